@@ -1,0 +1,67 @@
+#include "base/Utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace zarnic::utf8 {
+namespace {
+
+struct DecodeCase
+{
+    const char *tag;
+    std::string text;
+    uint32_t codePoint;
+    int length;
+};
+
+class DecodeTest : public ::testing::TestWithParam<DecodeCase>
+{};
+
+TEST_P(DecodeTest, ReadsFirstCharacter)
+{
+    const DecodeCase &c = GetParam();
+    const DecodedChar d = Decode(c.text, 0);
+    EXPECT_EQ(d.CodePoint, c.codePoint);
+    EXPECT_EQ(d.Length, c.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, DecodeTest,
+    ::testing::Values(DecodeCase{"ascii", "A", 0x41, 1},
+                      DecodeCase{"two_bytes", "\xC3\xA9", 0xE9, 2},
+                      DecodeCase{"three_bytes", "\xE2\x82\xAC", 0x20AC, 3},
+                      DecodeCase{"four_bytes", "\xF0\x9F\x98\x80", 0x1F600, 4},
+                      DecodeCase{"stray_continuation", "\x80x", 0x80, 1},
+                      DecodeCase{"lead_without_continuation", "\xC3x", 0xC3, 1},
+                      DecodeCase{"truncated_at_end", "\xE2\x82", 0xE2, 1},
+                      DecodeCase{"overlong_slash", "\xC0\xAF", 0, 2},
+                      DecodeCase{"overlong_three", "\xE0\x80\xAF", 0, 3},
+                      DecodeCase{"byte_ff", "\xFF", 0xFF, 1},
+                      DecodeCase{"nul", std::string(1, '\0'), 0, 1}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+TEST(Utf8, EncodeDropsNulAndOutOfRange)
+{
+    EXPECT_EQ(Encode(0), "");
+    EXPECT_EQ(Encode(0x110000), "");
+    EXPECT_EQ(Encode(0x80), "\xC2\x80"); // a stray byte re-encodes as its two-byte form
+    EXPECT_EQ(Encode(0x10FFFF), "\xF4\x8F\xBF\xBF");
+}
+
+TEST(Utf8, Utf16RoundTrip)
+{
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    const std::u16string wide = ToUtf16(text);
+    EXPECT_EQ(wide, u"a\u00E9\u20AC\U0001F600");
+    EXPECT_EQ(FromUtf16(wide), text);
+    EXPECT_EQ(FromUtf16(u"\xD800x"), "\xEF\xBF\xBDx");
+}
+
+TEST(Utf8, CaseMappingIsSimpleAndKeepsBadBytes)
+{
+    EXPECT_EQ(UpperCase("stra\xC3\x9F" "e \xC3\xA4\xC3\xB6"), "STRA\xC3\x9F" "E \xC3\x84\xC3\x96");
+    EXPECT_EQ(LowerCase("\xC3\x84" "BC"), "\xC3\xA4" "bc");
+    EXPECT_EQ(UpperCase("a\xFF" "b"), "A\xFF" "B");
+}
+
+} // namespace
+} // namespace zarnic::utf8
