@@ -18,12 +18,13 @@ using SprTextTables::TTextEntry;
 void writeTexts(std::span<const TTextEntry> texts)
 {
     for (const TTextEntry &e : texts)
-        GlobalTexts[static_cast<size_t>(e.Number)].assign(e.Text);
+        if (static_cast<size_t>(e.Number) < GlobalTexts.size())
+            GlobalTexts[static_cast<size_t>(e.Number)].assign(e.Text);
 }
 
-void fillLanguage(int32_t language)
+void fillLanguage(std::string_view code)
 {
-    writeTexts(SprTextTables::TextsOfLanguage(LanguageCodeFromNumber(language)));
+    writeTexts(SprTextTables::TextsOfLanguage(code));
 }
 
 struct SuffixRow
@@ -105,7 +106,7 @@ void FillInvariantTexts()
 
 void FillTextsEN()
 {
-    writeTexts(SprTextTables::TextsOfLanguage("EN"));
+    fillLanguage("EN");
 }
 
 void FillDerivedTexts()
@@ -123,21 +124,23 @@ void FillDerivedTexts()
 }
 
 // Each language writes only the entries it has a text for; the rest stay English.
-void FillTextsDE() { fillLanguage(1); }
-void FillTextsDA() { fillLanguage(2); }
-void FillTextsPTBR() { fillLanguage(3); }
-void FillTextsES() { fillLanguage(4); }
-void FillTextsZHSIMP() { fillLanguage(5); }
-void FillTextsFR() { fillLanguage(6); }
-void FillTextsRU() { fillLanguage(7); }
-void FillTextsNL() { fillLanguage(8); }
-void FillTextsIT() { fillLanguage(9); }
-void FillTextsJA() { fillLanguage(10); }
-void FillTextsSR() { fillLanguage(11); }
-void FillTextsPL() { fillLanguage(12); }
-void FillTextsAR() { fillLanguage(13); }
-void FillTextsKO() { fillLanguage(14); }
-void FillTextsBG() { fillLanguage(15); }
-void FillTextsHU() { fillLanguage(16); }
+// clang-format off
+void FillTextsDE() { fillLanguage("DE"); }
+void FillTextsDA() { fillLanguage("DA"); }
+void FillTextsPTBR() { fillLanguage("PTBR"); }
+void FillTextsES() { fillLanguage("ES"); }
+void FillTextsZHSIMP() { fillLanguage("ZHSIMP"); }
+void FillTextsFR() { fillLanguage("FR"); }
+void FillTextsRU() { fillLanguage("RU"); }
+void FillTextsNL() { fillLanguage("NL"); }
+void FillTextsIT() { fillLanguage("IT"); }
+void FillTextsJA() { fillLanguage("JA"); }
+void FillTextsSR() { fillLanguage("SR"); }
+void FillTextsPL() { fillLanguage("PL"); }
+void FillTextsAR() { fillLanguage("AR"); }
+void FillTextsKO() { fillLanguage("KO"); }
+void FillTextsBG() { fillLanguage("BG"); }
+void FillTextsHU() { fillLanguage("HU"); }
+// clang-format on
 
 } // namespace zarnic

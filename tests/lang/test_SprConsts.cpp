@@ -39,7 +39,8 @@ const LanguageCase kLanguageCases[] = {
 };
 
 class LanguageTable : public ::testing::TestWithParam<LanguageCase>
-{};
+{
+};
 
 TEST_P(LanguageTable, CodesNamesAndDirection)
 {

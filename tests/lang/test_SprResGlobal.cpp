@@ -67,8 +67,8 @@ TEST_F(TextTable, HookRunsAfterEverySwitchWithTheNumberAndAShrunkTable)
 {
     LanguageChangeCallback = recordingHook;
     const TStrArray english = englishTable();
-    const std::vector<int32_t> sequence = {1,  14, 13, 0, 16, 16, 3,  5, 7, 2,
-                                           12, 11, 15, 9, 10, 8,  4,  6, 17, -1};
+    const std::vector<int32_t> sequence = {1,  14, 13, 0, 16, 16, 3, 5, 7,  2,
+                                           12, 11, 15, 9, 10, 8,  4, 6, 17, -1};
     g_hookCalls.clear();
     for (int32_t language : sequence) {
         SetLanguage(language);
@@ -138,7 +138,8 @@ const InvariantCase kInvariantCases[] = {
 };
 
 class InvariantTexts : public ::testing::TestWithParam<InvariantCase>
-{};
+{
+};
 
 TEST_P(InvariantTexts, AreRestoredOnEverySwitch)
 {
@@ -184,7 +185,8 @@ const DerivedCase kDerivedCases[] = {
 };
 
 class DerivedTexts : public ::testing::TestWithParam<DerivedCase>
-{};
+{
+};
 
 TEST_P(DerivedTexts, FollowTheirSourceEntry)
 {
@@ -219,7 +221,8 @@ const CaptionCase kCaptionCases[] = {
 };
 
 class LanguageCaptions : public ::testing::TestWithParam<CaptionCase>
-{};
+{
+};
 
 TEST_P(LanguageCaptions, ShowTheLocalizedNameOnlyWhenItDiffers)
 {

@@ -98,15 +98,15 @@ TEST(EnglishData, PlaceholdersAreIntactAndNowhereElse)
 {
     // Entry number and its placeholders in the order of the text.
     const std::map<int32_t, std::string> expected = {
-        {21, "<X>"},       {80, "<X>"},         {95, "<X>"},        {98, "<X><X>"},
-        {101, "<X>"},      {108, "<X>"},        {124, "<X>"},       {125, "<X>"},
-        {170, "<X><Y>"},   {225, "<X>"},        {276, "<X>"},       {278, "<X>"},
-        {303, "<X>"},      {304, "<X>"},        {334, "<E><C><F>"}, {335, "<E><C1><C2><F>"},
-        {336, "<E><C><F>"}, {565, "<X>"},       {571, "<X>"},       {572, "<X>"},
-        {573, "<X>"},      {580, "<X>"},        {657, "<X><Y>"},    {723, "<X>"},
-        {724, "<X><Y>"},   {743, "<X>"},        {749, "<X>"},       {750, "<X>"},
-        {768, "<X>"},      {786, "<EXT>"},      {787, "<EXT>"},     {790, "<EXT>"},
-        {791, "<EXT>"},    {859, "<X>"},        {875, "<X>"},       {974, "<X><Y>"},
+        {21, "<X>"},        {80, "<X>"},    {95, "<X>"},        {98, "<X><X>"},
+        {101, "<X>"},       {108, "<X>"},   {124, "<X>"},       {125, "<X>"},
+        {170, "<X><Y>"},    {225, "<X>"},   {276, "<X>"},       {278, "<X>"},
+        {303, "<X>"},       {304, "<X>"},   {334, "<E><C><F>"}, {335, "<E><C1><C2><F>"},
+        {336, "<E><C><F>"}, {565, "<X>"},   {571, "<X>"},       {572, "<X>"},
+        {573, "<X>"},       {580, "<X>"},   {657, "<X><Y>"},    {723, "<X>"},
+        {724, "<X><Y>"},    {743, "<X>"},   {749, "<X>"},       {750, "<X>"},
+        {768, "<X>"},       {786, "<EXT>"}, {787, "<EXT>"},     {790, "<EXT>"},
+        {791, "<EXT>"},     {859, "<X>"},   {875, "<X>"},       {974, "<X><Y>"},
     };
     for (const auto &[number, text] : englishFile()) {
         const auto it = expected.find(number);
@@ -131,7 +131,8 @@ const VerbatimCase kVerbatimCases[] = {
     {"TwoLineBreaks", 344,
      "Your replacement for non-storable characters can itself not be saved in your chosen "
      "encoding.\r\n\r\nPlease choose another replacement or another encoding."},
-    {"QuoteAtTheEnd", 21, "Refresh Preview automatically when entering Text into the Field \"<X>\""},
+    {"QuoteAtTheEnd", 21,
+     "Refresh Preview automatically when entering Text into the Field \"<X>\""},
     {"QuotesInside", 24,
      "If the automatic preview is turned off, you can click on \"Refresh Preview\" (CTRL+R) to "
      "see an updated preview."},
@@ -148,7 +149,8 @@ const VerbatimCase kVerbatimCases[] = {
 };
 
 class EnglishVerbatim : public ::testing::TestWithParam<VerbatimCase>
-{};
+{
+};
 
 TEST_P(EnglishVerbatim, FileAndTableHoldTheExactBytes)
 {

@@ -20,8 +20,8 @@
 
 namespace {
 
-// Room for the program's own entries, which it appends behind the library's.
-constexpr long kHighestTextNumber = 1206;
+// The library's part of the table; the program appends its own entries behind it.
+constexpr long kHighestTextNumber = 974;
 
 struct DataError : std::runtime_error
 {
@@ -77,11 +77,21 @@ std::string unescape(const std::string &raw, const std::string &file, int lineNo
         if (++i == raw.size())
             throw DataError(where(file, lineNo) + "backslash at the end of the line");
         switch (raw[i]) {
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
-        case 's': out += ' '; break;
-        case '\\': out += '\\'; break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 's':
+            out += ' ';
+            break;
+        case '\\':
+            out += '\\';
+            break;
         default:
             throw DataError(where(file, lineNo) + "unknown escape \\" + std::string(1, raw[i]));
         }
@@ -139,10 +149,10 @@ std::multiset<std::string> placeholders(const std::string &s)
         if (end == std::string::npos)
             break;
         const std::string tag = s.substr(pos, end - pos + 1);
-        const bool upperName =
-            tag.size() > 2 && tag[1] >= 'A' && tag[1] <= 'Z' &&
-            std::all_of(tag.begin() + 1, tag.end() - 1,
-                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+        const bool upperName = tag.size() > 2 && tag[1] >= 'A' && tag[1] <= 'Z' &&
+                               std::all_of(tag.begin() + 1, tag.end() - 1, [](char c) {
+                                   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                               });
         if (upperName || tag == "<p2>")
             found.insert(tag);
         pos += 1;
@@ -281,8 +291,8 @@ void run(int argc, char **argv)
     }
     std::sort(langs.begin(), langs.end(),
               [](const Language &a, const Language &b) { return a.Code < b.Code; });
-    const auto en = std::find_if(langs.begin(), langs.end(),
-                                 [](const Language &l) { return l.Code == "EN"; });
+    const auto en =
+        std::find_if(langs.begin(), langs.end(), [](const Language &l) { return l.Code == "EN"; });
     if (en == langs.end())
         throw DataError("the English texts (EN.txt) are missing");
 
