@@ -43,6 +43,7 @@ const GenCase kGenCases[] = {
     {"NoTab", "DE.txt", "1 Information\n", false},
     {"NotUtf8", "DE.txt", "1\tInform\xE4tion\n", false},
     {"FileNameIsNoCode", "de_old.txt", "1\tInformation\n", false},
+    {"IsoCodeForFourLetterCode", "PT.txt", "1\tInformação\n", false},
 };
 
 class TextGenerator : public ::testing::TestWithParam<GenCase>

@@ -23,6 +23,11 @@ namespace {
 // The library's part of the table; the program appends its own entries behind it.
 constexpr long kHighestTextNumber = 974;
 
+// A data file for any other name would never be read.
+const std::set<std::string> kLanguageCodes = {"EN", "DE", "DA", "PTBR", "ES", "ZHSIMP",
+                                              "FR", "RU", "NL", "IT",   "JA", "SR",
+                                              "PL", "AR", "KO", "BG",   "HU"};
+
 struct DataError : std::runtime_error
 {
     using std::runtime_error::runtime_error;
@@ -284,7 +289,7 @@ void run(int argc, char **argv)
         Language lang;
         lang.File = argv[i];
         lang.Code = std::filesystem::path(lang.File).stem().string();
-        if (!isIdentifier(lang.Code) || lang.Code.find('_') != std::string::npos)
+        if (!kLanguageCodes.count(lang.Code))
             throw DataError(lang.File + ": the file name must be a language code");
         lang.Lines = readLines(lang.File, true);
         langs.push_back(std::move(lang));
