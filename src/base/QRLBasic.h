@@ -55,6 +55,58 @@ using TOldNewStrArray = std::vector<TOldNewStr>;
 // The library's value for a text that was not given: the one-character text of byte 0.
 inline const std::string kNulText(1, '\0');
 
+enum TSizeType : int32_t {
+    sizeTypeBestUnit,
+    sizeTypeByte,
+    sizeTypeKB,
+    sizeTypeMB,
+    sizeTypeGB,
+    sizeTypeTB
+};
+
+enum TResolutionUnit : int32_t {
+    resolutionUnitUnknown,
+    resolutionUnitInch,
+    resolutionUnitCentimeter
+};
+
+enum TAlwaysNeverAskOption : int32_t { anaOptAlways, anaOptNever, anaOptAsk };
+
+enum TAlignmentVertical : int32_t { tavTop, tavCenter, tavBottom };
+
+int32_t BoolToInt(bool Value);
+std::string BoolToStr01(bool Value);
+std::string SizeTypeToStr(TSizeType Value);
+TSizeType StrToSizeType(std::string_view Text, TSizeType Default);
+
+// Every argument that is not the NUL text, in order; an empty text is an element.
+TStrArray StrArrayOf(const std::string &S1, const std::string &S2 = kNulText,
+                     const std::string &S3 = kNulText, const std::string &S4 = kNulText,
+                     const std::string &S5 = kNulText, const std::string &S6 = kNulText,
+                     const std::string &S7 = kNulText, const std::string &S8 = kNulText,
+                     const std::string &S9 = kNulText, const std::string &S10 = kNulText,
+                     const std::string &S11 = kNulText, const std::string &S12 = kNulText,
+                     const std::string &S13 = kNulText, const std::string &S14 = kNulText,
+                     const std::string &S15 = kNulText, const std::string &S16 = kNulText,
+                     const std::string &S17 = kNulText, const std::string &S18 = kNulText,
+                     const std::string &S19 = kNulText, const std::string &S20 = kNulText,
+                     const std::string &S21 = kNulText, const std::string &S22 = kNulText,
+                     const std::string &S23 = kNulText, const std::string &S24 = kNulText,
+                     const std::string &S25 = kNulText, const std::string &S26 = kNulText,
+                     const std::string &S27 = kNulText, const std::string &S28 = kNulText,
+                     const std::string &S29 = kNulText, const std::string &S30 = kNulText);
+void IntArrayOfOne(int32_t Value, TIntArray &IntArr);
+void FillIntArray(int32_t Count, int32_t Value, TIntArray &IntArr);
+void FillIntArray2D(int32_t Rows, int32_t Cols, int32_t Value, TIntArray2D &IntArr2D);
+void FillBooleanArray(int32_t Count, bool Value, TBooleanArray &BoolArr);
+int32_t AppendStr(TStrArray &Arr, const std::string &S);
+int32_t AppendInt(TIntArray &IntArr, int32_t Value);
+int32_t AppendRowWithCell(TStrArray2D &Arr2D, const std::string &S);
+int32_t AppendStrRepeated(TStrArray &Arr, const std::string &S, int32_t Count);
+bool AppendRow2D(TStrArray2D &Arr2D, const TStrArray &Row);
+bool AddToPositiveValues(TIntArray &IntArr, int32_t Delta);
+bool AddToNegativeValues(TIntArray &IntArr, int32_t Delta);
+
 // ---- Splitting texts into arrays ----
 
 // ---- Quoted splitting and joining of table text ----
