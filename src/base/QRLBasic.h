@@ -111,6 +111,44 @@ bool AddToNegativeValues(TIntArray &IntArr, int32_t Delta);
 
 // ---- Quoted splitting and joining of table text ----
 
+// A quote anywhere in a field protects delimiters up to the next quote; an opening quote at
+// the start of a field and a closing quote at its end are dropped, and doubled quotes become
+// one. The splitters append and return the index of the last element or row.
+int32_t ExplodeQuoted(TStrArray &Arr, std::string_view Text, std::string_view Delimiter,
+                      std::string_view Quote);
+int32_t ExplodeQuotedChar(TStrArray &Arr, std::string_view Text, char Delimiter, char Quote);
+int32_t ExplodeQuotedStr(TStrArray &Arr, std::string_view Text, std::string_view Delimiter,
+                         std::string_view Quote);
+// The first entry of Delimiters (empty ones skipped) that lies at a position ends the field.
+int32_t ExplodeQuotedMulti(TStrArray &Arr, std::string_view Text, std::string_view Quote,
+                           const TStrArray &Delimiters);
+// Raw fields (quotes kept as they stand); FoundDelimiters gets the entry that ended each field.
+int32_t ExplodeQuotedMultiEx(TStrArray &Arr, std::string_view Text, std::string_view Quote,
+                             const TStrArray &Delimiters, TStrArray &FoundDelimiters);
+// Tables: the column delimiter is tested before the row delimiter. Pass an empty table.
+int32_t Explode2DQuoted(TStrArray2D &Arr2D, std::string_view Text, std::string_view RowDelimiter,
+                        std::string_view ColDelimiter, std::string_view Quote);
+int32_t Explode2DQuotedChar(TStrArray2D &Arr2D, std::string_view Text,
+                            std::string_view RowDelimiter, char ColDelimiter, char Quote);
+int32_t Explode2DQuotedCharQuote(TStrArray2D &Arr2D, std::string_view Text,
+                                 std::string_view RowDelimiter, std::string_view ColDelimiter,
+                                 char Quote);
+int32_t Explode2DQuotedStr(TStrArray2D &Arr2D, std::string_view Text,
+                           std::string_view RowDelimiter, std::string_view ColDelimiter,
+                           std::string_view Quote);
+int32_t Explode2DQuotedMulti(TStrArray2D &Arr2D, std::string_view Text, std::string_view Quote,
+                             const TStrArray &RowDelimiters, const TStrArray &ColDelimiters);
+// FoundColDelimiters stays empty when no delimiter ended a field; otherwise row r lists the
+// column delimiters met in table row r.
+int32_t Explode2DQuotedMultiEx(TStrArray2D &Arr2D, std::string_view Text, std::string_view Quote,
+                               const TStrArray &RowDelimiters, const TStrArray &ColDelimiters,
+                               TStrArray &FoundRowDelimiters, TStrArray2D &FoundColDelimiters);
+// Quotes cells that hold the quote (doubling it) or a delimiter, and empty ones on request.
+std::string ImplodeQuoted(char Delimiter, char Quote, bool QuoteEmpty, const TStrArray &Arr);
+// Rows without cells add nothing, not even a row delimiter.
+std::string Implode2DQuoted(std::string_view RowDelimiter, std::string_view ColDelimiter,
+                            char Quote, const TStrArray2D &Arr2D, bool QuoteEmpty);
+
 // ---- Array search, uniqueness and sorting ----
 
 // ---- Text transformations and replacement ----
