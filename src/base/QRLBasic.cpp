@@ -131,4 +131,12 @@ bool AddToNegativeValues(TIntArray &IntArr, int32_t Delta)
     return true;
 }
 
+TCharSet CharSetOf(std::string_view Chars)
+{
+    TCharSet set;
+    for (char c : Chars)
+        set.set(static_cast<unsigned char>(c));
+    return set;
+}
+
 } // namespace zarnic

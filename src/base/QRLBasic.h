@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,7 +109,35 @@ bool AppendRow2D(TStrArray2D &Arr2D, const TStrArray &Row);
 bool AddToPositiveValues(TIntArray &IntArr, int32_t Delta);
 bool AddToNegativeValues(TIntArray &IntArr, int32_t Delta);
 
+// A set of byte values; it matches single bytes, so only ASCII characters as characters.
+using TCharSet = std::bitset<256>;
+TCharSet CharSetOf(std::string_view Chars);
+
 // ---- Splitting texts into arrays ----
+
+// The splitters append to Arr. Where they split they return the new length; where they append
+// the text whole (empty text, empty delimiter, no line break) they return its index.
+int32_t Explode(TStrArray &Arr, std::string_view Delimiter, std::string_view Text);
+int32_t ExplodeByChar(TStrArray &Arr, char Delimiter, std::string_view Text);
+int32_t ExplodeByTwoChars(TStrArray &Arr, std::string_view Delimiter, std::string_view Text);
+int32_t ExplodeUTF8Chars(TStrArray &Arr, std::string_view Delimiter, std::string_view Text);
+int32_t ExplodeByPos(TStrArray &Arr, std::string_view Delimiter, std::string_view Text);
+// Splits at CR LF when the text holds one, else at LF, else at CR.
+int32_t ExplodeLines(TStrArray &Arr, std::string_view Text);
+int32_t ExplodeByCharSet(TStrArray &Arr, const TCharSet &CharSet, std::string_view Text);
+// Appends the parts that read as integers; returns how many it appended.
+int32_t ExplodeToIntArray(TIntArray &IntArr, std::string_view Delimiter, std::string_view Text);
+// One element per character, combining marks joined to the character before; NULs left out.
+int32_t SplitIntoCharacters(TStrArray &Arr, std::string_view Text);
+// A negative ChunkChars aligns the chunks to the end of the text.
+void SplitIntoChunks(std::string_view Text, TStrArray &Arr, int32_t ChunkChars);
+void SplitIntoChunks2D(std::string_view Text, TStrArray2D &Arr2D, int32_t RowChars,
+                       int32_t CellChars);
+void WrapLines(int32_t MaxChars, const TCharSet &BreakChars, TStrArray &Result,
+               const TStrArray &Lines);
+// Returns the index of the last row of Arr2D.
+int32_t Explode2D(TStrArray2D &Arr2D, std::string_view Text, std::string_view RowDelimiter,
+                  std::string_view ColDelimiter);
 
 // ---- Quoted splitting and joining of table text ----
 
@@ -152,6 +182,51 @@ std::string Implode2DQuoted(std::string_view RowDelimiter, std::string_view ColD
 // ---- Array search, uniqueness and sorting ----
 
 // ---- Text transformations and replacement ----
+
+// The integer syntax of every text-to-integer conversion: optional leading spaces and tabs,
+// an optional sign, an optional base prefix ("$", "x", "X", "0x", "0X" hexadecimal, "%"
+// binary, "&" octal), then digits up to the end; 32-bit range. False for anything else and
+// for texts of 256 bytes or more.
+bool TryStrToIntEx(std::string_view Text, int32_t &Value);
+int32_t StrToIntDefEx(std::string_view Text, int32_t Default);
+
+std::string ReplaceAll(std::string_view Text, std::string_view Old, std::string_view New);
+// Flags: 1 replaces every occurrence (else the first only), 2 ignores case.
+std::string ReplaceTextEx(std::string_view Text, std::string_view Old, std::string_view New,
+                          int32_t Flags);
+// Characters up to the end or the first NUL; combining marks after a counted character
+// do not count.
+int64_t UTF8CharCount(std::string_view Text);
+bool IsCombiningMark(uint32_t CodePoint);
+std::string TrimCharSet(std::string_view Text, const TCharSet &CharSet);
+std::string TrimRightCharSet(std::string_view Text, const TCharSet &CharSet);
+std::string CollapseWhitespace(std::string_view Text);
+std::string CollapseSpaces(std::string_view Text);
+std::string CollapseRepeatedChar(std::string_view Text, char Ch);
+std::string NormalizeWhitespace(std::string_view Text, bool LineBreaks, bool Spaces, bool Tabs);
+std::string ReplaceCharsAbove(std::string_view Text, uint32_t MaxCodePoint,
+                              std::string_view Replacement);
+std::string RemoveDigits(std::string_view Text);
+std::string FilterChars(std::string_view Text, bool KeepDigits, bool KeepUpper, bool KeepLower,
+                        bool ToUpper);
+std::string ExtractFirstNumber(std::string_view Text);
+std::string PadLeft(std::string_view Text, char PadChar, int32_t Width);
+std::string FirstChar(std::string_view Text);
+std::string LastChar(std::string_view Text);
+int32_t CountWords(std::string_view Text);
+// A and B are always written; both stay 0 when the result is false.
+bool SplitIntPair(std::string_view Text, std::string_view Separator, int32_t &A, int32_t &B);
+// The outputs are always written; all empty when the result is false.
+bool SplitAtMarkers(std::string_view Text, std::string_view OpenMarker,
+                    std::string_view CloseMarker, std::string &Before, std::string &Inside,
+                    std::string &After, bool TrimParts);
+std::string EscapeLineBreaks(std::string_view Text);
+std::string WrapText(std::string_view Text, int32_t MaxChars, const TCharSet &BreakChars,
+                     std::string_view LineBreak);
+std::string CodePointsToText(std::string_view Text);
+// Compares sizes first, then content from position 0; moves both positions. A stream whose
+// size cannot be told, or that stops delivering bytes early, compares unequal.
+bool StreamsEqual(std::istream &StreamA, std::istream &StreamB);
 
 // ---- Numbers, sizes and ratios ----
 
