@@ -234,4 +234,32 @@ bool StreamsEqual(std::istream &StreamA, std::istream &StreamB);
 
 // ---- Date placeholders, time stamps and durations ----
 
+// Date-time values are doubles counting days since 30 December 1899 00:00; the fraction is the
+// time of day.
+
+// Replaces the date placeholders ("%YYYY%", "%DATE%", ...; any ASCII case) by the parts of
+// DateTime. ForFileName leaves out the placeholders whose text holds the time separator.
+std::string ExpandDatePlaceholders(std::string_view Text, bool ForFileName, double DateTime);
+// "yyyymmddhhnnss".
+std::string DateTimeToStamp(double DateTime);
+// Reads a stamp of up to 14 digits (padded with "0" on the right); Default when it is no valid
+// date and time.
+double StampToDateTime(std::string_view Stamp, double Default);
+// "yyyy-mm-dd hh:nn:ss" from the digits of a stamp, unvalidated; empty for no stamp.
+std::string StampToDisplayText(std::string_view Stamp);
+// "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss"; 0 when no date can be read.
+double ParseIsoDateTime(std::string_view Text);
+// Pairs the digit groups of Text with the field letters (y m d h n s) of Format; Default when
+// they do not pair up or give no valid date and time.
+double ParseDateTimeByFormat(std::string_view Text, std::string_view Format, double Default);
+bool IsValidIsoDate(std::string_view Text, std::string_view Separator);
+// "h<sep>m<sep>s", "m<sep>s" or "s"; 0 for more than three parts.
+int32_t DurationTextToSeconds(std::string_view Text, std::string_view Separator);
+// A named format ("v", "s", "mm:ss", "h:mm:ss", "H:Mm:ss", ...) or a pattern of the field
+// letters D H M S V (lower case pads, upper case leads off only when not 0; ' quotes).
+std::string FormatDuration(std::string_view Format, double Seconds);
+std::string FormatSecondsHMS(int64_t Seconds, std::string_view Separator);
+// As FormatSecondsHMS, without the hours when they are 0.
+std::string FormatSecondsHMSShort(int64_t Seconds, std::string_view Separator);
+
 } // namespace zarnic
