@@ -232,6 +232,45 @@ bool StreamsEqual(std::istream &StreamA, std::istream &StreamB);
 
 // ---- Paths, file names and the program folder ----
 
+// POSIX paths: "/" is the one delimiter, the name part follows the last "/". A name whose only
+// dot leads it (".profile") is hidden and has no dotted extension.
+
+// The dotted extension of FileName equals Ext, dots removed and ASCII case ignored.
+bool HasFileExt(std::string_view FileName, std::string_view Ext);
+bool FileNameHasNoDot(std::string_view Path);
+// The name part up to its last dot.
+std::string GetFileNameWithoutExt(std::string_view FileName);
+std::string GetFileNameBeforeFirstDot(std::string_view FileName);
+// The text after the last dot of the name part (".profile" gives "profile").
+std::string ExtractFileExtNoDot(std::string_view FileName);
+// One folder of the path holding FileName: 0 is the first part (empty for an absolute path),
+// -1 the folder that holds the file; the empty text beyond either end.
+std::string GetPathFolder(std::string_view FileName, int32_t Index);
+int32_t GetPathDepth(std::string_view Path);
+// The folder of the running executable with a trailing "/"; empty when it cannot be read.
+std::string GetProgramDir();
+std::string GetExeDir();
+bool IsRunningFromZip();
+// The parameters of this process after the program itself.
+TStrArray CommandLineParameters();
+// Exact, case-sensitive comparison with each parameter.
+bool HasCommandLineSwitch(std::string_view Switch);
+bool HasCommandLineSwitch(std::string_view Switch, const TStrArray &Params);
+bool SplitFileNameExt(std::string_view FileName, std::string &PathAndName, std::string &Ext);
+// Splits at the last dot of the whole text, then at the last "/" before it; Dir never ends in
+// "/". True only when both were found.
+bool SplitPathNameExt(std::string_view FileName, std::string &Dir, std::string &Name,
+                      std::string &Ext);
+std::string InsertBeforeExt(std::string_view FileName, std::string_view Suffix);
+TStrArray GetInvalidFileNameChars();
+std::string InvalidFileNameCharsText(std::string_view Separator);
+bool IsValidFileName(std::string_view Name);
+// IsPath keeps "/" and "\"; tabs and line breaks become single spaces; the result is trimmed.
+std::string ReplaceInvalidFileNameChars(std::string_view Text, std::string_view Replacement,
+                                        bool IsPath);
+// A path with "*" or "?" that names nothing literally is answered by its first match.
+bool IsExistingDirectory(std::string_view Path);
+
 // ---- Date placeholders, time stamps and durations ----
 
 // Date-time values are doubles counting days since 30 December 1899 00:00; the fraction is the
