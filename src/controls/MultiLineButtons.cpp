@@ -1,24 +1,12 @@
 #include "controls/MultiLineButtons.h"
 
+#include "base/QRLBasic.h"
 #include "controls/QtText.h"
 #include "controls/TextFitting.h"
 
 #include <QFontMetrics>
 
 namespace zarnic {
-namespace {
-
-std::string replaceAll(std::string AText, const std::string &AOld, const std::string &ANew)
-{
-    std::string out;
-    size_t pos = 0;
-    for (size_t hit; (hit = AText.find(AOld, pos)) != std::string::npos; pos = hit + AOld.size())
-        out += AText.substr(pos, hit - pos) + ANew;
-    return out + AText.substr(pos);
-}
-
-} // namespace
-
 void TMultiLineCaption::SetCaption(const std::string &AValue)
 {
     m_caption = AValue;
@@ -55,7 +43,7 @@ void TMultiLineCaption::wrap()
     const int reserve = canvas.horizontalAdvance(QStringLiteral("ww"));
     // A caption with line breaks reads as one paragraph.
     if (m_caption.find_first_of("\r\n") != std::string::npos) {
-        m_caption = replaceAll(replaceAll(replaceAll(m_caption, "\r", " "), "\n", " "), "  ", " ");
+        m_caption = ReplaceAll(ReplaceAll(ReplaceAll(m_caption, "\r", " "), "\n", " "), "  ", " ");
     }
     // The box and its gap stand beside the text; only the rest is free for it.
     const int textWidth = m_button->width() - reserve;
