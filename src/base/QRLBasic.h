@@ -230,6 +230,29 @@ bool StreamsEqual(std::istream &StreamA, std::istream &StreamB);
 
 // ---- Numbers, sizes and ratios ----
 
+// Number texts follow RegionalSettings(); every rounding is to the last decimal written, with
+// halves away from zero.
+
+// Either decimal separator; with AllowFraction also "a/b". Default when Text is neither.
+long double StrToFloatDefEx(std::string_view Text, bool AllowFraction, long double Default);
+// False with Value 0 when Text is no decimal number.
+bool TryStrToFloatEx(std::string_view Text, long double &Value);
+// Column letters and row, e.g. C7.
+std::string CellName(int32_t Col, int32_t Row);
+// A..Z, AA..ZZ, AAA..XFD (16384) and on; empty below 1.
+std::string ColumnLetters(int32_t Col);
+// A byte below 32 other than 9 to 13, 21 and 26.
+bool ContainsBinaryChars(std::string_view Text);
+// The unit follows the count of decimal digits, the division is binary.
+std::string FormatByteSizeAuto(int64_t Size);
+std::string FormatByteSize(int64_t Size, TSizeType SizeType, int32_t Decimals, bool IncludeUnit,
+                           bool ThousandSeparators);
+// Mode 1 the quotient, Mode 2 the reduced ratio, other Modes the ratio unless both reduced
+// terms are 20 or more. Empty when a term is 0.
+std::string FormatRatio(int32_t A, int32_t B, int32_t Mode, bool LargerFirst,
+                        std::string_view Separator);
+int32_t GreatestCommonDivisor(int32_t A, int32_t B);
+
 // ---- Paths, file names and the program folder ----
 
 // POSIX paths: "/" is the one delimiter, the name part follows the last "/". A name whose only
