@@ -1,6 +1,8 @@
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardLayout.h"
 
+#include "X11TestLock.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -72,6 +74,7 @@ protected:
         ASSERT_NE(other.display(), nullptr) << "needs an X server ($DISPLAY)";
         obj.OnHotKey = [this](THotKeyObj *, int32_t id) { pressed.push_back(id); };
     }
+    zarnic::testing::X11TestLock lock;
     OtherClient other;
     TX11HotKeyObj obj;
     std::vector<int32_t> pressed;
@@ -159,6 +162,7 @@ TEST_F(X11HotKeyObjTest, KeyWithoutKeycodeIsRefused)
 class X11KeyboardLayoutTest : public ::testing::Test
 {
 protected:
+    zarnic::testing::X11TestLock lock;
     void TearDown() override { EXPECT_EQ(std::system("setxkbmap us"), 0); }
     // The layout object learns of the switch from the server's notes.
     static int32_t keyAfterSwitch(TX11KeyboardLayout &layout, char32_t ch, int32_t expected)
