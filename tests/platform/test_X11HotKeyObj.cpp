@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <cstdlib>
 #include <functional>
@@ -210,6 +211,28 @@ TEST_F(X11KeyboardLayoutTest, GrabFollowsKeymapChange)
     waitFor([] { return false; }, 300); // let the re-grab happen
     other.type({XK_Control_L, XK_z});   // on the German map, Z sits where Y was
     EXPECT_TRUE(waitFor([&] { return pressed.size() == 1; }));
+}
+
+// A server that goes away must not take the program with it.
+TEST(X11HotKeyObjServerLoss, LostConnectionOnlyEndsRegistration)
+{
+    QProcess server;
+    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const std::string display = ":" + server.readLine().trimmed().toStdString();
+
+    TX11HotKeyObj obj(display);
+    TX11KeyboardLayout layout(display);
+    ASSERT_GE(obj.AddHotKey(kModCtrl, kVkK), 0);
+    server.kill();
+    server.waitForFinished();
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(obj.AddHotKey(kModCtrl, 'L'), -1);
+    EXPECT_FALSE(obj.isAvailable());
+    EXPECT_TRUE(obj.RemoveAllHotKeys());
+    EXPECT_EQ(layout.keyOfChar(U'<'), 0x1BC); // the last map it read stays in use
+    EXPECT_FALSE(layout.isAvailable());
 }
 
 } // namespace

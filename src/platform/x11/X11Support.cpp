@@ -2,7 +2,9 @@
 
 #include "base/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -25,6 +27,18 @@ int trapHandler(Display *display, XErrorEvent *event)
         return 0;
     }
     return g_previousHandler ? g_previousHandler(display, event) : 0;
+}
+
+// ---- Lost connections: ours are marked dead, others keep Xlib's handling ----
+
+std::vector<Display *> g_ourDisplays;
+XIOErrorHandler g_previousIOHandler = nullptr;
+
+int ioErrorHandler(Display *display)
+{
+    if (std::find(g_ourDisplays.begin(), g_ourDisplays.end(), display) != g_ourDisplays.end())
+        return 0; // then the connection's exit handler runs, which returns as well
+    return g_previousIOHandler ? g_previousIOHandler(display) : 0;
 }
 
 // ---- Keysyms in Windows terms ----
@@ -207,8 +221,10 @@ int bitCount(uint32_t v)
 
 X11Connection::~X11Connection()
 {
-    if (m_display)
-        XCloseDisplay(m_display);
+    if (!m_display)
+        return;
+    XCloseDisplay(m_display);
+    g_ourDisplays.erase(std::find(g_ourDisplays.begin(), g_ourDisplays.end(), m_display));
 }
 
 bool X11Connection::open(const std::string &displayName)
@@ -217,6 +233,12 @@ bool X11Connection::open(const std::string &displayName)
     if (!m_display)
         return false;
     m_alive = true;
+    if (g_ourDisplays.empty()) {
+        const XIOErrorHandler previous = XSetIOErrorHandler(ioErrorHandler);
+        if (previous != ioErrorHandler)
+            g_previousIOHandler = previous;
+    }
+    g_ourDisplays.push_back(m_display);
     XSetIOErrorExitHandler(m_display, &X11Connection::connectionLost, this);
     int opcode = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     if (XkbQueryExtension(m_display, &opcode, &m_xkbEventBase, &errorBase, &major, &minor)) {
