@@ -38,27 +38,6 @@ std::string trimBlanksAndControls(const std::string &text)
     return text.substr(begin, end - begin);
 }
 
-bool isExistingDirectory(const std::string &path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_directory(path, error);
-}
-
-// Replaces every "<X>", in any letter case, by the name.
-std::string insertName(std::string text, const std::string &name)
-{
-    for (size_t at = 0; (at = text.find('<', at)) != std::string::npos;) {
-        if (text.size() - at >= 3 && (text[at + 1] == 'X' || text[at + 1] == 'x') &&
-            text[at + 2] == '>') {
-            text.replace(at, 3, name);
-            at += name.size();
-        } else {
-            ++at;
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 // ---- Record functions ----
@@ -104,7 +83,7 @@ THotKeyActionsObj::THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj,
                                      const TKeyboardLayout &Layout)
     : HotKeyObj(HotKeyObj), m_layout(Layout)
 {
-    m_hotKeyStorageLocations.push_back(programFolder());
+    m_hotKeyStorageLocations.push_back(GetProgramDir());
     HotKeyObj.OnHotKey = [this](QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID) {
         HotKeyPressed(Sender, HotKeyID);
     };
@@ -497,7 +476,7 @@ void THotKeyActionsObj::SetHotKeyStorageLocations(const TStrArray &List)
     m_hotKeyStorageLocations.clear();
     for (const std::string &entry : List) {
         const std::string folder = trimBlanksAndControls(entry);
-        if (isExistingDirectory(folder))
+        if (!folder.empty() && IsExistingDirectory(folder))
             m_hotKeyStorageLocations.push_back(folder);
     }
 }
@@ -514,13 +493,6 @@ void THotKeyActionsObj::SetFileExtensionActionLists(const std::string &Ext)
 }
 
 // ---- Helpers ----
-
-std::string THotKeyActionsObj::programFolder()
-{
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : exe.parent_path().string() + "/";
-}
 
 // Quicksort with the middle element as pivot; returns where the tracked HotKey ended up.
 int32_t THotKeyActionsObj::sort(int32_t tracked)
@@ -575,7 +547,8 @@ bool THotKeyActionsObj::ask(const std::string &caption, const std::string &quest
                             const std::string &name, const std::string &yesCaption,
                             const std::string &noCaption) const
 {
-    QMessageBox box(QMessageBox::Question, toQt(caption), toQt(insertName(question, name)));
+    QMessageBox box(QMessageBox::Question, toQt(caption),
+                    toQt(ReplaceTextEx(question, "<X>", name, 3)));
     QAbstractButton *yes = box.addButton(toQt(yesCaption), QMessageBox::YesRole);
     box.addButton(toQt(noCaption), QMessageBox::NoRole);
     box.exec();

@@ -2,7 +2,6 @@
 
 #include "base/QRLBasic.h"
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +50,7 @@ using THotKeyRecArr = std::vector<THotKeyRec>;
 
 struct THotKeyActionsReplaceResult
 {
-    std::chrono::system_clock::time_point Time;
+    double Time = 0; // date-time value
     std::string SearchText;
     std::string ReplaceText;
     int32_t Kind = 0; // 0 action parameters, 1 printer names
@@ -206,7 +205,6 @@ private:
     void showRegistrationFailure(const THotKeyRec &hotKey);
     int32_t sort(int32_t tracked);
     void autoSave(int32_t hotKeyIndex);
-    static std::string programFolder();
     bool ask(const std::string &caption, const std::string &question, const std::string &name,
              const std::string &yesCaption, const std::string &noCaption) const;
 

@@ -4,30 +4,6 @@
 
 namespace zarnic::QRLHotKeyActions {
 
-namespace {
-
-// Name mode of the shared file-name cleaner: drops " * / : < > ? \ |, turns line breaks and
-// tabs into blanks, collapses blank runs and trims.
-std::string cleanFileName(const std::string &name)
-{
-    std::string out;
-    for (char c : name) {
-        if (std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos)
-            continue;
-        if (c == '\r' || c == '\n' || c == '\t')
-            c = ' ';
-        if (c == ' ' && !out.empty() && out.back() == ' ')
-            continue;
-        out += c;
-    }
-    const size_t begin = out.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return {};
-    return out.substr(begin, out.find_last_not_of(' ') - begin + 1);
-}
-
-} // namespace
-
 std::string THotKeyActionsObj::GetHotKeyFileName(const std::string &Folder, int32_t Index) const
 {
     if (!IsValidHotKeyIndex(Index))
@@ -37,7 +13,7 @@ std::string THotKeyActionsObj::GetHotKeyFileName(const std::string &Folder, int3
     if (HotKeyStorageType == 2)
         name = GetHotKeyToken(m_layout, hotKey.VKMod, hotKey.VKKey) + "." + FileExtensionHotKeys();
     else if (HotKeyStorageType == 3)
-        name = cleanFileName(hotKey.Name) + "." + FileExtensionHotKeys();
+        name = ReplaceInvalidFileNameChars(hotKey.Name, "", false) + "." + FileExtensionHotKeys();
     if (Folder.empty())
         return name;
     return (Folder.back() == '/' ? Folder : Folder + "/") + name;
