@@ -3,13 +3,13 @@
 #include "base/Utf8.h"
 #include "engine/KeyCombinationTexts.h"
 #include "platform/QRLHotKeyObjects.h"
+#include "platform/QtText.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QString>
 
 namespace zarnic::QRLHotKeyActions {
 
@@ -17,11 +17,6 @@ namespace {
 
 constexpr int32_t kTypeOne = 1;
 const char *const kLineBreak = "\r\n";
-
-QString toQt(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string withTrailingSeparator(const std::string &folder)
 {
@@ -172,7 +167,8 @@ void THotKeyActionsObj::showRegistrationFailure(const THotKeyRec &hotKey)
         Texts.StrHotKeyNotRegistered + kLineBreak + kLineBreak +
         GetHotKeyDisplayText(m_layout, hotKey.VKMod, hotKey.VKKey, Texts.Language) + kLineBreak +
         kLineBreak + reason;
-    QMessageBox box(QMessageBox::Critical, toQt(Texts.StrError), toQt(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, toQString(Texts.StrError), toQString(text),
+                    QMessageBox::Ok);
     box.exec();
 }
 
@@ -547,10 +543,10 @@ bool THotKeyActionsObj::ask(const std::string &caption, const std::string &quest
                             const std::string &name, const std::string &yesCaption,
                             const std::string &noCaption) const
 {
-    QMessageBox box(QMessageBox::Question, toQt(caption),
-                    toQt(ReplaceTextEx(question, "<X>", name, 3)));
-    QAbstractButton *yes = box.addButton(toQt(yesCaption), QMessageBox::YesRole);
-    box.addButton(toQt(noCaption), QMessageBox::NoRole);
+    QMessageBox box(QMessageBox::Question, toQString(caption),
+                    toQString(ReplaceTextEx(question, "<X>", name, 3)));
+    QAbstractButton *yes = box.addButton(toQString(yesCaption), QMessageBox::YesRole);
+    box.addButton(toQString(noCaption), QMessageBox::NoRole);
     box.exec();
     return box.clickedButton() == yes;
 }
