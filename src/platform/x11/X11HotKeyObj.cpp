@@ -42,7 +42,7 @@ struct TX11HotKeyObj::Impl
     unsigned lockMasks() const { return LockMask | keymap.numLockMask | keymap.scrollLockMask; }
 
     // Every combination of the lock keys that are not part of the combination itself.
-    std::vector<unsigned> lockVariants(unsigned mask) const
+    static std::vector<unsigned> lockVariants(unsigned mask, const x11::X11Keymap &keymap)
     {
         std::vector<unsigned> locks;
         for (unsigned bit : {unsigned(LockMask), keymap.numLockMask, keymap.scrollLockMask})
@@ -59,7 +59,7 @@ struct TX11HotKeyObj::Impl
         return variants;
     }
 
-    bool maskOf(int32_t modifiers, unsigned &mask) const
+    static bool maskOf(int32_t modifiers, unsigned &mask, const x11::X11Keymap &keymap)
     {
         if (modifiers & ~(kModAlt | kModControl | kModShift | kModWin))
             return false;
@@ -75,16 +75,18 @@ struct TX11HotKeyObj::Impl
         return true;
     }
 
-    void ungrab(const Grab &grab)
+    // Releases a grab made under the given keyboard map.
+    void ungrab(const Grab &grab, const x11::X11Keymap &madeUnder)
     {
         Display *display = connection.display();
         if (!display || !grab.keycode)
             return;
         const Window root = DefaultRootWindow(display);
         connection.checked([&] {
-            for (unsigned variant : lockVariants(grab.mask))
+            for (unsigned variant : lockVariants(grab.mask, madeUnder))
                 XUngrabKey(display, grab.keycode, variant, root);
         });
+        scheduleRead();
     }
 
     // Grabs the combination in every lock state; on any refusal nothing stays grabbed.
@@ -92,32 +94,44 @@ struct TX11HotKeyObj::Impl
     {
         grab.keycode = 0;
         Display *display = connection.display();
-        if (!display || !maskOf(grab.modifiers, grab.mask))
+        if (!display || !maskOf(grab.modifiers, grab.mask, keymap))
             return false;
         const unsigned keycode = keymap.keycodeOfKey(grab.key);
         if (keycode == 0 || keymap.isReserved(keycode, grab.mask))
             return false; // never AnyKey
         const Window root = DefaultRootWindow(display);
         const bool ok = connection.checked([&] {
-            for (unsigned variant : lockVariants(grab.mask))
+            for (unsigned variant : lockVariants(grab.mask, keymap))
                 XGrabKey(display, keycode, variant, root, False, GrabModeAsync, GrabModeAsync);
         });
         grab.keycode = keycode;
         if (!ok) {
-            ungrab(grab);
+            ungrab(grab, keymap);
             grab.keycode = 0;
         }
         scheduleRead();
         return ok;
     }
 
+    // After a keymap change: grabs whose key and modifiers are unchanged stay as they are, so
+    // that a press is not lost while the map is read again (the server also reports a new
+    // keyboard whenever another input device types).
     void regrabAll()
     {
-        for (auto &[id, grab] : grabs)
-            ungrab(grab);
+        const x11::X11Keymap old = keymap;
         keymap.load(connection.display());
-        for (auto &[id, g] : grabs)
+        const bool sameLocks =
+            old.numLockMask == keymap.numLockMask && old.scrollLockMask == keymap.scrollLockMask;
+        for (auto &[id, g] : grabs) {
+            unsigned mask = 0;
+            const bool known = maskOf(g.modifiers, mask, keymap);
+            const unsigned keycode = keymap.keycodeOfKey(g.key);
+            if (known && sameLocks && g.keycode != 0 && g.keycode == keycode && g.mask == mask &&
+                !keymap.isReserved(keycode, mask))
+                continue;
+            ungrab(g, old);
             grab(g); // a key the new layout lacks or another client holds stays silent
+        }
     }
 
     // Xlib may have queued events while waiting for a reply; the socket notifier would not
@@ -197,7 +211,7 @@ void TX11HotKeyObj::unregisterSystemHotKey(int32_t ID, int32_t, int32_t)
     const auto it = m_impl->grabs.find(ID);
     if (it == m_impl->grabs.end())
         return;
-    m_impl->ungrab(it->second);
+    m_impl->ungrab(it->second, m_impl->keymap);
     m_impl->grabs.erase(it);
 }
 

@@ -269,9 +269,8 @@ bool X11Connection::isKeymapChange(const void *event) const
 
 void X11Connection::beginTrap()
 {
-    if (!m_alive)
-        return;
-    XSync(m_display, False);
+    if (m_alive)
+        XSync(m_display, False); // earlier errors are not this request's
     g_trapDisplay = m_display;
     g_trapError = false;
     g_previousHandler = XSetErrorHandler(trapHandler);
@@ -279,9 +278,8 @@ void X11Connection::beginTrap()
 
 bool X11Connection::endTrap()
 {
-    if (!m_alive)
-        return false;
-    XSync(m_display, False);
+    if (m_alive)
+        XSync(m_display, False);
     XSetErrorHandler(g_previousHandler);
     g_trapDisplay = nullptr;
     return m_alive && !g_trapError;
