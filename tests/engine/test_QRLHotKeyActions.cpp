@@ -207,6 +207,18 @@ TEST_F(Engine, AddingReturnsTheIndexAfterTheSort)
     EXPECT_EQ(names(), "aardvark;apple;Banana;mango;");
 }
 
+TEST_F(Engine, LoadingDefersTheSort)
+{
+    engine.SetHotKeyOrder(1);
+    engine.Loading = true;
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'A', "b", true, 2, ""), 0);
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'B', "a", true, 2, ""), 1);
+    EXPECT_EQ(names(), "b;a;");
+    engine.Loading = false;
+    engine.UpdateHotKey(0, kCtrl, 'A', "b", true, 2, "");
+    EXPECT_EQ(names(), "a;b;");
+}
+
 TEST_F(Engine, SortsByDisplayTextInTheEngineLanguage)
 {
     engine.AddHotKey(kCtrl, 'A', "ctrl", false, 2, "");
