@@ -12,15 +12,16 @@ namespace {
 // Buckets of the hashed string index; it serves counters of a few hundred strings.
 constexpr uint32_t kHashIndexBuckets = 1021;
 
+// Names lose the bytes up to 32 at both ends.
 std::string trimmedName(std::string_view s)
 {
-    size_t b = 0;
-    size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-        --e;
-    return std::string(s.substr(b, e - b));
+    static const TCharSet blanks = [] {
+        TCharSet set;
+        for (int c = 0; c <= 32; ++c)
+            set.set(static_cast<size_t>(c));
+        return set;
+    }();
+    return TrimCharSet(s, blanks);
 }
 
 } // namespace

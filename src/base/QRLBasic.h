@@ -181,6 +181,44 @@ std::string Implode2DQuoted(std::string_view RowDelimiter, std::string_view ColD
 
 // ---- Array search, uniqueness and sorting ----
 
+// The first element that equals S (ExactMatch) or contains S; AlsoReverse then looks for an
+// element that S contains. IgnoreCase compares the UTF-8 upper-cased forms. -1 when none.
+int32_t IndexOfStr(std::string_view S, bool ExactMatch, bool IgnoreCase, const TStrArray &Arr,
+                   bool AlsoReverse);
+// "*" stands for any run of bytes, "?" for one byte.
+int32_t IndexOfWildMatch(std::string_view S, bool IgnoreCase, bool ArrayHoldsPatterns,
+                         const TStrArray &Arr);
+// A new list owned by the caller, with every element in order.
+TStrArray StrArrayToStringList(const TStrArray &Arr);
+// Below 75 elements the order of first occurrence is kept; from 75 on the result is sorted.
+TIntArray UniqueIntArray(const TIntArray &IntArr);
+TIntArray UniqueIntArraySmall(const TIntArray &IntArr);
+TIntArray UniqueIntArraySorted(const TIntArray &IntArr);
+void ReplaceAllInArray(TStrArray &Arr, std::string_view Old, std::string_view New);
+void TrimArray(TStrArray &Arr);
+// In-place quicksorts by unsigned byte order (shorter first on a common start); not stable.
+void SortStrArray(TStrArray &Arr, bool IgnoreCase);
+void SortStrArrayDesc(TStrArray &Arr, bool IgnoreCase);
+void SortIntArray(TIntArray &IntArr);
+// By the upper-cased text of each pair.
+void SortIntStrArrayByStr(TIntStrArray &Arr);
+void SortStrArrayRange(TStrArray &Arr, bool IgnoreCase, int32_t L, int32_t R);
+void SortStrArrayDescRange(TStrArray &Arr, bool IgnoreCase, int32_t L, int32_t R);
+void SortIntArrayRange(TIntArray &IntArr, int32_t L, int32_t R);
+void SortIntStrArrayByStrRange(TIntStrArray &Arr, int32_t L, int32_t R);
+TStrArray ExplodeByCharSetEx(std::string_view Text, bool TrimText, bool TrimParts, bool SkipEmpty,
+                             const TCharSet &CharSet);
+// Wraps around on overflow.
+int32_t SumIntArray(const TIntArray &IntArr);
+// Reads a number list such as "1,3;5-9" (ranges in either direction, never with a negative
+// end); items that are neither integers nor ranges are skipped, and so is a range that would
+// take the list past a million values.
+TIntArray ParseIntList(std::string_view Text, bool Sort, bool Unique, int32_t PositiveOffset,
+                       int32_t NegativeOffset);
+// FillDown copies the cell above into empty cells; otherwise cells equal to the one above are
+// emptied. Row 0 never changes.
+void FillDownEmptyCells2D(TStrArray2D &Arr2D, bool FillDown);
+
 // ---- Text transformations and replacement ----
 
 // The integer syntax of every text-to-integer conversion: optional leading spaces and tabs,
@@ -229,6 +267,29 @@ std::string CodePointsToText(std::string_view Text);
 bool StreamsEqual(std::istream &StreamA, std::istream &StreamB);
 
 // ---- Numbers, sizes and ratios ----
+
+// Number texts follow RegionalSettings(); every rounding is to the last decimal written, with
+// halves away from zero.
+
+// Either decimal separator; with AllowFraction also "a/b". Default when Text is neither.
+long double StrToFloatDefEx(std::string_view Text, bool AllowFraction, long double Default);
+// False with Value 0 when Text is no decimal number.
+bool TryStrToFloatEx(std::string_view Text, long double &Value);
+// Column letters and row, e.g. C7.
+std::string CellName(int32_t Col, int32_t Row);
+// A..Z, AA..ZZ, AAA..XFD (16384) and on; empty below 1.
+std::string ColumnLetters(int32_t Col);
+// A byte below 32 other than 9 to 13, 21 and 26.
+bool ContainsBinaryChars(std::string_view Text);
+// The unit follows the count of decimal digits, the division is binary.
+std::string FormatByteSizeAuto(int64_t Size);
+std::string FormatByteSize(int64_t Size, TSizeType SizeType, int32_t Decimals, bool IncludeUnit,
+                           bool ThousandSeparators);
+// Mode 1 the quotient, Mode 2 the reduced ratio, other Modes the ratio unless both reduced
+// terms are 20 or more. Empty when a term is 0.
+std::string FormatRatio(int32_t A, int32_t B, int32_t Mode, bool LargerFirst,
+                        std::string_view Separator);
+int32_t GreatestCommonDivisor(int32_t A, int32_t B);
 
 // ---- Paths, file names and the program folder ----
 
