@@ -303,3 +303,24 @@ TEST(RunTimeDialogs, NoPersonToAskOffscreen)
 
 } // namespace
 } // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+TEST(RunTimeDialogsX11, OnARealDisplayAPersonCanBeAskedAndTheDialogIsShown)
+{
+    EXPECT_TRUE(InteractiveDialogsPossible());
+    whenDialogOpens([](QWidget *dialog) {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        dialog->findChild<QCheckBox *>()->setChecked(true);
+        press(dialog, "No");
+    });
+    EXPECT_EQ(
+        AskWithCheckBox("Replace", "Replace the file?", "For all", "Yes", "No", "Cancel", true),
+        mrNoToAll);
+}
+
+} // namespace
+} // namespace zarnic
