@@ -167,9 +167,7 @@ void THotKeyActionsObj::showRegistrationFailure(const THotKeyRec &hotKey)
         Texts.StrHotKeyNotRegistered + kLineBreak + kLineBreak +
         GetHotKeyDisplayText(m_layout, hotKey.VKMod, hotKey.VKKey, Texts.Language) + kLineBreak +
         kLineBreak + reason;
-    QMessageBox box(QMessageBox::Critical, toQString(Texts.StrError), toQString(text),
-                    QMessageBox::Ok);
-    box.exec();
+    showErrorBox(Texts.StrError, text);
 }
 
 bool THotKeyActionsObj::DeleteHotKey(int32_t Index)

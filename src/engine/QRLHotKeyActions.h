@@ -3,6 +3,7 @@
 #include "base/QRLBasic.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,26 @@ struct THotKeyActionsObjSprRec
         StrSimulateKeyboard, StrSimulateMouse, StrWait;
 };
 
+// One entry of the action editor's list of types.
+struct THotKeyActionDescriptionRec
+{
+    std::string Name;
+    int32_t ID = 0;
+    std::string Description;
+};
+using THotKeyActionDescriptionRecArr = std::vector<THotKeyActionDescriptionRec>;
+
+// What the " > "-separated parts of a parameter name. Kinds: 2 folder, 3 file or folder,
+// 4 text or name, 5 web address, 6 printer name, 0 no such part.
+struct THotKeyActionParamLayout
+{
+    bool CheckPaths = false;
+    int32_t PartCount = 1;
+    int32_t PartKind1 = 0;
+    int32_t PartKind2 = 0;
+    int32_t PartKind3 = 0;
+};
+
 using THotKeyOrder = int8_t;       // 0 unsorted, 1 by name, 2 by key combination
 using THotKeyStorageType = int8_t; // 1 one file, 2 a file per combination, 3 a file per name
 
@@ -148,6 +169,17 @@ public:
     bool SaveHotKey(int32_t Index);
     bool SaveHotKeyFile(const std::string &FileName);
 
+    // ---- Action types ----
+    // An action type or name that no table row covers shows an internal note in the string box
+    // and gives the neutral result ("UNKNOWN", 0, "", the default layout, not valid).
+    std::string ActionTypeToName(int32_t ActionType) const;
+    int32_t ActionTypeFromName(const std::string &Name) const;
+    std::string GetActionDescription(int32_t ActionType) const;
+    // The types the action editor offers, 1 to 22, in ascending order.
+    THotKeyActionDescriptionRecArr GetActionDescriptions() const;
+    THotKeyActionParamLayout GetActionParamLayout(int32_t ActionType) const;
+    bool CheckActionSyntax(int32_t ActionType, const std::string &Param) const;
+
     // ---- Key press ----
     void HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID);
 
@@ -163,6 +195,12 @@ public:
     int32_t LastHotKeyPressed() const { return m_lastHotKeyPressed; }
 
     const TKeyboardLayout &keyboardLayout() const { return m_layout; }
+
+    // ---- Message seams ----
+    // Where the engine's boxes go: modal Qt message boxes unless replaced (tests record them).
+    // The string box carries internal notes; the error box has an error icon and one OK button.
+    std::function<void(const std::string &Text)> stringBox;
+    std::function<void(const std::string &Caption, const std::string &Text)> errorBox;
 
     // ---- State ----
     THotKeyRecArr HotKeys;
@@ -203,6 +241,8 @@ private:
                          bool active, int32_t hotKeyType, const std::string &storageFolder);
     void registerHotKey(THotKeyRec &hotKey);
     void showRegistrationFailure(const THotKeyRec &hotKey);
+    void showInternalNote(const std::string &text) const;
+    void showErrorBox(const std::string &caption, const std::string &text) const;
     int32_t sort(int32_t tracked);
     void autoSave(int32_t hotKeyIndex);
     bool ask(const std::string &caption, const std::string &question, const std::string &name,
