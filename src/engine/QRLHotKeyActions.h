@@ -98,6 +98,23 @@ struct THotKeyActionParamLayout
     int32_t PartKind3 = 0;
 };
 
+// Kinds of ShowActionError; the numbers are fixed.
+enum THotKeyActionErrorKind : int32_t {
+    aeFileOrFolderNotFound = 1,
+    aeFolderNotFound = 2,
+    aeFolderNotCreated = 3,
+    aeFileNotCreated = 4,
+    aeSourceNotOpened = 5,
+    aeFileExists = 6,
+    aeFolderExists = 7,
+    aeCopyFailed = 8,
+    aeMoveFailed = 9,
+    aeRenameFailed = 10,
+    aeDeleteFailed = 11,
+    aePrintFailed = 12,
+    aeNoHttpAddress = 13,
+};
+
 using THotKeyOrder = int8_t;       // 0 unsorted, 1 by name, 2 by key combination
 using THotKeyStorageType = int8_t; // 1 one file, 2 a file per combination, 3 a file per name
 
@@ -180,6 +197,14 @@ public:
     THotKeyActionParamLayout GetActionParamLayout(int32_t ActionType) const;
     bool CheckActionSyntax(int32_t ActionType, const std::string &Param) const;
 
+    // ---- Error boxes ----
+    // One error box for a failed action when the kind's switch allows it; unknown kinds are
+    // always shown, with an empty body. The caller counts the error itself.
+    void ShowActionError(int32_t ActionType, const std::string &Param, int32_t Kind,
+                         const std::string &Path) const;
+    // Shown unconditionally; callers test ShowErrorMessageErroneousParameter first.
+    void ShowErroneousParameterMessage(int32_t ActionType, const std::string &Param) const;
+
     // ---- Key press ----
     void HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID);
 
@@ -243,6 +268,7 @@ private:
     void showRegistrationFailure(const THotKeyRec &hotKey);
     void showInternalNote(const std::string &text) const;
     void showErrorBox(const std::string &caption, const std::string &text) const;
+    std::string fileOperationText(int32_t kind) const;
     int32_t sort(int32_t tracked);
     void autoSave(int32_t hotKeyIndex);
     bool ask(const std::string &caption, const std::string &question, const std::string &name,

@@ -13,6 +13,7 @@ namespace zarnic::QRLHotKeyActions {
 namespace {
 
 constexpr size_t kLongStringBox = 400;
+const char *const kLineBreak = "\r\n";
 
 void showTextInMemo(const std::string &text)
 {
@@ -54,6 +55,83 @@ void THotKeyActionsObj::showErrorBox(const std::string &caption, const std::stri
     }
     QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::Ok);
     box.exec();
+}
+
+void THotKeyActionsObj::ShowActionError(int32_t ActionType, const std::string &Param, int32_t Kind,
+                                        const std::string &Path) const
+{
+    (void)Param; // passed by every caller, never shown
+    const bool hasExtension = !ExtractFileExtNoDot(Path).empty();
+    bool show = true;
+    std::string body;
+    switch (Kind) {
+    case aeFileOrFolderNotFound:
+        show = ShowErrorMessageFileFolderNotFound;
+        body = hasExtension ? Texts.StrFileNotFound : Texts.StrDirectoryNotFound;
+        break;
+    case aeFolderNotFound:
+        show = ShowErrorMessageFileFolderNotFound;
+        body = Texts.StrDirectoryNotFound;
+        break;
+    case aeNoHttpAddress:
+        show = ShowErrorMessageFileFolderNotFound;
+        body = Texts.StrURLsMustStartWithHttp;
+        break;
+    case aeDeleteFailed:
+        body = hasExtension ? Texts.StrFileNotDeleted : Texts.StrDirectoryNotDeleted;
+        break;
+    case aeFolderNotCreated:
+    case aeFileNotCreated:
+    case aeSourceNotOpened:
+    case aeFileExists:
+    case aeFolderExists:
+    case aeCopyFailed:
+    case aeMoveFailed:
+    case aeRenameFailed:
+    case aePrintFailed:
+        show = ShowErrorMessageFileOperations;
+        body = fileOperationText(Kind);
+        break;
+    default:
+        showErrorBox(Texts.StrError + " - " + GetActionDescription(ActionType), "");
+        return;
+    }
+    if (!show)
+        return;
+    body += std::string(kLineBreak) + kLineBreak + Path;
+    showErrorBox(Texts.StrError + " - " + GetActionDescription(ActionType), body);
+}
+
+void THotKeyActionsObj::ShowErroneousParameterMessage(int32_t ActionType,
+                                                      const std::string &Param) const
+{
+    showErrorBox(Texts.StrError, Texts.StrParameterErroneous + kLineBreak + kLineBreak +
+                                     GetActionDescription(ActionType) + kLineBreak +
+                                     ActionTypeToName(ActionType) + kLineBreak + Param);
+}
+
+std::string THotKeyActionsObj::fileOperationText(int32_t kind) const
+{
+    switch (kind) {
+    case aeFolderNotCreated:
+        return Texts.StrDirectoryNotCreated;
+    case aeFileNotCreated:
+        return Texts.StrFileNotCreated;
+    case aeSourceNotOpened:
+        return Texts.StrSourceNotOpened;
+    case aeFileExists:
+        return Texts.StrFileExists;
+    case aeFolderExists:
+        return Texts.StrFolderExists;
+    case aeCopyFailed:
+        return Texts.StrFailedToCopy;
+    case aeMoveFailed:
+        return Texts.StrFailedToMove;
+    case aeRenameFailed:
+        return Texts.StrFailedToRename;
+    default:
+        return Texts.StrFailedToPrint;
+    }
 }
 
 } // namespace zarnic::QRLHotKeyActions
