@@ -215,7 +215,10 @@ bool IsBinaryFile(const std::string &FileName, int64_t ReadLimit, int64_t Detect
 {
     const std::string text = ReadLimit == 0 ? LoadTextFile(FileName)
                                             : LoadTextFileEx(FileName, 0, ReadLimit, DetectLimit);
-    return IsBinaryText(text, ReadLimit > 0);
+    // Only a read that stopped inside the file can end in a cut character.
+    int64_t size = 0;
+    const bool cut = ReadLimit > 0 && regularFileSize(FileName, size) && size > ReadLimit;
+    return IsBinaryText(text, cut);
 }
 
 } // namespace zarnic

@@ -62,7 +62,8 @@ bool WriteTextFile(std::string_view Text, const std::string &FileName, int32_t C
                    bool WithBOM = false, bool Append = false,
                    std::string_view Replacement = kNulText);
 bool IsBinaryFile(const std::string &FileName, int64_t ReadLimit, int64_t DetectLimit);
-// The control-character test of IsBinaryFile on text already read.
+// The control-character test of IsBinaryFile on text already read; Limited: the text is the
+// start of a longer file, so its last 10 bytes may hold a cut character and are not examined.
 bool IsBinaryText(std::string_view Text, bool Limited);
 
 // ---- Line breaks ----
