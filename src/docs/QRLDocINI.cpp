@@ -186,15 +186,19 @@ bool TDocINI::ParseText(std::string_view Text)
     if (Text.empty())
         return false;
     const bool alwaysNew = m_sections.empty();
-    TStrArray lines;
-    SplitTextLines(lines, Text);
+    // The lines as SplitTextLines gives them, walked as views to spare a copy of the text.
+    const std::string lineBreak = DetectLineBreakString(Text);
 
     bool seenHeader = false;
     bool haveName = false;
     std::string name;
     std::vector<TDocINIKey> pending;
     TStrArray pendingLead;
-    for (std::string &line : lines) {
+    for (size_t start = 0; start <= Text.size();) {
+        const size_t hit = Text.find(lineBreak, start);
+        const size_t end = hit == std::string_view::npos ? Text.size() : hit;
+        const std::string_view line = Text.substr(start, end - start);
+        start = end + lineBreak.size();
         if (!hasAtLeastTwoChars(line))
             continue;
         const std::string_view t = trimmed(line);
@@ -212,18 +216,19 @@ bool TDocINI::ParseText(std::string_view Text)
             continue;
         }
         const size_t eq = line.find('=');
-        if (eq != std::string::npos && eq >= 1 && haveName && line.front() != CommentChar) {
-            pending.push_back({line.substr(0, eq), line.substr(eq + 1), {}});
+        if (eq != std::string_view::npos && eq >= 1 && haveName && line.front() != CommentChar) {
+            pending.push_back(
+                {std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)), {}});
             continue;
         }
         if (!KeepOtherLines)
             continue;
         if (!seenHeader)
-            m_leadingLines.push_back(std::move(line));
+            m_leadingLines.emplace_back(line);
         else if (pending.empty())
-            pendingLead.push_back(std::move(line));
+            pendingLead.emplace_back(line);
         else
-            pending.back().OtherLines.push_back(std::move(line));
+            pending.back().OtherLines.emplace_back(line);
     }
     if (!pending.empty())
         writeSection(name, std::move(pending), std::move(pendingLead), alwaysNew);
