@@ -11,23 +11,6 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-std::string replaceAll(std::string_view text, std::string_view oldText, std::string_view newText)
-{
-    std::string out;
-    out.reserve(text.size());
-    size_t pos = 0;
-    for (;;) {
-        const size_t hit = text.find(oldText, pos);
-        if (hit == std::string_view::npos)
-            break;
-        out.append(text.substr(pos, hit - pos));
-        out.append(newText);
-        pos = hit + oldText.size();
-    }
-    out.append(text.substr(pos));
-    return out;
-}
-
 // Splits at every sep, applies the plain replacement inside each part, joins with glue.
 std::string splitReplaceJoin(std::string_view text, std::string_view sep, std::string_view from,
                              std::string_view to, std::string_view glue)
@@ -37,7 +20,7 @@ std::string splitReplaceJoin(std::string_view text, std::string_view sep, std::s
     for (;;) {
         const size_t hit = text.find(sep, pos);
         out +=
-            replaceAll(text.substr(pos, hit == std::string_view::npos ? hit : hit - pos), from, to);
+            ReplaceAll(text.substr(pos, hit == std::string_view::npos ? hit : hit - pos), from, to);
         if (hit == std::string_view::npos)
             break;
         out += glue;
@@ -67,38 +50,6 @@ bool hasAtLeastTwoChars(std::string_view line)
 bool isHeader(std::string_view t)
 {
     return t.size() > 2 && t.front() == '[' && t.find(']') == t.size() - 1;
-}
-
-// An integer as the settings files write it: optional blanks and sign, decimal digits, or a
-// hexadecimal number after "$" or "0x"; nothing may follow.
-bool parseInt32(std::string_view s, int32_t &value)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (!s.empty() && s.front() == '$') {
-        base = 16;
-        s.remove_prefix(1);
-    } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    if (s.empty() || s.front() == '+' || s.front() == '-')
-        return false;
-    int64_t v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
-        return false;
-    v = negative ? -v : v;
-    if (v < INT32_MIN || v > INT32_MAX)
-        return false;
-    value = static_cast<int32_t>(v);
-    return true;
 }
 
 bool isArrayItemOf(std::string_view name, std::string_view key)
@@ -255,6 +206,24 @@ int32_t TDocINI::writeSection(const std::string &name, std::vector<TDocINIKey> &
     return index;
 }
 
+int32_t TDocINI::WriteSection(const std::string &Name, const TKeyValueArrayObj &Pairs,
+                              bool AlwaysNew)
+{
+    std::vector<TDocINIKey> keys;
+    keys.reserve(Pairs.Items.size());
+    for (const TKeyValueArrayObjItem &p : Pairs.Items)
+        keys.push_back({p.Key, p.Value, {}});
+    const int32_t s = AlwaysNew ? -1 : IndexOfSection(Name);
+    // Lines kept with the old keys stay, gathered after the section header.
+    TStrArray lines;
+    if (s >= 0) {
+        lines = m_sections[s].OtherLines;
+        for (const TDocINIKey &k : m_sections[s].Keys)
+            lines.insert(lines.end(), k.OtherLines.begin(), k.OtherLines.end());
+    }
+    return writeSection(Name, std::move(keys), std::move(lines), AlwaysNew);
+}
+
 void TDocINI::rebuildKeyIndex(int32_t section)
 {
     auto &index = m_keyIndex[section];
@@ -299,10 +268,10 @@ std::string TDocINI::EscapeValue(std::string_view Value)
 {
     if (Value.find_first_of("\\\r\n") == std::string_view::npos)
         return std::string(Value);
-    std::string v = replaceAll(Value, "\\r", "\\\\r");
-    v = replaceAll(v, "\\n", "\\\\n");
-    v = replaceAll(v, "\r", "\\r");
-    return replaceAll(v, "\n", "\\n");
+    std::string v = ReplaceAll(Value, "\\r", "\\\\r");
+    v = ReplaceAll(v, "\\n", "\\\\n");
+    v = ReplaceAll(v, "\r", "\\r");
+    return ReplaceAll(v, "\n", "\\n");
 }
 
 std::string TDocINI::UnescapeValue(std::string_view Stored)
@@ -313,10 +282,10 @@ std::string TDocINI::UnescapeValue(std::string_view Stored)
         return std::string(Stored);
     std::string step1 = Stored.find("\\\\r") != std::string_view::npos
                             ? splitReplaceJoin(Stored, "\\\\r", "\\r", "\r", "\\r")
-                            : replaceAll(Stored, "\\r", "\r");
+                            : ReplaceAll(Stored, "\\r", "\r");
     return Stored.find("\\\\n") != std::string_view::npos
                ? splitReplaceJoin(step1, "\\\\n", "\\n", "\n", "\\n")
-               : replaceAll(step1, "\\n", "\n");
+               : ReplaceAll(step1, "\\n", "\n");
 }
 
 void TDocINI::WriteString(const std::string &Section, const std::string &Key,
@@ -431,7 +400,7 @@ bool TDocINI::TryReadInteger(const std::string &Section, const std::string &Key,
     if (!TryReadString(Section, Key, v) || v.empty())
         return false;
     int32_t n = 0;
-    if (!parseInt32(v, n))
+    if (!TryStrToIntEx(v, n))
         return false;
     Value = n;
     return true;
@@ -579,7 +548,7 @@ TStrArray TDocINI::GetSectionNamesWithPrefix(std::string_view Prefix, bool Numer
             std::string rest = s.Name;
             rest.erase(rest.find(Prefix), Prefix.size());
             int32_t n = 0;
-            if (rest.empty() || !parseInt32(rest, n))
+            if (rest.empty() || !TryStrToIntEx(rest, n))
                 continue;
         }
         names.push_back(s.Name);

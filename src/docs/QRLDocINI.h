@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/QRLArrayObjects.h"
 #include "base/QRLBasic.h"
 
 #include <cstdint>
@@ -72,6 +73,10 @@ public:
     TStrArray GetArraySectionNames(const std::string &Base, const std::string &Infix,
                                    bool NumericOnly) const;
 
+    // Sets a whole section from parsed pairs (values as they stand in a file, already escaped):
+    // AlwaysNew appends a new section, otherwise the first section of the name (appended when
+    // missing) gets exactly these keys. Returns the section's index.
+    int32_t WriteSection(const std::string &Name, const TKeyValueArrayObj &Pairs, bool AlwaysNew);
     // Index of the section (new or existing); Force appends even when the name exists.
     int32_t AddSection(const std::string &Name, bool Force);
     int32_t IndexOfSection(const std::string &Name) const;

@@ -64,24 +64,6 @@ private:
     int m_fd;
 };
 
-std::string replaceAll(std::string_view text, std::string_view oldText, std::string_view newText)
-{
-    std::string out;
-    if (oldText.empty())
-        return std::string(text);
-    size_t pos = 0;
-    for (;;) {
-        const size_t hit = text.find(oldText, pos);
-        if (hit == std::string_view::npos)
-            break;
-        out.append(text.substr(pos, hit - pos));
-        out.append(newText);
-        pos = hit + oldText.size();
-    }
-    out.append(text.substr(pos));
-    return out;
-}
-
 bool ensureFolderOf(const std::string &fileName)
 {
     const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
@@ -187,7 +169,7 @@ bool WriteTextFile(std::string_view Text, const std::string &FileName, int32_t C
         if (!FindUnencodableChars(CodePage, Text, chars, -1)) {
             replaced = std::string(Text);
             for (const std::string &c : chars)
-                replaced = replaceAll(replaced, c, Replacement);
+                replaced = ReplaceAll(replaced, c, Replacement);
             Text = replaced;
         }
     }
@@ -203,12 +185,7 @@ bool IsBinaryText(std::string_view Text, bool Limited)
 {
     if (Limited && Text.size() > 1000)
         Text.remove_suffix(10);
-    for (char c : Text) {
-        const uint8_t b = static_cast<uint8_t>(c);
-        if (b < 0x20 && !(b >= 9 && b <= 13) && b != 21 && b != 26)
-            return true;
-    }
-    return false;
+    return ContainsBinaryChars(Text);
 }
 
 bool IsBinaryFile(const std::string &FileName, int64_t ReadLimit, int64_t DetectLimit)

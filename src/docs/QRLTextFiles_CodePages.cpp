@@ -703,18 +703,8 @@ std::string TextToCodePageBytes(std::string_view Text, int32_t CodePage, bool Wi
         }
         return out;
     }
-    case 65000: {
-        std::u16string units = utf8::ToUtf16(Text);
-        std::u16string bmp;
-        bmp.reserve(units.size());
-        for (size_t i = 0; i < units.size(); ++i) {
-            const bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() &&
-                              units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
-            bmp.push_back(pair ? u'?' : units[i]);
-            i += pair ? 1 : 0;
-        }
-        return out + UTF7EncodeWide(bmp);
-    }
+    case 65000:
+        return out + UTF7EncodeWide(utf8::ToUtf16(ReplaceCharsAbove(Text, 0xFFFF, "?")));
     case 64999:
         return UTF7EncodeWide(utf8::ToUtf16(Text));
     default:

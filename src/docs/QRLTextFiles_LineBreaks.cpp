@@ -1,7 +1,5 @@
 #include "docs/QRLTextFiles.h"
 
-#include "base/Utf8.h"
-
 #include <charconv>
 
 namespace zarnic {
@@ -91,91 +89,6 @@ std::string trimLower(std::string_view s)
     for (char &c : out)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c + 32);
-    return out;
-}
-
-void explode(TStrArray &arr, std::string_view delimiter, std::string_view text)
-{
-    if (text.empty() || delimiter.empty()) {
-        arr.emplace_back(text);
-        return;
-    }
-    size_t pos = 0;
-    for (;;) {
-        const size_t hit = text.find(delimiter, pos);
-        if (hit == std::string_view::npos)
-            break;
-        arr.emplace_back(text.substr(pos, hit - pos));
-        pos = hit + delimiter.size();
-    }
-    arr.emplace_back(text.substr(pos));
-}
-
-// Comma list whose items may stand in double quotes, a doubled quote standing for one.
-TStrArray explodeQuotedList(std::string_view text)
-{
-    TStrArray out;
-    std::string field;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c != '"')
-                field.push_back(c);
-            else if (i + 1 < text.size() && text[i + 1] == '"')
-                field.push_back(text[++i]);
-            else
-                quoted = false;
-        } else if (c == ',') {
-            out.push_back(std::move(field));
-            field.clear();
-        } else if (c == '"') {
-            quoted = true;
-        } else {
-            field.push_back(c);
-        }
-    }
-    out.push_back(std::move(field));
-    return out;
-}
-
-// "U+0041 U+00E9", "#41#E9" or "65 233": hexadecimal after "#" (or "U+"), decimal otherwise.
-std::string codePointsToText(std::string_view text)
-{
-    std::string out;
-    size_t i = 0;
-    bool hex = false;
-    while (i < text.size()) {
-        const char c = text[i];
-        if ((c == 'U' || c == 'u') && i + 1 < text.size() && text[i + 1] == '+') {
-            hex = true;
-            i += 2;
-            continue;
-        }
-        if (c == '#') {
-            hex = true;
-            ++i;
-            continue;
-        }
-        if (static_cast<uint8_t>(c) <= 32) {
-            hex = false;
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && text[end] != '#' && static_cast<uint8_t>(text[end]) > 32 &&
-               !((text[end] == 'U' || text[end] == 'u') && end + 1 < text.size() &&
-                 text[end + 1] == '+'))
-            ++end;
-        uint32_t cp = 0;
-        const char *first = text.data() + i;
-        const char *last = text.data() + end;
-        const auto r = std::from_chars(first, last, cp, hex ? 16 : 10);
-        if (r.ec == std::errc() && r.ptr == last && cp != 0)
-            utf8::Encode(cp, out);
-        hex = false;
-        i = end;
-    }
     return out;
 }
 
@@ -270,7 +183,7 @@ TIntArray GetLineBreakIDList(bool Extended)
 
 int32_t SplitTextLines(TStrArray &Lines, std::string_view Text)
 {
-    explode(Lines, DetectLineBreakString(Text), Text);
+    Explode(Lines, DetectLineBreakString(Text), Text);
     return static_cast<int32_t>(Lines.size());
 }
 
@@ -397,10 +310,10 @@ void TLineBreakParamObj::SetFromKey(std::string_view Key)
     Length = length;
     Strings.clear();
     if (ID == 111 || ID == 121) {
-        Strings = explodeQuotedList(Param);
+        ExplodeQuoted(Strings, Param, ",", "\"");
         if (ID == 121)
             for (std::string &s : Strings)
-                s = codePointsToText(s);
+                s = CodePointsToText(s);
     }
     UpdateCharSet();
 }
@@ -442,7 +355,7 @@ std::string TLineBreakParamObj::GetLineBreakString(int32_t DetectedID) const
         return Param;
     case 120:
     case 121:
-        return codePointsToText(Param);
+        return CodePointsToText(Param);
     default:
         return LineBreakIDToString(ID);
     }

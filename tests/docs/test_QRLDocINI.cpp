@@ -288,6 +288,18 @@ TEST(DocINI, ParsingIntoAFilledDocumentMerges)
     EXPECT_FALSE(doc.ParseText(""));
 }
 
+TEST(DocINI, WholeSectionsFromPairs)
+{
+    TDocINI doc = parsed("[a]\r\nx=1\r\n; note\r\ny=2\r\n");
+    TKeyValueArrayObj pairs;
+    pairs.Add("z", "a\\r\\nb");
+    EXPECT_EQ(doc.WriteSection("a", pairs, false), 0);
+    EXPECT_EQ(doc.GetText(), "[a]\r\n; note\r\nz=a\\r\\nb\r\n");
+    EXPECT_EQ(doc.ReadString("a", "z", ""), "a\r\nb");
+    EXPECT_EQ(doc.WriteSection("a", pairs, true), 1);
+    EXPECT_EQ(doc.GetSectionNames(), (TStrArray{"a", "a"}));
+}
+
 class DocINIFiles : public ::testing::Test
 {
 protected:
