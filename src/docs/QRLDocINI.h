@@ -33,6 +33,10 @@ class TDocINI
 {
 public:
     TDocINI() = default;
+    TDocINI(const TDocINI &) = default;
+    TDocINI(TDocINI &&) noexcept = default;
+    TDocINI &operator=(const TDocINI &) = default;
+    TDocINI &operator=(TDocINI &&) noexcept = default;
     virtual ~TDocINI() = default;
 
     static TDocINI CreateFromFile(const std::string &FileName);
