@@ -11,6 +11,9 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
+// Small sections are searched directly; larger ones get a hash index.
+constexpr size_t kKeysWithoutIndex = 16;
+
 // Splits at every sep, applies the plain replacement inside each part, joins with glue.
 std::string splitReplaceJoin(std::string_view text, std::string_view sep, std::string_view from,
                              std::string_view to, std::string_view glue)
@@ -229,6 +232,8 @@ void TDocINI::rebuildKeyIndex(int32_t section)
     auto &index = m_keyIndex[section];
     index.clear();
     const auto &keys = m_sections[section].Keys;
+    if (keys.size() <= kKeysWithoutIndex)
+        return;
     index.reserve(keys.size());
     for (int32_t i = 0; i < static_cast<int32_t>(keys.size()); ++i)
         index.try_emplace(keys[i].Name, i);
@@ -255,6 +260,13 @@ int32_t TDocINI::IndexOfKey(int32_t SectionIndex, const std::string &Key) const
     if (SectionIndex < 0 || SectionIndex >= static_cast<int32_t>(m_sections.size()))
         return -1;
     const auto &index = m_keyIndex[SectionIndex];
+    if (index.empty()) {
+        const auto &keys = m_sections[SectionIndex].Keys;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i].Name == Key)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
     const auto it = index.find(Key);
     return it == index.end() ? -1 : it->second;
 }
@@ -299,7 +311,10 @@ void TDocINI::WriteString(const std::string &Section, const std::string &Key,
     }
     auto &keys = m_sections[s].Keys;
     keys.push_back({Key, EscapeValue(Value), {}});
-    m_keyIndex[s].try_emplace(Key, static_cast<int32_t>(keys.size() - 1));
+    if (!m_keyIndex[s].empty())
+        m_keyIndex[s].try_emplace(Key, static_cast<int32_t>(keys.size() - 1));
+    else if (keys.size() > kKeysWithoutIndex)
+        rebuildKeyIndex(s);
 }
 
 void TDocINI::WriteBool(const std::string &Section, const std::string &Key, bool Value)

@@ -111,7 +111,8 @@ private:
     TStrArray m_leadingLines;
     // Hash indexes keep look-ups flat for large documents.
     std::unordered_map<std::string, std::vector<int32_t>> m_sectionIndex;
-    std::vector<std::unordered_map<std::string, int32_t>> m_keyIndex; // first key of a name
+    std::vector<std::unordered_map<std::string, int32_t>>
+        m_keyIndex; // first key of a name; empty for small sections
 };
 
 } // namespace zarnic
