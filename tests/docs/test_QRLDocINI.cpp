@@ -256,6 +256,26 @@ TEST(DocINI, DeletingRenumbersArrayItems)
     EXPECT_EQ(doc.GetText(), "[s]\r\n; after a\r\n; after b\r\nItems|0=c\r\nItems|1=d\r\n");
 }
 
+TEST(DocINI, LargeSectionsFindTheFirstKeyOfAName)
+{
+    TDocINI doc;
+    for (int i = 0; i < 40; ++i)
+        doc.WriteString("s", "k" + std::to_string(i), std::to_string(i));
+    doc.ParseText("[t]\r\nk=first\r\n");
+    std::string text = "[big]\r\n";
+    for (int i = 0; i < 30; ++i)
+        text += "k" + std::to_string(i % 20) + "=" + std::to_string(i) + "\r\n";
+    doc.ParseText(text);
+    EXPECT_EQ(doc.ReadString("s", "k39", ""), "39");
+    EXPECT_EQ(doc.ReadString("big", "k5", ""), "5");
+    EXPECT_TRUE(doc.DeleteKey("big", "k5"));
+    EXPECT_EQ(doc.ReadString("big", "k5", ""), "25");
+    doc.WriteStrArray("big", "A", TStrArray(20, "x"));
+    doc.WriteStrArray("big", "A", {"y"});
+    EXPECT_EQ(doc.ReadStrArray("big", "A"), (TStrArray{"y"}));
+    EXPECT_EQ(doc.IndexOfKey(doc.IndexOfSection("big"), "A|0"), 29);
+}
+
 TEST(DocINI, SectionLists)
 {
     const TDocINI doc =
