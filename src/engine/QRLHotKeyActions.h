@@ -3,11 +3,14 @@
 #include "base/QRLBasic.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace zarnic {
+class TDocINI;
 class TKeyboardLayout;
 namespace QRLHotKeyObjects {
 class THotKeyObj;
@@ -182,9 +185,34 @@ public:
     int32_t ActionCount(int32_t HotKeyIndex, int32_t ActionListIndex) const;
 
     // ---- Files ----
+    // Loads every HotKey file of every storage location; a file reached through two locations
+    // is loaded once. Always true.
+    bool LoadFromStorageLocations();
+    // False for a missing, empty or unreadable file. An unreadable file is never saved over.
+    bool LoadHotKeyFile(const std::string &FileName);
+    bool ReadActionListSection(const std::string &Section, const TDocINI &INI,
+                               THotKeyActionListRec &List) const;
+    // False for a line without two "|" or with a name that is no action type.
+    bool ParseActionLine(const std::string &Line, THotKeyActionRec &Action) const;
+    // "" for invalid indexes.
+    std::string GetActionLine(int32_t HotKeyIndex, int32_t ActionListIndex,
+                              int32_t ActionIndex) const;
     std::string GetHotKeyFileName(const std::string &Folder, int32_t Index) const;
+    // Saves go through the document's safe save; a failure leaves the old file, is told to the
+    // user once per file (until a save to it works again) and gives false.
     bool SaveHotKey(int32_t Index);
     bool SaveHotKeyFile(const std::string &FileName);
+    void WriteActionListSection(int32_t HotKeyIndex, int32_t ActionListIndex, TDocINI &INI,
+                                const std::string &Section) const;
+    bool ExportActionList(int32_t HotKeyIndex, int32_t ActionListIndex,
+                          const std::string &FileName);
+    // The lists of an action-list file, one per section; empty for a missing file.
+    THotKeyActionListRecArr readActionListFile(const std::string &FileName) const;
+    std::string actionLineOf(const THotKeyActionRec &Action) const;
+    // Clipboard text of actions: one action line per action, joined by CR LF.
+    std::string actionsClipboardText(const THotKeyActionRecArr &Actions) const;
+    // Pasted lines, also lines copied from a HotKey file; lines that are no action are skipped.
+    THotKeyActionRecArr actionsFromClipboardText(const std::string &Text) const;
 
     // ---- Action types ----
     // An action type or name that no table row covers shows an internal note in the string box
@@ -269,6 +297,11 @@ private:
     void showInternalNote(const std::string &text) const;
     void showErrorBox(const std::string &caption, const std::string &text) const;
     std::string fileOperationText(int32_t kind) const;
+    void loadHotKeySection(const TDocINI &ini, const std::string &section,
+                           const std::string &fileName);
+    void backupHotKeyFile(const std::string &fileName) const;
+    bool saveDocument(const TDocINI &ini, const std::string &fileName);
+    void reportSaveFailure(const std::string &fileName);
     int32_t sort(int32_t tracked);
     void autoSave(int32_t hotKeyIndex);
     bool ask(const std::string &caption, const std::string &question, const std::string &name,
@@ -281,11 +314,16 @@ private:
     std::string m_fileExtensionActionLists = "al";
     int32_t m_lastHotKeyPressed = -1;
     bool m_toldNoX11Session = false;
+    std::set<std::string> m_unreadableFiles;
+    std::set<std::string> m_reportedSaveFailures;
 };
 
 bool SameHotKeyActionRec(const THotKeyActionRec &A, const THotKeyActionRec &B);
 void CopyHotKeyActionRec(const THotKeyActionRec &Source, THotKeyActionRec &Target);
 std::string HotKeyTypeToName(int32_t HotKeyType);
 int32_t HotKeyTypeFromName(const std::string &Name);
+// The backup copy's name: the time inserted before the extension as "-yyyy-mm-dd-hh-nn-ss",
+// then ".backup"; a name without an extension only gets ".backup".
+std::string backupFileName(const std::string &FileName, const std::tm &Time);
 
 } // namespace zarnic::QRLHotKeyActions
