@@ -344,3 +344,76 @@ TEST(ProgramDataFolder, PortableOnlyWithWritableProgramFolderHoldingTheSettings)
 }
 
 } // namespace
+
+namespace {
+
+struct LineCase
+{
+    const char *Tag;
+    const char *Line;
+    bool Parsed;
+    int32_t Type;
+    bool Active;
+    int32_t FileFolderExists;
+    const char *Param;
+};
+
+class ActionLines : public HotKeyFiles, public ::testing::WithParamInterface<LineCase>
+{
+};
+
+TEST_P(ActionLines, Parse)
+{
+    const LineCase &c = GetParam();
+    THotKeyActionRec action;
+    ASSERT_EQ(engine.ParseActionLine(c.Line, action), c.Parsed);
+    if (!c.Parsed)
+        return;
+    EXPECT_EQ(action.ActionType, c.Type);
+    EXPECT_EQ(action.Active, c.Active);
+    EXPECT_EQ(action.FileFolderExists, c.FileFolderExists);
+    EXPECT_EQ(action.Param, c.Param);
+}
+
+const LineCase kLineCases[] = {
+    {"InactiveWithBarInParameter", "OPEN_URL|0|http://a/?x|y", true, 19, false, 0, "http://a/?x|y"},
+    {"FlagsInAnyOrder", "MOVE_FILEORDIR|FEI-A|/a > /b", true, 3, true, 2, "/a > /b"},
+    {"LastExistsFlagWins", "MOVE_FILEORDIR|FEO-FEC|/a > /b", true, 3, false, 3, "/a > /b"},
+    {"UnknownFlagsIgnored", "WAIT|x-a-A|5", true, 22, true, 0, "5"},
+    {"EmptyParameter", "CLIPBOARD_PASTE|A|", true, 18, true, 0, ""},
+    {"FileLinePrefix", "actions|12=WAIT|A|7", true, 22, true, 0, "7"},
+    {"PrefixOnlyWithEquals", "actions|WAIT|A", false, 0, false, 0, ""},
+    {"OneBar", "WAIT|5", false, 0, false, 0, ""},
+    {"NameIsCaseSensitive", "wait|A|5", false, 0, false, 0, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(HotKeyFiles, ActionLines, ::testing::ValuesIn(kLineCases),
+                         [](const auto &info) { return std::string(info.param.Tag); });
+
+TEST_F(HotKeyFiles, TwoSectionsOfOneCombinationMergeTheirLists)
+{
+    const std::string file = (dir / "twice.znhk").string();
+    writeBytes(file, "[CTRL-M]\r\nname=first\r\n[CTRL-M|AL1]\r\nname=a\r\n"
+                     "[STRG-M]\r\nname=second\r\ntype=multiple_sf\r\n[STRG-M|AL1]\r\nname=b\r\n");
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    ASSERT_EQ(engine.Count(), 1);
+    EXPECT_EQ(engine.HotKeys[0].Name, "second");
+    EXPECT_EQ(engine.HotKeys[0].HotKeyType, 3);
+    EXPECT_EQ(lists(0), "a(-1,0);b(-1,0);");
+}
+
+TEST_F(HotKeyFiles, AutoSaveRewritesOrRemovesTheFile)
+{
+    engine.AutoSaveAfterUpdate = true;
+    const int32_t a = engine.AddHotKey(kCtrl, 'N', "N", false, 2, dir.string());
+    engine.AddHotKey(kCtrl, 'O', "O", false, 2, dir.string());
+    const std::string file = engine.HotKeys[a].FileName;
+    EXPECT_NE(readBytes(file).find("[CTRL-O]"), std::string::npos);
+    ASSERT_TRUE(engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'O')));
+    EXPECT_EQ(readBytes(file), "[CTRL-N]\r\nname=N\r\nactive=0\r\ntype=multiple\r\n");
+    ASSERT_TRUE(engine.DeleteHotKey(0));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(errors, "");
+}
+
+} // namespace
