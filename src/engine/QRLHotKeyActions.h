@@ -209,7 +209,8 @@ public:
     // The lists of an action-list file, one per section; empty for a missing file.
     THotKeyActionListRecArr readActionListFile(const std::string &FileName) const;
     std::string actionLineOf(const THotKeyActionRec &Action) const;
-    // Clipboard text of actions: one action line per action, joined by CR LF.
+    // Clipboard text of actions: one action line per action, joined by CR LF; line breaks inside
+    // a parameter are escaped as in the files.
     std::string actionsClipboardText(const THotKeyActionRecArr &Actions) const;
     // Pasted lines, also lines copied from a HotKey file; lines that are no action are skipped.
     THotKeyActionRecArr actionsFromClipboardText(const std::string &Text) const;

@@ -300,8 +300,8 @@ std::string tablesSource(const std::vector<Line> &invariant, const std::vector<L
     return s + "} // namespace zarnic::SprTextTables\n";
 }
 
-// Reads the language files, sorted by code; the English one, when required, must be there and
-// every other one may only translate English entries, keeping their placeholders.
+// Reads the language files, sorted by code. Unless there are none, the English one must be among
+// them, and every other one may only translate English entries, keeping their placeholders.
 std::vector<Language> readLanguages(const std::vector<std::string> &files, NumberRange range,
                                     const std::set<long> &invariantNumbers)
 {
