@@ -422,6 +422,15 @@ bool RegExprEngine<CharT>::CheckProgram()
 template <class CharT>
 void RegExprEngine<CharT>::rebuildSets()
 {
+    // Called before every search; the lists rarely change, so only rebuild when they did.
+    if (m_setsBuilt && m_builtInvert == InvertCase && m_builtLines == LineSeparatorChars &&
+        m_builtWords == WordCharacters && m_builtSpaces == SpaceCharacters)
+        return;
+    m_setsBuilt = true;
+    m_builtInvert = InvertCase;
+    m_builtLines = LineSeparatorChars;
+    m_builtWords = WordCharacters;
+    m_builtSpaces = SpaceCharacters;
     m_lineSet.clear();
     for (CharT c : LineSeparatorChars)
         m_lineSet.add(UChar(c));
@@ -1287,6 +1296,10 @@ void RegExprEngine<CharT>::buildOptimisation(const Flags &top)
     const int32_t after = nextOf(topAlt);
     if (after >= 0 && UChar(Program[after]) == kEnd) {
         int32_t scan = topAlt + H;
+        while (scan >= 0 && UChar(Program[scan]) == kNoOp)
+            scan = nextOf(scan);
+        if (scan < 0)
+            scan = topAlt + H;
         const int kind = UChar(Program[scan]);
         if (kind == kLiteral && readInt(scan + H) > 0)
             m_firstChar = int32_t(UChar(Program[scan + H + IU]));
@@ -1304,6 +1317,29 @@ void RegExprEngine<CharT>::buildOptimisation(const Flags &top)
         }
     }
     collectFirstChars();
+    int members = 0;
+    for (uint64_t w : m_firstSet)
+        members += std::popcount(w);
+    std::vector<CharT> chars;
+    for (uint32_t c = 0; c < 256 && chars.size() < 3; ++c) {
+        if (testBit(m_firstSet, c))
+            chars.push_back(CharT(c));
+    }
+    const bool plain = !m_firstSetAll && !m_firstSetHigh && !testBit(m_firstSet, 0);
+    if (m_firstSetAll) {
+        m_scan = Scan::All;
+    } else if (plain && members == 1) {
+        m_scan = Scan::One;
+        m_scanA = chars[0];
+    } else if (plain && members == 2) {
+        m_scan = Scan::Two;
+        m_scanA = chars[0];
+        m_scanB = chars[1];
+    } else {
+        m_scan = Scan::Table;
+        for (uint32_t c = 0; c < 256; ++c)
+            m_firstTable[c] = testBit(m_firstSet, c) ? 1 : 0;
+    }
 }
 
 template <class CharT>
@@ -2134,36 +2170,59 @@ bool RegExprEngine<CharT>::searchFrom(int32_t offset)
     const CharT *s = m_subject.data();
     if (m_anchored) {
         found = tryMatchAt(start);
-    } else if (m_firstChar >= 0) {
-        const auto fc = CharT(m_firstChar);
-        int32_t i = start;
-        while (i < len) {
-            const CharT *hit = std::char_traits<CharT>::find(s + i, size_t(len - i), fc);
-            if (!hit)
-                break;
-            i = int32_t(hit - s);
-            if (tryMatchAt(i)) {
-                found = true;
-                break;
-            }
-            if (m_limitHit)
-                break;
-            ++i;
-        }
     } else {
-        for (int32_t i = start; i <= len; ++i) {
-            if (!m_firstSetAll) {
-                const uint32_t c = i < len ? UChar(s[i]) : 0;
-                if (c < 256 ? !testBit(m_firstSet, c) : !m_firstSetHigh)
-                    continue;
+        using Traits = std::char_traits<CharT>;
+        // 1: found, -1: gave up, 0: go on.
+        auto attempt = [&](int32_t i) {
+            if (tryMatchAt(i))
+                return 1;
+            return m_limitHit ? -1 : 0;
+        };
+        auto findFrom = [&](int32_t i, CharT c) {
+            if (i >= len)
+                return len;
+            const CharT *hit = Traits::find(s + i, size_t(len - i), c);
+            return hit ? int32_t(hit - s) : len;
+        };
+        const Scan scan = m_firstChar >= 0 ? Scan::One : m_scan;
+        const CharT one = m_firstChar >= 0 ? CharT(m_firstChar) : m_scanA;
+        int r = 0;
+        switch (scan) {
+        case Scan::One:
+            for (int32_t i = findFrom(start, one); i < len && r == 0; i = findFrom(i + 1, one))
+                r = attempt(i);
+            break;
+        case Scan::Two: {
+            int32_t nextA = findFrom(start, m_scanA);
+            int32_t nextB = findFrom(start, m_scanB);
+            while (r == 0) {
+                const int32_t i = std::min(nextA, nextB);
+                if (i >= len)
+                    break;
+                r = attempt(i);
+                if (nextA == i)
+                    nextA = findFrom(i + 1, m_scanA);
+                if (nextB == i)
+                    nextB = findFrom(i + 1, m_scanB);
             }
-            if (tryMatchAt(i)) {
-                found = true;
-                break;
-            }
-            if (m_limitHit)
-                break;
+            break;
         }
+        case Scan::Table:
+            for (int32_t i = start; i <= len && r == 0; ++i) {
+                while (i < len &&
+                       (UChar(s[i]) < 256 ? !m_firstTable[UChar(s[i])] : !m_firstSetHigh))
+                    ++i;
+                if (i == len && !m_firstTable[0])
+                    break;
+                r = attempt(i);
+            }
+            break;
+        case Scan::All:
+            for (int32_t i = start; i <= len && r == 0; ++i)
+                r = attempt(i);
+            break;
+        }
+        found = r == 1;
     }
     if (m_limitHit) {
         clearGroups();

@@ -166,6 +166,13 @@ private:
     std::array<uint64_t, 4> m_firstSet{};
     bool m_firstSetAll = true;
     bool m_firstSetHigh = true;
+    // How start positions are found: every position, one or two characters by a fast find,
+    // or a table lookup per position.
+    enum class Scan { All, One, Two, Table };
+    Scan m_scan = Scan::All;
+    CharT m_scanA = 0;
+    CharT m_scanB = 0;
+    std::array<uint8_t, 256> m_firstTable{};
     int32_t m_registerCount = 0;
 
     // compile state
@@ -199,6 +206,11 @@ private:
     CharSet m_wordSet;
     CharSet m_spaceSet;
     std::array<CharT, 256> m_invTable{};
+    TString m_builtLines;
+    TString m_builtWords;
+    TString m_builtSpaces;
+    TInvertCase m_builtInvert = nullptr;
+    bool m_setsBuilt = false;
 };
 
 extern template class RegExprEngine<char>;
