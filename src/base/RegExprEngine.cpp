@@ -81,7 +81,7 @@ constexpr int32_t kStarMax = 2147483647;
 constexpr int kMaxGroups = 14;
 constexpr int kMaxLoopLevels = 10;
 constexpr int64_t kBaseSteps = 10'000'000;
-constexpr int64_t kStepsPerChar = 64;
+constexpr int64_t kStepsPerChar = 256;
 constexpr size_t kMaxFrames = size_t(1) << 22;
 
 struct ErrorText

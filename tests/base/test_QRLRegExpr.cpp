@@ -166,17 +166,26 @@ protected:
 TEST_P(MatchTest, FindsFirstMatch)
 {
     const auto &[build, c] = GetParam();
-    if (std::string(c.builds).find(buildName(build)) == std::string::npos)
-        GTEST_SKIP() << "not for this build";
     if (build == Build::A)
         check<TRegExprA>(c);
     else
         check<TRegExprW>(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(RegExpr, MatchTest,
-                         ::testing::Combine(::testing::Values(Build::A, Build::W),
-                                            ::testing::ValuesIn(kMatchCases)),
+// Each row runs in the builds that its column names.
+std::vector<std::tuple<Build, MatchCase>> matchParams()
+{
+    std::vector<std::tuple<Build, MatchCase>> params;
+    for (Build b : {Build::A, Build::W}) {
+        for (const MatchCase &c : kMatchCases) {
+            if (std::string(c.builds).find(buildName(b)) != std::string::npos)
+                params.emplace_back(b, c);
+        }
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(RegExpr, MatchTest, ::testing::ValuesIn(matchParams()),
                          [](const auto &info) {
                              return buildName(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).tag;
