@@ -131,7 +131,7 @@ const std::vector<MatchCase> kMatchCases = {
      "((((((((((a){1,2}){1,2}){1,2}){1,2}){1,2}){1,2}){1,2}){1,2}){1,2}){1,2}", "", "a", 1, 1},
 };
 
-class MatchTest : public ::testing::TestWithParam<std::tuple<Build, MatchCase>>
+class RegExprMatchTest : public ::testing::TestWithParam<std::tuple<Build, MatchCase>>
 {
 protected:
     template <class E>
@@ -163,7 +163,7 @@ protected:
     }
 };
 
-TEST_P(MatchTest, FindsFirstMatch)
+TEST_P(RegExprMatchTest, FindsFirstMatch)
 {
     const auto &[build, c] = GetParam();
     if (build == Build::A)
@@ -185,7 +185,7 @@ std::vector<std::tuple<Build, MatchCase>> matchParams()
     return params;
 }
 
-INSTANTIATE_TEST_SUITE_P(RegExpr, MatchTest, ::testing::ValuesIn(matchParams()),
+INSTANTIATE_TEST_SUITE_P(RegExpr, RegExprMatchTest, ::testing::ValuesIn(matchParams()),
                          [](const auto &info) {
                              return buildName(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).tag;
@@ -233,7 +233,7 @@ const std::vector<CompileCase> kCompileCases = {
     {"comment_and_modifiers", "(?#note)(?i-g)a", "", 0, true},
 };
 
-class CompileTest : public ::testing::TestWithParam<std::tuple<Build, CompileCase>>
+class RegExprCompileTest : public ::testing::TestWithParam<std::tuple<Build, CompileCase>>
 {
 protected:
     template <class E>
@@ -262,7 +262,7 @@ protected:
     }
 };
 
-TEST_P(CompileTest, RecordsError)
+TEST_P(RegExprCompileTest, RecordsError)
 {
     const auto &[build, c] = GetParam();
     if (build == Build::A)
@@ -271,7 +271,7 @@ TEST_P(CompileTest, RecordsError)
         check<TRegExprW>(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(RegExpr, CompileTest,
+INSTANTIATE_TEST_SUITE_P(RegExpr, RegExprCompileTest,
                          ::testing::Combine(::testing::Values(Build::A, Build::W),
                                             ::testing::ValuesIn(kCompileCases)),
                          [](const auto &info) {
@@ -331,7 +331,7 @@ const std::vector<TextCase> kTextCases = {
     {1015, "Unknown Error", "Unbekannter Fehler"},
 };
 
-class ErrorTextTest : public ::testing::TestWithParam<std::tuple<Build, TextCase>>
+class RegExprErrorTextTest : public ::testing::TestWithParam<std::tuple<Build, TextCase>>
 {
 protected:
     template <class E>
@@ -349,7 +349,7 @@ protected:
     }
 };
 
-TEST_P(ErrorTextTest, InEnglishAndGerman)
+TEST_P(RegExprErrorTextTest, InEnglishAndGerman)
 {
     const auto &[build, c] = GetParam();
     if (build == Build::A)
@@ -358,7 +358,7 @@ TEST_P(ErrorTextTest, InEnglishAndGerman)
         check<TRegExprW>(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(RegExpr, ErrorTextTest,
+INSTANTIATE_TEST_SUITE_P(RegExpr, RegExprErrorTextTest,
                          ::testing::Combine(::testing::Values(Build::A, Build::W),
                                             ::testing::ValuesIn(kTextCases)),
                          [](const auto &info) {
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(RegExpr, ErrorTextTest,
 // Behaviour of the object over several calls, for both builds.
 
 template <class E>
-class EngineTest : public ::testing::Test
+class RegExprEngineTest : public ::testing::Test
 {
 protected:
     static typename E::TString S(const std::string &s) { return str<E>(s); }
@@ -385,9 +385,9 @@ protected:
 };
 
 using Engines = ::testing::Types<TRegExprA, TRegExprW>;
-TYPED_TEST_SUITE(EngineTest, Engines);
+TYPED_TEST_SUITE(RegExprEngineTest, Engines);
 
-TYPED_TEST(EngineTest, ExecNextWalksEveryMatch)
+TYPED_TEST(RegExprEngineTest, ExecNextWalksEveryMatch)
 {
     struct Row
     {
@@ -414,7 +414,7 @@ TYPED_TEST(EngineTest, ExecNextWalksEveryMatch)
     }
 }
 
-TYPED_TEST(EngineTest, ExecNextWithoutMatchRecords1007)
+TYPED_TEST(RegExprEngineTest, ExecNextWithoutMatchRecords1007)
 {
     TypeParam re;
     re.SetExpression(this->S("z"));
@@ -424,7 +424,7 @@ TYPED_TEST(EngineTest, ExecNextWithoutMatchRecords1007)
     this->expectError(re, 1007);
 }
 
-TYPED_TEST(EngineTest, SubstituteTemplates)
+TYPED_TEST(RegExprEngineTest, SubstituteTemplates)
 {
     TypeParam re;
     re.SetExpression(this->S("(a)(b)"));
@@ -440,7 +440,7 @@ TYPED_TEST(EngineTest, SubstituteTemplates)
     EXPECT_TRUE(re.NoError()) << re.LastErrorMessage();
 }
 
-TYPED_TEST(EngineTest, SubstituteWithoutSubjectRecords1005)
+TYPED_TEST(RegExprEngineTest, SubstituteWithoutSubjectRecords1005)
 {
     TypeParam re;
     re.SetExpression(this->S("a"));
@@ -448,7 +448,7 @@ TYPED_TEST(EngineTest, SubstituteWithoutSubjectRecords1005)
     this->expectError(re, 1005);
 }
 
-TYPED_TEST(EngineTest, EmptyPatternFindsNothing)
+TYPED_TEST(RegExprEngineTest, EmptyPatternFindsNothing)
 {
     TypeParam re;
     re.SetExpression(this->S(""));
@@ -458,7 +458,7 @@ TYPED_TEST(EngineTest, EmptyPatternFindsNothing)
     this->expectError(re, 100);
 }
 
-TYPED_TEST(EngineTest, EmptyPatternDropsOldProgram)
+TYPED_TEST(RegExprEngineTest, EmptyPatternDropsOldProgram)
 {
     TypeParam re;
     re.SetExpression(this->S("a"));
@@ -467,7 +467,7 @@ TYPED_TEST(EngineTest, EmptyPatternDropsOldProgram)
     EXPECT_FALSE(re.Exec(this->S("a")));
 }
 
-TYPED_TEST(EngineTest, ModifierChangeRecompiles)
+TYPED_TEST(RegExprEngineTest, ModifierChangeRecompiles)
 {
     TypeParam re;
     re.SetExpression(this->S("abc"));
@@ -481,7 +481,7 @@ TYPED_TEST(EngineTest, ModifierChangeRecompiles)
     this->expectError(re, 1013);
 }
 
-TYPED_TEST(EngineTest, ParseModifierLetters)
+TYPED_TEST(RegExprEngineTest, ParseModifierLetters)
 {
     uint32_t mods = 0;
     EXPECT_TRUE(TypeParam::ParseModifierLetters(this->S("iM"), mods));
@@ -493,7 +493,7 @@ TYPED_TEST(EngineTest, ParseModifierLetters)
     EXPECT_TRUE(TypeParam::ParseModifierLetters(this->S(""), mods));
 }
 
-TYPED_TEST(EngineTest, LinePairedSeparator)
+TYPED_TEST(RegExprEngineTest, LinePairedSeparator)
 {
     TypeParam re;
     re.SetModifier(5, true);
@@ -516,7 +516,7 @@ TYPED_TEST(EngineTest, LinePairedSeparator)
     }
 }
 
-TYPED_TEST(EngineTest, MatchPosOutsideSlots)
+TYPED_TEST(RegExprEngineTest, MatchPosOutsideSlots)
 {
     TypeParam re;
     EXPECT_EQ(re.GetMatchPos(0), -1);
@@ -528,7 +528,7 @@ TYPED_TEST(EngineTest, MatchPosOutsideSlots)
     EXPECT_EQ(re.GetMatchLen(-1), -1);
 }
 
-TYPED_TEST(EngineTest, ExponentialPatternStopsAtStepLimit)
+TYPED_TEST(RegExprEngineTest, ExponentialPatternStopsAtStepLimit)
 {
     TypeParam re;
     re.SetExpression(this->S("(a|aa)*b"));
@@ -543,7 +543,7 @@ TYPED_TEST(EngineTest, ExponentialPatternStopsAtStepLimit)
     EXPECT_TRUE(re.Exec(this->S("aac")));
 }
 
-TYPED_TEST(EngineTest, LongLoopsNeedNoNativeStack)
+TYPED_TEST(RegExprEngineTest, LongLoopsNeedNoNativeStack)
 {
     std::string text;
     for (int i = 0; i < 300000; ++i)
@@ -569,7 +569,7 @@ public:
     void corrupt() { this->Program[0] = 0; }
 };
 
-TYPED_TEST(EngineTest, CorruptProgramRecords1004)
+TYPED_TEST(RegExprEngineTest, CorruptProgramRecords1004)
 {
     Corrupting<TypeParam> re;
     re.SetExpression(this->S("a"));
@@ -629,18 +629,18 @@ struct ReplaceCase
     std::string expected;
 };
 
-class ReplaceTest : public ::testing::TestWithParam<ReplaceCase>
+class RegexReplaceTest : public ::testing::TestWithParam<ReplaceCase>
 {
 };
 
-TEST_P(ReplaceTest, ReplacesEveryMatch)
+TEST_P(RegexReplaceTest, ReplacesEveryMatch)
 {
     const ReplaceCase &c = GetParam();
     EXPECT_EQ(RegexReplace(c.text, c.pattern, c.replacement), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RegExpr, ReplaceTest,
+    RegExpr, RegexReplaceTest,
     ::testing::Values(ReplaceCase{"open_class_at_end", "a[b", "a[", "x", "a[b"},
                       ReplaceCase{"not_compiling", "(ab", "(a", "x", "(ab"},
                       ReplaceCase{"empty_matches", "abc", "x*", "-", "-a-b-c-"},
