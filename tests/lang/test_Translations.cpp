@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -38,6 +39,16 @@ struct TellingRow
     int32_t Language;
     const char *Texts[4];
 };
+
+void PrintTo(const CoverageRow &row, std::ostream *os)
+{
+    *os << row.Code;
+}
+
+void PrintTo(const TellingRow &row, std::ostream *os)
+{
+    *os << row.Code;
+}
 
 const CoverageRow kCoverage[] = {
     {"DE", 1, 877, true, "318"},
@@ -406,6 +417,11 @@ struct SwitchCase
     int32_t Entry;
     const char *Expected; // nullptr: the English text
 };
+
+void PrintTo(const SwitchCase &c, std::ostream *os)
+{
+    *os << c.Tag;
+}
 
 const SwitchCase kSwitchCases[] = {
     {"KoreanHasItsOwnCaption", {"KO"}, {14}, 12, "설정"},
