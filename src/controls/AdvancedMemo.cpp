@@ -1,6 +1,6 @@
 #include "controls/AdvancedMemo.h"
 
-#include "controls/QtText.h"
+#include "platform/QtText.h"
 
 #include <cmath>
 
@@ -55,7 +55,7 @@ bool TAdvancedMemo::askBeforeCopy(bool &AReplaced)
     if (!canCopy)
         return false;
     if (!text.empty()) {
-        QGuiApplication::clipboard()->setText(QStr(text));
+        QGuiApplication::clipboard()->setText(toQString(text));
         AReplaced = true;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "controls/CollapsiblePanel.h"
 
 #include "controls/ImageCheckBox.h"
-#include "controls/QtText.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ TCollapsiblePanel::TCollapsiblePanel(QWidget *AParent) : QWidget(AParent)
 
     m_topBar = new QWidget(this);
     m_barLayout = new QHBoxLayout(m_topBar);
-    m_captionLabel = new QLabel(QStr(m_caption), m_topBar);
+    m_captionLabel = new QLabel(toQString(m_caption), m_topBar);
     m_captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_arrow = new TImageCheckBox(m_topBar);
     m_arrow->SetIconSize(10);
@@ -49,7 +49,7 @@ TCollapsiblePanel::TCollapsiblePanel(QWidget *AParent) : QWidget(AParent)
 void TCollapsiblePanel::SetCaption(const std::string &AValue)
 {
     m_caption = AValue;
-    m_captionLabel->setText(QStr(AValue));
+    m_captionLabel->setText(toQString(AValue));
 }
 
 void TCollapsiblePanel::SetCaptionBold(bool AValue)

@@ -1,6 +1,6 @@
 #include "controls/MultiLabel.h"
 
-#include "controls/QtText.h"
+#include "platform/QtText.h"
 #include "controls/TextFitting.h"
 
 #include <QEvent>
@@ -114,7 +114,7 @@ void TMultiLabel::paintEvent(QPaintEvent *AEvent)
     const TLayout layout = ComputeLayout();
     for (const TDrawnText *drawn : {&layout.Start, &layout.End, &layout.Center})
         if (!drawn->Text.empty())
-            painter.drawText(drawn->X, baseline, QStr(drawn->Text));
+            painter.drawText(drawn->X, baseline, toQString(drawn->Text));
 }
 
 void TMultiLabel::changeEvent(QEvent *AEvent)

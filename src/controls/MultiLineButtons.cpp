@@ -1,7 +1,7 @@
 #include "controls/MultiLineButtons.h"
 
 #include "base/QRLBasic.h"
-#include "controls/QtText.h"
+#include "platform/QtText.h"
 #include "controls/TextFitting.h"
 
 #include <QFontMetrics>
@@ -36,7 +36,7 @@ void TMultiLineCaption::wrap()
     m_lineCount = 0;
     m_wrappedHeight = 0;
     if (!m_wordWrap || m_caption.empty()) {
-        m_button->setText(QStr(m_caption));
+        m_button->setText(toQString(m_caption));
         return;
     }
     const QFontMetrics canvas(m_button->font());
@@ -47,14 +47,14 @@ void TMultiLineCaption::wrap()
     }
     // The box and its gap stand beside the text; only the rest is free for it.
     const int textWidth = m_button->width() - reserve;
-    if (canvas.horizontalAdvance(QStr(m_caption)) < textWidth) {
-        m_button->setText(QStr(m_caption));
+    if (canvas.horizontalAdvance(toQString(m_caption)) < textWidth) {
+        m_button->setText(toQString(m_caption));
         return;
     }
     const TStrArray lines = WrapTextToWidth(m_caption, textWidth, canvas);
     QStringList shown;
     for (const std::string &line : lines)
-        shown << QStr(line);
+        shown << toQString(line);
     m_button->setText(shown.join(QLatin1Char('\n')));
     m_lineCount = int(lines.size());
     m_wrappedHeight = m_lineCount * canvas.height();

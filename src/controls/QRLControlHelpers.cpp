@@ -1,6 +1,6 @@
 #include "controls/QRLControlHelpers.h"
 
-#include "controls/QtText.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 #include <climits>
@@ -57,7 +57,7 @@ uint8_t hexByte(const std::string &AText, size_t APos)
 
 int textWidth(const QFontMetrics &ACanvas, const std::string &AText)
 {
-    return ACanvas.horizontalAdvance(QStr(AText));
+    return ACanvas.horizontalAdvance(toQString(AText));
 }
 
 } // namespace
@@ -65,18 +65,18 @@ int textWidth(const QFontMetrics &ACanvas, const std::string &AText)
 std::string ControlText(const QWidget *AControl)
 {
     if (auto *button = qobject_cast<const QAbstractButton *>(AControl))
-        return StdStr(button->text());
+        return fromQString(button->text());
     if (auto *label = qobject_cast<const QLabel *>(AControl))
-        return StdStr(label->text());
+        return fromQString(label->text());
     if (auto *edit = qobject_cast<const QLineEdit *>(AControl))
-        return StdStr(edit->text());
+        return fromQString(edit->text());
     if (auto *combo = qobject_cast<const QComboBox *>(AControl))
-        return StdStr(combo->currentText());
+        return fromQString(combo->currentText());
     if (auto *memo = qobject_cast<const QPlainTextEdit *>(AControl))
-        return StdStr(memo->toPlainText());
+        return fromQString(memo->toPlainText());
     if (auto *rich = qobject_cast<const QTextEdit *>(AControl))
-        return StdStr(rich->toPlainText());
-    return AControl ? StdStr(AControl->windowTitle()) : std::string();
+        return fromQString(rich->toPlainText());
+    return AControl ? fromQString(AControl->windowTitle()) : std::string();
 }
 
 void FillComboBoxFromArray(QComboBox *ACombo, bool AClear, const std::string &AText,
@@ -91,7 +91,7 @@ void FillComboBoxFromArray(QComboBox *ACombo, bool AClear, const std::string &AT
         if (AClear)
             ACombo->clear();
         for (const std::string &item : AItems)
-            ACombo->addItem(QStr(item));
+            ACombo->addItem(toQString(item));
         if (ACombo->isEditable())
             ACombo->setEditText(before);
         else
@@ -100,11 +100,11 @@ void FillComboBoxFromArray(QComboBox *ACombo, bool AClear, const std::string &AT
     if (AText.empty())
         return;
     if (AOnlyIfTextNotListed) {
-        const std::string current = StdStr(ACombo->currentText());
+        const std::string current = fromQString(ACombo->currentText());
         if (std::find(AItems.begin(), AItems.end(), current) != AItems.end())
             return;
     }
-    ACombo->setCurrentText(QStr(AText));
+    ACombo->setCurrentText(toQString(AText));
 }
 
 void UpdateMenuSeparators(QMenu *AMenu)
@@ -138,7 +138,7 @@ void ApplyMonospaceFontToControls(QWidget *AReference, QWidget *AControl1, QWidg
         if (!control)
             continue;
         QFont font = control->font();
-        font.setFamily(QStr(family));
+        font.setFamily(toQString(family));
         font.setPointSize(size);
         control->setFont(font);
     }
@@ -234,7 +234,7 @@ std::string FirstInstalledMonospaceFont(const std::string &ADefault)
 
 int32_t FontSizeForTextHeight(const std::string &AFontName, int32_t APixelHeight)
 {
-    QFont font(QStr(AFontName));
+    QFont font(toQString(AFontName));
     // A height no size reaches would count up for ever; stop at a size no screen needs.
     constexpr int32_t kLargestSize = 1000;
     for (int32_t size = 1; size < kLargestSize; ++size) {

@@ -1,6 +1,6 @@
 #include "controls/TextFitting.h"
 
-#include "controls/QtText.h"
+#include "platform/QtText.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -48,10 +48,10 @@ struct CodePoints
 std::string ShortenTextRight(const std::string &AText, int32_t AMaxWidth,
                              const QFontMetrics &ACanvas, const std::string &AMarker)
 {
-    const QString text = QStr(AText);
+    const QString text = toQString(AText);
     if (widthOf(ACanvas, text) < AMaxWidth)
         return AText;
-    const QString marker = QStr(AMarker);
+    const QString marker = toQString(AMarker);
     const CodePoints points(text);
     QString tried = text;
     for (qsizetype n = points.size() - 1; n >= 1; --n) {
@@ -59,16 +59,16 @@ std::string ShortenTextRight(const std::string &AText, int32_t AMaxWidth,
         if (widthOf(ACanvas, tried) <= AMaxWidth)
             break;
     }
-    return StdStr(tried);
+    return fromQString(tried);
 }
 
 std::string ShortenTextMiddle(const std::string &AText, int32_t AMaxWidth,
                               const QFontMetrics &ACanvas, const std::string &AMarker)
 {
-    const QString text = QStr(AText);
+    const QString text = toQString(AText);
     if (widthOf(ACanvas, text) < AMaxWidth)
         return AText;
-    const QString marker = QStr(AMarker);
+    const QString marker = toQString(AMarker);
     const CodePoints points(text);
     QString tried = text;
     for (qsizetype n = points.size() / 2; n >= 2; --n) {
@@ -76,7 +76,7 @@ std::string ShortenTextMiddle(const std::string &AText, int32_t AMaxWidth,
         if (widthOf(ACanvas, tried) <= AMaxWidth)
             break;
     }
-    return StdStr(tried);
+    return fromQString(tried);
 }
 
 TStrArray WrapTextToWidth(const std::string &AText, int32_t AMaxWidth, const QFontMetrics &ACanvas)
@@ -85,30 +85,30 @@ TStrArray WrapTextToWidth(const std::string &AText, int32_t AMaxWidth, const QFo
     if (AText.empty())
         return lines;
     // Every single blank separates two words, so two blanks leave an empty word between.
-    const QStringList words = QStr(AText).split(QLatin1Char(' '));
+    const QStringList words = toQString(AText).split(QLatin1Char(' '));
     QString line = words.front();
     for (qsizetype i = 1; i < words.size(); ++i) {
         const QString longer = line + QLatin1Char(' ') + words[i];
         if (widthOf(ACanvas, longer) <= AMaxWidth) {
             line = longer;
         } else {
-            lines.push_back(StdStr(line));
+            lines.push_back(fromQString(line));
             line = words[i];
         }
     }
-    lines.push_back(StdStr(line));
+    lines.push_back(fromQString(line));
     return lines;
 }
 
 int32_t GetTextWidthInFont(const QFont &AFont, const std::string &AText)
 {
-    return QFontMetrics(AFont).horizontalAdvance(QStr(AText));
+    return QFontMetrics(AFont).horizontalAdvance(toQString(AText));
 }
 
 std::string MinimizeFileName(const std::string &APath, int32_t AMaxWidth,
                              const QFontMetrics &ACanvas)
 {
-    QString path = QStr(APath);
+    QString path = toQString(APath);
     if (widthOf(ACanvas, path) <= AMaxWidth)
         return APath;
     QStringList parts = path.split(QLatin1Char('/'));
@@ -123,7 +123,7 @@ std::string MinimizeFileName(const std::string &APath, int32_t AMaxWidth,
         if (widthOf(ACanvas, path) <= AMaxWidth)
             break;
     }
-    return StdStr(path);
+    return fromQString(path);
 }
 
 } // namespace zarnic

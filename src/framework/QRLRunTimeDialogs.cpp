@@ -1,7 +1,7 @@
 #include "framework/QRLRunTimeDialogs.h"
 
 #include "controls/AdvancedMemo.h"
-#include "controls/QtText.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,7 +34,7 @@ constexpr int kButtonGap = 10;
 // is ever interpreted.
 QString plainLines(const std::string &AText)
 {
-    return QStr(ReplaceAll(ReplaceAll(AText, "\r\n", "\n"), "\r", "\n"));
+    return toQString(ReplaceAll(ReplaceAll(AText, "\r\n", "\n"), "\r", "\n"));
 }
 
 // The two small button pictures, drawn rather than loaded: a green tick and a red cross.
@@ -76,7 +76,7 @@ public:
         : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowStaysOnTopHint)
     {
-        setWindowTitle(QStr(ACaption));
+        setWindowTitle(toQString(ACaption));
         setModal(true);
     }
 
@@ -96,7 +96,7 @@ public:
     QPushButton *addButton(const std::string &ACaption, int32_t AResult, const char *AGlyph,
                            QRect AGeometry)
     {
-        auto *button = new QPushButton(QStr(ACaption), this);
+        auto *button = new QPushButton(toQString(ACaption), this);
         button->setAutoDefault(false);
         if (AGlyph) {
             button->setIcon(glyph(AGlyph));
@@ -212,7 +212,7 @@ RadioList buildRadioList(TRunTimeForm &AForm, const TStrArray &AItems,
         if (split != std::string::npos && heading != previousHeading) {
             if (!previousHeading.empty())
                 y += kGap;
-            QLabel *label = AForm.addLabel(QStr(heading), kMargin, y, innerWidth, 0);
+            QLabel *label = AForm.addLabel(toQString(heading), kMargin, y, innerWidth, 0);
             QFont bold = label->font();
             bold.setBold(true);
             label->setFont(bold);
@@ -229,7 +229,7 @@ RadioList buildRadioList(TRunTimeForm &AForm, const TStrArray &AItems,
             }
             ++description;
         }
-        auto *radio = new QRadioButton(QStr(caption), &AForm);
+        auto *radio = new QRadioButton(toQString(caption), &AForm);
         radio->setObjectName(QStringLiteral("rb%1").arg(i));
         radio->move(kMargin, y);
         radio->resize(std::min(radio->sizeHint().width(), innerWidth), radio->sizeHint().height());
@@ -261,13 +261,13 @@ void MessageDialog(const std::string &ACaption, const std::string &AText,
     int lineHeight = 0;
     const TStrArray lines = linesOf(AText);
     for (const std::string &line : lines) {
-        width = std::max(width, form.textWidth(QStr(line)) + 50);
+        width = std::max(width, form.textWidth(toQString(line)) + 50);
         lineHeight = std::max(lineHeight, form.textHeight());
     }
     const int textHeight = int(lines.size()) * lineHeight;
     form.addLabel(plainLines(AText), kMargin, kMargin, width - 2 * kMargin, textHeight);
     const int top = textHeight + kMargin + kGap;
-    const int buttonWidth = form.textWidth(QStr(AButtonCaption)) + 40;
+    const int buttonWidth = form.textWidth(toQString(AButtonCaption)) + 40;
     QPushButton *ok =
         form.addButton(AButtonCaption, mrOK, "icon_ok_small",
                        QRect(width - kMargin - buttonWidth, top, buttonWidth, kButtonHeight));
@@ -309,12 +309,12 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
     int lineHeight = 0;
     const TStrArray promptLines = linesOf(trimControlChars(APrompt));
     for (const std::string &line : promptLines) {
-        width = std::max(width, form.textWidth(QStr(line)) + 50);
+        width = std::max(width, form.textWidth(toQString(line)) + 50);
         lineHeight = std::max(lineHeight, form.textHeight());
     }
     if (AKind == kInputKindList || AKind == kInputKindCombo)
         for (const std::string &item : AItems)
-            width = std::max(width, form.textWidth(QStr(item)) + 80);
+            width = std::max(width, form.textWidth(toQString(item)) + 80);
     form.setFixedWidth(width);
     const int innerWidth = width - 2 * kMargin;
     const int promptHeight = int(promptLines.size()) * lineHeight;
@@ -332,14 +332,14 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
         combo = new QComboBox(&form);
         combo->setEditable(AKind == kInputKindCombo);
         for (const std::string &item : AItems)
-            combo->addItem(QStr(item));
+            combo->addItem(toQString(item));
         combo->setCurrentIndex(AItems.empty() ? -1 : 0);
         combo->setGeometry(kMargin, fieldTop, innerWidth, combo->sizeHint().height());
         nextY = combo->y() + combo->height() + kMargin;
         break;
     case kInputKindMemo:
         memo = new TAdvancedMemo(&form);
-        memo->setPlainText(QStr(ADefault));
+        memo->setPlainText(toQString(ADefault));
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         memo->setGeometry(kMargin, fieldTop, innerWidth, 140);
         nextY = memo->y() + memo->height() + kGap + 2;
@@ -351,7 +351,7 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
         break;
     default:
         edit = new QLineEdit(&form);
-        edit->setText(QStr(ADefault));
+        edit->setText(toQString(ADefault));
         if (APassword)
             edit->setEchoMode(QLineEdit::Password);
         edit->setGeometry(kMargin, fieldTop, innerWidth, edit->sizeHint().height());
@@ -361,7 +361,7 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
 
     const bool hasCancel = !ACancelCaption.empty();
     const int buttonWidth = std::max(
-        85, std::max(form.textWidth(QStr(AOKCaption)), form.textWidth(QStr(ACancelCaption))) + 40);
+        85, std::max(form.textWidth(toQString(AOKCaption)), form.textWidth(toQString(ACancelCaption))) + 40);
     const int okLeft = hasCancel ? width - kMargin - buttonWidth - kButtonGap - buttonWidth
                                  : width - kMargin - buttonWidth;
     QPushButton *ok = form.addButton(AOKCaption, mrOK, "icon_ok_small",
@@ -391,11 +391,11 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
     if (form.showModal() != mrOK)
         return;
     if (edit)
-        AValue = StdStr(edit->text());
+        AValue = fromQString(edit->text());
     else if (combo)
-        AValue = StdStr(combo->currentText());
+        AValue = fromQString(combo->currentText());
     else if (memo)
-        AValue = StdStr(memo->toPlainText());
+        AValue = fromQString(memo->toPlainText());
     else
         for (size_t i = 0; i < radios.buttons.size(); ++i)
             if (radios.buttons[i]->isChecked()) {
@@ -439,26 +439,26 @@ int32_t QuestionDialog(const std::string &ACaption, const std::string &AText,
     int width = 350;
     int lineHeight = 0;
     for (const std::string &line : lines) {
-        width = std::max(width, form.textWidth(QStr(line)) + 50);
+        width = std::max(width, form.textWidth(toQString(line)) + 50);
         lineHeight = std::max(lineHeight, form.textHeight());
     }
     form.setFixedWidth(width);
     QStringList shown;
     for (const std::string &line : lines)
-        shown << QStr(line);
+        shown << toQString(line);
     const int textHeight = int(lines.size()) * lineHeight;
     form.addLabel(shown.join(QLatin1Char('\n')), kMargin, kMargin, width - 2 * kMargin, textHeight);
     int y = textHeight + kMargin + kGap;
     QCheckBox *check = nullptr;
     if (ACheckBoxCaption != kNulText) {
-        check = new QCheckBox(QStr(ACheckBoxCaption), &form);
+        check = new QCheckBox(toQString(ACheckBoxCaption), &form);
         check->setGeometry(kMargin, y, check->sizeHint().width(), check->sizeHint().height());
         y += check->height() + kGap;
     }
     y += kGap;
     const bool hasCancel = ACancelCaption != kNulText;
     const int buttonWidth =
-        std::max(form.textWidth(QStr(ANoCaption)), form.textWidth(QStr(AYesCaption))) + 40;
+        std::max(form.textWidth(toQString(ANoCaption)), form.textWidth(toQString(AYesCaption))) + 40;
     const int shift = hasCancel ? buttonWidth + kButtonGap : 0;
     const int rightmost = width - kMargin - buttonWidth;
     QPushButton *yes = form.addButton(
@@ -488,13 +488,13 @@ int32_t QuestionDialogLCL(const std::string &ACaption, const std::string &AText,
                           const std::string &AYesCaption, const std::string &ANoCaption,
                           const std::string &ACancelCaption)
 {
-    QMessageBox box(QMessageBox::Question, QStr(ACaption), plainLines(AText));
+    QMessageBox box(QMessageBox::Question, toQString(ACaption), plainLines(AText));
     box.setTextFormat(Qt::PlainText);
-    QPushButton *yes = box.addButton(QStr(AYesCaption), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStr(ANoCaption), QMessageBox::NoRole);
+    QPushButton *yes = box.addButton(toQString(AYesCaption), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(toQString(ANoCaption), QMessageBox::NoRole);
     QPushButton *cancel = nullptr;
     if (ACancelCaption != kNulText) {
-        cancel = box.addButton(QStr(ACancelCaption), QMessageBox::RejectRole);
+        cancel = box.addButton(toQString(ACancelCaption), QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
     } else {
         box.setEscapeButton(no);
