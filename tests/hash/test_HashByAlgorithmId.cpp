@@ -1,0 +1,3 @@
+#include "hash/HashByAlgorithmId.h"
+
+#include <gtest/gtest.h>
