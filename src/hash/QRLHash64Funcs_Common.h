@@ -57,7 +57,7 @@ inline uint64_t loadBE64(const uint8_t *p)
 template <size_t N, typename F>
 inline __attribute__((always_inline)) void unrolled(F &&f)
 {
-    [&]<size_t... I>(std::index_sequence<I...>)
+    [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline))
     {
         (f(std::integral_constant<size_t, I>{}), ...);
     }

@@ -57,7 +57,7 @@ inline void expandSha1(uint32_t *W)
 template <size_t N, typename F>
 inline __attribute__((always_inline)) void unrolledSha(F &&f)
 {
-    [&]<size_t... I>(std::index_sequence<I...>)
+    [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline))
     {
         (f(std::integral_constant<size_t, I>{}), ...);
     }

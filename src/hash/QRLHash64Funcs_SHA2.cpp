@@ -60,19 +60,22 @@ template <typename Word, size_t Rounds, typename Traits>
 inline __attribute__((always_inline)) void sha2Rounds(Word (&h)[8], Word (&W)[16], const Word *K)
 {
     Word v[8] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]};
+    // Maj(a, b, c) = b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b is the next round's b ^ c.
+    Word bc = v[1] ^ v[2];
     unrolled<Rounds>(ZARNIC_STEP {
         constexpr size_t j = decltype(J)::value;
         constexpr size_t base = (8 - j % 8) % 8;
-        constexpr size_t a = base, b = (base + 1) % 8, c = (base + 2) % 8, d = (base + 3) % 8,
-                         e = (base + 4) % 8, f = (base + 5) % 8, g = (base + 6) % 8,
-                         hh = (base + 7) % 8;
+        constexpr size_t a = base, b = (base + 1) % 8, d = (base + 3) % 8, e = (base + 4) % 8,
+                         f = (base + 5) % 8, g = (base + 6) % 8, hh = (base + 7) % 8;
         if constexpr (j >= 16) {
             W[j % 16] += Traits::sigma1(W[(j - 2) % 16]) + W[(j - 7) % 16] +
                          Traits::sigma0(W[(j - 15) % 16]);
         }
         const Word t1 =
             v[hh] + Traits::Sigma1(v[e]) + (v[g] ^ (v[e] & (v[f] ^ v[g]))) + K[j] + W[j % 16];
-        const Word t2 = Traits::Sigma0(v[a]) + ((v[a] & v[b]) | (v[c] & (v[a] | v[b])));
+        const Word ab = v[a] ^ v[b];
+        const Word t2 = Traits::Sigma0(v[a]) + (v[b] ^ (ab & bc));
+        bc = ab;
         v[d] += t1;
         v[hh] = t1 + t2;
     });
@@ -96,7 +99,8 @@ struct Sha512Traits
     static uint64_t sigma1(uint64_t x) { return rotr64(x, 19) ^ rotr64(x, 61) ^ (x >> 6); }
 };
 
-void sha256Portable(uint32_t *state, const uint8_t *data, size_t blocks)
+__attribute__((target_clones("arch=haswell", "default"))) void
+sha256Portable(uint32_t *state, const uint8_t *data, size_t blocks)
 {
     uint32_t W[16];
     uint32_t h[8];
@@ -118,7 +122,7 @@ void sha256Portable(uint32_t *state, const uint8_t *data, size_t blocks)
 template <size_t N, typename F>
 inline __attribute__((always_inline)) void unrolledSha(F &&f)
 {
-    [&]<size_t... I>(std::index_sequence<I...>)
+    [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline))
     {
         (f(std::integral_constant<size_t, I>{}), ...);
     }
@@ -167,15 +171,38 @@ void sha256Blocks(uint32_t *state, const uint8_t *data, size_t blocks)
 
 #pragma GCC pop_options
 
-void sha512Blocks(uint64_t *state, const uint8_t *data, size_t blocks)
+// Built also for CPUs with BMI2, whose rotations need no extra moves.
+__attribute__((target_clones("arch=haswell", "default"))) void
+sha512Blocks(uint64_t *state, const uint8_t *data, size_t blocks)
 {
-    uint64_t W[16];
+    // The whole schedule first, with the round constants added: the rounds then have every
+    // register for the working values.
+    uint64_t W[80];
     uint64_t h[8];
     std::copy(state, state + 8, h);
     for (; blocks > 0; --blocks, data += 128) {
         for (size_t t = 0; t < 16; ++t)
             W[t] = loadBE64(data + 8 * t);
-        sha2Rounds<uint64_t, 80, Sha512Traits>(h, W, kSha512K);
+        for (size_t t = 16; t < 80; ++t)
+            W[t] = Sha512Traits::sigma1(W[t - 2]) + W[t - 7] + Sha512Traits::sigma0(W[t - 15]) +
+                   W[t - 16];
+        uint64_t v[8] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]};
+        uint64_t bc = v[1] ^ v[2];
+        unrolled<80>(ZARNIC_STEP {
+            constexpr size_t j = decltype(J)::value;
+            constexpr size_t base = (8 - j % 8) % 8;
+            constexpr size_t a = base, b = (base + 1) % 8, d = (base + 3) % 8, e = (base + 4) % 8,
+                             f = (base + 5) % 8, g = (base + 6) % 8, hh = (base + 7) % 8;
+            const uint64_t t1 = v[hh] + Sha512Traits::Sigma1(v[e]) +
+                                (v[g] ^ (v[e] & (v[f] ^ v[g]))) + kSha512K[j] + W[j];
+            const uint64_t ab = v[a] ^ v[b];
+            const uint64_t t2 = Sha512Traits::Sigma0(v[a]) + (v[b] ^ (ab & bc));
+            bc = ab;
+            v[d] += t1;
+            v[hh] = t1 + t2;
+        });
+        for (int i = 0; i < 8; ++i)
+            h[i] += v[i];
     }
     std::copy(h, h + 8, state);
     wipe(W, sizeof W);
