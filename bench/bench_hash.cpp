@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -87,7 +88,9 @@ void opensslDigest(benchmark::State &state, EVP_MD *md)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data().size()));
 }
 
-// Collects the rates while the console shows the usual lines.
+// Collects the best rate of each benchmark over its repetitions while the console shows the
+// usual lines. The repetitions of all benchmarks are interleaved, so a busy moment of the
+// machine does not favour one side of a comparison.
 class TableReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -96,11 +99,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end())
+            if (run.run_type != Run::RT_Iteration || it == run.counters.end())
                 continue;
             std::string name = run.benchmark_name();
             name = name.substr(0, name.find("/iterations:"));
-            rates[name] = it->second.value / 1e6;
+            double &best = rates[name];
+            best = std::max(best, it->second.value / 1e6);
         }
     }
     std::map<std::string, double> rates;
@@ -114,7 +118,7 @@ int main(int argc, char **argv)
     OSSL_PROVIDER_load(nullptr, "legacy"); // MD4 and Whirlpool
     std::map<std::string, EVP_MD *> digests;
     for (const Algorithm &a : kAlgorithms) {
-        const int iterations = (a.id == 5001 || a.id == 3001) ? 1 : 3;
+        const int iterations = (a.id == 5001 || a.id == 3001) ? 1 : 2;
         benchmark::RegisterBenchmark((std::string("zarnic/") + a.name).c_str(), zarnicDigest, a.id,
                                      false)
             ->Iterations(iterations)
@@ -134,28 +138,35 @@ int main(int argc, char **argv)
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (argc == 1) {
+        args.push_back(repetitions.data());
+        args.push_back(interleave.data());
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     data();
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-18s %12s %14s %12s %8s\n", "algorithm", "zarnic MB/s", "portable MB/s",
-                "OpenSSL MB/s", "ratio");
+    std::printf("\n%-18s %12s %13s %7s %14s\n", "algorithm", "zarnic MB/s", "OpenSSL MB/s", "ratio",
+                "portable MB/s");
     for (const Algorithm &a : kAlgorithms) {
         const auto ours = reporter.rates.find(std::string("zarnic/") + a.name);
         if (ours == reporter.rates.end())
             continue;
-        const auto portable = reporter.rates.find(std::string("portable/") + a.name);
         const auto theirs = reporter.rates.find(std::string("openssl/") + a.name);
+        const auto portable = reporter.rates.find(std::string("portable/") + a.name);
         std::printf("%-18s %12.0f", a.name, ours->second);
+        if (theirs != reporter.rates.end())
+            std::printf(" %13.0f %7.2f", theirs->second, ours->second / theirs->second);
+        else
+            std::printf(" %13s %7s", "-", "-");
         if (portable != reporter.rates.end())
             std::printf(" %14.0f", portable->second);
-        else
-            std::printf(" %14s", "");
-        if (theirs != reporter.rates.end())
-            std::printf(" %12.0f %8.2f\n", theirs->second, ours->second / theirs->second);
-        else
-            std::printf(" %12s %8s\n", "-", "-");
+        std::printf("\n");
     }
     for (auto &[name, md] : digests)
         EVP_MD_free(md);
