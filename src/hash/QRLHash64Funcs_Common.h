@@ -9,46 +9,46 @@
 
 namespace zarnic::hashdetail {
 
-inline uint32_t rotl32(uint32_t v, unsigned s)
+[[gnu::always_inline]] inline uint32_t rotl32(uint32_t v, unsigned s)
 {
     return (v << (s & 31)) | (v >> ((32 - s) & 31));
 }
 
-inline uint64_t rotl64(uint64_t v, unsigned s)
+[[gnu::always_inline]] inline uint64_t rotl64(uint64_t v, unsigned s)
 {
     return (v << (s & 63)) | (v >> ((64 - s) & 63));
 }
 
-inline uint64_t rotr64(uint64_t v, unsigned s)
+[[gnu::always_inline]] inline uint64_t rotr64(uint64_t v, unsigned s)
 {
     return (v >> (s & 63)) | (v << ((64 - s) & 63));
 }
 
-inline uint32_t rotr32(uint32_t v, unsigned s)
+[[gnu::always_inline]] inline uint32_t rotr32(uint32_t v, unsigned s)
 {
     return (v >> (s & 31)) | (v << ((32 - s) & 31));
 }
 
-inline uint32_t loadLE32(const uint8_t *p)
+[[gnu::always_inline]] inline uint32_t loadLE32(const uint8_t *p)
 {
     uint32_t v;
     std::memcpy(&v, p, 4);
     return v;
 }
 
-inline uint32_t loadBE32(const uint8_t *p)
+[[gnu::always_inline]] inline uint32_t loadBE32(const uint8_t *p)
 {
     return __builtin_bswap32(loadLE32(p));
 }
 
-inline uint64_t loadLE64(const uint8_t *p)
+[[gnu::always_inline]] inline uint64_t loadLE64(const uint8_t *p)
 {
     uint64_t v;
     std::memcpy(&v, p, 8);
     return v;
 }
 
-inline uint64_t loadBE64(const uint8_t *p)
+[[gnu::always_inline]] inline uint64_t loadBE64(const uint8_t *p)
 {
     return __builtin_bswap64(loadLE64(p));
 }

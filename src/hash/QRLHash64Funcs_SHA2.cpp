@@ -85,22 +85,45 @@ inline __attribute__((always_inline)) void sha2Rounds(Word (&h)[8], Word (&W)[16
 
 struct Sha256Traits
 {
-    static uint32_t Sigma0(uint32_t x) { return rotr32(x, 2) ^ rotr32(x, 13) ^ rotr32(x, 22); }
-    static uint32_t Sigma1(uint32_t x) { return rotr32(x, 6) ^ rotr32(x, 11) ^ rotr32(x, 25); }
-    static uint32_t sigma0(uint32_t x) { return rotr32(x, 7) ^ rotr32(x, 18) ^ (x >> 3); }
-    static uint32_t sigma1(uint32_t x) { return rotr32(x, 17) ^ rotr32(x, 19) ^ (x >> 10); }
+    [[gnu::always_inline]] static uint32_t Sigma0(uint32_t x)
+    {
+        return rotr32(x, 2) ^ rotr32(x, 13) ^ rotr32(x, 22);
+    }
+    [[gnu::always_inline]] static uint32_t Sigma1(uint32_t x)
+    {
+        return rotr32(x, 6) ^ rotr32(x, 11) ^ rotr32(x, 25);
+    }
+    [[gnu::always_inline]] static uint32_t sigma0(uint32_t x)
+    {
+        return rotr32(x, 7) ^ rotr32(x, 18) ^ (x >> 3);
+    }
+    [[gnu::always_inline]] static uint32_t sigma1(uint32_t x)
+    {
+        return rotr32(x, 17) ^ rotr32(x, 19) ^ (x >> 10);
+    }
 };
 
 struct Sha512Traits
 {
-    static uint64_t Sigma0(uint64_t x) { return rotr64(x, 28) ^ rotr64(x, 34) ^ rotr64(x, 39); }
-    static uint64_t Sigma1(uint64_t x) { return rotr64(x, 14) ^ rotr64(x, 18) ^ rotr64(x, 41); }
-    static uint64_t sigma0(uint64_t x) { return rotr64(x, 1) ^ rotr64(x, 8) ^ (x >> 7); }
-    static uint64_t sigma1(uint64_t x) { return rotr64(x, 19) ^ rotr64(x, 61) ^ (x >> 6); }
+    [[gnu::always_inline]] static uint64_t Sigma0(uint64_t x)
+    {
+        return rotr64(x, 28) ^ rotr64(x, 34) ^ rotr64(x, 39);
+    }
+    [[gnu::always_inline]] static uint64_t Sigma1(uint64_t x)
+    {
+        return rotr64(x, 14) ^ rotr64(x, 18) ^ rotr64(x, 41);
+    }
+    [[gnu::always_inline]] static uint64_t sigma0(uint64_t x)
+    {
+        return rotr64(x, 1) ^ rotr64(x, 8) ^ (x >> 7);
+    }
+    [[gnu::always_inline]] static uint64_t sigma1(uint64_t x)
+    {
+        return rotr64(x, 19) ^ rotr64(x, 61) ^ (x >> 6);
+    }
 };
 
-__attribute__((target_clones("arch=haswell", "default"))) void
-sha256Portable(uint32_t *state, const uint8_t *data, size_t blocks)
+void sha256Portable(uint32_t *state, const uint8_t *data, size_t blocks)
 {
     uint32_t W[16];
     uint32_t h[8];
@@ -171,41 +194,89 @@ void sha256Blocks(uint32_t *state, const uint8_t *data, size_t blocks)
 
 #pragma GCC pop_options
 
-// Built also for CPUs with BMI2, whose rotations need no extra moves.
-__attribute__((target_clones("arch=haswell", "default"))) void
-sha512Blocks(uint64_t *state, const uint8_t *data, size_t blocks)
+using U64x2 = uint64_t __attribute__((vector_size(16)));
+using U64x4 = uint64_t __attribute__((vector_size(32)));
+
+// The 80 rounds over a schedule that already holds W[t] + K[t].
+[[gnu::always_inline]] inline void sha512Rounds(uint64_t (&h)[8], const uint64_t *WK)
 {
-    // The whole schedule first, with the round constants added: the rounds then have every
-    // register for the working values.
-    uint64_t W[80];
+    uint64_t v[8] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]};
+    uint64_t bc = v[1] ^ v[2];
+    unrolled<80>(ZARNIC_STEP {
+        constexpr size_t j = decltype(J)::value;
+        constexpr size_t base = (8 - j % 8) % 8;
+        constexpr size_t a = base, b = (base + 1) % 8, d = (base + 3) % 8, e = (base + 4) % 8,
+                         f = (base + 5) % 8, g = (base + 6) % 8, hh = (base + 7) % 8;
+        // Sums ordered so that Sigma1(e), the latest input, comes last.
+        const uint64_t t1 =
+            (v[hh] + WK[j] + (v[g] ^ (v[e] & (v[f] ^ v[g])))) + Sha512Traits::Sigma1(v[e]);
+        const uint64_t ab = v[a] ^ v[b];
+        const uint64_t t2 = Sha512Traits::Sigma0(v[a]) + (v[b] ^ (ab & bc));
+        bc = ab;
+        v[d] += t1;
+        v[hh] = t1 + t2;
+    });
+    for (int i = 0; i < 8; ++i)
+        h[i] += v[i];
+}
+
+// Several blocks at a time: each vector lane holds the message schedule of one block, so the
+// schedule costs a fraction of the rounds.
+template <typename V, size_t Lanes>
+[[gnu::always_inline]] inline void sha512Compress(uint64_t *state, const uint8_t *data,
+                                                  size_t blocks)
+{
+    V W[80];
+    alignas(32) uint64_t WK[Lanes][80];
     uint64_t h[8];
     std::copy(state, state + 8, h);
-    for (; blocks > 0; --blocks, data += 128) {
+    while (blocks > 0) {
+        const size_t count = blocks < Lanes ? blocks : Lanes;
         for (size_t t = 0; t < 16; ++t)
-            W[t] = loadBE64(data + 8 * t);
-        for (size_t t = 16; t < 80; ++t)
-            W[t] = Sha512Traits::sigma1(W[t - 2]) + W[t - 7] + Sha512Traits::sigma0(W[t - 15]) +
-                   W[t - 16];
-        uint64_t v[8] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]};
-        uint64_t bc = v[1] ^ v[2];
-        unrolled<80>(ZARNIC_STEP {
-            constexpr size_t j = decltype(J)::value;
-            constexpr size_t base = (8 - j % 8) % 8;
-            constexpr size_t a = base, b = (base + 1) % 8, d = (base + 3) % 8, e = (base + 4) % 8,
-                             f = (base + 5) % 8, g = (base + 6) % 8, hh = (base + 7) % 8;
-            const uint64_t t1 = v[hh] + Sha512Traits::Sigma1(v[e]) +
-                                (v[g] ^ (v[e] & (v[f] ^ v[g]))) + kSha512K[j] + W[j];
-            const uint64_t ab = v[a] ^ v[b];
-            const uint64_t t2 = Sha512Traits::Sigma0(v[a]) + (v[b] ^ (ab & bc));
-            bc = ab;
-            v[d] += t1;
-            v[hh] = t1 + t2;
-        });
-        for (int i = 0; i < 8; ++i)
-            h[i] += v[i];
+            for (size_t lane = 0; lane < Lanes; ++lane)
+                W[t][lane] = loadBE64(data + 128 * (lane < count ? lane : 0) + 8 * t);
+        for (size_t t = 16; t < 80; ++t) {
+            const V w2 = W[t - 2], w15 = W[t - 15];
+            const V s1 = ((w2 >> 19) | (w2 << 45)) ^ ((w2 >> 61) | (w2 << 3)) ^ (w2 >> 6);
+            const V s0 = ((w15 >> 1) | (w15 << 63)) ^ ((w15 >> 8) | (w15 << 56)) ^ (w15 >> 7);
+            W[t] = s1 + W[t - 7] + s0 + W[t - 16];
+        }
+        for (size_t t = 0; t < 80; ++t) {
+            const V wk = W[t] + kSha512K[t];
+            for (size_t lane = 0; lane < Lanes; ++lane)
+                WK[lane][t] = wk[lane];
+        }
+        for (size_t lane = 0; lane < count; ++lane)
+            sha512Rounds(h, WK[lane]);
+        blocks -= count;
+        data += 128 * count;
     }
     std::copy(h, h + 8, state);
     wipe(W, sizeof W);
+    wipe(WK, sizeof WK);
+}
+
+// Built twice: CPUs with AVX2 take four schedules at once and rotate without extra moves.
+[[gnu::target("avx2,bmi,bmi2")]] void sha512Avx2(uint64_t *state, const uint8_t *data,
+                                                 size_t blocks)
+{
+    sha512Compress<U64x4, 4>(state, data, blocks);
+}
+
+void sha512Generic(uint64_t *state, const uint8_t *data, size_t blocks)
+{
+    sha512Compress<U64x2, 2>(state, data, blocks);
+}
+
+const bool kCpuHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                         __builtin_cpu_supports("bmi2");
+
+void sha512Blocks(uint64_t *state, const uint8_t *data, size_t blocks)
+{
+    if (kCpuHasAvx2 && useCpuExtensions())
+        sha512Avx2(state, data, blocks);
+    else
+        sha512Generic(state, data, blocks);
 }
 
 TBytes bigEndianWords32(const THashLibUInt32Array &state, size_t bytes)
