@@ -14,8 +14,9 @@ namespace {
 
 std::string toOutputBase(std::string hex, int32_t outputBase)
 {
-    // Bases outside 2..62 are no number base: the hexadecimal text stays.
-    if (outputBase == 16 || outputBase < 2 || outputBase > 62)
+    // An unknown id stays empty in every base: "0" would pass for a digest. Bases outside
+    // 2..62 are no number base, so the hexadecimal text stays.
+    if (hex.empty() || outputBase == 16 || outputBase < 2 || outputBase > 62)
         return hex;
     return ConvertNumberBase(hex, 16, static_cast<uint8_t>(outputBase));
 }

@@ -16,8 +16,8 @@ class THashBase;
 // 7006..7009 SHA3-224/256/384/512. Every other id names no algorithm.
 std::unique_ptr<THashBase> CreateHashByAlgorithmId(int32_t AlgorithmId);
 
-// The digest as upper-case hexadecimal (OutputBase 16) or converted to OutputBase 2..62; an
-// unknown id gives the empty text, converted like a digest ("0" for another base).
+// The digest as upper-case hexadecimal (OutputBase 16) or converted to OutputBase 2..62 (other
+// bases keep the hexadecimal text); an unknown id gives the empty text in every base.
 std::string HashStringByAlgorithm(std::string_view Text, int32_t AlgorithmId, int32_t OutputBase);
 // From the stream's current position to its end. Throws EHashStreamError when reading fails.
 std::string HashStreamByAlgorithm(std::istream &Stream, int32_t AlgorithmId, int32_t OutputBase);

@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"crc32_binary", "123456789", 2002, 2, "11001011111101000011100100100110"},
         StringCase{"unknown_4000", "abc", 4000, 16, ""}, StringCase{"unknown_0", "abc", 0, 16, ""},
         StringCase{"unknown_7010", "abc", 7010, 16, ""},
-        StringCase{"unknown_in_base_10", "abc", 4000, 10, "0"},
-        StringCase{"unknown_in_base_62", "abc", 7010, 62, "0"},
+        StringCase{"unknown_in_base_10", "abc", 4000, 10, ""},
+        StringCase{"unknown_in_base_62", "abc", 7010, 62, ""},
+        StringCase{"base_outside_range_keeps_hex", "123456789", 2002, 99, "CBF43926"},
         StringCase{"utf8_text", "\xC3\xA4", 5003, 16, "8419B71C87A225A2C70B50486FBEE545"}),
     [](const auto &info) { return std::string(info.param.tag); });
 
@@ -76,6 +77,7 @@ TEST(HashByAlgorithmId, StreamHashesFromItsPosition)
     std::istringstream stream("xyz123456789");
     stream.seekg(3);
     EXPECT_EQ(HashStreamByAlgorithm(stream, 2002, 16), "CBF43926");
+    EXPECT_EQ(HashStreamByAlgorithm(stream, 7010, 10), "");
 }
 
 class HashFileTest : public ::testing::Test
@@ -127,6 +129,7 @@ TEST_F(HashFileTest, HashesWholeFileFromFirstByte)
     EXPECT_EQ(HashFileByAlgorithm(small, 2002, 16).Digest, "CBF43926");
     EXPECT_EQ(HashFileByAlgorithm(small, 2002, 10).Digest, "3421780262");
     EXPECT_EQ(HashFileByAlgorithm(small, 4000, 16).Digest, "");
+    EXPECT_EQ(HashFileByAlgorithm(small, 4000, 10).Digest, "");
 }
 
 TEST_F(HashFileTest, FileOpenForWritingElsewhereIsHashed)
