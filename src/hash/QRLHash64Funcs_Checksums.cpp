@@ -126,7 +126,9 @@ void THashCRC::Initialize()
 {
     Mask = Width >= 64 ? ~uint64_t(0) : (uint64_t(1) << Width) - 1;
     HighBit = uint64_t(1) << (Width - 1);
-    Register = InitialValue;
+    Register = InitialValue & Mask;
+    if (Width < 8)
+        return; // the bitwise form below needs no table and keeps the register unreflected
     if (!TableBuilt)
         buildTable();
     if (InputReflected)
@@ -137,6 +139,20 @@ void THashCRC::TransformBytes(const uint8_t *Data, size_t Index, size_t Count)
 {
     const uint8_t *p = Data + Index;
     uint64_t r = Register;
+    if (Width < 8) {
+        // A register narrower than a byte cannot take a byte table: one bit at a time.
+        for (size_t i = 0; i < Count; ++i) {
+            const uint64_t b = InputReflected ? reflect(p[i], 8) : p[i];
+            for (int bit = 7; bit >= 0; --bit) {
+                const bool feedback = ((r & HighBit) != 0) != (((b >> bit) & 1) != 0);
+                r = (r << 1) & Mask;
+                if (feedback)
+                    r ^= Polynomial;
+            }
+        }
+        Register = r;
+        return;
+    }
     if (InputReflected) {
         for (size_t i = 0; i < Count; ++i)
             r = (r >> 8) ^ Table[(r ^ p[i]) & 0xFF];
@@ -150,7 +166,7 @@ void THashCRC::TransformBytes(const uint8_t *Data, size_t Index, size_t Count)
 
 IHashResultPtr THashCRC::TransformFinal()
 {
-    if (InputReflected != OutputReflected)
+    if (Width < 8 ? OutputReflected : InputReflected != OutputReflected)
         Register = reflect(Register, Width);
     const uint64_t value = (Register ^ OutputXor) & Mask;
     TBytes digest(static_cast<size_t>(HashSize));

@@ -447,3 +447,52 @@ TEST(QRLHash64Funcs, ByteOrderCopies)
 
 } // namespace
 } // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+struct CrcCase
+{
+    const char *tag;
+    int32_t width;
+    uint64_t polynomial;
+    uint64_t init;
+    bool reflectIn;
+    bool reflectOut;
+    uint64_t xorOut;
+    uint64_t check;
+    const char *digest; // of "123456789"
+};
+
+class CrcParameterTest : public ::testing::TestWithParam<CrcCase>
+{
+};
+
+// Parameter sets of the CRC catalogue with their published check values.
+TEST_P(CrcParameterTest, GivesCatalogueCheckValue)
+{
+    const CrcCase &c = GetParam();
+    THashCRC crc(c.width, c.polynomial, c.init, c.reflectIn, c.reflectOut, c.xorOut, c.check,
+                 false);
+    EXPECT_EQ(crc.ComputeString("123456789")->ToString(), c.digest);
+    EXPECT_EQ(crc.ComputeString("123456789")->ToString(), c.digest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QRLHash64Funcs, CrcParameterTest,
+    ::testing::Values(CrcCase{"crc3_gsm", 3, 0x3, 0x0, false, false, 0x7, 0x4, "04"},
+                      CrcCase{"crc4_g704", 4, 0x3, 0x0, true, true, 0x0, 0x7, "07"},
+                      CrcCase{"crc5_usb", 5, 0x05, 0x1F, true, true, 0x1F, 0x19, "19"},
+                      CrcCase{"crc8_smbus", 8, 0x07, 0x00, false, false, 0x00, 0xF4,
+                              "00F4"}, // widths 8 to 16 give two bytes
+                      CrcCase{"crc16_arc", 16, 0x8005, 0x0000, true, true, 0x0000, 0xBB3D, "BB3D"},
+                      CrcCase{"crc32_bzip2", 32, 0x04C11DB7, 0xFFFFFFFF, false, false, 0xFFFFFFFF,
+                              0xFC891918, "FC891918"},
+                      CrcCase{"crc32_iso_hdlc", 32, 0x04C11DB7, 0xFFFFFFFF, true, true, 0xFFFFFFFF,
+                              0xCBF43926, "CBF43926"},
+                      CrcCase{"crc64_xz", 64, 0x42F0E1EBA9EA3693, ~uint64_t(0), true, true,
+                              ~uint64_t(0), 0x995DC9BBDF1939FA, "995DC9BBDF1939FA"}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+} // namespace
+} // namespace zarnic
