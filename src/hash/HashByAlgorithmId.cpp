@@ -102,6 +102,11 @@ THashFileResult HashFileByAlgorithm(const std::string &FileName, int32_t Algorit
     };
     if (::stat(FileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return result;
+    // Reading a pipe or a device could wait or run for ever inside a worker thread.
+    if (!S_ISREG(st.st_mode)) {
+        result.Error = "\"" + FileName + "\" is not a regular file";
+        return result;
+    }
     try {
         std::ifstream file(FileName, std::ios::binary);
         if (!file.is_open()) {

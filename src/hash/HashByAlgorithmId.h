@@ -32,7 +32,8 @@ struct THashFileResult
 };
 
 // The whole file; a name that is no file (missing, or a folder) gives an empty digest without
-// error. Files other programs hold open are read too.
+// error. Files other programs hold open are read too. Pipes, sockets and devices are not read:
+// they give an error.
 THashFileResult HashFileByAlgorithm(const std::string &FileName, int32_t AlgorithmId,
                                     int32_t OutputBase);
 

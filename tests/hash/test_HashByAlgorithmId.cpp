@@ -140,9 +140,18 @@ TEST_F(HashFileTest, FileOpenForWritingElsewhereIsHashed)
     EXPECT_EQ(HashFileByAlgorithm(path, 2002, 16).Digest, "CBF43926");
 }
 
+TEST_F(HashFileTest, PipeGivesErrorInsteadOfWaitingForWriter)
+{
+    const std::string path = (m_dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const THashFileResult result = HashFileByAlgorithm(path, 5003, 16);
+    EXPECT_TRUE(result.Failed());
+    EXPECT_EQ(result.Digest, "");
+}
+
 TEST_F(HashFileTest, UnreadableFileGivesErrorInsteadOfThrowing)
 {
-    // A socket exists as a name but cannot be opened as a file, whoever the user is.
+    // A socket exists as a name but cannot be read as a file, whoever the user is.
     const std::string path = (m_dir / "socket").string();
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
