@@ -177,16 +177,10 @@ IHashResultPtr THashBase::ComputeStream(std::istream *Stream, int64_t Length)
 
 void THashBase::TransformStream(std::istream *Stream, int64_t Length)
 {
+    // No test of the stream's size: files of /proc report 0 bytes and still have content. A
+    // stream at or beyond its end gives nothing on the first read anyway.
     if (Stream == nullptr || Length == 0)
         return;
-    const std::streampos start = Stream->tellg();
-    if (start != std::streampos(-1)) {
-        Stream->seekg(0, std::ios::end);
-        const std::streampos size = Stream->tellg();
-        Stream->seekg(start);
-        if (size != std::streampos(-1) && start >= size)
-            return;
-    }
     TBytes chunk(static_cast<size_t>(BufferSize));
     int64_t total = 0;
     for (;;) {

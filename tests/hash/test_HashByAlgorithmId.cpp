@@ -249,6 +249,13 @@ TEST_P(ChecksumToolTest, EmptyAndSmallFiles)
     expectAgreement(write("small.bin", small));
 }
 
+TEST_P(ChecksumToolTest, FileThatReportsNoSizeIsReadToItsEnd)
+{
+    if (!fs::exists("/proc/version"))
+        GTEST_SKIP() << "no /proc";
+    expectAgreement("/proc/version");
+}
+
 bool sanitizerBuild()
 {
 #if defined(__SANITIZE_ADDRESS__)
