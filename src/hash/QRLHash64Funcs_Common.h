@@ -53,6 +53,9 @@ namespace zarnic::hashdetail {
     return __builtin_bswap64(loadLE64(p));
 }
 
+// The step of an unrolled loop: a lambda taking its index as a compile-time constant J.
+#define ZARNIC_STEP [&](auto J) __attribute__((always_inline))
+
 // Runs f(std::integral_constant<size_t, I>) for I = 0 .. N-1, unrolled at compile time.
 template <size_t N, typename F>
 inline __attribute__((always_inline)) void unrolled(F &&f)

@@ -9,8 +9,6 @@ using namespace hashdetail;
 
 namespace {
 
-#define ZARNIC_STEP [&](auto J) __attribute__((always_inline))
-
 constexpr uint32_t kInit[10] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0,
                                 0x76543210, 0xFEDCBA98, 0x89ABCDEF, 0x01234567, 0x3C2D1E0F};
 

@@ -9,8 +9,6 @@ using namespace hashdetail;
 
 namespace {
 
-#define ZARNIC_STEP [&](auto J) __attribute__((always_inline))
-
 constexpr uint32_t kSha1K[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
 constexpr uint32_t kSha1Init[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 

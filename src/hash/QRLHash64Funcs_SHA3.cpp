@@ -9,8 +9,6 @@ using namespace hashdetail;
 
 namespace {
 
-#define ZARNIC_STEP [&](auto J) __attribute__((always_inline))
-
 struct KeccakConstants
 {
     std::array<uint64_t, 24> roundConstants{};
