@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hash/QRLHash64Funcs.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -7,8 +9,6 @@
 #include <string_view>
 
 namespace zarnic {
-
-class THashBase;
 
 // Algorithm ids: 1000 Adler-32, 1001 Whirlpool, 2001 CRC-32/BZIP2 bytes reversed, 2002 CRC-32
 // of ZIP, 2003 the same bytes reversed, 3001 GOST R 34.11-94, 5001..5003 MD2, MD4, MD5,
@@ -25,7 +25,7 @@ std::string HashStreamByAlgorithm(std::istream &Stream, int32_t AlgorithmId, int
 // The result of hashing a file: workers get failures as a value, never as an exception.
 struct THashFileResult
 {
-    std::string Digest; // empty when the file does not exist (and for an unknown id in base 16)
+    std::string Digest; // empty when the file does not exist or the id names no algorithm
     std::string Error;  // why an existing file could not be hashed; empty on success
 
     bool Failed() const { return !Error.empty(); }
