@@ -40,7 +40,8 @@ function(zarnic_add_test folder)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES TEST_FILTER "-*X11*"
                        PROPERTIES TIMEOUT 120)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES TEST_FILTER "*X11*"
-                       PROPERTIES LABELS x11 TIMEOUT 120 ENVIRONMENT ZARNIC_TEST_X11=1)
+                       PROPERTIES LABELS x11 TIMEOUT 120 RESOURCE_LOCK x11_display
+                       ENVIRONMENT ZARNIC_TEST_X11=1)
 endfunction()
 
 # zarnic_add_benchmark(<name> [DEPS <targets>...]) from bench/<name>.cpp

@@ -1,0 +1,554 @@
+#include "engine/QRLHotKeyActions.h"
+
+#include "base/Utf8.h"
+#include "engine/KeyCombinationTexts.h"
+#include "platform/QRLHotKeyObjects.h"
+#include "platform/QtText.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zarnic::QRLHotKeyActions {
+
+namespace {
+
+constexpr int32_t kTypeOne = 1;
+const char *const kLineBreak = "\r\n";
+
+std::string withTrailingSeparator(const std::string &folder)
+{
+    return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string trimBlanksAndControls(const std::string &text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+} // namespace
+
+// ---- Record functions ----
+
+bool SameHotKeyActionRec(const THotKeyActionRec &A, const THotKeyActionRec &B)
+{
+    return A.ActionType == B.ActionType && A.Param == B.Param && A.Active == B.Active &&
+           A.FileFolderExists == B.FileFolderExists;
+}
+
+void CopyHotKeyActionRec(const THotKeyActionRec &Source, THotKeyActionRec &Target)
+{
+    Target.ActionType = Source.ActionType;
+    Target.Param = Source.Param;
+    Target.Active = Source.Active;
+    Target.FileFolderExists = Source.FileFolderExists;
+}
+
+std::string HotKeyTypeToName(int32_t HotKeyType)
+{
+    switch (HotKeyType) {
+    case 1:
+        return "one";
+    case 2:
+        return "multiple";
+    case 3:
+        return "multiple_sf";
+    default:
+        return {};
+    }
+}
+
+int32_t HotKeyTypeFromName(const std::string &Name)
+{
+    if (Name == "one")
+        return 1;
+    return Name == "multiple_sf" ? 3 : 2;
+}
+
+// ---- Life ----
+
+THotKeyActionsObj::THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj,
+                                     const TKeyboardLayout &Layout)
+    : HotKeyObj(HotKeyObj), m_layout(Layout)
+{
+    m_hotKeyStorageLocations.push_back(GetProgramDir());
+    HotKeyObj.OnHotKey = [this](QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID) {
+        HotKeyPressed(Sender, HotKeyID);
+    };
+}
+
+THotKeyActionsObj::~THotKeyActionsObj()
+{
+    HotKeyObj.OnHotKey = nullptr;
+    HotKeyObj.RemoveAllHotKeys();
+}
+
+// ---- HotKeys ----
+
+int32_t THotKeyActionsObj::AddHotKey(int32_t VKMod, int32_t VKKey, const std::string &Name,
+                                     bool Active, int32_t HotKeyType,
+                                     const std::string &StorageFolder)
+{
+    int32_t index = IndexOfKeyCombination(VKMod, VKKey);
+    if (index < 0) {
+        THotKeyRec hotKey;
+        hotKey.StorageFolder = withTrailingSeparator(StorageFolder);
+        HotKeys.push_back(std::move(hotKey));
+        index = Count() - 1;
+    }
+    return updateHotKey(index, VKMod, VKKey, Name, Active, HotKeyType, StorageFolder);
+}
+
+bool THotKeyActionsObj::UpdateHotKey(int32_t Index, int32_t VKMod, int32_t VKKey,
+                                     const std::string &Name, bool Active, int32_t HotKeyType,
+                                     const std::string &StorageFolder)
+{
+    return updateHotKey(Index, VKMod, VKKey, Name, Active, HotKeyType, StorageFolder) >= 0;
+}
+
+// Returns the HotKey's index after the sort, -1 for an invalid index.
+int32_t THotKeyActionsObj::updateHotKey(int32_t index, int32_t vkMod, int32_t vkKey,
+                                        const std::string &name, bool active, int32_t hotKeyType,
+                                        const std::string &storageFolder)
+{
+    if (!IsValidHotKeyIndex(index))
+        return -1;
+    THotKeyRec &hotKey = HotKeys[index];
+    if (hotKey.VKMod != 0 && hotKey.VKKey != 0 && (hotKey.VKMod != vkMod || hotKey.VKKey != vkKey))
+        HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
+    hotKey.VKMod = vkMod;
+    hotKey.VKKey = vkKey;
+    hotKey.Name = name;
+    hotKey.Active = active;
+    hotKey.HotKeyType = hotKeyType;
+    if (hotKey.FileName.empty())
+        hotKey.FileName = GetHotKeyFileName(storageFolder, index);
+    if (hotKey.Active) {
+        registerHotKey(hotKey);
+    } else {
+        HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
+        hotKey.ID = -1;
+    }
+    if (hotKey.HotKeyType == kTypeOne && hotKey.ActionLists.empty())
+        AddActionList(index, "Default", true);
+    autoSave(index);
+    return Loading ? index : sort(index);
+}
+
+void THotKeyActionsObj::registerHotKey(THotKeyRec &hotKey)
+{
+    hotKey.ID = HotKeyObj.AddHotKey(hotKey.VKMod, hotKey.VKKey);
+    if (hotKey.ID != -1)
+        return;
+    hotKey.Active = false;
+    if (ShowErrorMessageHotKeyRegistrationFailed)
+        showRegistrationFailure(hotKey);
+}
+
+void THotKeyActionsObj::showRegistrationFailure(const THotKeyRec &hotKey)
+{
+    std::string reason = Texts.StrHotKeyInUse;
+    if (!HotKeyObj.isAvailable()) {
+        // Not a conflict: nothing can be registered in this session, so say it once.
+        if (m_toldNoX11Session)
+            return;
+        m_toldNoX11Session = true;
+        reason = Texts.Language == 1 ? "Globale HotKeys benötigen eine X11-Sitzung."
+                                     : "Global HotKeys need an X11 session.";
+    }
+    const std::string text =
+        Texts.StrHotKeyNotRegistered + kLineBreak + kLineBreak +
+        GetHotKeyDisplayText(m_layout, hotKey.VKMod, hotKey.VKKey, Texts.Language) + kLineBreak +
+        kLineBreak + reason;
+    QMessageBox box(QMessageBox::Critical, toQString(Texts.StrError), toQString(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+bool THotKeyActionsObj::DeleteHotKey(int32_t Index)
+{
+    if (!IsValidHotKeyIndex(Index))
+        return false;
+    const std::string fileName = HotKeys[Index].FileName;
+    HotKeyObj.RemoveHotKey(HotKeys[Index].VKMod, HotKeys[Index].VKKey);
+    HotKeys.erase(HotKeys.begin() + Index);
+    if (AutoSaveAfterUpdate) {
+        if (CountHotKeysInFile(fileName) == 0) {
+            std::error_code error;
+            if (!fileName.empty())
+                std::filesystem::remove(fileName, error);
+        } else {
+            SaveHotKeyFile(fileName);
+        }
+    }
+    return true;
+}
+
+bool THotKeyActionsObj::DeleteHotKeyWithQuestion(int32_t Index, const std::string &Caption,
+                                                 const std::string &Question,
+                                                 const std::string &YesCaption,
+                                                 const std::string &NoCaption)
+{
+    if (!IsValidHotKeyIndex(Index))
+        return false;
+    return ask(Caption, Question, HotKeys[Index].Name, YesCaption, NoCaption) &&
+           DeleteHotKey(Index);
+}
+
+int32_t THotKeyActionsObj::IndexOfKeyCombination(int32_t VKMod, int32_t VKKey) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (HotKeys[i].VKMod == VKMod && HotKeys[i].VKKey == VKKey)
+            return i;
+    return -1;
+}
+
+bool THotKeyActionsObj::KeyCombinationExists(int32_t VKMod, int32_t VKKey) const
+{
+    return IndexOfKeyCombination(VKMod, VKKey) >= 0;
+}
+
+int32_t THotKeyActionsObj::IndexOfHotKeyID(int32_t ID) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (HotKeys[i].ID == ID)
+            return i;
+    return -1;
+}
+
+int32_t THotKeyActionsObj::CountHotKeysInFile(const std::string &FileName) const
+{
+    int32_t count = 0;
+    for (const THotKeyRec &hotKey : HotKeys)
+        count += hotKey.FileName == FileName ? 1 : 0;
+    return count;
+}
+
+std::string THotKeyActionsObj::GetKeyCombinationText(int32_t Index) const
+{
+    if (!IsValidHotKeyIndex(Index))
+        return {};
+    return GetHotKeyDisplayText(m_layout, HotKeys[Index].VKMod, HotKeys[Index].VKKey,
+                                Texts.Language);
+}
+
+bool THotKeyActionsObj::IsValidHotKeyIndex(int32_t Index) const
+{
+    return Index >= 0 && Index < Count();
+}
+
+// ---- Action lists ----
+
+int32_t THotKeyActionsObj::AddEmptyActionList(int32_t HotKeyIndex)
+{
+    if (!IsValidHotKeyIndex(HotKeyIndex))
+        return -1;
+    THotKeyRec &hotKey = HotKeys[HotKeyIndex];
+    if (hotKey.HotKeyType == kTypeOne && !hotKey.ActionLists.empty())
+        return 0;
+    hotKey.ActionLists.push_back(THotKeyActionListRec{});
+    return static_cast<int32_t>(hotKey.ActionLists.size()) - 1;
+}
+
+int32_t THotKeyActionsObj::AddActionList(int32_t HotKeyIndex, const std::string &Name, bool Active)
+{
+    const int32_t index = AddEmptyActionList(HotKeyIndex);
+    if (index < 0)
+        return -1;
+    UpdateActionList(HotKeyIndex, index, Name, Active);
+    autoSave(HotKeyIndex);
+    return index;
+}
+
+bool THotKeyActionsObj::UpdateActionList(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                         const std::string &Name, bool Active)
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return false;
+    THotKeyActionListRec &list = HotKeys[HotKeyIndex].ActionLists[ActionListIndex];
+    list.Name = Name;
+    list.Active = Active;
+    autoSave(HotKeyIndex);
+    return true;
+}
+
+bool THotKeyActionsObj::DeleteActionList(int32_t HotKeyIndex, int32_t ActionListIndex)
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return false;
+    THotKeyActionListRecArr &lists = HotKeys[HotKeyIndex].ActionLists;
+    lists[ActionListIndex].Actions.clear();
+    // Children stand after their parent, so deleting them leaves this list where it is.
+    for (bool found = true; found;) {
+        found = false;
+        for (size_t i = 0; i < lists.size(); ++i)
+            if (lists[i].Parent == ActionListIndex) {
+                DeleteActionList(HotKeyIndex, static_cast<int32_t>(i));
+                found = true;
+                break;
+            }
+    }
+    lists.erase(lists.begin() + ActionListIndex);
+    for (THotKeyActionListRec &list : lists)
+        if (list.Parent > ActionListIndex)
+            --list.Parent;
+    autoSave(HotKeyIndex);
+    return true;
+}
+
+bool THotKeyActionsObj::DeleteActionListWithQuestion(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                                     const std::string &Caption,
+                                                     const std::string &Question,
+                                                     const std::string &YesCaption,
+                                                     const std::string &NoCaption)
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return false;
+    const std::string &name = HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Name;
+    return ask(Caption, Question, name, YesCaption, NoCaption) &&
+           DeleteActionList(HotKeyIndex, ActionListIndex);
+}
+
+bool THotKeyActionsObj::RearrangeActionLists(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                             const TIntIDParentArray &NewOrder)
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return false;
+    THotKeyActionListRecArr &lists = HotKeys[HotKeyIndex].ActionLists;
+    const size_t count = lists.size();
+    if (NewOrder.size() != count)
+        return false;
+    // A tree from the view must name each list once and put parents first; anything else
+    // would lose lists or break the parent order, so it changes nothing.
+    std::vector<int32_t> newPosition(count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        const TIntIDParent &pair = NewOrder[i];
+        if (pair.ID < 0 || static_cast<size_t>(pair.ID) >= count || newPosition[pair.ID] >= 0)
+            return false;
+        if (pair.ParentID != -1 &&
+            (pair.ParentID < 0 || static_cast<size_t>(pair.ParentID) >= count ||
+             newPosition[pair.ParentID] < 0))
+            return false;
+        newPosition[pair.ID] = static_cast<int32_t>(i);
+    }
+    const THotKeyActionListRecArr old = lists;
+    for (size_t i = 0; i < count; ++i) {
+        lists[i] = old[NewOrder[i].ID];
+        lists[i].Parent = NewOrder[i].ParentID == -1 ? -1 : newPosition[NewOrder[i].ParentID];
+    }
+    autoSave(HotKeyIndex);
+    return true;
+}
+
+bool THotKeyActionsObj::HasChildActionLists(int32_t HotKeyIndex, int32_t ActionListIndex) const
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return false;
+    for (const THotKeyActionListRec &list : HotKeys[HotKeyIndex].ActionLists)
+        if (list.Parent == ActionListIndex)
+            return true;
+    return false;
+}
+
+int32_t THotKeyActionsObj::ActionListCount(int32_t HotKeyIndex) const
+{
+    if (!IsValidHotKeyIndex(HotKeyIndex))
+        return -1;
+    return static_cast<int32_t>(HotKeys[HotKeyIndex].ActionLists.size());
+}
+
+bool THotKeyActionsObj::IsValidActionListIndex(int32_t HotKeyIndex, int32_t ActionListIndex) const
+{
+    return IsValidHotKeyIndex(HotKeyIndex) && ActionListIndex >= 0 &&
+           ActionListIndex < ActionListCount(HotKeyIndex);
+}
+
+// ---- Actions ----
+
+int32_t THotKeyActionsObj::AddActionToList(THotKeyActionListRec &List, int32_t ActionType,
+                                           const std::string &Param, bool Active,
+                                           int32_t FileFolderExists)
+{
+    return AddActionRecToList(List, THotKeyActionRec{ActionType, Param, Active, FileFolderExists});
+}
+
+int32_t THotKeyActionsObj::AddActionRecToList(THotKeyActionListRec &List,
+                                              const THotKeyActionRec &Action)
+{
+    List.Actions.push_back(Action);
+    return static_cast<int32_t>(List.Actions.size()) - 1;
+}
+
+int32_t THotKeyActionsObj::AddAction(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                     int32_t ActionType, const std::string &Param, bool Active,
+                                     int32_t FileFolderExists)
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return -1;
+    const int32_t index = AddActionToList(HotKeys[HotKeyIndex].ActionLists[ActionListIndex],
+                                          ActionType, Param, Active, FileFolderExists);
+    autoSave(HotKeyIndex);
+    return index;
+}
+
+int32_t THotKeyActionsObj::AddActionRec(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                        const THotKeyActionRec &Action)
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return -1;
+    return AddActionRecToList(HotKeys[HotKeyIndex].ActionLists[ActionListIndex], Action);
+}
+
+bool THotKeyActionsObj::UpdateAction(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                     int32_t ActionIndex, int32_t ActionType,
+                                     const std::string &Param, bool Active,
+                                     int32_t FileFolderExists)
+{
+    if (ActionIndex < 0 || ActionIndex >= ActionCount(HotKeyIndex, ActionListIndex))
+        return false;
+    CopyHotKeyActionRec(THotKeyActionRec{ActionType, Param, Active, FileFolderExists},
+                        HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Actions[ActionIndex]);
+    autoSave(HotKeyIndex);
+    return true;
+}
+
+bool THotKeyActionsObj::SetActions(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                   const THotKeyActionRecArr &Actions)
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return false;
+    THotKeyActionRecArr &current = HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Actions;
+    bool changed = current.size() != Actions.size();
+    current.resize(Actions.size());
+    for (size_t i = 0; i < Actions.size(); ++i) {
+        if (!changed)
+            changed = !SameHotKeyActionRec(current[i], Actions[i]);
+        if (changed)
+            CopyHotKeyActionRec(Actions[i], current[i]);
+    }
+    if (changed)
+        autoSave(HotKeyIndex);
+    return true;
+}
+
+int32_t THotKeyActionsObj::ActionCount(int32_t HotKeyIndex, int32_t ActionListIndex) const
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return -1;
+    return static_cast<int32_t>(HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Actions.size());
+}
+
+// ---- Key press ----
+
+void THotKeyActionsObj::HotKeyPressed(QRLHotKeyObjects::THotKeyObj *, int32_t HotKeyID)
+{
+    if (HotKeyID == -1)
+        return;
+    const int32_t index = IndexOfHotKeyID(HotKeyID);
+    if (index < 0)
+        return;
+    m_lastHotKeyPressed = index;
+}
+
+// ---- Settings ----
+
+void THotKeyActionsObj::SetHotKeyOrder(THotKeyOrder Value)
+{
+    if (Value < 0 || Value > 2 || Value == m_hotKeyOrder)
+        return;
+    m_hotKeyOrder = Value;
+    sort(-1);
+}
+
+void THotKeyActionsObj::SetHotKeyStorageLocations(const TStrArray &List)
+{
+    m_hotKeyStorageLocations.clear();
+    for (const std::string &entry : List) {
+        const std::string folder = trimBlanksAndControls(entry);
+        if (!folder.empty() && IsExistingDirectory(folder))
+            m_hotKeyStorageLocations.push_back(folder);
+    }
+}
+
+void THotKeyActionsObj::SetFileExtensionHotKeys(const std::string &Ext)
+{
+    m_fileExtensionHotKeys = Ext;
+    DefaultFileName = "hotkeys." + Ext;
+}
+
+void THotKeyActionsObj::SetFileExtensionActionLists(const std::string &Ext)
+{
+    m_fileExtensionActionLists = Ext;
+}
+
+// ---- Helpers ----
+
+// Quicksort with the middle element as pivot; returns where the tracked HotKey ended up.
+int32_t THotKeyActionsObj::sort(int32_t tracked)
+{
+    if (m_hotKeyOrder == 0 || Count() < 2)
+        return tracked;
+    std::vector<std::string> keys;
+    for (const THotKeyRec &hotKey : HotKeys)
+        keys.push_back(utf8::UpperCase(
+            m_hotKeyOrder == 1
+                ? hotKey.Name
+                : GetHotKeyDisplayText(m_layout, hotKey.VKMod, hotKey.VKKey, Texts.Language)));
+    const auto swap = [&](int32_t a, int32_t b) {
+        std::swap(HotKeys[a], HotKeys[b]);
+        std::swap(keys[a], keys[b]);
+        if (tracked == a)
+            tracked = b;
+        else if (tracked == b)
+            tracked = a;
+    };
+    const auto quickSort = [&](auto &self, int32_t left, int32_t right) -> void {
+        int32_t i = left, j = right;
+        const std::string pivot = keys[left + (right - left) / 2];
+        do {
+            while (keys[i] < pivot)
+                ++i;
+            while (keys[j] > pivot)
+                --j;
+            if (i <= j) {
+                if (i != j)
+                    swap(i, j);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (left < j)
+            self(self, left, j);
+        if (i < right)
+            self(self, i, right);
+    };
+    quickSort(quickSort, 0, Count() - 1);
+    return tracked;
+}
+
+void THotKeyActionsObj::autoSave(int32_t hotKeyIndex)
+{
+    if (AutoSaveAfterUpdate)
+        SaveHotKey(hotKeyIndex);
+}
+
+bool THotKeyActionsObj::ask(const std::string &caption, const std::string &question,
+                            const std::string &name, const std::string &yesCaption,
+                            const std::string &noCaption) const
+{
+    QMessageBox box(QMessageBox::Question, toQString(caption),
+                    toQString(ReplaceTextEx(question, "<X>", name, 3)));
+    QAbstractButton *yes = box.addButton(toQString(yesCaption), QMessageBox::YesRole);
+    box.addButton(toQString(noCaption), QMessageBox::NoRole);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+} // namespace zarnic::QRLHotKeyActions

@@ -1,0 +1,225 @@
+#pragma once
+
+#include "base/QRLBasic.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zarnic {
+class TKeyboardLayout;
+namespace QRLHotKeyObjects {
+class THotKeyObj;
+}
+} // namespace zarnic
+
+namespace zarnic::QRLHotKeyActions {
+
+struct THotKeyActionRec
+{
+    int32_t ActionType = 0;
+    std::string Param;
+    bool Active = false;
+    int32_t FileFolderExists = 0; // 0 ask, 1 overwrite, 2 skip, 3 report as an error
+};
+using THotKeyActionRecArr = std::vector<THotKeyActionRec>;
+
+struct THotKeyActionListRec
+{
+    std::string Name;
+    bool Active = true;
+    THotKeyActionRecArr Actions;
+    int32_t Parent = -1; // an earlier list of the same HotKey, or -1
+    std::string Key;     // section key while loading
+};
+using THotKeyActionListRecArr = std::vector<THotKeyActionListRec>;
+
+struct THotKeyRec
+{
+    std::string Name;
+    int32_t VKMod = 0;
+    int32_t VKKey = 0;
+    bool Active = false;
+    std::string StorageFolder;
+    std::string FileName;
+    int32_t HotKeyType = 2; // 1 "one", 2 "multiple", 3 "multiple_sf"
+    THotKeyActionListRecArr ActionLists;
+    int32_t ID = -1;
+};
+using THotKeyRecArr = std::vector<THotKeyRec>;
+
+struct THotKeyActionsReplaceResult
+{
+    double Time = 0; // date-time value
+    std::string SearchText;
+    std::string ReplaceText;
+    int32_t Kind = 0; // 0 action parameters, 1 printer names
+    int32_t Count = 0;
+};
+using THotKeyActionsReplaceResultArr = std::vector<THotKeyActionsReplaceResult>;
+
+// The engine's language number and its texts, refilled on every language switch.
+struct THotKeyActionsObjSprRec
+{
+    int32_t Language = 0;
+    std::string StrError, StrFileNotFound, StrDirectoryNotFound, StrPlaceholderEmpty,
+        StrParameterErroneous, StrOK, StrCancel, StrBack, StrTargetFolder, StrNoExplorerWindow,
+        StrHotKeyNotRegistered, StrHotKeyInUse, StrNoActionList, StrNoActions, StrFailedToRename,
+        StrFailedToCopy, StrFailedToMove, StrFailedToDelete, StrFailedToPrint, StrErrorReport,
+        StrURLsMustStartWithHttp, StrFileNotCreated, StrDirectoryNotCreated, StrSourceNotOpened,
+        StrFileExists, StrFolderExists, StrFileNotDeleted, StrDirectoryNotDeleted,
+        StrFilesNotDeleted, StrFileNotCopied, StrFilesNotCopied, StrOpenFileOrDir, StrCopyFileOrDir,
+        StrRenameFileOrDir, StrOpenDirContent, StrCopyDirContent, StrMoveDirContent,
+        StrDeleteDirContent, StrOpenURL, StrDownloadURL, StrCreateDir, StrCreateTextFile,
+        StrMoveFileOrDir, StrDeleteFileOrDir, StrPrintFileOrDirContent, StrClipboardCopyFileOrDir,
+        StrClipboardMoveFileOrDir, StrClipboardText, StrClipboardCopyDirContent,
+        StrClipboardMoveDirContent, StrClipboardPaste, StrRunProgram, StrInsertText,
+        StrSimulateKeyboard, StrSimulateMouse, StrWait;
+};
+
+using THotKeyOrder = int8_t;       // 0 unsorted, 1 by name, 2 by key combination
+using THotKeyStorageType = int8_t; // 1 one file, 2 a file per combination, 3 a file per name
+
+// All HotKeys with their action lists and actions. Everything is addressed by array index; an
+// index stays valid until the next operation that adds, deletes or sorts that array. Invalid
+// indexes change nothing and give -1 or false. Runs on the GUI thread only.
+class THotKeyActionsObj
+{
+public:
+    // The engine registers its HotKeys through HotKeyObj and takes over its OnHotKey; both
+    // services must outlive the engine.
+    THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj, const TKeyboardLayout &Layout);
+    THotKeyActionsObj(const THotKeyActionsObj &) = delete;
+    THotKeyActionsObj &operator=(const THotKeyActionsObj &) = delete;
+    ~THotKeyActionsObj();
+
+    // ---- HotKeys ----
+    // The index of the stored HotKey, after the re-sort when one happens.
+    int32_t AddHotKey(int32_t VKMod, int32_t VKKey, const std::string &Name, bool Active,
+                      int32_t HotKeyType, const std::string &StorageFolder);
+    bool UpdateHotKey(int32_t Index, int32_t VKMod, int32_t VKKey, const std::string &Name,
+                      bool Active, int32_t HotKeyType, const std::string &StorageFolder);
+    bool DeleteHotKey(int32_t Index);
+    bool DeleteHotKeyWithQuestion(int32_t Index, const std::string &Caption,
+                                  const std::string &Question, const std::string &YesCaption,
+                                  const std::string &NoCaption);
+    int32_t IndexOfKeyCombination(int32_t VKMod, int32_t VKKey) const;
+    bool KeyCombinationExists(int32_t VKMod, int32_t VKKey) const;
+    int32_t IndexOfHotKeyID(int32_t ID) const;
+    int32_t CountHotKeysInFile(const std::string &FileName) const;
+    std::string GetKeyCombinationText(int32_t Index) const;
+    int32_t Count() const { return static_cast<int32_t>(HotKeys.size()); }
+    bool IsValidHotKeyIndex(int32_t Index) const;
+
+    // ---- Action lists ----
+    int32_t AddEmptyActionList(int32_t HotKeyIndex);
+    int32_t AddActionList(int32_t HotKeyIndex, const std::string &Name, bool Active);
+    bool UpdateActionList(int32_t HotKeyIndex, int32_t ActionListIndex, const std::string &Name,
+                          bool Active);
+    bool DeleteActionList(int32_t HotKeyIndex, int32_t ActionListIndex);
+    bool DeleteActionListWithQuestion(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                      const std::string &Caption, const std::string &Question,
+                                      const std::string &YesCaption, const std::string &NoCaption);
+    // False, changing nothing, unless NewOrder names every list once, in a pre-order in which
+    // each parent comes before its children.
+    bool RearrangeActionLists(int32_t HotKeyIndex, int32_t ActionListIndex,
+                              const TIntIDParentArray &NewOrder);
+    bool HasChildActionLists(int32_t HotKeyIndex, int32_t ActionListIndex) const;
+    int32_t ActionListCount(int32_t HotKeyIndex) const;
+    bool IsValidActionListIndex(int32_t HotKeyIndex, int32_t ActionListIndex) const;
+
+    // ---- Actions ----
+    int32_t AddActionToList(THotKeyActionListRec &List, int32_t ActionType,
+                            const std::string &Param, bool Active, int32_t FileFolderExists);
+    int32_t AddActionRecToList(THotKeyActionListRec &List, const THotKeyActionRec &Action);
+    int32_t AddAction(int32_t HotKeyIndex, int32_t ActionListIndex, int32_t ActionType,
+                      const std::string &Param, bool Active, int32_t FileFolderExists);
+    int32_t AddActionRec(int32_t HotKeyIndex, int32_t ActionListIndex,
+                         const THotKeyActionRec &Action);
+    bool UpdateAction(int32_t HotKeyIndex, int32_t ActionListIndex, int32_t ActionIndex,
+                      int32_t ActionType, const std::string &Param, bool Active,
+                      int32_t FileFolderExists);
+    bool SetActions(int32_t HotKeyIndex, int32_t ActionListIndex,
+                    const THotKeyActionRecArr &Actions);
+    int32_t ActionCount(int32_t HotKeyIndex, int32_t ActionListIndex) const;
+
+    // ---- Files ----
+    std::string GetHotKeyFileName(const std::string &Folder, int32_t Index) const;
+    bool SaveHotKey(int32_t Index);
+    bool SaveHotKeyFile(const std::string &FileName);
+
+    // ---- Key press ----
+    void HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID);
+
+    // ---- Settings with setters ----
+    THotKeyOrder HotKeyOrder() const { return m_hotKeyOrder; }
+    void SetHotKeyOrder(THotKeyOrder Value);
+    const TStrArray &HotKeyStorageLocations() const { return m_hotKeyStorageLocations; }
+    void SetHotKeyStorageLocations(const TStrArray &List);
+    const std::string &FileExtensionHotKeys() const { return m_fileExtensionHotKeys; }
+    void SetFileExtensionHotKeys(const std::string &Ext);
+    const std::string &FileExtensionActionLists() const { return m_fileExtensionActionLists; }
+    void SetFileExtensionActionLists(const std::string &Ext);
+    int32_t LastHotKeyPressed() const { return m_lastHotKeyPressed; }
+
+    const TKeyboardLayout &keyboardLayout() const { return m_layout; }
+
+    // ---- State ----
+    THotKeyRecArr HotKeys;
+    QRLHotKeyObjects::THotKeyObj &HotKeyObj;
+    THotKeyActionsObjSprRec Texts;
+    bool Loading = false;
+    bool ActionListWindowOpen = false;
+    int32_t RunningActionType = 0;
+
+    // ---- Settings ----
+    std::string TargetDir;
+    bool AbortActionListAfterFirstError = true;
+    bool AutoSaveAfterUpdate = false;
+    std::string DefaultFileName = "hotkeys.hk";
+    bool ReplaceConstantsTime = true;
+    int32_t ActionListWindowPosition = 2;
+    int32_t ActionListWindowHeight = 460;
+    int32_t ActionListWindowWidth = 320;
+    int32_t ActionListWindowItemHeight = 30;
+    bool ActionListWindowAutoWidth = true;
+    bool ActionListWindowAutoHeight = true;
+    bool ActionListWindowCenterText = false;
+    bool ForceDirsIfRequired = true;
+    THotKeyStorageType HotKeyStorageType = 1;
+    bool ShowErrorMessageFileFolderNotFound = true;
+    bool ShowErrorMessageHotKeyRegistrationFailed = true;
+    bool ShowErrorMessageEmptyPlaceholders = true;
+    bool ShowErrorMessageErroneousParameter = true;
+    bool ShowErrorMessageNoActionList = true;
+    bool ShowErrorMessageFileOperations = true;
+    bool ShowErrorMessageDetailedReport = true;
+    bool ShowTargetDirOnlyIfRequired = true;
+    bool BackupHotKeyFileBeforeSaving = false;
+    std::string BackupHotKeyFileBeforeSavingDir;
+
+private:
+    int32_t updateHotKey(int32_t index, int32_t vkMod, int32_t vkKey, const std::string &name,
+                         bool active, int32_t hotKeyType, const std::string &storageFolder);
+    void registerHotKey(THotKeyRec &hotKey);
+    void showRegistrationFailure(const THotKeyRec &hotKey);
+    int32_t sort(int32_t tracked);
+    void autoSave(int32_t hotKeyIndex);
+    bool ask(const std::string &caption, const std::string &question, const std::string &name,
+             const std::string &yesCaption, const std::string &noCaption) const;
+
+    const TKeyboardLayout &m_layout;
+    THotKeyOrder m_hotKeyOrder = 0;
+    TStrArray m_hotKeyStorageLocations;
+    std::string m_fileExtensionHotKeys = "hk";
+    std::string m_fileExtensionActionLists = "al";
+    int32_t m_lastHotKeyPressed = -1;
+    bool m_toldNoX11Session = false;
+};
+
+bool SameHotKeyActionRec(const THotKeyActionRec &A, const THotKeyActionRec &B);
+void CopyHotKeyActionRec(const THotKeyActionRec &Source, THotKeyActionRec &Target);
+std::string HotKeyTypeToName(int32_t HotKeyType);
+int32_t HotKeyTypeFromName(const std::string &Name);
+
+} // namespace zarnic::QRLHotKeyActions

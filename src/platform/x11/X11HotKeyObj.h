@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/QRLHotKeyObjects.h"
+
+#include <memory>
+#include <string>
+
+namespace zarnic::QRLHotKeyObjects {
+
+// System HotKeys as passive key grabs on the X root window, one grab for every state of the
+// CapsLock, NumLock and ScrollLock keys. Presses arrive through the Qt event loop. Without an
+// X display (or on Wayland without XWayland) every registration gives -1.
+class TX11HotKeyObj final : public THotKeyObj
+{
+public:
+    // An empty display name means $DISPLAY.
+    explicit TX11HotKeyObj(const std::string &DisplayName = {});
+    ~TX11HotKeyObj() override;
+
+    bool isAvailable() const override;
+
+protected:
+    bool registerSystemHotKey(int32_t ID, int32_t Modifiers, int32_t Key) override;
+    void unregisterSystemHotKey(int32_t ID, int32_t Modifiers, int32_t Key) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace zarnic::QRLHotKeyObjects

@@ -1,0 +1,250 @@
+#include "platform/x11/X11HotKeyObj.h"
+#include "platform/x11/X11KeyboardLayout.h"
+
+#include "X11TestLock.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using zarnic::TX11KeyboardLayout;
+using zarnic::QRLHotKeyObjects::THotKeyObj;
+using zarnic::QRLHotKeyObjects::TX11HotKeyObj;
+
+namespace {
+
+constexpr int32_t kModAlt = 1, kModCtrl = 2, kModShift = 4;
+constexpr int32_t kVkK = 'K', kVkF5 = 0x74, kVkF6 = 0x75, kVkF7 = 0x76;
+
+bool waitFor(const std::function<bool()> &done, int ms = 1500)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A second client: types through XTest and holds grabs of its own.
+class OtherClient
+{
+public:
+    OtherClient() : m_display(XOpenDisplay(nullptr)) {}
+    ~OtherClient()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    Display *display() const { return m_display; }
+
+    void type(std::vector<KeySym> keys)
+    {
+        for (KeySym sym : keys)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), True, CurrentTime);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *it), False, CurrentTime);
+        XSync(m_display, False);
+    }
+    bool numLockOn()
+    {
+        unsigned state = 0;
+        XkbGetIndicatorState(m_display, XkbUseCoreKbd, &state);
+        return state & 2; // the second indicator is NumLock on every standard map
+    }
+
+private:
+    Display *m_display;
+};
+
+class X11HotKeyObjTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(other.display(), nullptr) << "needs an X server ($DISPLAY)";
+        obj.OnHotKey = [this](THotKeyObj *, int32_t id) { pressed.push_back(id); };
+    }
+    zarnic::testing::X11TestLock lock;
+    OtherClient other;
+    TX11HotKeyObj obj;
+    std::vector<int32_t> pressed;
+};
+
+TEST_F(X11HotKeyObjTest, PressReachesHandlerAlsoWithNumLockAndStopsAfterRemoval)
+{
+    ASSERT_TRUE(obj.isAvailable());
+    const int32_t id = obj.AddHotKey(kModCtrl | kModAlt, kVkK);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(obj.AddHotKey(kModCtrl | kModAlt, kVkK), id);
+
+    other.type({XK_Control_L, XK_Alt_L, XK_k});
+    ASSERT_TRUE(waitFor([&] { return pressed.size() == 1; }));
+    EXPECT_EQ(pressed[0], id);
+
+    const bool numLockBefore = other.numLockOn();
+    other.type({XK_Num_Lock});
+    ASSERT_NE(other.numLockOn(), numLockBefore);
+    other.type({XK_Control_L, XK_Alt_L, XK_k});
+    const bool seenWithNumLock = waitFor([&] { return pressed.size() == 2; });
+    other.type({XK_Num_Lock});
+    EXPECT_TRUE(seenWithNumLock);
+
+    // Another combination on the same key is not ours.
+    other.type({XK_Control_L, XK_k});
+    obj.RemoveHotKey(kModCtrl | kModAlt, kVkK);
+    other.type({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_FALSE(waitFor([&] { return pressed.size() > 2; }, 400));
+    EXPECT_EQ(pressed, (std::vector<int32_t>{id, id}));
+}
+
+TEST_F(X11HotKeyObjTest, FunctionKeysWork)
+{
+    const int32_t id = obj.AddHotKey(kModCtrl | kModShift, kVkF5);
+    ASSERT_GE(id, 0);
+    other.type({XK_Control_L, XK_Shift_L, XK_F5});
+    EXPECT_TRUE(waitFor([&] { return pressed.size() == 1; }));
+}
+
+// The server switches consoles on CTRL + ALT + F1..F12 and never reports those presses.
+TEST_F(X11HotKeyObjTest, CombinationReservedByTheServerGivesMinusOne)
+{
+    EXPECT_EQ(obj.AddHotKey(kModCtrl | kModAlt, kVkF5), -1);
+    EXPECT_TRUE(obj.table().empty());
+}
+
+TEST_F(X11HotKeyObjTest, CombinationGrabbedByAnotherClientGivesMinusOne)
+{
+    Display *d = other.display();
+    const KeyCode f6 = XKeysymToKeycode(d, XK_F6);
+    XGrabKey(d, f6, ControlMask | ShiftMask, DefaultRootWindow(d), False, GrabModeAsync,
+             GrabModeAsync);
+    XSync(d, False);
+
+    EXPECT_EQ(obj.AddHotKey(kModCtrl | kModShift, kVkF6), -1);
+    EXPECT_TRUE(obj.table().empty());
+    // The refusal leaves us able to grab other keys, and the process alive.
+    const int32_t id = obj.AddHotKey(kModCtrl | kModShift, kVkF7);
+    EXPECT_GE(id, 0);
+
+    XUngrabKey(d, f6, ControlMask | ShiftMask, DefaultRootWindow(d));
+    XSync(d, False);
+    EXPECT_GE(obj.AddHotKey(kModCtrl | kModShift, kVkF6), 0);
+}
+
+TEST_F(X11HotKeyObjTest, GrabsAreReleasedWhenTheObjectGoes)
+{
+    {
+        TX11HotKeyObj first;
+        ASSERT_GE(first.AddHotKey(kModCtrl | kModShift, kVkF7), 0);
+        EXPECT_EQ(obj.AddHotKey(kModCtrl | kModShift, kVkF7), -1);
+    }
+    EXPECT_GE(obj.AddHotKey(kModCtrl | kModShift, kVkF7), 0);
+}
+
+TEST_F(X11HotKeyObjTest, KeyWithoutKeycodeIsRefused)
+{
+    // VK 0x88 has no key on any layout; it must never become a grab of every key.
+    EXPECT_EQ(obj.AddHotKey(kModCtrl, 0x88), -1);
+    other.type({XK_Control_L, XK_a});
+    EXPECT_FALSE(waitFor([&] { return !pressed.empty(); }, 300));
+}
+
+class X11KeyboardLayoutTest : public ::testing::Test
+{
+protected:
+    zarnic::testing::X11TestLock lock;
+    void TearDown() override { EXPECT_EQ(std::system("setxkbmap us"), 0); }
+    // The layout object learns of the switch from the server's notes.
+    static int32_t keyAfterSwitch(TX11KeyboardLayout &layout, char32_t ch, int32_t expected)
+    {
+        int32_t key = layout.keyOfChar(ch);
+        waitFor([&] { return (key = layout.keyOfChar(ch)) == expected; });
+        return key;
+    }
+};
+
+TEST_F(X11KeyboardLayoutTest, LessThanFollowsTheLayout)
+{
+    ASSERT_EQ(std::system("setxkbmap us"), 0);
+    TX11KeyboardLayout layout;
+    ASSERT_TRUE(layout.isAvailable());
+    EXPECT_EQ(layout.keyOfChar(U'<'), 0x1BC); // SHIFT + comma key
+    EXPECT_EQ(layout.textOfKey(0xBC, true), "<");
+    EXPECT_EQ(layout.keyOfChar(U'#'), 0x133);
+    EXPECT_EQ(layout.keyOfChar(U'A'), 0x141);
+    EXPECT_EQ(layout.keyOfChar(U'\u00FC'), -1);
+
+    ASSERT_EQ(std::system("setxkbmap de"), 0);
+    EXPECT_EQ(keyAfterSwitch(layout, U'<', 0xE2), 0xE2); // its own key left of Y
+    EXPECT_EQ(layout.textOfKey(0xE2, false), "<");
+    EXPECT_EQ(layout.textOfKey(0xE2, true), ">");
+    EXPECT_EQ(layout.keyOfChar(U';'), 0x1BC);
+    EXPECT_EQ(layout.keyOfChar(U'@'), 0x651); // AltGr + Q
+    EXPECT_EQ(layout.keyOfChar(U'Z'), 0x15A);
+    EXPECT_EQ(layout.textOfKey(layout.keyOfChar(U'\u00FC'), false), "\xC3\xBC");
+
+    ASSERT_EQ(std::system("setxkbmap us"), 0);
+    EXPECT_EQ(keyAfterSwitch(layout, U'<', 0x1BC), 0x1BC);
+}
+
+TEST_F(X11KeyboardLayoutTest, GrabFollowsKeymapChange)
+{
+    ASSERT_EQ(std::system("setxkbmap us"), 0);
+    OtherClient other;
+    TX11HotKeyObj obj;
+    std::vector<int32_t> pressed;
+    obj.OnHotKey = [&](THotKeyObj *, int32_t id) { pressed.push_back(id); };
+    const int32_t id = obj.AddHotKey(kModCtrl, 'Z');
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(std::system("setxkbmap de"), 0);
+    waitFor([] { return false; }, 300); // let the re-grab happen
+    other.type({XK_Control_L, XK_z});   // on the German map, Z sits where Y was
+    EXPECT_TRUE(waitFor([&] { return pressed.size() == 1; }));
+}
+
+// A server that goes away must not take the program with it.
+TEST(X11HotKeyObjServerLoss, LostConnectionOnlyEndsRegistration)
+{
+    QProcess server;
+    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const std::string display = ":" + server.readLine().trimmed().toStdString();
+
+    TX11HotKeyObj obj(display);
+    TX11KeyboardLayout layout(display);
+    ASSERT_GE(obj.AddHotKey(kModCtrl, kVkK), 0);
+    server.kill();
+    server.waitForFinished();
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(obj.AddHotKey(kModCtrl, 'L'), -1);
+    EXPECT_FALSE(obj.isAvailable());
+    EXPECT_TRUE(obj.RemoveAllHotKeys());
+    EXPECT_EQ(layout.keyOfChar(U'<'), 0x1BC); // the last map it read stays in use
+    EXPECT_FALSE(layout.isAvailable());
+}
+
+} // namespace
+
+// Without an X server nothing can be registered, and nothing breaks.
+TEST(HotKeyObjWithoutDisplay, RegistrationFailsHonestly)
+{
+    TX11HotKeyObj obj(":97");
+    EXPECT_FALSE(obj.isAvailable());
+    EXPECT_EQ(obj.AddHotKey(kModCtrl | kModAlt, kVkF5), -1);
+    EXPECT_TRUE(obj.RemoveHotKey(kModCtrl | kModAlt, kVkF5));
+    TX11KeyboardLayout layout(":97");
+    EXPECT_EQ(layout.keyOfChar(U'<'), -1);
+    EXPECT_EQ(layout.textOfKey(0xBC, false), "");
+}
