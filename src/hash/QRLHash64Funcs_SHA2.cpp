@@ -195,7 +195,8 @@ void sha256Blocks(uint32_t *state, const uint8_t *data, size_t blocks)
 using U64x2 = uint64_t __attribute__((vector_size(16)));
 using U64x4 = uint64_t __attribute__((vector_size(32)));
 
-// The 80 rounds over a schedule that already holds W[t] + K[t].
+// The 80 rounds over a schedule that already holds W[t] + K[t], word t at WK[t * Stride].
+template <size_t Stride>
 [[gnu::always_inline]] inline void sha512Rounds(uint64_t (&h)[8], const uint64_t *WK)
 {
     uint64_t v[8] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]};
@@ -207,7 +208,7 @@ using U64x4 = uint64_t __attribute__((vector_size(32)));
                          f = (base + 5) % 8, g = (base + 6) % 8, hh = (base + 7) % 8;
         // Sums ordered so that Sigma1(e), the latest input, comes last.
         const uint64_t t1 =
-            (v[hh] + WK[j] + (v[g] ^ (v[e] & (v[f] ^ v[g])))) + Sha512Traits::Sigma1(v[e]);
+            (v[hh] + WK[j * Stride] + (v[g] ^ (v[e] & (v[f] ^ v[g])))) + Sha512Traits::Sigma1(v[e]);
         const uint64_t ab = v[a] ^ v[b];
         const uint64_t t2 = Sha512Traits::Sigma0(v[a]) + (v[b] ^ (ab & bc));
         bc = ab;
@@ -225,7 +226,7 @@ template <typename V, size_t Lanes>
                                                   size_t blocks)
 {
     V W[80];
-    alignas(32) uint64_t WK[Lanes][80];
+    alignas(32) uint64_t WK[80 * Lanes];
     uint64_t h[8];
     std::copy(state, state + 8, h);
     while (blocks > 0) {
@@ -241,11 +242,10 @@ template <typename V, size_t Lanes>
         }
         for (size_t t = 0; t < 80; ++t) {
             const V wk = W[t] + kSha512K[t];
-            for (size_t lane = 0; lane < Lanes; ++lane)
-                WK[lane][t] = wk[lane];
+            std::memcpy(WK + t * Lanes, &wk, sizeof wk);
         }
         for (size_t lane = 0; lane < count; ++lane)
-            sha512Rounds(h, WK[lane]);
+            sha512Rounds<Lanes>(h, WK + lane);
         blocks -= count;
         data += 128 * count;
     }
