@@ -1,5 +1,8 @@
 #include "docs/QRLTextFiles.h"
 
+#include "../../fuzz/FuzzCsvInput.h"
+#include "FuzzReplay.h"
+
 #include "base/RegionalSettings.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +246,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FullyQuotedRow{"OtherQuote", "'a','b','c','d','e','f','g'", '"', "", false},
                       FullyQuotedRow{"NotEnclosed", "'a','b','c','d','e','f','g", '\'', "", false}),
     [](const auto &info) { return info.param.Tag; });
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+TEST(CsvFuzzInputs, ReplayWithoutFault)
+{
+    const std::vector<std::string> files = testing::fuzzInputs("csv");
+    EXPECT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = testing::readBytes(file);
+        fuzzing::RunCsvInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    }
+}
 
 } // namespace
 } // namespace zarnic

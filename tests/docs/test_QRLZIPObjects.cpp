@@ -1,5 +1,8 @@
 #include "docs/QRLZIPObjects.h"
 
+#include "../../fuzz/FuzzZipInput.h"
+#include "FuzzReplay.h"
+
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +387,23 @@ TEST(WidestTextInColumn, MeasuresAnchorsWithoutTags)
     EXPECT_EQ(WidestTextInColumn(1, rows), 4);
     EXPECT_EQ(WidestTextInColumn(0, rows), 1);
     EXPECT_EQ(WidestTextInColumn(5, rows), 0);
+}
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+TEST(ZipFuzzInputs, ReplayWithoutFault)
+{
+    const std::vector<std::string> files = testing::fuzzInputs("zip");
+    EXPECT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = testing::readBytes(file);
+        fuzzing::RunZipInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    }
 }
 
 } // namespace
