@@ -173,6 +173,16 @@ TEST_P(ProgramTranslation, KeepsThePlaceholdersOfTheEnglishTexts)
     }
 }
 
+// A word like "Parameter" may stand as in English; a file pasted from English may not.
+TEST_P(ProgramTranslation, IsNotACopyOfTheEnglishTexts)
+{
+    std::vector<int32_t> same;
+    for (const auto &[number, text] : compiledTexts(GetParam().Code))
+        if (english().at(number) == text)
+            same.push_back(number);
+    EXPECT_LE(same.size(), 2u) << ::testing::PrintToString(same);
+}
+
 TEST_P(ProgramTranslation, SwitchFillsTheTableFromCompiledTexts)
 {
     const CoverageRow &row = GetParam();
