@@ -262,8 +262,17 @@ TEST_F(VirtualListViewTest, RowsMapThroughTheFilteredIndexes)
     EXPECT_EQ(list.model()->rowCount(), 3);
     EXPECT_EQ(shown(0), "b");
     EXPECT_EQ(shown(1), "d");
+    list.OnSelectVirtualListItem = [this](QObject *, int32_t ARow, bool ASelected, int32_t AIndex,
+                                          int32_t AID) {
+        if (ASelected)
+            log += "sel " + std::to_string(ARow) + "/" + std::to_string(AIndex) + "/" +
+                   std::to_string(AID) + ";";
+    };
     list.setCurrentIndex(list.model()->index(1, 0));
     EXPECT_EQ(list.GetSelectedItemIndex(), 3);
+    EXPECT_EQ(log, "sel 1/3/4;");
+    list.OnSelectVirtualListItem = nullptr;
+    log.clear();
 
     std::string asked;
     list.OnDeleteItem = [&](QObject *, int32_t ARow, int32_t AIndex, int32_t AID, bool &, bool &) {
