@@ -4,7 +4,6 @@
 #include "platform/QtText.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <QPainter>
 
@@ -13,16 +12,6 @@ namespace zarnic {
 namespace {
 
 const std::string kSpanMark = "#CLS#";
-
-// Six hexadecimal digits RRGGBB; ADefault for anything else.
-TGraphicsColor hexColorOrDefault(const std::string &AText, TGraphicsColor ADefault)
-{
-    if (AText.size() != 6 ||
-        !std::all_of(AText.begin(), AText.end(), [](char c) { return std::isxdigit(uint8_t(c)); }))
-        return ADefault;
-    const auto value = static_cast<uint32_t>(std::stoul(AText, nullptr, 16));
-    return ((value >> 16) & 0xFF) | (value & 0xFF00) | ((value & 0xFF) << 16);
-}
 
 struct CellLook
 {
@@ -45,7 +34,7 @@ CellLook formattedCell(const std::string &ACell)
         if (code == "b")
             look.bold = true;
         else if (code.size() == 7 && code[0] == 'c')
-            look.color = hexColorOrDefault(code.substr(1), clBlack);
+            look.color = HexTextToColorDef(code.substr(1), clBlack);
     }
     look.text = ACell.substr(blank + 1);
     return look;

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+#include "controls/QRLControlHelpers.h"
+
 #include <cstdint>
-#include <functional>
 
 #include <QColor>
 
-class QObject;
-
 namespace zarnic {
-
-// The plain notification of the controls: the sender only.
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 
 // A colour as the controls keep it: red in the low byte, then green, then blue. Values with the
 // top byte 0x80 stand for a colour of the current palette.
-using TGraphicsColor = uint32_t;
+using TGraphicsColor = TColor;
 
 inline constexpr TGraphicsColor clBlack = 0x000000;
 inline constexpr TGraphicsColor clWhite = 0xFFFFFF;

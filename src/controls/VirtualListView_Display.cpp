@@ -1,6 +1,7 @@
 #include "controls/VirtualListView.h"
 
 #include "base/RegionalSettings.h"
+#include "controls/ImageCheckBox.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTime>
 
@@ -124,26 +124,6 @@ public:
 private:
     TVirtualListView &m_view;
 };
-
-// Image 0 an unchecked, image 1 a checked check box of the current style, on white.
-void fillCheckBoxImages(std::vector<QPixmap> &AImages, QWidget &AWidget)
-{
-    QStyle *style = AWidget.style();
-    const int width = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &AWidget);
-    const int height = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &AWidget);
-    for (bool checked : {false, true}) {
-        QPixmap image(std::max(width, 1), std::max(height, 1));
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        QStyleOptionButton option;
-        option.initFrom(&AWidget);
-        option.rect = image.rect();
-        option.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
-        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, &AWidget);
-        painter.end();
-        AImages.push_back(image);
-    }
-}
 
 std::string twoDigits(int AValue)
 {
@@ -417,7 +397,7 @@ void TVirtualListView::SetCheckboxes(bool AValue)
     SetShowIcons(false);
     if (!AValue)
         return;
-    fillCheckBoxImages(CheckBoxImages, *this);
+    FillCheckBoxImageList(CheckBoxImages);
     SetShowIcons(true);
 }
 
