@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zarnic {
+
+struct SaveResult
+{
+    bool Ok = false;
+    std::string Error; // why it failed, for messages and logs
+
+    explicit operator bool() const { return Ok; }
+};
+
+// Replaces the file with Bytes so that a crash or a full disk never leaves it half written:
+// the bytes go to a temporary file in the same folder, are flushed to the disk and then renamed
+// over the old file. On failure the old file stays as it was, the temporary file is removed and
+// the result says why. The folder must exist. A symbolic link is kept: the file it points to is
+// replaced.
+SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Bytes);
+
+} // namespace zarnic

@@ -1,0 +1,580 @@
+#include "docs/QRLDocINI.h"
+#include "docs/QRLTextFiles.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+namespace zarnic {
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+// Small sections are searched directly; larger ones get a hash index.
+constexpr size_t kKeysWithoutIndex = 16;
+
+// Splits at every sep, applies the plain replacement inside each part, joins with glue.
+std::string splitReplaceJoin(std::string_view text, std::string_view sep, std::string_view from,
+                             std::string_view to, std::string_view glue)
+{
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t hit = text.find(sep, pos);
+        out +=
+            ReplaceAll(text.substr(pos, hit == std::string_view::npos ? hit : hit - pos), from, to);
+        if (hit == std::string_view::npos)
+            break;
+        out += glue;
+        pos = hit + sep.size();
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && static_cast<uint8_t>(s.front()) <= 32)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<uint8_t>(s.back()) <= 32)
+        s.remove_suffix(1);
+    return s;
+}
+
+bool hasAtLeastTwoChars(std::string_view line)
+{
+    int chars = 0;
+    for (char c : line)
+        if ((static_cast<uint8_t>(c) & 0xC0) != 0x80 && ++chars >= 2)
+            return true;
+    return false;
+}
+
+bool isHeader(std::string_view t)
+{
+    return t.size() > 2 && t.front() == '[' && t.find(']') == t.size() - 1;
+}
+
+bool isArrayItemOf(std::string_view name, std::string_view key)
+{
+    if (name.size() <= key.size() + 1 || name.substr(0, key.size()) != key ||
+        name[key.size()] != '|')
+        return false;
+    const std::string_view digits = name.substr(key.size() + 1);
+    if (digits.size() > 1 && digits.front() == '0')
+        return false;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void appendLines(std::string &out, const TStrArray &lines)
+{
+    for (const std::string &l : lines) {
+        out += l;
+        out += kCrLf;
+    }
+}
+
+} // namespace
+
+TDocINI TDocINI::CreateFromFile(const std::string &FileName)
+{
+    TDocINI doc;
+    doc.LoadFromFile(FileName);
+    return doc;
+}
+
+bool TDocINI::LoadFromFile(const std::string &FileName)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(FileName, ec))
+        return false;
+    return ParseText(ReadTextFile(FileName, 65001, 0, 0));
+}
+
+bool TDocINI::SaveToFile(const std::string &FileName) const
+{
+    const std::filesystem::path folder = std::filesystem::path(FileName).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec))
+            std::filesystem::create_directories(folder, ec);
+        if (!std::filesystem::is_directory(folder, ec))
+            return false;
+    }
+    return WriteTextFile(GetText(), FileName, 65001, false, false, kNulText);
+}
+
+std::string TDocINI::GetText() const
+{
+    std::string out;
+    size_t size = 0;
+    for (const TDocINISection &s : m_sections) {
+        size += s.Name.size() + 4;
+        for (const TDocINIKey &k : s.Keys)
+            size += k.Name.size() + k.Value.size() + 3;
+    }
+    out.reserve(size + size / 8);
+    if (KeepOtherLines)
+        appendLines(out, m_leadingLines);
+    for (const TDocINISection &s : m_sections) {
+        out += '[';
+        out += s.Name;
+        out += ']';
+        out += kCrLf;
+        if (KeepOtherLines)
+            appendLines(out, s.OtherLines);
+        for (const TDocINIKey &k : s.Keys) {
+            out += k.Name;
+            out += '=';
+            out += k.Value;
+            out += kCrLf;
+            if (KeepOtherLines)
+                appendLines(out, k.OtherLines);
+        }
+    }
+    return out;
+}
+
+bool TDocINI::ParseText(std::string_view Text)
+{
+    if (Text.empty())
+        return false;
+    const bool alwaysNew = m_sections.empty();
+    // The lines as SplitTextLines gives them, walked as views to spare a copy of the text.
+    const std::string lineBreak = DetectLineBreakString(Text);
+
+    bool seenHeader = false;
+    bool haveName = false;
+    std::string name;
+    std::vector<TDocINIKey> pending;
+    TStrArray pendingLead;
+    for (size_t start = 0; start <= Text.size();) {
+        const size_t hit = Text.find(lineBreak, start);
+        const size_t end = hit == std::string_view::npos ? Text.size() : hit;
+        const std::string_view line = Text.substr(start, end - start);
+        start = end + lineBreak.size();
+        if (!hasAtLeastTwoChars(line))
+            continue;
+        const std::string_view t = trimmed(line);
+        if (t.empty())
+            continue;
+        if (isHeader(t)) {
+            if (!pending.empty()) {
+                writeSection(name, std::move(pending), std::move(pendingLead), alwaysNew);
+                pending.clear();
+                pendingLead.clear();
+            }
+            seenHeader = true;
+            haveName = true;
+            name = std::string(t.substr(1, t.size() - 2));
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq != std::string_view::npos && eq >= 1 && haveName && line.front() != CommentChar) {
+            pending.push_back(
+                {std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)), {}});
+            continue;
+        }
+        if (!KeepOtherLines)
+            continue;
+        if (!seenHeader)
+            m_leadingLines.emplace_back(line);
+        else if (pending.empty())
+            pendingLead.emplace_back(line);
+        else
+            pending.back().OtherLines.emplace_back(line);
+    }
+    if (!pending.empty())
+        writeSection(name, std::move(pending), std::move(pendingLead), alwaysNew);
+    return true;
+}
+
+int32_t TDocINI::appendSection(const std::string &name)
+{
+    const int32_t index = static_cast<int32_t>(m_sections.size());
+    m_sections.push_back({name, {}, {}});
+    m_keyIndex.emplace_back();
+    m_sectionIndex[name].push_back(index);
+    return index;
+}
+
+int32_t TDocINI::writeSection(const std::string &name, std::vector<TDocINIKey> &&keys,
+                              TStrArray &&otherLines, bool alwaysNew)
+{
+    const int32_t index = alwaysNew ? appendSection(name) : AddSection(name, false);
+    TDocINISection &s = m_sections[index];
+    s.Keys = std::move(keys);
+    s.OtherLines = std::move(otherLines);
+    rebuildKeyIndex(index);
+    return index;
+}
+
+int32_t TDocINI::WriteSection(const std::string &Name, const TKeyValueArrayObj &Pairs,
+                              bool AlwaysNew)
+{
+    std::vector<TDocINIKey> keys;
+    keys.reserve(Pairs.Items.size());
+    for (const TKeyValueArrayObjItem &p : Pairs.Items)
+        keys.push_back({p.Key, p.Value, {}});
+    const int32_t s = AlwaysNew ? -1 : IndexOfSection(Name);
+    // Lines kept with the old keys stay, gathered after the section header.
+    TStrArray lines;
+    if (s >= 0) {
+        lines = m_sections[s].OtherLines;
+        for (const TDocINIKey &k : m_sections[s].Keys)
+            lines.insert(lines.end(), k.OtherLines.begin(), k.OtherLines.end());
+    }
+    return writeSection(Name, std::move(keys), std::move(lines), AlwaysNew);
+}
+
+void TDocINI::rebuildKeyIndex(int32_t section)
+{
+    auto &index = m_keyIndex[section];
+    index.clear();
+    const auto &keys = m_sections[section].Keys;
+    if (keys.size() <= kKeysWithoutIndex)
+        return;
+    index.reserve(keys.size());
+    for (int32_t i = 0; i < static_cast<int32_t>(keys.size()); ++i)
+        index.try_emplace(keys[i].Name, i);
+}
+
+int32_t TDocINI::AddSection(const std::string &Name, bool Force)
+{
+    if (!Force) {
+        const int32_t existing = IndexOfSection(Name);
+        if (existing >= 0)
+            return existing;
+    }
+    return appendSection(Name);
+}
+
+int32_t TDocINI::IndexOfSection(const std::string &Name) const
+{
+    const auto it = m_sectionIndex.find(Name);
+    return it == m_sectionIndex.end() ? -1 : it->second.front();
+}
+
+int32_t TDocINI::IndexOfKey(int32_t SectionIndex, const std::string &Key) const
+{
+    if (SectionIndex < 0 || SectionIndex >= static_cast<int32_t>(m_sections.size()))
+        return -1;
+    const auto &index = m_keyIndex[SectionIndex];
+    if (index.empty()) {
+        const auto &keys = m_sections[SectionIndex].Keys;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i].Name == Key)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+    const auto it = index.find(Key);
+    return it == index.end() ? -1 : it->second;
+}
+
+bool TDocINI::SectionExists(const std::string &Name) const
+{
+    return IndexOfSection(Name) >= 0;
+}
+
+std::string TDocINI::EscapeValue(std::string_view Value)
+{
+    if (Value.find_first_of("\\\r\n") == std::string_view::npos)
+        return std::string(Value);
+    std::string v = ReplaceAll(Value, "\\r", "\\\\r");
+    v = ReplaceAll(v, "\\n", "\\\\n");
+    v = ReplaceAll(v, "\r", "\\r");
+    return ReplaceAll(v, "\n", "\\n");
+}
+
+std::string TDocINI::UnescapeValue(std::string_view Stored)
+{
+    const bool hasR = Stored.find("\\r") != std::string_view::npos;
+    const bool hasN = Stored.find("\\n") != std::string_view::npos;
+    if (!hasR && !hasN)
+        return std::string(Stored);
+    std::string step1 = Stored.find("\\\\r") != std::string_view::npos
+                            ? splitReplaceJoin(Stored, "\\\\r", "\\r", "\r", "\\r")
+                            : ReplaceAll(Stored, "\\r", "\r");
+    return Stored.find("\\\\n") != std::string_view::npos
+               ? splitReplaceJoin(step1, "\\\\n", "\\n", "\n", "\\n")
+               : ReplaceAll(step1, "\\n", "\n");
+}
+
+void TDocINI::WriteString(const std::string &Section, const std::string &Key,
+                          std::string_view Value)
+{
+    const int32_t s = AddSection(Section, false);
+    const int32_t k = IndexOfKey(s, Key);
+    if (k >= 0) {
+        m_sections[s].Keys[k].Value = EscapeValue(Value);
+        return;
+    }
+    auto &keys = m_sections[s].Keys;
+    keys.push_back({Key, EscapeValue(Value), {}});
+    if (!m_keyIndex[s].empty())
+        m_keyIndex[s].try_emplace(Key, static_cast<int32_t>(keys.size() - 1));
+    else if (keys.size() > kKeysWithoutIndex)
+        rebuildKeyIndex(s);
+}
+
+void TDocINI::WriteBool(const std::string &Section, const std::string &Key, bool Value)
+{
+    WriteString(Section, Key, Value ? "1" : "0");
+}
+
+void TDocINI::WriteInteger(const std::string &Section, const std::string &Key, int64_t Value)
+{
+    WriteString(Section, Key, std::to_string(Value));
+}
+
+void TDocINI::WriteStrArray(const std::string &Section, const std::string &Key,
+                            const TStrArray &Items)
+{
+    // Every item of an earlier array goes first, in one pass and without renumbering, so a
+    // shorter array never leaves items of a longer one behind.
+    const int32_t s = IndexOfSection(Section);
+    if (s >= 0) {
+        const auto &keys = m_sections[s].Keys;
+        std::vector<bool> remove(keys.size(), false);
+        bool any = false;
+        for (size_t i = 0; i < keys.size(); ++i)
+            any |= remove[i] = isArrayItemOf(keys[i].Name, Key);
+        if (any)
+            removeKeys(s, remove);
+    }
+    for (size_t i = 0; i < Items.size(); ++i)
+        WriteString(Section, Key + "|" + std::to_string(i), Items[i]);
+}
+
+void TDocINI::WriteStrArray2D(const std::string &Section, const std::string &Key,
+                              const TStrArray2D &Rows)
+{
+    DeleteKeysWithPrefix(Section, Key + "|");
+    for (size_t i = 0; i < Rows.size(); ++i)
+        for (size_t j = 0; j < Rows[i].size(); ++j)
+            WriteString(Section, Key + "|" + std::to_string(i) + "|" + std::to_string(j),
+                        Rows[i][j]);
+}
+
+const std::string *TDocINI::findStored(const std::string &section, const std::string &key,
+                                       bool last) const
+{
+    const auto it = m_sectionIndex.find(section);
+    if (it == m_sectionIndex.end())
+        return nullptr;
+    const std::string *found = nullptr;
+    for (int32_t s : it->second) {
+        const int32_t k = IndexOfKey(s, key);
+        if (k < 0)
+            continue;
+        found = &m_sections[s].Keys[k].Value;
+        if (!last)
+            break;
+    }
+    return found;
+}
+
+std::string TDocINI::ReadString(const std::string &Section, const std::string &Key,
+                                std::string_view Default) const
+{
+    const std::string *stored = findStored(Section, Key, false);
+    return stored ? UnescapeValue(*stored) : std::string(Default);
+}
+
+bool TDocINI::TryReadString(const std::string &Section, const std::string &Key,
+                            std::string &Value) const
+{
+    const std::string *stored = findStored(Section, Key, false);
+    Value = stored ? UnescapeValue(*stored) : std::string();
+    return stored != nullptr;
+}
+
+bool TDocINI::ReadBool(const std::string &Section, const std::string &Key, bool Default) const
+{
+    const std::string *stored = findStored(Section, Key, true);
+    if (stored && *stored == "1")
+        return true;
+    if (stored && *stored == "0")
+        return false;
+    return Default;
+}
+
+bool TDocINI::TryReadBool(const std::string &Section, const std::string &Key, bool &Value) const
+{
+    std::string v;
+    const bool found = TryReadString(Section, Key, v);
+    Value = found && v == "1";
+    return found;
+}
+
+bool TDocINI::TryReadInteger(const std::string &Section, const std::string &Key,
+                             int32_t &Value) const
+{
+    Value = 0;
+    std::string v;
+    if (!TryReadString(Section, Key, v) || v.empty())
+        return false;
+    int32_t n = 0;
+    if (!TryStrToIntEx(v, n))
+        return false;
+    Value = n;
+    return true;
+}
+
+TStrArray TDocINI::ReadStrArray(const std::string &Section, const std::string &Key) const
+{
+    TStrArray items;
+    for (size_t i = 0;; ++i) {
+        const std::string *stored = findStored(Section, Key + "|" + std::to_string(i), false);
+        if (stored == nullptr)
+            break;
+        items.push_back(UnescapeValue(*stored));
+    }
+    return items;
+}
+
+TStrArray2D TDocINI::ReadStrArray2D(const std::string &Section, const std::string &Key) const
+{
+    TStrArray2D rows;
+    for (size_t i = 0;; ++i) {
+        const std::string row = Key + "|" + std::to_string(i) + "|";
+        TStrArray cells;
+        for (size_t j = 0;; ++j) {
+            const std::string *stored = findStored(Section, row + std::to_string(j), false);
+            if (stored == nullptr)
+                break;
+            cells.push_back(UnescapeValue(*stored));
+        }
+        if (cells.empty())
+            break;
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+bool TDocINI::TryReadStrArray2D(const std::string &Section, const std::string &Key,
+                                TStrArray2D &Rows) const
+{
+    Rows = ReadStrArray2D(Section, Key);
+    return !Rows.empty();
+}
+
+void TDocINI::removeKeys(int32_t section, const std::vector<bool> &remove)
+{
+    TDocINISection &s = m_sections[section];
+    std::vector<TDocINIKey> kept;
+    kept.reserve(s.Keys.size());
+    for (size_t i = 0; i < s.Keys.size(); ++i) {
+        TDocINIKey &k = s.Keys[i];
+        if (!remove[i]) {
+            kept.push_back(std::move(k));
+            continue;
+        }
+        // The lines after a removed key stay where they stood: after the key before it.
+        TStrArray &into = kept.empty() ? s.OtherLines : kept.back().OtherLines;
+        into.insert(into.end(), std::make_move_iterator(k.OtherLines.begin()),
+                    std::make_move_iterator(k.OtherLines.end()));
+    }
+    s.Keys = std::move(kept);
+    rebuildKeyIndex(section);
+}
+
+bool TDocINI::DeleteKey(const std::string &Section, const std::string &Key)
+{
+    const int32_t s = IndexOfSection(Section);
+    const int32_t k = IndexOfKey(s, Key);
+    if (k < 0)
+        return false;
+    std::vector<bool> remove(m_sections[s].Keys.size(), false);
+    remove[k] = true;
+    removeKeys(s, remove);
+    if (Key.find('|') != std::string::npos)
+        RenumberArrayKeys(s);
+    return true;
+}
+
+bool TDocINI::DeleteKeysWithPrefix(const std::string &Section, std::string_view Prefix)
+{
+    const int32_t s = IndexOfSection(Section);
+    if (s < 0)
+        return false;
+    if (Prefix.empty())
+        return true;
+    const auto &keys = m_sections[s].Keys;
+    std::vector<bool> remove(keys.size(), false);
+    bool any = false;
+    bool renumber = false;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].Name.compare(0, Prefix.size(), Prefix) != 0)
+            continue;
+        remove[i] = any = true;
+        renumber |= keys[i].Name.find('|') != std::string::npos;
+    }
+    if (any)
+        removeKeys(s, remove);
+    if (renumber)
+        RenumberArrayKeys(s);
+    return true;
+}
+
+void TDocINI::RenumberArrayKeys(int32_t SectionIndex)
+{
+    if (SectionIndex < 0 || SectionIndex >= static_cast<int32_t>(m_sections.size()))
+        return;
+    std::unordered_map<std::string, int32_t> counters;
+    for (TDocINIKey &k : m_sections[SectionIndex].Keys) {
+        const size_t bar = k.Name.find('|');
+        if (bar == std::string::npos || k.Name.find('|', bar + 1) != std::string::npos)
+            continue;
+        const std::string base = k.Name.substr(0, bar);
+        const int32_t n = counters[base]++;
+        k.Name = base + "|" + std::to_string(n);
+    }
+    rebuildKeyIndex(SectionIndex);
+}
+
+TStrArray TDocINI::GetSectionNames() const
+{
+    TStrArray names;
+    names.reserve(m_sections.size());
+    for (const TDocINISection &s : m_sections)
+        names.push_back(s.Name);
+    return names;
+}
+
+TStrArray TDocINI::GetPlainSectionNames() const
+{
+    TStrArray names;
+    for (const TDocINISection &s : m_sections)
+        if (s.Name.find('|') == std::string::npos)
+            names.push_back(s.Name);
+    return names;
+}
+
+TStrArray TDocINI::GetSectionNamesWithPrefix(std::string_view Prefix, bool NumericOnly) const
+{
+    TStrArray names;
+    if (Prefix.empty())
+        return names;
+    for (const TDocINISection &s : m_sections) {
+        if (s.Name.compare(0, Prefix.size(), Prefix) != 0)
+            continue;
+        if (NumericOnly) {
+            std::string rest = s.Name;
+            rest.erase(rest.find(Prefix), Prefix.size());
+            int32_t n = 0;
+            if (rest.empty() || !TryStrToIntEx(rest, n))
+                continue;
+        }
+        names.push_back(s.Name);
+    }
+    return names;
+}
+
+TStrArray TDocINI::GetArraySectionNames(const std::string &Base, const std::string &Infix,
+                                        bool NumericOnly) const
+{
+    return GetSectionNamesWithPrefix(Base + "|" + Infix, NumericOnly);
+}
+
+} // namespace zarnic

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "base/QRLArrayObjects.h"
+#include "base/QRLBasic.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zarnic {
+
+struct TDocINIKey
+{
+    std::string Name;
+    std::string Value;    // stored escaped, as it stands in the file
+    TStrArray OtherLines; // comment and other lines that follow the key line
+};
+
+struct TDocINISection
+{
+    std::string Name;
+    std::vector<TDocINIKey> Keys;
+    TStrArray OtherLines; // lines between the header and the first key line
+};
+
+// The INI document behind settings, HotKey and action-list files. Sections and keys keep file
+// order; several sections may share a name and a section may hold a key twice. Comment and other
+// non-key lines are kept so that a file edited by hand survives a load and save; they travel with
+// the key line before them (or the header), so deleting a key keeps the lines around it.
+class TDocINI
+{
+public:
+    TDocINI() = default;
+    TDocINI(const TDocINI &) = default;
+    TDocINI(TDocINI &&) noexcept = default;
+    TDocINI &operator=(const TDocINI &) = default;
+    TDocINI &operator=(TDocINI &&) noexcept = default;
+    virtual ~TDocINI() = default;
+
+    static TDocINI CreateFromFile(const std::string &FileName);
+
+    // False for a missing or empty file. Raises EFileError when the file exists but cannot be read.
+    bool LoadFromFile(const std::string &FileName);
+    // Replaces the file safely (temporary file, flush, rename); False when the folder cannot be
+    // made or the file cannot be written, the old file then left as it was.
+    bool SaveToFile(const std::string &FileName) const;
+    std::string GetText() const;
+    bool ParseText(std::string_view Text);
+
+    void WriteString(const std::string &Section, const std::string &Key, std::string_view Value);
+    void WriteBool(const std::string &Section, const std::string &Key, bool Value);
+    void WriteInteger(const std::string &Section, const std::string &Key, int64_t Value);
+    void WriteStrArray(const std::string &Section, const std::string &Key, const TStrArray &Items);
+    void WriteStrArray2D(const std::string &Section, const std::string &Key,
+                         const TStrArray2D &Rows);
+
+    std::string ReadString(const std::string &Section, const std::string &Key,
+                           std::string_view Default) const;
+    bool TryReadString(const std::string &Section, const std::string &Key,
+                       std::string &Value) const;
+    bool ReadBool(const std::string &Section, const std::string &Key, bool Default) const;
+    bool TryReadBool(const std::string &Section, const std::string &Key, bool &Value) const;
+    bool TryReadInteger(const std::string &Section, const std::string &Key, int32_t &Value) const;
+    TStrArray ReadStrArray(const std::string &Section, const std::string &Key) const;
+    TStrArray2D ReadStrArray2D(const std::string &Section, const std::string &Key) const;
+    bool TryReadStrArray2D(const std::string &Section, const std::string &Key,
+                           TStrArray2D &Rows) const;
+
+    bool DeleteKey(const std::string &Section, const std::string &Key);
+    bool DeleteKeysWithPrefix(const std::string &Section, std::string_view Prefix);
+
+    TStrArray GetSectionNames() const;
+    TStrArray GetPlainSectionNames() const;
+    TStrArray GetSectionNamesWithPrefix(std::string_view Prefix, bool NumericOnly) const;
+    TStrArray GetArraySectionNames(const std::string &Base, const std::string &Infix,
+                                   bool NumericOnly) const;
+
+    // Sets a whole section from parsed pairs (values as they stand in a file, already escaped):
+    // AlwaysNew appends a new section, otherwise the first section of the name (appended when
+    // missing) gets exactly these keys. Returns the section's index.
+    int32_t WriteSection(const std::string &Name, const TKeyValueArrayObj &Pairs, bool AlwaysNew);
+    // Index of the section (new or existing); Force appends even when the name exists.
+    int32_t AddSection(const std::string &Name, bool Force);
+    int32_t IndexOfSection(const std::string &Name) const;
+    int32_t IndexOfKey(int32_t SectionIndex, const std::string &Key) const;
+    bool SectionExists(const std::string &Name) const;
+    void RenumberArrayKeys(int32_t SectionIndex);
+
+    const std::vector<TDocINISection> &Sections() const { return m_sections; }
+    // Lines that stood before the first section header.
+    const TStrArray &LeadingLines() const { return m_leadingLines; }
+
+    bool KeepOtherLines = true;
+    char CommentChar = '#';
+
+    static std::string EscapeValue(std::string_view Value);
+    static std::string UnescapeValue(std::string_view Stored);
+
+private:
+    int32_t writeSection(const std::string &name, std::vector<TDocINIKey> &&keys,
+                         TStrArray &&otherLines, bool alwaysNew);
+    int32_t appendSection(const std::string &name);
+    void rebuildKeyIndex(int32_t section);
+    void removeKeys(int32_t section, const std::vector<bool> &remove);
+    const std::string *findStored(const std::string &section, const std::string &key,
+                                  bool last) const;
+
+    std::vector<TDocINISection> m_sections;
+    TStrArray m_leadingLines;
+    // Hash indexes keep look-ups flat for large documents.
+    std::unordered_map<std::string, std::vector<int32_t>> m_sectionIndex;
+    std::vector<std::unordered_map<std::string, int32_t>>
+        m_keyIndex; // first key of a name; empty for small sections
+};
+
+} // namespace zarnic
