@@ -104,6 +104,19 @@ TEST_F(DirFuncsTree, CopyOfMissingSourceFails)
     EXPECT_FALSE(fs::exists(Path("t")));
 }
 
+// A target without a folder lies in the current folder, which needs no creating.
+TEST_F(DirFuncsTree, CopyToABareNameGoesToTheCurrentFolder)
+{
+    Write("src.txt", "abc");
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir(m_root.c_str()), 0);
+    const bool result = CopyFileWithOptions("src.txt", "bare.txt", false, 7);
+    ASSERT_EQ(::chdir(saved), 0);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(Read("bare.txt"), "abc");
+}
+
 TEST_F(DirFuncsTree, CopyOntoItselfNeverTruncates)
 {
     Write("d/src.txt", "precious");
