@@ -5,6 +5,7 @@
 #include "base/Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <exception>
 #include <fcntl.h>

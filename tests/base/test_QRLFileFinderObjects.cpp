@@ -284,6 +284,20 @@ TEST_F(FinderTree, UnreadableFilesArePassedOver)
     EXPECT_EQ(std::count(found.begin(), found.end(), "pipe.txt"), 0);
 }
 
+TEST_F(FinderTree, NewFindersTakeTheInstalledBinaryTest)
+{
+    SetDefaultBinaryFileTest([](const std::string &) { return true; });
+    TFileFinderObj everythingBinary(Path("sub"), true);
+    SetDefaultBinaryFileTest(nullptr);
+    everythingBinary.AddOnlyBinaryFiles = true;
+    ASSERT_TRUE(everythingBinary.Find());
+    EXPECT_EQ(everythingBinary.FoundFiles.size(), 4u);
+    TFileFinderObj byBytes(Path("sub"), true);
+    byBytes.AddOnlyBinaryFiles = true;
+    ASSERT_TRUE(byBytes.Find());
+    EXPECT_EQ(Rel(byBytes.FoundFiles), TStrArray{"sub/d.png"});
+}
+
 TEST_F(FinderTree, FileWithoutReadPermissionIsPassedOver)
 {
     if (::geteuid() == 0)
