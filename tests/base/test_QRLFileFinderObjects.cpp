@@ -324,6 +324,24 @@ TEST_F(FinderTree, CancelInTheFirstFolderEventAddsNothing)
     EXPECT_EQ(finder.FoundFiles.size(), 1u);
 }
 
+TEST_F(FinderTree, HandlerErrorsLeaveTheSearchWithTheResultsSoFar)
+{
+    TFileFinderObj finder(m_root, true);
+    finder.SetSortByName(true);
+    int calls = 0;
+    finder.OnItemFound = [&](auto &&...) {
+        if (++calls == 2)
+            throw std::runtime_error("stop");
+    };
+    EXPECT_THROW(finder.Find(), std::runtime_error);
+    EXPECT_EQ(finder.FoundFiles.size(), 2u);
+    // The object stays usable.
+    finder.OnItemFound = nullptr;
+    finder.ClearResults();
+    EXPECT_TRUE(finder.Find());
+    EXPECT_EQ(finder.FoundFiles.size(), 11u);
+}
+
 TEST_F(FinderTree, FolderIsExaminedAfterItsSubtree)
 {
     TFileFinderObj finder(Path("sub"), true);
