@@ -152,16 +152,23 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("find_size_time", BM_FindCommand, true)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
+    // Repeated and interleaved, so that a busy machine weighs on both sides alike; the
+    // caller's own switches come later and win.
+    std::vector<char *> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions.data(), interleave.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    // Names carry the run options; match them by their start.
+    // The median of the repetitions, else the single run.
     auto timeOf = [&](const std::string &Name, double &Ms, double &Found) {
-        for (const auto &[name, ms] : reporter.times)
-            if (name.compare(0, Name.size() + 1, Name + "/") == 0) {
-                Ms = ms;
+        for (const std::string &name : {Name + "/real_time_median", Name + "/real_time"})
+            if (reporter.times.count(name)) {
+                Ms = reporter.times[name];
                 Found = reporter.found[name];
                 return true;
             }
