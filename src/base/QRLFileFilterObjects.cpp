@@ -154,11 +154,7 @@ void TFileExtensionFilterObj::ParseExtensionLists(std::string_view CurrentText,
 
 void TFileExtensionFilterObj::ReapplyExtensionLists()
 {
-    // Copies: the parse reads the texts while it may not change them, but stay safe.
-    const std::string current = InitialCurrentText;
-    const std::string general = InitialGeneralText;
-    const std::string blacklist = InitialBlacklistText;
-    ParseExtensionLists(current, general, blacklist);
+    ParseExtensionLists(InitialCurrentText, InitialGeneralText, InitialBlacklistText);
 }
 
 void TFileExtensionFilterObj::SetCurrentExtensions(std::string_view Text)

@@ -16,12 +16,12 @@ class TRegExprW;
 // Decides whether an extension belongs to a selection: a current list bounded by a general
 // list, a blacklist ("*" and "?" allowed in all three) and a set of file categories.
 // Extensions are compared in their stored form: UTF-8 upper case, without dots.
-class TFileExtensionFilterObj
+class TFileExtensionFilterObj final
 {
 public:
     TFileExtensionFilterObj(std::string_view CurrentText, std::string_view GeneralText,
                             std::string_view BlacklistText);
-    virtual ~TFileExtensionFilterObj();
+    ~TFileExtensionFilterObj();
     TFileExtensionFilterObj(const TFileExtensionFilterObj &) = delete;
     TFileExtensionFilterObj &operator=(const TFileExtensionFilterObj &) = delete;
 
@@ -84,11 +84,11 @@ public:
 
 // Tests a file name against search terms separated by "/": substrings, wildcard patterns or
 // regular expressions; a leading "-" inverts the result.
-class TFileNameFilterObj
+class TFileNameFilterObj final
 {
 public:
     TFileNameFilterObj(std::string_view Text, bool IsRegex, bool MatchCase, bool MatchAll);
-    virtual ~TFileNameFilterObj();
+    ~TFileNameFilterObj();
     TFileNameFilterObj(const TFileNameFilterObj &) = delete;
     TFileNameFilterObj &operator=(const TFileNameFilterObj &) = delete;
 
@@ -121,11 +121,10 @@ private:
 };
 
 // MaxSize -1: no upper limit.
-class TFileSizeFilterObj
+class TFileSizeFilterObj final
 {
 public:
     TFileSizeFilterObj(int64_t MinSize, int64_t MaxSize);
-    virtual ~TFileSizeFilterObj() = default;
 
     bool IsSizeAllowed(int64_t Size) const;
 

@@ -49,7 +49,7 @@ void SetDefaultBinaryFileTest(TBinaryFileTest Test);
 // pass its filters. Symbolic links to folders are listed but never entered, so link loops end;
 // entries that are neither files nor folders, and files whose content cannot be read for the
 // text or binary test, are passed over.
-class TFileFinderObj
+class TFileFinderObj final
 {
 public:
     using TSearchFolderEvent =
@@ -72,7 +72,7 @@ public:
 
     TFileFinderObj();
     TFileFinderObj(const std::string &StartFolder, bool SearchSubDirs);
-    virtual ~TFileFinderObj();
+    ~TFileFinderObj();
     TFileFinderObj(const TFileFinderObj &) = delete;
     TFileFinderObj &operator=(const TFileFinderObj &) = delete;
 
