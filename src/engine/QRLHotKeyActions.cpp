@@ -444,18 +444,6 @@ int32_t THotKeyActionsObj::ActionCount(int32_t HotKeyIndex, int32_t ActionListIn
     return static_cast<int32_t>(HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Actions.size());
 }
 
-// ---- Key press ----
-
-void THotKeyActionsObj::HotKeyPressed(QRLHotKeyObjects::THotKeyObj *, int32_t HotKeyID)
-{
-    if (HotKeyID == -1)
-        return;
-    const int32_t index = IndexOfHotKeyID(HotKeyID);
-    if (index < 0)
-        return;
-    m_lastHotKeyPressed = index;
-}
-
 // ---- Settings ----
 
 void THotKeyActionsObj::SetHotKeyOrder(THotKeyOrder Value)

@@ -15,6 +15,7 @@ class TKeyboardLayout;
 namespace QRLHotKeyObjects {
 class THotKeyObj;
 }
+class TFileManagerFolders;
 } // namespace zarnic
 
 namespace zarnic::QRLHotKeyActions {
@@ -55,8 +56,8 @@ using THotKeyRecArr = std::vector<THotKeyRec>;
 struct THotKeyActionsReplaceResult
 {
     double Time = 0; // date-time value
-    std::string SearchText;
-    std::string ReplaceText;
+    std::string Search;
+    std::string Replace;
     int32_t Kind = 0; // 0 action parameters, 1 printer names
     int32_t Count = 0;
 };
@@ -120,6 +121,8 @@ enum THotKeyActionErrorKind : int32_t {
 
 using THotKeyOrder = int8_t;       // 0 unsorted, 1 by name, 2 by key combination
 using THotKeyStorageType = int8_t; // 1 one file, 2 a file per combination, 3 a file per name
+
+class TActionListWindow;
 
 // All HotKeys with their action lists and actions. Everything is addressed by array index; an
 // index stays valid until the next operation that adds, deletes or sorts that array. Invalid
@@ -250,6 +253,65 @@ public:
 
     const TKeyboardLayout &keyboardLayout() const { return m_layout; }
 
+    // ---- Replacements ----
+    // Kind 0 replaces Search in every parameter, kind 1 the printer of print actions. HotKeyIndex
+    // and ActionListIndex -1 mean all. The number of actions changed; 0 for any other kind.
+    int32_t ReplaceInActions(int32_t HotKeyIndex, int32_t ActionListIndex,
+                             const std::string &Search, const std::string &Replace,
+                             bool IncludeChildLists, int32_t Kind);
+    // Indexes is emptied, then gets the list (IncludeSelf) and its children or all descendants
+    // in pre-order; stays empty for invalid indexes.
+    void GetChildActionLists(int32_t HotKeyIndex, int32_t ActionListIndex, bool IncludeSelf,
+                             bool DirectChildrenOnly, TIntArray &Indexes) const;
+    // Rows "search;replace;kind" of a CSV file, applied in order; the total changed, 0 for a
+    // missing file. Rows with other than three cells or a non-numeric kind are skipped.
+    int32_t ApplyReplacementsFromFile(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                      const std::string &FileName,
+                                      THotKeyActionsReplaceResultArr &Results);
+    std::string GetStartupReplacementsFileName() const;
+    static int32_t AddReplaceResult(THotKeyActionsReplaceResultArr &Results,
+                                    const std::string &Search, const std::string &Replace,
+                                    int32_t Kind, int32_t Count);
+    static int32_t ReplaceKindFromNumber(int32_t N);
+
+    // ---- The press road and the chooser ----
+    // Shows the chooser and runs the list picked in it; false when nothing ran, also while the
+    // chooser is open or a list is running.
+    bool ShowActionListWindow(int32_t HotKeyIndex);
+    // Runs one list with the current TargetDir; false for invalid indexes.
+    bool ExecuteActionList(int32_t HotKeyIndex, int32_t ActionListIndex);
+    bool HotKeyNeedsTargetDir(int32_t HotKeyIndex, bool OnlyActive) const;
+    bool ActionListNeedsTargetDir(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                  bool OnlyActive) const;
+    // Where the folders of open file-manager windows come from; none without it. Must outlive
+    // the engine.
+    void SetFileManagerFolders(TFileManagerFolders *Folders) { m_fileManagerFolders = Folders; }
+    TFileManagerFolders *fileManagerFolders() const { return m_fileManagerFolders; }
+    // Server time of the press being handled (0 outside a press); the chooser raises itself
+    // with it.
+    uint32_t pressTime() const { return m_pressTime; }
+    // The folder choice of a type "one" HotKey: the confirmed text or kNulText on cancel.
+    // Empty: the run-time combo dialog.
+    std::function<std::string(const std::string &Caption, const std::string &Prompt,
+                              const std::string &OKCaption, const std::string &CancelCaption,
+                              const std::string &Preset, const TStrArray &Items)>
+        inputComboBox;
+    // Shows the chooser modally and returns its modal result. Empty: exec().
+    std::function<int32_t(TActionListWindow &Window)> showChooser;
+
+    // Stand-ins until the executor is on this branch.
+    bool RunActionList(const THotKeyActionListRec &List);
+    bool RunInProgress() const { return false; }
+
+private:
+    void runTypeOne(int32_t hotKeyIndex);
+    bool listRunning() const;
+    std::string askFolder(const std::string &preset, const TStrArray &items) const;
+
+    TFileManagerFolders *m_fileManagerFolders = nullptr;
+    uint32_t m_pressTime = 0;
+
+public:
     // ---- Message seams ----
     // Where the engine's boxes go: modal Qt message boxes unless replaced (tests record them).
     // The string box carries internal notes; the error box has an error icon and one OK button.

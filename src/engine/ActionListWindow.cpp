@@ -1,0 +1,334 @@
+#include "engine/ActionListWindow.h"
+
+#include "engine/QRLHotKeyActions.h"
+#include "platform/FileManagerFolders.h"
+#include "platform/QtText.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zarnic::QRLHotKeyActions {
+
+namespace {
+
+const QColor kSelectedRow(215, 235, 255);
+const QColor kGrey(128, 128, 128);
+
+// Paints the rows from the window's Rows; the list widget's own items are empty.
+class RowPainter final : public QStyledItemDelegate
+{
+public:
+    explicit RowPainter(TActionListWindow &window) : QStyledItemDelegate(&window), m_window(window)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        if (index.row() < 0 || index.row() >= static_cast<int>(m_window.Rows.size()))
+            return;
+        const ActionListWindowItem &row = m_window.Rows[index.row()];
+        const QRect r = option.rect;
+        const int itemHeight = m_window.ItemHeight;
+        painter->save();
+        painter->fillRect(r, (option.state & QStyle::State_Selected)
+                                 ? kSelectedRow
+                                 : option.palette.base().color());
+        QFont font = option.font;
+        font.setBold(row.HasChildren);
+        painter->setFont(font);
+        painter->setPen(Qt::black);
+        const QFontMetrics metrics(font);
+        const QString text = toQString(row.Name);
+        const int textWidth = metrics.horizontalAdvance(text);
+        const int x = m_window.CenterText ? r.left() + (r.width() - textWidth) / 2 : r.left() + 12;
+        const int y = r.top() + (itemHeight - metrics.height()) / 2;
+        painter->drawText(QPoint(x, y + metrics.ascent()), text);
+        const int right = r.left() + r.width();
+        const int bottom = r.top() + r.height();
+        if (row.HasChildren) {
+            const int h = (itemHeight - 6) / 2;
+            const QPoint corners[3] = {QPoint(right - 20, r.top() + h),
+                                       QPoint(right - 20, bottom - h),
+                                       QPoint(right - 17, r.top() + itemHeight / 2)};
+            painter->setBrush(Qt::black);
+            painter->drawPolygon(corners, 3);
+        }
+        painter->setPen(kGrey);
+        painter->drawLine(r.left(), bottom - 1, right, bottom - 1);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), m_window.ItemHeight);
+    }
+
+private:
+    TActionListWindow &m_window;
+};
+
+QWidget *rawPanel(QWidget *parent, QBoxLayout *layout, int spacing)
+{
+    auto *panel = new QWidget(parent);
+    layout->setContentsMargins(spacing, spacing, spacing, spacing);
+    layout->setSpacing(0);
+    panel->setLayout(layout);
+    return panel;
+}
+
+} // namespace
+
+TActionListWindow::TActionListWindow(THotKeyActionsObj &Engine, int32_t HotKeyIndex,
+                                     int32_t Position, int32_t Width, int32_t Height,
+                                     int32_t ItemHeight, bool AutoWidth, bool AutoHeight,
+                                     bool AlwaysShowTargetDir, bool CenterText, QWidget *Parent)
+    : QDialog(Parent), Engine(Engine), WindowPosition(Position),
+      ItemHeight(std::max(1, ItemHeight)), AutoHeight(AutoHeight), AutoWidth(AutoWidth),
+      CenterText(CenterText), m_hotKeyIndex(HotKeyIndex)
+{
+    const THotKeyRec *hotKey =
+        Engine.IsValidHotKeyIndex(HotKeyIndex) ? &Engine.HotKeys[HotKeyIndex] : nullptr;
+    int width = Width;
+    if (AutoWidth && hotKey) {
+        const QFontMetrics metrics(font());
+        for (const THotKeyActionListRec &list : hotKey->ActionLists)
+            width = std::max(width, metrics.horizontalAdvance(toQString(list.Name)) + 40);
+    }
+    setWindowTitle(hotKey ? toQString(hotKey->Name) : QString());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    resize(width, Height);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pa_oben = rawPanel(this, new QVBoxLayout, 10);
+    pa_oben->hide();
+    layout->addWidget(pa_oben);
+    m_line = new QWidget(this);
+    m_line->setFixedHeight(1);
+    m_line->setAutoFillBackground(true);
+    QPalette linePalette = m_line->palette();
+    linePalette.setColor(QPalette::Window, kGrey);
+    m_line->setPalette(linePalette);
+    m_line->hide();
+    layout->addWidget(m_line);
+    if (AlwaysShowTargetDir || Engine.HotKeyNeedsTargetDir(HotKeyIndex, true))
+        buildFolderPanel(AlwaysShowTargetDir);
+
+    pa_mitte = rawPanel(this, new QVBoxLayout, 0);
+    lb_actionlist = new QListWidget(pa_mitte);
+    lb_actionlist->setFrameShape(QFrame::NoFrame);
+    lb_actionlist->setUniformItemSizes(true);
+    lb_actionlist->setItemDelegate(new RowPainter(*this));
+    lb_actionlist->installEventFilter(this);
+    pa_mitte->layout()->addWidget(lb_actionlist);
+    layout->addWidget(pa_mitte, 1);
+    connect(lb_actionlist, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *) { ChooseSelectedItem(); });
+
+    auto *buttons = new QHBoxLayout;
+    pa_unten = rawPanel(this, buttons, 10);
+    bt_back = new QPushButton(toQString(Engine.Texts.StrBack), pa_unten);
+    bt_back->setMinimumWidth(100);
+    bt_back->setAutoDefault(false);
+    bt_cancel = new QPushButton(toQString(Engine.Texts.StrCancel), pa_unten);
+    bt_cancel->setAutoDefault(false);
+    buttons->addWidget(bt_back);
+    buttons->addSpacing(10);
+    buttons->addWidget(bt_cancel, 1);
+    layout->addWidget(pa_unten);
+    connect(bt_back, &QPushButton::clicked, this, &TActionListWindow::GoBack);
+    connect(bt_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    ShowLevel(-1);
+}
+
+void TActionListWindow::buildFolderPanel(bool alwaysShow)
+{
+    pa_oben->show();
+    m_line->show();
+    la_targetdir = new QLabel(toQString(Engine.Texts.StrTargetFolder + ":"), pa_oben);
+    if (CenterText)
+        la_targetdir->setAlignment(Qt::AlignHCenter);
+    pa_oben->layout()->addWidget(la_targetdir);
+
+    std::string foreground;
+    TStrArray folders;
+    if (TFileManagerFolders *source = Engine.fileManagerFolders()) {
+        GetForegroundExplorerFolder(*source, foreground);
+        GetExplorerFolders(*source, folders);
+        SortStrArrayDesc(folders, true);
+    }
+    auto *box = static_cast<QVBoxLayout *>(pa_oben->layout());
+    if (folders.empty() && !alwaysShow) {
+        TargetDirMode = 0;
+        la_targetdir->setText(toQString(Engine.Texts.StrNoExplorerWindow));
+        la_targetdir->setStyleSheet("color: red; font-weight: bold;");
+    } else if (folders.size() <= 1) {
+        TargetDirMode = 1;
+        ed_targetdir = new QLineEdit(folders.empty() ? QString() : toQString(folders[0]), pa_oben);
+        box->addSpacing(7);
+        box->addWidget(ed_targetdir);
+    } else {
+        TargetDirMode = 2;
+        cb_targetdir = new QComboBox(pa_oben);
+        cb_targetdir->setEditable(true);
+        for (const std::string &folder : folders)
+            cb_targetdir->addItem(toQString(folder));
+        if (foreground.empty())
+            cb_targetdir->setCurrentIndex(0);
+        else
+            cb_targetdir->setEditText(toQString(foreground));
+        box->addSpacing(7);
+        box->addWidget(cb_targetdir);
+    }
+}
+
+void TActionListWindow::ShowLevel(int32_t ParentIndex)
+{
+    CurrentParent = ParentIndex;
+    bt_back->setVisible(ParentIndex != -1);
+    Rows.clear();
+    lb_actionlist->clear();
+    if (Engine.IsValidHotKeyIndex(m_hotKeyIndex)) {
+        const THotKeyActionListRecArr &lists = Engine.HotKeys[m_hotKeyIndex].ActionLists;
+        for (int32_t i = 0; i < static_cast<int32_t>(lists.size()); ++i) {
+            if (lists[i].Parent != ParentIndex || !lists[i].Active)
+                continue;
+            Rows.push_back({i, Engine.HasChildActionLists(m_hotKeyIndex, i), lists[i].Name});
+            auto *item = new QListWidgetItem(lb_actionlist);
+            item->setSizeHint(QSize(0, ItemHeight));
+        }
+    }
+    RefreshAutoHeight();
+}
+
+void TActionListWindow::RefreshAutoHeight()
+{
+    if (!AutoHeight)
+        return;
+    int height = static_cast<int>(Rows.size()) * ItemHeight + pa_unten->sizeHint().height() + 20;
+    if (pa_oben->isVisibleTo(this))
+        height += pa_oben->sizeHint().height() + 21;
+    resize(width(), height);
+}
+
+int32_t TActionListWindow::SelectedActionListID() const
+{
+    const int row = lb_actionlist->currentRow();
+    if (row < 0 || row >= static_cast<int>(Rows.size()) || !lb_actionlist->item(row)->isSelected())
+        return -1;
+    return Rows[row].ListIndex;
+}
+
+std::string TActionListWindow::SelectedFolder() const
+{
+    if (TargetDirMode == 1 && ed_targetdir)
+        return fromQString(ed_targetdir->text());
+    if (TargetDirMode == 2 && cb_targetdir)
+        return fromQString(cb_targetdir->currentText());
+    return {};
+}
+
+void TActionListWindow::ChooseSelectedItem()
+{
+    const int32_t list = SelectedActionListID();
+    if (list < 0)
+        return;
+    if (!Engine.HasChildActionLists(m_hotKeyIndex, list)) {
+        accept();
+        return;
+    }
+    // A parent list runs on the folder the user sees in the field now, not on an older one.
+    Engine.TargetDir = SelectedFolder();
+    Engine.ExecuteActionList(m_hotKeyIndex, list);
+    ShowLevel(list);
+    selectFirstRow();
+    lb_actionlist->setFocus();
+}
+
+void TActionListWindow::GoBack()
+{
+    if (CurrentParent == -1 || !Engine.IsValidActionListIndex(m_hotKeyIndex, CurrentParent))
+        return;
+    ShowLevel(Engine.HotKeys[m_hotKeyIndex].ActionLists[CurrentParent].Parent);
+    selectFirstRow();
+    lb_actionlist->setFocus();
+}
+
+QPoint TActionListWindow::WindowPlace(int32_t Position, QPoint Cursor, QRect Screen, QSize Outer,
+                                      QSize Client)
+{
+    if (Position != 2)
+        return QPoint(Screen.left() + (Screen.width() - Outer.width()) / 2,
+                      Screen.top() + (Screen.height() - Outer.height()) / 2);
+    int left = Cursor.x() - Outer.width() / 2;
+    int top = Cursor.y() - Outer.height() / 2;
+    left = std::max(left, Screen.left());
+    left = std::min(left, Screen.left() + Screen.width() - Client.width());
+    top = std::max(top, Screen.top());
+    top = std::min(top, Screen.top() + Screen.height() - Client.height() - 100);
+    return QPoint(left, top);
+}
+
+void TActionListWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShowProc();
+}
+
+void TActionListWindow::FormShowProc()
+{
+    RefreshAutoHeight();
+    const QPoint cursor = QCursor::pos();
+    QScreen *screen = QGuiApplication::screenAt(cursor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QSize outer = frameGeometry().size().expandedTo(size());
+        move(WindowPlace(WindowPosition, cursor, screen->geometry(), outer, size()));
+    }
+    selectFirstRow();
+    lb_actionlist->setFocus();
+}
+
+void TActionListWindow::selectFirstRow()
+{
+    if (lb_actionlist->count() > 0) {
+        lb_actionlist->setCurrentRow(0);
+        lb_actionlist->item(0)->setSelected(true);
+    }
+}
+
+bool TActionListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lb_actionlist && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ChooseSelectedItem();
+            return true; // the dialog must not take Enter for a button
+        }
+        if (key == Qt::Key_Backspace)
+            GoBack();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace zarnic::QRLHotKeyActions

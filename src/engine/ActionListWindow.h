@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace zarnic::QRLHotKeyActions {
+
+class THotKeyActionsObj;
+
+// One row of the chooser.
+struct ActionListWindowItem
+{
+    int32_t ListIndex = -1;
+    bool HasChildren = false;
+    std::string Name;
+};
+
+// The chooser of a "multiple" HotKey: the active lists of one tree level, painted row by row,
+// with an optional target-folder field. OK means a list without children was picked.
+class TActionListWindow final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TActionListWindow(THotKeyActionsObj &Engine, int32_t HotKeyIndex, int32_t Position,
+                      int32_t Width, int32_t Height, int32_t ItemHeight, bool AutoWidth,
+                      bool AutoHeight, bool AlwaysShowTargetDir, bool CenterText,
+                      QWidget *Parent = nullptr);
+
+    void ShowLevel(int32_t ParentIndex);
+    void ChooseSelectedItem();
+    void GoBack();
+    void RefreshAutoHeight();
+
+    int32_t HotKeyID() const { return m_hotKeyIndex; }
+    int32_t SelectedActionListID() const;
+    std::string SelectedFolder() const;
+
+    // Top-left corner: position 2 centres the window on the cursor, kept on the screen with a
+    // bottom margin of 100 pixels; any other position centres it on the screen.
+    static QPoint WindowPlace(int32_t Position, QPoint Cursor, QRect Screen, QSize Outer,
+                              QSize Client);
+
+    QPushButton *bt_cancel = nullptr;
+    QPushButton *bt_back = nullptr;
+    QListWidget *lb_actionlist = nullptr;
+    QComboBox *cb_targetdir = nullptr;
+    QLineEdit *ed_targetdir = nullptr;
+    QLabel *la_targetdir = nullptr;
+    QWidget *pa_unten = nullptr;
+    QWidget *pa_oben = nullptr;
+    QWidget *pa_mitte = nullptr;
+
+    THotKeyActionsObj &Engine;
+    int32_t CurrentParent = -1;
+    int32_t TargetDirMode = 0; // 0 no folder field, 1 edit, 2 combo box
+    int32_t WindowPosition = 2;
+    int32_t ItemHeight = 30;
+    bool AutoHeight = true;
+    bool AutoWidth = true;
+    bool CenterText = false;
+    std::vector<ActionListWindowItem> Rows;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFolderPanel(bool alwaysShow);
+    void FormShowProc();
+    void selectFirstRow();
+
+    int32_t m_hotKeyIndex;
+    QWidget *m_line = nullptr;
+};
+
+} // namespace zarnic::QRLHotKeyActions

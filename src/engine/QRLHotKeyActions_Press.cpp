@@ -1,0 +1,184 @@
+#include "engine/QRLHotKeyActions.h"
+
+#include "engine/ActionListWindow.h"
+#include "framework/QRLRunTimeDialogs.h"
+#include "platform/FileManagerFolders.h"
+#include "platform/QRLHotKeyObjects.h"
+#include "platform/x11/X11Windows.h"
+
+namespace zarnic::QRLHotKeyActions {
+
+namespace {
+
+constexpr int32_t kTypeOne = 1;
+constexpr int32_t kTypeMultiple = 2;
+constexpr int32_t kTypeMultipleSubFolders = 3;
+
+// Restores a value when the scope ends, also when a run throws.
+template <typename T>
+class ScopedValue
+{
+public:
+    ScopedValue(T &target, T value) : m_target(target), m_old(target) { m_target = value; }
+    ~ScopedValue() { m_target = m_old; }
+    ScopedValue(const ScopedValue &) = delete;
+    ScopedValue &operator=(const ScopedValue &) = delete;
+
+private:
+    T &m_target;
+    T m_old;
+};
+
+// Every form of the target-folder placeholder counts: the executor expands it in any letter
+// case, and the two list forms need the folder as well.
+bool paramNeedsTargetDir(const std::string &param)
+{
+    std::string upper;
+    upper.reserve(param.size());
+    for (char c : param)
+        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return upper.find("%TARGETDIR%") != std::string::npos ||
+           upper.find("%TARGETDIR_FILES%") != std::string::npos ||
+           upper.find("%TARGETDIR_DIRS%") != std::string::npos;
+}
+
+} // namespace
+
+void THotKeyActionsObj::HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID)
+{
+    if (HotKeyID == -1)
+        return;
+    const int32_t index = IndexOfHotKeyID(HotKeyID);
+    if (index < 0)
+        return;
+    m_lastHotKeyPressed = index;
+    // A press during a run's waits starts nothing and leaves the running list's folder alone.
+    if (listRunning())
+        return;
+    const THotKeyRec &hotKey = HotKeys[index];
+    if (hotKey.ActionLists.empty()) {
+        if (ShowErrorMessageNoActionList)
+            showErrorBox(Texts.StrError, hotKey.HotKeyType == kTypeOne ? Texts.StrNoActions
+                                                                       : Texts.StrNoActionList);
+        return;
+    }
+    ScopedValue<uint32_t> time(m_pressTime, Sender ? Sender->pressTime() : 0);
+    if (hotKey.HotKeyType == kTypeMultiple || hotKey.HotKeyType == kTypeMultipleSubFolders)
+        ShowActionListWindow(index);
+    else if (hotKey.HotKeyType == kTypeOne)
+        runTypeOne(index);
+}
+
+void THotKeyActionsObj::runTypeOne(int32_t hotKeyIndex)
+{
+    // Every press starts without a folder, so a list never works on an earlier press's folder.
+    TargetDir.clear();
+    if (!HotKeyNeedsTargetDir(hotKeyIndex, true)) {
+        ExecuteActionList(hotKeyIndex, 0);
+        return;
+    }
+    TStrArray folders;
+    if (m_fileManagerFolders)
+        GetExplorerFolders(*m_fileManagerFolders, folders);
+    if (folders.empty()) {
+        showErrorBox(Texts.StrError, Texts.StrNoExplorerWindow);
+        return;
+    }
+    if (folders.size() == 1) {
+        TargetDir = folders[0];
+        ExecuteActionList(hotKeyIndex, 0);
+        return;
+    }
+    std::string foreground;
+    GetForegroundExplorerFolder(*m_fileManagerFolders, foreground);
+    SortStrArrayDesc(folders, true);
+    const std::string chosen = askFolder(foreground.empty() ? folders[0] : foreground, folders);
+    if (chosen == kNulText)
+        return;
+    TargetDir = chosen;
+    ExecuteActionList(hotKeyIndex, 0);
+}
+
+std::string THotKeyActionsObj::askFolder(const std::string &preset, const TStrArray &items) const
+{
+    const std::string prompt = Texts.StrTargetFolder + ":";
+    if (inputComboBox)
+        return inputComboBox(Texts.StrTargetFolder, prompt, Texts.StrOK, Texts.StrCancel, preset,
+                             items);
+    std::string value = kNulText;
+    InputComboDialog(Texts.StrTargetFolder, prompt, Texts.StrOK, Texts.StrCancel, preset, items,
+                     value);
+    return value;
+}
+
+bool THotKeyActionsObj::listRunning() const
+{
+    return RunInProgress();
+}
+
+bool THotKeyActionsObj::ShowActionListWindow(int32_t HotKeyIndex)
+{
+    if (ActionListWindowOpen || listRunning() || !IsValidHotKeyIndex(HotKeyIndex))
+        return false;
+    // Cleared however the chooser or the run ends.
+    ScopedValue<bool> open(ActionListWindowOpen, true);
+    TargetDir.clear();
+    int32_t result = QDialog::Rejected;
+    int32_t chosen = -1;
+    std::string folder;
+    {
+        TActionListWindow window(
+            *this, HotKeyIndex, ActionListWindowPosition, ActionListWindowWidth,
+            ActionListWindowHeight, ActionListWindowItemHeight, ActionListWindowAutoWidth,
+            ActionListWindowAutoHeight, !ShowTargetDirOnlyIfRequired, ActionListWindowCenterText);
+        if (showChooser) {
+            result = showChooser(window);
+        } else {
+            window.show();
+            x11::activateWindowWithTime(window, m_pressTime);
+            result = window.exec();
+        }
+        if (result != QDialog::Rejected) {
+            folder = window.SelectedFolder();
+            chosen = window.SelectedActionListID();
+        }
+    }
+    if (result == QDialog::Rejected)
+        return false;
+    TargetDir = folder;
+    return ExecuteActionList(HotKeyIndex, chosen);
+}
+
+bool THotKeyActionsObj::ExecuteActionList(int32_t HotKeyIndex, int32_t ActionListIndex)
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return false;
+    // The run works on a copy: its boxes let other events through that may change the lists.
+    const THotKeyActionListRec list = HotKeys[HotKeyIndex].ActionLists[ActionListIndex];
+    return RunActionList(list);
+}
+
+bool THotKeyActionsObj::HotKeyNeedsTargetDir(int32_t HotKeyIndex, bool OnlyActive) const
+{
+    if (!IsValidHotKeyIndex(HotKeyIndex))
+        return false;
+    const THotKeyActionListRecArr &lists = HotKeys[HotKeyIndex].ActionLists;
+    for (int32_t i = 0; i < static_cast<int32_t>(lists.size()); ++i)
+        if ((!OnlyActive || lists[i].Active) &&
+            ActionListNeedsTargetDir(HotKeyIndex, i, OnlyActive))
+            return true;
+    return false;
+}
+
+bool THotKeyActionsObj::ActionListNeedsTargetDir(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                                 bool OnlyActive) const
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return false;
+    for (const THotKeyActionRec &action : HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Actions)
+        if ((!OnlyActive || action.Active) && paramNeedsTargetDir(action.Param))
+            return true;
+    return false;
+}
+
+} // namespace zarnic::QRLHotKeyActions
