@@ -78,6 +78,18 @@ void tellApplicationToQuit()
 
 } // namespace
 
+void PrepareBatchModePlatform(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        if (arg == "-batch" || arg == "-cl") {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return;
+        }
+    }
+}
+
 TQORProgObj::TQORProgObj(QWidget *AOwner)
     : QObject(AOwner), m_settings(std::make_unique<TSettingsObj>(this))
 {

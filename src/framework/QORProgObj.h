@@ -62,6 +62,11 @@ struct TProgObjServices
 // narrower) lies on one screen.
 bool PlacementLiesOnScreens(const QRect &AWindow, const std::vector<QRect> &AScreens);
 
+// Batch mode runs without windows and needs no display: called by main() before the
+// application object exists, it picks Qt's offscreen platform for a "-batch" or "-cl" start
+// (unless a platform was chosen explicitly).
+void PrepareBatchModePlatform(int argc, char **argv);
+
 // The non-visual component that makes a main window an application of the frame: settings,
 // language, command line, batch mode, tray icon and window placement.
 class TQORProgObj final : public QObject
