@@ -331,9 +331,9 @@ int32_t TQORProgObj::SettingsAddLabel(int32_t ATab, int32_t ACaptionTextID, bool
     return m_settings->AddLabel(ATab, ACaptionTextID, AHeading, ASameRow, AIndent, AWidth, AID);
 }
 
-int32_t TQORProgObj::SettingsAddLabelProgText(int32_t ATab, const QVariant &ACaption,
-                                              bool AHeading, bool ASameRow, int32_t AIndent,
-                                              int32_t AWidth, int32_t AID)
+int32_t TQORProgObj::SettingsAddLabelProgText(int32_t ATab, const QVariant &ACaption, bool AHeading,
+                                              bool ASameRow, int32_t AIndent, int32_t AWidth,
+                                              int32_t AID)
 {
     const int32_t text = ProgTextIndexFromVariant(ACaption);
     return text < 0 ? -1
@@ -393,8 +393,8 @@ int32_t TQORProgObj::SettingsAddEdit(int32_t ATab, int32_t ACaptionTextID, bool 
 }
 
 int32_t TQORProgObj::SettingsAddEditNoLabel(int32_t ATab, const std::string &AIniKey,
-                                            const std::string &ADefault, int32_t AID,
-                                            bool ASameRow, int32_t AIndent, int32_t AWidth)
+                                            const std::string &ADefault, int32_t AID, bool ASameRow,
+                                            int32_t AIndent, int32_t AWidth)
 {
     return m_settings->AddEditNoLabel(ATab, AIniKey, ADefault, AID, ASameRow, AIndent, AWidth);
 }
@@ -467,12 +467,12 @@ void TQORProgObj::LoadLanguage()
         language = fromQString(locale.name());
         fallback = fromQString(QLocale::languageToCode(locale.language()));
     }
-    const std::string search =
-        " " + utf8::LowerCase(languagePart(language)) + " " + utf8::LowerCase(languagePart(fallback)) + " ";
+    const std::string search = " " + utf8::LowerCase(languagePart(language)) + " " +
+                               utf8::LowerCase(languagePart(fallback)) + " ";
     static const std::pair<const char *, TLanguages> kCodes[] = {
-        {"en", langEN}, {"da", langDA}, {"pt", langPTBR}, {"es", langES}, {"de", langDE},
-        {"fr", langFR}, {"zh", langZHSIMP}, {"ru", langRU}, {"nl", langNL}, {"it", langIT},
-        {"ja", langJA}, {"ko", langKO}, {"pl", langPL}, {"bg", langBG}, {"sr", langSR},
+        {"en", langEN}, {"da", langDA},     {"pt", langPTBR}, {"es", langES}, {"de", langDE},
+        {"fr", langFR}, {"zh", langZHSIMP}, {"ru", langRU},   {"nl", langNL}, {"it", langIT},
+        {"ja", langJA}, {"ko", langKO},     {"pl", langPL},   {"bg", langBG}, {"sr", langSR},
         {"hu", langHU}, {"ar", langAR}};
     int32_t chosen = 0;
     for (const auto &[code, member] : kCodes)
@@ -600,7 +600,8 @@ bool TQORProgObj::Start()
     UpdateTitle();
 
     if (ShowWarningIfAppIsNotExtracted && IsRunningFromZip()) {
-        const std::string caption = GlobalTexts.size() > kTxtWarning ? GlobalTexts[kTxtWarning] : "";
+        const std::string caption =
+            GlobalTexts.size() > kTxtWarning ? GlobalTexts[kTxtWarning] : "";
         const std::string text = GlobalTexts.size() > kTxtProgramInsideZipWarning
                                      ? GlobalTexts[kTxtProgramInsideZipWarning]
                                      : "";

@@ -91,16 +91,16 @@ public:
     int32_t SettingsAddCheckBox(int32_t ATab, int32_t ACaptionTextID, bool AAsRadioButton,
                                 const std::string &AIniKey, bool ADefault, int32_t AID,
                                 bool ASameRow = false, int32_t AIndent = 0, int32_t AWidth = 0);
-    int32_t SettingsAddCheckBoxProgText(int32_t ATab, const QVariant &ACaption,
-                                        bool AAsRadioButton, const std::string &AIniKey,
-                                        bool ADefault, int32_t AID, bool ASameRow = false,
-                                        int32_t AIndent = 0, int32_t AWidth = 0);
+    int32_t SettingsAddCheckBoxProgText(int32_t ATab, const QVariant &ACaption, bool AAsRadioButton,
+                                        const std::string &AIniKey, bool ADefault, int32_t AID,
+                                        bool ASameRow = false, int32_t AIndent = 0,
+                                        int32_t AWidth = 0);
     int32_t SettingsAddRadioGroup(int32_t ATab, const std::string &AIniKey, int32_t ADefault,
                                   int32_t AID);
     int32_t SettingsAddRadioItemProgText(int32_t ATab, int32_t AGroupID, int32_t AItemValue,
-                                         const std::string &AIniValueText,
-                                         const QVariant &ACaption, bool ASameRow, int32_t AIndent,
-                                         int32_t AWidth, int32_t AID);
+                                         const std::string &AIniValueText, const QVariant &ACaption,
+                                         bool ASameRow, int32_t AIndent, int32_t AWidth,
+                                         int32_t AID);
     int32_t SettingsAddEdit(int32_t ATab, int32_t ACaptionTextID, bool AKindFlag,
                             const std::string &AIniKey, const std::string &ADefault, int32_t AID,
                             bool ASameRow = false, int32_t AIndent = 0, int32_t AWidth = 0);

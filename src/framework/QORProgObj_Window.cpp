@@ -47,7 +47,8 @@ bool PlacementLiesOnScreens(const QRect &AWindow, const std::vector<QRect> &AScr
 {
     if (AWindow.width() <= 0 || AWindow.height() <= 0)
         return false;
-    const QRect titleBand(AWindow.x(), AWindow.y(), AWindow.width(), std::min(50, AWindow.height()));
+    const QRect titleBand(AWindow.x(), AWindow.y(), AWindow.width(),
+                          std::min(50, AWindow.height()));
     const int neededWidth = std::min(100, AWindow.width());
     return std::any_of(AScreens.begin(), AScreens.end(), [&](const QRect &AScreen) {
         const QRect onScreen = titleBand.intersected(AScreen);
@@ -196,7 +197,8 @@ void TQORProgObj::SaveWindowSize(TConfigSaver &ADocument)
         return;
     const Qt::WindowStates state = m_mainForm->windowState();
     const bool maximized = state & Qt::WindowMaximized;
-    const bool normal = !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    const bool normal =
+        !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     if (!m_saveNoDefaultValues || !normal)
         ADocument.WriteBool(kWindowSection, "maximized", maximized);
     // Qt's geometry is in device-independent pixels: the stored size reads back unchanged

@@ -57,10 +57,10 @@ class IFileListView
 public:
     virtual ~IFileListView() = default;
 
-    virtual void SaveSettings(TConfigSaver &ADocument, bool ASaveColumnWidths,
-                              bool AOnlyNonDefault, const std::string &ASection) = 0;
-    virtual void LoadSettings(TConfigSaver &ADocument, const std::string &ASection,
-                              bool AFirstLoad, bool ALoadDefaultIfNoKey) = 0;
+    virtual void SaveSettings(TConfigSaver &ADocument, bool ASaveColumnWidths, bool AOnlyNonDefault,
+                              const std::string &ASection) = 0;
+    virtual void LoadSettings(TConfigSaver &ADocument, const std::string &ASection, bool AFirstLoad,
+                              bool ALoadDefaultIfNoKey) = 0;
     virtual void ResetSettings() = 0;
     virtual void SetLanguage() = 0;
 

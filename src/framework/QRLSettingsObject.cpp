@@ -55,8 +55,8 @@ int32_t TSettingsObj::AddTab(int32_t ACaptionTextID, const std::string &ASection
 
 int32_t TSettingsObj::RegisterControl(int32_t ATab, int32_t ACaptionTextID, bool AHasValue,
                                       const std::string &AIniKey, int32_t ADefaultInt,
-                                      const std::string &ADefaultText, int32_t AID,
-                                      bool ASameRow, int32_t AIndent, int32_t AWidth)
+                                      const std::string &ADefaultText, int32_t AID, bool ASameRow,
+                                      int32_t AIndent, int32_t AWidth)
 {
     const auto count = static_cast<int32_t>(m_controls.size());
     int32_t id = AID;
@@ -65,8 +65,8 @@ int32_t TSettingsObj::RegisterControl(int32_t ATab, int32_t ACaptionTextID, bool
         m_controls.emplace_back();
     } else {
         if (id < -1)
-            throw ESettingsObjError("SO-CONTROL-ID " + std::to_string(id) + " INVALID - INIKEY=" +
-                                    AIniKey);
+            throw ESettingsObjError("SO-CONTROL-ID " + std::to_string(id) +
+                                    " INVALID - INIKEY=" + AIniKey);
         if (id < count && m_controls[static_cast<size_t>(id)].Used)
             throw ESettingsObjError("SO-CONTROL-ID " + std::to_string(id) +
                                     " ALREADY IN USE - LEN=" + std::to_string(count) +
@@ -105,7 +105,8 @@ int32_t TSettingsObj::AddCheckBox(int32_t ATab, int32_t ACaptionTextID, bool AAs
 {
     const int32_t id = RegisterControl(ATab, ACaptionTextID, true, AIniKey, ADefault ? 1 : 0,
                                        ADefault ? "1" : "0", AID, ASameRow, AIndent, AWidth);
-    m_controls[static_cast<size_t>(id)].Kind = AAsRadioButton ? kSOKindRadioButton : kSOKindCheckBox;
+    m_controls[static_cast<size_t>(id)].Kind =
+        AAsRadioButton ? kSOKindRadioButton : kSOKindCheckBox;
     return id;
 }
 
@@ -223,7 +224,8 @@ int32_t TSettingsObj::GetInt(int32_t AID, int32_t ADefault) const
     int32_t value = 0;
     if (SettingsTextIsInteger(entry->CurrentText, value))
         return value;
-    const long double number = StrToFloatDefEx(TrimSettingsText(entry->CurrentText), true, entry->CurrentInt);
+    const long double number =
+        StrToFloatDefEx(TrimSettingsText(entry->CurrentText), true, entry->CurrentInt);
     if (!std::isfinite(number))
         return entry->CurrentInt;
     // Halves go to the even neighbour.

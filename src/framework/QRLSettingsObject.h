@@ -139,9 +139,9 @@ public:
     int32_t AddCheckBox(int32_t ATab, int32_t ACaptionTextID, bool AAsRadioButton,
                         const std::string &AIniKey, bool ADefault, int32_t AID, bool ASameRow,
                         int32_t AIndent, int32_t AWidth);
-    int32_t AddEdit(int32_t ATab, int32_t ACaptionTextID, bool AKindFlag, const std::string &AIniKey,
-                    const std::string &ADefault, int32_t AID, bool ASameRow, int32_t AIndent,
-                    int32_t AWidth);
+    int32_t AddEdit(int32_t ATab, int32_t ACaptionTextID, bool AKindFlag,
+                    const std::string &AIniKey, const std::string &ADefault, int32_t AID,
+                    bool ASameRow, int32_t AIndent, int32_t AWidth);
     int32_t AddEditNoLabel(int32_t ATab, const std::string &AIniKey, const std::string &ADefault,
                            int32_t AID, bool ASameRow, int32_t AIndent, int32_t AWidth);
     int32_t AddButton(int32_t ATab, int32_t ACaptionTextID, int32_t AID, bool ASameRow,
@@ -157,8 +157,7 @@ public:
                             int32_t AIndent, int32_t AWidth);
     int32_t AddContainer(QObject *AControl, int32_t AKind, const std::string &ASection,
                          const std::string &AKey, int32_t ADefaultInt,
-                         const std::string &ADefaultText, bool AFlag1 = false,
-                         bool AFlag2 = false);
+                         const std::string &ADefaultText, bool AFlag1 = false, bool AFlag2 = false);
     int32_t AddSplitterRatio(QObject *AControl, const std::string &ASection,
                              const std::string &AKey);
 

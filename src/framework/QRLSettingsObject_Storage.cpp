@@ -320,15 +320,15 @@ bool TSettingsObj::LoadSettings(const std::string &AName, bool AShowMessage)
                 if (entry.Used && entry.HasValue && entry.Tab == static_cast<int32_t>(tab))
                     loadEntry(entry, document, m_tabs[tab].Section);
         if (TabCodePage) {
-            CodePage = CodePageFromText(document.ReadString("textfiles", "codepage",
-                                                            CodePageToText(CodePage, false)));
+            CodePage = CodePageFromText(
+                document.ReadString("textfiles", "codepage", CodePageToText(CodePage, false)));
             CodePageWriteBOM = document.ReadBool("textfiles", "bom", CodePageWriteBOM);
         }
         if (TabAlwaysOnTop)
             SetAlwaysOnTop(document.ReadBool("systemintegration", "alwaysontop", m_alwaysOnTop));
         if (TabSaveSettings) {
-            m_autoSaveOnExit = document.ReadBool("settings", "autosave",
-                                                 LoadDefaultValueIfNoKey ? false : m_autoSaveOnExit);
+            m_autoSaveOnExit = document.ReadBool(
+                "settings", "autosave", LoadDefaultValueIfNoKey ? false : m_autoSaveOnExit);
             m_saveToAppDir = document.ReadBool("settings", "location",
                                                LoadDefaultValueIfNoKey ? false : m_saveToAppDir);
             m_saveWindowSize = document.ReadBool("settings", "windowsize",
@@ -349,9 +349,8 @@ bool TSettingsObj::LoadSettings(const std::string &AName, bool AShowMessage)
         if (loaded)
             showResultMessage(kTxtInformation, kTxtTheSettingsHaveBeenLoaded, false);
         else
-            showResultMessage(kTxtError,
-                              AName == StartFileName() ? kTxtAtTheMomentYou : kTxtFileNotFound,
-                              true);
+            showResultMessage(
+                kTxtError, AName == StartFileName() ? kTxtAtTheMomentYou : kTxtFileNotFound, true);
     }
     return loaded;
 }

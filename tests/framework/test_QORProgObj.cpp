@@ -255,8 +255,8 @@ protected:
 
 TEST_F(CommandLine, FilesAndFoldersReachTheProgram)
 {
-    m_prog->ProcessCommandLine(false, {path("a.txt"), path("dir=x/"), "plain", "k=v",
-                                       path("missing.txt")});
+    m_prog->ProcessCommandLine(
+        false, {path("a.txt"), path("dir=x/"), "plain", "k=v", path("missing.txt")});
     EXPECT_EQ(m_got.OpenEvents, 1);
     EXPECT_EQ(m_got.Files, (TStrArray{path("a.txt")}));
     EXPECT_EQ(m_got.Folders, (TStrArray{path("dir=x")})) << "a folder even with \"=\"";
@@ -270,9 +270,9 @@ TEST_F(CommandLine, SwitchesAloneRaiseNothingOutsideBatchMode)
 
 TEST_F(CommandLine, BatchModeHandsOverEverything)
 {
-    m_prog->ProcessCommandLine(true, {"-batch", path("a.txt"), path("dir=x"), "-hide",
-                                      path("missing.txt"), "x=y=z", "save-ext=pdf",
-                                      "save-ext=doc"});
+    m_prog->ProcessCommandLine(true,
+                               {"-batch", path("a.txt"), path("dir=x"), "-hide",
+                                path("missing.txt"), "x=y=z", "save-ext=pdf", "save-ext=doc"});
     EXPECT_EQ(m_got.BatchEvents, 1);
     EXPECT_EQ(m_got.Files, (TStrArray{path("a.txt")}));
     EXPECT_EQ(m_got.Folders, (TStrArray{path("dir=x")}));
@@ -332,7 +332,10 @@ public:
     }
 
 private:
-    void flag(const char *AName, bool AValue) { Trace += std::string(AName) + "=" + (AValue ? "1 " : "0 "); }
+    void flag(const char *AName, bool AValue)
+    {
+        Trace += std::string(AName) + "=" + (AValue ? "1 " : "0 ");
+    }
 };
 
 class RecordingFileList final : public QObject, public IFileListView
@@ -431,7 +434,8 @@ TEST_F(ProgObj, PlacementWritesMaximisedOnlyWhenAsked)
     m_window.setGeometry(30, 40, 320, 200);
     TConfigSaver document;
     m_prog->SaveWindowSize(document);
-    EXPECT_EQ(document.GetText(), "[windowsize]\r\ntop=40\r\nleft=30\r\nwidth=320\r\nheight=200\r\n");
+    EXPECT_EQ(document.GetText(),
+              "[windowsize]\r\ntop=40\r\nleft=30\r\nwidth=320\r\nheight=200\r\n");
     m_prog->SetSettingsSaveNoDefaultValues(false);
     TConfigSaver all;
     m_prog->SaveWindowSize(all);
@@ -509,7 +513,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ScreenPlacement,
     ::testing::Values(ScreenCase{"inside", {100, 100, 800, 600}, {kFullHD}, true},
                       ScreenCase{"below", {100, 2000, 800, 600}, {kFullHD}, false},
-                      ScreenCase{"secondScreen", {2000, 100, 800, 600}, {kFullHD, kRightOfIt}, true},
+                      ScreenCase{
+                          "secondScreen", {2000, 100, 800, 600}, {kFullHD, kRightOfIt}, true},
                       ScreenCase{"removedScreen", {2000, 100, 800, 600}, {kFullHD}, false},
                       ScreenCase{"titleAbove", {100, -30, 800, 600}, {kFullHD}, false},
                       ScreenCase{"mostlyLeftOff", {-750, 100, 800, 600}, {kFullHD}, false},
@@ -524,6 +529,32 @@ TEST_F(ProgObj, WindowsLargerThanTheScreenStartMaximised)
     m_window.resize(screen.width() - 100, screen.height() - 40);
     m_prog->AutoMaximizeIfTooBig();
     EXPECT_TRUE(m_window.windowState() & Qt::WindowMaximized);
+}
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+using X11ProgObj = ProgObj;
+
+TEST_F(X11ProgObj, MinimisingWithoutATrayKeepsTheWindowReachable)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this desktop has a tray";
+    m_prog->TrayMinimizeToTrayIcon = true;
+    m_prog->SetCommandLine({});
+    ASSERT_TRUE(m_prog->Start());
+    m_window.show();
+    QApplication::processEvents();
+    m_window.showMinimized();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(m_window.isVisible());
+    EXPECT_FALSE(m_prog->TrayIcon()->isVisible());
+    m_prog->TrayIconClick();
+    EXPECT_FALSE(m_window.windowState() & Qt::WindowMinimized);
 }
 
 } // namespace

@@ -100,7 +100,8 @@ TEST(SettingsRegistry, RadioItemsFollowTheirGroup)
     const int32_t tab = settings.AddTab(12, "main");
     const int32_t group = settings.AddRadioGroup(tab, "mode", 2, 10);
     const int32_t first = settings.AddRadioItem(tab, group, 1, "name", 1, false, 0, 0, 11);
-    const int32_t second = settings.AddRadioItem(tab, group, 2, "keycombination", 1, false, 0, 0, -1);
+    const int32_t second =
+        settings.AddRadioItem(tab, group, 2, "keycombination", 1, false, 0, 0, -1);
     EXPECT_EQ(second, 12);
     EXPECT_EQ(settings.GetInt(group, -1), 2);
     EXPECT_EQ(settings.GetString(group, ""), "2");

@@ -69,8 +69,8 @@ TEST_F(SettingsStorage, WithoutTheNonDefaultRuleEveryValueIsWritten)
     m_settings.SaveNoDefaultValues = false;
     ASSERT_TRUE(m_settings.SaveSettings(1, "start.zns", false));
     const std::string text = readFile(startFile());
-    for (const char *line : {"flag=0", "name=abc", "mode=1", "autosave=0", "location=0",
-                             "windowsize=1", "extra=x"})
+    for (const char *line :
+         {"flag=0", "name=abc", "mode=1", "autosave=0", "location=0", "windowsize=1", "extra=x"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
@@ -178,18 +178,19 @@ TEST_P(ProfileNames, UnsafeNamesAreRefused)
     EXPECT_EQ(exists(userDir(kProg) + row.Name + ".zns"), row.Valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ProfileNames,
-    ::testing::Values(ProfileNameCase{"plain", "work", true},
-                      ProfileNameCase{"blank", "my work", true},
-                      ProfileNameCase{"slash", "sub/work", false},
-                      ProfileNameCase{"backslash", "sub\\work", false},
-                      ProfileNameCase{"parent", "../work", false},
-                      ProfileNameCase{"dots", "a..b", false},
-                      ProfileNameCase{"hidden", ".work", false},
-                      ProfileNameCase{"tab", "wo\trk", false},
-                      ProfileNameCase{"newline", "wo\nrk", false}),
-    [](const ::testing::TestParamInfo<ProfileNameCase> &AInfo) { return AInfo.param.Tag; });
+INSTANTIATE_TEST_SUITE_P(Rows, ProfileNames,
+                         ::testing::Values(ProfileNameCase{"plain", "work", true},
+                                           ProfileNameCase{"blank", "my work", true},
+                                           ProfileNameCase{"slash", "sub/work", false},
+                                           ProfileNameCase{"backslash", "sub\\work", false},
+                                           ProfileNameCase{"parent", "../work", false},
+                                           ProfileNameCase{"dots", "a..b", false},
+                                           ProfileNameCase{"hidden", ".work", false},
+                                           ProfileNameCase{"tab", "wo\trk", false},
+                                           ProfileNameCase{"newline", "wo\nrk", false}),
+                         [](const ::testing::TestParamInfo<ProfileNameCase> &AInfo) {
+                             return AInfo.param.Tag;
+                         });
 
 TEST_F(SettingsStorage, ProfilesAreListedWithoutTheStartFile)
 {
