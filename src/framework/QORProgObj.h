@@ -140,6 +140,10 @@ public:
     TStrArray CommandLine() const;
     void SetCommandLine(const TStrArray &AParams);
 
+    // ---- a later start of the program (the single-instance channel calls these) ----
+    void InstanceParamsReceived(const TStrArray &AParams, bool ABatchProcess);
+    void InstanceNotificationReceived();
+
     // ---- tray icon and window placement ----
     void CreateTrayIcon();
     void TrayIconClick();

@@ -189,6 +189,30 @@ void TQORProgObj::TrayExitClick()
     m_closingFromTray = false;
 }
 
+// ---- a later start ----
+
+void TQORProgObj::InstanceParamsReceived(const TStrArray &AParams, bool ABatchProcess)
+{
+    if (OnNewInstance)
+        OnNewInstance(AParams, ABatchProcess && EnableBatchProcessor);
+}
+
+void TQORProgObj::InstanceNotificationReceived()
+{
+    if (!m_mainForm || BatchMode)
+        return;
+    if (!m_mainForm->isVisible()) {
+        m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
+        m_mainForm->show();
+        if (m_trayCreated && !TrayIconAlwaysVisible)
+            m_trayIcon->hide();
+    } else if (m_mainForm->windowState() & Qt::WindowMinimized) {
+        m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
+    }
+    m_mainForm->raise();
+    m_mainForm->activateWindow();
+}
+
 // ---- window placement ----
 
 void TQORProgObj::SaveWindowSize(TConfigSaver &ADocument)

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "controls/CollapsiblePanel.h"
+#include "controls/VirtualListView.h"
 
 namespace zarnic {
 
@@ -336,6 +337,10 @@ void TSettingsObj::resetContainer(const TSOContainerRec &AContainer)
         break;
     case kSOContainerCollapsibleSplitterOpen:
         applyContainerValue(control, AContainer.Kind, AContainer.DefaultInt);
+        break;
+    case kSOContainerListView:
+        if (auto *view = qobject_cast<TVirtualListView *>(control))
+            view->ClearItems();
         break;
     default:
         break;

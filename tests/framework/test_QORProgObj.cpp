@@ -559,3 +559,25 @@ TEST_F(X11ProgObj, MinimisingWithoutATrayKeepsTheWindowReachable)
 
 } // namespace
 } // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+TEST_F(ProgObj, ALaterStartBringsTheHiddenWindowBack)
+{
+    TStrArray received;
+    bool batch = true;
+    m_prog->OnNewInstance = [&](const TStrArray &AParams, bool ABatch) {
+        received = AParams;
+        batch = ABatch;
+    };
+    m_prog->InstanceParamsReceived({"-batch", "x"}, true);
+    EXPECT_EQ(received, (TStrArray{"-batch", "x"}));
+    EXPECT_FALSE(batch) << "batch hand-overs count only with the batch processor";
+    m_window.hide();
+    m_prog->InstanceNotificationReceived();
+    EXPECT_TRUE(m_window.isVisible());
+}
+
+} // namespace
+} // namespace zarnic

@@ -2,6 +2,7 @@
 
 #include "SettingsTestHome.h"
 #include "controls/CollapsiblePanel.h"
+#include "controls/VirtualListView.h"
 #include "framework/QRLConfig.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,29 @@ TEST_F(SettingsStorage, QueuedSplitterValuesWaitForTheWindowSizeOption)
     m_settings.SetSaveWindowSize(true);
     EXPECT_TRUE(m_settings.ApplyQueuedContainerValuesOnShow());
     EXPECT_TRUE(m_settings.QueuedValues().empty());
+}
+
+TEST_F(SettingsStorage, ListViewItemsTravelAsATable)
+{
+    TVirtualListView list;
+    list.EnsureStrCellCount(2);
+    list.EnsureIntCellCount(1);
+    list.AddItem(7, false, {"a", "b"}, {42});
+    list.AddCheckedItemStrings(true, 8, "c", "d");
+    m_settings.AddContainer(&list, kSOContainerListView, "lists", "rows", 0, "", true, true);
+    ASSERT_TRUE(m_settings.SaveSettings(1, "start.zns", false));
+    EXPECT_NE(readFile(startFile()).find("rows|0|0=7"), std::string::npos) << readFile(startFile());
+
+    list.ClearItems();
+    ASSERT_TRUE(m_settings.LoadSettings("start.zns", false));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.Items[0].ID, 7);
+    EXPECT_EQ(list.Items[0].StrCells, (TStrArray{"a", "b"}));
+    EXPECT_EQ(list.Items[0].IntCells, (TInt64Array{42}));
+    EXPECT_TRUE(list.Items[1].Checked);
+
+    m_settings.ResetSettings();
+    EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 } // namespace
