@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 namespace zarnic {
@@ -78,8 +80,10 @@ void tellApplicationToQuit()
 
 } // namespace
 
-void PrepareBatchModePlatform(int argc, char **argv)
+void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor)
 {
+    if (!AEnableBatchProcessor)
+        return;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
         if (arg == "-batch" || arg == "-cl") {
@@ -126,6 +130,8 @@ TQORProgObj::~TQORProgObj()
 {
     if (m_mainForm)
         m_mainForm->removeEventFilter(this);
+    // The menu has no parent; the icon, a child, only keeps a guarded pointer to it.
+    delete m_trayMenu;
 }
 
 void TQORProgObj::connectSettingsRelays()

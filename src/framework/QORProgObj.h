@@ -64,8 +64,8 @@ bool PlacementLiesOnScreens(const QRect &AWindow, const std::vector<QRect> &AScr
 
 // Batch mode runs without windows and needs no display: called by main() before the
 // application object exists, it picks Qt's offscreen platform for a "-batch" or "-cl" start
-// (unless a platform was chosen explicitly).
-void PrepareBatchModePlatform(int argc, char **argv);
+// of a program with the batch processor (unless a platform was chosen explicitly).
+void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor);
 
 // The non-visual component that makes a main window an application of the frame: settings,
 // language, command line, batch mode, tray icon and window placement.

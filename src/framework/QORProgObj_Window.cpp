@@ -146,7 +146,6 @@ void TQORProgObj::CreateTrayIcon()
     m_trayExitItem = m_trayMenu->addAction(QStringLiteral("Exit"));
     connect(m_trayShowItem, &QAction::triggered, this, [this] { TrayIconClick(); });
     connect(m_trayExitItem, &QAction::triggered, this, [this] { TrayExitClick(); });
-    connect(this, &QObject::destroyed, m_trayMenu, [menu = m_trayMenu] { delete menu; });
     m_trayIcon->setContextMenu(m_trayMenu);
     const bool visible = TrayIconAlwaysVisible ||
                          (m_enableParameterTray && HasCommandLineSwitch("-tray", CommandLine()));

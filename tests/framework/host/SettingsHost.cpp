@@ -39,7 +39,7 @@ void printGeometry(const QWidget &AWindow)
 
 int main(int argc, char **argv)
 {
-    PrepareBatchModePlatform(argc, argv);
+    PrepareBatchModePlatform(argc, argv, true);
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(420, 300);
