@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "engine/KeyCombinationTexts.h"
+#include "engine/StorageFolders.h"
 #include "platform/QRLHotKeyObjects.h"
 #include "platform/QtText.h"
 
@@ -78,7 +79,7 @@ THotKeyActionsObj::THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj,
                                      const TKeyboardLayout &Layout)
     : HotKeyObj(HotKeyObj), m_layout(Layout)
 {
-    m_hotKeyStorageLocations.push_back(GetProgramDir());
+    m_hotKeyStorageLocations.push_back(programDataFolder(false));
     HotKeyObj.OnHotKey = [this](QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID) {
         HotKeyPressed(Sender, HotKeyID);
     };
@@ -167,9 +168,7 @@ void THotKeyActionsObj::showRegistrationFailure(const THotKeyRec &hotKey)
         Texts.StrHotKeyNotRegistered + kLineBreak + kLineBreak +
         GetHotKeyDisplayText(m_layout, hotKey.VKMod, hotKey.VKKey, Texts.Language) + kLineBreak +
         kLineBreak + reason;
-    QMessageBox box(QMessageBox::Critical, toQString(Texts.StrError), toQString(text),
-                    QMessageBox::Ok);
-    box.exec();
+    showErrorBox(Texts.StrError, text);
 }
 
 bool THotKeyActionsObj::DeleteHotKey(int32_t Index)

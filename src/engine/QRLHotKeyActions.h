@@ -3,10 +3,14 @@
 #include "base/QRLBasic.h"
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace zarnic {
+class TDocINI;
 class TKeyboardLayout;
 namespace QRLHotKeyObjects {
 class THotKeyObj;
@@ -77,6 +81,43 @@ struct THotKeyActionsObjSprRec
         StrSimulateKeyboard, StrSimulateMouse, StrWait;
 };
 
+// One entry of the action editor's list of types.
+struct THotKeyActionDescriptionRec
+{
+    std::string Name;
+    int32_t ID = 0;
+    std::string Description;
+};
+using THotKeyActionDescriptionRecArr = std::vector<THotKeyActionDescriptionRec>;
+
+// What the " > "-separated parts of a parameter name. Kinds: 2 folder, 3 file or folder,
+// 4 text or name, 5 web address, 6 printer name, 0 no such part.
+struct THotKeyActionParamLayout
+{
+    bool CheckPaths = false;
+    int32_t PartCount = 1;
+    int32_t PartKind1 = 0;
+    int32_t PartKind2 = 0;
+    int32_t PartKind3 = 0;
+};
+
+// Kinds of ShowActionError; the numbers are fixed.
+enum THotKeyActionErrorKind : int32_t {
+    aeFileOrFolderNotFound = 1,
+    aeFolderNotFound = 2,
+    aeFolderNotCreated = 3,
+    aeFileNotCreated = 4,
+    aeSourceNotOpened = 5,
+    aeFileExists = 6,
+    aeFolderExists = 7,
+    aeCopyFailed = 8,
+    aeMoveFailed = 9,
+    aeRenameFailed = 10,
+    aeDeleteFailed = 11,
+    aePrintFailed = 12,
+    aeNoHttpAddress = 13,
+};
+
 using THotKeyOrder = int8_t;       // 0 unsorted, 1 by name, 2 by key combination
 using THotKeyStorageType = int8_t; // 1 one file, 2 a file per combination, 3 a file per name
 
@@ -144,9 +185,54 @@ public:
     int32_t ActionCount(int32_t HotKeyIndex, int32_t ActionListIndex) const;
 
     // ---- Files ----
+    // Loads every HotKey file of every storage location; a file reached through two locations
+    // is loaded once. Always true.
+    bool LoadFromStorageLocations();
+    // False for a missing, empty or unreadable file. An unreadable file is never saved over.
+    bool LoadHotKeyFile(const std::string &FileName);
+    bool ReadActionListSection(const std::string &Section, const TDocINI &INI,
+                               THotKeyActionListRec &List) const;
+    // False for a line without two "|" or with a name that is no action type.
+    bool ParseActionLine(const std::string &Line, THotKeyActionRec &Action) const;
+    // "" for invalid indexes.
+    std::string GetActionLine(int32_t HotKeyIndex, int32_t ActionListIndex,
+                              int32_t ActionIndex) const;
     std::string GetHotKeyFileName(const std::string &Folder, int32_t Index) const;
+    // Saves go through the document's safe save; a failure leaves the old file, is told to the
+    // user once per file (until a save to it works again) and gives false.
     bool SaveHotKey(int32_t Index);
     bool SaveHotKeyFile(const std::string &FileName);
+    void WriteActionListSection(int32_t HotKeyIndex, int32_t ActionListIndex, TDocINI &INI,
+                                const std::string &Section) const;
+    bool ExportActionList(int32_t HotKeyIndex, int32_t ActionListIndex,
+                          const std::string &FileName);
+    // The lists of an action-list file, one per section; empty for a missing file.
+    THotKeyActionListRecArr readActionListFile(const std::string &FileName) const;
+    std::string actionLineOf(const THotKeyActionRec &Action) const;
+    // Clipboard text of actions: one action line per action, joined by CR LF; line breaks inside
+    // a parameter are escaped as in the files.
+    std::string actionsClipboardText(const THotKeyActionRecArr &Actions) const;
+    // Pasted lines, also lines copied from a HotKey file; lines that are no action are skipped.
+    THotKeyActionRecArr actionsFromClipboardText(const std::string &Text) const;
+
+    // ---- Action types ----
+    // An action type or name that no table row covers shows an internal note in the string box
+    // and gives the neutral result ("UNKNOWN", 0, "", the default layout, not valid).
+    std::string ActionTypeToName(int32_t ActionType) const;
+    int32_t ActionTypeFromName(const std::string &Name) const;
+    std::string GetActionDescription(int32_t ActionType) const;
+    // The types the action editor offers, 1 to 22, in ascending order.
+    THotKeyActionDescriptionRecArr GetActionDescriptions() const;
+    THotKeyActionParamLayout GetActionParamLayout(int32_t ActionType) const;
+    bool CheckActionSyntax(int32_t ActionType, const std::string &Param) const;
+
+    // ---- Error boxes ----
+    // One error box for a failed action when the kind's switch allows it; unknown kinds are
+    // always shown, with an empty body. The caller counts the error itself.
+    void ShowActionError(int32_t ActionType, const std::string &Param, int32_t Kind,
+                         const std::string &Path) const;
+    // Shown unconditionally; callers test ShowErrorMessageErroneousParameter first.
+    void ShowErroneousParameterMessage(int32_t ActionType, const std::string &Param) const;
 
     // ---- Key press ----
     void HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID);
@@ -163,6 +249,12 @@ public:
     int32_t LastHotKeyPressed() const { return m_lastHotKeyPressed; }
 
     const TKeyboardLayout &keyboardLayout() const { return m_layout; }
+
+    // ---- Message seams ----
+    // Where the engine's boxes go: modal Qt message boxes unless replaced (tests record them).
+    // The string box carries internal notes; the error box has an error icon and one OK button.
+    std::function<void(const std::string &Text)> stringBox;
+    std::function<void(const std::string &Caption, const std::string &Text)> errorBox;
 
     // ---- State ----
     THotKeyRecArr HotKeys;
@@ -203,6 +295,14 @@ private:
                          bool active, int32_t hotKeyType, const std::string &storageFolder);
     void registerHotKey(THotKeyRec &hotKey);
     void showRegistrationFailure(const THotKeyRec &hotKey);
+    void showInternalNote(const std::string &text) const;
+    void showErrorBox(const std::string &caption, const std::string &text) const;
+    std::string fileOperationText(int32_t kind) const;
+    void loadHotKeySection(const TDocINI &ini, const std::string &section,
+                           const std::string &fileName);
+    void backupHotKeyFile(const std::string &fileName) const;
+    bool saveDocument(const TDocINI &ini, const std::string &fileName);
+    void reportSaveFailure(const std::string &fileName);
     int32_t sort(int32_t tracked);
     void autoSave(int32_t hotKeyIndex);
     bool ask(const std::string &caption, const std::string &question, const std::string &name,
@@ -215,11 +315,16 @@ private:
     std::string m_fileExtensionActionLists = "al";
     int32_t m_lastHotKeyPressed = -1;
     bool m_toldNoX11Session = false;
+    std::set<std::string> m_unreadableFiles;
+    std::set<std::string> m_reportedSaveFailures;
 };
 
 bool SameHotKeyActionRec(const THotKeyActionRec &A, const THotKeyActionRec &B);
 void CopyHotKeyActionRec(const THotKeyActionRec &Source, THotKeyActionRec &Target);
 std::string HotKeyTypeToName(int32_t HotKeyType);
 int32_t HotKeyTypeFromName(const std::string &Name);
+// The backup copy's name: the time inserted before the extension as "-yyyy-mm-dd-hh-nn-ss",
+// then ".backup"; a name without an extension only gets ".backup".
+std::string backupFileName(const std::string &FileName, const std::tm &Time);
 
 } // namespace zarnic::QRLHotKeyActions

@@ -1,8 +1,267 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "docs/QRLDocINI.h"
+#include "docs/QRLTextFiles.h"
 #include "engine/KeyCombinationTexts.h"
+#include "engine/StorageFolders.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 namespace zarnic::QRLHotKeyActions {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *const kLineBreak = "\r\n";
+const std::string kActionsKey = "actions";
+const std::string kActionListSection = "ACTIONLIST";
+
+std::string withTrailingSeparator(const std::string &folder)
+{
+    return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string folderOf(const std::string &fileName)
+{
+    const size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+std::string trimmed(std::string_view text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string listKey(int32_t listIndex)
+{
+    return "AL" + std::to_string(listIndex + 1);
+}
+
+std::string canonicalOrSame(const std::string &path)
+{
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? path : canonical.string();
+}
+
+// The HotKey files directly in a folder, by name, so every start loads them in one order.
+TStrArray hotKeyFilesIn(const std::string &folder, const std::string &extension)
+{
+    TStrArray files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(typeError) && HasFileExt(name, extension))
+            files.push_back(withTrailingSeparator(folder) + name);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+std::string backupFileName(const std::string &FileName, const std::tm &Time)
+{
+    const size_t nameStart = FileName.rfind('/') == std::string::npos ? 0 : FileName.rfind('/') + 1;
+    const size_t dot = FileName.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return FileName + ".backup";
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "-%04d-%02d-%02d-%02d-%02d-%02d", Time.tm_year + 1900,
+                  Time.tm_mon + 1, Time.tm_mday, Time.tm_hour, Time.tm_min, Time.tm_sec);
+    return FileName.substr(0, dot) + stamp + FileName.substr(dot) + ".backup";
+}
+
+// ---- Loading ----
+
+bool THotKeyActionsObj::LoadFromStorageLocations()
+{
+    Loading = true;
+    // Two locations may name one folder (a link, "..", a trailing "/"); loading its files twice
+    // would double their lists, and the next auto-save would write the copies back.
+    std::set<std::string> loaded;
+    for (const std::string &location : HotKeyStorageLocations()) {
+        if (!IsExistingDirectory(location))
+            continue;
+        for (const std::string &file : hotKeyFilesIn(location, FileExtensionHotKeys()))
+            if (loaded.insert(canonicalOrSame(file)).second)
+                LoadHotKeyFile(file);
+    }
+    Loading = false;
+    sort(-1);
+    return true;
+}
+
+bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(FileName, error))
+        return false;
+    TDocINI ini;
+    bool read = false;
+    try {
+        read = ini.LoadFromFile(FileName);
+        m_unreadableFiles.erase(FileName);
+    } catch (const EFileError &) {
+        // Never replace a file we could not read with what little we know of it.
+        m_unreadableFiles.insert(FileName);
+        return false;
+    }
+    const bool autoSave = AutoSaveAfterUpdate, loading = Loading;
+    AutoSaveAfterUpdate = false;
+    Loading = true;
+    for (const std::string &section : ini.GetPlainSectionNames())
+        loadHotKeySection(ini, section, FileName);
+    AutoSaveAfterUpdate = autoSave;
+    Loading = loading;
+    if (!Loading)
+        sort(-1);
+    return read;
+}
+
+void THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, const std::string &section,
+                                          const std::string &fileName)
+{
+    int32_t vkMod = 0, vkKey = 0;
+    if (!ParseHotKeyToken(m_layout, section, vkMod, vkKey))
+        return;
+    const std::string name = ini.ReadString(section, "name", "");
+    if (name.empty())
+        return;
+    const bool active = ini.ReadBool(section, "active", false);
+    const int32_t type = HotKeyTypeFromName(ini.ReadString(section, "type", "multiple"));
+    const int32_t h = AddHotKey(vkMod, vkKey, name, active, type, folderOf(fileName));
+    if (!IsValidHotKeyIndex(h))
+        return;
+    HotKeys[h].StorageFolder = withTrailingSeparator(folderOf(fileName));
+    HotKeys[h].FileName = fileName;
+    for (const std::string &listSection : ini.GetArraySectionNames(section, "AL", true)) {
+        const int32_t l = AddEmptyActionList(h);
+        THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
+        ReadActionListSection(listSection, ini, lists[l]);
+        const std::string parent = ini.ReadString(listSection, "parent", "");
+        if (parent.empty())
+            continue;
+        for (size_t i = 0; i < lists.size(); ++i)
+            if (lists[i].Key == parent) {
+                if (static_cast<int32_t>(i) != l)
+                    lists[l].Parent = static_cast<int32_t>(i);
+                break;
+            }
+    }
+}
+
+bool THotKeyActionsObj::ReadActionListSection(const std::string &Section, const TDocINI &INI,
+                                              THotKeyActionListRec &List) const
+{
+    List.Actions.clear();
+    List.Key.clear();
+    List.Name = INI.ReadString(Section, "name", "");
+    List.Active = INI.ReadBool(Section, "active", true);
+    List.Parent = -1;
+    const size_t bar = Section.find('|');
+    if (bar != std::string::npos)
+        List.Key = trimmed(std::string_view(Section).substr(bar + 1));
+    for (const std::string &line : INI.ReadStrArray(Section, kActionsKey)) {
+        THotKeyActionRec action;
+        if (ParseActionLine(line, action))
+            List.Actions.push_back(std::move(action));
+    }
+    return true;
+}
+
+bool THotKeyActionsObj::ParseActionLine(const std::string &Line, THotKeyActionRec &Action) const
+{
+    Action = THotKeyActionRec{};
+    std::string_view line = Line;
+    if (line.rfind(kActionsKey + "|", 0) == 0 && line.find('=') != std::string_view::npos)
+        line.remove_prefix(line.find('=') + 1);
+    const size_t first = line.find('|');
+    if (first == std::string_view::npos)
+        return false;
+    const size_t second = line.find('|', first + 1);
+    if (second == std::string_view::npos)
+        return false;
+    const int32_t type = ActionTypeFromName(std::string(line.substr(0, first)));
+    if (type == 0)
+        return false;
+    Action.ActionType = type;
+    Action.Param = std::string(line.substr(second + 1));
+    TStrArray flags;
+    Explode(flags, "-", line.substr(first + 1, second - first - 1));
+    for (const std::string &item : flags) {
+        const std::string flag = trimmed(item);
+        if (flag == "A")
+            Action.Active = true;
+        else if (flag == "FEO")
+            Action.FileFolderExists = 1;
+        else if (flag == "FEI")
+            Action.FileFolderExists = 2;
+        else if (flag == "FEC")
+            Action.FileFolderExists = 3;
+    }
+    return true;
+}
+
+// ---- Action lines ----
+
+std::string THotKeyActionsObj::GetActionLine(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                             int32_t ActionIndex) const
+{
+    if (ActionIndex < 0 || ActionIndex >= ActionCount(HotKeyIndex, ActionListIndex))
+        return {};
+    return actionLineOf(HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Actions[ActionIndex]);
+}
+
+std::string THotKeyActionsObj::actionLineOf(const THotKeyActionRec &Action) const
+{
+    static const char *const kExistsTokens[] = {"", "FEO", "FEI", "FEC"};
+    std::string flags = Action.Active ? "A" : "";
+    if (Action.FileFolderExists >= 1 && Action.FileFolderExists <= 3)
+        flags += (flags.empty() ? "" : "-") + std::string(kExistsTokens[Action.FileFolderExists]);
+    if (flags.empty())
+        flags = "0";
+    return ActionTypeToName(Action.ActionType) + "|" + flags + "|" + Action.Param;
+}
+
+// Line breaks inside a parameter are escaped as in the files, so a multi-line text survives
+// the trip through the clipboard and a line copied from a HotKey file pastes as it was saved.
+std::string THotKeyActionsObj::actionsClipboardText(const THotKeyActionRecArr &Actions) const
+{
+    std::string text;
+    for (const THotKeyActionRec &action : Actions)
+        text += (text.empty() ? "" : kLineBreak) + TDocINI::EscapeValue(actionLineOf(action));
+    return text;
+}
+
+THotKeyActionRecArr THotKeyActionsObj::actionsFromClipboardText(const std::string &Text) const
+{
+    THotKeyActionRecArr actions;
+    // Pasted text may come with any kind of line break.
+    for (size_t start = 0; start < Text.size();) {
+        size_t end = Text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = Text.size();
+        THotKeyActionRec action;
+        if (ParseActionLine(TDocINI::UnescapeValue(Text.substr(start, end - start)), action))
+            actions.push_back(std::move(action));
+        start = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return actions;
+}
+
+// ---- Saving ----
 
 std::string THotKeyActionsObj::GetHotKeyFileName(const std::string &Folder, int32_t Index) const
 {
@@ -16,7 +275,7 @@ std::string THotKeyActionsObj::GetHotKeyFileName(const std::string &Folder, int3
         name = ReplaceInvalidFileNameChars(hotKey.Name, "", false) + "." + FileExtensionHotKeys();
     if (Folder.empty())
         return name;
-    return (Folder.back() == '/' ? Folder : Folder + "/") + name;
+    return withTrailingSeparator(Folder) + name;
 }
 
 bool THotKeyActionsObj::SaveHotKey(int32_t Index)
@@ -26,17 +285,121 @@ bool THotKeyActionsObj::SaveHotKey(int32_t Index)
     std::string fileName = HotKeys[Index].FileName;
     if (fileName.empty()) {
         const std::string &folder = HotKeys[Index].StorageFolder;
-        fileName =
-            GetHotKeyFileName(folder.empty() ? HotKeyStorageLocations().front() : folder, Index);
+        fileName = GetHotKeyFileName(folder.empty() ? programDataFolder(true) : folder, Index);
     }
+    std::error_code error;
+    if (BackupHotKeyFileBeforeSaving && fs::is_regular_file(fileName, error))
+        backupHotKeyFile(fileName);
     return SaveHotKeyFile(fileName);
 }
 
-// The HotKey file writer is not here yet: nothing is written, and the failure says so.
+// A failed copy never stops the save.
+void THotKeyActionsObj::backupHotKeyFile(const std::string &fileName) const
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string backup = backupFileName(fileName, local);
+    std::error_code error;
+    if (!BackupHotKeyFileBeforeSavingDir.empty())
+        backup = withTrailingSeparator(BackupHotKeyFileBeforeSavingDir) +
+                 fs::path(backup).filename().string();
+    fs::create_directories(fs::path(backup).parent_path(), error);
+    error.clear();
+    if (!fs::copy_file(fileName, backup, fs::copy_options::overwrite_existing, error))
+        return;
+    const auto time = fs::last_write_time(fileName, error);
+    if (!error)
+        fs::last_write_time(backup, time, error);
+}
+
 bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
 {
-    (void)FileName;
-    return false;
+    if (FileName.empty())
+        return false;
+    if (m_unreadableFiles.count(FileName)) {
+        reportSaveFailure(FileName);
+        return false;
+    }
+    TDocINI ini;
+    for (int32_t h = 0; h < Count(); ++h) {
+        const THotKeyRec &hotKey = HotKeys[h];
+        if (hotKey.FileName != FileName)
+            continue;
+        const std::string section = GetHotKeyToken(m_layout, hotKey.VKMod, hotKey.VKKey);
+        ini.WriteString(section, "name", hotKey.Name);
+        ini.WriteBool(section, "active", hotKey.Active);
+        ini.WriteString(section, "type", HotKeyTypeToName(hotKey.HotKeyType));
+        for (int32_t l = 0; l < ActionListCount(h); ++l)
+            WriteActionListSection(h, l, ini, section + "|" + listKey(l));
+    }
+    return saveDocument(ini, FileName);
+}
+
+void THotKeyActionsObj::WriteActionListSection(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                               TDocINI &INI, const std::string &Section) const
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        return;
+    const THotKeyActionListRec &list = HotKeys[HotKeyIndex].ActionLists[ActionListIndex];
+    INI.WriteString(Section, "name", list.Name);
+    INI.WriteBool(Section, "active", list.Active);
+    if (list.Parent >= 0)
+        INI.WriteString(Section, "parent", listKey(list.Parent));
+    if (list.Actions.empty())
+        return;
+    TStrArray lines;
+    for (const THotKeyActionRec &action : list.Actions)
+        lines.push_back(actionLineOf(action));
+    INI.WriteStrArray(Section, kActionsKey, lines);
+}
+
+bool THotKeyActionsObj::ExportActionList(int32_t HotKeyIndex, int32_t ActionListIndex,
+                                         const std::string &FileName)
+{
+    if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex) || FileName.empty())
+        return false;
+    TDocINI ini;
+    WriteActionListSection(HotKeyIndex, ActionListIndex, ini, kActionListSection);
+    return saveDocument(ini, FileName);
+}
+
+THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string &FileName) const
+{
+    THotKeyActionListRecArr lists;
+    TDocINI ini;
+    try {
+        if (!ini.LoadFromFile(FileName))
+            return lists;
+    } catch (const EFileError &) {
+        return lists;
+    }
+    // Every section is one list, whatever its name.
+    for (const std::string &section : ini.GetSectionNames()) {
+        lists.emplace_back();
+        ReadActionListSection(section, ini, lists.back());
+    }
+    return lists;
+}
+
+bool THotKeyActionsObj::saveDocument(const TDocINI &ini, const std::string &fileName)
+{
+    std::error_code error;
+    const bool saved = ini.SaveToFile(fileName) && fs::is_regular_file(fileName, error);
+    if (saved)
+        m_reportedSaveFailures.erase(fileName);
+    else
+        reportSaveFailure(fileName);
+    return saved;
+}
+
+// One message per file until a save to it works again, so a run of changes that all fail
+// does not bury the user in boxes.
+void THotKeyActionsObj::reportSaveFailure(const std::string &fileName)
+{
+    if (!m_reportedSaveFailures.insert(fileName).second)
+        return;
+    showErrorBox(Texts.StrError, Texts.StrFileNotCreated + kLineBreak + kLineBreak + fileName);
 }
 
 } // namespace zarnic::QRLHotKeyActions

@@ -1,8 +1,11 @@
 // Build-time generator: turns the text data files into constant tables and named text numbers.
 //
 // Usage: SprTextGen <output folder> <names file> <invariant texts file> <language file>...
+//                   [--program <program language file>...]
 // A language file is named after its language code ("EN.txt", "DE.txt", ...); "EN" must be
-// among them. Writes SprTextIds.h, SprTextTables.h and SprTextTables.cpp into the output folder.
+// among them. The files after "--program" hold the program's own entries, appended behind the
+// library's; when there are any, "EN" must be among them too. Writes SprTextIds.h,
+// SprTextTables.h and SprTextTables.cpp into the output folder.
 // Any fault in the data stops the build with the file and line.
 
 #include <algorithm>
@@ -20,8 +23,15 @@
 
 namespace {
 
+struct NumberRange
+{
+    long First;
+    long Last;
+};
+
 // The library's part of the table; the program appends its own entries behind it.
-constexpr long kHighestTextNumber = 974;
+constexpr NumberRange kLibraryRange{1, 974};
+constexpr NumberRange kProgramRange{975, 1206};
 
 // A data file for any other name would never be read.
 const std::set<std::string> kLanguageCodes = {"EN", "DE", "DA", "PTBR", "ES", "ZHSIMP",
@@ -105,7 +115,8 @@ std::string unescape(const std::string &raw, const std::string &file, int lineNo
 }
 
 // Reads "number<TAB>value" lines; blank lines and lines starting with '#' are skipped.
-std::vector<Line> readLines(const std::string &file, bool escaped)
+std::vector<Line> readLines(const std::string &file, bool escaped,
+                            NumberRange range = kLibraryRange)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -128,7 +139,7 @@ std::vector<Line> readLines(const std::string &file, bool escaped)
         Line line;
         line.LineNo = lineNo;
         line.Number = std::stol(digits);
-        if (line.Number < 1 || line.Number > kHighestTextNumber)
+        if (line.Number < range.First || line.Number > range.Last)
             throw DataError(where(file, lineNo) + "text number out of range");
         if (!seen.insert(line.Number).second)
             throw DataError(where(file, lineNo) + "text number given twice");
@@ -248,6 +259,8 @@ std::string tablesHeader()
            "// The texts of a language by its code (\"EN\", \"DE\", ...); empty for a language\n"
            "// without texts of its own.\n"
            "std::span<const TTextEntry> TextsOfLanguage(std::string_view code);\n\n"
+           "// The program's own texts of a language, entries 975 and above; empty likewise.\n"
+           "std::span<const TTextEntry> ProgramTextsOfLanguage(std::string_view code);\n\n"
            "} // namespace zarnic::SprTextTables\n";
 }
 
@@ -260,7 +273,17 @@ std::string tableArray(const std::string &name, const std::vector<Line> &lines)
     return s + "};\n\n";
 }
 
-std::string tablesSource(const std::vector<Line> &invariant, const std::vector<Language> &langs)
+std::string lookupFunction(const std::string &function, const std::string &prefix,
+                           const std::vector<Language> &langs)
+{
+    std::string s = "std::span<const TTextEntry> " + function + "(std::string_view code)\n{\n";
+    for (const Language &l : langs)
+        s += "    if (code == \"" + l.Code + "\")\n        return " + prefix + l.Code + ";\n";
+    return s + "    return {};\n}\n\n";
+}
+
+std::string tablesSource(const std::vector<Line> &invariant, const std::vector<Language> &langs,
+                         const std::vector<Language> &programLangs)
 {
     std::string s = "// Generated from the text data files; do not edit.\n"
                     "#include \"lang/SprTextTables.h\"\n\nnamespace zarnic::SprTextTables {\n"
@@ -268,51 +291,83 @@ std::string tablesSource(const std::vector<Line> &invariant, const std::vector<L
     s += tableArray("kInvariant", invariant);
     for (const Language &l : langs)
         s += tableArray("kTexts" + l.Code, l.Lines);
+    for (const Language &l : programLangs)
+        s += tableArray("kProgramTexts" + l.Code, l.Lines);
     s += "} // namespace\n\nstd::span<const TTextEntry> InvariantTexts()\n{\n"
-         "    return kInvariant;\n}\n\n"
-         "std::span<const TTextEntry> TextsOfLanguage(std::string_view code)\n{\n";
+         "    return kInvariant;\n}\n\n";
+    s += lookupFunction("TextsOfLanguage", "kTexts", langs);
+    s += lookupFunction("ProgramTextsOfLanguage", "kProgramTexts", programLangs);
+    return s + "} // namespace zarnic::SprTextTables\n";
+}
+
+// Reads the language files, sorted by code. Unless there are none, the English one must be among
+// them, and every other one may only translate English entries, keeping their placeholders.
+std::vector<Language> readLanguages(const std::vector<std::string> &files, NumberRange range,
+                                    const std::set<long> &invariantNumbers)
+{
+    std::vector<Language> langs;
+    for (const std::string &file : files) {
+        Language lang;
+        lang.File = file;
+        lang.Code = std::filesystem::path(lang.File).stem().string();
+        if (!kLanguageCodes.count(lang.Code))
+            throw DataError(lang.File + ": the file name must be a language code");
+        for (const Language &other : langs)
+            if (other.Code == lang.Code)
+                throw DataError(lang.File + ": language given twice");
+        lang.Lines = readLines(lang.File, true, range);
+        langs.push_back(std::move(lang));
+    }
+    std::sort(langs.begin(), langs.end(),
+              [](const Language &a, const Language &b) { return a.Code < b.Code; });
+    if (langs.empty())
+        return langs;
+    const auto en =
+        std::find_if(langs.begin(), langs.end(), [](const Language &l) { return l.Code == "EN"; });
+    if (en == langs.end())
+        throw DataError("the English texts (EN.txt) are missing");
+    std::map<long, std::string> english;
+    for (const Line &l : en->Lines)
+        english[l.Number] = l.Value;
     for (const Language &l : langs)
-        s += "    if (code == \"" + l.Code + "\")\n        return kTexts" + l.Code + ";\n";
-    return s + "    return {};\n}\n\n} // namespace zarnic::SprTextTables\n";
+        if (l.Code != "EN")
+            checkTranslation(l, english, invariantNumbers);
+    return langs;
 }
 
 void run(int argc, char **argv)
 {
     if (argc < 5)
-        throw DataError("usage: SprTextGen <output folder> <names> <invariant> <language>...");
+        throw DataError("usage: SprTextGen <output folder> <names> <invariant> <language>... "
+                        "[--program <language>...]");
     const std::filesystem::path outDir = argv[1];
     std::vector<Line> names = readLines(argv[2], false);
     const std::vector<Line> invariant = readLines(argv[3], true);
 
-    std::vector<Language> langs;
+    std::vector<std::string> libraryFiles, programFiles;
+    bool program = false;
     for (int i = 4; i < argc; ++i) {
-        Language lang;
-        lang.File = argv[i];
-        lang.Code = std::filesystem::path(lang.File).stem().string();
-        if (!kLanguageCodes.count(lang.Code))
-            throw DataError(lang.File + ": the file name must be a language code");
-        lang.Lines = readLines(lang.File, true);
-        langs.push_back(std::move(lang));
+        if (std::string(argv[i]) == "--program")
+            program = true;
+        else
+            (program ? programFiles : libraryFiles).push_back(argv[i]);
     }
-    std::sort(langs.begin(), langs.end(),
-              [](const Language &a, const Language &b) { return a.Code < b.Code; });
-    const auto en =
-        std::find_if(langs.begin(), langs.end(), [](const Language &l) { return l.Code == "EN"; });
-    if (en == langs.end())
+    if (libraryFiles.empty())
         throw DataError("the English texts (EN.txt) are missing");
 
-    std::map<long, std::string> english;
-    for (const Line &l : en->Lines)
-        english[l.Number] = l.Value;
+    // English library texts and invariant texts may not share a number.
     std::set<long> invariantNumbers;
-    for (const Line &l : invariant) {
-        if (english.count(l.Number))
-            throw DataError(where(argv[3], l.LineNo) + "entry also has an English text");
+    for (const Line &l : invariant)
         invariantNumbers.insert(l.Number);
-    }
-    for (const Language &l : langs)
-        if (l.Code != "EN")
-            checkTranslation(l, english, invariantNumbers);
+    const std::vector<Language> langs =
+        readLanguages(libraryFiles, kLibraryRange, invariantNumbers);
+    for (const Language &lang : langs)
+        if (lang.Code == "EN")
+            for (const Line &l : lang.Lines)
+                if (invariantNumbers.count(l.Number))
+                    throw DataError(argv[3] + std::string(": entry ") + std::to_string(l.Number) +
+                                    " also has an English text");
+    const std::vector<Language> programLangs = readLanguages(programFiles, kProgramRange, {});
 
     std::set<std::string> seenNames;
     for (const Line &n : names)
@@ -322,7 +377,7 @@ void run(int argc, char **argv)
     std::filesystem::create_directories(outDir);
     writeIfChanged(outDir / "SprTextIds.h", idsHeader(names));
     writeIfChanged(outDir / "SprTextTables.h", tablesHeader());
-    writeIfChanged(outDir / "SprTextTables.cpp", tablesSource(invariant, langs));
+    writeIfChanged(outDir / "SprTextTables.cpp", tablesSource(invariant, langs, programLangs));
 }
 
 } // namespace

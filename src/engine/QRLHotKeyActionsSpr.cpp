@@ -1,0 +1,111 @@
+#include "engine/QRLHotKeyActionsSpr.h"
+
+#include "lang/SprResGlobal.h"
+
+#include <array>
+
+namespace zarnic::QRLHotKeyActionsSpr {
+
+using QRLHotKeyActions::THotKeyActionsObjSprRec;
+
+namespace {
+
+struct TextRow
+{
+    std::string THotKeyActionsObjSprRec::*Field;
+    int32_t Number;
+};
+
+using R = THotKeyActionsObjSprRec;
+
+const std::array<TextRow, 16> kLibraryTexts = {{
+    {&R::StrError, 8},
+    {&R::StrFileNotFound, 164},
+    {&R::StrDirectoryNotFound, 186},
+    {&R::StrOK, 197},
+    {&R::StrCancel, 205},
+    {&R::StrBack, 524},
+    {&R::StrTargetFolder, 283},
+    {&R::StrFileNotCreated, 175},
+    {&R::StrDirectoryNotCreated, 176},
+    {&R::StrFileExists, 169},
+    {&R::StrFolderExists, 172},
+    {&R::StrFileNotDeleted, 180},
+    {&R::StrDirectoryNotDeleted, 183},
+    {&R::StrFilesNotDeleted, 181},
+    {&R::StrFileNotCopied, 178},
+    {&R::StrFilesNotCopied, 179},
+}};
+
+const std::array<TextRow, 37> kProgramTexts = {{
+    {&R::StrPlaceholderEmpty, 1089},
+    {&R::StrParameterErroneous, 1090},
+    {&R::StrNoExplorerWindow, 1083},
+    {&R::StrHotKeyNotRegistered, 1004},
+    {&R::StrHotKeyInUse, 1005},
+    {&R::StrFailedToRename, 1094},
+    {&R::StrFailedToCopy, 1095},
+    {&R::StrFailedToMove, 1096},
+    {&R::StrFailedToDelete, 1097},
+    {&R::StrErrorReport, 1022},
+    {&R::StrURLsMustStartWithHttp, 1093},
+    {&R::StrSourceNotOpened, 1091},
+    {&R::StrOpenFileOrDir, 1099},
+    {&R::StrCopyFileOrDir, 1102},
+    {&R::StrRenameFileOrDir, 1153},
+    {&R::StrOpenDirContent, 1117},
+    {&R::StrCopyDirContent, 1120},
+    {&R::StrMoveDirContent, 1123},
+    {&R::StrDeleteDirContent, 1126},
+    {&R::StrOpenURL, 1129},
+    {&R::StrDownloadURL, 1132},
+    {&R::StrCreateDir, 1137},
+    {&R::StrCreateTextFile, 1160},
+    {&R::StrMoveFileOrDir, 1106},
+    {&R::StrDeleteFileOrDir, 1110},
+    {&R::StrPrintFileOrDirContent, 1113},
+    {&R::StrClipboardCopyFileOrDir, 1141},
+    {&R::StrClipboardMoveFileOrDir, 1143},
+    {&R::StrClipboardText, 1145},
+    {&R::StrClipboardCopyDirContent, 1149},
+    {&R::StrClipboardMoveDirContent, 1151},
+    {&R::StrClipboardPaste, 1147},
+    {&R::StrRunProgram, 1163},
+    {&R::StrInsertText, 1158},
+    {&R::StrSimulateKeyboard, 1169},
+    {&R::StrSimulateMouse, 1173},
+    {&R::StrWait, 1177},
+}};
+
+// An entry the table does not reach reads as empty rather than past its end.
+std::string globalText(int32_t number)
+{
+    return static_cast<size_t>(number) < GlobalTexts.size() ? GlobalTexts[number] : std::string();
+}
+
+std::string joined(int32_t first, const char *separator, int32_t second)
+{
+    return globalText(first) + separator + globalText(second);
+}
+
+} // namespace
+
+void THotKeyActionsObjSpr::SetLanguage(int32_t LanguageNumber)
+{
+    Texts.Language = LanguageNumber;
+    if (GlobalTexts.empty())
+        return;
+    for (const TextRow &row : kLibraryTexts)
+        Texts.*(row.Field) = globalText(row.Number);
+}
+
+void THotKeyActionsObjSpr::fillProgramTexts()
+{
+    for (const TextRow &row : kProgramTexts)
+        Texts.*(row.Field) = globalText(row.Number);
+    Texts.StrNoActionList = joined(987, "\r\n\r\n", 988);
+    Texts.StrNoActions = joined(989, "\r\n\r\n", 990);
+    Texts.StrFailedToPrint = joined(1098, " ", 1092);
+}
+
+} // namespace zarnic::QRLHotKeyActionsSpr

@@ -1,0 +1,137 @@
+#include "engine/QRLHotKeyActions.h"
+
+#include "platform/QtText.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace zarnic::QRLHotKeyActions {
+
+namespace {
+
+constexpr size_t kLongStringBox = 400;
+const char *const kLineBreak = "\r\n";
+
+void showTextInMemo(const std::string &text)
+{
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("String"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *memo = new QPlainTextEdit(toQString(text), &dialog);
+    memo->setReadOnly(true);
+    layout->addWidget(memo);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(600, 400);
+    dialog.exec();
+}
+
+} // namespace
+
+void THotKeyActionsObj::showInternalNote(const std::string &text) const
+{
+    if (stringBox) {
+        stringBox(text);
+        return;
+    }
+    if (text.size() >= kLongStringBox) {
+        showTextInMemo(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("String"), toQString(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+void THotKeyActionsObj::showErrorBox(const std::string &caption, const std::string &text) const
+{
+    if (errorBox) {
+        errorBox(caption, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+void THotKeyActionsObj::ShowActionError(int32_t ActionType, const std::string &Param, int32_t Kind,
+                                        const std::string &Path) const
+{
+    (void)Param; // passed by every caller, never shown
+    const bool hasExtension = !ExtractFileExtNoDot(Path).empty();
+    bool show = true;
+    std::string body;
+    switch (Kind) {
+    case aeFileOrFolderNotFound:
+        show = ShowErrorMessageFileFolderNotFound;
+        body = hasExtension ? Texts.StrFileNotFound : Texts.StrDirectoryNotFound;
+        break;
+    case aeFolderNotFound:
+        show = ShowErrorMessageFileFolderNotFound;
+        body = Texts.StrDirectoryNotFound;
+        break;
+    case aeNoHttpAddress:
+        show = ShowErrorMessageFileFolderNotFound;
+        body = Texts.StrURLsMustStartWithHttp;
+        break;
+    case aeDeleteFailed:
+        body = hasExtension ? Texts.StrFileNotDeleted : Texts.StrDirectoryNotDeleted;
+        break;
+    case aeFolderNotCreated:
+    case aeFileNotCreated:
+    case aeSourceNotOpened:
+    case aeFileExists:
+    case aeFolderExists:
+    case aeCopyFailed:
+    case aeMoveFailed:
+    case aeRenameFailed:
+    case aePrintFailed:
+        show = ShowErrorMessageFileOperations;
+        body = fileOperationText(Kind);
+        break;
+    default:
+        showErrorBox(Texts.StrError + " - " + GetActionDescription(ActionType), "");
+        return;
+    }
+    if (!show)
+        return;
+    body += std::string(kLineBreak) + kLineBreak + Path;
+    showErrorBox(Texts.StrError + " - " + GetActionDescription(ActionType), body);
+}
+
+void THotKeyActionsObj::ShowErroneousParameterMessage(int32_t ActionType,
+                                                      const std::string &Param) const
+{
+    showErrorBox(Texts.StrError, Texts.StrParameterErroneous + kLineBreak + kLineBreak +
+                                     GetActionDescription(ActionType) + kLineBreak +
+                                     ActionTypeToName(ActionType) + kLineBreak + Param);
+}
+
+std::string THotKeyActionsObj::fileOperationText(int32_t kind) const
+{
+    switch (kind) {
+    case aeFolderNotCreated:
+        return Texts.StrDirectoryNotCreated;
+    case aeFileNotCreated:
+        return Texts.StrFileNotCreated;
+    case aeSourceNotOpened:
+        return Texts.StrSourceNotOpened;
+    case aeFileExists:
+        return Texts.StrFileExists;
+    case aeFolderExists:
+        return Texts.StrFolderExists;
+    case aeCopyFailed:
+        return Texts.StrFailedToCopy;
+    case aeMoveFailed:
+        return Texts.StrFailedToMove;
+    case aeRenameFailed:
+        return Texts.StrFailedToRename;
+    default:
+        return Texts.StrFailedToPrint;
+    }
+}
+
+} // namespace zarnic::QRLHotKeyActions

@@ -1,0 +1,419 @@
+#include "engine/QRLHotKeyActions.h"
+
+#include "../platform/RecordingHotKeyObj.h"
+#include "engine/StorageFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+using namespace zarnic;
+using namespace zarnic::QRLHotKeyActions;
+using zarnic::testing::FixedKeyboardLayout;
+using zarnic::testing::RecordingHotKeyObj;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kCtrl = 2, kAlt = 1;
+constexpr int32_t kF5 = 0x74;
+
+std::string readBytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class HotKeyFiles : public ::testing::Test
+{
+protected:
+    HotKeyFiles()
+    {
+        dir = fs::temp_directory_path() /
+              ("zarnic_hkfiles_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine.SetFileExtensionHotKeys("znhk");
+        engine.SetFileExtensionActionLists("znal");
+        engine.stringBox = [this](const std::string &text) { notes += text + ";"; };
+        engine.errorBox = [this](const std::string &caption, const std::string &text) {
+            errors += caption + "|" + text + ";";
+        };
+        engine.Texts.StrError = "Error";
+        engine.Texts.StrFileNotCreated = "This file could not be created:";
+    }
+    ~HotKeyFiles() override { fs::remove_all(dir); }
+
+    std::string copyFixture(const std::string &name, const fs::path &target)
+    {
+        fs::create_directories(target.parent_path());
+        fs::copy_file(fs::path(ZARNIC_FIXTURES_DIR) / name, target,
+                      fs::copy_options::overwrite_existing);
+        return target.string();
+    }
+    std::string lists(int32_t h) const
+    {
+        std::string out;
+        for (const THotKeyActionListRec &list : engine.HotKeys[h].ActionLists)
+            out += list.Name + "(" + std::to_string(list.Parent) + "," +
+                   std::to_string(list.Actions.size()) + ");";
+        return out;
+    }
+
+    fs::path dir;
+    std::string notes, errors;
+    RecordingHotKeyObj hotKeyObj;
+    FixedKeyboardLayout layout;
+    THotKeyActionsObj engine{hotKeyObj, layout};
+};
+
+TEST_F(HotKeyFiles, FixtureLoadsAndSavesToIdenticalBytes)
+{
+    const std::string file = copyFixture("nested_lists.znhk", dir / "nested_lists.znhk");
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    ASSERT_EQ(engine.Count(), 2);
+    const THotKeyRec &first = engine.HotKeys[0];
+    EXPECT_EQ(first.Name, "Copy things");
+    EXPECT_EQ(first.VKMod, kCtrl | kAlt);
+    EXPECT_EQ(first.VKKey, kF5);
+    EXPECT_EQ(first.HotKeyType, 3);
+    EXPECT_TRUE(first.Active);
+    EXPECT_EQ(first.FileName, file);
+    EXPECT_EQ(first.StorageFolder, dir.string() + "/");
+    EXPECT_EQ(lists(0), "Documents(-1,2);Sub list(0,2);Deeper(1,0);Second top(-1,2);");
+    EXPECT_FALSE(first.ActionLists[1].Active);
+
+    const THotKeyActionRec &copy = first.ActionLists[0].Actions[0];
+    EXPECT_EQ(copy.ActionType, 2);
+    EXPECT_TRUE(copy.Active);
+    EXPECT_EQ(copy.FileFolderExists, 1);
+    EXPECT_EQ(copy.Param, "/home/u/a.txt|/home/u/b c.txt > /backup");
+    const THotKeyActionRec &url = first.ActionLists[0].Actions[1];
+    EXPECT_FALSE(url.Active);
+    EXPECT_EQ(url.FileFolderExists, 0);
+    EXPECT_EQ(url.Param, "http://example.org/?a=1|b=2");
+    EXPECT_EQ(first.ActionLists[1].Actions[0].Param, "first line\r\nsecond line with \\r literal");
+    EXPECT_EQ(first.ActionLists[3].Actions[0].FileFolderExists, 2);
+    EXPECT_FALSE(first.ActionLists[3].Actions[1].Active);
+    EXPECT_EQ(first.ActionLists[3].Actions[1].FileFolderExists, 3);
+    EXPECT_EQ(engine.HotKeys[1].HotKeyType, 1);
+    EXPECT_EQ(lists(1), "Default(-1,1);");
+
+    const std::string before = readBytes(file);
+    fs::remove(file);
+    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(notes + errors, "");
+}
+
+TEST_F(HotKeyFiles, SectionsThatAreNoHotKeysAndLaterParentsAreSkipped)
+{
+    const std::string file = (dir / "odd.znhk").string();
+    writeBytes(file, "[general]\r\nname=not a HotKey\r\n"
+                     "[CTRL-B]\r\nactive=1\r\n"
+                     "[CTRL-C]\r\nname=C\r\ntype=ONE\r\n"
+                     "[CTRL-C|AL1]\r\nname=child\r\nparent=AL2\r\n"
+                     "[CTRL-C|AL2]\r\nname=late parent\r\nactive=x\r\n"
+                     "[CTRL-C|ALx]\r\nname=no number\r\n"
+                     "[CTRL-C|AL3]\r\nname=self\r\nparent=AL3\r\n"
+                     "actions|0=NO_SUCH_ACTION|A|x\r\nactions|1=no bars\r\n"
+                     "actions|2=WAIT| FEI - A |10\r\n");
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    ASSERT_EQ(engine.Count(), 1);
+    EXPECT_EQ(engine.HotKeys[0].HotKeyType, 2);
+    EXPECT_FALSE(engine.HotKeys[0].Active);
+    EXPECT_EQ(lists(0), "child(-1,0);late parent(-1,0);self(-1,1);");
+    EXPECT_TRUE(engine.HotKeys[0].ActionLists[1].Active);
+    const THotKeyActionRec &wait = engine.HotKeys[0].ActionLists[2].Actions[0];
+    EXPECT_TRUE(wait.Active);
+    EXPECT_EQ(wait.FileFolderExists, 2);
+    EXPECT_EQ(notes, "ERROR HKA104-NO_SUCH_ACTION;");
+}
+
+TEST_F(HotKeyFiles, TypeOneKeepsTheLastListSection)
+{
+    const std::string file = (dir / "one.znhk").string();
+    writeBytes(file, "[CTRL-D]\r\nname=D\r\ntype=one\r\n"
+                     "[CTRL-D|AL1]\r\nname=first\r\nactions|0=WAIT|A|1\r\n"
+                     "[CTRL-D|AL2]\r\nname=second\r\nactive=0\r\nactions|0=WAIT|A|2\r\n");
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    EXPECT_EQ(lists(0), "second(-1,1);");
+    EXPECT_EQ(engine.HotKeys[0].ActionLists[0].Actions[0].Param, "2");
+}
+
+struct FileNameCase
+{
+    const char *Tag;
+    int8_t StorageType;
+    const char *Name;
+    const char *Expected;
+};
+
+class StorageTypes : public HotKeyFiles, public ::testing::WithParamInterface<FileNameCase>
+{
+};
+
+TEST_P(StorageTypes, GiveTheirFileNames)
+{
+    engine.HotKeyStorageType = GetParam().StorageType;
+    const int32_t h = engine.AddHotKey(kCtrl | kAlt, kF5, GetParam().Name, false, 2, "/data");
+    EXPECT_EQ(engine.HotKeys[h].FileName, GetParam().Expected);
+    EXPECT_EQ(engine.GetHotKeyFileName("", h), fs::path(GetParam().Expected).filename().string());
+}
+
+const FileNameCase kFileNameCases[] = {
+    {"OneFile", 1, "Copy", "/data/hotkeys.znhk"},
+    {"ByCombination", 2, "Copy", "/data/CTRLALT-F5.znhk"},
+    {"ByName", 3, "Copy: \"all\" <files>?", "/data/Copy all files.znhk"},
+    {"ByNameWithBreaks", 3, "a\r\n\tb  c|d*", "/data/a b cd.znhk"},
+    {"ByNameOnlyInvalid", 3, ":?*", "/data/.znhk"},
+};
+
+INSTANTIATE_TEST_SUITE_P(HotKeyFiles, StorageTypes, ::testing::ValuesIn(kFileNameCases),
+                         [](const auto &info) { return std::string(info.param.Tag); });
+
+TEST(BackupFileName, InsertsTheTimeBeforeTheExtension)
+{
+    std::tm time{};
+    time.tm_year = 2024 - 1900;
+    time.tm_mon = 4;
+    time.tm_mday = 17;
+    time.tm_hour = 14;
+    time.tm_min = 3;
+    time.tm_sec = 9;
+    EXPECT_EQ(backupFileName("/d/hotkeys.znhk", time),
+              "/d/hotkeys-2024-05-17-14-03-09.znhk.backup");
+    EXPECT_EQ(backupFileName("/d.x/hotkeys", time), "/d.x/hotkeys.backup");
+    EXPECT_EQ(backupFileName("a.b.znhk", time), "a.b-2024-05-17-14-03-09.znhk.backup");
+}
+
+TEST_F(HotKeyFiles, BackupGoesIntoANewFolderAndKeepsTheOldBytes)
+{
+    engine.BackupHotKeyFileBeforeSaving = true;
+    engine.BackupHotKeyFileBeforeSavingDir = (dir / "backups" / "deep").string();
+    const int32_t h = engine.AddHotKey(kCtrl, 'E', "E", false, 2, dir.string());
+    engine.AddActionList(h, "L", true);
+    ASSERT_TRUE(engine.SaveHotKey(h)); // no file yet: no backup
+    EXPECT_FALSE(fs::exists(dir / "backups"));
+    const std::string old = readBytes(engine.HotKeys[h].FileName);
+    engine.AddAction(h, 0, 22, "100", true, 0);
+    ASSERT_TRUE(engine.SaveHotKey(h));
+    std::vector<fs::path> copies;
+    for (const auto &entry : fs::directory_iterator(dir / "backups" / "deep"))
+        copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string name = copies[0].filename().string();
+    EXPECT_EQ(name.rfind("hotkeys-", 0), 0u);
+    EXPECT_EQ(name.size(), std::string("hotkeys-2024-05-17-14-03-09.znhk.backup").size());
+    EXPECT_EQ(readBytes(copies[0]), old);
+    EXPECT_NE(readBytes(engine.HotKeys[h].FileName), old);
+}
+
+TEST_F(HotKeyFiles, ExportedActionListReadsBack)
+{
+    const int32_t h = engine.AddHotKey(kCtrl, 'F', "F", false, 3, dir.string());
+    engine.AddActionList(h, "Parent", true);
+    const int32_t l = engine.AddActionList(h, "Child", false);
+    engine.HotKeys[h].ActionLists[l].Parent = 0;
+    engine.AddAction(h, l, 17, "two\r\nlines", true, 0);
+    engine.AddAction(h, l, 2, "/a|/b > /c", false, 2);
+    const std::string file = (dir / "out" / "list.znal").string();
+    ASSERT_TRUE(engine.ExportActionList(h, l, file));
+    EXPECT_EQ(readBytes(file), "[ACTIONLIST]\r\nname=Child\r\nactive=0\r\nparent=AL1\r\n"
+                               "actions|0=CLIPBOARD_TEXT|A|two\\r\\nlines\r\n"
+                               "actions|1=COPY_FILEORDIR|FEI|/a|/b > /c\r\n");
+    const THotKeyActionListRecArr back = engine.readActionListFile(file);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].Name, "Child");
+    EXPECT_FALSE(back[0].Active);
+    EXPECT_EQ(back[0].Parent, -1);
+    ASSERT_EQ(back[0].Actions.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(
+            SameHotKeyActionRec(back[0].Actions[i], engine.HotKeys[h].ActionLists[l].Actions[i]));
+    EXPECT_FALSE(engine.ExportActionList(h, 5, file));
+}
+
+TEST_F(HotKeyFiles, EverySectionOfAnActionListFileIsAList)
+{
+    const std::string file = (dir / "three.znal").string();
+    writeBytes(file, "[A]\r\nname=a\r\n[whatever]\r\nname=b\r\nactions|0=WAIT|A|5\r\n"
+                     "[ACTIONLIST]\r\nname=c\r\n");
+    const THotKeyActionListRecArr lists = engine.readActionListFile(file);
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[0].Name + lists[1].Name + lists[2].Name, "abc");
+    EXPECT_EQ(lists[1].Actions.size(), 1u);
+    EXPECT_TRUE(engine.readActionListFile((dir / "missing.znal").string()).empty());
+}
+
+TEST_F(HotKeyFiles, ActionLinesRoundTripThroughClipboardText)
+{
+    const THotKeyActionRecArr actions = {
+        {1, "/a.txt", true, 0},
+        {17, "multi\r\nline \\n text", false, 0},
+        {2, "/x|/y > /z", true, 1},
+        {18, "", false, 3},
+    };
+    const std::string text = engine.actionsClipboardText(actions);
+    EXPECT_EQ(text, "OPEN_FILEORDIR|A|/a.txt\r\nCLIPBOARD_TEXT|0|multi\\r\\nline \\\\n text\r\n"
+                    "COPY_FILEORDIR|A-FEO|/x|/y > /z\r\nCLIPBOARD_PASTE|FEC|");
+    const THotKeyActionRecArr back = engine.actionsFromClipboardText(text);
+    ASSERT_EQ(back.size(), actions.size());
+    for (size_t i = 0; i < actions.size(); ++i)
+        EXPECT_TRUE(SameHotKeyActionRec(back[i], actions[i])) << i;
+    // Lines copied from a HotKey file paste too; other lines are skipped.
+    const THotKeyActionRecArr pasted =
+        engine.actionsFromClipboardText("actions|3=WAIT|FEI-A|10\nsome text\r\n\r\n");
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(engine.actionLineOf(pasted[0]), "WAIT|A-FEI|10");
+    EXPECT_EQ(notes, "");
+}
+
+TEST_F(HotKeyFiles, FailedSaveKeepsTheOldFileAndIsReportedOnce)
+{
+    const fs::path blocker = dir / "blocker";
+    writeBytes(blocker, "old content");
+    const std::string target = (blocker / "hotkeys.znhk").string();
+    const int32_t h = engine.AddHotKey(kCtrl, 'G', "G", false, 2, blocker.string());
+    ASSERT_EQ(engine.HotKeys[h].FileName, target);
+    EXPECT_FALSE(engine.SaveHotKey(h));
+    EXPECT_FALSE(engine.SaveHotKey(h));
+    EXPECT_EQ(readBytes(blocker), "old content");
+    EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + target + ";");
+    // With auto-save on, every change still tries and fails quietly after the first message.
+    engine.AutoSaveAfterUpdate = true;
+    engine.AddActionList(h, "L", true);
+    EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + target + ";");
+}
+
+TEST_F(HotKeyFiles, StorageLocationsLoadEachFileOnce)
+{
+    const fs::path store = dir / "store";
+    const std::string file = copyFixture("nested_lists.znhk", store / "nested_lists.znhk");
+    writeBytes(store / "OTHER.ZNHK", "[CTRL-H]\r\nname=H\r\n");
+    fs::create_directories(store / "sub");
+    writeBytes(store / "sub" / "deep.znhk", "[CTRL-J]\r\nname=J\r\n");
+    writeBytes(store / "notes.txt", "[CTRL-K]\r\nname=K\r\n");
+    fs::create_directory_symlink(store, dir / "link");
+    engine.SetHotKeyStorageLocations({store.string(), store.string() + "/", (dir / "link").string(),
+                                      (store / "sub" / "..").string()});
+    ASSERT_EQ(engine.HotKeyStorageLocations().size(), 4u);
+    engine.AutoSaveAfterUpdate = true;
+    EXPECT_TRUE(engine.LoadFromStorageLocations());
+    EXPECT_FALSE(engine.Loading);
+    EXPECT_TRUE(engine.AutoSaveAfterUpdate);
+    ASSERT_EQ(engine.Count(), 3);
+    const int32_t h = engine.IndexOfKeyCombination(kCtrl | kAlt, kF5);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(lists(h), "Documents(-1,2);Sub list(0,2);Deeper(1,0);Second top(-1,2);");
+    EXPECT_EQ(engine.HotKeys[h].FileName, file);
+    const std::string before = readBytes(file);
+    ASSERT_TRUE(engine.SaveHotKey(h));
+    EXPECT_EQ(readBytes(file), before);
+}
+
+TEST(ProgramDataFolder, PortableOnlyWithWritableProgramFolderHoldingTheSettings)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("zarnic_datafolder_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "prog");
+    EXPECT_EQ(programDataFolderFor((dir / "prog").string(), "/x/data", "/home/u"),
+              "/x/data/Morvane/Zarnic/");
+    EXPECT_EQ(programDataFolderFor((dir / "prog").string(), "", "/home/u"),
+              "/home/u/.local/share/Morvane/Zarnic/");
+    EXPECT_EQ(programDataFolderFor((dir / "prog").string(), "relative", "/home/u/"),
+              "/home/u/.local/share/Morvane/Zarnic/");
+    writeBytes(dir / "prog" / "start.zns", "");
+    EXPECT_EQ(programDataFolderFor((dir / "prog").string(), "/x/data", "/home/u"),
+              (dir / "prog").string() + "/");
+    fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+struct LineCase
+{
+    const char *Tag;
+    const char *Line;
+    bool Parsed;
+    int32_t Type;
+    bool Active;
+    int32_t FileFolderExists;
+    const char *Param;
+};
+
+class ActionLines : public HotKeyFiles, public ::testing::WithParamInterface<LineCase>
+{
+};
+
+TEST_P(ActionLines, Parse)
+{
+    const LineCase &c = GetParam();
+    THotKeyActionRec action;
+    ASSERT_EQ(engine.ParseActionLine(c.Line, action), c.Parsed);
+    if (!c.Parsed)
+        return;
+    EXPECT_EQ(action.ActionType, c.Type);
+    EXPECT_EQ(action.Active, c.Active);
+    EXPECT_EQ(action.FileFolderExists, c.FileFolderExists);
+    EXPECT_EQ(action.Param, c.Param);
+}
+
+const LineCase kLineCases[] = {
+    {"InactiveWithBarInParameter", "OPEN_URL|0|http://a/?x|y", true, 19, false, 0, "http://a/?x|y"},
+    {"FlagsInAnyOrder", "MOVE_FILEORDIR|FEI-A|/a > /b", true, 3, true, 2, "/a > /b"},
+    {"LastExistsFlagWins", "MOVE_FILEORDIR|FEO-FEC|/a > /b", true, 3, false, 3, "/a > /b"},
+    {"UnknownFlagsIgnored", "WAIT|x-a-A|5", true, 22, true, 0, "5"},
+    {"EmptyParameter", "CLIPBOARD_PASTE|A|", true, 18, true, 0, ""},
+    {"FileLinePrefix", "actions|12=WAIT|A|7", true, 22, true, 0, "7"},
+    {"PrefixOnlyWithEquals", "actions|WAIT|A", false, 0, false, 0, ""},
+    {"OneBar", "WAIT|5", false, 0, false, 0, ""},
+    {"NameIsCaseSensitive", "wait|A|5", false, 0, false, 0, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(HotKeyFiles, ActionLines, ::testing::ValuesIn(kLineCases),
+                         [](const auto &info) { return std::string(info.param.Tag); });
+
+TEST_F(HotKeyFiles, TwoSectionsOfOneCombinationMergeTheirLists)
+{
+    const std::string file = (dir / "twice.znhk").string();
+    writeBytes(file, "[CTRL-M]\r\nname=first\r\n[CTRL-M|AL1]\r\nname=a\r\n"
+                     "[STRG-M]\r\nname=second\r\ntype=multiple_sf\r\n[STRG-M|AL1]\r\nname=b\r\n");
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    ASSERT_EQ(engine.Count(), 1);
+    EXPECT_EQ(engine.HotKeys[0].Name, "second");
+    EXPECT_EQ(engine.HotKeys[0].HotKeyType, 3);
+    EXPECT_EQ(lists(0), "a(-1,0);b(-1,0);");
+}
+
+TEST_F(HotKeyFiles, AutoSaveRewritesOrRemovesTheFile)
+{
+    engine.AutoSaveAfterUpdate = true;
+    const int32_t a = engine.AddHotKey(kCtrl, 'N', "N", false, 2, dir.string());
+    engine.AddHotKey(kCtrl, 'O', "O", false, 2, dir.string());
+    const std::string file = engine.HotKeys[a].FileName;
+    EXPECT_NE(readBytes(file).find("[CTRL-O]"), std::string::npos);
+    ASSERT_TRUE(engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'O')));
+    EXPECT_EQ(readBytes(file), "[CTRL-N]\r\nname=N\r\nactive=0\r\ntype=multiple\r\n");
+    ASSERT_TRUE(engine.DeleteHotKey(0));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(errors, "");
+}
+
+} // namespace
