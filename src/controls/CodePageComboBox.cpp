@@ -1,19 +1,11 @@
 #include "controls/CodePageComboBox.h"
 
 #include "docs/QRLTextFiles.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 
 namespace zarnic {
-
-namespace {
-
-QString QStr(std::string_view AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
-
-} // namespace
 
 TCodePageComboBox::TCodePageComboBox(QWidget *AParent)
     : QComboBox(AParent), CaptionFunction(&CodePageToText)
@@ -33,7 +25,7 @@ void TCodePageComboBox::RefillItems()
     };
     auto addLine = [this](int32_t AId, const std::string &ACaption) {
         m_lineCodePages.push_back(AId);
-        addItem(QStr(ACaption));
+        addItem(toQString(ACaption));
     };
     if (m_showItemAutoDetect)
         addLine(2, caption(2));

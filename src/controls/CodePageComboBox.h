@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+
 #include "base/QRLBasic.h"
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 
 namespace zarnic {
 
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 using TCodePageComboBoxChangeNotification = std::function<void(QObject *Sender, int32_t ACodePage)>;
 // The caption of a code-page id, long or short.
 using TCodePageCaptionFunction = std::function<std::string(int32_t ACodePage, bool ALong)>;

@@ -2,6 +2,7 @@
 
 #include "controls/IDComboBox.h"
 #include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
 
 #include <cmath>
 
@@ -10,11 +11,6 @@
 namespace zarnic {
 
 namespace {
-
-QString QStr(std::string_view AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
 
 bool VariantToInt(const QVariant &AValue, int64_t &ANumber)
 {
@@ -67,9 +63,9 @@ int32_t TComboBoxSpr::addEntry(int32_t ATextNumber, const std::string &ACaption,
     m_items.push_back({ATextNumber, AStrId, AIntId, ACaption});
     QString line;
     if (ATextNumber < 0)
-        line = QStr(ACaption);
+        line = toQString(ACaption);
     else if (static_cast<size_t>(ATextNumber) < GlobalTexts.size())
-        line = QStr(GlobalTexts[static_cast<size_t>(ATextNumber)]);
+        line = toQString(GlobalTexts[static_cast<size_t>(ATextNumber)]);
     const int before = currentIndex();
     addItem(line);
     if (before < 0 && currentIndex() >= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,8 +12,6 @@
 class QVariant;
 
 namespace zarnic {
-
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 
 struct TComboBoxSprItem
 {

@@ -1,6 +1,7 @@
 #include "controls/FileFormatComboBox.h"
 
 #include "base/QRLBasic.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,17 +9,6 @@
 namespace zarnic {
 
 namespace {
-
-QString QStr(std::string_view AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
-
-std::string StdStr(const QString &AText)
-{
-    const QByteArray bytes = AText.toUtf8();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 std::string AsciiUpper(std::string AText)
 {
@@ -124,7 +114,7 @@ void TFileFormatComboBox::refill()
 
 std::string TFileFormatComboBox::Extension() const
 {
-    const std::string text = StdStr(currentText());
+    const std::string text = fromQString(currentText());
     const size_t pos = text.find(" - ");
     return TrimCharSet(pos == std::string::npos ? text : text.substr(0, pos), kBlanks);
 }
@@ -133,7 +123,7 @@ void TFileFormatComboBox::SetExtension(const std::string &AValue)
 {
     const std::string wanted = AsciiUpper(AValue);
     for (int i = 0; i < count(); ++i) {
-        const std::string line = AsciiUpper(StdStr(itemText(i)));
+        const std::string line = AsciiUpper(fromQString(itemText(i)));
         if (line == wanted || (line.starts_with(wanted) && line.size() > wanted.size() &&
                                line[wanted.size()] == ' ')) {
             setCurrentIndex(i);
@@ -141,7 +131,7 @@ void TFileFormatComboBox::SetExtension(const std::string &AValue)
         }
     }
     if (isEditable())
-        setEditText(QStr(AValue));
+        setEditText(toQString(AValue));
 }
 
 void TFileFormatComboBox::TranslateItems(int32_t ALanguage)
@@ -163,9 +153,9 @@ void TFileFormatComboBox::TranslateItems(int32_t ALanguage)
         return;
     }
     for (int i = 0; i < count(); ++i)
-        setItemText(i, QStr(ReplaceAll(StdStr(itemText(i)), from, to)));
+        setItemText(i, toQString(ReplaceAll(fromQString(itemText(i)), from, to)));
     if (isEditable())
-        setEditText(QStr(ReplaceAll(StdStr(currentText()), from, to)));
+        setEditText(toQString(ReplaceAll(fromQString(currentText()), from, to)));
     setCurrentIndex(index);
 }
 

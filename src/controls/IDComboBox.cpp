@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 
@@ -10,11 +11,6 @@
 namespace zarnic {
 
 namespace {
-
-QString QStr(std::string_view AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
 
 struct TFoldGroup
 {
@@ -140,7 +136,7 @@ int32_t TIDComboBox::AddItemRecord(int32_t ATextNumber, const std::string &ACapt
 int32_t TIDComboBox::AddItem(const std::string &ACaption, const std::string &AStrID, int32_t AIntID)
 {
     const int32_t index = AddItemRecord(-1, ACaption, AStrID, AIntID);
-    setItemText(index, QStr(ACaption));
+    setItemText(index, toQString(ACaption));
     return index;
 }
 
@@ -263,10 +259,10 @@ void TIDComboBox::SetItemText(int32_t AIndex, const std::string &AText)
     if (AIndex < 0 || AIndex >= Count())
         return;
     m_items[AIndex].Caption = AText;
-    setItemText(AIndex, QStr(AText));
+    setItemText(AIndex, toQString(AText));
     if (m_items[AIndex].IntID == m_selectedIntId) {
         if (isEditable())
-            setEditText(QStr(AText));
+            setEditText(toQString(AText));
         else if (currentIndex() == AIndex)
             update();
     }
@@ -306,14 +302,14 @@ void TIDComboBox::SortItems()
     std::vector<std::pair<std::string, TIDComboBoxItem>> keyed;
     keyed.reserve(m_items.size());
     for (int32_t i = 0; i < Count(); ++i) {
-        m_items[i].SortKey = itemText(i).toStdString();
+        m_items[i].SortKey = fromQString(itemText(i));
         keyed.emplace_back(IDComboBoxSortKey(m_items[i].SortKey), m_items[i]);
     }
     std::sort(keyed.begin(), keyed.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
     for (int32_t i = 0; i < Count(); ++i) {
         m_items[i] = keyed[i].second;
-        setItemText(i, QStr(m_items[i].SortKey));
+        setItemText(i, toQString(m_items[i].SortKey));
     }
     const int32_t index = IndexOfIDs(m_selectedIntId, m_selectedStrId);
     if (index >= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,8 +11,6 @@
 #include <QComboBox>
 
 namespace zarnic {
-
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 
 struct TIDComboBoxItem
 {

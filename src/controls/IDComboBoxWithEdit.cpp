@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "controls/IDComboBox.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 
@@ -13,17 +14,6 @@
 namespace zarnic {
 
 namespace {
-
-QString QStr(std::string_view AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
-
-std::string StdStr(const QString &AText)
-{
-    const QByteArray bytes = AText.toUtf8();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 // The text minus the first occurrence of the id, case ignored.
 std::string RemoveFirstIgnoreCase(const std::string &AText, const std::string &AId)
@@ -83,7 +73,7 @@ int32_t TIDComboBoxWithEdit::AddItem(const std::string &ACaption, const std::str
     m_items.push_back(
         {-1, AStrID, AIntID, ACaption, std::string(), ATakesParameter, std::string()});
     const int before = m_dropDown->currentIndex();
-    m_dropDown->addItem(QStr(ACaption));
+    m_dropDown->addItem(toQString(ACaption));
     if (before < 0 && m_dropDown->currentIndex() >= 0)
         m_dropDown->setCurrentIndex(-1);
     return Count() - 1;
@@ -148,7 +138,7 @@ void TIDComboBoxWithEdit::SetSelectedStrId(const std::string &AValue)
         // Kept with the item, so that picking the item again brings the loaded text back.
         item.Parameter = RemoveFirstIgnoreCase(AValue, item.StrID);
         const QSignalBlocker blocker(m_edit);
-        m_edit->setText(QStr(item.Parameter));
+        m_edit->setText(toQString(item.Parameter));
     }
     m_edit->setVisible(item.TakesParameter);
 }
@@ -189,10 +179,10 @@ void TIDComboBoxWithEdit::handleChange(bool AEditChanged)
         m_selectedIntId = item.IntID;
         if (item.TakesParameter) {
             if (AEditChanged) {
-                item.Parameter = StdStr(m_edit->text());
+                item.Parameter = fromQString(m_edit->text());
             } else {
                 const QSignalBlocker blocker(m_edit);
-                m_edit->setText(QStr(item.Parameter));
+                m_edit->setText(toQString(item.Parameter));
             }
             m_selectedStrId = item.StrID + item.Parameter;
         } else {
@@ -211,14 +201,14 @@ void TIDComboBoxWithEdit::sortItems()
     std::vector<std::pair<std::string, TIDComboBoxWithEditItem>> keyed;
     keyed.reserve(m_items.size());
     for (int32_t i = 0; i < Count(); ++i) {
-        m_items[i].SortCaption = StdStr(m_dropDown->itemText(i));
+        m_items[i].SortCaption = fromQString(m_dropDown->itemText(i));
         keyed.emplace_back(IDComboBoxSortKey(m_items[i].SortCaption), m_items[i]);
     }
     std::sort(keyed.begin(), keyed.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
     for (int32_t i = 0; i < Count(); ++i) {
         m_items[i] = keyed[i].second;
-        m_dropDown->setItemText(i, QStr(m_items[i].SortCaption));
+        m_dropDown->setItemText(i, toQString(m_items[i].SortCaption));
     }
     const int32_t index = matchStrId(m_selectedStrId, true);
     if (index >= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,8 +14,6 @@ class QLineEdit;
 class QVBoxLayout;
 
 namespace zarnic {
-
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 
 struct TIDComboBoxWithEditItem
 {

@@ -1,17 +1,13 @@
 #include "controls/LineBreakComboBox.h"
 
 #include "docs/QRLTextFiles.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 
 namespace zarnic {
 
 namespace {
-
-QString QStr(std::string_view AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
 
 struct TLineBreakName
 {
@@ -70,7 +66,8 @@ void TLineBreakComboBox::RefillItems()
     m_lineIds.clear();
     auto addLine = [this](int32_t AId) {
         m_lineIds.push_back(AId);
-        addItem(QStr(CaptionFunction ? CaptionFunction(AId, true) : LineBreakToText(AId, true)));
+        addItem(
+            toQString(CaptionFunction ? CaptionFunction(AId, true) : LineBreakToText(AId, true)));
     };
     if (m_showItemAutoDetect)
         addLine(1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+
 #include "base/QRLBasic.h"
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 
 namespace zarnic {
 
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 using TLineBreakComboBoxChangeNotification =
     std::function<void(QObject *Sender, int32_t ALineBreak)>;
 // The caption of a line-break id, long or short.

@@ -1,6 +1,7 @@
 #include "controls/NumberComboBox.h"
 
 #include "base/QRLBasic.h"
+#include "platform/QtText.h"
 
 #include <QLineEdit>
 
@@ -95,7 +96,7 @@ void TNumberComboBox::SetValueAsString(const std::string &AValue)
 void TNumberComboBox::Change()
 {
     int32_t value = 0;
-    if (TryStrToIntEx(currentText().toStdString(), value))
+    if (TryStrToIntEx(fromQString(currentText()), value))
         m_value = value;
     if (OnChange)
         OnChange(this);

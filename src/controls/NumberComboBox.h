@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -7,8 +9,6 @@
 #include <QComboBox>
 
 namespace zarnic {
-
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 
 // The integers from ValueMin to ValueMax in steps of ValueInterval as a drop-down list.
 class TNumberComboBox : public QComboBox

@@ -1,15 +1,7 @@
 #include "controls/SizeTypeComboBox.h"
 
+#include "platform/QtText.h"
 namespace zarnic {
-
-namespace {
-
-QString QStr(std::string_view AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
-
-} // namespace
 
 TSizeTypeComboBox::TSizeTypeComboBox(QWidget *AParent) : QComboBox(AParent)
 {
@@ -38,7 +30,7 @@ void TSizeTypeComboBox::SetStrBestUnit(const std::string &AValue)
     if (AValue == m_strBestUnit)
         return;
     m_strBestUnit = AValue;
-    setItemText(0, QStr(AValue));
+    setItemText(0, toQString(AValue));
 }
 
 void TSizeTypeComboBox::Change()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+
 #include "base/QRLBasic.h"
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 
 namespace zarnic {
 
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 using TSizeTypeComboBoxChangeNotification =
     std::function<void(QObject *Sender, TSizeType ASizeType)>;
 

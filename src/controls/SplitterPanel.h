@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -7,7 +9,6 @@
 
 namespace zarnic {
 
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 enum TStyleSplitterStyle : int32_t { ssStyleNone, ssStyleDots, ssStyleOrthLine, ssStyleDefault };
 
 enum TSplitterPanelOrientation : int32_t { soHorizontal, soVertical };

@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "base/RegionalSettings.h"
+#include "platform/QtText.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -9,17 +10,6 @@
 namespace zarnic {
 
 namespace {
-
-QString QStr(std::string_view AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
-
-std::string StdStr(const QString &AText)
-{
-    const QByteArray bytes = AText.toUtf8();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 constexpr int32_t kAllIgnoreCase = 1 | 2;
 
@@ -43,12 +33,12 @@ TTextComboBox::TTextComboBox(QWidget *AParent) : QComboBox(AParent)
 
 std::string TTextComboBox::TextRaw() const
 {
-    return StdStr(currentText());
+    return fromQString(currentText());
 }
 
 void TTextComboBox::SetTextRaw(const std::string &AValue)
 {
-    setEditText(QStr(AValue));
+    setEditText(toQString(AValue));
 }
 
 std::string TTextComboBox::GetTextReplaced() const
@@ -131,9 +121,9 @@ std::string TTextComboBox::LocalizeText(const std::string &S) const
 void TTextComboBox::SetLanguage(int32_t ALanguage)
 {
     m_language = ALanguage;
-    const QString text = QStr(LocalizeText(TextRaw()));
+    const QString text = toQString(LocalizeText(TextRaw()));
     for (int i = 0; i < count(); ++i)
-        setItemText(i, QStr(LocalizeText(StdStr(itemText(i)))));
+        setItemText(i, toQString(LocalizeText(fromQString(itemText(i)))));
     setEditText(text);
 }
 

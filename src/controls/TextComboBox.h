@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEvents.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -8,7 +10,6 @@
 
 namespace zarnic {
 
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 using TTextComboBoxChangeNotification = std::function<void(
     QObject *Sender, const std::string &ATextRaw, const std::string &ATextReplaced)>;
 
