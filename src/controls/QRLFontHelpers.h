@@ -7,15 +7,12 @@
 
 namespace zarnic {
 
-// The NUL text: the callers' value for "no font found".
-inline const std::string kNoFont(1, '\0');
-
 // The first installed font of the monospace candidates, or Default when none is. A name
 // counts only when it equals an installed family exactly (case-sensitive, whole text).
-std::string FirstInstalledMonospaceFont(const std::string &Default = kNoFont);
+std::string FirstInstalledMonospaceFont(const std::string &Default = kNulText);
 // The same choice made from a given list of installed family names.
 std::string FirstInstalledMonospaceFontOf(const TStrArray &InstalledFonts,
-                                          const std::string &Default = kNoFont);
+                                          const std::string &Default = kNulText);
 
 // The smallest point size, from 1 up, at which "Wg" in the font is at least Height pixels
 // tall on the screen. Stops at a size no screen text needs and gives that size.

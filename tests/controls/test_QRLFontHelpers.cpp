@@ -18,7 +18,7 @@ struct FontListCase
 {
     const char *Tag;
     TStrArray Installed;
-    std::string Expected; // kNoFont: the default comes back
+    std::string Expected; // kNulText: the default comes back
 };
 
 void PrintTo(const FontListCase &c, std::ostream *os)
@@ -27,12 +27,12 @@ void PrintTo(const FontListCase &c, std::ostream *os)
 }
 
 const FontListCase kFontListCases[] = {
-    {"NoneInstalled", {"Arial", "Times New Roman"}, kNoFont},
-    {"EmptyList", {}, kNoFont},
+    {"NoneInstalled", {"Arial", "Times New Roman"}, kNulText},
+    {"EmptyList", {}, kNulText},
     {"CandidateOrderWins", {"Courier New", "Arial", "Consolas"}, "Consolas"},
     {"FirstNameOfTheList", {"Menlo", "Arial"}, "Menlo"},
     {"OtherCaseDoesNotCount", {"consolas", "Courier"}, "Courier"},
-    {"NoPartialOrPaddedMatch", {"Consolas Bold", " Consolas", "Courier 10"}, kNoFont},
+    {"NoPartialOrPaddedMatch", {"Consolas Bold", " Consolas", "Courier 10"}, kNulText},
     {"LongerPitchName", {"Courier 10 Pitch BT Roman"}, "Courier 10 Pitch BT Roman"},
     {"ClassicBeforeLinuxFonts", {"DejaVu Sans Mono", "FreeMono"}, "FreeMono"},
     {"DejaVuBeforeNoto", {"Noto Sans Mono", "DejaVu Sans Mono"}, "DejaVu Sans Mono"},
@@ -61,7 +61,7 @@ TEST(MonospaceChoice, CallersDefaultComesBackUnchanged)
 TEST(MonospaceChoice, ReadsTheInstalledFonts)
 {
     const std::string font = FirstInstalledMonospaceFont();
-    if (font == kNoFont)
+    if (font == kNulText)
         GTEST_SKIP() << "no monospace candidate installed";
     EXPECT_TRUE(QFontDatabase::families().contains(QString::fromStdString(font))) << font;
 }
