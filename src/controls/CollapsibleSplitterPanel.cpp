@@ -1,39 +1,15 @@
 #include "controls/CollapsibleSplitterPanel.h"
 
 #include "controls/ImageCheckBox.h"
+#include "controls/RawPanel.h"
 #include "platform/QtText.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace zarnic {
-
-namespace {
-
-// The caption bar: a press of any button on it or on its label counts as a click; the arrow
-// handles its own presses.
-class CaptionBar final : public QWidget
-{
-public:
-    explicit CaptionBar(QWidget *AParent) : QWidget(AParent) {}
-    std::function<void()> OnClick;
-    QWidget *Arrow = nullptr;
-
-protected:
-    void mousePressEvent(QMouseEvent *AEvent) override
-    {
-        QWidget::mousePressEvent(AEvent);
-        if (Arrow && childAt(AEvent->position().toPoint()) == Arrow)
-            return;
-        if (OnClick)
-            OnClick();
-    }
-};
-
-} // namespace
 
 // ---- Body ----
 
@@ -64,7 +40,7 @@ TCollapsibleSplitterPanelSide::TCollapsibleSplitterPanelSide(QWidget *AParent) :
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *bar = new CaptionBar(this);
+    auto *bar = new TRawPanel(this);
     m_topBar = bar;
     m_barLayout = new QHBoxLayout(bar);
     m_captionLabel = new QLabel(toQString(m_caption), bar);
@@ -76,8 +52,9 @@ TCollapsibleSplitterPanelSide::TCollapsibleSplitterPanelSide(QWidget *AParent) :
         if (m_arrow->Checked() != m_open)
             SetOpen(m_arrow->Checked());
     };
-    bar->Arrow = m_arrow;
-    bar->OnClick = [this] { toggle(); };
+    // The arrow toggles by itself; its presses must not reach the bar as a second toggle.
+    m_arrow->setAttribute(Qt::WA_NoMousePropagation);
+    bar->OnClick = [this](QObject *) { toggle(); };
     // Layouts mirror by themselves: in a right-to-left window the arrow goes to the left.
     m_barLayout->addWidget(m_captionLabel);
     m_barLayout->addStretch();

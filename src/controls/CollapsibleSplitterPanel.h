@@ -17,6 +17,7 @@ class QLabel;
 namespace zarnic {
 
 class TImageCheckBox;
+class TRawPanel;
 class TCollapsibleSplitterPanel;
 class TCollapsibleSplitterPanelSide;
 
@@ -82,7 +83,7 @@ public:
     // Leaves the panel it is on and registers with a new parent that is a collapsible panel.
     void SetParent(QWidget *AParent);
 
-    QWidget *TopBar() const { return m_topBar; }
+    TRawPanel *TopBar() const { return m_topBar; }
     TCollapsibleSplitterPanelSideTab *Body() const { return m_body; }
     QLabel *CaptionLabel() const { return m_captionLabel; }
     TImageCheckBox *Arrow() const { return m_arrow; }
@@ -117,7 +118,7 @@ private:
     bool m_showTopBar = true;
     bool m_destroying = false;
     bool m_autoSize = false;
-    QWidget *m_topBar = nullptr;
+    TRawPanel *m_topBar = nullptr;
     QHBoxLayout *m_barLayout = nullptr;
     TCollapsibleSplitterPanelSideTab *m_body = nullptr;
     QLabel *m_captionLabel = nullptr;

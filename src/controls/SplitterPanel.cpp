@@ -16,36 +16,6 @@ int32_t RoundEven(double AValue)
     return static_cast<int32_t>(std::nearbyint(AValue));
 }
 
-void PaintBar(QPainter &APainter, const QRect &ARect, bool AUpright, TStyleSplitterStyle AStyle,
-              const QPalette &APalette)
-{
-    switch (AStyle) {
-    case ssStyleNone:
-        return;
-    case ssStyleDefault:
-        APainter.fillRect(ARect, APalette.button());
-        return;
-    case ssStyleDots: {
-        APainter.fillRect(ARect, APalette.window());
-        const QPoint centre = ARect.center();
-        for (int i = 0; i < 5; ++i) {
-            const int along = (AUpright ? centre.y() : centre.x()) - 6 + i * 3;
-            const QPoint at = AUpright ? QPoint(centre.x(), along) : QPoint(along, centre.y());
-            APainter.fillRect(QRect(at, QSize(2, 2)), APalette.light());
-            APainter.fillRect(QRect(at, QSize(1, 1)), APalette.dark());
-        }
-        return;
-    }
-    case ssStyleOrthLine:
-        APainter.setPen(APalette.dark().color());
-        if (AUpright)
-            APainter.drawLine(0, 45, ARect.width(), 45);
-        else
-            APainter.drawLine(45, 0, 45, ARect.height());
-        return;
-    }
-}
-
 } // namespace
 
 // ---- Bar ----
@@ -79,7 +49,8 @@ int32_t TSplitterBar::axisOf(const QPointF &APoint) const
 void TSplitterBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    PaintBar(painter, rect(), m_upright, m_style, palette());
+    if (!PaintStyleSplitterBar(painter, rect(), m_upright, m_style, palette()))
+        painter.fillRect(rect(), palette().button());
 }
 
 void TSplitterBar::mousePressEvent(QMouseEvent *AEvent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ControlEvents.h"
+#include "controls/StyleSplitter.h"
 
 #include <cstdint>
 #include <functional>
@@ -8,8 +9,6 @@
 #include <QWidget>
 
 namespace zarnic {
-
-enum TStyleSplitterStyle : int32_t { ssStyleNone, ssStyleDots, ssStyleOrthLine, ssStyleDefault };
 
 enum TSplitterPanelOrientation : int32_t { soHorizontal, soVertical };
 enum TSplitterPanelResizeBehavior : int32_t {

@@ -1,10 +1,14 @@
 #include "controls/CollapsibleSplitterPanel.h"
 
 #include "controls/ImageCheckBox.h"
+#include "controls/RawPanel.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace zarnic {
@@ -109,6 +113,25 @@ TEST_F(CollapsibleSplitterPanelTest, CaptionBarArrowAndMenuItemToggle)
     EXPECT_FALSE(item.isChecked());
     item.trigger();
     EXPECT_TRUE(side(1)->Open());
+}
+
+void Press(QWidget *AWidget, Qt::MouseButton AButton)
+{
+    const QPointF at(AWidget->width() / 2.0, AWidget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, AWidget->mapToGlobal(at), AButton, AButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &press);
+}
+
+// One press toggles once, wherever on the caption bar it lands.
+TEST_F(CollapsibleSplitterPanelTest, PressOnArrowOrCaptionTogglesOnce)
+{
+    Press(side(1)->Arrow(), Qt::LeftButton);
+    EXPECT_FALSE(side(1)->Open());
+    Press(side(1)->CaptionLabel(), Qt::RightButton);
+    EXPECT_TRUE(side(1)->Open());
+    Press(side(1)->TopBar(), Qt::LeftButton);
+    EXPECT_FALSE(side(1)->Open());
 }
 
 TEST(CollapsibleSplitterPanel, SideWithoutPanelIgnoresOpen)
