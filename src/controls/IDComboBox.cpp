@@ -1,7 +1,7 @@
 #include "controls/IDComboBox.h"
 
+#include "base/QRLByteArrays.h"
 #include "base/Utf8.h"
-#include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
@@ -10,92 +10,9 @@
 
 namespace zarnic {
 
-namespace {
-
-struct TFoldGroup
-{
-    char16_t Letter;
-    std::u16string_view Chars;
-};
-
-// Accented Latin letters and their base letters; the upper-case groups are the ones the sort
-// key meets, the lower-case ones cover letters without an upper-case form in our mapping.
-constexpr TFoldGroup kFoldGroups[] = {
-    {u'A', u"\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6\u01FA\u0100\u0102\u0104"},
-    {u'C', u"\u00C7\u0106\u0108\u010A\u010C"},
-    {u'D', u"\u0110\u010E"},
-    {u'E', u"\u00C8\u00C9\u00CA\u00CB\u0228\u00D0\u0112\u0114\u0116\u0118\u011A"},
-    {u'G', u"\u011C\u011E\u0120\u0122\u01E6"},
-    {u'H', u"\u0124\u0126"},
-    {u'I', u"\u00CC\u00CD\u00CE\u00CF\u0128\u012A\u012C\u012E\u0130"},
-    {u'J', u"\u0134"},
-    {u'K', u"\u0136\u01E8"},
-    {u'L', u"\u0139\u013B\u013D\u013F\u0141"},
-    {u'N', u"\u0143\u0145\u0147\u014A\u00D1"},
-    {u'O', u"\u014C\u014E\u0150\u0152\u00D2\u00D3\u00D4\u00D5\u00D6\u00D8\u01A0"},
-    {u'R', u"\u0154\u0156\u0158"},
-    {u'S', u"\u015A\u015C\u015E\u0160\u0218"},
-    {u'T', u"\u0162\u0164\u0166\u021A"},
-    {u'U', u"\u0168\u016A\u016C\u016E\u0170\u0172\u01AF\u00D9\u00DA\u00DB\u00DC"},
-    {u'W', u"\u0174"},
-    {u'Y', u"\u0176\u0178\u00DD"},
-    {u'Z', u"\u0179\u017B\u017D"},
-    {u'a', u"\u00E0\u00E1\u00E2\u00E3\u00E4\u00E5\u00E6\u01FB\u0101\u0103\u0105"},
-    {u'c', u"\u00E7\u0107\u0109\u010B\u010D"},
-    {u'd', u"\u0111\u010F"},
-    {u'e', u"\u00E8\u00E9\u00EA\u00EB\u0229\u00F0\u0113\u0115\u0117\u0119\u011B"},
-    {u'g', u"\u011D\u011F\u0121\u0123\u01E7"},
-    {u'h', u"\u0125\u0127"},
-    {u'i', u"\u00EC\u00ED\u00EE\u00EF\u0129\u012B\u012D\u012F"},
-    {u'j', u"\u0135"},
-    {u'k', u"\u0137\u01E9"},
-    {u'l', u"\u013A\u013C\u013E\u0140\u0142"},
-    {u'n', u"\u0144\u0146\u0148\u014B\u00F1"},
-    {u'o', u"\u014D\u014F\u0151\u0153\u00F2\u00F3\u00F4\u00F5\u00F6\u00F8\u01A1"},
-    {u'r', u"\u0155\u0157\u0159"},
-    {u's', u"\u015B\u015D\u015F\u0161\u0219"},
-    {u't', u"\u0163\u0165\u0167\u021B"},
-    {u'u', u"\u0169\u016B\u016D\u016F\u0171\u0173\u01B0\u00F9\u00FA\u00FB\u00FC"},
-    {u'w', u"\u0175"},
-    {u'y', u"\u0177\u00FF\u00FD"},
-    {u'z', u"\u017A\u017C\u017E"},
-};
-
-// Stands in for the shared accent folding until the base library offers it.
-std::string FoldAccents(std::string_view AText)
-{
-    std::string result;
-    result.reserve(AText.size());
-    size_t pos = 0;
-    while (pos < AText.size()) {
-        const utf8::DecodedChar ch = utf8::Decode(AText, pos);
-        if (ch.Length <= 0 || ch.CodePoint == 0)
-            break;
-        uint32_t cp = ch.CodePoint;
-        if (cp >= 0x80 && cp <= 0xFFFF) {
-            for (const TFoldGroup &group : kFoldGroups) {
-                if (group.Chars.find(static_cast<char16_t>(cp)) != std::u16string_view::npos) {
-                    cp = group.Letter;
-                    break;
-                }
-            }
-        }
-        if (cp < 0x80)
-            result += static_cast<char>(cp);
-        else if (cp == ch.CodePoint)
-            result.append(AText.substr(pos, static_cast<size_t>(ch.Length)));
-        else
-            utf8::Encode(cp, result);
-        pos += static_cast<size_t>(ch.Length);
-    }
-    return result;
-}
-
-} // namespace
-
 std::string IDComboBoxSortKey(std::string_view ACaption)
 {
-    return FoldAccents(utf8::UpperCase(ACaption));
+    return FoldAccentedLetters(utf8::UpperCase(ACaption));
 }
 
 int32_t ComboBoxUserLine(const QComboBox &ABox)
