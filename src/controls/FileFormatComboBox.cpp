@@ -62,6 +62,8 @@ constexpr const char *kImageLines[] = {
 TFileFormatComboBox::TFileFormatComboBox(QWidget *AParent) : QComboBox(AParent)
 {
     setEditable(false);
+    // Typed text never becomes a line of its own.
+    setInsertPolicy(QComboBox::NoInsert);
 }
 
 void TFileFormatComboBox::SetProfile(TFileFormatComboBoxProfile AValue)

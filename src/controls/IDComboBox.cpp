@@ -29,6 +29,8 @@ int32_t ComboBoxUserLine(const QComboBox &ABox)
 TIDComboBox::TIDComboBox(QWidget *AParent) : QComboBox(AParent)
 {
     setMaxVisibleItems(16);
+    // Typed text never becomes a line of its own: the lines mirror the entries.
+    setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(this, &QComboBox::activated, this, [this](int) { Change(); });
 }

@@ -11,6 +11,8 @@ TNumberComboBox::TNumberComboBox(QWidget *AParent) : QComboBox(AParent)
 {
     setEditable(false);
     setMaxVisibleItems(15);
+    // Typed text never becomes a line of its own: the lines mirror the entries.
+    setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(this, &QComboBox::activated, this, [this](int) { Change(); });
     fillItems();

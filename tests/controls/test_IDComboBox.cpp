@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace zarnic {
@@ -139,6 +141,11 @@ TEST_F(IDComboBoxTest, TypingATextWithoutLineKeepsTheIds)
     m_box.lineEdit()->setText("Zebra");
     emit m_box.lineEdit()->textEdited("Zebra");
     EXPECT_EQ(m_recorder.Trace, "sel(z,1)change");
+    // Enter keeps the lines in step with the entries.
+    m_box.lineEdit()->setText("Zebu");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(m_box.lineEdit(), &enter);
+    EXPECT_EQ(m_box.count(), m_box.Count());
 }
 
 TEST_F(IDComboBoxTest, ClearAndSelectFirst)
