@@ -34,7 +34,7 @@ int32_t DetectFileCodePage(const std::string &FileName, bool ReportBOM, int64_t 
 bool DetectFileCodePageAndBOM(const std::string &FileName, int32_t &CodePage, bool &HasBOM);
 // The detection on bytes already in memory; FileSize is the size of the whole file.
 int32_t DetectCodePageOfBytes(std::string_view Bytes, int64_t FileSize, bool ReportBOM);
-// Swaps the bytes of every unit up to the first zero unit.
+// Swaps the two bytes of every unit of the text (big-endian <-> little-endian).
 void SwapWideCharBytes(std::u16string &Text16);
 std::string Windows1252ToUTF8(std::string_view Bytes, int64_t HighIndex);
 std::string UTF7EncodeWide(std::u16string_view Text16);
