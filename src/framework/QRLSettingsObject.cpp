@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "controls/CollapsiblePanel.h"
+#include "controls/TextComboBox.h"
 #include "controls/VirtualListView.h"
 
 namespace zarnic {
@@ -327,9 +328,14 @@ void TSettingsObj::resetContainer(const TSOContainerRec &AContainer)
             button->setChecked(AContainer.DefaultInt == 1);
         break;
     case kSOContainerComboBox:
-    case kSOContainerTextComboBox:
         if (auto *combo = qobject_cast<QComboBox *>(control))
             combo->setCurrentText(toQString(AContainer.DefaultText));
+        break;
+    case kSOContainerTextComboBox:
+        if (auto *combo = qobject_cast<TTextComboBox *>(control)) {
+            combo->SetTextRaw(AContainer.DefaultText);
+            combo->SetLanguage(m_language);
+        }
         break;
     case kSOContainerCollapsiblePanel:
         if (auto *panel = qobject_cast<TCollapsiblePanel *>(control))

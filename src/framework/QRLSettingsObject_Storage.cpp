@@ -2,6 +2,9 @@
 
 #include "base/Utf8.h"
 #include "controls/CollapsiblePanel.h"
+#include "controls/CollapsibleSplitterPanel.h"
+#include "controls/SplitterPanel.h"
+#include "controls/TextComboBox.h"
 #include "controls/VirtualListView.h"
 #include "docs/QRLTextFiles.h"
 #include "framework/QRLConfig.h"
@@ -146,24 +149,53 @@ bool TSettingsObj::IsValidProfileName(const std::string &AName)
 
 // ---- containers in the document ----
 
-// The splitter classes are not here yet; until they are, such containers keep their state.
 bool TSettingsObj::applyContainerValue(QObject *AControl, int32_t AKind, int32_t AValue)
 {
-    if (AKind == kSOContainerCollapsiblePanel)
-        if (auto *panel = qobject_cast<TCollapsiblePanel *>(AControl)) {
-            panel->SetOpenInt(AValue);
-            return true;
-        }
+    switch (AKind) {
+    case kSOContainerSplitterRatio:
+        if (auto *panel = qobject_cast<TSplitterPanel *>(AControl))
+            return panel->SetSplitterRatioInt(AValue), true;
+        break;
+    case kSOContainerCollapsiblePanel:
+        if (auto *panel = qobject_cast<TCollapsiblePanel *>(AControl))
+            return panel->SetOpenInt(AValue), true;
+        break;
+    case kSOContainerCollapsibleSplitterRatio:
+        if (auto *panel = qobject_cast<TCollapsibleSplitterPanel *>(AControl))
+            return panel->SetSplitterRatioInt(AValue), true;
+        break;
+    case kSOContainerCollapsibleSplitterOpen:
+        if (auto *panel = qobject_cast<TCollapsibleSplitterPanel *>(AControl))
+            return panel->SetOpenState(AValue), true;
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
 bool TSettingsObj::readContainerValue(QObject *AControl, int32_t AKind, int32_t &AValue)
 {
-    if (AKind == kSOContainerCollapsiblePanel)
-        if (auto *panel = qobject_cast<TCollapsiblePanel *>(AControl)) {
-            AValue = panel->GetOpenInt();
-            return true;
-        }
+    switch (AKind) {
+    case kSOContainerSplitterRatio:
+        if (auto *panel = qobject_cast<TSplitterPanel *>(AControl))
+            return AValue = panel->GetSplitterRatioInt(), true;
+        break;
+    case kSOContainerCollapsiblePanel:
+        if (auto *panel = qobject_cast<TCollapsiblePanel *>(AControl))
+            return AValue = panel->GetOpenInt(), true;
+        break;
+    case kSOContainerCollapsibleSplitterRatio:
+        if (auto *panel = qobject_cast<TCollapsibleSplitterPanel *>(AControl))
+            return AValue = panel->GetSplitterRatioInt(), true;
+        break;
+    case kSOContainerCollapsibleSplitterOpen:
+        if (auto *panel = qobject_cast<TCollapsibleSplitterPanel *>(AControl))
+            return AValue = panel->GetOpenState(), true;
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
@@ -195,9 +227,15 @@ void TSettingsObj::saveContainer(const TSOContainerRec &AContainer, TConfigSaver
         }
         break;
     case kSOContainerComboBox:
-    case kSOContainerTextComboBox:
         if (auto *combo = qobject_cast<QComboBox *>(control)) {
             const std::string text = fromQString(combo->currentText());
+            if (!SaveNoDefaultValues || text != AContainer.DefaultText)
+                ADocument.WriteString(AContainer.Section, AContainer.Key, text);
+        }
+        break;
+    case kSOContainerTextComboBox:
+        if (auto *combo = qobject_cast<TTextComboBox *>(control)) {
+            const std::string text = combo->TextRaw();
             if (!SaveNoDefaultValues || text != AContainer.DefaultText)
                 ADocument.WriteString(AContainer.Section, AContainer.Key, text);
         }
@@ -242,13 +280,22 @@ void TSettingsObj::loadContainer(const TSOContainerRec &AContainer, TConfigSaver
         }
         break;
     case kSOContainerComboBox:
-    case kSOContainerTextComboBox:
         if (auto *combo = qobject_cast<QComboBox *>(control)) {
             std::string text;
             if (ADocument.TryReadString(AContainer.Section, AContainer.Key, text))
                 combo->setCurrentText(toQString(text));
             else if (LoadDefaultValueIfNoKey)
                 combo->setCurrentText(toQString(AContainer.DefaultText));
+        }
+        break;
+    case kSOContainerTextComboBox:
+        if (auto *combo = qobject_cast<TTextComboBox *>(control)) {
+            std::string text;
+            if (ADocument.TryReadString(AContainer.Section, AContainer.Key, text))
+                combo->SetTextRaw(text);
+            else if (LoadDefaultValueIfNoKey)
+                combo->SetTextRaw(AContainer.DefaultText);
+            combo->SetLanguage(m_language);
         }
         break;
     case kSOContainerSplitterRatio:
@@ -569,6 +616,10 @@ void TSettingsObj::ApplyLanguageToContainers(int32_t ALanguage)
         case kSOContainerSaveSettings:
             if (auto *save = dynamic_cast<ISaveSettingsContainer *>(control))
                 save->SetLanguage(ALanguage);
+            break;
+        case kSOContainerTextComboBox:
+            if (auto *combo = qobject_cast<TTextComboBox *>(control))
+                combo->SetLanguage(ALanguage);
             break;
         case kSOContainerReadingDirection:
             if (auto *widget = qobject_cast<QWidget *>(control); widget && container.Flag1)

@@ -2,6 +2,9 @@
 
 #include "SettingsTestHome.h"
 #include "controls/CollapsiblePanel.h"
+#include "controls/CollapsibleSplitterPanel.h"
+#include "controls/SplitterPanel.h"
+#include "controls/TextComboBox.h"
 #include "controls/VirtualListView.h"
 #include "framework/QRLConfig.h"
 
@@ -311,6 +314,45 @@ TEST_F(SettingsStorage, QueuedSplitterValuesWaitForTheWindowSizeOption)
     m_settings.SetSaveWindowSize(true);
     EXPECT_TRUE(m_settings.ApplyQueuedContainerValuesOnShow());
     EXPECT_TRUE(m_settings.QueuedValues().empty());
+}
+
+TEST_F(SettingsStorage, SplitterPositionsWaitUntilTheWindowShows)
+{
+    TSplitterPanel splitter;
+    splitter.resize(1000, 300);
+    ASSERT_TRUE(splitter.SetSplitterRatioInt(3000));
+    TCollapsibleSplitterPanel sides;
+    sides.resize(1000, 300);
+    sides.SetOpenState(2);
+    m_settings.AddSplitterRatio(&splitter, "split", "main");
+    m_settings.AddContainer(&sides, kSOContainerCollapsibleSplitterOpen, "split", "sides", 1, "");
+    TConfigSaver document;
+    ASSERT_TRUE(m_settings.SaveWindowSizeContainers(document));
+    const std::string stored = document.ReadString("split", "main", "");
+    EXPECT_EQ(document.ReadString("split", "sides", ""), "2");
+
+    splitter.SetSplitterRatioInt(8000);
+    sides.SetOpenState(1);
+    ASSERT_TRUE(document.SaveToFile(startFile()));
+    ASSERT_TRUE(m_settings.LoadSettings("start.zns", false));
+    EXPECT_EQ(m_settings.QueuedValues().size(), 2u);
+    EXPECT_EQ(sides.GetOpenState(), 1) << "nothing is applied before the window shows";
+    ASSERT_TRUE(m_settings.ApplyQueuedContainerValuesOnShow());
+    EXPECT_EQ(std::to_string(splitter.GetSplitterRatioInt()), stored);
+    EXPECT_EQ(sides.GetOpenState(), 2);
+}
+
+TEST_F(SettingsStorage, TextComboBoxesKeepTheirRawText)
+{
+    TTextComboBox combo;
+    combo.SetTextRaw("<tab>");
+    m_settings.AddContainer(&combo, kSOContainerTextComboBox, "find", "separator", 0, ";");
+    ASSERT_TRUE(m_settings.SaveSettings(1, "start.zns", false));
+    combo.SetTextRaw(";");
+    ASSERT_TRUE(m_settings.LoadSettings("start.zns", false));
+    EXPECT_EQ(combo.TextRaw(), "<tab>");
+    m_settings.ResetSettings();
+    EXPECT_EQ(combo.TextRaw(), ";");
 }
 
 TEST_F(SettingsStorage, ListViewItemsTravelAsATable)
