@@ -1,0 +1,167 @@
+#include "engine/QRLDirCopyObjects.h"
+
+#include "engine/ExecutorFileHelpers.h"
+#include "platform/EventLoopWait.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zarnic::QRLDirCopyObjects {
+
+namespace ef = ExecutorFiles;
+
+TDirCopyObj::TDirCopyObj(const std::string &Source, const std::string &Target, bool Move,
+                         int32_t OverwriteMode, int32_t VerifyMode)
+    : VerifyMode(VerifyMode), OverwriteMode(OverwriteMode),
+      Source(Source.empty() ? Source : ef::withTrailingSlash(Source)),
+      Target(Target.empty() ? Target : ef::withTrailingSlash(Target)), Move(Move)
+{
+}
+
+TDirCopyObj::~TDirCopyObj()
+{
+    NotDeleted.clear();
+    NotCopied.clear();
+    ConflictSources.clear();
+    ConflictTargets.clear();
+    Copied.clear();
+}
+
+void TDirCopyObj::pause(int32_t milliseconds) const
+{
+    if (Sleep)
+        Sleep(milliseconds);
+    else
+        SleepKeepingEventsAlive(milliseconds);
+}
+
+bool TDirCopyObj::search(TStrArray &files) const
+{
+    if (IncludeSubFolders)
+        return ef::listFilesRecursive(Source, IncludeHidden, files);
+    if (!ef::isFolder(Source))
+        return false;
+    files = ef::listFiles(Source, IncludeHidden);
+    return true;
+}
+
+std::string TDirCopyObj::targetOf(const std::string &file) const
+{
+    const size_t pos = file.find(Source);
+    std::string relative = file;
+    if (pos != std::string::npos)
+        relative.erase(pos, Source.size());
+    return Target + relative;
+}
+
+bool TDirCopyObj::Execute()
+{
+    NotDeleted.clear();
+    NotCopied.clear();
+    ConflictSources.clear();
+    ConflictTargets.clear();
+    Copied.clear();
+    if (Source.empty() || Target.empty() || !ef::isFolder(Source))
+        return false;
+    // Copying a folder into itself would never end, and a move would delete what it copied.
+    if (ef::isSameOrInside(Target, Source))
+        return false;
+    if (!ef::isFolder(Target)) {
+        std::error_code ec;
+        std::filesystem::create_directories(Target, ec);
+        pause(50);
+        if (!ef::isFolder(Target))
+            return false;
+    }
+    CopyFlags = 1 | (KeepFileDate ? 4 : 0) | (CreateFolders ? 2 : 0);
+    if (CreateFolders) {
+        TStrArray folders;
+        ef::listFoldersRecursive(Source, true, folders);
+        for (const std::string &folder : folders) {
+            std::error_code ec;
+            std::filesystem::create_directories(targetOf(folder), ec);
+        }
+    }
+    TStrArray files;
+    if (!search(files))
+        return false;
+    TStrArray toDelete;
+    for (const std::string &file : files) {
+        const std::string target = targetOf(file);
+        bool copy = true;
+        if (ef::isFile(target)) {
+            switch (OverwriteMode) {
+            case 0:
+                ConflictSources.push_back(file);
+                ConflictTargets.push_back(target);
+                NotCopied.push_back(target);
+                copy = false;
+                break;
+            case 1:
+                break;
+            case 3: {
+                bool overwrite = false;
+                if (OnExists)
+                    OnExists(this, target, overwrite);
+                copy = overwrite;
+                break;
+            }
+            default:
+                copy = false;
+            }
+        }
+        if (!copy)
+            continue;
+        if (ef::copyFileWithOptions(file, target, CopyFlags)) {
+            Copied.push_back(target);
+            if (Move)
+                toDelete.push_back(file);
+        } else {
+            NotCopied.push_back(target);
+        }
+    }
+    if (VerifyMode >= 1 && VerifyMode <= 3 &&
+        !ef::compareFolderTrees(Source, Target, VerifyMode - 1))
+        return false;
+    if (Move && !toDelete.empty() && NotCopied.empty()) {
+        for (const std::string &file : toDelete) {
+            ef::removeEntry(file);
+            if (ef::existsAtAll(file))
+                NotDeleted.push_back(file);
+        }
+    }
+    if (!NotCopied.empty() || !NotDeleted.empty())
+        return false;
+    if (!Move)
+        return true;
+    if (ef::countFolderEntries(Source, true, false, true, true) > 0)
+        return false;
+    ef::removeEntry(Source);
+    pause(100);
+    if (!ef::existsAtAll(ef::withoutTrailingSlash(Source)))
+        return true;
+    pause(400);
+    ef::removeEntry(Source);
+    pause(100);
+    return !ef::existsAtAll(ef::withoutTrailingSlash(Source));
+}
+
+bool TDirCopyObj::CheckConflicts()
+{
+    TStrArray files;
+    const bool found = search(files);
+    ConflictSources.clear();
+    ConflictTargets.clear();
+    bool result = found;
+    for (const std::string &file : files) {
+        const std::string target = targetOf(file);
+        if (ef::isFile(target)) {
+            ConflictSources.push_back(file);
+            ConflictTargets.push_back(target);
+            result = false;
+        }
+    }
+    return result;
+}
+
+} // namespace zarnic::QRLDirCopyObjects
