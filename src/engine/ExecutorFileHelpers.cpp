@@ -68,7 +68,9 @@ bool walk(const std::string &folder, bool includeHidden, TStrArray *files, TStrA
         if (files && isFile(file))
             files->push_back(file);
     for (const std::string &sub : listEntries(folder, includeHidden, 2)) {
-        struct stat lst{};
+        struct stat lst
+        {
+        };
         if (::lstat(sub.c_str(), &lst) != 0 || S_ISLNK(lst.st_mode))
             continue; // a link leads into another tree
         if (folders)
@@ -111,25 +113,33 @@ bool writeAll(int fd, const char *data, size_t size)
 
 bool isFile(const std::string &Path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return statOf(Path, st) && !S_ISDIR(st.st_mode);
 }
 
 bool isFolder(const std::string &Path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return statOf(Path, st) && S_ISDIR(st.st_mode);
 }
 
 bool existsAtAll(const std::string &Path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return !Path.empty() && ::lstat(Path.c_str(), &st) == 0;
 }
 
 bool sameEntry(const std::string &A, const std::string &B)
 {
-    struct stat a{}, b{};
+    struct stat a
+    {
+    }, b{};
     return statOf(A, a) && statOf(B, b) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
@@ -249,7 +259,9 @@ int32_t countFolderEntries(const std::string &Folder, bool CountFiles, bool Coun
 
 bool copyFileWithOptions(const std::string &Source, const std::string &Target, int32_t Flags)
 {
-    struct stat src{};
+    struct stat src
+    {
+    };
     if (!statOf(Source, src) || S_ISDIR(src.st_mode) || Target.empty())
         return false;
     if (sameEntry(Source, Target))
@@ -296,7 +308,9 @@ bool copyFileWithOptions(const std::string &Source, const std::string &Target, i
         ::unlink(tempName.c_str());
         return false;
     }
-    struct stat dst{};
+    struct stat dst
+    {
+    };
     return statOf(Target, dst) && dst.st_size == src.st_size;
 }
 
@@ -333,7 +347,9 @@ bool compareFolderTrees(const std::string &Source, const std::string &Target, in
     const std::string target = withTrailingSlash(Target);
     for (const std::string &file : files) {
         const std::string other = target + file.substr(source.size());
-        struct stat a{}, b{};
+        struct stat a
+        {
+        }, b{};
         if (!statOf(file, a) || !statOf(other, b) || S_ISDIR(b.st_mode))
             return false;
         if (Mode >= 1 && a.st_size != b.st_size)

@@ -86,8 +86,7 @@ THotKeyActionsObj::THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj,
 }
 
 THotKeyActionsObj::THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj,
-                                     const TKeyboardLayout &Layout,
-                                     const TActionServices &Services)
+                                     const TKeyboardLayout &Layout, const TActionServices &Services)
     : THotKeyActionsObj(HotKeyObj, Layout)
 {
     m_services = Services;

@@ -361,9 +361,8 @@ private:
         case 0:
             copier.OverwriteMode = 3;
             copier.OnExists = [this](QRLDirCopyObjects::TDirCopyObj *sender,
-                                     const std::string &name, bool &overwrite) {
-                e.AskOverwrite(sender, name, overwrite);
-            };
+                                     const std::string &name,
+                                     bool &overwrite) { e.AskOverwrite(sender, name, overwrite); };
             break;
         case 1:
             copier.OverwriteMode = 1;
@@ -540,8 +539,8 @@ private:
 
     void collectClipboardFiles()
     {
-        const bool content = m_type == atClipboardCopyDirContent ||
-                             m_type == atClipboardMoveDirContent;
+        const bool content =
+            m_type == atClipboardCopyDirContent || m_type == atClipboardMoveDirContent;
         TStrArray list;
         if (items(m_param, content ? 1 : 0, true, list)) {
             TStrArray &target =
@@ -582,9 +581,10 @@ private:
             if (!ef::isPlainName(file.substr(base.size()))) {
                 error(aeFileNotCreated, file);
             } else if (!ef::isFile(file) || mayOverwrite(file)) {
-                const int32_t result = e.m_services.Downloader
-                                           ? e.m_services.Downloader->DownloadFile(pair.OldStr, file)
-                                           : 503;
+                const int32_t result =
+                    e.m_services.Downloader
+                        ? e.m_services.Downloader->DownloadFile(pair.OldStr, file)
+                        : 503;
                 if (result < 0)
                     error(aeFileNotCreated, file);
                 else if (result > 0)

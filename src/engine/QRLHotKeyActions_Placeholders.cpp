@@ -55,11 +55,11 @@ int32_t THotKeyActionsObj::ExpandPlaceholders(std::string &Param, const TActionR
         const char *Name;
         int Kind; // 0 replaced by a value, 1 list placeholder (only tested)
     };
-    static const Placeholder kPlaceholders[] = {
-        {"%LASTFILE%", 0},   {"%FORELASTFILE%", 0},    {"%DIROFLASTFILE%", 0},
-        {"%DIROFFORELASTFILE%", 0}, {"%LASTDIR%", 0}, {"%FORELASTDIR%", 0},
-        {"%TARGETDIR%", 0},  {"%TARGETDIR_FILES%", 1}, {"%TARGETDIR_DIRS%", 1},
-        {"%CLIPBOARDTEXT%", 0}};
+    static const Placeholder kPlaceholders[] = {{"%LASTFILE%", 0},       {"%FORELASTFILE%", 0},
+                                                {"%DIROFLASTFILE%", 0},  {"%DIROFFORELASTFILE%", 0},
+                                                {"%LASTDIR%", 0},        {"%FORELASTDIR%", 0},
+                                                {"%TARGETDIR%", 0},      {"%TARGETDIR_FILES%", 1},
+                                                {"%TARGETDIR_DIRS%", 1}, {"%CLIPBOARDTEXT%", 0}};
     int32_t empty = 0;
     for (const Placeholder &p : kPlaceholders) {
         const std::string name = p.Name;
@@ -106,8 +106,7 @@ int32_t THotKeyActionsObj::ExpandPlaceholders(std::string &Param, const TActionR
 }
 
 bool THotKeyActionsObj::ExpandSourceItems(int32_t ActionType, const std::string &SourcePart,
-                                          int32_t Mode, bool CheckExistence,
-                                          TStrArray &Items) const
+                                          int32_t Mode, bool CheckExistence, TStrArray &Items) const
 {
     TStrArray entries;
     if (SourcePart.find('|') != std::string::npos)

@@ -10,7 +10,9 @@ namespace {
 
 bool isRegularFile(const std::string &fileName)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -24,8 +26,8 @@ bool printTo(const std::string &fileName, const std::string &printer)
 {
     if (printer.empty() || !isRegularFile(fileName))
         return false;
-    const int job = cupsPrintFile(printer.c_str(), fileName.c_str(), titleOf(fileName).c_str(),
-                                  0, nullptr);
+    const int job =
+        cupsPrintFile(printer.c_str(), fileName.c_str(), titleOf(fileName).c_str(), 0, nullptr);
     return job > 0;
 }
 

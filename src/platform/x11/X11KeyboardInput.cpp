@@ -23,8 +23,8 @@ TX11KeyboardInput::TX11KeyboardInput(const std::string &DisplayName)
     if (!m_impl->connection.open(DisplayName))
         return;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    m_impl->hasXTest = XTestQueryExtension(m_impl->connection.display(), &eventBase, &errorBase,
-                                           &major, &minor);
+    m_impl->hasXTest =
+        XTestQueryExtension(m_impl->connection.display(), &eventBase, &errorBase, &major, &minor);
 }
 
 TX11KeyboardInput::~TX11KeyboardInput() = default;
@@ -46,9 +46,8 @@ void TX11KeyboardInput::SendKeyInput(uint32_t Flags, uint16_t Key)
     const uint8_t keycode = keymap.keycodeOfKey(Key);
     if (!keycode)
         return;
-    m_impl->connection.checked([&] {
-        XTestFakeKeyEvent(display, keycode, (Flags & kKeyUp) ? False : True, CurrentTime);
-    });
+    m_impl->connection.checked(
+        [&] { XTestFakeKeyEvent(display, keycode, (Flags & kKeyUp) ? False : True, CurrentTime); });
 }
 
 } // namespace zarnic
