@@ -1,4 +1,5 @@
 #include "lang/SprResGlobal.h"
+#include "lang/SprTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,8 @@ TEST_F(TextTable, HookRunsAfterEverySwitchWithTheNumberAndAShrunkTable)
         ASSERT_EQ(GlobalTexts.size(), kProgramTextCount);
         EXPECT_EQ(GlobalTexts[975], "program text of language " + std::to_string(language));
         // Languages without texts of their own, and numbers that name no language, read English.
+        if (!SprTextTables::TextsOfLanguage(LanguageCodeFromNumber(language)).empty())
+            continue;
         for (size_t n = 0; n < 975; ++n)
             if (GlobalTexts[n] != english[n])
                 ADD_FAILURE() << "language " << language << " entry " << n;
@@ -100,14 +103,15 @@ TEST_F(TextTable, SwitchWithoutHookLeavesTheLibrarysPartOnly)
 
 TEST_F(TextTable, NoTextOfAnEarlierContentSurvivesASwitch)
 {
-    const TStrArray english = englishTable();
+    SetLanguage(14);
+    const TStrArray korean = GlobalTexts;
     // Stand-in for a previous language's texts in every entry.
     for (size_t n = 0; n < GlobalTexts.size(); ++n)
         if (!GlobalTexts[n].empty())
             GlobalTexts[n] = "stale " + std::to_string(n);
     GlobalTexts[0] = "stale";
     SetLanguage(14);
-    EXPECT_EQ(GlobalTexts, english);
+    EXPECT_EQ(GlobalTexts, korean);
     EXPECT_EQ(GlobalTexts[4], "Show Warning");
 }
 

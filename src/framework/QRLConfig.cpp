@@ -1,0 +1,247 @@
+#include "framework/QRLConfig.h"
+
+#include "base/QRLBasic.h"
+#include "docs/QRLTextFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One entry of one folder, never a way out of it.
+bool isSingleName(const std::string &AName)
+{
+    return !AName.empty() && AName != "." && AName != ".." &&
+           AName.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+std::string homeDir()
+{
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return {};
+}
+
+std::string configBase()
+{
+    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        return xdg;
+    const std::string home = homeDir();
+    return home.empty() ? std::string() : home + "/.config";
+}
+
+bool isRegularFile(const std::string &APath)
+{
+    std::error_code error;
+    return fs::is_regular_file(APath, error);
+}
+
+std::string configFilePath(const std::string &AProgName, const std::string &AFileName)
+{
+    if (!isSingleName(AProgName) || !isSingleName(AFileName))
+        return {};
+    const std::string dir = GetUserConfigDir(AProgName);
+    return dir.empty() ? std::string() : dir + AFileName;
+}
+
+std::string appFilePath(const std::string &AFileName)
+{
+    if (!isSingleName(AFileName))
+        return {};
+    const std::string dir = GetAppDir();
+    return dir.empty() ? std::string() : dir + AFileName;
+}
+
+bool writeAsciiFile(const std::string &APath, const std::string &AText)
+{
+    if (APath.empty())
+        return false;
+    try {
+        return WriteTextFile(AText, APath, 0, false, false, "?") && isRegularFile(APath);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+std::string readFile(const std::string &APath)
+{
+    if (APath.empty() || !isRegularFile(APath))
+        return {};
+    try {
+        return LoadTextFile(APath);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+std::string keyValueOf(const std::string &AText, const std::string &AKey)
+{
+    if (AKey.empty())
+        return {};
+    TStrArray lines;
+    SplitTextLines(lines, AText);
+    const std::string prefix = AKey + "=";
+    for (const std::string &line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return line.substr(prefix.size());
+    return {};
+}
+
+bool loadInto(TDocINI &ADocument, const std::string &APath)
+{
+    if (APath.empty() || !isRegularFile(APath))
+        return false;
+    try {
+        return ADocument.LoadFromFile(APath);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool saveFrom(const TDocINI &ADocument, const std::string &APath)
+{
+    if (APath.empty())
+        return false;
+    try {
+        return ADocument.SaveToFile(APath) && isRegularFile(APath);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string GetUserConfigDir(const std::string &AProgName)
+{
+    if (!AProgName.empty() && !isSingleName(AProgName))
+        return {};
+    const std::string base = configBase();
+    if (base.empty())
+        return {};
+    std::string dir = base;
+    if (dir.back() != '/')
+        dir += '/';
+    dir += "Morvane/";
+    if (!AProgName.empty())
+        dir += AProgName + "/";
+    return dir;
+}
+
+std::string GetAppDir()
+{
+    return GetProgramDir();
+}
+
+bool IsPortableUse(const std::string &AFileName)
+{
+    const std::string path = appFilePath(AFileName);
+    return !path.empty() && access(GetAppDir().c_str(), W_OK) == 0 && isRegularFile(path);
+}
+
+bool WriteConfigDirTextFile(const std::string &AProgName, const std::string &AFileName,
+                            const std::string &AText)
+{
+    const std::string path = configFilePath(AProgName, AFileName);
+    if (path.empty())
+        return false;
+    std::error_code error;
+    fs::create_directories(GetUserConfigDir(AProgName), error);
+    return writeAsciiFile(path, AText);
+}
+
+bool WriteAppDirTextFile(const std::string &AFileName, const std::string &AText)
+{
+    return writeAsciiFile(appFilePath(AFileName), AText);
+}
+
+std::string ReadConfigDirTextFile(const std::string &AProgName, const std::string &AFileName)
+{
+    return readFile(configFilePath(AProgName, AFileName));
+}
+
+std::string ReadAppDirTextFile(const std::string &AFileName)
+{
+    return readFile(appFilePath(AFileName));
+}
+
+std::string ReadConfigDirKeyValue(const std::string &AProgName, const std::string &AFileName,
+                                  const std::string &AKey)
+{
+    return keyValueOf(ReadConfigDirTextFile(AProgName, AFileName), AKey);
+}
+
+std::string ReadAppDirKeyValue(const std::string &AFileName, const std::string &AKey)
+{
+    return keyValueOf(ReadAppDirTextFile(AFileName), AKey);
+}
+
+std::string ReadKeyValueWithPreference(const std::string &AProgName, const std::string &AFileName,
+                                       const std::string &AKey, bool APreferAppDir)
+{
+    if (!isSingleName(AProgName))
+        return {};
+    std::string value = APreferAppDir ? ReadAppDirKeyValue(AFileName, AKey)
+                                      : ReadConfigDirKeyValue(AProgName, AFileName, AKey);
+    if (value.empty())
+        value = APreferAppDir ? ReadConfigDirKeyValue(AProgName, AFileName, AKey)
+                              : ReadAppDirKeyValue(AFileName, AKey);
+    return value;
+}
+
+bool DeleteUserConfigDir(const std::string &AProgName)
+{
+    if (!isSingleName(AProgName))
+        return false;
+    const std::string dir = GetUserConfigDir(AProgName);
+    if (dir.empty())
+        return false;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(dir.substr(0, dir.size() - 1), error);
+    if (!fs::exists(status))
+        return true;
+    // A link in place of the folder is removed itself; what it points to is not ours.
+    fs::remove_all(dir.substr(0, dir.size() - 1), error);
+    return !fs::exists(fs::symlink_status(dir.substr(0, dir.size() - 1), error));
+}
+
+bool TConfigSaver::SaveToConfigDir(const std::string &AProgName, const std::string &AFileName) const
+{
+    return saveFrom(*this, configFilePath(AProgName, AFileName));
+}
+
+bool TConfigSaver::SaveToAppDir(const std::string &AFileName) const
+{
+    return saveFrom(*this, appFilePath(AFileName));
+}
+
+bool TConfigSaver::LoadFromConfigDir(const std::string &AProgName, const std::string &AFileName)
+{
+    return loadInto(*this, configFilePath(AProgName, AFileName));
+}
+
+bool TConfigSaver::LoadFromAppDir(const std::string &AFileName)
+{
+    return loadInto(*this, appFilePath(AFileName));
+}
+
+bool TConfigSaver::LoadWithPreference(const std::string &AProgName, const std::string &AFileName,
+                                      bool APreferAppDir)
+{
+    if (!isSingleName(AProgName))
+        return false;
+    if (APreferAppDir)
+        return LoadFromAppDir(AFileName) || LoadFromConfigDir(AProgName, AFileName);
+    return LoadFromConfigDir(AProgName, AFileName) || LoadFromAppDir(AFileName);
+}
+
+} // namespace zarnic
