@@ -1,8 +1,8 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "framework/QRLRunTimeDialogs.h"
 #include "platform/QtText.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -60,24 +60,14 @@ void THotKeyActionsObj::showErrorBox(const std::string &caption, const std::stri
 }
 
 int32_t THotKeyActionsObj::askOverwriteQuestion(const std::string &fileName,
-                                                const std::string &caption) const
+                                               const std::string &caption) const
 {
     if (askOverwriteRemember)
         return askOverwriteRemember(fileName, caption);
     if (!QFileInfo::exists(toQString(fileName)))
-        return 6;
-    QMessageBox box(QMessageBox::Question, toQString(caption),
-                    toQString(Texts.StrFileExists + kLineBreak + kLineBreak + fileName),
-                    QMessageBox::Yes | QMessageBox::No);
-    auto *remember = new QCheckBox(QStringLiteral("Remember"));
-    box.setCheckBox(remember);
-    const int answer = box.exec();
-    const bool kept = remember->isChecked();
-    if (answer == QMessageBox::Yes)
-        return kept ? 10 : 6;
-    if (answer == QMessageBox::No)
-        return kept ? 9 : 7;
-    return 2;
+        return mrYes;
+    return QuestionDialog(caption, Texts.StrFileExists + kLineBreak + kLineBreak + fileName, "Yes",
+                          "No", kNulText, "Remember");
 }
 
 void THotKeyActionsObj::showReport(const std::string &caption, const std::string &text,
@@ -87,18 +77,8 @@ void THotKeyActionsObj::showReport(const std::string &caption, const std::string
         reportBox(caption, text, okCaption);
         return;
     }
-    QDialog dialog;
-    dialog.setWindowTitle(toQString(caption));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *memo = new QPlainTextEdit(toQString(text), &dialog);
-    layout->addWidget(memo);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(toQString(okCaption.empty() ? std::string("OK") : okCaption),
-                       QDialogButtonBox::AcceptRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog.resize(600, 400);
-    dialog.exec();
+    std::string ignored;
+    InputMemoDialog(caption, "", okCaption, "", text, ignored);
 }
 
 void THotKeyActionsObj::ShowActionError(int32_t ActionType, const std::string &Param, int32_t Kind,
