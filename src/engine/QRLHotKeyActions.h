@@ -399,6 +399,9 @@ private:
 bool SameHotKeyActionRec(const THotKeyActionRec &A, const THotKeyActionRec &B);
 void CopyHotKeyActionRec(const THotKeyActionRec &Source, THotKeyActionRec &Target);
 std::string HotKeyTypeToName(int32_t HotKeyType);
+// Whether a parameter uses the chosen target folder: "%TARGETDIR%" or one of the two list
+// placeholders "%TARGETDIR_FILES%" and "%TARGETDIR_DIRS%", in any letter case.
+bool ActionParamNeedsTargetDir(const std::string &Param);
 int32_t HotKeyTypeFromName(const std::string &Name);
 // The backup copy's name: the time inserted before the extension as "-yyyy-mm-dd-hh-nn-ss",
 // then ".backup"; a name without an extension only gets ".backup".

@@ -60,7 +60,7 @@ void THotKeyActionsObj::showErrorBox(const std::string &caption, const std::stri
 }
 
 int32_t THotKeyActionsObj::askOverwriteQuestion(const std::string &fileName,
-                                               const std::string &caption) const
+                                                const std::string &caption) const
 {
     if (askOverwriteRemember)
         return askOverwriteRemember(fileName, caption);

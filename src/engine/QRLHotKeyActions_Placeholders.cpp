@@ -47,6 +47,14 @@ std::string joinLines(const TStrArray &texts)
 
 } // namespace
 
+bool ActionParamNeedsTargetDir(const std::string &Param)
+{
+    const std::string upper = utf8::UpperCase(Param);
+    return upper.find("%TARGETDIR%") != std::string::npos ||
+           upper.find(kTargetDirFiles) != std::string::npos ||
+           upper.find(kTargetDirDirs) != std::string::npos;
+}
+
 int32_t THotKeyActionsObj::ExpandPlaceholders(std::string &Param, const TActionRunState &State,
                                               bool ShowMessages) const
 {

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace zarnic;
 using namespace zarnic::testing;
 namespace fs = std::filesystem;
@@ -205,6 +208,37 @@ TEST_F(Executor, FolderMoveWithASkippedFileKeepsTheSourceAndReports)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].substr(0, boxes[0].find('|')), "Error - Move");
     EXPECT_TRUE(reports.empty()); // nothing failed to copy or delete: no detailed report
+}
+
+TEST_F(Executor, FailedFolderCopyShowsTheDetailedReport)
+{
+    make("src/tree/a.txt", "A");
+    make("src/tree/b.txt", "B");
+    dir("dst/tree/b.txt"); // a folder where the file must go
+    EXPECT_FALSE(run({{2, path("src/tree") + " > " + path("dst"), 1}}));
+    EXPECT_EQ(readBytes(path("dst/tree/a.txt")), "A");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "Error Report|This file could not be copied:" + path("dst/tree/b.txt") +
+                              kCrLf + kCrLf);
+    engine.ShowErrorMessageDetailedReport = false;
+    EXPECT_FALSE(run({{2, path("src/tree") + " > " + path("dst"), 1}}));
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(Executor, MoveAcrossFileSystemsCopiesAndDeletes)
+{
+    struct stat a
+    {
+    }, b{};
+    if (::stat("/dev/shm", &b) != 0 || ::stat(tmp.root().c_str(), &a) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system at hand";
+    const std::string target = "/dev/shm/zarnic-move-" + std::to_string(::getpid());
+    fs::create_directories(target);
+    make("src/a.txt", "alpha");
+    EXPECT_TRUE(run({{3, path("src/a.txt") + " > " + target}}));
+    EXPECT_FALSE(exists(path("src/a.txt")));
+    EXPECT_EQ(readBytes(target + "/a.txt"), "alpha");
+    fs::remove_all(target);
 }
 
 // ---- Same file, folder into itself ----

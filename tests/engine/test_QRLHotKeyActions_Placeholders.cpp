@@ -102,6 +102,15 @@ TEST_F(Placeholders, SourceItemsFailures)
     EXPECT_EQ(boxes[2].substr(boxes[2].find('|')), "|Directory not found.\r\n\r\n");
 }
 
+TEST(TargetDirPlaceholders, EveryFormNeedsTheTargetFolder)
+{
+    using QRLHotKeyActions::ActionParamNeedsTargetDir;
+    EXPECT_TRUE(ActionParamNeedsTargetDir("%TargetDir%\\a > b"));
+    EXPECT_TRUE(ActionParamNeedsTargetDir("%TARGETDIR_FILES% > /x"));
+    EXPECT_TRUE(ActionParamNeedsTargetDir("/a|%targetdir_dirs%"));
+    EXPECT_FALSE(ActionParamNeedsTargetDir("%TARGETDIRS% %LASTDIR%"));
+}
+
 TEST_F(Placeholders, DownloadPairs)
 {
     TOldNewStrArray pairs;
