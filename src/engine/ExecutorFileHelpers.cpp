@@ -262,7 +262,8 @@ bool copyFileWithOptions(const std::string &Source, const std::string &Target, i
     struct stat src
     {
     };
-    if (!statOf(Source, src) || S_ISDIR(src.st_mode) || Target.empty())
+    // Only regular files: a pipe or a device would block or never end.
+    if (!statOf(Source, src) || !S_ISREG(src.st_mode) || Target.empty())
         return false;
     if (sameEntry(Source, Target))
         return false;

@@ -262,6 +262,37 @@ TEST_F(Executor, FileCopiedOrMovedOntoItselfStaysWhole)
     EXPECT_EQ(countEntries(path("src")), 1u);
 }
 
+TEST_F(Executor, HardLinkedTargetIsTheSameFile)
+{
+    make("src/a.txt", "precious");
+    dir("dst");
+    fs::create_hard_link(path("src/a.txt"), path("dst/a.txt"));
+    EXPECT_FALSE(run({{2, path("src/a.txt") + " > " + path("dst"), 1}}));
+    EXPECT_EQ(readBytes(path("src/a.txt")), "precious");
+    EXPECT_EQ(readBytes(path("dst/a.txt")), "precious");
+}
+
+TEST_F(Executor, OverwriteReplacesTheEntryNotTheOldBytes)
+{
+    make("src/a.txt", "new");
+    make("keep.txt", "old");
+    dir("dst");
+    // The old target shares its bytes with keep.txt; a copy written into it would change both.
+    fs::create_hard_link(path("keep.txt"), path("dst/a.txt"));
+    EXPECT_TRUE(run({{2, path("src/a.txt") + " > " + path("dst"), 1}}));
+    EXPECT_EQ(readBytes(path("dst/a.txt")), "new");
+    EXPECT_EQ(readBytes(path("keep.txt")), "old");
+    EXPECT_EQ(countEntries(path("dst")), 1u); // no temporary file left
+}
+
+TEST_F(Executor, PipesAreNeverCopied)
+{
+    dir("src");
+    ASSERT_EQ(::mkfifo(path("src/pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(run({{2, path("src/pipe") + " > " + path("dst"), 1}}));
+    EXPECT_FALSE(exists(path("dst/pipe")));
+}
+
 TEST_F(Executor, FolderCopiedIntoItselfIsRefused)
 {
     make("src/tree/a.txt", "1");

@@ -62,6 +62,7 @@ TEST(ShellOpen, ExitStatusOfTheOpenerIsTheResult)
     EXPECT_TRUE(opener({{"true"}}).OpenDocument("/tmp"));
     EXPECT_FALSE(opener({{"false"}}).OpenURL("http://127.0.0.1/"));
     EXPECT_TRUE(opener({{"zarnic-no-opener"}, {"true"}}).OpenDocument("/tmp"));
+    EXPECT_TRUE(opener({{"false"}, {"true"}}).OpenDocument("/tmp"));
     EXPECT_FALSE(opener({{"zarnic-no-opener"}}).OpenDocument("/tmp"));
     EXPECT_FALSE(opener({{"true"}}).OpenDocument(""));
 }
@@ -75,7 +76,11 @@ TEST(ShellOpen, TargetIsOneArgumentNeverAnOption)
     EXPECT_TRUE(opener({{"cp", tmp.path("src")}}).OpenDocument(target));
     EXPECT_EQ(readBytes(target), "data");
     // A target that looks like an option reaches the opener as a path.
-    EXPECT_FALSE(opener({{"test", "-e"}}).OpenDocument("-zarnic-no-such-file"));
+    const fs::path before = fs::current_path();
+    fs::current_path(tmp.root());
+    EXPECT_TRUE(opener({{"cp", tmp.path("src")}}).OpenDocument("-n"));
+    fs::current_path(before);
+    EXPECT_EQ(readBytes(tmp.path("-n")), "data");
 }
 
 // ---- Downloads ----

@@ -51,7 +51,9 @@ bool TPosixShellOpen::open(const std::string &target)
             posix::reapInBackground(pid);
             return true;
         }
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            return true;
+        // gio fails without a session bus, where xdg-open may still find a program
     }
     return false;
 }

@@ -7,7 +7,7 @@
 
 namespace zarnic {
 
-// Opens through the first opener program that can be started ("gio open", then "xdg-open"),
+// Opens through the opener programs in turn ("gio open", then "xdg-open") until one succeeds,
 // with the path or address as its one argument, never through a shell. The opener's exit
 // status tells success; an opener still busy after a few seconds counts as success.
 class TPosixShellOpen final : public TShellOpen
