@@ -1,4 +1,5 @@
 #include "controls/QRLControlHelpers.h"
+#include "controls/QRLFontHelpers.h"
 
 #include "platform/QtText.h"
 
@@ -218,31 +219,6 @@ void SetCheckedWithoutEvents(QWidget *AControl, bool AChecked)
         return;
     const QSignalBlocker quiet(button);
     button->setChecked(AChecked);
-}
-
-std::string FirstInstalledMonospaceFont(const std::string &ADefault)
-{
-    static const char *const kCandidates[] = {
-        "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "Ubuntu Mono", "Consolas",
-        "Courier New",      "FreeMono",        "Nimbus Mono PS", "Monospace"};
-    const QStringList installed = QFontDatabase::families();
-    for (const char *name : kCandidates)
-        if (installed.contains(QString::fromLatin1(name), Qt::CaseInsensitive))
-            return name;
-    return ADefault;
-}
-
-int32_t FontSizeForTextHeight(const std::string &AFontName, int32_t APixelHeight)
-{
-    QFont font(toQString(AFontName));
-    // A height no size reaches would count up for ever; stop at a size no screen needs.
-    constexpr int32_t kLargestSize = 1000;
-    for (int32_t size = 1; size < kLargestSize; ++size) {
-        font.setPointSize(size);
-        if (QFontMetrics(font).height() >= APixelHeight)
-            return size;
-    }
-    return kLargestSize;
 }
 
 bool IsHexColorText(const std::string &AText)

@@ -62,13 +62,6 @@ void SetCheckedWithoutEvents(QWidget *AControl, bool AChecked);
 // Text of a control as the helpers measure it (caption of buttons and labels, text of edits).
 std::string ControlText(const QWidget *AControl);
 
-// ---- Fonts ----
-
-// The first installed font of a fixed list of monospace families; ADefault when none is.
-std::string FirstInstalledMonospaceFont(const std::string &ADefault = kNulText);
-// The smallest point size, counting up from 1, whose "Wg" is at least APixelHeight high.
-int32_t FontSizeForTextHeight(const std::string &AFontName, int32_t APixelHeight);
-
 // ---- Colour helpers ----
 
 bool IsHexColorText(const std::string &AText);

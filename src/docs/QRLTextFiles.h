@@ -34,7 +34,7 @@ int32_t DetectFileCodePage(const std::string &FileName, bool ReportBOM, int64_t 
 bool DetectFileCodePageAndBOM(const std::string &FileName, int32_t &CodePage, bool &HasBOM);
 // The detection on bytes already in memory; FileSize is the size of the whole file.
 int32_t DetectCodePageOfBytes(std::string_view Bytes, int64_t FileSize, bool ReportBOM);
-// Swaps the bytes of every unit up to the first zero unit.
+// Swaps the two bytes of every unit of the text (big-endian <-> little-endian).
 void SwapWideCharBytes(std::u16string &Text16);
 std::string Windows1252ToUTF8(std::string_view Bytes, int64_t HighIndex);
 std::string UTF7EncodeWide(std::u16string_view Text16);
@@ -133,5 +133,96 @@ public:
     int32_t DetectedID = 0;
     bool Switched = false;
 };
+
+// ---- CSV separators, quotes and their detection ----
+
+struct TCSVParamItem
+{
+    int32_t ID = 0;
+    std::string Key;
+    std::string Caption;
+    std::string Character; // the separator or quote of the item; empty for the others
+    bool TakesParameter = false;
+};
+using TCSVParamArray = std::vector<TCSVParamItem>;
+
+// ";" when the decimal separator is ",", else ",".
+std::string SystemCSVSeparator();
+
+void GetCSVParamItems(bool ShowAuto, bool ShowKeep, bool ShowSystem, bool ShowSeparators,
+                      bool ShowQuotes, bool ShowCustomStr, bool ShowCustomStrs, bool ShowCustomCP,
+                      bool ShowCustomCPs, bool ShowFixedLength, bool ShowNoChar,
+                      TCSVParamArray &Items);
+// Ids without a text of their own give the system separator (Kind 0) or the double quote
+// (Kind 1); with another Kind, Text keeps what it held.
+void CSVParamIDToText(int32_t ID, int32_t Kind, std::string &Text);
+// The key is lower-cased but not trimmed.
+bool CSVParamFromKey(std::string_view Key, int32_t &ID, std::string &Param, int32_t &Length);
+bool CSVParamToKey(int32_t ID, std::string_view Param, int32_t Length, std::string &Key);
+
+class TCSVParamObj final
+{
+public:
+    TCSVParamObj(int32_t AID, int32_t AKind, std::string AParam, int32_t ALength);
+
+    void SetFromKey(std::string_view Key);
+    std::string GetKey() const;
+    std::string GetText() const;
+    bool IsAuto() const { return ID == 1; }
+    bool IsKeep() const { return ID == 2; }
+
+    int32_t ID = 0;
+    int32_t Kind = 0; // 0 field separator, 1 quote
+    std::string Param;
+    int32_t Length = 0;
+    std::string CurrentText;
+    TStrArray Strings;
+};
+
+class TCSVParamSetObj final
+{
+public:
+    TCSVParamSetObj(int32_t ReadID, int32_t WriteID, int32_t Kind);
+
+    int32_t GetWriteID() const;
+    int32_t GetCurrentID() const;
+    std::string GetWriteText() const;
+    std::string GetText(bool SwitchAfter);
+    void GetTexts(bool SwitchAfter, TStrArray &List);
+    bool IsSingle() const;
+    bool IsSingleWrite() const;
+    bool HasSeveral() const;
+    void SetDetected(std::string_view Text);
+
+    std::string CurrentText;
+    TCSVParamObj ReadParam;
+    TCSVParamObj WriteParam;
+    bool Switched = false;
+};
+
+// The delimiters met while splitting, so that "keep" can write them back.
+class TStoredMixedCSVSeparatorsObj final
+{
+public:
+    int32_t ExplodeLine(TStrArray &Fields, std::string_view Text, std::string_view Quote,
+                        const TStrArray &Separators);
+    // FieldDelimiters receives the row delimiters met, in order; RowDelimiters the column
+    // delimiters met in each row.
+    int32_t Explode2D(TStrArray2D &Cells, std::string_view Text, std::string_view Quote,
+                      const TStrArray &ColumnSeparators, const TStrArray &RowSeparators);
+    int32_t ExplodeChunks(TStrArray2D &Cells, std::string_view Text, std::string_view Quote,
+                          const TStrArray &Separators, int32_t ChunkSize);
+    bool HasData() const { return !FieldDelimiters.empty() || !RowDelimiters.empty(); }
+    void Clear();
+
+    TStrArray FieldDelimiters;
+    TStrArray2D RowDelimiters;
+};
+
+// Works on the first 25 lines and the first quote events only; False for an empty Text.
+bool DetectCSVParams(std::string_view Text, bool DetectLineBreak, bool DetectSeparator,
+                     bool DetectQuote, std::string &LineBreak, std::string &Separator,
+                     std::string &Quote, const TStrArray &LineBreaks, const TStrArray &Separators);
+bool IsFullyQuotedCSVText(std::string_view Text, char QuoteChar, std::string_view Separator);
 
 } // namespace zarnic

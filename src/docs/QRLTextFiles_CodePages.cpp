@@ -514,11 +514,9 @@ bool DetectFileCodePageAndBOM(const std::string &FileName, int32_t &CodePage, bo
 
 void SwapWideCharBytes(std::u16string &Text16)
 {
-    for (char16_t &u : Text16) {
-        if (u == 0)
-            break;
+    // The length is known, so a zero unit inside the text is swapped like any other.
+    for (char16_t &u : Text16)
         u = static_cast<char16_t>((u >> 8) | (u << 8));
-    }
 }
 
 std::string Windows1252ToUTF8(std::string_view Bytes, int64_t HighIndex)

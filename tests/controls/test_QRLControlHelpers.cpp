@@ -1,4 +1,5 @@
 #include "controls/QRLControlHelpers.h"
+#include "controls/QRLFontHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -268,7 +268,8 @@ TEST(WideHelpers, SwapAndCodePoints)
     SwapWideCharBytes(t);
     EXPECT_EQ(t[0], u'\u0201');
     EXPECT_EQ(t[1], u'\u0403');
-    EXPECT_EQ(t[3], u'\u0506');
+    EXPECT_EQ(t[2], u'\0');
+    EXPECT_EQ(t[3], u'\u0605'); // a zero unit does not end the swap
 
     EXPECT_EQ(CodePointToWideText(0x41), u"A");
     EXPECT_EQ(CodePointToWideText(0x1F600), u"\U0001F600");

@@ -1,0 +1,7 @@
+#include "FuzzCsvInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+{
+    zarnic::fuzzing::RunCsvInput(Data, Size);
+    return 0;
+}

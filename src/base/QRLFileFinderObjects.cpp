@@ -1,0 +1,481 @@
+#include "base/QRLFileFinderObjects.h"
+
+#include "base/QRLFileAndDirFuncs.h"
+#include "base/QRLFileFilterObjects.h"
+#include "base/Utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <exception>
+#include <fcntl.h>
+#include <mutex>
+#include <numeric>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+namespace zarnic {
+
+namespace {
+
+constexpr int64_t kBinaryTestBytes = 10000;
+// Days from 30 December 1899 to 1 January 1970.
+constexpr double kUnixEpochSerial = 25569.0;
+
+std::mutex g_defaultTestMutex;
+TBinaryFileTest g_defaultTest;
+
+TBinaryFileTest defaultBinaryTest()
+{
+    std::lock_guard<std::mutex> lock(g_defaultTestMutex);
+    if (g_defaultTest)
+        return g_defaultTest;
+    return
+        [](const std::string &FileName) { return IsBinaryFileByBytes(FileName, kBinaryTestBytes); };
+}
+
+bool isControlUnit(uint32_t c)
+{
+    return c < 32 && !(c >= 9 && c <= 13) && c != 21 && c != 26;
+}
+
+bool utf16HasControlUnits(std::string_view Bytes, bool BigEndian)
+{
+    for (size_t i = 2; i + 1 < Bytes.size(); i += 2) {
+        const auto b0 = static_cast<unsigned char>(Bytes[i]);
+        const auto b1 = static_cast<unsigned char>(Bytes[i + 1]);
+        if (isControlUnit(BigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0)))
+            return true;
+    }
+    return false;
+}
+
+class ScopedFd
+{
+public:
+    explicit ScopedFd(int Fd) : m_fd(Fd) {}
+    ~ScopedFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ScopedFd(const ScopedFd &) = delete;
+    ScopedFd &operator=(const ScopedFd &) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+class DirReader
+{
+public:
+    explicit DirReader(int Fd)
+    {
+        if (Fd < 0)
+            return;
+        m_dir = ::fdopendir(Fd);
+        if (m_dir == nullptr)
+            ::close(Fd);
+    }
+    ~DirReader()
+    {
+        if (m_dir != nullptr)
+            ::closedir(m_dir);
+    }
+    DirReader(const DirReader &) = delete;
+    DirReader &operator=(const DirReader &) = delete;
+    bool Ok() const { return m_dir != nullptr; }
+    int Fd() const { return ::dirfd(m_dir); }
+    const dirent *Next()
+    {
+        while (const dirent *e = ::readdir(m_dir)) {
+            const char *n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            return e;
+        }
+        return nullptr;
+    }
+
+private:
+    DIR *m_dir = nullptr;
+};
+
+enum class EntryKind { Skip, File, Folder, LinkedFolder };
+
+// The kind of an entry with links followed; the status is read only where the entry type
+// leaves the kind open, and then Known is set.
+EntryKind classify(int DirFd, const dirent *E, struct stat &St, bool &Known)
+{
+    Known = false;
+    const unsigned char type = E->d_type;
+    if (type == DT_DIR)
+        return EntryKind::Folder;
+    if (type == DT_REG)
+        return EntryKind::File;
+    if (type != DT_LNK && type != DT_UNKNOWN)
+        return EntryKind::Skip;
+    if (::fstatat(DirFd, E->d_name, &St, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::Skip;
+    bool linked = false;
+    if (S_ISLNK(St.st_mode)) {
+        linked = true;
+        if (::fstatat(DirFd, E->d_name, &St, 0) != 0)
+            return EntryKind::Skip;
+    }
+    Known = true;
+    if (S_ISREG(St.st_mode))
+        return EntryKind::File;
+    if (S_ISDIR(St.st_mode))
+        return linked ? EntryKind::LinkedFolder : EntryKind::Folder;
+    return EntryKind::Skip;
+}
+
+std::string upperExtension(std::string Ext)
+{
+    for (char &c : Ext) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return utf8::UpperCase(Ext);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return Ext;
+}
+
+std::string nameWithoutExt(const std::string &Name)
+{
+    const size_t dot = Name.rfind('.');
+    return dot == std::string::npos ? Name : Name.substr(0, dot);
+}
+
+// Local time of day through the offset of a cached quarter hour: every zone changes its
+// offset on a quarter hour, and this avoids a zone lookup per file.
+class LocalDates
+{
+public:
+    double FromUnix(int64_t Seconds)
+    {
+        const int64_t bucket = Seconds >= 0 ? Seconds / 900 : (Seconds - 899) / 900;
+        if (!m_valid || bucket != m_bucket) {
+            const time_t t = static_cast<time_t>(Seconds);
+            struct tm local
+            {
+            };
+            m_offset = ::localtime_r(&t, &local) != nullptr ? local.tm_gmtoff : 0;
+            m_bucket = bucket;
+            m_valid = true;
+        }
+        return kUnixEpochSerial + static_cast<double>(Seconds + m_offset) / 86400.0;
+    }
+
+private:
+    bool m_valid = false;
+    int64_t m_bucket = 0;
+    int64_t m_offset = 0;
+};
+
+} // namespace
+
+bool IsBinaryFileByBytes(const std::string &FileName, int64_t MaxBytes)
+{
+    ScopedFd fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st
+    {
+    };
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw EFOpenError("Unable to open file \"" + FileName + "\"");
+    const int64_t want = MaxBytes > 0 ? std::min<int64_t>(MaxBytes, st.st_size) : st.st_size;
+    std::string bytes(static_cast<size_t>(std::max<int64_t>(want, 0)), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EFOpenError("Unable to open file \"" + FileName + "\"");
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    // A cut text may end inside a character.
+    if (MaxBytes > 0 && st.st_size > MaxBytes && bytes.size() > 1000)
+        bytes.resize(bytes.size() - 10);
+    if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
+        return utf16HasControlUnits(bytes, false);
+    if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0)
+        return utf16HasControlUnits(bytes, true);
+    return ContainsBinaryChars(bytes);
+}
+
+void SetDefaultBinaryFileTest(TBinaryFileTest Test)
+{
+    std::lock_guard<std::mutex> lock(g_defaultTestMutex);
+    g_defaultTest = std::move(Test);
+}
+
+struct TFileFinderObj::ScanState
+{
+    int64_t FilesFound = 0;
+    int64_t FilesSeen = 0;
+    int64_t FoldersFound = 0;
+    int64_t FoldersSeen = 0;
+    bool TestExtension = false;
+    bool TestName = false;
+    LocalDates Dates;
+};
+
+TFileFinderObj::TFileFinderObj()
+    : ExtensionFilter(std::make_unique<TFileExtensionFilterObj>("", "", "")),
+      NameFilter(std::make_unique<TFileNameFilterObj>("", false, false, false)),
+      IsBinaryFileTest(defaultBinaryTest())
+{
+}
+
+TFileFinderObj::TFileFinderObj(const std::string &StartFolder, bool SearchSubDirs)
+    : TFileFinderObj()
+{
+    this->StartFolder = StartFolder;
+    this->SearchSubDirs = SearchSubDirs;
+}
+
+TFileFinderObj::~TFileFinderObj() = default;
+
+bool TFileFinderObj::Find()
+{
+    CancelSearch = false;
+    ScanState state;
+    struct stat st
+    {
+    };
+    if (StartFolder.empty() || ::stat(StartFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    state.TestExtension = !ExtensionFilter->AllowAllExtensions;
+    state.TestName = !NameFilter->AllowAllNames;
+    const int fd = ::open(StartFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    scanFolder(fd, StartFolder, state);
+    sortFoundFiles();
+    return true;
+}
+
+void TFileFinderObj::scanFolder(int Fd, const std::string &FolderIn, ScanState &S)
+{
+    if (CancelSearch) {
+        if (Fd >= 0)
+            ::close(Fd);
+        return;
+    }
+    const std::string folder =
+        !FolderIn.empty() && FolderIn.back() != '/' ? FolderIn + '/' : FolderIn;
+    DirReader dir(Fd);
+    if (OnSearchFolder)
+        OnSearchFolder(*this, folder, S.FilesFound, S.FilesSeen, S.FoldersFound, S.FoldersSeen);
+    if (!dir.Ok())
+        return;
+    const bool wantSearchRec = static_cast<bool>(OnItemFoundSearchRec);
+    while (const dirent *e = dir.Next()) {
+        if (CancelSearch)
+            break;
+        const char *name = e->d_name;
+        if (name[0] == '.' && !AddHiddenFiles)
+            continue;
+        struct stat st
+        {
+        };
+        bool known = false;
+        const EntryKind kind = classify(dir.Fd(), e, st, known);
+        if (kind == EntryKind::Skip)
+            continue;
+        std::string path;
+        if (kind == EntryKind::File) {
+            ++S.FilesSeen;
+            bool accepted = AddFiles;
+            if (accepted && S.TestExtension) {
+                std::string ext = ExtractFileExtNoDot(name);
+                if (UpperCaseExtensions)
+                    ext = upperExtension(std::move(ext));
+                accepted = ExtensionFilter->IsExtensionAllowed(ext, false);
+            }
+            if (accepted && S.TestName)
+                accepted = NameFilter->Matches(name);
+            if (accepted && (AddOnlyTextFiles || AddOnlyBinaryFiles)) {
+                path = folder + name;
+                try {
+                    const bool binary = IsBinaryFileTest ? IsBinaryFileTest(path)
+                                                         : IsBinaryFileByBytes(path, 10000);
+                    accepted = (!AddOnlyTextFiles || !binary) && (!AddOnlyBinaryFiles || binary);
+                } catch (const std::exception &) {
+                    // A file whose content cannot be read belongs to neither kind.
+                    accepted = false;
+                }
+            }
+            // The status of a file that vanished meanwhile cannot be read: it is passed over.
+            if (accepted && !known)
+                accepted = ::fstatat(dir.Fd(), name, &st, 0) == 0;
+            if (accepted) {
+                if (path.empty())
+                    path = folder + name;
+                ++S.FilesFound;
+                TotalSize += st.st_size;
+                const double date = S.Dates.FromUnix(st.st_mtim.tv_sec);
+                if (StoreInLists) {
+                    FoundFiles.push_back(path);
+                    if (StoreRecords)
+                        FoundFileRecs.push_back({path, folder, nameWithoutExt(name),
+                                                 static_cast<int64_t>(st.st_size), date});
+                }
+                if (OnItemFound)
+                    OnItemFound(*this, path, S.FilesFound, S.FilesSeen, S.FoldersFound,
+                                S.FoldersSeen, false);
+                if (OnItemFoundDetails)
+                    OnItemFoundDetails(*this, path, st.st_size, date, TotalSize, S.FilesFound,
+                                       S.FilesSeen, S.FoldersFound, S.FoldersSeen, false);
+                if (wantSearchRec) {
+                    const TFinderSearchRec rec{name, name[0] == '.' ? faHidden : 0,
+                                               static_cast<int64_t>(st.st_size), date,
+                                               static_cast<uint32_t>(st.st_mode)};
+                    OnItemFoundSearchRec(*this, path, rec, TotalSize, S.FilesFound, S.FilesSeen,
+                                         S.FoldersFound, S.FoldersSeen, false);
+                }
+            }
+        } else {
+            ++S.FoldersSeen;
+            path = folder + name;
+            if (AddFolders) {
+                if (!known)
+                    ::fstatat(dir.Fd(), name, &st, 0);
+                ++S.FoldersFound;
+                const double date = S.Dates.FromUnix(st.st_mtim.tv_sec);
+                if (StoreInLists) {
+                    FoundFolders.push_back(path);
+                    if (StoreRecords)
+                        FoundFolderRecs.push_back({path, folder, nameWithoutExt(name), 0, date});
+                }
+                if (OnItemFound)
+                    OnItemFound(*this, path, S.FilesFound, S.FilesSeen, S.FoldersFound,
+                                S.FoldersSeen, true);
+                if (OnItemFoundDetails)
+                    OnItemFoundDetails(*this, path, 0, date, TotalSize, S.FilesFound, S.FilesSeen,
+                                       S.FoldersFound, S.FoldersSeen, true);
+                if (wantSearchRec) {
+                    const uint16_t attr = faDirectory | (name[0] == '.' ? faHidden : 0);
+                    const TFinderSearchRec rec{name, attr, 0, date,
+                                               static_cast<uint32_t>(st.st_mode)};
+                    OnItemFoundSearchRec(*this, path, rec, TotalSize, S.FilesFound, S.FilesSeen,
+                                         S.FoldersFound, S.FoldersSeen, true);
+                }
+            }
+            // Opened without following links: a link to a folder is never entered.
+            if (SearchSubDirs && kind == EntryKind::Folder)
+                scanFolder(
+                    ::openat(dir.Fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), path,
+                    S);
+        }
+        if (OnEntryExamined) {
+            if (path.empty())
+                path = folder + name;
+            OnEntryExamined(*this, folder, path, S.FilesFound, S.FilesSeen, S.FoldersFound,
+                            S.FoldersSeen);
+        }
+    }
+}
+
+void TFileFinderObj::ClearResults()
+{
+    TotalSize = 0;
+    FoundFiles.clear();
+    FoundFolders.clear();
+    FoundFileRecs.clear();
+    FoundFolderRecs.clear();
+}
+
+void TFileFinderObj::resetSortKeys()
+{
+    m_sortByDate = m_sortByName = m_sortBySize = false;
+}
+
+void TFileFinderObj::SetSortByDate(bool Value)
+{
+    if (Value)
+        resetSortKeys();
+    m_sortByDate = Value;
+}
+
+void TFileFinderObj::SetSortByName(bool Value)
+{
+    if (Value)
+        resetSortKeys();
+    m_sortByName = Value;
+}
+
+void TFileFinderObj::SetSortBySize(bool Value)
+{
+    if (Value)
+        resetSortKeys();
+    m_sortBySize = Value;
+}
+
+void TFileFinderObj::sortFoundFiles()
+{
+    if (!(m_sortByName || m_sortByDate || m_sortBySize) || FoundFileRecs.size() < 2)
+        return;
+    // Upper-cased keys are made once per record, not once per comparison.
+    const size_t n = FoundFileRecs.size();
+    std::vector<std::string> folders(SortGroupByFolder ? n : 0);
+    std::vector<std::string> names(m_sortByName ? n : 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (SortGroupByFolder)
+            folders[i] = utf8::UpperCase(FoundFileRecs[i].Folder);
+        if (m_sortByName)
+            names[i] = utf8::UpperCase(FoundFileRecs[i].Name);
+    }
+    auto compare = [&](size_t a, size_t b) -> int {
+        if (SortGroupByFolder) {
+            const int c = folders[a].compare(folders[b]);
+            if (c != 0)
+                return c;
+        }
+        if (m_sortByName)
+            return names[a].compare(names[b]);
+        const TAdvandedFileRec &x = FoundFileRecs[a];
+        const TAdvandedFileRec &y = FoundFileRecs[b];
+        if (m_sortByDate)
+            return x.Date < y.Date ? -1 : (x.Date > y.Date ? 1 : 0);
+        return x.Size < y.Size ? -1 : (x.Size > y.Size ? 1 : 0);
+    };
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    const bool ascending = SortAscending;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = compare(a, b);
+        return ascending ? c < 0 : c > 0;
+    });
+    TAdvancedFileRecArr sorted;
+    sorted.reserve(n);
+    for (size_t i : order)
+        sorted.push_back(std::move(FoundFileRecs[i]));
+    FoundFileRecs = std::move(sorted);
+    FoundFiles.clear();
+    for (const TAdvandedFileRec &rec : FoundFileRecs)
+        FoundFiles.push_back(rec.Path);
+}
+
+TStrArray TFileFinderObj::GetFoundFilesInFolderWithExt(const std::string &Folder,
+                                                       const std::string &Ext) const
+{
+    TStrArray result;
+    if (Folder.empty())
+        return result;
+    const std::string suffix = "." + Ext;
+    for (const std::string &file : FoundFiles)
+        if (file.size() >= Folder.size() && file.compare(0, Folder.size(), Folder) == 0 &&
+            file.size() >= suffix.size() &&
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+            result.push_back(file);
+    return result;
+}
+
+} // namespace zarnic

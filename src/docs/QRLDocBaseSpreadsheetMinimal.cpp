@@ -1,0 +1,81 @@
+#include "docs/QRLDocBaseSpreadsheetMinimal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace zarnic {
+
+namespace {
+
+// Pascal's Trim: every character up to the blank goes at both ends.
+std::string_view trimControls(std::string_view Text)
+{
+    while (!Text.empty() && static_cast<unsigned char>(Text.front()) <= ' ')
+        Text.remove_prefix(1);
+    while (!Text.empty() && static_cast<unsigned char>(Text.back()) <= ' ')
+        Text.remove_suffix(1);
+    return Text;
+}
+
+std::string generalFormat(double Value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", Value);
+    return buf;
+}
+
+} // namespace
+
+void TDocBaseSpreadsheetMinimal::SetRows(const TStrArray2D &NewRows)
+{
+    Rows.clear();
+    AddRows(NewRows);
+}
+
+void TDocBaseSpreadsheetMinimal::AddRows(const TStrArray2D &NewRows)
+{
+    Rows.insert(Rows.end(), NewRows.begin(), NewRows.end());
+    size_t width = 0;
+    for (const TStrArray &row : Rows)
+        width = std::max(width, row.size());
+    for (TStrArray &row : Rows)
+        row.resize(width);
+}
+
+void TDocBaseSpreadsheetMinimal::GetDataTypes(TCSDataTypeArr &Types) const
+{
+    const size_t cols = Rows.empty() ? 0 : Rows[0].size();
+    Types.assign(cols, DynamicDataTypes ? csDataDynamic : csDataDefault);
+    for (size_t c = 0; c < cols && c < ColumnSpecification.Columns.size(); ++c)
+        if (ColumnSpecification.Columns[c].DataType != csDataDefault)
+            Types[c] = ColumnSpecification.Columns[c].DataType;
+}
+
+void TDocBaseSpreadsheetMinimal::GetAlignments(TCSAlignmentArr &Alignments) const
+{
+    const size_t cols = Rows.empty() ? 0 : Rows[0].size();
+    Alignments.assign(cols, csAlignDefault);
+    for (size_t c = 0; c < cols && c < ColumnSpecification.Columns.size(); ++c)
+        if (ColumnSpecification.Columns[c].Alignment != csAlignDefault)
+            Alignments[c] = ColumnSpecification.Columns[c].Alignment;
+}
+
+bool TDocBaseSpreadsheetMinimal::TryFormatNumber(std::string_view Text, std::string &Value)
+{
+    Value.clear();
+    const bool percent = Text.find('%') != std::string_view::npos;
+    const std::string number = percent ? ReplaceAll(Text, "%", "") : std::string(Text);
+    long double parsed = 0;
+    if (!TryStrToFloatEx(trimControls(number), parsed))
+        return false;
+    double v = static_cast<double>(parsed);
+    if (!std::isfinite(v))
+        return false;
+    if (percent)
+        v /= 100;
+    Value = generalFormat(v);
+    return true;
+}
+
+} // namespace zarnic

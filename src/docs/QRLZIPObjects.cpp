@@ -1,0 +1,356 @@
+#include "docs/QRLZIPObjects.h"
+
+#include "base/Utf8.h"
+#include "docs/FileSaver.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace zarnic {
+
+namespace {
+
+std::string zipErrorText(int Code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, Code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+struct ArchiveCloser
+{
+    void operator()(zip_t *Archive) const { zip_discard(Archive); }
+};
+using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryCloser
+{
+    void operator()(zip_file_t *File) const { zip_fclose(File); }
+};
+using EntryPtr = std::unique_ptr<zip_file_t, EntryCloser>;
+
+struct SourceFreer
+{
+    void operator()(zip_source_t *Source) const { zip_source_free(Source); }
+};
+using SourcePtr = std::unique_ptr<zip_source_t, SourceFreer>;
+
+[[noreturn]] void fail(const std::string &ZipFileName, const std::string &Why)
+{
+    throw EZipError("ZIP archive \"" + ZipFileName + "\": " + Why);
+}
+
+// The archive without entries: only the end-of-central-directory record.
+std::string emptyArchive()
+{
+    std::string bytes = "PK\x05\x06";
+    bytes.append(18, '\0');
+    return bytes;
+}
+
+// A relative name that stays inside its folder: no absolute name, no ".." component.
+bool isContainedEntryName(std::string_view Name)
+{
+    if (Name.empty() || Name.front() == '/')
+        return false;
+    size_t start = 0;
+    while (start <= Name.size()) {
+        const size_t end = std::min(Name.find('/', start), Name.size());
+        if (Name.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string realPath(const std::string &Path)
+{
+    char buf[PATH_MAX];
+    return realpath(Path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+bool isInside(const std::string &Resolved, const std::string &ResolvedBase)
+{
+    if (ResolvedBase == "/")
+        return !Resolved.empty() && Resolved != "/";
+    return Resolved.size() > ResolvedBase.size() &&
+           Resolved.compare(0, ResolvedBase.size(), ResolvedBase) == 0 &&
+           Resolved[ResolvedBase.size()] == '/';
+}
+
+bool readWholeFile(const std::string &Path, std::string &Bytes)
+{
+    std::ifstream in(Path, std::ios::binary);
+    if (!in)
+        return false;
+    Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool readSource(zip_source_t *Source, std::string &Bytes)
+{
+    if (zip_source_open(Source) < 0)
+        return false;
+    char buf[65536];
+    zip_int64_t n = 0;
+    while ((n = zip_source_read(Source, buf, sizeof buf)) > 0)
+        Bytes.append(buf, static_cast<size_t>(n));
+    zip_source_close(Source);
+    return n == 0;
+}
+
+} // namespace
+
+// ---- TZipFileExtractor ----
+
+TZipFileExtractor::TZipFileExtractor(std::string AZipFileName)
+    : ZipFileName(std::move(AZipFileName))
+{
+}
+
+void TZipFileExtractor::ExtractFileAsString(std::string_view EntryName, std::string &Data)
+{
+    Data.clear();
+    EntryData.clear();
+    struct stat st
+    {
+    };
+    if (stat(ZipFileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        fail(ZipFileName, "not a file");
+    int code = 0;
+    ArchivePtr archive(zip_open(ZipFileName.c_str(), ZIP_RDONLY, &code));
+    if (!archive)
+        fail(ZipFileName, zipErrorText(code));
+    if (zip_get_num_entries(archive.get(), 0) > MaxEntryCount)
+        fail(ZipFileName, "too many entries");
+    const std::string name(EntryName);
+    const zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), 0);
+    if (index < 0)
+        return;
+    zip_stat_t info;
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &info) < 0)
+        fail(ZipFileName, zip_strerror(archive.get()));
+    // The stated size may lie; the read below is capped as well.
+    if ((info.valid & ZIP_STAT_SIZE) != 0 && info.size > static_cast<zip_uint64_t>(MaxEntrySize))
+        fail(ZipFileName, "entry \"" + name + "\" is too large");
+    EntryPtr entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+    if (!entry)
+        fail(ZipFileName, zip_strerror(archive.get()));
+
+    const size_t cap = static_cast<size_t>(std::max<int64_t>(MaxEntrySize, 0));
+    size_t chunk = 1024;
+    for (;;) {
+        const size_t want = std::min(chunk, cap + 1 - EntryData.size());
+        const size_t old = EntryData.size();
+        EntryData.resize(old + want);
+        const zip_int64_t got = zip_fread(entry.get(), EntryData.data() + old, want);
+        if (got < 0) {
+            EntryData.clear();
+            fail(ZipFileName, zip_file_strerror(entry.get()));
+        }
+        EntryData.resize(old + static_cast<size_t>(got));
+        if (EntryData.size() > cap) {
+            EntryData.clear();
+            fail(ZipFileName, "entry \"" + name + "\" is too large");
+        }
+        if (got == 0)
+            break;
+        chunk = std::min(chunk * 2, size_t(64) * 1024 * 1024);
+    }
+    if (zip_fclose(entry.release()) != 0) {
+        EntryData.clear();
+        fail(ZipFileName, "entry \"" + name + "\" is damaged");
+    }
+    Data = std::move(EntryData);
+    EntryData.clear();
+}
+
+// ---- TZipperFilelist ----
+
+TZipperFilelist::TZipperFilelist(std::string AZipFileName, const TStrArray &AFiles)
+    : Files(AFiles), ZipFileName(std::move(AZipFileName))
+{
+    if (!Files.empty()) {
+        const size_t slash = Files[0].rfind('/');
+        SetBaseFolder(slash == std::string::npos ? std::string_view()
+                                                 : std::string_view(Files[0]).substr(0, slash));
+    }
+}
+
+void TZipperFilelist::SetBaseFolder(std::string_view Folder)
+{
+    if (Folder == BaseFolder)
+        return;
+    BaseFolder = std::string(Folder);
+    // An empty folder stays empty: the listed paths are then the entry names.
+    if (!BaseFolder.empty() && BaseFolder.back() != '/')
+        BaseFolder += '/';
+}
+
+bool TZipperFilelist::ZipFiles()
+{
+    LastError.clear();
+    auto failed = [&](std::string Why) {
+        LastError = std::move(Why);
+        return false;
+    };
+    struct stat st
+    {
+    };
+    if (lstat(ZipFileName.c_str(), &st) == 0)
+        return failed("the archive already exists");
+    const std::string base = realPath(BaseFolder.empty() ? "." : BaseFolder);
+    if (base.empty())
+        return failed("the base folder cannot be found");
+
+    zip_error_t error;
+    zip_error_init(&error);
+    SourcePtr target(zip_source_buffer_create(nullptr, 0, 0, &error));
+    zip_error_fini(&error);
+    if (!target)
+        return failed("out of memory");
+    zip_error_init(&error);
+    ArchivePtr archive(zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
+    const std::string openError = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    if (!archive)
+        return failed(openError);
+    // The archive now owns one reference; keep ours to read the bytes after closing.
+    zip_source_keep(target.get());
+
+    std::deque<std::string> contents; // the archive reads them when it is closed
+    int64_t added = 0;
+    for (const std::string &path : Files) {
+        if (stat(path.c_str(), &st) != 0)
+            continue;
+        std::string name = path;
+        if (!BaseFolder.empty())
+            if (const size_t pos = name.find(BaseFolder); pos != std::string::npos)
+                name.erase(pos, BaseFolder.size());
+        if (!isContainedEntryName(name) || !isInside(realPath(path), base))
+            return failed("\"" + path + "\" lies outside the folder \"" + BaseFolder + "\"");
+
+        zip_int64_t index = -1;
+        if (S_ISDIR(st.st_mode)) {
+            if (name.back() != '/')
+                name += '/';
+            index = zip_dir_add(archive.get(), name.c_str(), ZIP_FL_ENC_GUESS);
+        } else if (S_ISREG(st.st_mode)) {
+            contents.emplace_back();
+            if (!readWholeFile(path, contents.back()))
+                return failed("\"" + path + "\" cannot be read");
+            zip_source_t *source =
+                zip_source_buffer(archive.get(), contents.back().data(), contents.back().size(), 0);
+            if (source == nullptr)
+                return failed(zip_strerror(archive.get()));
+            index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_GUESS);
+            if (index < 0)
+                zip_source_free(source);
+        } else {
+            return failed("\"" + path + "\" is not a file or folder");
+        }
+        if (index < 0)
+            return failed(zip_strerror(archive.get()));
+        const auto method = added == 0 && StoreFirstUncompressed ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), method, 0) <
+                0 ||
+            zip_file_set_mtime(archive.get(), static_cast<zip_uint64_t>(index), st.st_mtime, 0) < 0)
+            return failed(zip_strerror(archive.get()));
+        ++added;
+    }
+
+    std::string bytes;
+    if (added == 0) {
+        bytes = emptyArchive();
+    } else {
+        if (zip_close(archive.get()) < 0)
+            return failed(zip_strerror(archive.get()));
+        archive.release();
+        if (!readSource(target.get(), bytes))
+            return failed("the archive cannot be read back");
+    }
+    const SaveResult saved = ReplaceFileContents(ZipFileName, bytes);
+    if (!saved)
+        return failed(saved.Error);
+    return stat(ZipFileName.c_str(), &st) == 0;
+}
+
+// ---- Markup text functions ----
+
+void PercentDecode(std::string_view Text, int32_t CodePage, std::string &Result)
+{
+    Result.clear();
+    auto isHex = [](char C) {
+        return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
+    };
+    auto hexValue = [](char C) { return C <= '9' ? C - '0' : (C | 0x20) - 'a' + 10; };
+    size_t i = 0;
+    while (i < Text.size()) {
+        if (Text[i] != '%') {
+            Result += Text[i++];
+            continue;
+        }
+        const std::string_view escape = Text.substr(i + 1, 2);
+        i += 1 + escape.size();
+        if (escape.empty() || !std::all_of(escape.begin(), escape.end(), isHex)) {
+            Result += '%';
+            Result += escape;
+            continue;
+        }
+        int value = 0;
+        for (char c : escape)
+            value = value * 16 + hexValue(c);
+        if (CodePage == 65001)
+            Result += static_cast<char>(value);
+        else if (CodePage == 88591)
+            utf8::Encode(static_cast<uint32_t>(value), Result);
+    }
+}
+
+std::string StripTags(std::string_view Text)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < Text.size()) {
+        const size_t open = Text.find('<', i);
+        if (open == std::string_view::npos) {
+            out += Text.substr(i);
+            break;
+        }
+        out += Text.substr(i, open - i);
+        const size_t close = Text.find('>', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        i = close + 1;
+    }
+    return out;
+}
+
+int32_t WidestTextInColumn(int32_t Col, const TStrArray2D &Rows)
+{
+    int64_t widest = 0;
+    if (Col < 0)
+        return 0;
+    for (const TStrArray &row : Rows) {
+        if (static_cast<size_t>(Col) >= row.size())
+            continue;
+        const std::string &cell = row[static_cast<size_t>(Col)];
+        const bool tagged =
+            cell.find('<') != std::string::npos && cell.find('>') != std::string::npos;
+        widest = std::max(widest, UTF8CharCount(tagged ? StripTags(cell) : cell));
+    }
+    return static_cast<int32_t>(std::min<int64_t>(widest, INT32_MAX));
+}
+
+} // namespace zarnic
