@@ -1,13 +1,12 @@
 #include "engine/ExecutorFileHelpers.h"
 
-#include <algorithm>
+#include "base/QRLFileAndDirFuncs.h"
+#include "base/QRLFileFinderObjects.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,11 +23,6 @@ bool statOf(const std::string &path, struct stat &st)
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-bool isHiddenName(const std::string &name)
-{
-    return !name.empty() && name[0] == '.';
-}
-
 std::string trimmed(const std::string &text)
 {
     size_t begin = 0, end = text.size();
@@ -37,76 +31,6 @@ std::string trimmed(const std::string &text)
     while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
         --end;
     return text.substr(begin, end - begin);
-}
-
-// Lists one folder; Want: 1 files (anything that is no folder), 2 folders.
-TStrArray listEntries(const std::string &folder, bool includeHidden, int want)
-{
-    TStrArray result;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
-    const std::string base = withTrailingSlash(folder);
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!includeHidden && isHiddenName(name))
-            continue;
-        const std::string full = base + name;
-        const bool folderEntry = isFolder(full);
-        if ((want == 2) == folderEntry)
-            result.push_back(full);
-    }
-    std::sort(result.begin(), result.end());
-    return result;
-}
-
-bool walk(const std::string &folder, bool includeHidden, TStrArray *files, TStrArray *folders,
-          int depth)
-{
-    if (depth > 256)
-        return true; // deeper trees are not real folders of a user
-    for (const std::string &file : listEntries(folder, includeHidden, 1))
-        if (files && isFile(file))
-            files->push_back(file);
-    for (const std::string &sub : listEntries(folder, includeHidden, 2)) {
-        struct stat lst
-        {
-        };
-        if (::lstat(sub.c_str(), &lst) != 0 || S_ISLNK(lst.st_mode))
-            continue; // a link leads into another tree
-        if (folders)
-            folders->push_back(sub);
-        walk(sub, includeHidden, files, folders, depth + 1);
-    }
-    return true;
-}
-
-int openTempBeside(const std::string &target, std::string &tempName)
-{
-    static std::mt19937_64 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
-                      static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-        tempName = target + suffix;
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-bool writeAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -209,110 +133,35 @@ bool isRelativePathInside(const std::string &Path)
     return true;
 }
 
-TStrArray listFiles(const std::string &Folder, bool IncludeHidden)
+TStrArray listFiles(const std::string &Folder)
 {
-    return listEntries(Folder, IncludeHidden, 1);
+    TFileFinderObj finder(Folder, false);
+    finder.SetSortByName(true);
+    if (!finder.Find())
+        return {};
+    return finder.FoundFiles;
 }
 
-TStrArray listFolders(const std::string &Folder, bool IncludeHidden)
+TStrArray listFolders(const std::string &Folder)
 {
-    return listEntries(Folder, IncludeHidden, 2);
+    TFileFinderObj finder(Folder, false);
+    finder.AddFiles = false;
+    finder.AddFolders = true;
+    if (!finder.Find())
+        return {};
+    return finder.FoundFolders;
 }
 
-bool listFilesRecursive(const std::string &Folder, bool IncludeHidden, TStrArray &Files)
+int64_t countLeftEntries(const std::string &Folder)
 {
-    if (!isFolder(Folder))
-        return false;
-    return walk(withoutTrailingSlash(Folder), IncludeHidden, &Files, nullptr, 0);
-}
-
-bool listFoldersRecursive(const std::string &Folder, bool IncludeHidden, TStrArray &Folders)
-{
-    if (!isFolder(Folder))
-        return false;
-    return walk(withoutTrailingSlash(Folder), IncludeHidden, nullptr, &Folders, 0);
-}
-
-int32_t countFolderEntries(const std::string &Folder, bool CountFiles, bool CountFolders,
-                           bool IncludeHidden, bool Recursive)
-{
-    int32_t count = 0;
+    int64_t count = 0;
     std::error_code ec;
-    fs::directory_iterator it(Folder, ec), end;
+    fs::directory_iterator it(withoutTrailingSlash(Folder), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!IncludeHidden && isHiddenName(name))
-            continue;
-        const bool realFolder = it->is_directory(ec) && !it->is_symlink(ec);
-        if (realFolder) {
-            if (CountFolders)
-                ++count;
-            if (Recursive)
-                count += countFolderEntries(it->path().string(), CountFiles, CountFolders,
-                                            IncludeHidden, true);
-        } else if (CountFiles) {
-            ++count;
-        }
+        const bool realFolder = !it->is_symlink(ec) && it->is_directory(ec);
+        count += realFolder ? countLeftEntries(it->path().string()) : 1;
     }
     return count;
-}
-
-bool copyFileWithOptions(const std::string &Source, const std::string &Target, int32_t Flags)
-{
-    struct stat src
-    {
-    };
-    // Only regular files: a pipe or a device would block or never end.
-    if (!statOf(Source, src) || !S_ISREG(src.st_mode) || Target.empty())
-        return false;
-    if (sameEntry(Source, Target))
-        return false;
-    if (existsAtAll(Target) && !(Flags & 1))
-        return false;
-    if (Flags & 2) {
-        std::error_code ec;
-        fs::create_directories(fs::path(Target).parent_path(), ec);
-    }
-    const int in = ::open(Source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    std::string tempName;
-    const int out = openTempBeside(Target, tempName);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        if (!writeAll(out, buffer.data(), static_cast<size_t>(n))) {
-            ok = false;
-            break;
-        }
-    }
-    ::close(in);
-    ok = ok && ::fchmod(out, src.st_mode & 07777) == 0;
-    if (ok && (Flags & 4)) {
-        const struct timespec times[2] = {src.st_atim, src.st_mtim};
-        ::futimens(out, times);
-    }
-    ok = ::fsync(out) == 0 && ok;
-    ok = ::close(out) == 0 && ok;
-    if (!ok || std::rename(tempName.c_str(), Target.c_str()) != 0) {
-        ::unlink(tempName.c_str());
-        return false;
-    }
-    struct stat dst
-    {
-    };
-    return statOf(Target, dst) && dst.st_size == src.st_size;
 }
 
 bool moveFile(const std::string &Source, const std::string &Target)
@@ -323,7 +172,7 @@ bool moveFile(const std::string &Source, const std::string &Target)
         return true;
     if (errno != EXDEV)
         return false;
-    if (!copyFileWithOptions(Source, Target, 1 | 4))
+    if (!CopyFileWithOptions(Source, Target, false, kCopyOverwrite | kCopyKeepDate))
         return false;
     return ::unlink(Source.c_str()) == 0;
 }
@@ -337,31 +186,6 @@ bool renameNoReplace(const std::string &Source, const std::string &Target)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     return std::rename(Source.c_str(), Target.c_str()) == 0;
-}
-
-bool compareFolderTrees(const std::string &Source, const std::string &Target, int32_t Mode)
-{
-    TStrArray files;
-    if (!listFilesRecursive(Source, true, files))
-        return false;
-    const std::string source = withTrailingSlash(Source);
-    const std::string target = withTrailingSlash(Target);
-    for (const std::string &file : files) {
-        const std::string other = target + file.substr(source.size());
-        struct stat a
-        {
-        }, b{};
-        if (!statOf(file, a) || !statOf(other, b) || S_ISDIR(b.st_mode))
-            return false;
-        if (Mode >= 1 && a.st_size != b.st_size)
-            return false;
-        if (Mode >= 2) {
-            std::ifstream x(file, std::ios::binary), y(other, std::ios::binary);
-            if (!x || !y || !StreamsEqual(x, y))
-                return false;
-        }
-    }
-    return true;
 }
 
 bool removeEntry(const std::string &Path)

@@ -1,5 +1,7 @@
 #include "engine/QRLDirCopyObjects.h"
 
+#include "base/QRLFileAndDirFuncs.h"
+#include "base/QRLFileFinderObjects.h"
 #include "engine/ExecutorFileHelpers.h"
 #include "platform/EventLoopWait.h"
 
@@ -14,8 +16,11 @@ TDirCopyObj::TDirCopyObj(const std::string &Source, const std::string &Target, b
                          int32_t OverwriteMode, int32_t VerifyMode)
     : VerifyMode(VerifyMode), OverwriteMode(OverwriteMode),
       Source(Source.empty() ? Source : ef::withTrailingSlash(Source)),
-      Target(Target.empty() ? Target : ef::withTrailingSlash(Target)), Move(Move)
+      Target(Target.empty() ? Target : ef::withTrailingSlash(Target)), Move(Move),
+      Finder(std::make_unique<TFileFinderObj>())
 {
+    ExtensionFilter = Finder->ExtensionFilter.get();
+    NameFilter = Finder->NameFilter.get();
 }
 
 TDirCopyObj::~TDirCopyObj()
@@ -35,14 +40,20 @@ void TDirCopyObj::pause(int32_t milliseconds) const
         SleepKeepingEventsAlive(milliseconds);
 }
 
-bool TDirCopyObj::search(TStrArray &files) const
+bool TDirCopyObj::search()
 {
-    if (IncludeSubFolders)
-        return ef::listFilesRecursive(Source, IncludeHidden, files);
-    if (!ef::isFolder(Source))
-        return false;
-    files = ef::listFiles(Source, IncludeHidden);
-    return true;
+    Finder->ClearResults();
+    Finder->StartFolder = Source;
+    Finder->SearchSubDirs = IncludeSubFolders;
+    Finder->AddHiddenFiles = IncludeHidden;
+    Finder->AddFiles = true;
+    Finder->AddFolders = false;
+    Finder->SortAscending = SortAscending;
+    Finder->SortGroupByFolder = GroupByFolder;
+    Finder->SetSortByDate(SortByDate);
+    Finder->SetSortByName(SortByName);
+    Finder->SetSortBySize(SortBySize);
+    return Finder->Find();
 }
 
 std::string TDirCopyObj::targetOf(const std::string &file) const
@@ -75,16 +86,20 @@ bool TDirCopyObj::Execute()
     }
     CopyFlags = 1 | (KeepFileDate ? 4 : 0) | (CreateFolders ? 2 : 0);
     if (CreateFolders) {
-        TStrArray folders;
-        ef::listFoldersRecursive(Source, true, folders);
-        for (const std::string &folder : folders) {
+        TFileFinderObj folders(Source, true);
+        folders.AddFiles = false;
+        folders.AddFolders = true;
+        folders.AddHiddenFiles = true;
+        folders.Find();
+        for (const std::string &folder : folders.FoundFolders) {
             std::error_code ec;
-            std::filesystem::create_directories(targetOf(folder), ec);
+            if (!std::filesystem::is_symlink(folder, ec)) // links are never entered
+                std::filesystem::create_directories(targetOf(folder), ec);
         }
     }
-    TStrArray files;
-    if (!search(files))
+    if (!search())
         return false;
+    const TStrArray files = Finder->FoundFiles;
     TStrArray toDelete;
     for (const std::string &file : files) {
         const std::string target = targetOf(file);
@@ -112,7 +127,7 @@ bool TDirCopyObj::Execute()
         }
         if (!copy)
             continue;
-        if (ef::copyFileWithOptions(file, target, CopyFlags)) {
+        if (CopyFileWithOptions(file, target, false, CopyFlags)) {
             Copied.push_back(target);
             if (Move)
                 toDelete.push_back(file);
@@ -120,8 +135,7 @@ bool TDirCopyObj::Execute()
             NotCopied.push_back(target);
         }
     }
-    if (VerifyMode >= 1 && VerifyMode <= 3 &&
-        !ef::compareFolderTrees(Source, Target, VerifyMode - 1))
+    if (VerifyMode >= 1 && VerifyMode <= 3 && !CompareFolderTrees(Source, Target, VerifyMode - 1))
         return false;
     if (Move && !toDelete.empty() && NotCopied.empty()) {
         for (const std::string &file : toDelete) {
@@ -134,7 +148,8 @@ bool TDirCopyObj::Execute()
         return false;
     if (!Move)
         return true;
-    if (ef::countFolderEntries(Source, true, false, true, true) > 0)
+    // Besides files, a link to a folder keeps the source: it was not carried over.
+    if (ef::countLeftEntries(Source) > 0)
         return false;
     ef::removeEntry(Source);
     pause(100);
@@ -148,8 +163,8 @@ bool TDirCopyObj::Execute()
 
 bool TDirCopyObj::CheckConflicts()
 {
-    TStrArray files;
-    const bool found = search(files);
+    const bool found = search();
+    const TStrArray files = Finder->FoundFiles;
     ConflictSources.clear();
     ConflictTargets.clear();
     bool result = found;

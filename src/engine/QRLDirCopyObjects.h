@@ -4,7 +4,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace zarnic {
+class TFileFinderObj;
+class TFileExtensionFilterObj;
+class TFileNameFilterObj;
+} // namespace zarnic
 
 namespace zarnic::QRLDirCopyObjects {
 
@@ -28,6 +35,9 @@ public:
     bool CheckConflicts();
 
     int32_t VerifyMode = 0;
+    // The finder's filters, empty at first (every file passes); owned through the finder.
+    TFileExtensionFilterObj *ExtensionFilter = nullptr;
+    TFileNameFilterObj *NameFilter = nullptr;
     int32_t OverwriteMode = 0;
     std::function<void(TDirCopyObj *Sender, const std::string &TargetName, bool &Overwrite)>
         OnExists;
@@ -47,13 +57,14 @@ public:
     int32_t CopyFlags = 7; // 1 overwrite, 2 create the target folder, 4 keep the file date
     bool IncludeSubFolders = true;
     bool IncludeHidden = true;
+    std::unique_ptr<TFileFinderObj> Finder;
     bool KeepFileDate = true;
     bool CreateFolders = true;
     // How the copier pauses between its attempts (a test may record it).
     std::function<void(int32_t Milliseconds)> Sleep;
 
 private:
-    bool search(TStrArray &files) const;
+    bool search();
     std::string targetOf(const std::string &file) const;
     void pause(int32_t milliseconds) const;
 };

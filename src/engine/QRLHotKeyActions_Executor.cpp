@@ -1,5 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/QRLFileAndDirFuncs.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/ExecutorFileHelpers.h"
 #include "engine/QRLDirCopyObjects.h"
@@ -398,7 +399,7 @@ private:
         }
         if (ef::isFile(dest) && !mayOverwrite(dest))
             return;
-        const bool ok = move ? ef::moveFile(item, dest) : ef::copyFileWithOptions(item, dest, 7);
+        const bool ok = move ? ef::moveFile(item, dest) : CopyFileWithOptions(item, dest, false, 7);
         if (ok)
             m_state.RunFiles.push_back(dest);
         else

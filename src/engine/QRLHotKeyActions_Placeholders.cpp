@@ -129,8 +129,8 @@ bool THotKeyActionsObj::ExpandSourceItems(int32_t ActionType, const std::string 
                 ShowActionError(ActionType, SourcePart, aeFolderNotFound, TargetDir);
                 return false;
             }
-            const TStrArray found = entry == kTargetDirFiles ? ef::listFiles(TargetDir, false)
-                                                             : ef::listFolders(TargetDir, false);
+            const TStrArray found =
+                entry == kTargetDirFiles ? ef::listFiles(TargetDir) : ef::listFolders(TargetDir);
             Items.insert(Items.end(), found.begin(), found.end());
         } else {
             sources.push_back(entry);
@@ -153,10 +153,10 @@ bool THotKeyActionsObj::ExpandSourceItems(int32_t ActionType, const std::string 
             }
             // Printing takes the files of a folder; its subfolders are nothing to print.
             if (Mode != 2) {
-                const TStrArray sub = ef::listFolders(folder, false);
+                const TStrArray sub = ef::listFolders(folder);
                 Items.insert(Items.end(), sub.begin(), sub.end());
             }
-            const TStrArray files = ef::listFiles(folder, false);
+            const TStrArray files = ef::listFiles(folder);
             Items.insert(Items.end(), files.begin(), files.end());
         }
     }
