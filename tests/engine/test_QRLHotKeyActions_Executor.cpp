@@ -84,6 +84,23 @@ TEST_F(Executor, ContentCopyTakesFoldersAndFilesOfTheSource)
     EXPECT_FALSE(exists(path("dst/.hidden"))); // the listing skips hidden entries
 }
 
+TEST_F(Executor, TargetFolderListsFeedContentActions)
+{
+    make("chosen/a.txt", "A");
+    make("chosen/sub/b.txt", "B");
+    make("chosen/.hidden", "H");
+    engine.TargetDir = path("chosen");
+    EXPECT_TRUE(run({{2, "%TARGETDIR_FILES% > %TARGETDIR%/../copies"},
+                     {9, "%TARGETDIR% > " + path("moved")},
+                     {10, path("moved")}}));
+    EXPECT_EQ(readBytes(path("copies/a.txt")), "A");
+    EXPECT_FALSE(exists(path("copies/sub")));
+    // Moved content leaves the hidden file behind; the deleted content leaves the folder.
+    EXPECT_EQ(countEntries(path("chosen")), 1u);
+    EXPECT_TRUE(fs::is_directory(path("moved")));
+    EXPECT_EQ(countEntries(path("moved")), 0u);
+}
+
 TEST_F(Executor, DeleteRemovesFilesAndFoldersButNeverFollowsLinks)
 {
     make("keep/precious.txt", "p");
