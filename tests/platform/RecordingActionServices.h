@@ -78,6 +78,8 @@ struct RecordingActionServices
         int32_t DownloadFile(const std::string &URL, const std::string &FileName) override
         {
             r.trace += "get:" + URL + "->" + FileName + " ";
+            if (r.realDownloader)
+                return r.realDownloader->DownloadFile(URL, FileName);
             const auto it = r.answers.find(URL);
             if (it == r.answers.end())
                 return 503;
@@ -121,6 +123,7 @@ struct RecordingActionServices
     std::set<std::string> refusedOpens;
     std::map<std::string, std::pair<int32_t, std::string>> answers; // URL -> status, body
     bool printerWorks = true;
+    TDownloader *realDownloader = nullptr; // when set, downloads go through it
 };
 
 } // namespace zarnic::testing
