@@ -682,8 +682,11 @@ bool THotKeyActionsObj::RunActionList(const THotKeyActionListRec &List)
     m_runInProgress = true;
     bool result = false;
     try {
+        // The waits let the windows run, and an edit there may move the engine's arrays: the
+        // run works on its own copy of the list.
+        const THotKeyActionListRec list = List;
         ActionRunner runner(*this);
-        result = runner.run(List);
+        result = runner.run(list);
     } catch (const std::exception &error) {
         RunningActionType = 0;
         showErrorBox(Texts.StrError, error.what());

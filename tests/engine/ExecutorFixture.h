@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zarnic::testing {
@@ -95,7 +96,7 @@ protected:
         s.Sleep = [this](int32_t ms) {
             sleeps.push_back(ms);
             if (duringSleep)
-                duringSleep();
+                std::exchange(duringSleep, nullptr)(); // once, at the first wait
         };
         return s;
     }

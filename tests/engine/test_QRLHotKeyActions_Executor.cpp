@@ -402,13 +402,27 @@ TEST_F(Executor, ASecondRunDuringAWaitStartsNothing)
 {
     bool inner = true;
     duringSleep = [&] {
-        duringSleep = nullptr;
         inner = engine.RunActionList(list({{17, "inner"}}));
     };
     EXPECT_TRUE(run({{22, "10"}, {17, "outer"}}));
     EXPECT_FALSE(inner);
     EXPECT_EQ(rec.takeTrace(), "settext:outer ");
     EXPECT_FALSE(engine.RunInProgress());
+}
+
+TEST_F(Executor, EditsDuringAWaitDoNotChangeTheRunningList)
+{
+    const int32_t hotKey = engine.AddHotKey(2, 0x74, "k", false, 2, tmp.root());
+    const int32_t listIndex = engine.AddActionList(hotKey, "l", true);
+    engine.AddAction(hotKey, listIndex, 22, "1", true, 0);
+    engine.AddAction(hotKey, listIndex, 17, "second", true, 0);
+    duringSleep = [&] {
+        for (int i = 0; i < 100; ++i) // enough to move the arrays
+            engine.AddAction(hotKey, listIndex, 17, "added", true, 0);
+        engine.DeleteHotKey(hotKey);
+    };
+    EXPECT_TRUE(engine.RunActionList(engine.HotKeys[hotKey].ActionLists[listIndex]));
+    EXPECT_EQ(rec.takeTrace(), "settext:second ");
 }
 
 // ---- Clipboard, paste, programs, web, print ----
