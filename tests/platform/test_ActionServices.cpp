@@ -67,6 +67,12 @@ TEST(ShellOpen, ExitStatusOfTheOpenerIsTheResult)
     EXPECT_FALSE(opener({{"true"}}).OpenDocument(""));
 }
 
+TEST(ShellOpen, DesktopOpenersReportAMissingFile)
+{
+    TPosixShellOpen desktop;
+    EXPECT_FALSE(desktop.OpenDocument("/nonexistent/zarnic-no-such-file.txt"));
+}
+
 TEST(ShellOpen, TargetIsOneArgumentNeverAnOption)
 {
     TempFolder tmp;
