@@ -8,6 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Downloader.h"
 #include "platform/EventLoopWait.h"
+#include "platform/KeyboardInput.h"
 #include "platform/Printers.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ShellOpen.h"
@@ -556,10 +557,13 @@ private:
     void paste()
     {
         clipboardStep();
-        if (e.m_services.Keyboard) {
-            QRLKeyboardSimulator::TKeyboardSimulator simulator(*e.m_services.Keyboard, 250, 100);
+        TKeyboardInput *keyboard = e.m_services.Keyboard;
+        if (keyboard && keyboard->isAvailable()) {
+            QRLKeyboardSimulator::TKeyboardSimulator simulator(*keyboard, 250, 100);
             simulator.Sleep = [this](int32_t ms) { e.sleepFor(ms); };
             simulator.PressKey(4, 86);
+        } else {
+            ++m_errors; // no X11 session: nothing can be typed, which must not pass as done
         }
         wait();
     }

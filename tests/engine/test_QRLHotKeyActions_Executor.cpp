@@ -401,9 +401,7 @@ TEST_F(Executor, EmptyPlaceholderSkipsTheActionAndCounts)
 TEST_F(Executor, ASecondRunDuringAWaitStartsNothing)
 {
     bool inner = true;
-    duringSleep = [&] {
-        inner = engine.RunActionList(list({{17, "inner"}}));
-    };
+    duringSleep = [&] { inner = engine.RunActionList(list({{17, "inner"}})); };
     EXPECT_TRUE(run({{22, "10"}, {17, "outer"}}));
     EXPECT_FALSE(inner);
     EXPECT_EQ(rec.takeTrace(), "settext:outer ");
@@ -450,6 +448,13 @@ TEST_F(Executor, PasteFillsTheClipboardFirstThenTypesCtrlV)
     EXPECT_TRUE(run({{17, "t"}, {18, ""}}));
     EXPECT_EQ(rec.takeTrace(), "settext:t down17 down86 up86 up17 settext:t ");
     EXPECT_EQ(sleeps, (std::vector<int32_t>{100, 250, 100, 250, 100, 250, 100, 250, 100, 100}));
+}
+
+TEST_F(Executor, PasteWithoutKeyInjectionFails)
+{
+    rec.keyboardAvailable = false;
+    EXPECT_FALSE(run({{17, "t"}, {18, ""}}));
+    EXPECT_EQ(rec.takeTrace(), "settext:t settext:t ");
 }
 
 TEST_F(Executor, ProgramArgumentsNeverSplitAtPlaceholderValues)

@@ -115,7 +115,7 @@ struct RecordingActionServices
         {
             r.trace += std::string(Flags & 2 ? "up" : "down") + std::to_string(Key) + " ";
         }
-        bool isAvailable() const override { return true; }
+        bool isAvailable() const override { return r.keyboardAvailable; }
     } keyboard{*this};
 
     std::string clipboardText;
@@ -123,6 +123,7 @@ struct RecordingActionServices
     std::set<std::string> refusedOpens;
     std::map<std::string, std::pair<int32_t, std::string>> answers; // URL -> status, body
     bool printerWorks = true;
+    bool keyboardAvailable = true;
     TDownloader *realDownloader = nullptr; // when set, downloads go through it
 };
 
