@@ -249,8 +249,10 @@ std::string TActionListWindow::SelectedFolder() const
 
 void TActionListWindow::ChooseSelectedItem()
 {
+    // Keys typed while a parent list runs (its waits let events through) must not act on a
+    // level that is about to change.
     const int32_t list = SelectedActionListID();
-    if (list < 0)
+    if (list < 0 || Engine.RunInProgress())
         return;
     if (!Engine.HasChildActionLists(m_hotKeyIndex, list)) {
         accept();
@@ -266,7 +268,8 @@ void TActionListWindow::ChooseSelectedItem()
 
 void TActionListWindow::GoBack()
 {
-    if (CurrentParent == -1 || !Engine.IsValidActionListIndex(m_hotKeyIndex, CurrentParent))
+    if (CurrentParent == -1 || Engine.RunInProgress() ||
+        !Engine.IsValidActionListIndex(m_hotKeyIndex, CurrentParent))
         return;
     ShowLevel(Engine.HotKeys[m_hotKeyIndex].ActionLists[CurrentParent].Parent);
     selectFirstRow();

@@ -29,19 +29,6 @@ private:
     T m_old;
 };
 
-// Every form of the target-folder placeholder counts: the executor expands it in any letter
-// case, and the two list forms need the folder as well.
-bool paramNeedsTargetDir(const std::string &param)
-{
-    std::string upper;
-    upper.reserve(param.size());
-    for (char c : param)
-        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    return upper.find("%TARGETDIR%") != std::string::npos ||
-           upper.find("%TARGETDIR_FILES%") != std::string::npos ||
-           upper.find("%TARGETDIR_DIRS%") != std::string::npos;
-}
-
 } // namespace
 
 void THotKeyActionsObj::HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID)
@@ -134,6 +121,8 @@ bool THotKeyActionsObj::ShowActionListWindow(int32_t HotKeyIndex)
         if (showChooser) {
             result = showChooser(window);
         } else {
+            // Modal from the start: exec() cannot make an already shown window modal.
+            window.setWindowModality(Qt::ApplicationModal);
             window.show();
             x11::activateWindowWithTime(window, m_pressTime);
             result = window.exec();
@@ -176,7 +165,7 @@ bool THotKeyActionsObj::ActionListNeedsTargetDir(int32_t HotKeyIndex, int32_t Ac
     if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
         return false;
     for (const THotKeyActionRec &action : HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Actions)
-        if ((!OnlyActive || action.Active) && paramNeedsTargetDir(action.Param))
+        if ((!OnlyActive || action.Active) && ActionParamNeedsTargetDir(action.Param))
             return true;
     return false;
 }

@@ -1,0 +1,325 @@
+#include "engine/ActionListWindow.h"
+#include "engine/QRLHotKeyActions.h"
+
+#include "../platform/RecordingHotKeyObj.h"
+#include "StandInFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace zarnic;
+using namespace zarnic::QRLHotKeyActions;
+using zarnic::testing::FixedKeyboardLayout;
+using zarnic::testing::RecordingHotKeyObj;
+using zarnic::testing::StandInFileManager;
+
+namespace {
+
+constexpr int32_t kTypeCreateTextFile = 12;
+constexpr int32_t kTypeOpen = 1;
+constexpr int32_t kTypeWait = 22;
+
+class Press : public ::testing::Test
+{
+protected:
+    Press() : engine(hotKeys, layout, services())
+    {
+        root = tmp.path().toStdString();
+        for (const char *name : {"a", "b", "c", "out"})
+            std::filesystem::create_directory(root + "/" + name);
+        engine.Texts.StrError = "Error";
+        engine.Texts.StrNoExplorerWindow = "No open Explorer-Window found!";
+        engine.Texts.StrNoActions = "No Actions";
+        engine.Texts.StrNoActionList = "No Action List";
+        engine.Texts.StrTargetFolder = "Target Folder";
+        engine.errorBox = [this](const std::string &caption, const std::string &text) {
+            boxes.push_back(caption + "|" + text);
+        };
+        engine.inputComboBox = [this](const std::string &, const std::string &prompt,
+                                      const std::string &, const std::string &,
+                                      const std::string &preset, const TStrArray &items) {
+            asked.push_back(prompt + "|" + preset);
+            askedItems = items;
+            return answer(preset);
+        };
+        engine.SetFileManagerFolders(&folders);
+    }
+    TActionServices services()
+    {
+        TActionServices s;
+        s.Sleep = [this](int32_t) {
+            if (duringWait)
+                std::exchange(duringWait, nullptr)();
+        };
+        return s;
+    }
+    // A HotKey of the type whose lists each write "<name>.txt" into Folder.
+    int32_t addHotKey(int32_t type, int32_t key, const std::vector<std::string> &lists,
+                      const std::string &folder = "%TARGETDIR%")
+    {
+        const int32_t index = engine.AddHotKey(2, key, "keys", true, type, root);
+        for (const std::string &name : lists) {
+            const int32_t list = engine.AddActionList(index, name, true);
+            engine.AddAction(index, list, kTypeCreateTextFile, folder + " > " + name + ".txt > x",
+                             true, 0);
+        }
+        return index;
+    }
+    void press(int32_t index) { hotKeys.press(engine.HotKeys[index].ID, 1234); }
+    bool written(const std::string &folder, const std::string &name) const
+    {
+        return std::filesystem::exists(root + "/" + folder + "/" + name + ".txt");
+    }
+
+    QTemporaryDir tmp;
+    std::string root;
+    RecordingHotKeyObj hotKeys;
+    FixedKeyboardLayout layout;
+    StandInFileManager folders;
+    THotKeyActionsObj engine;
+    std::vector<std::string> boxes, asked;
+    TStrArray askedItems;
+    std::function<std::string(const std::string &)> answer = [](const std::string &p) { return p; };
+    std::function<void()> duringWait;
+};
+
+TEST_F(Press, TypeOneRunsAtOnceWithoutAFolderWhenNoneIsUsed)
+{
+    const int32_t h = addHotKey(1, 0x74, {"one"}, root + "/out");
+    engine.AddAction(h, 0, kTypeOpen, "%TARGETDIR%/x", false,
+                     0); // inactive: needs nothing
+    press(h);
+    EXPECT_TRUE(written("out", "one")) << "a type-1 list keeps its name Default";
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(engine.LastHotKeyPressed(), h);
+}
+
+TEST_F(Press, TypeOneTakesTheFolderOfTheOpenWindows)
+{
+    const int32_t h = addHotKey(1, 0x74, {"one"});
+    // No window: the error, nothing runs.
+    press(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Error|No open Explorer-Window found!"}));
+    // One window: that folder, without asking.
+    folders.showFolders({root + "/b"});
+    press(h);
+    EXPECT_TRUE(written("b", "one"));
+    EXPECT_TRUE(asked.empty());
+    // Three windows: sorted descending, the focused one preset.
+    folders.showFolders({root + "/a", root + "/c", root + "/b"});
+    folders.foreground = "1";
+    answer = [](const std::string &preset) { return preset; };
+    press(h);
+    EXPECT_EQ(askedItems, (TStrArray{root + "/c", root + "/b", root + "/a"}));
+    EXPECT_EQ(asked.back(), "Target Folder:|" + root + "/a");
+    EXPECT_TRUE(written("a", "one"));
+    // Without a focused window the first sorted folder is preset; cancel runs
+    // nothing.
+    folders.foreground.clear();
+    std::filesystem::remove(root + "/c/Default.txt");
+    answer = [](const std::string &) { return kNulText; };
+    press(h);
+    EXPECT_EQ(asked.back(), "Target Folder:|" + root + "/c");
+    EXPECT_FALSE(written("c", "one"));
+}
+
+TEST_F(Press, EveryPressStartsWithoutTheEarlierFolder)
+{
+    const int32_t h = addHotKey(1, 0x74, {"one"});
+    folders.showFolders({root + "/b"});
+    press(h);
+    ASSERT_EQ(engine.TargetDir, root + "/b");
+    folders.showFolders({});
+    press(h);
+    EXPECT_EQ(engine.TargetDir, "");
+    const int32_t m = addHotKey(2, 0x75, {"m"});
+    engine.TargetDir = root + "/b";
+    engine.showChooser = [](TActionListWindow &) {
+        return static_cast<int32_t>(QDialog::Rejected);
+    };
+    press(m);
+    EXPECT_EQ(engine.TargetDir, "");
+}
+
+TEST_F(Press, NoListsGiveTheMessageOfTheType)
+{
+    const int32_t m = engine.AddHotKey(2, 0x76, "empty", true, 2, root);
+    press(m);
+    engine.ShowErrorMessageNoActionList = false;
+    press(m);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Error|No Action List"}));
+}
+
+TEST_F(Press, ChooserRunsThePickedListAndClearsItsFlag)
+{
+    const int32_t m = addHotKey(2, 0x75, {"first", "second"}, root + "/out");
+    bool openInside = false;
+    int shown = 0;
+    engine.showChooser = [&](TActionListWindow &w) {
+        ++shown;
+        openInside = engine.ActionListWindowOpen;
+        press(m); // a second press while the chooser is open does nothing
+        EXPECT_EQ(w.Rows.size(), 2u);
+        w.lb_actionlist->setCurrentRow(1);
+        w.ChooseSelectedItem();
+        return static_cast<int32_t>(w.result());
+    };
+    press(m);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(openInside);
+    EXPECT_TRUE(written("out", "second"));
+    EXPECT_FALSE(written("out", "first"));
+    EXPECT_FALSE(engine.ActionListWindowOpen);
+}
+
+TEST_F(Press, FlagIsClearedWhenTheRunFails)
+{
+    const int32_t m = engine.AddHotKey(2, 0x75, "failing", true, 2, root);
+    engine.AddActionList(m, "bad", true);
+    engine.AddAction(m, 0, kTypeOpen, root + "/missing.txt", true, 0);
+    engine.showChooser = [](TActionListWindow &w) {
+        w.lb_actionlist->setCurrentRow(0);
+        w.ChooseSelectedItem();
+        return static_cast<int32_t>(w.result());
+    };
+    EXPECT_FALSE(engine.ShowActionListWindow(m));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(engine.ActionListWindowOpen);
+    EXPECT_FALSE(engine.ShowActionListWindow(m)) << "opens again";
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(Press, NestedListsRunWithTheFolderInTheField)
+{
+    // parent (writes parent.txt) > child (writes child.txt); both into the target
+    // folder.
+    const int32_t m = addHotKey(3, 0x75, {"parent", "child", "sibling"});
+    engine.HotKeys[m].ActionLists[1].Parent = 0;
+    folders.showFolders({root + "/a"});
+    std::vector<std::string> trail;
+    engine.showChooser = [&](TActionListWindow &w) {
+        EXPECT_EQ(w.TargetDirMode, 1);
+        EXPECT_EQ(w.ed_targetdir->text().toStdString(), root + "/a");
+        w.ed_targetdir->setText(QString::fromStdString(root + "/b"));
+        w.lb_actionlist->setCurrentRow(0);
+        w.ChooseSelectedItem(); // the parent runs now, the window stays
+        trail.push_back(std::to_string(w.Rows.size()) + (w.bt_back->isVisibleTo(&w) ? "b" : ""));
+        w.GoBack();
+        trail.push_back(std::to_string(w.Rows.size()) + (w.bt_back->isVisibleTo(&w) ? "b" : ""));
+        w.GoBack(); // at the top: nothing
+        w.lb_actionlist->setCurrentRow(0);
+        w.ChooseSelectedItem();
+        w.ed_targetdir->setText(QString::fromStdString(root + "/c"));
+        w.lb_actionlist->setCurrentRow(0);
+        w.ChooseSelectedItem(); // the child: the window closes
+        return static_cast<int32_t>(w.result());
+    };
+    press(m);
+    EXPECT_EQ(trail, (std::vector<std::string>{"1b", "2"}));
+    EXPECT_TRUE(written("b", "parent"));
+    EXPECT_TRUE(written("c", "child"));
+    EXPECT_FALSE(written("a", "parent"));
+}
+
+TEST_F(Press, APressDuringARunLeavesItsFolder)
+{
+    const int32_t m = engine.AddHotKey(2, 0x75, "slow", true, 2, root);
+    engine.AddActionList(m, "wait then write", true);
+    engine.AddAction(m, 0, kTypeWait, "10", true, 0);
+    engine.AddAction(m, 0, kTypeCreateTextFile, "%TARGETDIR% > late.txt > x", true, 0);
+    const int32_t one = addHotKey(1, 0x74, {"one"});
+    folders.showFolders({root + "/b"});
+    engine.showChooser = [](TActionListWindow &w) {
+        w.lb_actionlist->setCurrentRow(0);
+        w.ChooseSelectedItem();
+        return static_cast<int32_t>(w.result());
+    };
+    engine.ShowTargetDirOnlyIfRequired = false;
+    duringWait = [&] {
+        folders.showFolders({root + "/c"});
+        press(one);
+        press(m);
+    };
+    press(m);
+    EXPECT_TRUE(written("b", "late"));
+    EXPECT_FALSE(written("c", "one"));
+    EXPECT_FALSE(engine.ActionListWindowOpen);
+}
+
+TEST_F(Press, NeedsTargetDirJudgesActiveListsAndActions)
+{
+    const int32_t h = engine.AddHotKey(2, 0x75, "k", false, 2, root);
+    engine.AddActionList(h, "l", true);
+    engine.AddAction(h, 0, kTypeOpen, "/x", true, 0);
+    EXPECT_FALSE(engine.HotKeyNeedsTargetDir(h, true));
+    engine.AddAction(h, 0, kTypeOpen, "%TARGETDIR_FILES%", false, 0);
+    EXPECT_FALSE(engine.HotKeyNeedsTargetDir(h, true));
+    EXPECT_TRUE(engine.HotKeyNeedsTargetDir(h, false));
+    engine.AddAction(h, 0, kTypeOpen, "%targetdir%/y", true, 0);
+    EXPECT_TRUE(engine.ActionListNeedsTargetDir(h, 0, true));
+    engine.UpdateActionList(h, 0, "l", false);
+    EXPECT_FALSE(engine.HotKeyNeedsTargetDir(h, true));
+    EXPECT_FALSE(engine.HotKeyNeedsTargetDir(9, false));
+    EXPECT_FALSE(engine.ActionListNeedsTargetDir(h, 4, false));
+}
+
+TEST_F(Press, ChooserRowsHeightAndFolderField)
+{
+    const int32_t m = addHotKey(3, 0x75, {"x", "y", "z", "off"}, root);
+    engine.UpdateActionList(m, 3, "off", false);
+    engine.HotKeys[m].ActionLists[2].Parent = 1;
+    TActionListWindow w(engine, m, 2, 320, 460, 30, false, true, false, false);
+    EXPECT_EQ(w.Rows.size(), 2u) << "the inactive list and the child are not shown";
+    EXPECT_TRUE(w.Rows[1].HasChildren);
+    EXPECT_FALSE(w.pa_oben->isVisibleTo(&w));
+    EXPECT_EQ(w.height(), 2 * 30 + w.pa_unten->sizeHint().height() + 20);
+    EXPECT_EQ(w.SelectedFolder(), "");
+
+    folders.showFolders({root + "/a", root + "/b", root + "/c"});
+    folders.foreground = "2";
+    TActionListWindow always(engine, m, 2, 320, 460, 30, false, true, true, false);
+    EXPECT_EQ(always.TargetDirMode, 2);
+    EXPECT_EQ(always.SelectedFolder(), root + "/b");
+    EXPECT_EQ(always.height(), 2 * 30 + always.pa_unten->sizeHint().height() + 20 +
+                                   always.pa_oben->sizeHint().height() + 21);
+    folders.showFolders({});
+    TActionListWindow none(engine, m, 2, 320, 460, 30, false, true, true, false);
+    EXPECT_EQ(none.TargetDirMode, 1) << "always shown: an empty edit";
+    EXPECT_EQ(none.SelectedFolder(), "");
+}
+
+TEST(ChooserPlace, CursorAndScreenCentre)
+{
+    struct Row
+    {
+        const char *tag;
+        int32_t position;
+        QPoint cursor;
+        QRect screen;
+        QPoint expected;
+    };
+    const QSize outer(320, 200), client(320, 180);
+    const std::vector<Row> rows = {
+        {"centred on cursor", 2, {500, 400}, {0, 0, 1280, 1024}, {340, 300}},
+        {"lower right", 2, {1279, 1023}, {0, 0, 1280, 1024}, {960, 744}},
+        {"upper left", 2, {3, 3}, {0, 0, 1280, 1024}, {0, 0}},
+        {"second screen", 2, {1290, 10}, {1280, 0, 1024, 768}, {1280, 0}},
+        {"screen centre", 1, {5, 5}, {1280, 0, 1024, 768}, {1280 + 352, 284}},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(
+            TActionListWindow::WindowPlace(row.position, row.cursor, row.screen, outer, client),
+            row.expected)
+            << row.tag;
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "engine/ActionListWindow.h"
+#include "engine/QRLHotKeyActions.h"
+#include "platform/x11/X11HotKeyObj.h"
+
+#include "../platform/RecordingHotKeyObj.h"
+#include "../platform/X11TestLock.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace zarnic;
+using namespace zarnic::QRLHotKeyActions;
+using zarnic::QRLHotKeyObjects::TX11HotKeyObj;
+using zarnic::testing::FixedKeyboardLayout;
+
+namespace {
+
+constexpr int32_t kCtrlShift = 2 | 4;
+constexpr int32_t kVkF8 = 0x77, kVkF9 = 0x78;
+constexpr int32_t kTypeCreateTextFile = 12;
+
+bool waitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Presses keys as the user would: through XTest on a connection of its own, so that they reach
+// whatever window has the keyboard focus.
+class Typist
+{
+public:
+    Typist() : m_display(XOpenDisplay(nullptr)) {}
+    ~Typist()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool ok() const { return m_display != nullptr; }
+    void type(std::vector<KeySym> keys)
+    {
+        for (KeySym sym : keys)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), True, CurrentTime);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *it), False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+private:
+    Display *m_display;
+};
+
+class X11Press : public ::testing::Test
+{
+protected:
+    X11Press() : engine(hotKeys, layout)
+    {
+        root = tmp.path().toStdString();
+        engine.errorBox = [this](const std::string &c, const std::string &t) {
+            boxes.push_back(c + "|" + t);
+        };
+    }
+    void SetUp() override { ASSERT_TRUE(typist.ok()) << "needs an X server ($DISPLAY)"; }
+
+    int32_t addHotKey(int32_t type, int32_t key, const std::vector<std::string> &lists)
+    {
+        const int32_t index = engine.AddHotKey(kCtrlShift, key, "chooser test", true, type, root);
+        for (const std::string &name : lists) {
+            const int32_t list = engine.AddActionList(index, name, true);
+            engine.AddAction(index, list, kTypeCreateTextFile, root + " > " + name + ".txt > x",
+                             true, 0);
+        }
+        EXPECT_TRUE(engine.HotKeys[index].Active) << "the grab of the combination";
+        return index;
+    }
+    bool written(const std::string &name) const
+    {
+        return std::filesystem::exists(root + "/" + name + ".txt");
+    }
+    // Types each step once the chooser holds the keyboard focus; the steps run inside the
+    // chooser's own modal loop.
+    void whenChooserHasFocus(std::deque<std::vector<KeySym>> steps)
+    {
+        m_steps = std::move(steps);
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *chooser = qobject_cast<TActionListWindow *>(QApplication::activeModalWidget());
+            if (chooser && !m_clock.isValid())
+                m_clock.start();
+            // A chooser that never gets the focus must not hold the test forever.
+            if (chooser && m_clock.elapsed() > 4000) {
+                noFocus = true;
+                chooser->reject();
+                return;
+            }
+            if (!chooser || !chooser->lb_actionlist->hasFocus() || !chooser->isActiveWindow() ||
+                engine.RunInProgress())
+                return;
+            if (m_steps.empty()) {
+                m_timer.stop();
+                return;
+            }
+            ++chooserSeen;
+            typist.type(m_steps.front());
+            m_steps.pop_front();
+        });
+        m_timer.start();
+    }
+
+    zarnic::testing::X11TestLock lock;
+    Typist typist;
+    QTemporaryDir tmp;
+    std::string root;
+    TX11HotKeyObj hotKeys;
+    FixedKeyboardLayout layout;
+    THotKeyActionsObj engine;
+    std::vector<std::string> boxes;
+    int chooserSeen = 0;
+    bool noFocus = false;
+
+private:
+    std::deque<std::vector<KeySym>> m_steps;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+TEST_F(X11Press, TypeOneRunsItsListAtOnce)
+{
+    addHotKey(1, kVkF8, {"single"});
+    typist.type({XK_Control_L, XK_Shift_L, XK_F8});
+    EXPECT_TRUE(waitFor([&] { return written("single"); }));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(X11Press, ChooserTakesTheFocusAndRunsTheSecondList)
+{
+    addHotKey(2, kVkF9, {"first", "second", "third"});
+    whenChooserHasFocus({{XK_Down}, {XK_Return}});
+    typist.type({XK_Control_L, XK_Shift_L, XK_F9});
+    EXPECT_TRUE(waitFor([&] { return written("second"); }));
+    EXPECT_FALSE(written("first"));
+    EXPECT_FALSE(written("third"));
+    EXPECT_GE(chooserSeen, 2);
+    EXPECT_FALSE(noFocus) << "the chooser never had the keyboard focus";
+    EXPECT_TRUE(waitFor([&] { return !engine.ActionListWindowOpen; }));
+}
+
+TEST_F(X11Press, NestedListAndBack)
+{
+    const int32_t h = addHotKey(3, kVkF9, {"parent", "child", "sibling"});
+    engine.HotKeys[h].ActionLists[1].Parent = 0;
+    // Enter on the parent runs it and shows its child; Backspace returns; Down, Enter picks the
+    // sibling.
+    whenChooserHasFocus({{XK_Return}, {XK_BackSpace}, {XK_Down}, {XK_Return}});
+    typist.type({XK_Control_L, XK_Shift_L, XK_F9});
+    EXPECT_TRUE(waitFor([&] { return written("sibling"); }));
+    EXPECT_TRUE(written("parent"));
+    EXPECT_FALSE(written("child"));
+}
+
+} // namespace
