@@ -2,8 +2,11 @@
 #include "engine/QRLHotKeyActions.h"
 #include "platform/x11/X11HotKeyObj.h"
 
+#include "../platform/PrivateSessionBus.h"
 #include "../platform/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
+#include "platform/dbus/DBusFileManagerFolders.h"
+#include "platform/x11/X11Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,47 @@ TEST_F(X11Press, NestedListAndBack)
     EXPECT_TRUE(waitFor([&] { return written("sibling"); }));
     EXPECT_TRUE(written("parent"));
     EXPECT_FALSE(written("child"));
+}
+
+TEST_F(X11Press, TypeOneTakesItsFolderFromTheFileManagerOverDBus)
+{
+    zarnic::testing::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "needs dbus-daemon";
+    TDBusFileManagerFolders fileManager(bus.address().toStdString(), 500,
+                                        [] { return std::string("2"); });
+    engine.SetFileManagerFolders(&fileManager);
+    engine.Texts.StrNoExplorerWindow = "No open Explorer-Window found!";
+    const int32_t h = engine.AddHotKey(kCtrlShift, kVkF8, "folder", true, 1, root);
+    engine.AddAction(h, 0, kTypeCreateTextFile, "%TARGETDIR% > here.txt > x", true, 0);
+    std::vector<std::string> presets;
+    engine.inputComboBox = [&](const std::string &, const std::string &, const std::string &,
+                               const std::string &, const std::string &preset, const TStrArray &) {
+        presets.push_back(preset);
+        return preset;
+    };
+    QStringList urls;
+    for (const char *name : {"a", "b", "c"}) {
+        std::filesystem::create_directory(root + "/" + name);
+        urls << QString::fromStdString("file://" + root + "/" + name);
+    }
+    const auto pressAndWait = [&](const std::string &folder) {
+        typist.type({XK_Control_L, XK_Shift_L, XK_F8});
+        return waitFor([&] { return std::filesystem::exists(folder + "/here.txt"); }, 2000);
+    };
+    // No file manager: the error, nothing runs.
+    EXPECT_FALSE(pressAndWait(root));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"|No open Explorer-Window found!"}));
+    {
+        zarnic::testing::FileManagerStandIn one(bus.address(), {{"1", {urls[1]}}});
+        ASSERT_TRUE(one.registered());
+        EXPECT_TRUE(pressAndWait(root + "/b")) << "one folder: taken at once";
+        EXPECT_TRUE(presets.empty());
+    }
+    zarnic::testing::FileManagerStandIn three(
+        bus.address(), {{"1", {urls[0]}}, {"2", {urls[2]}}, {"3", {urls[1]}}});
+    ASSERT_TRUE(three.registered());
+    EXPECT_TRUE(pressAndWait(root + "/c")) << "the focused window's folder is the preset";
+    EXPECT_EQ(presets, (std::vector<std::string>{root + "/c"}));
 }
 
 } // namespace
