@@ -194,6 +194,9 @@ void TDocCSV::splitText(std::string_view Text)
         else
             Explode2DQuotedMulti(rows, Text, quote, lineBreakList, separatorList);
     }
+    // A line break at the end of the text closes the last row; it does not open another.
+    if (rows.size() > 1 && rows.back().size() == 1 && rows.back()[0].empty())
+        rows.pop_back();
     AddRows(rows);
 }
 
