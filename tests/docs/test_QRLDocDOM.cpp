@@ -89,6 +89,25 @@ TEST(DocDOM, FirstByNameLastBySelector)
     EXPECT_EQ(text, "-");
 }
 
+TEST(DocDOM, MetadataQueries)
+{
+    TDocDOM dom;
+    dom.ParseText(R"(<container><rootfiles><rootfile full-path=" OEBPS/c.opf " media-type="x"/>)"
+                  R"(</rootfiles></container><meta property="schema:numberOfPages" content="12"/>)"
+                  R"(<pages> 7 </pages><dc:title>T</dc:title>)");
+    std::string value;
+    dom.GetAttributeBySelector("rootfile", "full-path", "-", true, value);
+    EXPECT_EQ(value, "OEBPS/c.opf");
+    dom.GetAttributeBySelector("rootfile", "missing", "-", true, value);
+    EXPECT_EQ(value, "-");
+    dom.GetAttributeBySelector("meta[property=schema:numberOfPages]", "content", "", false, value);
+    EXPECT_EQ(value, "12");
+    EXPECT_EQ(dom.GetIntByName("pages", -1), 7);
+    EXPECT_EQ(dom.GetIntByName("dc:title", -1), -1);
+    dom.GetTextByName("dc:title", false, "", value);
+    EXPECT_EQ(value, "T");
+}
+
 struct SelectorCase
 {
     const char *Tag;
