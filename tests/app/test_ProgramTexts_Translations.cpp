@@ -5,6 +5,7 @@
 #include "lang/SprResGlobal.h"
 #include "lang/SprTextTables.h"
 
+#include "../common/EmptyWorkingFolder.h"
 #include "../common/LangDataReader.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace zarnic {
@@ -79,27 +79,6 @@ std::multiset<std::string> marks(const std::string &text)
         found.insert(it->str());
     return found;
 }
-
-class EmptyWorkingFolder
-{
-public:
-    EmptyWorkingFolder()
-        : m_previous(fs::current_path()),
-          m_folder(fs::temp_directory_path() / ("zarnic-progtexts-" + std::to_string(::getpid())))
-    {
-        fs::create_directories(m_folder);
-        fs::current_path(m_folder);
-    }
-    ~EmptyWorkingFolder()
-    {
-        fs::current_path(m_previous);
-        fs::remove_all(m_folder);
-    }
-
-private:
-    fs::path m_previous;
-    fs::path m_folder;
-};
 
 class ProgramTranslation : public ::testing::TestWithParam<CoverageRow>
 {
@@ -166,7 +145,7 @@ TEST_P(ProgramTranslation, SwitchFillsTheTableFromCompiledTexts)
     const std::map<int32_t, std::string> file = readDataFile(row.Code);
     ASSERT_EQ(compiledTexts(row.Code), file);
     {
-        EmptyWorkingFolder away;
+        testdata::EmptyWorkingFolder away("zarnic-progtexts-");
         SetLanguage(0);
         SetLanguage(row.Language);
     }

@@ -3,6 +3,7 @@
 #include "lang/SprResGlobal.h"
 #include "lang/SprTextTables.h"
 
+#include "../common/EmptyWorkingFolder.h"
 #include "../common/LangDataReader.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace zarnic {
@@ -282,28 +282,6 @@ std::multiset<std::string> placeholders(const std::string &text)
     return found;
 }
 
-// Moves into an empty folder for the lifetime of the object, so that no data file is at hand.
-class EmptyWorkingFolder
-{
-public:
-    EmptyWorkingFolder()
-        : m_previous(fs::current_path()),
-          m_folder(fs::temp_directory_path() / ("zarnic-lang-" + std::to_string(::getpid())))
-    {
-        fs::create_directories(m_folder);
-        fs::current_path(m_folder);
-    }
-    ~EmptyWorkingFolder()
-    {
-        fs::current_path(m_previous);
-        fs::remove_all(m_folder);
-    }
-
-private:
-    fs::path m_previous;
-    fs::path m_folder;
-};
-
 class Translation : public ::testing::TestWithParam<CoverageRow>
 {
 protected:
@@ -350,7 +328,7 @@ TEST_P(Translation, SwitchFillsTheTableFromCompiledTexts)
     const std::map<int32_t, std::string> file = readDataFile(row.Code);
     ASSERT_EQ(compiledTexts(row.Code), file);
     {
-        EmptyWorkingFolder away;
+        testdata::EmptyWorkingFolder away("zarnic-lang-");
         SetLanguage(0);
         SetLanguage(row.Language);
     }
