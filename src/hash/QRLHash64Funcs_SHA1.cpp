@@ -48,8 +48,12 @@ inline void expandSha1(uint32_t *W)
 }
 
 // Lambdas inside do not inherit a function's target attribute: switch it on for the region.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sha,sse4.1"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("sha,sse4.1")
+#endif
 
 // The unrolling helper again, compiled for the same target as the code that calls it.
 template <size_t N, typename F>
@@ -99,7 +103,11 @@ void sha1Blocks(uint32_t *state, const uint8_t *data, size_t blocks)
     state[4] = static_cast<uint32_t>(_mm_extract_epi32(e0, 3));
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 } // namespace
 

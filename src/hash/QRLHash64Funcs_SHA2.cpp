@@ -136,8 +136,12 @@ void sha256Portable(uint32_t *state, const uint8_t *data, size_t blocks)
 }
 
 // Lambdas inside do not inherit a function's target attribute: switch it on for the region.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sha,sse4.1"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("sha,sse4.1")
+#endif
 
 // The unrolling helper again, compiled for the same target as the code that calls it.
 template <size_t N, typename F>
@@ -190,7 +194,11 @@ void sha256Blocks(uint32_t *state, const uint8_t *data, size_t blocks)
     _mm_storeu_si128(reinterpret_cast<__m128i *>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 using U64x2 = uint64_t __attribute__((vector_size(16)));
 using U64x4 = uint64_t __attribute__((vector_size(32)));

@@ -1,0 +1,110 @@
+// A minimal program on the component: one settings tab with a check box, an edit and a radio
+// group. It prints what it read and whether its window shows, and closes itself.
+//
+// Environment: HOST_GEOMETRY "left,top,width,height" moves and resizes the window before it
+// closes; HOST_CLOSE_AFTER_MS (default 400) how long the window stays open.
+
+#include "framework/QORProgObj.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+
+using namespace zarnic;
+
+namespace {
+
+constexpr int32_t kFlagID = 1;
+constexpr int32_t kNameID = 2;
+constexpr int32_t kModeID = 3;
+
+void printValues(const TQORProgObj &AProg)
+{
+    std::cout << "flag=" << AProg.SettingsGetBool(kFlagID, false) << "\n"
+              << "name=" << AProg.SettingsGetString(kNameID, "?") << "\n"
+              << "mode=" << AProg.SettingsGetInt(kModeID, -1) << "\n"
+              << "modetext=" << AProg.SettingsGetString(kModeID, "?") << std::endl;
+}
+
+void printGeometry(const QWidget &AWindow)
+{
+    std::cout << "geometry=" << AWindow.x() << "," << AWindow.y() << "," << AWindow.width() << ","
+              << AWindow.height() << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PrepareBatchModePlatform(argc, argv, true);
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.resize(420, 300);
+
+    TQORProgObj prog(&window);
+    prog.SetProgName("ZarnicHost");
+    prog.ProgID = "ZH";
+    prog.SetProgFileExtSettings("zns");
+    prog.EnableParameterHide = true;
+    prog.EnableBatchProcessor = true;
+    prog.SetSettingsAutoSaveOnExit(true);
+    prog.EnableAutoMaximizeIfProgIsTooBigForScreen = false;
+    prog.TrayMinimizeToTrayIcon = true;
+
+    const int32_t tab = prog.SettingsAddTabProgText(QVariant(1), "host");
+    prog.SettingsAddCheckBox(tab, 0, false, "flag", false, kFlagID);
+    prog.SettingsAddEdit(tab, 0, false, "name", "abc", kNameID);
+    const int32_t group = prog.SettingsAddRadioGroup(tab, "mode", 1, kModeID);
+    prog.SettingsAddRadioItemProgText(tab, group, 1, "one", QVariant(2), false, 0, 0, 4);
+    prog.SettingsAddRadioItemProgText(tab, group, 2, "two", QVariant(3), false, 0, 0, 5);
+
+    prog.OnOpenFiles = [](const TStrArray &AFiles, const TStrArray &AFolders) {
+        for (const std::string &file : AFiles)
+            std::cout << "open-file=" << file << "\n";
+        for (const std::string &folder : AFolders)
+            std::cout << "open-folder=" << folder << "\n";
+    };
+    prog.OnBatchProcess = [&prog](const TStrArray &AFiles, const TStrArray &AFolders,
+                                  const TStrArray &AParameters, const TKeyValueArrayObj &AValues) {
+        printValues(prog);
+        for (const std::string &file : AFiles)
+            std::cout << "batch-file=" << file << "\n";
+        for (const std::string &folder : AFolders)
+            std::cout << "batch-folder=" << folder << "\n";
+        for (const std::string &parameter : AParameters) {
+            if (parameter == "fail")
+                throw std::runtime_error("the batch was told to fail");
+            std::cout << "batch-param=" << parameter << "\n";
+        }
+        std::cout << "batch-action=" << AValues.GetValue("action", "") << std::endl;
+    };
+
+    if (!prog.Start()) {
+        std::cout << "started=0" << std::endl;
+        return prog.BatchExitCode;
+    }
+    printValues(prog);
+    if (prog.ShowMainForm)
+        window.show();
+
+    const int closeAfter = qEnvironmentVariableIsSet("HOST_CLOSE_AFTER_MS")
+                               ? qEnvironmentVariableIntValue("HOST_CLOSE_AFTER_MS")
+                               : 400;
+    QTimer::singleShot(closeAfter / 2, &window, [&window] {
+        const QStringList parts = qEnvironmentVariable("HOST_GEOMETRY").split(',');
+        if (parts.size() == 4) {
+            window.move(parts[0].toInt(), parts[1].toInt());
+            window.resize(parts[2].toInt(), parts[3].toInt());
+        }
+    });
+    QTimer::singleShot(closeAfter, &app, [&] {
+        std::cout << "visible=" << window.isVisible() << std::endl;
+        printGeometry(window);
+        window.close();
+        app.quit();
+    });
+    return app.exec();
+}
