@@ -3,8 +3,7 @@
 #include "base/FileCategories.h"
 #include "base/QRLFileFinderObjects.h"
 #include "docs/QRLTextFiles.h"
-#include "engine/QRLHotKeyActionsSpr.h"
-#include "framework/QRLInstanceManager.h"
+#include "framework/QORProgObj.h"
 #include "lang/SprResGlobal.h"
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardLayout.h"
@@ -25,31 +24,23 @@ std::string globalText(int32_t TextNo)
 int main(int argc, char **argv)
 {
     using namespace zarnic;
+    // Installed before anything can switch the language or search for files.
     LanguageChangeCallback = AppendProgramTexts;
     SetCategoryTextReader(globalText);
     SetDefaultBinaryFileTest(
         [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
 
+    PrepareBatchModePlatform(argc, argv, true);
     QApplication app(argc, argv);
-    SetLanguage(0);
     QRLHotKeyObjects::TX11HotKeyObj hotKeys;
     TX11KeyboardLayout layout;
     Tprog prog(hotKeys, layout);
-    TInstanceManager instance("ZN", &prog);
-    instance.SendParams = true;
-    instance.BringFirstToFront = false;
-    instance.NotifyFirstInstance = true;
-    instance.SkipNotifyInBatch = true;
-    if (instance.CheckOtherInstance())
+    prog.FormCreate();
+    if (prog.SP->InstanceWillBeClosed)
         return 0;
-    instance.OnNewInstanceNotification = [&prog] { BringWindowToFront(&prog); };
-    auto &engine = prog.HotKeyActions();
-    engine.AutoSaveAfterUpdate = true;
-    engine.DefaultFileName = "hotkeys.znhk";
-    prog.SetLanguage(GlobalLanguage);
-    engine.LoadFromStorageLocations();
-    prog.FillHotKeyList();
-    prog.RefreshView();
-    prog.show();
+    if (prog.SP->BatchMode)
+        return prog.SP->BatchExitCode;
+    if (prog.SP->ShowMainForm)
+        prog.show();
     return app.exec();
 }

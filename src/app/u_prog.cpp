@@ -3,11 +3,14 @@
 #include "controls/ApplicationIconImage.h"
 #include "controls/ColumnLabel.h"
 #include "controls/RawPanel.h"
+#include "controls/SplitterPanel.h"
 #include "controls/StyleSplitter.h"
 #include "controls/VirtualIDTreeView.h"
 #include "controls/VirtualListView.h"
 #include "engine/KeyCombinationTexts.h"
 #include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QORProgObj.h"
+#include "framework/QRLInstanceManager.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -181,6 +184,10 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
              QWidget *AParent)
     : QMainWindow(AParent)
 {
+    // The component comes first, as it is streamed with the form: it switches the text table
+    // to the default language.
+    SP = new TQORProgObj(this);
+    setUpProgObj();
     SelectedHotKeyID = -1;
     SelectedActionListID = -1;
     m_hotKeyActions = std::make_unique<THotKeyActionsObjSpr>(AHotKeyObj, ALayout);
@@ -192,7 +199,8 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
 
 Tprog::~Tprog()
 {
-    // The views draw from the engine; they go first.
+    // The channel calls into the component; the views draw from the engine.
+    m_instanceManager.reset();
     delete centralWidget();
 }
 
@@ -212,15 +220,23 @@ void Tprog::buildWindow()
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildIntro());
-    sp_prog = new TStyleSplitter(Qt::Horizontal, central);
+    sp_prog = new TSplitterPanel(central);
     sp_prog->setObjectName("sp_prog");
-    sp_prog->setContentsMargins(10, 10, 10, 10);
-    sp_prog->setChildrenCollapsible(false);
-    sp_prog->addWidget(buildLeftSide());
-    sp_prog->addWidget(buildRightSide());
-    sp_prog->setStretchFactor(1, 1);
-    sp_prog->setSizes({168, 1070 - 168});
-    layout->addWidget(sp_prog);
+    for (int32_t side = 0; side < 2; ++side) {
+        auto *sideLayout = new QVBoxLayout(sp_prog->GetSide(side));
+        sideLayout->setContentsMargins(0, 0, 0, 0);
+        sideLayout->addWidget(side == 0 ? buildLeftSide() : buildRightSide());
+    }
+    sp_prog->GetSide(0)->setMinimumSize(150, 50);
+    sp_prog->GetSide(1)->setMinimumSize(300, 50);
+    // The panel's own extent comes from the window's first layout; give it one now, so the
+    // position is kept as a part of it.
+    sp_prog->resize(1050, 580);
+    sp_prog->SetSplitterPosition(168);
+    auto *working = new QVBoxLayout();
+    working->setContentsMargins(10, 10, 10, 10);
+    working->addWidget(sp_prog);
+    layout->addLayout(working);
     setCentralWidget(central);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -298,7 +314,7 @@ QWidget *Tprog::buildRightSide()
     top->addWidget(la_hotkey_title);
     top->addWidget(la_hotkey_info);
     top->addWidget(la_hotkey_description);
-    pa_prog_client_top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    pa_prog_client_top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     layout->addWidget(pa_prog_client_top);
 
     pa_prog_client_lists = new TRawPanel(right);

@@ -21,6 +21,10 @@ namespace zarnic {
 
 class TApplicationIconImage;
 class TColumnLabel;
+class TConfigSaver;
+class TInstanceManager;
+class TQORProgObj;
+class TSplitterPanel;
 class TKeyboardLayout;
 class TRawPanel;
 class TVirtualIDTreeView;
@@ -52,6 +56,18 @@ public:
 
     QRLHotKeyActionsSpr::THotKeyActionsObjSpr &HotKeyActions() { return *m_hotKeyActions; }
 
+    // The rest of the window's creation: settings, the component's start, the HotKeys. After
+    // it, the program goes on only when neither SP->BatchMode nor SP->InstanceWillBeClosed.
+    void FormCreate();
+    void SPLanguageChange(int32_t ANewLanguage);
+    void SPNewInstance(const TStrArray &AParams, bool ABatchProcess);
+    void SPBatchProcess(const TStrArray &AFiles, const TStrArray &AFolders,
+                        const TStrArray &AParameters);
+    void SPWindowSizeSave(const std::string &ASection, TConfigSaver &ASettings);
+    void SPWindowSizeLoad(const std::string &ASection, TConfigSaver &ASettings);
+    // Settings registration beyond the splitter; called where the schema belongs in FormCreate.
+    std::function<void(Tprog &)> RegisterSettingsSchema;
+
     void FillHotKeyList();
     void ShowSelectedHotKey();
     bool CheckSelectedHotKeyID() const;
@@ -68,21 +84,21 @@ public:
     int32_t SelectedActionListID = -1;
     int32_t SelectedActionID = 0;
 
-    // Setting readers of the settings schema; until it is connected, the schema defaults.
-    std::function<bool()> ShowActionDescriptions = [] { return true; };
-    std::function<bool()> ShowHotKeyStorageLocation = [] { return false; };
+    bool ShowActionDescriptions() const;
+    bool ShowHotKeyStorageLocation() const;
     // Where the user's two splitter positions go; 0 when none was stored.
     int32_t ActionListSplitterLeft() const;
     void SetActionListSplitterLeft(int32_t ALeft);
 
     // ---- the window's parts, named as the form names them ----
+    TQORProgObj *SP = nullptr;
     TRawPanel *pa_intro = nullptr;
     TApplicationIconImage *ApplicationIconImage1 = nullptr;
     QLabel *la_welcome_title = nullptr;
     QLabel *la_welcome_text = nullptr;
     QPushButton *bt_welcome_newhotkey = nullptr;
     QPushButton *bt_autostart = nullptr;
-    QSplitter *sp_prog = nullptr;
+    TSplitterPanel *sp_prog = nullptr;
     QLabel *la_hotkeylist_title = nullptr;
     QListWidget *lb_hotkeylist = nullptr;
     QPushButton *bt_newhotkey = nullptr;
@@ -131,7 +147,11 @@ private:
     void showWorkingArea(bool AWorking);
     std::string hotKeyInfoText() const;
 
+    void setUpProgObj();
+    void runActionListFiles(const TStrArray &AFiles);
+
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
+    std::unique_ptr<TInstanceManager> m_instanceManager;
     HotKeyIdentity m_selected;
     int32_t m_storedSplitterLeft = 0;
     bool m_filling = false;

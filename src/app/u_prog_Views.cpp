@@ -2,6 +2,7 @@
 
 #include "controls/ColumnLabel.h"
 #include "controls/RawPanel.h"
+#include "controls/SplitterPanel.h"
 #include "controls/VirtualIDTreeView.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace zarnic {
 
+class TQORProgObj;
+
 using TInstanceNotificationProc = std::function<void()>;
 using TInstanceParamsProc = std::function<void(const TStrArray &Params, bool BatchProcess)>;
 
@@ -69,5 +71,11 @@ std::string InstanceKeyOf(const std::string &ApplicationName);
 TStrArray ProcessArguments();
 // Restores the window, raises it and asks for the focus; false for no window.
 bool BringWindowToFront(QWidget *Window);
+
+// Plugs the single instance into the component's start sequence: when the start asks, a manager
+// is made in AManager for the component's ProgID and main form, with the component's switches,
+// and in the first instance its two callbacks reach the component. AManager must be destroyed
+// before the component.
+void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceManager> &AManager);
 
 } // namespace zarnic
