@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <string>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -177,6 +179,27 @@ TEST_F(MainWindow, SelectionFollowsItsHotKeyThroughSortAndDelete)
     EXPECT_EQ(prog->lb_hotkeylist->currentRow(), -1);
     EXPECT_EQ(prog->lv_actions->GetItemCount(), 0);
     EXPECT_EQ(label(prog->la_hotkey_title), txt(977));
+}
+
+// On the real X server: the window as the user sees it. With ZARNIC_SCREENSHOT_DIR set, the
+// picture is kept there for a look.
+class X11MainWindow : public MainWindow
+{
+};
+
+TEST_F(X11MainWindow, ShowsTheSelectedHotKeysListsAndActions)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(prog->tv_actionlist->isVisible());
+    EXPECT_TRUE(prog->lv_actions->isVisible());
+    EXPECT_GT(prog->lv_actions->width(), 150);
+    const QPixmap picture = prog->grab();
+    ASSERT_FALSE(picture.isNull());
+    if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+        picture.save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/zarnic-main-window.png");
 }
 
 struct ParamRow
