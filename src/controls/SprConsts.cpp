@@ -1,5 +1,7 @@
 #include "controls/SprConsts.h"
 
+#include "lang/SprResGlobal.h"
+
 #include <QLayout>
 #include <QWidget>
 
@@ -52,6 +54,20 @@ bool ApplyBiDiModeForLanguage(QWidget *AControl, int32_t ALanguage)
     flipChildren(AControl);
     AControl->setLayoutDirection(opposite(AControl->layoutDirection()));
     return true;
+}
+
+void ApplyTextDirectionForEntry(QWidget *AControl, int32_t ATextNumber)
+{
+    if (!AControl)
+        return;
+    static const char *const kForced = "zarnicVisualOrderText";
+    if (IsVisualOrderText(GlobalLanguage, ATextNumber)) {
+        AControl->setLayoutDirection(Qt::LeftToRight);
+        AControl->setProperty(kForced, true);
+    } else if (AControl->property(kForced).toBool()) {
+        AControl->unsetLayoutDirection();
+        AControl->setProperty(kForced, false);
+    }
 }
 
 } // namespace zarnic

@@ -85,6 +85,13 @@ THotKeyActionsObj::THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj,
     };
 }
 
+THotKeyActionsObj::THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj,
+                                     const TKeyboardLayout &Layout, const TActionServices &Services)
+    : THotKeyActionsObj(HotKeyObj, Layout)
+{
+    m_services = Services;
+}
+
 THotKeyActionsObj::~THotKeyActionsObj()
 {
     HotKeyObj.OnHotKey = nullptr;

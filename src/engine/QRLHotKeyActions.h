@@ -12,8 +12,17 @@
 namespace zarnic {
 class TDocINI;
 class TKeyboardLayout;
+class TProcessLauncher;
+class TShellOpen;
+class TClipboard;
+class TDownloader;
+class TPrinters;
+class TKeyboardInput;
 namespace QRLHotKeyObjects {
 class THotKeyObj;
+}
+namespace QRLDirCopyObjects {
+class TDirCopyObj;
 }
 } // namespace zarnic
 
@@ -118,6 +127,32 @@ enum THotKeyActionErrorKind : int32_t {
     aeNoHttpAddress = 13,
 };
 
+// The platform services through which the executor acts. An action whose service is missing
+// fails as if the service had refused it.
+struct TActionServices
+{
+    TProcessLauncher *Launcher = nullptr;
+    TShellOpen *Shell = nullptr;
+    TClipboard *Clipboard = nullptr;
+    TDownloader *Downloader = nullptr;
+    TPrinters *Printers = nullptr;
+    TKeyboardInput *Keyboard = nullptr;
+    // The executor's waits; empty: waits that keep the event loop running.
+    std::function<void(int32_t Milliseconds)> Sleep;
+};
+
+// What one run of an action list has produced and collected so far.
+struct TActionRunState
+{
+    TStrArray RunFiles;
+    TStrArray RunFolders;
+    TStrArray ClipTexts;
+    TStrArray ClipCopyFiles;
+    TStrArray ClipCutFiles;
+};
+
+class ActionRunner;
+
 using THotKeyOrder = int8_t;       // 0 unsorted, 1 by name, 2 by key combination
 using THotKeyStorageType = int8_t; // 1 one file, 2 a file per combination, 3 a file per name
 
@@ -130,6 +165,9 @@ public:
     // The engine registers its HotKeys through HotKeyObj and takes over its OnHotKey; both
     // services must outlive the engine.
     THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj, const TKeyboardLayout &Layout);
+    // The same with the services the executor acts through; they must outlive the engine.
+    THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj, const TKeyboardLayout &Layout,
+                      const TActionServices &Services);
     THotKeyActionsObj(const THotKeyActionsObj &) = delete;
     THotKeyActionsObj &operator=(const THotKeyActionsObj &) = delete;
     ~THotKeyActionsObj();
@@ -234,6 +272,29 @@ public:
     // Shown unconditionally; callers test ShowErrorMessageErroneousParameter first.
     void ShowErroneousParameterMessage(int32_t ActionType, const std::string &Param) const;
 
+    // ---- Executor ----
+    // Runs the list's actions in order. True when the run reached the end and the last
+    // performed action had no failure. A call while a run is in progress (a HotKey pressed
+    // during a wait) starts nothing and gives false.
+    bool RunActionList(const THotKeyActionListRec &List);
+    bool RunInProgress() const { return m_runInProgress; }
+    // Replaces the run placeholders ("%LASTFILE%" ...) in Param, ignoring case; returns how
+    // many of them were empty (each shown in a box when ShowMessages and the switch allow).
+    int32_t ExpandPlaceholders(std::string &Param, const TActionRunState &State,
+                               bool ShowMessages) const;
+    // Mode 0 the sources as they are, 1 folders replaced by their contents, 2 (printing)
+    // files kept and folders replaced by the files in them. Appends to Items; false when an
+    // error box was due and the action must not run.
+    bool ExpandSourceItems(int32_t ActionType, const std::string &SourcePart, int32_t Mode,
+                           bool CheckExistence, TStrArray &Items) const;
+    // Address and file pairs of a download list; false (error box shown) for an address that
+    // is not http:// or https://.
+    bool ParseDownloadParam(int32_t ActionType, const std::string &DownloadPart,
+                            const std::string &TargetFolder, TOldNewStrArray &Pairs) const;
+    // The folder copier's question when a target file exists (file-exists mode "ask").
+    void AskOverwrite(QRLDirCopyObjects::TDirCopyObj *Sender, const std::string &TargetName,
+                      bool &Overwrite) const;
+
     // ---- Key press ----
     void HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID);
 
@@ -255,6 +316,14 @@ public:
     // The string box carries internal notes; the error box has an error icon and one OK button.
     std::function<void(const std::string &Text)> stringBox;
     std::function<void(const std::string &Caption, const std::string &Text)> errorBox;
+    // The overwrite question with a check box to remember the answer: 6 yes, 7 no, 10 yes
+    // remembered, 9 no remembered, 2 closed.
+    std::function<int32_t(const std::string &FileName, const std::string &CaptionAddition)>
+        askOverwriteRemember;
+    // The detailed report of a failed folder copy: a memo with one button.
+    std::function<void(const std::string &Caption, const std::string &Text,
+                       const std::string &OKCaption)>
+        reportBox;
 
     // ---- State ----
     THotKeyRecArr HotKeys;
@@ -291,12 +360,18 @@ public:
     std::string BackupHotKeyFileBeforeSavingDir;
 
 private:
+    friend class ActionRunner;
+
     int32_t updateHotKey(int32_t index, int32_t vkMod, int32_t vkKey, const std::string &name,
                          bool active, int32_t hotKeyType, const std::string &storageFolder);
     void registerHotKey(THotKeyRec &hotKey);
     void showRegistrationFailure(const THotKeyRec &hotKey);
     void showInternalNote(const std::string &text) const;
     void showErrorBox(const std::string &caption, const std::string &text) const;
+    int32_t askOverwriteQuestion(const std::string &fileName, const std::string &caption) const;
+    void showReport(const std::string &caption, const std::string &text,
+                    const std::string &okCaption) const;
+    void sleepFor(int32_t milliseconds) const;
     std::string fileOperationText(int32_t kind) const;
     void loadHotKeySection(const TDocINI &ini, const std::string &section,
                            const std::string &fileName);
@@ -317,11 +392,16 @@ private:
     bool m_toldNoX11Session = false;
     std::set<std::string> m_unreadableFiles;
     std::set<std::string> m_reportedSaveFailures;
+    TActionServices m_services;
+    bool m_runInProgress = false;
 };
 
 bool SameHotKeyActionRec(const THotKeyActionRec &A, const THotKeyActionRec &B);
 void CopyHotKeyActionRec(const THotKeyActionRec &Source, THotKeyActionRec &Target);
 std::string HotKeyTypeToName(int32_t HotKeyType);
+// Whether a parameter uses the chosen target folder: "%TARGETDIR%" or one of the two list
+// placeholders "%TARGETDIR_FILES%" and "%TARGETDIR_DIRS%", in any letter case.
+bool ActionParamNeedsTargetDir(const std::string &Param);
 int32_t HotKeyTypeFromName(const std::string &Name);
 // The backup copy's name: the time inserted before the extension as "-yyyy-mm-dd-hh-nn-ss",
 // then ".backup"; a name without an extension only gets ".backup".

@@ -1,9 +1,11 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "framework/QRLRunTimeDialogs.h"
 #include "platform/QtText.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -55,6 +57,28 @@ void THotKeyActionsObj::showErrorBox(const std::string &caption, const std::stri
     }
     QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::Ok);
     box.exec();
+}
+
+int32_t THotKeyActionsObj::askOverwriteQuestion(const std::string &fileName,
+                                                const std::string &caption) const
+{
+    if (askOverwriteRemember)
+        return askOverwriteRemember(fileName, caption);
+    if (!QFileInfo::exists(toQString(fileName)))
+        return mrYes;
+    return QuestionDialog(caption, Texts.StrFileExists + kLineBreak + kLineBreak + fileName, "Yes",
+                          "No", kNulText, "Remember");
+}
+
+void THotKeyActionsObj::showReport(const std::string &caption, const std::string &text,
+                                   const std::string &okCaption) const
+{
+    if (reportBox) {
+        reportBox(caption, text, okCaption);
+        return;
+    }
+    std::string ignored;
+    InputMemoDialog(caption, "", okCaption, "", text, ignored);
 }
 
 void THotKeyActionsObj::ShowActionError(int32_t ActionType, const std::string &Param, int32_t Kind,

@@ -143,4 +143,11 @@ void FillTextsBG() { fillLanguage("BG"); }
 void FillTextsHU() { fillLanguage("HU"); }
 // clang-format on
 
+bool IsVisualOrderText(int32_t ALanguage, int32_t ATextNumber)
+{
+    constexpr int32_t kArabic = 13;
+    return ALanguage == kArabic &&
+           (ATextNumber == kTxtTheFileExtensionEXTHas || ATextNumber == kTxtCharactersFromXTo);
+}
+
 } // namespace zarnic

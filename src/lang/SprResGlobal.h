@@ -25,6 +25,11 @@ extern TLanguageChangeCallback LanguageChangeCallback;
 // texts and is still stored and passed on to the hook.
 void SetLanguage(int32_t ALanguage);
 
+// True for an entry whose stored words stand in visual order in that language (the Arabic
+// texts 786 and 974 are kept as the maker stored them): it reads correctly only in a
+// left-to-right paragraph, whatever the direction of the language.
+bool IsVisualOrderText(int32_t ALanguage, int32_t ATextNumber);
+
 void FillInvariantTexts();
 void FillTextsEN();
 void FillDerivedTexts();

@@ -1,4 +1,5 @@
 #include "controls/SprConsts.h"
+#include "lang/SprResGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,23 @@ TEST_F(MirroredPanel, ChildWithADirectionOfItsOwnIsMirroredToo)
 TEST(ApplyBiDiMode, NoContainerDoesNothing)
 {
     EXPECT_FALSE(ApplyBiDiModeForLanguage(nullptr, 13));
+}
+
+TEST_F(MirroredPanel, ArabicTextsStoredInVisualOrderStayLeftToRight)
+{
+    SetLanguage(13);
+    ApplyBiDiModeForLanguage(&m_panel, 13);
+    auto *message = new QLabel(&m_panel);
+    message->setText(QString::fromStdString(GlobalTexts[kTxtTheFileExtensionEXTHas]));
+    ApplyTextDirectionForEntry(message, kTxtTheFileExtensionEXTHas);
+    ApplyTextDirectionForEntry(m_label, 12);
+    EXPECT_EQ(message->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(m_label->layoutDirection(), Qt::RightToLeft);
+
+    // The same label showing an ordinary text again follows the mirrored panel.
+    ApplyTextDirectionForEntry(message, 12);
+    EXPECT_EQ(message->layoutDirection(), Qt::RightToLeft);
+    SetLanguage(0);
 }
 
 } // namespace
