@@ -3,9 +3,16 @@
 #include "base/FileCategories.h"
 #include "base/QRLFileFinderObjects.h"
 #include "docs/QRLTextFiles.h"
+#include "engine/QRLHotKeyActions.h"
 #include "framework/QORProgObj.h"
 #include "lang/SprResGlobal.h"
+#include "platform/cups/CupsPrinters.h"
+#include "platform/curl/CurlDownloader.h"
+#include "platform/posix/PosixProcessLauncher.h"
+#include "platform/posix/PosixShellOpen.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/x11/X11HotKeyObj.h"
+#include "platform/x11/X11KeyboardInput.h"
 #include "platform/x11/X11KeyboardLayout.h"
 
 #include <QApplication>
@@ -34,7 +41,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QRLHotKeyObjects::TX11HotKeyObj hotKeys;
     TX11KeyboardLayout layout;
-    Tprog prog(hotKeys, layout);
+    TPosixProcessLauncher launcher;
+    TPosixShellOpen shell;
+    TQtClipboard clipboard;
+    TCurlDownloader downloader;
+    TCupsPrinters printers;
+    TX11KeyboardInput keyboard;
+    QRLHotKeyActions::TActionServices services;
+    services.Launcher = &launcher;
+    services.Shell = &shell;
+    services.Clipboard = &clipboard;
+    services.Downloader = &downloader;
+    services.Printers = &printers;
+    services.Keyboard = &keyboard;
+    Tprog prog(hotKeys, layout, services);
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed)
         return 0;

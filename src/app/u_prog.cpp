@@ -181,7 +181,7 @@ std::string ActionParamDisplayText(const std::string &AParam)
 }
 
 Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &ALayout,
-             QWidget *AParent)
+             const QRLHotKeyActions::TActionServices &AServices, QWidget *AParent)
     : QMainWindow(AParent)
 {
     // The component comes first, as it is streamed with the form: it switches the text table
@@ -190,7 +190,7 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
     setUpProgObj();
     SelectedHotKeyID = -1;
     SelectedActionListID = -1;
-    m_hotKeyActions = std::make_unique<THotKeyActionsObjSpr>(AHotKeyObj, ALayout);
+    m_hotKeyActions = std::make_unique<THotKeyActionsObjSpr>(AHotKeyObj, ALayout, AServices);
     m_hotKeyActions->SetFileExtensionHotKeys("znhk");
     m_hotKeyActions->SetFileExtensionActionLists("znal");
     buildWindow();

@@ -32,6 +32,9 @@ class TVirtualListView;
 namespace QRLHotKeyObjects {
 class THotKeyObj;
 }
+namespace QRLHotKeyActions {
+struct TActionServices;
+}
 namespace QRLHotKeyActionsSpr {
 class THotKeyActionsObjSpr;
 }
@@ -51,7 +54,7 @@ class Tprog final : public QMainWindow
 public:
     // The window makes the engine on these services, which must outlive it.
     Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &ALayout,
-          QWidget *AParent = nullptr);
+          const QRLHotKeyActions::TActionServices &AServices, QWidget *AParent = nullptr);
     ~Tprog() override;
 
     QRLHotKeyActionsSpr::THotKeyActionsObjSpr &HotKeyActions() { return *m_hotKeyActions; }

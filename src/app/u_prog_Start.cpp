@@ -123,9 +123,13 @@ void Tprog::SPNewInstance(const TStrArray &AParams, bool)
 
 void Tprog::runActionListFiles(const TStrArray &AFiles)
 {
-    for (const std::string &file : AFiles)
-        if (HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
-            m_hotKeyActions->readActionListFile(file);
+    for (const std::string &file : AFiles) {
+        if (!HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
+            continue;
+        // Every list of the file in document order, each once the one before has finished.
+        for (const auto &list : m_hotKeyActions->readActionListFile(file))
+            m_hotKeyActions->RunActionList(list);
+    }
 }
 
 } // namespace zarnic

@@ -47,7 +47,7 @@ protected:
         char pattern[] = "/tmp/zn-prog-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
-        prog = std::make_unique<Tprog>(hotKeys, layout);
+        prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});
         prog->SetLanguage(0);
         prog->HotKeyActions().SetHotKeyStorageLocations({folder});
         prog->resize(1070, 640);

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -118,6 +120,54 @@ TEST_F(X11ProgramStart, ASecondStartHandsItsArgumentsOverIntactAndEnds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(notifications, 1);
     EXPECT_EQ(received, (TStrArray{"", "Ünï ✓ 日本.znal", "x=y", ""}));
+}
+
+TEST_F(X11ProgramStart, TheFirstInstanceRunsTheListFileOfASecondStart)
+{
+    start({});
+    ASSERT_TRUE(waitForListener());
+    fs::create_directories(home + "/out");
+    const std::string listFile = home + "/Ünï ✓.znal";
+    {
+        std::ofstream file(listFile, std::ios::binary);
+        file << "[List1]\r\nname=Make a note\r\nactive=1\r\nactions|0=CREATE_TEXTFILE|A-FEO|"
+             << home << "/out > note ✓.txt > from the second start\r\n";
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess *second = start({"", QString::fromStdString(listFile)});
+    ASSERT_TRUE(second->waitForFinished(5000));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(second->exitCode(), 0);
+
+    const std::string note = home + "/out/note ✓.txt";
+    for (int i = 0; i < 150 && !fs::exists(note); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream made(note, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(made)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "from the second start");
+}
+
+TEST_F(X11ProgramStart, ABatchStartRunsTheFileAndEndsWithoutTouchingTheHotKeys)
+{
+    fs::create_directories(home + "/out");
+    const std::string listFile = home + "/batch.znal";
+    {
+        std::ofstream file(listFile, std::ios::binary);
+        file << "[A]\r\nname=One\r\nactions|0=CREATE_TEXTFILE|A-FEO|" << home
+             << "/out > one.txt > 1\r\n[B]\r\nname=Two\r\nactions|0=CREATE_TEXTFILE|A-FEO|" << home
+             << "/out > two.txt > 2\r\n";
+    }
+    const std::string hotKeyFile = home + "/data/Morvane/Zarnic/hotkeys.znhk";
+    const auto before = fs::last_write_time(hotKeyFile);
+    QProcess *batch = start({"-batch", QString::fromStdString(listFile)});
+    ASSERT_TRUE(batch->waitForFinished(10000));
+    EXPECT_EQ(batch->exitCode(), 0);
+    EXPECT_TRUE(fs::exists(home + "/out/one.txt"));
+    EXPECT_TRUE(fs::exists(home + "/out/two.txt"));
+    EXPECT_EQ(fs::last_write_time(hotKeyFile), before);
 }
 
 TEST_F(X11ProgramStart, TheProgramRegistersItsActiveHotKeysAndHoldsTheInstance)
