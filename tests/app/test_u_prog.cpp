@@ -14,9 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -179,6 +183,44 @@ TEST_F(MainWindow, SelectionFollowsItsHotKeyThroughSortAndDelete)
     EXPECT_EQ(prog->lb_hotkeylist->currentRow(), -1);
     EXPECT_EQ(prog->lv_actions->GetItemCount(), 0);
     EXPECT_EQ(label(prog->la_hotkey_title), txt(977));
+}
+
+TEST_F(MainWindow, DeletedActionRowsReachTheEngineAndItsFile)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    ASSERT_EQ(prog->lv_actions->GetItemCount(), 3);
+    prog->lv_actions->selectionModel()->select(prog->lv_actions->model()->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+    prog->lv_actions->DeleteSelectedItems();
+
+    const auto &actions = prog->HotKeyActions()
+                              .HotKeys[static_cast<size_t>(indexOf("Copy things"))]
+                              .ActionLists[0]
+                              .Actions;
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].ActionType, prog->HotKeyActions().ActionTypeFromName("COPY_FILEORDIR"));
+    EXPECT_EQ(actions[1].Param, "1500");
+    EXPECT_EQ(prog->lv_actions->Items[1].ID, 1);
+    std::ifstream saved(folder + "/hotkeys.znhk", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("OPEN_URL"), std::string::npos);
+}
+
+TEST_F(MainWindow, TheLanguageSwitchRenamesTheWindowsParts)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    SetLanguage(1);
+    prog->SetLanguage(1);
+    EXPECT_EQ(fromQString(prog->bt_addaction->text()), txt(744) + "...");
+    EXPECT_EQ(fromQString(prog->m_close->text()), txt(236));
+    EXPECT_EQ(prog->lv_actions->GetCellDisplayText(0, 1), txt(198));
+    EXPECT_NE(prog->la_hotkey_info->Caption().find("STRG"), std::string::npos)
+        << prog->la_hotkey_info->Caption();
+    SetLanguage(0);
 }
 
 // On the real X server: the window as the user sees it. With ZARNIC_SCREENSHOT_DIR set, the
