@@ -6,6 +6,7 @@
 #include "controls/VirtualIDTreeView.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QRLConfig.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -221,6 +222,25 @@ TEST_F(MainWindow, TheLanguageSwitchRenamesTheWindowsParts)
     EXPECT_NE(prog->la_hotkey_info->Caption().find("STRG"), std::string::npos)
         << prog->la_hotkey_info->Caption();
     SetLanguage(0);
+}
+
+TEST_F(MainWindow, TheListsSplitterIsStoredAndRestored)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    QCoreApplication::processEvents();
+    TConfigSaver settings;
+    settings.WriteString("windowsize", "ratio_actionlist", "260");
+    prog->SPWindowSizeLoad("windowsize", settings);
+    EXPECT_EQ(prog->ActionListSplitterLeft(), 260);
+    TConfigSaver written;
+    prog->SPWindowSizeSave("windowsize", written);
+    EXPECT_EQ(written.ReadString("windowsize", "ratio_actionlist", ""), "260");
+
+    // Not a whole number: the splitter stays.
+    settings.WriteString("windowsize", "ratio_actionlist", "wide");
+    prog->SPWindowSizeLoad("windowsize", settings);
+    EXPECT_EQ(prog->ActionListSplitterLeft(), 260);
 }
 
 // On the real X server: the window as the user sees it. With ZARNIC_SCREENSHOT_DIR set, the
