@@ -1,5 +1,6 @@
 #include "base/QRLFileFinderObjects.h"
 
+#include "base/DirReader.h"
 #include "base/QRLFileAndDirFuncs.h"
 #include "base/QRLFileFilterObjects.h"
 #include "base/Utf8.h"
@@ -67,41 +68,6 @@ public:
 
 private:
     int m_fd;
-};
-
-class DirReader
-{
-public:
-    explicit DirReader(int Fd)
-    {
-        if (Fd < 0)
-            return;
-        m_dir = ::fdopendir(Fd);
-        if (m_dir == nullptr)
-            ::close(Fd);
-    }
-    ~DirReader()
-    {
-        if (m_dir != nullptr)
-            ::closedir(m_dir);
-    }
-    DirReader(const DirReader &) = delete;
-    DirReader &operator=(const DirReader &) = delete;
-    bool Ok() const { return m_dir != nullptr; }
-    int Fd() const { return ::dirfd(m_dir); }
-    const dirent *Next()
-    {
-        while (const dirent *e = ::readdir(m_dir)) {
-            const char *n = e->d_name;
-            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-                continue;
-            return e;
-        }
-        return nullptr;
-    }
-
-private:
-    DIR *m_dir = nullptr;
 };
 
 enum class EntryKind { Skip, File, Folder, LinkedFolder };

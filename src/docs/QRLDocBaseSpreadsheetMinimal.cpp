@@ -1,6 +1,7 @@
 #include "docs/QRLDocBaseSpreadsheetMinimal.h"
 
-#include <algorithm>
+#include "docs/SheetRows.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -35,12 +36,7 @@ void TDocBaseSpreadsheetMinimal::SetRows(const TStrArray2D &NewRows)
 
 void TDocBaseSpreadsheetMinimal::AddRows(const TStrArray2D &NewRows)
 {
-    Rows.insert(Rows.end(), NewRows.begin(), NewRows.end());
-    size_t width = 0;
-    for (const TStrArray &row : Rows)
-        width = std::max(width, row.size());
-    for (TStrArray &row : Rows)
-        row.resize(width);
+    AppendRowsEvenWidth(Rows, NewRows);
 }
 
 void TDocBaseSpreadsheetMinimal::GetDataTypes(TCSDataTypeArr &Types) const

@@ -1,8 +1,7 @@
 #include "docs/QRLDocDIF.h"
 
 #include "docs/QRLTextFiles.h"
-
-#include <algorithm>
+#include "docs/SheetRows.h"
 
 namespace zarnic {
 
@@ -14,12 +13,7 @@ void TDocDIF::SetRows(const TStrArray2D &NewRows)
 
 void TDocDIF::AddRows(const TStrArray2D &NewRows)
 {
-    Rows.insert(Rows.end(), NewRows.begin(), NewRows.end());
-    size_t width = 0;
-    for (const TStrArray &row : Rows)
-        width = std::max(width, row.size());
-    for (TStrArray &row : Rows)
-        row.resize(width);
+    AppendRowsEvenWidth(Rows, NewRows);
 }
 
 void TDocDIF::BuildText(std::string &Text) const

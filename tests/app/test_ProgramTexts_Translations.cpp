@@ -5,16 +5,17 @@
 #include "lang/SprResGlobal.h"
 #include "lang/SprTextTables.h"
 
+#include "../common/EmptyWorkingFolder.h"
+#include "../common/LangDataReader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <regex>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace zarnic {
@@ -63,33 +64,9 @@ const std::map<int32_t, std::string> &english()
     return texts;
 }
 
-// A reader of its own, so that a fault of the generator's escapes does not hide here.
 std::map<int32_t, std::string> readDataFile(const std::string &code)
 {
-    std::ifstream in(dataFile(code), std::ios::binary);
-    EXPECT_TRUE(in) << code;
-    std::map<int32_t, std::string> texts;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos) {
-            ADD_FAILURE() << code << ": no tab: " << line;
-            continue;
-        }
-        std::string text;
-        for (size_t i = tab + 1; i < line.size(); ++i) {
-            if (line[i] != '\\' || i + 1 == line.size()) {
-                text += line[i];
-                continue;
-            }
-            const char e = line[++i];
-            text += e == 't' ? '\t' : e == 'r' ? '\r' : e == 'n' ? '\n' : e == 's' ? ' ' : e;
-        }
-        texts.emplace(std::stoi(line.substr(0, tab)), text);
-    }
-    return texts;
+    return testdata::ReadLangDataFile(dataFile(code));
 }
 
 std::multiset<std::string> marks(const std::string &text)
@@ -102,27 +79,6 @@ std::multiset<std::string> marks(const std::string &text)
         found.insert(it->str());
     return found;
 }
-
-class EmptyWorkingFolder
-{
-public:
-    EmptyWorkingFolder()
-        : m_previous(fs::current_path()),
-          m_folder(fs::temp_directory_path() / ("zarnic-progtexts-" + std::to_string(::getpid())))
-    {
-        fs::create_directories(m_folder);
-        fs::current_path(m_folder);
-    }
-    ~EmptyWorkingFolder()
-    {
-        fs::current_path(m_previous);
-        fs::remove_all(m_folder);
-    }
-
-private:
-    fs::path m_previous;
-    fs::path m_folder;
-};
 
 class ProgramTranslation : public ::testing::TestWithParam<CoverageRow>
 {
@@ -189,7 +145,7 @@ TEST_P(ProgramTranslation, SwitchFillsTheTableFromCompiledTexts)
     const std::map<int32_t, std::string> file = readDataFile(row.Code);
     ASSERT_EQ(compiledTexts(row.Code), file);
     {
-        EmptyWorkingFolder away;
+        testdata::EmptyWorkingFolder away("zarnic-progtexts-");
         SetLanguage(0);
         SetLanguage(row.Language);
     }

@@ -2,9 +2,10 @@
 // and the compiled table equal to the file.
 #include "lang/SprResGlobal.h"
 
+#include "../common/LangDataReader.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -13,39 +14,9 @@
 namespace zarnic {
 namespace {
 
-// A reader of its own, so that a fault of the generator's escapes does not hide here.
-std::map<int32_t, std::string> readDataFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::map<int32_t, std::string> texts;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos) {
-            ADD_FAILURE() << "no tab: " << line;
-            continue;
-        }
-        const int32_t number = std::stoi(line.substr(0, tab));
-        std::string text;
-        for (size_t i = tab + 1; i < line.size(); ++i) {
-            if (line[i] != '\\' || i + 1 == line.size()) {
-                text += line[i];
-                continue;
-            }
-            const char e = line[++i];
-            text += e == 't' ? '\t' : e == 'r' ? '\r' : e == 'n' ? '\n' : e == 's' ? ' ' : e;
-        }
-        EXPECT_TRUE(texts.emplace(number, text).second) << "twice: " << number;
-    }
-    return texts;
-}
-
 const std::map<int32_t, std::string> &englishFile()
 {
-    static const auto texts = readDataFile(ZARNIC_LANG_DATA_DIR "/texts/EN.txt");
+    static const auto texts = testdata::ReadLangDataFile(ZARNIC_LANG_DATA_DIR "/texts/EN.txt");
     return texts;
 }
 

@@ -1,0 +1,7 @@
+#include "FuzzDomInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+{
+    zarnic::fuzzing::RunDomInput(Data, Size);
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "FuzzSheetInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+{
+    zarnic::fuzzing::RunSheetInput(Data, Size, true);
+    return 0;
+}
