@@ -1,0 +1,66 @@
+#include "app/ProgramTexts.h"
+#include "app/u_prog.h"
+#include "base/FileCategories.h"
+#include "base/QRLFileFinderObjects.h"
+#include "docs/QRLTextFiles.h"
+#include "engine/QRLHotKeyActions.h"
+#include "framework/QORProgObj.h"
+#include "lang/SprResGlobal.h"
+#include "platform/cups/CupsPrinters.h"
+#include "platform/curl/CurlDownloader.h"
+#include "platform/posix/PosixProcessLauncher.h"
+#include "platform/posix/PosixShellOpen.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/x11/X11HotKeyObj.h"
+#include "platform/x11/X11KeyboardInput.h"
+#include "platform/x11/X11KeyboardLayout.h"
+
+#include <QApplication>
+
+namespace {
+
+std::string globalText(int32_t TextNo)
+{
+    return TextNo >= 0 && static_cast<size_t>(TextNo) < zarnic::GlobalTexts.size()
+               ? zarnic::GlobalTexts[static_cast<size_t>(TextNo)]
+               : std::string();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace zarnic;
+    // Installed before anything can switch the language or search for files.
+    LanguageChangeCallback = AppendProgramTexts;
+    SetCategoryTextReader(globalText);
+    SetDefaultBinaryFileTest(
+        [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
+
+    PrepareBatchModePlatform(argc, argv, true);
+    QApplication app(argc, argv);
+    QRLHotKeyObjects::TX11HotKeyObj hotKeys;
+    TX11KeyboardLayout layout;
+    TPosixProcessLauncher launcher;
+    TPosixShellOpen shell;
+    TQtClipboard clipboard;
+    TCurlDownloader downloader;
+    TCupsPrinters printers;
+    TX11KeyboardInput keyboard;
+    QRLHotKeyActions::TActionServices services;
+    services.Launcher = &launcher;
+    services.Shell = &shell;
+    services.Clipboard = &clipboard;
+    services.Downloader = &downloader;
+    services.Printers = &printers;
+    services.Keyboard = &keyboard;
+    Tprog prog(hotKeys, layout, services);
+    prog.FormCreate();
+    if (prog.SP->InstanceWillBeClosed)
+        return 0;
+    if (prog.SP->BatchMode)
+        return prog.SP->BatchExitCode;
+    if (prog.SP->ShowMainForm)
+        prog.show();
+    return app.exec();
+}

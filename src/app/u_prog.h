@@ -1,0 +1,163 @@
+#pragma once
+
+#include "base/QRLBasic.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QMainWindow>
+
+class QLabel;
+class QListWidget;
+class QMenu;
+class QAction;
+class QPushButton;
+class QSplitter;
+class QWidget;
+
+namespace zarnic {
+
+class TApplicationIconImage;
+class TColumnLabel;
+class TConfigSaver;
+class TInstanceManager;
+class TQORProgObj;
+class TSplitterPanel;
+class TKeyboardLayout;
+class TRawPanel;
+class TVirtualIDTreeView;
+class TVirtualListView;
+namespace QRLHotKeyObjects {
+class THotKeyObj;
+}
+namespace QRLHotKeyActions {
+struct TActionServices;
+}
+namespace QRLHotKeyActionsSpr {
+class THotKeyActionsObjSpr;
+}
+
+// The selection colour of the program's own lists (red 215, green 235, blue 255).
+inline constexpr uint32_t kSelectionColor = 16772055;
+
+// How the action list shows a parameter: placeholders by their names in the current language,
+// small whole numbers as milliseconds or seconds.
+std::string ActionParamDisplayText(const std::string &AParam);
+
+// The main window: the HotKey list, the action-list tree of the selected HotKey and the
+// actions of the selected list, or the welcome panel while there is no HotKey.
+class Tprog final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The window makes the engine on these services, which must outlive it.
+    Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &ALayout,
+          const QRLHotKeyActions::TActionServices &AServices, QWidget *AParent = nullptr);
+    ~Tprog() override;
+
+    QRLHotKeyActionsSpr::THotKeyActionsObjSpr &HotKeyActions() { return *m_hotKeyActions; }
+
+    // The rest of the window's creation: settings, the component's start, the HotKeys. After
+    // it, the program goes on only when neither SP->BatchMode nor SP->InstanceWillBeClosed.
+    void FormCreate();
+    void SPLanguageChange(int32_t ANewLanguage);
+    void SPNewInstance(const TStrArray &AParams, bool ABatchProcess);
+    void SPBatchProcess(const TStrArray &AFiles, const TStrArray &AFolders,
+                        const TStrArray &AParameters);
+    void SPWindowSizeSave(const std::string &ASection, TConfigSaver &ASettings);
+    void SPWindowSizeLoad(const std::string &ASection, TConfigSaver &ASettings);
+    // Settings registration beyond the splitter; called where the schema belongs in FormCreate.
+    std::function<void(Tprog &)> RegisterSettingsSchema;
+
+    void FillHotKeyList();
+    void ShowSelectedHotKey();
+    bool CheckSelectedHotKeyID() const;
+    bool CheckSelectedActionListID() const;
+    void FillActionListTree();
+    void FillActionList();
+    void RefreshView();
+    void SetLanguage(int32_t ALanguage);
+    void RefreshActionDisplayNames();
+    void SelectHotKeyAndActionList(int32_t AHotKeyIndex, int32_t AActionListIndex);
+    void ApplyActionListOrder();
+
+    int32_t SelectedHotKeyID = -1;
+    int32_t SelectedActionListID = -1;
+    int32_t SelectedActionID = 0;
+
+    bool ShowActionDescriptions() const;
+    bool ShowHotKeyStorageLocation() const;
+    // Where the user's two splitter positions go; 0 when none was stored.
+    int32_t ActionListSplitterLeft() const;
+    void SetActionListSplitterLeft(int32_t ALeft);
+
+    // ---- the window's parts, named as the form names them ----
+    TQORProgObj *SP = nullptr;
+    TRawPanel *pa_intro = nullptr;
+    TApplicationIconImage *ApplicationIconImage1 = nullptr;
+    QLabel *la_welcome_title = nullptr;
+    QLabel *la_welcome_text = nullptr;
+    QPushButton *bt_welcome_newhotkey = nullptr;
+    QPushButton *bt_autostart = nullptr;
+    TSplitterPanel *sp_prog = nullptr;
+    QLabel *la_hotkeylist_title = nullptr;
+    QListWidget *lb_hotkeylist = nullptr;
+    QPushButton *bt_newhotkey = nullptr;
+    TRawPanel *pa_prog_client_top = nullptr;
+    QLabel *la_hotkey_title = nullptr;
+    TColumnLabel *la_hotkey_info = nullptr;
+    QLabel *la_hotkey_description = nullptr;
+    TRawPanel *pa_prog_client_lists = nullptr;
+    TRawPanel *pa_prog_client_lists_actionlists = nullptr;
+    TRawPanel *pa_prog_client_lists_actionlists_client = nullptr;
+    QLabel *la_actionlists_title = nullptr;
+    TVirtualIDTreeView *tv_actionlist = nullptr;
+    QPushButton *bt_newactionlist = nullptr;
+    QSplitter *splitter_actionlists = nullptr;
+    TRawPanel *pa_prog_client_lists_actions = nullptr;
+    TRawPanel *pa_prog_client_lists_actions_client = nullptr;
+    QLabel *la_actions_title = nullptr;
+    TVirtualListView *lv_actions = nullptr;
+    QPushButton *bt_addaction = nullptr;
+    QMenu *m_file = nullptr;
+    QAction *m_newhotkey = nullptr;
+    QAction *m_close = nullptr;
+
+private:
+    // What tells one HotKey from another across sorts and deletes.
+    struct HotKeyIdentity
+    {
+        std::string Name;
+        int32_t VKMod = 0;
+        int32_t VKKey = 0;
+        std::string FileName;
+        bool valid = false;
+    };
+
+    void buildWindow();
+    QWidget *buildIntro();
+    QWidget *buildLeftSide();
+    QWidget *buildRightSide();
+    void setUpViews();
+    void lb_hotkeylistSelectionChange();
+    void tv_actionlistSelectItem(int32_t AIntID);
+    void tv_actionlistRearrangingDone();
+    void pa_prog_client_listsResize();
+    void rememberSelectedHotKey();
+    void resolveSelectedHotKey();
+    void showWorkingArea(bool AWorking);
+    std::string hotKeyInfoText() const;
+
+    void setUpProgObj();
+    void runActionListFiles(const TStrArray &AFiles);
+
+    std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
+    std::unique_ptr<TInstanceManager> m_instanceManager;
+    HotKeyIdentity m_selected;
+    int32_t m_storedSplitterLeft = 0;
+    bool m_filling = false;
+};
+
+} // namespace zarnic

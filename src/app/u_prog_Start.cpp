@@ -1,0 +1,135 @@
+#include "app/u_prog.h"
+
+#include "base/QRLBasic.h"
+#include "controls/SplitterPanel.h"
+#include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QORProgObj.h"
+#include "framework/QRLConfig.h"
+#include "framework/QRLInstanceManager.h"
+
+#include <QVariant>
+
+namespace zarnic {
+
+namespace {
+
+constexpr int32_t kSettingActionsAsDescription = 5;
+constexpr int32_t kSettingShowHotKeyStorageLocation = 42;
+
+} // namespace
+
+void Tprog::setUpProgObj()
+{
+    SP->setObjectName("SP");
+    SP->ProgID = "ZN";
+    SP->SetProgName("Zarnic");
+    SP->SetProgFileExtSettings("zns");
+    SP->ProgYear = "2015";
+    SP->SetLanguages({langEN, langDE, langES, langFR, langPL, langRU, langKO});
+    SP->AllowMultipleInstances = false;
+    SP->EnableParameterHide = true;
+    SP->SetEnableParameterTray(true);
+    SP->EnableBatchProcessor = true;
+    SP->BatchMode = false;
+    SP->BatchLoadStartSettingsInBatchMode = false;
+    SP->InstanceWillBeClosed = false;
+    SP->SettingsTabAutoStart = true;
+    SP->TrayMinimizeToTrayIcon = true;
+    SP->SetFileExtensions({"ZNHK|HotKeys"});
+    SP->ColorLinks = QColor(0xAB, 0x08, 0x01);
+    SP->SetInfoThanks({"Thanks to the translator of the Russian texts",
+                       "Thanks to the translator of the Polish texts",
+                       "Thanks to the translator of the Korean texts"});
+
+    SP->OnBatchProcess = [this](const TStrArray &AFiles, const TStrArray &AFolders,
+                                const TStrArray &AParameters, const TKeyValueArrayObj &) {
+        SPBatchProcess(AFiles, AFolders, AParameters);
+    };
+    SP->OnNewInstance = [this](const TStrArray &AParams, bool ABatchProcess) {
+        SPNewInstance(AParams, ABatchProcess);
+    };
+    SP->OnLanguageChange = [this](int32_t ANewLanguage) { SPLanguageChange(ANewLanguage); };
+    SP->OnWindowSizeSave = [this](const std::string &ASection, TConfigSaver &ASettings) {
+        SPWindowSizeSave(ASection, ASettings);
+    };
+    SP->OnWindowSizeLoad = [this](const std::string &ASection, TConfigSaver &ASettings) {
+        SPWindowSizeLoad(ASection, ASettings);
+    };
+    ConnectInstanceManager(*SP, m_instanceManager);
+}
+
+void Tprog::FormCreate()
+{
+    if (RegisterSettingsSchema)
+        RegisterSettingsSchema(*this);
+    SP->SettingsAddSplitterRatio(sp_prog, "windowsize", "ratio_main");
+
+    SP->Start();
+
+    SP->SetInfoHelpTexts(QVariant(1204 - 975), QVariant(1205 - 975), QVariant(1206 - 975));
+    if (!SP->BatchMode) {
+        m_hotKeyActions->AutoSaveAfterUpdate = true;
+        m_hotKeyActions->DefaultFileName = "hotkeys.znhk";
+    }
+    SetLanguage(SP->Language());
+    if (!SP->BatchMode && !SP->InstanceWillBeClosed) {
+        m_hotKeyActions->LoadFromStorageLocations();
+        FillHotKeyList();
+    }
+    RefreshView();
+}
+
+void Tprog::SPLanguageChange(int32_t ANewLanguage)
+{
+    SetLanguage(ANewLanguage);
+}
+
+bool Tprog::ShowActionDescriptions() const
+{
+    return SP->SettingsGetBool(kSettingActionsAsDescription, true);
+}
+
+bool Tprog::ShowHotKeyStorageLocation() const
+{
+    return SP->SettingsGetBool(kSettingShowHotKeyStorageLocation, false);
+}
+
+void Tprog::SPWindowSizeSave(const std::string &ASection, TConfigSaver &ASettings)
+{
+    ASettings.WriteInteger(ASection, "ratio_actionlist", ActionListSplitterLeft());
+}
+
+void Tprog::SPWindowSizeLoad(const std::string &ASection, TConfigSaver &ASettings)
+{
+    const std::string text = ASettings.ReadString(ASection, "ratio_actionlist", "");
+    int32_t left = 0;
+    if (TryStrToIntEx(text, left))
+        SetActionListSplitterLeft(left);
+}
+
+// ---- action-list files from the command line ----
+
+void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TStrArray &)
+{
+    // The component calls this before FormCreate reaches its own language step.
+    SetLanguage(SP->Language());
+    runActionListFiles(AFiles);
+}
+
+void Tprog::SPNewInstance(const TStrArray &AParams, bool)
+{
+    runActionListFiles(AParams);
+}
+
+void Tprog::runActionListFiles(const TStrArray &AFiles)
+{
+    for (const std::string &file : AFiles) {
+        if (!HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
+            continue;
+        // Every list of the file in document order, each once the one before has finished.
+        for (const auto &list : m_hotKeyActions->readActionListFile(file))
+            m_hotKeyActions->RunActionList(list);
+    }
+}
+
+} // namespace zarnic

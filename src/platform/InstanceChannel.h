@@ -1,0 +1,74 @@
+#pragma once
+
+#include "base/QRLBasic.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zarnic {
+
+// The messages one start of the program sends to the first one. They keep the numbers of the
+// window messages they stand for: the notification (WM_USER + 110) and the copy-data message
+// (WM_COPYDATA) whose tag says what its data is.
+inline constexpr uint32_t kInstanceNotifyMessage = 1024 + 110;
+inline constexpr uint32_t kInstanceCopyDataMessage = 0x004A;
+inline constexpr uint32_t kInstanceParamsTag = 380329;
+
+struct TInstanceMessage
+{
+    uint32_t Message = 0;
+    uint32_t Tag = 0; // copy-data messages only
+    TStrArray Items;  // copy-data messages only: each text as its bytes, any byte allowed
+};
+
+// A frame is a 32-bit little-endian body length, then the body: message, tag and item count
+// (32 bits each), then each item as a 32-bit length and its bytes. Answers are frames of their
+// own: a length of 4 and the 32-bit answer.
+inline constexpr size_t kInstanceFrameMaxBody = 16u * 1024 * 1024;
+inline constexpr uint32_t kInstanceFrameMaxItems = 1u << 20;
+
+std::string EncodeInstanceFrame(const TInstanceMessage &AMessage);
+std::string EncodeInstanceAnswer(int32_t AAnswer);
+
+enum class TInstanceFrameStatus { Complete, Incomplete, Malformed };
+// Reads one frame from the start of AData. Complete: AMessage holds it and AUsed its size.
+// Incomplete: more bytes are needed. Malformed: the frame breaks its own lengths or caps (a
+// length running past the body, bytes left over, too many items, an oversize body).
+TInstanceFrameStatus DecodeInstanceFrame(std::string_view AData, TInstanceMessage &AMessage,
+                                         size_t &AUsed);
+TInstanceFrameStatus DecodeInstanceAnswer(std::string_view AData, int32_t &AAnswer);
+
+// The channel between the starts of one program for one user: a lock that only one running
+// process holds, and a listening point beside it to which later starts send messages.
+class TInstanceChannel
+{
+public:
+    enum class TLockResult {
+        Acquired, // this process is the first
+        HeldByOther,
+        Failed // the lock cannot be made: no way to tell; the caller starts anyway
+    };
+
+    virtual ~TInstanceChannel() = default;
+
+    // Takes the lock for good (it ends with the process, also a killed one).
+    virtual TLockResult AcquireLock() = 0;
+    // First instance: listen for messages, handed to OnMessage on the GUI thread; false when
+    // no listening point can be made.
+    virtual bool Listen() = 0;
+    // Later start: sends one message and waits briefly for the answer. False when no first
+    // instance listens, it is not of this user, or it did not answer in time; AAnswer is then
+    // left alone.
+    virtual bool Send(const TInstanceMessage &AMessage, int32_t &AAnswer) = 0;
+    // A description of the last failure, for the warning the caller prints.
+    virtual std::string LastError() const = 0;
+
+    // A whole message is confirmed to its sender at once (1 for copy-data, else 0, as the
+    // window messages answered) and then handed here, so the sender never waits on its handling.
+    std::function<void(const TInstanceMessage &AMessage)> OnMessage;
+};
+
+} // namespace zarnic

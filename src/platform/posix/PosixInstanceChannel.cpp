@@ -1,0 +1,390 @@
+#include "platform/posix/PosixInstanceChannel.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <thread>
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace zarnic {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A first instance may hold the lock but not yet listen; a later start waits this long for it.
+constexpr auto kConnectPatience = std::chrono::milliseconds(600);
+constexpr auto kAnswerPatience = std::chrono::milliseconds(1500);
+// A sender that connects and then dawdles is dropped after this.
+constexpr int kReceiveTimeoutMs = 3000;
+constexpr size_t kMaxConnections = 16;
+
+std::string errnoText(const std::string &what)
+{
+    return what + ": " + std::strerror(errno);
+}
+
+bool isPrivateFolder(const std::string &path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+std::string withSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+bool sameUser(int fd)
+{
+    struct ucred cred
+    {
+    };
+    socklen_t length = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 &&
+           length == sizeof cred && cred.uid == ::geteuid();
+}
+
+bool fillAddress(const std::string &path, sockaddr_un &address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+int msLeft(Clock::time_point deadline)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool writeAll(int fd, const std::string &data, Clock::time_point deadline)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n =
+            ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, msLeft(deadline)) <= 0)
+                return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+int connectWithPatience(const sockaddr_un &address)
+{
+    const auto giveUp = Clock::now() + kConnectPatience;
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        if ((error != ENOENT && error != ECONNREFUSED && error != EAGAIN) ||
+            Clock::now() >= giveUp) {
+            errno = error;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace
+
+std::string InstanceRuntimeFolder()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/' && isPrivateFolder(runtime))
+        return withSlash(runtime);
+    const char *tmp = std::getenv("TMPDIR");
+    std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+    const std::string folder = withSlash(base) + "zarnic-runtime-" + std::to_string(::geteuid());
+    ::mkdir(folder.c_str(), 0700);
+    // Someone else may have made it first; we use it only when it is ours and closed to others.
+    return isPrivateFolder(folder) ? withSlash(folder) : std::string();
+}
+
+// The receiving side: the listening socket and the connections being read, on the GUI thread.
+struct TPosixInstanceChannel::Impl
+{
+    struct Connection
+    {
+        int fd = -1;
+        std::string buffer;
+        std::unique_ptr<QSocketNotifier> notifier;
+        std::unique_ptr<QTimer> timer;
+    };
+
+    explicit Impl(TPosixInstanceChannel &owner) : owner(owner) {}
+    ~Impl()
+    {
+        connections.clear();
+        listener.reset();
+        if (listenFd >= 0) {
+            ::close(listenFd);
+            ::unlink(socketPath.c_str());
+        }
+        if (lockFd >= 0)
+            ::close(lockFd);
+    }
+
+    void acceptPending();
+    void readFrom(int fd);
+    void drop(int fd) { connections.erase(fd); }
+
+    TPosixInstanceChannel &owner;
+    int lockFd = -1;
+    int listenFd = -1;
+    std::string socketPath;
+    std::unique_ptr<QSocketNotifier> listener;
+    struct Closer
+    {
+        // The notifier or the timer may be the one whose signal is running right now.
+        void operator()(Connection *c) const
+        {
+            c->notifier->setEnabled(false);
+            c->notifier.release()->deleteLater();
+            c->timer->stop();
+            c->timer.release()->deleteLater();
+            ::close(c->fd);
+            delete c;
+        }
+    };
+    std::map<int, std::unique_ptr<Connection, Closer>> connections;
+};
+
+void TPosixInstanceChannel::Impl::acceptPending()
+{
+    for (;;) {
+        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;
+        // Only this user's own starts may hand us arguments.
+        if (!sameUser(fd) || connections.size() >= kMaxConnections) {
+            ::close(fd);
+            continue;
+        }
+        std::unique_ptr<Connection, Closer> connection(new Connection);
+        connection->fd = fd;
+        connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated,
+                         [this, fd] { readFrom(fd); });
+        connection->timer = std::make_unique<QTimer>();
+        connection->timer->setSingleShot(true);
+        QObject::connect(connection->timer.get(), &QTimer::timeout, [this, fd] { drop(fd); });
+        connection->timer->start(kReceiveTimeoutMs);
+        connections[fd] = std::move(connection);
+    }
+}
+
+void TPosixInstanceChannel::Impl::readFrom(int fd)
+{
+    auto it = connections.find(fd);
+    if (it == connections.end())
+        return;
+    Connection &connection = *it->second;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            connection.buffer.append(chunk, static_cast<size_t>(n));
+            if (connection.buffer.size() > kInstanceFrameMaxBody + 4)
+                break;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        // End of the stream or an error: whatever came is all there will be.
+        TInstanceMessage unused;
+        size_t used = 0;
+        if (DecodeInstanceFrame(connection.buffer, unused, used) !=
+            TInstanceFrameStatus::Complete) {
+            drop(fd);
+            return;
+        }
+        break;
+    }
+    TInstanceMessage message;
+    size_t used = 0;
+    const TInstanceFrameStatus status = DecodeInstanceFrame(connection.buffer, message, used);
+    if (status == TInstanceFrameStatus::Incomplete)
+        return;
+    if (status == TInstanceFrameStatus::Malformed || used != connection.buffer.size()) {
+        drop(fd);
+        return;
+    }
+    // The answer only confirms that the message arrived whole; the handler runs afterwards,
+    // so a long action list never keeps the later start waiting.
+    const bool params = message.Message == kInstanceCopyDataMessage;
+    const int32_t answer = params ? 1 : 0;
+    writeAll(fd, EncodeInstanceAnswer(answer), Clock::now() + std::chrono::milliseconds(500));
+    drop(fd);
+    if (owner.OnMessage)
+        owner.OnMessage(message);
+}
+
+TPosixInstanceChannel::TPosixInstanceChannel(const std::string &ALockName,
+                                             const std::string &ASocketName,
+                                             const std::string &AFolder)
+    : m_impl(std::make_unique<Impl>(*this)),
+      m_folder(AFolder.empty() ? InstanceRuntimeFolder() : withSlash(AFolder)),
+      m_lockName(ALockName), m_socketName(ASocketName)
+{
+}
+
+TPosixInstanceChannel::~TPosixInstanceChannel() = default;
+
+std::string TPosixInstanceChannel::LockPath() const
+{
+    return m_folder.empty() ? std::string() : m_folder + m_lockName;
+}
+
+std::string TPosixInstanceChannel::SocketPath() const
+{
+    return m_folder.empty() ? std::string() : m_folder + m_socketName;
+}
+
+TInstanceChannel::TLockResult TPosixInstanceChannel::AcquireLock()
+{
+    if (m_impl->lockFd >= 0)
+        return TLockResult::Acquired;
+    if (m_folder.empty()) {
+        m_lastError = "no private runtime folder (XDG_RUNTIME_DIR)";
+        return TLockResult::Failed;
+    }
+    const int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        m_lastError = errnoText(LockPath());
+        return TLockResult::Failed;
+    }
+    int result = 0;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        m_lastError = errnoText(LockPath());
+        ::close(fd);
+        return held ? TLockResult::HeldByOther : TLockResult::Failed;
+    }
+    m_impl->lockFd = fd;
+    return TLockResult::Acquired;
+}
+
+bool TPosixInstanceChannel::Listen()
+{
+    if (m_impl->listenFd >= 0)
+        return true;
+    sockaddr_un address;
+    if (m_folder.empty() || !fillAddress(SocketPath(), address)) {
+        m_lastError = "no usable socket path";
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        m_lastError = errnoText("socket");
+        return false;
+    }
+    // Holding the lock, we are the only one entitled to this name: a socket left behind by a
+    // crashed first instance goes.
+    ::unlink(SocketPath().c_str());
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(fd, 8) != 0) {
+        m_lastError = errnoText(SocketPath());
+        ::close(fd);
+        return false;
+    }
+    m_impl->listenFd = fd;
+    m_impl->socketPath = SocketPath();
+    m_impl->listener = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(m_impl->listener.get(), &QSocketNotifier::activated,
+                     [impl = m_impl.get()] { impl->acceptPending(); });
+    return true;
+}
+
+bool TPosixInstanceChannel::Send(const TInstanceMessage &AMessage, int32_t &AAnswer)
+{
+    sockaddr_un address;
+    if (m_folder.empty() || !fillAddress(SocketPath(), address)) {
+        m_lastError = "no usable socket path";
+        return false;
+    }
+    const int fd = connectWithPatience(address);
+    if (fd < 0) {
+        m_lastError = errnoText(SocketPath());
+        return false;
+    }
+    const auto deadline = Clock::now() + kAnswerPatience;
+    bool ok = false;
+    // Our arguments go only to a first instance of this same user.
+    if (!sameUser(fd))
+        m_lastError = "the listening process belongs to another user";
+    else if (!writeAll(fd, EncodeInstanceFrame(AMessage), deadline))
+        m_lastError = errnoText("send");
+    else {
+        std::string answer;
+        char chunk[16];
+        for (;;) {
+            int32_t value = 0;
+            const TInstanceFrameStatus status = DecodeInstanceAnswer(answer, value);
+            if (status == TInstanceFrameStatus::Complete) {
+                AAnswer = value;
+                ok = true;
+                break;
+            }
+            if (status == TInstanceFrameStatus::Malformed)
+                break;
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, msLeft(deadline)) <= 0)
+                break;
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            answer.append(chunk, static_cast<size_t>(n));
+        }
+        if (!ok)
+            m_lastError = "no answer from the first instance";
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace zarnic

@@ -1,0 +1,315 @@
+#include "app/ProgramTexts.h"
+#include "app/u_prog.h"
+#include "controls/ColumnLabel.h"
+#include "controls/RawPanel.h"
+#include "controls/SplitterPanel.h"
+#include "controls/VirtualIDTreeView.h"
+#include "controls/VirtualListView.h"
+#include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QRLConfig.h"
+#include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
+
+#include "../platform/RecordingHotKeyObj.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string txt(int32_t n)
+{
+    return GlobalTexts.at(static_cast<size_t>(n));
+}
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LanguageChangeCallback = AppendProgramTexts;
+        SetLanguage(0);
+    }
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zn-prog-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});
+        prog->SetLanguage(0);
+        prog->HotKeyActions().SetHotKeyStorageLocations({folder});
+        prog->resize(1070, 640);
+        prog->show();
+    }
+    void TearDown() override
+    {
+        prog.reset();
+        fs::remove_all(folder);
+    }
+
+    void loadFixture()
+    {
+        fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
+                      folder + "/hotkeys.znhk");
+        prog->HotKeyActions().AutoSaveAfterUpdate = true;
+        prog->HotKeyActions().LoadFromStorageLocations();
+        prog->FillHotKeyList();
+        prog->RefreshView();
+    }
+
+    int32_t indexOf(const std::string &name)
+    {
+        for (int32_t i = 0; i < prog->HotKeyActions().Count(); ++i)
+            if (prog->HotKeyActions().HotKeys[static_cast<size_t>(i)].Name == name)
+                return i;
+        return -1;
+    }
+
+    std::string label(QLabel *l) { return fromQString(l->text()); }
+
+    testing::RecordingHotKeyObj hotKeys;
+    testing::FixedKeyboardLayout layout;
+    std::unique_ptr<Tprog> prog;
+    std::string folder;
+};
+
+TEST_F(MainWindow, WithoutHotKeysOnlyTheWelcomePanelShows)
+{
+    prog->HotKeyActions().LoadFromStorageLocations();
+    prog->FillHotKeyList();
+    prog->RefreshView();
+    EXPECT_TRUE(prog->pa_intro->isVisible());
+    EXPECT_FALSE(prog->sp_prog->isVisible());
+    EXPECT_EQ(label(prog->la_welcome_title), txt(977));
+    EXPECT_EQ(hotKeys.takeTrace(), "");
+}
+
+TEST_F(MainWindow, LoadedHotKeysAreListedAndActiveOnesRegistered)
+{
+    loadFixture();
+    EXPECT_FALSE(prog->pa_intro->isVisible());
+    EXPECT_TRUE(prog->sp_prog->isVisible());
+    EXPECT_EQ(prog->lb_hotkeylist->count(), 3);
+    // Two active HotKeys are grabbed; the inactive one is not.
+    const std::string trace = hotKeys.takeTrace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '+'), 2) << trace;
+    // Nothing selected yet: the hints.
+    EXPECT_EQ(label(prog->la_hotkey_title), txt(977));
+    EXPECT_FALSE(prog->pa_prog_client_lists->isVisible());
+    EXPECT_EQ(label(prog->la_hotkey_description), txt(994) + "\n" + txt(991) + "\n\n" + txt(995));
+}
+
+TEST_F(MainWindow, SelectingAHotKeyShowsItsTreeAndTheFirstListsActions)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    EXPECT_EQ(label(prog->la_hotkey_title), "Copy things");
+    EXPECT_TRUE(prog->pa_prog_client_lists_actionlists->isVisible());
+    EXPECT_EQ(prog->tv_actionlist->MaxDropLevel(), -1);
+    ASSERT_EQ(prog->tv_actionlist->TopLevelCount(), 2);
+    EXPECT_EQ(prog->tv_actionlist->TopLevelNode(0)->Caption, "Documents");
+    EXPECT_EQ(prog->tv_actionlist->TopLevelNode(0)->ChildCount(), 1);
+    EXPECT_FALSE(prog->tv_actionlist->TopLevelNode(0)->Child(0)->Enabled);
+    EXPECT_EQ(prog->SelectedActionListID, 0);
+    ASSERT_EQ(prog->lv_actions->GetItemCount(), 3);
+    EXPECT_EQ(prog->lv_actions->GetCellDisplayText(0, 2), txt(1046) + " > " + txt(283));
+    const std::string info = prog->la_hotkey_info->Caption();
+    EXPECT_NE(info.find(txt(237) + "\t"), std::string::npos) << info;
+    EXPECT_NE(info.find(txt(255) + "\t" + txt(379)), std::string::npos) << info;
+
+    prog->tv_actionlist->SetSelectedItemIntID(2);
+    EXPECT_EQ(prog->SelectedActionListID, 2);
+    EXPECT_EQ(prog->lv_actions->GetItemCount(), 0);
+}
+
+TEST_F(MainWindow, AOneTypeHotKeyShowsOnlyItsActions)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Write a note"));
+    EXPECT_FALSE(prog->pa_prog_client_lists_actionlists->isVisible());
+    EXPECT_TRUE(prog->pa_prog_client_lists_actions_client->isVisible());
+    EXPECT_FALSE(prog->la_hotkey_description->isVisible());
+    EXPECT_EQ(prog->lv_actions->GetItemCount(), 1);
+}
+
+TEST_F(MainWindow, AMultipleHotKeyWithoutListsShowsOnlyTheNewListButton)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Idle one"));
+    EXPECT_TRUE(prog->pa_prog_client_lists_actionlists->isVisible());
+    EXPECT_FALSE(prog->pa_prog_client_lists_actionlists_client->isVisible());
+    EXPECT_TRUE(prog->bt_newactionlist->isVisible());
+    EXPECT_FALSE(prog->pa_prog_client_lists_actions->isVisible());
+    EXPECT_EQ(label(prog->la_hotkey_description), txt(987) + "\n" + txt(988));
+}
+
+TEST_F(MainWindow, SelectionFollowsItsHotKeyThroughSortAndDelete)
+{
+    loadFixture();
+    auto &engine = prog->HotKeyActions();
+    engine.SetHotKeyOrder(1);
+    prog->FillHotKeyList();
+    const int32_t note = indexOf("Write a note");
+    prog->lb_hotkeylist->setCurrentRow(note);
+
+    // A HotKey sorted in before it moves it down; the selection goes with it.
+    engine.AddHotKey(2, 'A', "Aardvark", false, 2, folder);
+    prog->FillHotKeyList();
+    EXPECT_EQ(prog->SelectedHotKeyID, indexOf("Write a note"));
+    EXPECT_EQ(prog->lb_hotkeylist->currentRow(), indexOf("Write a note"));
+    EXPECT_EQ(label(prog->la_hotkey_title), "Write a note");
+
+    // Deleted: nothing is selected, not the HotKey that took its place.
+    engine.DeleteHotKey(indexOf("Write a note"));
+    prog->FillHotKeyList();
+    prog->RefreshView();
+    EXPECT_EQ(prog->SelectedHotKeyID, -1);
+    EXPECT_EQ(prog->lb_hotkeylist->currentRow(), -1);
+    EXPECT_EQ(prog->lv_actions->GetItemCount(), 0);
+    EXPECT_EQ(label(prog->la_hotkey_title), txt(977));
+}
+
+TEST_F(MainWindow, DeletedActionRowsReachTheEngineAndItsFile)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    ASSERT_EQ(prog->lv_actions->GetItemCount(), 3);
+    prog->lv_actions->selectionModel()->select(prog->lv_actions->model()->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+    prog->lv_actions->DeleteSelectedItems();
+
+    const auto &actions = prog->HotKeyActions()
+                              .HotKeys[static_cast<size_t>(indexOf("Copy things"))]
+                              .ActionLists[0]
+                              .Actions;
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].ActionType, prog->HotKeyActions().ActionTypeFromName("COPY_FILEORDIR"));
+    EXPECT_EQ(actions[1].Param, "1500");
+    EXPECT_EQ(prog->lv_actions->Items[1].ID, 1);
+    std::ifstream saved(folder + "/hotkeys.znhk", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("OPEN_URL"), std::string::npos);
+}
+
+TEST_F(MainWindow, TheLanguageSwitchRenamesTheWindowsParts)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    SetLanguage(1);
+    prog->SetLanguage(1);
+    EXPECT_EQ(fromQString(prog->bt_addaction->text()), txt(744) + "...");
+    EXPECT_EQ(fromQString(prog->m_close->text()), txt(236));
+    EXPECT_EQ(prog->lv_actions->GetCellDisplayText(0, 1), txt(198));
+    EXPECT_NE(prog->la_hotkey_info->Caption().find("STRG"), std::string::npos)
+        << prog->la_hotkey_info->Caption();
+    SetLanguage(0);
+}
+
+TEST_F(MainWindow, TheListsSplitterIsStoredAndRestored)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    QCoreApplication::processEvents();
+    TConfigSaver settings;
+    settings.WriteString("windowsize", "ratio_actionlist", "260");
+    prog->SPWindowSizeLoad("windowsize", settings);
+    EXPECT_EQ(prog->ActionListSplitterLeft(), 260);
+    TConfigSaver written;
+    prog->SPWindowSizeSave("windowsize", written);
+    EXPECT_EQ(written.ReadString("windowsize", "ratio_actionlist", ""), "260");
+
+    // Not a whole number: the splitter stays.
+    settings.WriteString("windowsize", "ratio_actionlist", "wide");
+    prog->SPWindowSizeLoad("windowsize", settings);
+    EXPECT_EQ(prog->ActionListSplitterLeft(), 260);
+}
+
+// On the real X server: the window as the user sees it. With ZARNIC_SCREENSHOT_DIR set, the
+// picture is kept there for a look.
+class X11MainWindow : public MainWindow
+{
+};
+
+TEST_F(X11MainWindow, ShowsTheSelectedHotKeysListsAndActions)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(prog->tv_actionlist->isVisible());
+    EXPECT_TRUE(prog->lv_actions->isVisible());
+    EXPECT_GT(prog->lv_actions->width(), 150);
+    const QPixmap picture = prog->grab();
+    ASSERT_FALSE(picture.isNull());
+    if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+        picture.save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/zarnic-main-window.png");
+}
+
+struct ParamRow
+{
+    const char *tag;
+    std::string param;
+    std::string shown;
+};
+
+class ActionParamText : public ::testing::TestWithParam<ParamRow>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LanguageChangeCallback = AppendProgramTexts;
+        SetLanguage(0);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+};
+
+TEST_P(ActionParamText, ShowsAsTheUserReadsIt)
+{
+    std::string expected = GetParam().shown;
+    for (const auto &[mark, number] :
+         std::initializer_list<std::pair<std::string, int32_t>>{{"<494>", 494},
+                                                                {"<495>", 495},
+                                                                {"<496>", 496},
+                                                                {"<497>", 497},
+                                                                {"<1046>", 1046},
+                                                                {"<283>", 283},
+                                                                {"<1052>", 1052}})
+        for (size_t pos; (pos = expected.find(mark)) != std::string::npos;)
+            expected.replace(pos, mark.size(), txt(number));
+    EXPECT_EQ(ActionParamDisplayText(GetParam().param), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Params, ActionParamText,
+    ::testing::Values(ParamRow{"one", "1", "1 <494>"}, ParamRow{"below1000", "999", "999 <495>"},
+                      ParamRow{"negative", "-5", "-5 <495>"},
+                      ParamRow{"oneSecond", "1000", "1 <496>"},
+                      ParamRow{"fraction", "2500", "2.500 <497>"},
+                      ParamRow{"sixDigits", "123456", "123.456 <497>"},
+                      ParamRow{"sevenDigitsUnchanged", "1234567", "1234567"},
+                      ParamRow{"notANumber", "12a", "12a"},
+                      ParamRow{"placeholders", "%LASTFILE% > %TARGETDIR%", "<1046> > <283>"},
+                      ParamRow{"longestNameFirst", "%DIROFLASTFILE%", "<1052>"}),
+    [](const ::testing::TestParamInfo<ParamRow> &info) { return std::string(info.param.tag); });
+
+} // namespace
+} // namespace zarnic

@@ -1,0 +1,217 @@
+#include "framework/QRLInstanceManager.h"
+#include "platform/posix/PosixInstanceChannel.h"
+#include "platform/x11/X11HotKeyObj.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the real program against private runtime, config and data folders, so nothing here
+// meets the user's files or a running instance.
+class X11ProgramStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zn-start-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        home = pattern;
+        for (const char *sub : {"/run", "/config", "/data/Morvane/Zarnic"})
+            fs::create_directories(home + sub);
+        ::chmod((home + "/run").c_str(), 0700);
+        fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
+                      home + "/data/Morvane/Zarnic/hotkeys.znhk");
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home + "/run"));
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
+        environment.insert("XDG_DATA_HOME", QString::fromStdString(home + "/data"));
+        environment.remove("QT_QPA_PLATFORM");
+        saved = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+        hadRuntime = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *p : processes) {
+            p->kill();
+            p->waitForFinished(2000);
+            delete p;
+        }
+        if (hadRuntime)
+            ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        fs::remove_all(home);
+    }
+
+    QProcess *start(const QStringList &arguments)
+    {
+        auto *process = new QProcess;
+        processes.push_back(process);
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(ZARNIC_PROGRAM, arguments);
+        process->waitForStarted(5000);
+        return process;
+    }
+
+    // The first instance listens once its socket is there.
+    bool waitForListener()
+    {
+        TInstanceManager probe("ZN", nullptr);
+        const std::string socket = home + "/run/" + probe.MappingName + ".sock";
+        for (int i = 0; i < 250; ++i) {
+            if (fs::exists(socket))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::string home;
+    std::string saved;
+    bool hadRuntime = false;
+    QProcessEnvironment environment;
+    std::vector<QProcess *> processes;
+};
+
+TEST_F(X11ProgramStart, ASecondStartHandsItsArgumentsOverIntactAndEnds)
+{
+    // This test process is the first instance, through the same manager the program uses.
+    TInstanceManager first("ZN", nullptr);
+    first.Params = {};
+    ASSERT_FALSE(first.CheckOtherInstance());
+    TStrArray received;
+    int notifications = 0;
+    first.OnNewInstanceNotification = [&] { ++notifications; };
+    first.OnNewInstanceParams = [&](const TStrArray &AParams, bool) { received = AParams; };
+
+    const QStringList arguments{"", QString::fromUtf8("Ünï ✓ 日本.znal"), "x=y", ""};
+    QElapsedTimer timer;
+    timer.start();
+    QProcess *second = start(arguments);
+    while (second->state() != QProcess::NotRunning && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qint64 took = timer.elapsed();
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_LT(took, 1000);
+    for (int i = 0; i < 50 && received.empty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(received, (TStrArray{"", "Ünï ✓ 日本.znal", "x=y", ""}));
+}
+
+TEST_F(X11ProgramStart, TheFirstInstanceRunsTheListFileOfASecondStart)
+{
+    start({});
+    ASSERT_TRUE(waitForListener());
+    fs::create_directories(home + "/out");
+    const std::string listFile = home + "/Ünï ✓.znal";
+    {
+        std::ofstream file(listFile, std::ios::binary);
+        file << "[List1]\r\nname=Make a note\r\nactive=1\r\nactions|0=CREATE_TEXTFILE|A-FEO|"
+             << home << "/out > note ✓.txt > from the second start\r\n";
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess *second = start({"", QString::fromStdString(listFile)});
+    ASSERT_TRUE(second->waitForFinished(5000));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(second->exitCode(), 0);
+
+    const std::string note = home + "/out/note ✓.txt";
+    for (int i = 0; i < 150 && !fs::exists(note); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream made(note, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(made)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "from the second start");
+}
+
+TEST_F(X11ProgramStart, ABatchStartRunsTheFileAndEndsWithoutTouchingTheHotKeys)
+{
+    fs::create_directories(home + "/out");
+    const std::string listFile = home + "/batch.znal";
+    {
+        std::ofstream file(listFile, std::ios::binary);
+        file << "[A]\r\nname=One\r\nactions|0=CREATE_TEXTFILE|A-FEO|" << home
+             << "/out > one.txt > 1\r\n[B]\r\nname=Two\r\nactions|0=CREATE_TEXTFILE|A-FEO|" << home
+             << "/out > two.txt > 2\r\n";
+    }
+    const std::string hotKeyFile = home + "/data/Morvane/Zarnic/hotkeys.znhk";
+    const auto before = fs::last_write_time(hotKeyFile);
+    QProcess *batch = start({"-batch", QString::fromStdString(listFile)});
+    ASSERT_TRUE(batch->waitForFinished(10000));
+    EXPECT_EQ(batch->exitCode(), 0);
+    EXPECT_TRUE(fs::exists(home + "/out/one.txt"));
+    EXPECT_TRUE(fs::exists(home + "/out/two.txt"));
+    EXPECT_EQ(fs::last_write_time(hotKeyFile), before);
+}
+
+TEST_F(X11ProgramStart, TheProgramRegistersItsActiveHotKeysAndHoldsTheInstance)
+{
+    QProcess *program = start({});
+    ASSERT_TRUE(waitForListener());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(program->state(), QProcess::Running);
+
+    // The program's grabs keep ours away: CTRL+SHIFT+F5 and F6 are taken, the inactive CTRL+F7
+    // is free.
+    QRLHotKeyObjects::TX11HotKeyObj mine;
+    ASSERT_TRUE(mine.isAvailable());
+    EXPECT_EQ(mine.AddHotKey(2 | 4, 0x74), -1);
+    EXPECT_EQ(mine.AddHotKey(2 | 4, 0x75), -1);
+    EXPECT_NE(mine.AddHotKey(2, 0x76), -1);
+
+    TInstanceManager probe("ZN", nullptr);
+    probe.Params = {};
+    probe.NotifyFirstInstance = false;
+    EXPECT_TRUE(probe.CheckOtherInstance());
+}
+
+TEST_F(X11ProgramStart, AfterTheFirstIsKilledTheNextStartBecomesTheFirst)
+{
+    QProcess *killed = start({});
+    ASSERT_TRUE(waitForListener());
+    ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
+    killed->waitForFinished(3000);
+
+    QProcess *next = start({});
+    // It does not end as a later start would; it listens (over the stale socket file).
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(next->state(), QProcess::Running);
+
+    TInstanceManager probe("ZN", nullptr);
+    probe.Params = {"probe.znal"};
+    probe.NotifyFirstInstance = false;
+    EXPECT_TRUE(probe.CheckOtherInstance());
+    EXPECT_TRUE(probe.SendParamsToFirstInstance());
+}
+
+} // namespace
+} // namespace zarnic

@@ -1,0 +1,321 @@
+#include "platform/InstanceChannel.h"
+#include "platform/posix/PosixInstanceChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string le32(uint32_t v)
+{
+    std::string s;
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return s;
+}
+
+std::string frameOf(const std::string &body)
+{
+    return le32(static_cast<uint32_t>(body.size())) + body;
+}
+
+TEST(InstanceFrames, RoundTripKeepsEveryByte)
+{
+    const std::string binary("a\0b\xff", 4);
+    const TInstanceMessage sent{
+        kInstanceCopyDataMessage, kInstanceParamsTag, {"", "Zoë 日本.znal", binary, ""}};
+    const std::string frame = EncodeInstanceFrame(sent) + "next";
+    TInstanceMessage got;
+    size_t used = 0;
+    ASSERT_EQ(DecodeInstanceFrame(frame, got, used), TInstanceFrameStatus::Complete);
+    EXPECT_EQ(used, frame.size() - 4);
+    EXPECT_EQ(got.Message, sent.Message);
+    EXPECT_EQ(got.Tag, sent.Tag);
+    EXPECT_EQ(got.Items, sent.Items);
+    // Every cut short of the end asks for more.
+    for (size_t cut = 0; cut < used; ++cut)
+        EXPECT_EQ(DecodeInstanceFrame(std::string_view(frame).substr(0, cut), got, used),
+                  TInstanceFrameStatus::Incomplete)
+            << cut;
+}
+
+struct BadFrame
+{
+    const char *tag;
+    std::string data;
+};
+
+class InstanceBadFrames : public ::testing::TestWithParam<BadFrame>
+{
+};
+
+TEST_P(InstanceBadFrames, AreDropped)
+{
+    TInstanceMessage got;
+    size_t used = 0;
+    EXPECT_EQ(DecodeInstanceFrame(GetParam().data, got, used), TInstanceFrameStatus::Malformed);
+}
+
+const std::string kHead = le32(74) + le32(380329);
+INSTANTIATE_TEST_SUITE_P(
+    Frames, InstanceBadFrames,
+    ::testing::Values(BadFrame{"bodyTooShort", frameOf("abc")},
+                      BadFrame{"itemRunsPastBody", frameOf(kHead + le32(1) + le32(10) + "abc")},
+                      BadFrame{"itemLengthHuge",
+                               frameOf(kHead + le32(1) + le32(0xFFFFFFFF) + "abc")},
+                      BadFrame{"countBeyondBody", frameOf(kHead + le32(1000) + le32(0))},
+                      BadFrame{"bytesLeftOver", frameOf(kHead + le32(1) + le32(1) + "ab")},
+                      BadFrame{"oversizeBody", le32(0x7FFFFFFF) + kHead}),
+    [](const ::testing::TestParamInfo<BadFrame> &info) { return std::string(info.param.tag); });
+
+TEST(InstanceFrames, AnswerNeedsItsLength)
+{
+    int32_t answer = 0;
+    EXPECT_EQ(DecodeInstanceAnswer(EncodeInstanceAnswer(1), answer),
+              TInstanceFrameStatus::Complete);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(DecodeInstanceAnswer(le32(5) + le32(1), answer), TInstanceFrameStatus::Malformed);
+}
+
+// A private folder per test, so no test meets a real instance or another test.
+class PosixChannel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zn-channel-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::unique_ptr<TPosixInstanceChannel> channel()
+    {
+        return std::make_unique<TPosixInstanceChannel>("t.lock", "t.sock", folder);
+    }
+
+    // Runs the event loop until the condition holds or two seconds pass.
+    template <typename Fn>
+    bool spinUntil(Fn &&done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    std::string folder;
+};
+
+TEST_F(PosixChannel, OneHolderAtATime)
+{
+    auto first = channel();
+    auto second = channel();
+    EXPECT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+    EXPECT_EQ(second->AcquireLock(), TInstanceChannel::TLockResult::HeldByOther);
+    first.reset();
+    EXPECT_EQ(second->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+}
+
+TEST_F(PosixChannel, AKilledHolderLeavesNoStaleLock)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TPosixInstanceChannel held("t.lock", "t.sock", folder);
+        const char ok = held.AcquireLock() == TInstanceChannel::TLockResult::Acquired ? '1' : '0';
+        (void)::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, '1');
+    auto mine = channel();
+    EXPECT_EQ(mine->AcquireLock(), TInstanceChannel::TLockResult::HeldByOther);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(mine->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST_F(PosixChannel, LockInAFolderWeCannotUseFailsRatherThanBlocks)
+{
+    TPosixInstanceChannel nowhere("t.lock", "t.sock", folder + "/missing");
+    EXPECT_EQ(nowhere.AcquireLock(), TInstanceChannel::TLockResult::Failed);
+}
+
+TEST_F(PosixChannel, MessagesArriveWholeAndAreConfirmed)
+{
+    auto first = channel();
+    ASSERT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+    ASSERT_TRUE(first->Listen());
+    std::vector<TInstanceMessage> received;
+    first->OnMessage = [&](const TInstanceMessage &m) { received.push_back(m); };
+
+    const TStrArray items{"", "Ünïcode ✓.znal", std::string(100000, 'x'), ""};
+    int32_t notifyAnswer = -1, paramsAnswer = -1;
+    bool notifySent = false, paramsSent = false;
+    std::thread later([&] {
+        auto sender = channel();
+        notifySent = sender->Send({kInstanceNotifyMessage, 0, {}}, notifyAnswer);
+        paramsSent =
+            sender->Send({kInstanceCopyDataMessage, kInstanceParamsTag, items}, paramsAnswer);
+    });
+    EXPECT_TRUE(spinUntil([&] { return received.size() == 2; }));
+    later.join();
+    EXPECT_TRUE(notifySent);
+    EXPECT_TRUE(paramsSent);
+    EXPECT_EQ(notifyAnswer, 0);
+    EXPECT_EQ(paramsAnswer, 1);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].Message, kInstanceNotifyMessage);
+    EXPECT_EQ(received[1].Items, items);
+}
+
+TEST_F(PosixChannel, MalformedFrameIsDroppedAndTheNextStillArrives)
+{
+    auto first = channel();
+    ASSERT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+    ASSERT_TRUE(first->Listen());
+    int count = 0;
+    first->OnMessage = [&](const TInstanceMessage &) { ++count; };
+
+    bool gotAnswerToBad = true, goodSent = false;
+    std::thread later([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = folder + "/t.sock";
+        std::strcpy(address.sun_path, path.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            const std::string bad = frameOf(kHead + le32(1) + le32(50) + "short");
+            ::send(fd, bad.data(), bad.size(), MSG_NOSIGNAL);
+            char c;
+            gotAnswerToBad = ::recv(fd, &c, 1, 0) > 0;
+        }
+        ::close(fd);
+        int32_t answer = 0;
+        goodSent = channel()->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {"ok"}}, answer);
+    });
+    EXPECT_TRUE(spinUntil([&] { return count == 1; }));
+    later.join();
+    EXPECT_FALSE(gotAnswerToBad);
+    EXPECT_TRUE(goodSent);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(PosixChannel, SendWithoutFirstInstanceFailsQuickly)
+{
+    auto sender = channel();
+    int32_t answer = 7;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(sender->Send({kInstanceNotifyMessage, 0, {}}, answer));
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_EQ(answer, 7);
+}
+
+TEST_F(PosixChannel, PeersOfAnotherUserAreRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    auto first = channel();
+    ASSERT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+    ASSERT_TRUE(first->Listen());
+    // Let the stranger reach the socket at all; only the peer check stands in its way.
+    ::chmod(folder.c_str(), 0755);
+    ::chmod((folder + "/t.sock").c_str(), 0777);
+    int count = 0;
+    first->OnMessage = [&](const TInstanceMessage &) { ++count; };
+
+    const std::string frame =
+        EncodeInstanceFrame({kInstanceCopyDataMessage, kInstanceParamsTag, {"evil.znal"}});
+    const std::string path = folder + "/t.sock";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            ::_exit(3);
+        ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+        char c;
+        ::_exit(::recv(fd, &c, 1, 0) > 0 ? 4 : 0);
+    }
+    int status = 0;
+    bool ended = false;
+    EXPECT_TRUE(
+        spinUntil([&] { return ended = ended || ::waitpid(child, &status, WNOHANG) == child; }));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0); // connected, but got no answer
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count, 0);
+}
+
+TEST(InstanceRuntimeFolder, UsesAPrivateRuntimeFolderOnly)
+{
+    char pattern[] = "/tmp/zn-runtime-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const char *old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    const char *oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+
+    ::chmod(dir.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    EXPECT_EQ(InstanceRuntimeFolder(), dir + "/");
+
+    // Open to others: not ours to trust; a private folder is made in the temporary folder.
+    ::chmod(dir.c_str(), 0777);
+    fs::create_directory(dir + "/tmp");
+    ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+    const std::string fallback = InstanceRuntimeFolder();
+    EXPECT_EQ(fallback.rfind(dir + "/tmp/zarnic-runtime-", 0), 0u) << fallback;
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(fallback.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    if (old)
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    if (oldTmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace zarnic
