@@ -1,3 +1,4 @@
+#include "app/ProgramSettings.h"
 #include "app/ProgramTexts.h"
 #include "app/u_prog.h"
 #include "base/FileCategories.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     services.Printers = &printers;
     services.Keyboard = &keyboard;
     Tprog prog(hotKeys, layout, services);
+    prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed)
         return 0;

@@ -1,5 +1,7 @@
 #include "app/u_prog.h"
 
+#include "app/ProgramSettings.h"
+
 #include "base/QRLBasic.h"
 #include "controls/SplitterPanel.h"
 #include "engine/QRLHotKeyActionsSpr.h"
@@ -54,6 +56,10 @@ void Tprog::setUpProgObj()
     };
     SP->OnWindowSizeLoad = [this](const std::string &ASection, TConfigSaver &ASettings) {
         SPWindowSizeLoad(ASection, ASettings);
+    };
+    // Every load of the settings file puts the schema's values (or their defaults) on the engine.
+    SP->OnSettingsLoad = [this](TConfigSaver &) {
+        ProgramSettings::ApplyLoadedSettings(*SP, *m_hotKeyActions);
     };
     ConnectInstanceManager(*SP, m_instanceManager);
 }
