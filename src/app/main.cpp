@@ -5,9 +5,11 @@
 #include "base/QRLFileFinderObjects.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActions.h"
+#include "engine/QRLHotKeyActionsSpr.h"
 #include "framework/QORProgObj.h"
 #include "lang/SprResGlobal.h"
 #include "platform/cups/CupsPrinters.h"
+#include "platform/dbus/DBusFileManagerFolders.h"
 #include "platform/curl/CurlDownloader.h"
 #include "platform/posix/PosixProcessLauncher.h"
 #include "platform/posix/PosixShellOpen.h"
@@ -15,6 +17,7 @@
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
 #include "platform/x11/X11KeyboardLayout.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QApplication>
 
@@ -55,7 +58,10 @@ int main(int argc, char **argv)
     services.Downloader = &downloader;
     services.Printers = &printers;
     services.Keyboard = &keyboard;
+    // Target folders of type "one" HotKeys come from the open file-manager windows.
+    TDBusFileManagerFolders fileManagerFolders({}, 500, x11::focusedWindowID);
     Tprog prog(hotKeys, layout, services);
+    prog.HotKeyActions().SetFileManagerFolders(&fileManagerFolders);
     prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed)
