@@ -1,6 +1,7 @@
 #include "framework/QRLInstanceManager.h"
 #include "platform/posix/PosixInstanceChannel.h"
 #include "platform/x11/X11HotKeyObj.h"
+#include "platform/x11/X11KeyboardInput.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,40 @@ TEST_F(X11ProgramStart, TheProgramRegistersItsActiveHotKeysAndHoldsTheInstance)
     probe.Params = {};
     probe.NotifyFirstInstance = false;
     EXPECT_TRUE(probe.CheckOtherInstance());
+}
+
+TEST_F(X11ProgramStart, APressOfATypeOneHotKeyRunsItsList)
+{
+    // The "one" HotKey CTRL+SHIFT+F6 writes a note; point it into this test's folder.
+    const std::string file = home + "/data/Morvane/Zarnic/hotkeys.znhk";
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string demo = "/tmp/zarnic-demo";
+    text.replace(text.find(demo), demo.size(), home + "/out");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    QProcess *program = start({});
+    ASSERT_TRUE(waitForListener());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(program->state(), QProcess::Running);
+
+    TX11KeyboardInput keys;
+    ASSERT_TRUE(keys.isAvailable());
+    for (uint16_t key : {0x11, 0x10, 0x75})
+        keys.SendKeyInput(0, key);
+    for (uint16_t key : {0x75, 0x10, 0x11})
+        keys.SendKeyInput(2, key);
+
+    const std::string note = home + "/out/note.txt";
+    for (int i = 0; i < 250 && !fs::exists(note); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(note));
+    std::ifstream in(note, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(written.find("pressed"), std::string::npos);
 }
 
 TEST_F(X11ProgramStart, AfterTheFirstIsKilledTheNextStartBecomesTheFirst)
