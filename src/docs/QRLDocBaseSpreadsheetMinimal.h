@@ -7,8 +7,8 @@
 
 namespace zarnic {
 
-// What the XLSX and ODS writers share: the cells, the sheet's view settings and the column
-// specification turned into one data type and one alignment per column.
+// What the XLSX and ODS writers share: the cells, the sheet's view settings and the columns'
+// settings turned into one data type and one alignment per column.
 class TDocBaseSpreadsheetMinimal
 {
 public:

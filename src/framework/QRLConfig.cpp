@@ -33,7 +33,7 @@ std::string homeDir()
 
 std::string configBase()
 {
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // XDG base directories ignore a relative XDG_CONFIG_HOME.
     if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
         return xdg;
     const std::string home = homeDir();
