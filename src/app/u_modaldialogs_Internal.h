@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/u_modaldialogs.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QVBoxLayout;
+class QWidget;
+
+// Helpers shared by the sources of the editor dialogs.
+namespace zarnic::dialogs {
+
+std::string txt(int32_t number);
+// The container's vertical stack, made on first use.
+QVBoxLayout *stackOf(QWidget *parent);
+// Appends the control to the container's stack with the spacing it keeps above and below.
+void stackWithSpacing(QWidget *parent, QWidget *control, int32_t &counter, int top, int bottom);
+// Rebuilds a container's stack from the given controls in order, each with its own spacing.
+void restack(QWidget *parent, const std::vector<QWidget *> &controls);
+void showErrorBox(const TEditorErrorBox &box, QWidget *parent, const std::string &caption,
+                  const std::string &text);
+// The height the container's content needs at the given width.
+int contentHeight(QWidget *container, int width);
+
+} // namespace zarnic::dialogs
