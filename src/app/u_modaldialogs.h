@@ -168,4 +168,164 @@ private:
     int32_t m_actionListID;
 };
 
+// ---- Action editor ----
+
+// The values of the action editor's parameter controls, as the parameter is composed from them
+// and split into them. Choice is the checked one of the nine choices, -1 for none.
+struct TActionEditorValues
+{
+    int32_t Choice = -1;
+    std::string Files;  // the list, lines joined by CR LF
+    std::string Param1; // first field
+    std::string Param2; // second field
+    std::string Memo;   // free text, lines joined by CR LF
+    bool ClipboardText = false;
+    bool ThisText = false;
+    std::string Printer; // string id of the printer
+};
+
+// The nine choices; the other choice stands for the type's other field.
+enum TActionEditorChoice : int32_t {
+    chLastFile,
+    chLastDir,
+    chDirOfLastFile,
+    chForeLastFile,
+    chForeLastDir,
+    chTargetDir,
+    chTargetDirFiles,
+    chTargetDirDirs,
+    chOtherFileOrDir,
+    chCount
+};
+
+// The list part of a file list: lines trimmed, empty ones dropped, joined by "|".
+std::string ActionEditorFileList(const std::string &Files);
+// The parameter of the type from the values; Known is false (and the result empty) for a type
+// without a composition.
+std::string ComposeActionParam(int32_t ActionType, const TActionEditorValues &Values, bool &Known);
+// The values a stored parameter shows as; a parameter without the type's shape gives the
+// type's defaults. Printers are the string ids the printer box holds.
+TActionEditorValues SplitActionParam(int32_t ActionType, const std::string &Param);
+// Whether the type has a layout (1 to 22 and 24 to 26).
+bool ActionTypeHasLayout(int32_t ActionType);
+// The type's note: the hints its flags ask for and, for some types, the help page's address.
+std::string ActionEditorNote(int32_t ActionType, int32_t Language);
+// The field behind the type's other choice: 1 first field, 2 second field, 3 the list, 0 none.
+int32_t ActionEditorOtherField(int32_t ActionType);
+
+class TActionEditorDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    // HotKeyID and ActionListID must name an existing list; ActionID -1 stands for a new
+    // action. Printers may be null (only the default printer is offered). ShowDescriptions
+    // captions the types by their descriptions instead of their stored names.
+    TActionEditorDialog(QRLHotKeyActions::THotKeyActionsObj &Engine, int32_t HotKeyID,
+                        int32_t ActionListID, int32_t ActionID, int32_t Language,
+                        const TPrinters *Printers, bool ShowDescriptions,
+                        QWidget *Parent = nullptr);
+
+    int32_t HotKeyID() const { return m_hotKeyID; }
+    int32_t ActionListID() const { return m_actionListID; }
+    int32_t ActionID() const { return m_actionID; }
+    int32_t ActionType() const;
+    std::string ActionParam() const;
+    bool ActionActive() const;
+    int32_t ActionFileFolderExists() const;
+    void SetActionFileFolderExists(int32_t Value);
+    int32_t Language() const { return m_language; }
+    void SetLanguage(int32_t Value) { m_language = Value; }
+
+    void FormShowProc();
+    void ActionComboBoxChangeProc(QObject *Sender, const std::string &AElementStrID,
+                                  int32_t AElementIntID);
+    void LayoutForActionType(int32_t ActionType, const std::string &Param);
+
+    // The values the parameter controls hold now.
+    TActionEditorValues Values() const;
+    // The markup of the note as last laid out.
+    const std::string &NoteMarkup() const { return m_note; }
+
+    TComboBoxSpr *cb_action = nullptr;
+    QCheckBox *cb_actionactive = nullptr;
+    TComboBoxSpr *cb_fileexists = nullptr;
+    TComboBoxSpr *cb_printer = nullptr;
+    QPlainTextEdit *m_param = nullptr;
+    QPlainTextEdit *m_files = nullptr;
+    QLineEdit *ed_param1 = nullptr;
+    QLineEdit *ed_param2 = nullptr;
+    TRawPanel *pa_top = nullptr;
+    TRawPanel *pa_client = nullptr;
+    TRawPanel *pa_bottom = nullptr;
+    QLabel *la_action_head_1 = nullptr;
+    QLabel *la_action_head_2 = nullptr;
+    QLabel *la_action_head_3 = nullptr;
+    QLabel *la_options = nullptr;
+    QLabel *la_action_desc_top = nullptr;
+    QLabel *la_action_desc_1 = nullptr;
+    QLabel *la_action_desc_2 = nullptr;
+    QLabel *la_note_head = nullptr;
+    QWidget *hp_note = nullptr;
+    QLabel *la_printer = nullptr;
+    TRadioButtonML *rb_lastfile = nullptr;
+    TRadioButtonML *rb_lastdir = nullptr;
+    TRadioButtonML *rb_targetdir = nullptr;
+    TRadioButtonML *rb_diroflastfile = nullptr;
+    TRadioButtonML *rb_otherfileordir = nullptr;
+    TRadioButtonML *rb_targetdir_files = nullptr;
+    TRadioButtonML *rb_targetdir_dirs = nullptr;
+    TRadioButtonML *rb_forelastfile = nullptr;
+    TRadioButtonML *rb_forelastdir = nullptr;
+    TRadioButtonML *rb_clipboardtext = nullptr;
+    TRadioButtonML *rb_thistext = nullptr;
+    TRawPanel *pa_texts = nullptr;
+    TRawPanel *pa_filedirselect1 = nullptr;
+    TRawPanel *pa_filedirselect2 = nullptr;
+    TPaddingButton *bt_fileselect1 = nullptr;
+    TPaddingButton *bt_fileselect2 = nullptr;
+    TPaddingButton *bt_dirselect1 = nullptr;
+    TPaddingButton *bt_dirselect2 = nullptr;
+    TPaddingButton *bt_searchfolders1 = nullptr;
+    TPaddingButton *bt_addfiles1 = nullptr;
+    TPaddingButton *bt_addfolders1 = nullptr;
+    TPaddingButton *bt_searchfolders2 = nullptr;
+    TPaddingButton *bt_addfiles2 = nullptr;
+    TPaddingButton *bt_addfolders2 = nullptr;
+    QPushButton *bt_save = nullptr;
+    QPushButton *bt_cancel = nullptr;
+
+    TEditorErrorBox errorBox;
+    // Internal notes ("ERROR MD101-..."); the run-time string box unless replaced.
+    std::function<void(const std::string &Text)> stringBox;
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+
+private:
+    void buildTop();
+    void buildChoices();
+    void buildFields();
+    void buildButtonRows();
+    void fillTypes(bool showDescriptions);
+    void fillPrinters(const TPrinters *printers);
+    void applyValues(int32_t actionType, const TActionEditorValues &values);
+    void fillFileExists(int32_t actionType);
+    TRadioButtonML *choiceButton(int32_t choice) const;
+    void showStringBox(const std::string &text) const;
+    void saveClicked();
+
+    QRLHotKeyActions::THotKeyActionsObj &m_engine;
+    int32_t m_hotKeyID;
+    int32_t m_actionListID;
+    int32_t m_actionID;
+    int32_t m_language;
+    int32_t m_fileExistsMode = 0;
+    int32_t m_initialType = 1;
+    std::string m_initialParam;
+    std::string m_note;
+    bool m_laidOut = false;
+};
+
 } // namespace zarnic

@@ -21,6 +21,8 @@ void stackWithSpacing(QWidget *parent, QWidget *control, int32_t &counter, int t
 void restack(QWidget *parent, const std::vector<QWidget *> &controls);
 void showErrorBox(const TEditorErrorBox &box, QWidget *parent, const std::string &caption,
                   const std::string &text);
+// The placeholder a choice stands for; "" for the other choice.
+std::string choicePlaceholder(int32_t choice);
 // The height the container's content needs at the given width.
 int contentHeight(QWidget *container, int width);
 
