@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
@@ -39,9 +40,12 @@ struct DrawOp
     TGraphicsColor Color = clDefault;
 };
 
+using WidthCache = std::array<QHash<QString, int32_t>, 16>;
+
 struct LayoutParams
 {
     QFont Font;
+    WidthCache *Widths = nullptr;
     int32_t Width = 0;
     int32_t LineHeight = 0;
     int32_t ParagraphHeight = 0;
@@ -278,7 +282,16 @@ private:
         return *slot;
     }
 
-    int32_t width(const QString &AText) { return metrics().horizontalAdvance(AText); }
+    int32_t width(const QString &AText)
+    {
+        QHash<QString, int32_t> &known = (*m_p.Widths)[m_style & 15];
+        if (auto found = known.constFind(AText); found != known.constEnd())
+            return *found;
+        const int32_t result = metrics().horizontalAdvance(AText);
+        known.insert(AText, result);
+        return result;
+    }
+    int32_t uncachedWidth(const QString &AText) { return metrics().horizontalAdvance(AText); }
 
     void updateMaxY() { m_out.MaxY = std::max(m_out.MaxY, m_y); }
 
@@ -406,7 +419,7 @@ private:
         size_t hi = codePoints.size();
         while (lo < hi) {
             const size_t mid = (lo + hi + 1) / 2;
-            if (width(T.left(bounds[mid])) + m_x < m_rightX)
+            if (uncachedWidth(T.left(bounds[mid])) + m_x < m_rightX)
                 lo = mid;
             else
                 hi = mid - 1;
@@ -568,6 +581,11 @@ struct THTMLPanel::Layout : LayoutResult
 {
 };
 
+struct THTMLPanel::TextWidths
+{
+    WidthCache Cache;
+};
+
 THTMLPanel::THTMLPanel(QWidget *AParent) : QWidget(AParent)
 {
     resize(250, 50);
@@ -592,6 +610,9 @@ std::unique_ptr<THTMLPanel::Layout> THTMLPanel::layoutAt(int AWidth) const
 {
     LayoutParams params;
     params.Font = font();
+    if (!m_textWidths)
+        m_textWidths = std::make_unique<TextWidths>();
+    params.Widths = &m_textWidths->Cache;
     params.Width = AWidth;
     params.LineHeight = m_lineHeight;
     params.ParagraphHeight = m_paragraphHeight;
@@ -639,6 +660,7 @@ void THTMLPanel::SetHTML(const std::string &AValue)
     if (accessibleName().isEmpty() || accessibleName() == m_accessibleText)
         setAccessibleName(text);
     m_accessibleText = text;
+    m_textWidths.reset();
     invalidate();
 }
 
@@ -777,8 +799,10 @@ int THTMLPanel::heightForWidth(int AWidth) const
 void THTMLPanel::changeEvent(QEvent *AEvent)
 {
     QWidget::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::FontChange)
+    if (AEvent->type() == QEvent::FontChange) {
+        m_textWidths.reset();
         invalidate();
+    }
 }
 
 int32_t THTMLPanel::linkCount() const

@@ -129,6 +129,7 @@ protected:
 
 private:
     struct Layout;
+    struct TextWidths;
 
     const Layout &layout() const;
     std::unique_ptr<Layout> layoutAt(int AWidth) const;
@@ -163,6 +164,8 @@ private:
     mutable std::unique_ptr<Layout> m_layout;
     mutable std::unique_ptr<Layout> m_measured; // heightForWidth at another width
     mutable int32_t m_layoutCount = 0;
+    // Widths of the text runs, kept while font and markup stay, so a new width only re-breaks.
+    mutable std::unique_ptr<TextWidths> m_textWidths;
 };
 
 } // namespace zarnic
