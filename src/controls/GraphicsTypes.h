@@ -17,6 +17,10 @@ inline constexpr TGraphicsColor clBlack = 0x000000;
 inline constexpr TGraphicsColor clWhite = 0xFFFFFF;
 inline constexpr TGraphicsColor clGray = 0x808080;
 inline constexpr TGraphicsColor clHighlight = 0x8000000D;
+inline constexpr TGraphicsColor clBlue = 0xFF0000;
+// No colour at all, and the control's own text colour.
+inline constexpr TGraphicsColor clNone = 0x1FFFFFFF;
+inline constexpr TGraphicsColor clDefault = 0x20000000;
 
 enum TAlignment : int32_t { taLeftJustify, taRightJustify, taCenter };
 
