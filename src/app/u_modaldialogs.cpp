@@ -2,6 +2,7 @@
 
 #include "app/u_modaldialogs_Internal.h"
 #include "controls/ComboBoxSpr.h"
+#include "controls/HTMLPanel.h"
 #include "controls/MultiLineButtons.h"
 #include "controls/PaddingButton.h"
 #include "controls/RawPanel.h"
@@ -275,6 +276,20 @@ QPlainTextEdit *CreateMemo(QWidget *Owner, QWidget *Parent, const std::string &T
     memo->setTabChangesFocus(true);
     dialogs::stackWithSpacing(Parent, memo, Counter, 0, 5);
     return memo;
+}
+
+THTMLPanel *CreateHTMLPanel(QWidget *Owner, QWidget *Parent, const std::string &Markup,
+                            int32_t &Counter)
+{
+    Q_UNUSED(Owner);
+    auto *panel = new THTMLPanel(Parent);
+    panel->SetAutoSize(true);
+    panel->SetHTML(Markup);
+    panel->SetAutoCreateLinks(true);
+    panel->SetAutoCreateLineBreaks(true);
+    panel->SetLinkColor(0x0108AB);
+    dialogs::stackWithSpacing(Parent, panel, Counter, 0, 5);
+    return panel;
 }
 
 void SetupDialogForm(QDialog *Form)

@@ -26,6 +26,7 @@ class TPrinters;
 class TRadioButtonML;
 class TRawPanel;
 class THTMLPanel;
+class TShellOpen;
 namespace QRLHotKeyActions {
 class THotKeyActionsObj;
 }
@@ -245,6 +246,8 @@ public:
     TActionEditorValues Values() const;
     // The markup of the note as last laid out.
     const std::string &NoteMarkup() const { return m_note; }
+    // Where the note's web links open; without one they do nothing.
+    void SetShellOpen(TShellOpen *ShellOpen);
 
     TComboBoxSpr *cb_action = nullptr;
     QCheckBox *cb_actionactive = nullptr;
@@ -265,7 +268,7 @@ public:
     QLabel *la_action_desc_1 = nullptr;
     QLabel *la_action_desc_2 = nullptr;
     QLabel *la_note_head = nullptr;
-    QWidget *hp_note = nullptr;
+    THTMLPanel *hp_note = nullptr;
     QLabel *la_printer = nullptr;
     TRadioButtonML *rb_lastfile = nullptr;
     TRadioButtonML *rb_lastdir = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/u_modaldialogs_Internal.h"
 #include "controls/ComboBoxSpr.h"
+#include "controls/HTMLPanel.h"
 #include "controls/MultiLineButtons.h"
 #include "controls/PaddingButton.h"
 #include "controls/RawPanel.h"
@@ -186,11 +187,7 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     cb_fileexists = CreateComboBoxSpr(this, pa_client, counter);
     cb_fileexists->setAccessibleName(toQString(txt(27)));
     la_note_head = CreateLabel(this, pa_client, std::string(), counter, true);
-    // The note's help panel takes this place once it is at hand; until then plain text.
-    auto *note = CreateLabel(this, pa_client, std::string(), counter, false);
-    note->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    hp_note = note;
-    la_note_head->setBuddy(note);
+    hp_note = CreateHTMLPanel(this, pa_client, std::string(), counter);
     buildButtonRows();
     la_printer = CreateLabel(this, pa_client, txt(243), counter, true);
     cb_printer = CreateComboBoxSpr(this, pa_client, counter);
@@ -344,6 +341,11 @@ int32_t TActionEditorDialog::ActionFileFolderExists() const
 void TActionEditorDialog::SetActionFileFolderExists(int32_t Value)
 {
     m_fileExistsMode = Value;
+}
+
+void TActionEditorDialog::SetShellOpen(TShellOpen *ShellOpen)
+{
+    hp_note->SetShellOpen(ShellOpen);
 }
 
 void TActionEditorDialog::FormShowProc()

@@ -2,6 +2,7 @@
 
 #include "app/u_modaldialogs_Internal.h"
 #include "controls/ComboBoxSpr.h"
+#include "controls/HTMLPanel.h"
 #include "controls/MultiLineButtons.h"
 #include "controls/PaddingButton.h"
 #include "controls/RawPanel.h"
@@ -26,8 +27,9 @@ namespace {
 
 const char *const kSeparator = " > ";
 const char *const kDefaultPrinter = "%DEFAULT_PRINTER%";
-const char *const kHelpSite = "morvane.example";
-const char *const kGermanHelpSite = "de.morvane.example";
+// Host names the note panel turns into links by itself.
+const char *const kHelpSite = "www.morvane.test";
+const char *const kGermanHelpSite = "www.morvane-hilfe.test";
 
 // ---- Splitting a stored parameter ----
 
@@ -490,8 +492,8 @@ void TActionEditorDialog::LayoutForActionType(int32_t ActionType, const std::str
         flags.link) {
         m_note = ActionEditorNote(ActionType, m_language);
         show(la_note_head, txt(5));
-        if (auto *label = qobject_cast<QLabel *>(hp_note))
-            label->setText(toQString(ReplaceAll(m_note, "\r\n", "\n")));
+        hp_note->SetHTML(m_note);
+        hp_note->setAccessibleName(toQString(txt(5)));
         show(hp_note, std::string());
     }
     dialogs::restack(pa_client, shown);
