@@ -388,6 +388,9 @@ QWidget *Tprog::buildRightSide()
 
     splitter_actionlists->addWidget(pa_prog_client_lists_actionlists);
     splitter_actionlists->addWidget(pa_prog_client_lists_actions);
+    // The splitter lowers each panel it takes; a screen reader meets the panels in the order of
+    // the widget stack, so the tree goes back in front.
+    pa_prog_client_lists_actionlists->lower();
     splitter_actionlists->setStretchFactor(1, 1);
     layout->addWidget(pa_prog_client_lists, 1);
     layout->addStretch(0);

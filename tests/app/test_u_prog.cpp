@@ -268,23 +268,18 @@ QAccessibleInterface *freshView(QWidget *view)
     return QAccessible::queryAccessibleInterface(view);
 }
 
-// Lists, trees, tables and fields a screen reader reaches without a name.
-void collectUnnamed(QAccessibleInterface *object, std::vector<std::string> &unnamed)
+// The names of the lists, trees, tables and fields a screen reader meets, in its reading order.
+void collectViewNames(QAccessibleInterface *object, std::vector<std::string> &names)
 {
-    static const QAccessible::Role kNeedNames[] = {
-        QAccessible::List,         QAccessible::Tree,     QAccessible::Table,
-        QAccessible::EditableText, QAccessible::ComboBox, QAccessible::SpinBox};
+    static const QAccessible::Role kViews[] = {QAccessible::List,         QAccessible::Tree,
+                                               QAccessible::Table,        QAccessible::EditableText,
+                                               QAccessible::ComboBox,     QAccessible::SpinBox};
     if (object == nullptr || object->state().invisible)
         return;
-    if (std::find(std::begin(kNeedNames), std::end(kNeedNames), object->role()) !=
-            std::end(kNeedNames) &&
-        object->text(QAccessible::Name).isEmpty())
-        unnamed.push_back(object->object() != nullptr
-                              ? fromQString(object->object()->objectName()) + " role " +
-                                    std::to_string(object->role())
-                              : "role " + std::to_string(object->role()));
+    if (std::find(std::begin(kViews), std::end(kViews), object->role()) != std::end(kViews))
+        names.push_back(fromQString(object->text(QAccessible::Name)));
     for (int i = 0; i < object->childCount(); ++i)
-        collectUnnamed(object->child(i), unnamed);
+        collectViewNames(object->child(i), names);
 }
 
 struct NamedControl
@@ -326,9 +321,9 @@ TEST_F(MainWindow, ControlsAreNamedInTheCurrentLanguage)
         EXPECT_EQ(accessibleText(hotKeyRow, QAccessible::Name), "Copy things");
         EXPECT_EQ(accessibleText(hotKeyRow, QAccessible::Description), keys[language]);
 
-        std::vector<std::string> unnamed;
-        collectUnnamed(QAccessible::queryAccessibleInterface(prog.get()), unnamed);
-        EXPECT_EQ(unnamed, std::vector<std::string>{});
+        std::vector<std::string> views;
+        collectViewNames(QAccessible::queryAccessibleInterface(prog.get()), views);
+        EXPECT_EQ(views, (std::vector<std::string>{txt(976), txt(730), txt(727)}));
     }
     SetLanguage(0);
 }
