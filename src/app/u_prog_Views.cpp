@@ -112,6 +112,10 @@ void Tprog::lb_hotkeylistSelectionChange()
     if (m_filling)
         return;
     SelectedHotKeyID = lb_hotkeylist->currentRow();
+    // Tabbing into the list makes its first row current without selecting it; the row shown on
+    // the right is the selected one, for the eye and for a screen reader.
+    if (QListWidgetItem *current = lb_hotkeylist->currentItem())
+        current->setSelected(true);
     rememberSelectedHotKey();
     ShowSelectedHotKey();
 }

@@ -351,6 +351,21 @@ TEST_F(MainWindow, TabGoesThroughTheViewsThenTheButtons)
     }
 }
 
+TEST_F(MainWindow, TabbingIntoTheHotKeyListSelectsTheRowItShows)
+{
+    loadFixture();
+    QApplication::setActiveWindow(prog.get());
+    prog->lb_hotkeylist->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3000 && !prog->lb_hotkeylist->hasFocus(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(prog->lb_hotkeylist->currentRow(), 0);
+    EXPECT_EQ(prog->SelectedHotKeyID, 0);
+    EXPECT_TRUE(prog->lb_hotkeylist->item(0)->isSelected());
+    EXPECT_TRUE(freshView(prog->lb_hotkeylist)->child(0)->state().selected);
+}
+
 // On the real X server: the window as the user sees it. With ZARNIC_SCREENSHOT_DIR set, the
 // picture is kept there for a look.
 class X11MainWindow : public MainWindow
