@@ -202,6 +202,8 @@ void TActionListWindow::buildFolderPanel(bool alwaysShow)
         box->addSpacing(7);
         box->addWidget(cb_targetdir);
         la_targetdir->setBuddy(cb_targetdir);
+        // Its edit is a child of its own to a screen reader; no label points at it.
+        cb_targetdir->lineEdit()->setAccessibleName(la_targetdir->text());
     }
 }
 

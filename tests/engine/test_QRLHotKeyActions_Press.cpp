@@ -359,6 +359,34 @@ TEST_F(Press, ChooserRowsAreReadByNameAndTheFirstHasTheFocus)
     EXPECT_EQ(focusedRow(w.lb_actionlist), "Holiday");
 }
 
+// Lists and fields of the chooser a screen reader would meet without a name.
+void collectUnnamed(QAccessibleInterface *object, std::vector<std::string> &unnamed)
+{
+    if (object == nullptr || object->state().invisible)
+        return;
+    const QAccessible::Role role = object->role();
+    if ((role == QAccessible::List || role == QAccessible::EditableText ||
+         role == QAccessible::ComboBox) &&
+        object->text(QAccessible::Name).isEmpty())
+        unnamed.push_back("role " + std::to_string(role));
+    for (int i = 0; i < object->childCount(); ++i)
+        collectUnnamed(object->child(i), unnamed);
+}
+
+TEST_F(Press, ChooserFolderFieldsAreNamedByTheirLabel)
+{
+    const int32_t m = addHotKey(2, 0x75, {"Documents"});
+    for (const TStrArray &open : {TStrArray{}, TStrArray{root + "/a", root + "/b"}}) {
+        SCOPED_TRACE(std::to_string(open.size()) + " folders open");
+        folders.showFolders(open);
+        TActionListWindow w(engine, m, 0, 320, 460, 30, false, true, true, false);
+        w.show();
+        std::vector<std::string> unnamed;
+        collectUnnamed(QAccessible::queryAccessibleInterface(&w), unnamed);
+        EXPECT_EQ(unnamed, std::vector<std::string>{});
+    }
+}
+
 TEST(ChooserPlace, CursorAndScreenCentre)
 {
     struct Row
