@@ -1,6 +1,8 @@
 #include "framework/SaveDialog.h"
 
 #include "framework/QRLRunTimeDialogs.h"
+#include "framework/QRLConfig.h"
+#include "framework/QRLSettingsObject.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -407,6 +409,36 @@ TEST_F(SaveDialog, DeleteFileReportingRemovesAFileAndReportsWhatStays)
         });
     EXPECT_FALSE(DeleteFileReporting(tmp.path("folder")));
     EXPECT_TRUE(std::filesystem::is_directory(tmp.path("folder")));
+}
+
+// The settings page's "save to file" button asks through this dialog.
+TEST_F(SaveDialog, SettingsAreSavedToTheChosenFileOnlyWhenAllowed)
+{
+    TSettingsObj settings;
+    settings.ProgName = "Zarnic";
+    settings.SetProgFileExtSettings("zns");
+    settings.OnSaveSettings = [](TConfigSaver &ADocument) {
+        ADocument.WriteString("own", "key", "v");
+    };
+    const std::string target = tmp.path("mine.zns");
+    whenModalOpens(isFileDialog, [target](QWidget *dialog) {
+        auto *fileDialog = qobject_cast<QFileDialog *>(dialog);
+        EXPECT_EQ(fileDialog->windowTitle(), "Save Settings");
+        EXPECT_EQ(fileDialog->nameFilters(), QStringList{"Zarnic Settings (*.zns)"});
+        EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(),
+                  "Settings");
+        typeAndConfirm(dialog, toQString(target.substr(0, target.size() - 4)));
+    });
+    settings.ExecuteSaveTabButton("bt_save_save_file");
+    EXPECT_EQ(readBytes(target), "[own]\r\nkey=v\r\n");
+
+    writeBytes(target, "kept");
+    whenModalOpens(isFileDialog, [target](QWidget *dialog) {
+        whenModalOpens(isQuestion, [](QWidget *question) { press(question, "No"); });
+        typeAndConfirm(dialog, toQString(target));
+    });
+    settings.ExecuteSaveTabButton("bt_save_save_file");
+    EXPECT_EQ(readBytes(target), "kept");
 }
 
 } // namespace
