@@ -12,11 +12,13 @@
 #include <iostream>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace zarnic {
@@ -118,17 +120,22 @@ public:
     }
 };
 
-void nameUnlabelledControls(QFileDialog &ADialog)
+// Qt's dialog leaves two of its labels without their combo box, so a screen reader would
+// announce those by their entry alone; the file lists have no label at all.
+void nameControls(QFileDialog &ADialog)
 {
-    const struct
-    {
-        const char *object;
-        const char *name;
-    } names[] = {{"sidebar", "Places"}, {"listView", "Files"}, {"treeView", "Files"}};
-    for (const auto &entry : names)
-        if (QWidget *control = ADialog.findChild<QWidget *>(QLatin1String(entry.object)))
-            if (control->accessibleName().isEmpty())
-                control->setAccessibleName(QLatin1String(entry.name));
+    const std::pair<const char *, const char *> buddies[] = {{"lookInLabel", "lookInCombo"},
+                                                             {"fileTypeLabel", "fileTypeCombo"}};
+    for (const auto &[labelName, controlName] : buddies) {
+        auto *label = ADialog.findChild<QLabel *>(QLatin1String(labelName));
+        auto *control = ADialog.findChild<QWidget *>(QLatin1String(controlName));
+        if (label && control && !label->buddy())
+            label->setBuddy(control);
+    }
+    for (const char *list : {"listView", "treeView"})
+        if (QWidget *view = ADialog.findChild<QWidget *>(QLatin1String(list)))
+            if (view->accessibleName().isEmpty())
+                view->setAccessibleName(QStringLiteral("Files"));
 }
 
 } // namespace
@@ -225,7 +232,7 @@ std::string ExecuteSaveDialog(const std::string &DefaultFileName, const std::str
                                  dialog.setDefaultSuffix(f.defaultSuffix);
                      });
     dialog.selectFile(toQString(DefaultFileName));
-    nameUnlabelledControls(dialog);
+    nameControls(dialog);
 
     std::string result = kNulText;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() &&

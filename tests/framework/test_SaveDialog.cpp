@@ -248,6 +248,14 @@ TEST_F(SaveDialog, IsSetUpFromTheArguments)
         EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(),
                   "Settings");
         expectNamedControls(dialog);
+        // A combo box is named by its entry; its label reaches a screen reader as a relation.
+        for (const char *combo : {"lookInCombo", "fileTypeCombo"}) {
+            QWidget *control = dialog->findChild<QComboBox *>(QLatin1String(combo));
+            EXPECT_FALSE(QAccessible::queryAccessibleInterface(control)
+                             ->relations(QAccessible::Label)
+                             .isEmpty())
+                << combo;
+        }
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(save("CSV", true, "Report"), kNulText);
