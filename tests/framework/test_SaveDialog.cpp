@@ -348,7 +348,7 @@ struct RememberCase
 {
     const char *tag;
     bool tick;          // with Space on the focused box
-    const char *press;  // nullptr: Enter
+    const char *press;  // nullptr: Enter; "": Esc
     int32_t expected;
 };
 
@@ -373,10 +373,12 @@ TEST_P(OverwriteRemember, GivesTheModalResult)
             QTest::keyClick(box, Qt::Key_Space);
             EXPECT_TRUE(box->isChecked());
         }
-        if (c.press)
-            press(question, c.press);
-        else
+        if (!c.press)
             QTest::keyClick(question, Qt::Key_Return);
+        else if (!*c.press)
+            QTest::keyClick(question, Qt::Key_Escape);
+        else
+            press(question, c.press);
     });
     EXPECT_EQ(AskOverwriteRemember(old, "Copy"), c.expected);
     EXPECT_EQ(readBytes(old), "old");
@@ -387,6 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RememberCase{"yes", false, "Yes", mrYes},
                       RememberCase{"no", false, "No", mrNo},
                       RememberCase{"enter_means_no", false, nullptr, mrNo},
+                      RememberCase{"escape_means_no", false, "", mrNo},
                       RememberCase{"yes_remembered", true, "Yes", mrYesToAll},
                       RememberCase{"no_remembered", true, "No", mrNoToAll}),
     [](const auto &info) { return std::string(info.param.tag); });
@@ -473,6 +476,9 @@ TEST(SaveDialogX11, ShowsTheDialogAndTheQuestionWithNamedControls)
     ASSERT_TRUE(InteractiveDialogsPossible());
     whenModalOpens(isFileDialog, [](QWidget *dialog) {
         QTest::qWait(300);
+        // A person can type the name at once.
+        EXPECT_EQ(QApplication::focusWidget(),
+                  dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")));
         expectNamedControls(dialog);
         keepPicture(dialog, "save-dialog.png");
         whenModalOpens(isQuestion, [](QWidget *question) {
