@@ -8,6 +8,8 @@
 
 #include "../docs/TempFolder.h"
 
+#include "DialogButtons.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +29,9 @@
 
 namespace zarnic {
 namespace {
+
+using testing::buttonNamed;
+using testing::press;
 
 using testing::readBytes;
 using testing::TempFolder;
@@ -69,21 +74,6 @@ void typeAndConfirm(QWidget *ADialog, const QString &AName)
     edit->setFocus();
     edit->setText(AName);
     QTest::keyClick(edit, Qt::Key_Return);
-}
-
-QPushButton *buttonNamed(QWidget *ADialog, const QString &ACaption)
-{
-    for (QPushButton *button : ADialog->findChildren<QPushButton *>())
-        if (button->text() == ACaption)
-            return button;
-    ADD_FAILURE() << "no button " << ACaption.toStdString();
-    return nullptr;
-}
-
-void press(QWidget *ADialog, const QString &ACaption)
-{
-    if (QPushButton *button = buttonNamed(ADialog, ACaption))
-        button->click();
 }
 
 // Every control a person can reach with Tab is announced by a name.
