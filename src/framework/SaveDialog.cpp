@@ -29,8 +29,7 @@ namespace fs = std::filesystem;
 std::atomic<TWordCombiner> g_wordCombiner{nullptr};
 std::atomic<TPersonPresentCheck> g_personPresent{nullptr};
 
-std::string combineWords(const std::string &ANoun, const std::string &AQualifier,
-                         int32_t ALanguage)
+std::string combineWords(const std::string &ANoun, const std::string &AQualifier, int32_t ALanguage)
 {
     if (const TWordCombiner combiner = g_wordCombiner.load())
         return combiner(ANoun, AQualifier, ALanguage);
@@ -69,7 +68,7 @@ void showError(QWidget *AParent, const std::string &ACaption, const std::string 
 
 struct NameFilter
 {
-    QString text;         // as Qt shows and parses it: "Name (*.a *.b)"
+    QString text;          // as Qt shows and parses it: "Name (*.a *.b)"
     QString defaultSuffix; // the extension of its first pattern
 };
 
@@ -91,34 +90,11 @@ std::vector<NameFilter> nameFilters(const std::string &AFilter)
         std::string suffix = first.rfind("*.", 0) == 0 ? first.substr(2) : std::string();
         if (suffix.find_first_of("*?") != std::string::npos)
             suffix.clear();
-        filters.push_back({toQString(name + " (" + ReplaceAll(patterns, ";", " ") + ")"),
-                           toQString(suffix)});
+        filters.push_back(
+            {toQString(name + " (" + ReplaceAll(patterns, ";", " ") + ")"), toQString(suffix)});
     }
     return filters;
 }
-
-// Refuses a name inside a folder that does not exist, as a save dialog whose path must exist
-// does, instead of letting the caller fail or create the folder.
-class TSaveFileDialog final : public QFileDialog
-{
-public:
-    using QFileDialog::QFileDialog;
-
-    void accept() override
-    {
-        const QStringList files = selectedFiles();
-        if (!files.isEmpty()) {
-            const QFileInfo chosen(files.first());
-            if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
-                showError(this, GlobalText(kTxtError),
-                          GlobalText(kTxtDirectoryNotFound) + "\n\n" +
-                              fromQString(QDir::toNativeSeparators(chosen.absolutePath())));
-                return;
-            }
-        }
-        QFileDialog::accept();
-    }
-};
 
 // Qt's dialog leaves two of its labels without their combo box, so a screen reader would
 // announce those by their entry alone; the file lists have no label at all.
@@ -137,6 +113,62 @@ void nameControls(QFileDialog &ADialog)
             if (view->accessibleName().isEmpty())
                 view->setAccessibleName(QStringLiteral("Files"));
 }
+
+// Qt's own dialog everywhere, so the folder check and the keyboard work alike on every
+// desktop; the overwrite question is ours. A name inside a folder that does not exist is
+// refused, as a dialog whose path must exist does, instead of letting the caller fail or create
+// the folder.
+class TSaveFileDialog final : public QFileDialog
+{
+public:
+    TSaveFileDialog(const std::string &ATitle, std::vector<NameFilter> AFilters,
+                    const std::string &AInitialFolder, const std::string &AFileName)
+        : QFileDialog(nullptr, toQString(ATitle)), m_filters(std::move(AFilters))
+    {
+        setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        setViewMode(QFileDialog::Detail);
+        setSizeGripEnabled(true);
+        if (!AInitialFolder.empty())
+            setDirectory(toQString(AInitialFolder));
+        QStringList texts;
+        for (const NameFilter &filter : m_filters)
+            texts << filter.text;
+        setNameFilters(texts);
+        if (!m_filters.empty())
+            setDefaultSuffix(m_filters.front().defaultSuffix);
+        connect(this, &QFileDialog::filterSelected, this, &TSaveFileDialog::useFilter);
+        selectFile(toQString(AFileName));
+        nameControls(*this);
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
+                showError(this, GlobalText(kTxtError),
+                          GlobalText(kTxtDirectoryNotFound) + "\n\n" +
+                              fromQString(QDir::toNativeSeparators(chosen.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // A name typed without an extension gets the one of the filter in use.
+    void useFilter(const QString &AText)
+    {
+        for (const NameFilter &filter : m_filters)
+            if (filter.text == AText)
+                setDefaultSuffix(filter.defaultSuffix);
+    }
+
+    std::vector<NameFilter> m_filters;
+};
 
 } // namespace
 
@@ -159,9 +191,9 @@ std::string GetFileTypeDisplayName(const std::string &Extension, bool Plural, in
         int32_t singular;
     };
     static constexpr KindWords kWords[] = {
-        {0, kTxtTextFiles, kTxtTextFile},         {1, kTxtImages, kTxtImage},
-        {4, kTxtDocuments, kTxtDocument},         {5, kTxtSpreadsheets, kTxtSpreadsheet},
-        {6, kTxtWebPages, kTxtWebPage},           {7, kTxtFonts, kTxtFont},
+        {0, kTxtTextFiles, kTxtTextFile}, {1, kTxtImages, kTxtImage},
+        {4, kTxtDocuments, kTxtDocument}, {5, kTxtSpreadsheets, kTxtSpreadsheet},
+        {6, kTxtWebPages, kTxtWebPage},   {7, kTxtFonts, kTxtFont},
     };
     const int32_t kind = FileTypeOfExtension(Extension);
     std::string word = GlobalText(Plural ? kTxtFiles : kTxtFile);
@@ -201,39 +233,13 @@ std::string ExecuteSaveDialog(const std::string &DefaultFileName, const std::str
 {
     if (!personPresent())
         return kNulText;
-    const std::string title = Title.empty() ? GetSaveDialogTitle(Extension, Language) + "..." : Title;
-    const std::string filter =
-        FilterDescription.empty()
-            ? GetSaveDialogFilter(Extension, Language)
-            : FilterDescription + " (*." + AsciiLowerCase(Extension) + ")|*." +
-                  AsciiLowerCase(Extension);
-    const std::vector<NameFilter> filters = nameFilters(filter);
-
-    // Qt's own dialog everywhere, so the folder check above and the keyboard work alike on
-    // every desktop; the overwrite question is ours.
-    TSaveFileDialog dialog(nullptr, toQString(title));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setSizeGripEnabled(true);
-    if (!InitialFolder.empty())
-        dialog.setDirectory(toQString(InitialFolder));
-    QStringList texts;
-    for (const NameFilter &f : filters)
-        texts << f.text;
-    dialog.setNameFilters(texts);
-    dialog.setDefaultSuffix(filters.empty() ? toQString(AsciiLowerCase(Extension))
-                                            : filters.front().defaultSuffix);
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, &filters](const QString &AText) {
-                         for (const NameFilter &f : filters)
-                             if (f.text == AText)
-                                 dialog.setDefaultSuffix(f.defaultSuffix);
-                     });
-    dialog.selectFile(toQString(DefaultFileName));
-    nameControls(dialog);
-
+    const std::string title =
+        Title.empty() ? GetSaveDialogTitle(Extension, Language) + "..." : Title;
+    const std::string filter = FilterDescription.empty()
+                                   ? GetSaveDialogFilter(Extension, Language)
+                                   : FilterDescription + " (*." + AsciiLowerCase(Extension) +
+                                         ")|*." + AsciiLowerCase(Extension);
+    TSaveFileDialog dialog(title, nameFilters(filter), InitialFolder, DefaultFileName);
     std::string result = kNulText;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() &&
         !dialog.selectedFiles().first().isEmpty())

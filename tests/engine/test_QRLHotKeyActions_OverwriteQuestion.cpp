@@ -69,10 +69,9 @@ TEST_P(OverwriteQuestion, ARememberedAnswerSettlesTheRestOfTheCopy)
         make(from + name, "new");
         make(to + name, "old");
     }
-    const std::string param =
-        row.folder ? path("src/tree") + " > " + path("dst")
-                   : path("src/a.txt") + "|" + path("src/b.txt") + "|" + path("src/c.txt") +
-                         " > " + path("dst");
+    const std::string param = row.folder ? path("src/tree") + " > " + path("dst")
+                                         : path("src/a.txt") + "|" + path("src/b.txt") + "|" +
+                                               path("src/c.txt") + " > " + path("dst");
     answerQuestions(row);
     EXPECT_TRUE(run({{2, param, 0}}));
     m_answerer.stop();

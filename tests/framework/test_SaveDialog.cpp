@@ -1,7 +1,7 @@
 #include "framework/SaveDialog.h"
 
-#include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLConfig.h"
+#include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSettingsObject.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
@@ -151,10 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Text File"},
         NameCase{"text_files_alone", [] { return GetFileTypeDisplayName("TXT", true, 0); },
                  "Text Files"},
-        NameCase{"csv_generic", [] { return GetFileTypeDisplayName("csv", false, 0); },
-                 "CSV File"},
-        NameCase{"png_images", [] { return GetFileTypeDisplayName("png", true, 0); },
-                 "PNG Images"},
+        NameCase{"csv_generic", [] { return GetFileTypeDisplayName("csv", false, 0); }, "CSV File"},
+        NameCase{"png_images", [] { return GetFileTypeDisplayName("png", true, 0); }, "PNG Images"},
         NameCase{"audio_keeps_generic", [] { return GetFileTypeDisplayName("mp3", true, 0); },
                  "MP3 Files"},
         NameCase{"web_page", [] { return GetFileTypeDisplayName("htm", false, 0); },
@@ -187,8 +185,8 @@ struct TypedCase
 {
     const char *tag;
     const char *extension;
-    const char *typed; // nullptr: Esc
-    int filter;        // index of the filter chosen before typing
+    const char *typed;    // nullptr: Esc
+    int filter;           // index of the filter chosen before typing
     const char *expected; // relative to the folder; nullptr: the none value
 };
 
@@ -255,19 +253,18 @@ TEST_F(SaveDialog, RefusesAFolderThatDoesNotExistAndCreatesNone)
 {
     int messages = 0;
     whenModalOpens(isFileDialog, [&messages](QWidget *dialog) {
-        whenModalOpens(
-            [](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
-            [&messages, dialog](QWidget *box) {
-                ++messages;
-                EXPECT_EQ(box->windowTitle(), "Error");
-                EXPECT_TRUE(qobject_cast<QMessageBox *>(box)->text().startsWith(
-                    "Directory not found."));
-                QTest::keyClick(box, Qt::Key_Return);
-                // Still open for a better name.
-                whenModalOpens(isFileDialog, [](QWidget *again) {
-                    typeAndConfirm(again, QStringLiteral("report"));
-                });
-            });
+        whenModalOpens([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                       [&messages, dialog](QWidget *box) {
+                           ++messages;
+                           EXPECT_EQ(box->windowTitle(), "Error");
+                           EXPECT_TRUE(qobject_cast<QMessageBox *>(box)->text().startsWith(
+                               "Directory not found."));
+                           QTest::keyClick(box, Qt::Key_Return);
+                           // Still open for a better name.
+                           whenModalOpens(isFileDialog, [](QWidget *again) {
+                               typeAndConfirm(again, QStringLiteral("report"));
+                           });
+                       });
         typeAndConfirm(dialog, QStringLiteral("missing/report"));
     });
     EXPECT_EQ(save("csv"), tmp.path("report.csv"));
@@ -310,13 +307,13 @@ TEST_P(SaveDialogOverwrite, AsksAndNeverTouchesTheOldFile)
     EXPECT_EQ(readBytes(old), "old bytes");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SaveDialogOverwrite,
-    ::testing::Values(OverwriteCase{"yes", true, "Yes", true},
-                      OverwriteCase{"no", true, "No", false},
-                      OverwriteCase{"enter_means_no", true, nullptr, false},
-                      OverwriteCase{"not_asked_without_confirm", false, "", true}),
-    [](const auto &info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(Answers, SaveDialogOverwrite,
+                         ::testing::Values(OverwriteCase{"yes", true, "Yes", true},
+                                           OverwriteCase{"no", true, "No", false},
+                                           OverwriteCase{"enter_means_no", true, nullptr, false},
+                                           OverwriteCase{"not_asked_without_confirm", false, "",
+                                                         true}),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 TEST(SaveDialogWithoutPerson, ReturnsAtOnceAndAsksNothing)
 {
@@ -337,8 +334,8 @@ TEST(SaveDialogWithoutPerson, ReturnsAtOnceAndAsksNothing)
 struct RememberCase
 {
     const char *tag;
-    bool tick;          // with Space on the focused box
-    const char *press;  // nullptr: Enter; "": Esc
+    bool tick;         // with Space on the focused box
+    const char *press; // nullptr: Enter; "": Esc
     int32_t expected;
 };
 
@@ -374,15 +371,14 @@ TEST_P(OverwriteRemember, GivesTheModalResult)
     EXPECT_EQ(readBytes(old), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, OverwriteRemember,
-    ::testing::Values(RememberCase{"yes", false, "Yes", mrYes},
-                      RememberCase{"no", false, "No", mrNo},
-                      RememberCase{"enter_means_no", false, nullptr, mrNo},
-                      RememberCase{"escape_means_no", false, "", mrNo},
-                      RememberCase{"yes_remembered", true, "Yes", mrYesToAll},
-                      RememberCase{"no_remembered", true, "No", mrNoToAll}),
-    [](const auto &info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(Answers, OverwriteRemember,
+                         ::testing::Values(RememberCase{"yes", false, "Yes", mrYes},
+                                           RememberCase{"no", false, "No", mrNo},
+                                           RememberCase{"enter_means_no", false, nullptr, mrNo},
+                                           RememberCase{"escape_means_no", false, "", mrNo},
+                                           RememberCase{"yes_remembered", true, "Yes", mrYesToAll},
+                                           RememberCase{"no_remembered", true, "No", mrNoToAll}),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 TEST_F(SaveDialog, MissingFilesAreNeitherQuestionedNorDeleted)
 {
@@ -398,16 +394,15 @@ TEST_F(SaveDialog, DeleteFileReportingRemovesAFileAndReportsWhatStays)
     EXPECT_FALSE(std::filesystem::exists(file));
 
     std::filesystem::create_directory(tmp.path("folder"));
-    whenModalOpens(
-        [](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
-        [this](QWidget *box) {
-            auto *message = qobject_cast<QMessageBox *>(box);
-            EXPECT_EQ(message->icon(), QMessageBox::Critical);
-            EXPECT_EQ(message->text().toStdString(),
-                      "This file could not be deleted:\n\n" + tmp.path("folder") +
-                          "\n\nPossibly, the file is blocked by another application.");
-            QTest::keyClick(box, Qt::Key_Return);
-        });
+    whenModalOpens([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                   [this](QWidget *box) {
+                       auto *message = qobject_cast<QMessageBox *>(box);
+                       EXPECT_EQ(message->icon(), QMessageBox::Critical);
+                       EXPECT_EQ(message->text().toStdString(),
+                                 "This file could not be deleted:\n\n" + tmp.path("folder") +
+                                     "\n\nPossibly, the file is blocked by another application.");
+                       QTest::keyClick(box, Qt::Key_Return);
+                   });
     EXPECT_FALSE(DeleteFileReporting(tmp.path("folder")));
     EXPECT_TRUE(std::filesystem::is_directory(tmp.path("folder")));
 }
