@@ -150,6 +150,7 @@ private:
     void rememberSelectedHotKey();
     void resolveSelectedHotKey();
     void showWorkingArea(bool AWorking);
+    void refreshHotKeyRowTexts();
     std::string hotKeyInfoText() const;
 
     void setUpProgObj();
