@@ -106,6 +106,26 @@ int contentHeight(QWidget *container, int width)
     return container->sizeHint().height();
 }
 
+TRawPanel *buildSaveCancel(QDialog *form, QPushButton *&save, QPushButton *&cancel,
+                           const std::function<void()> &onSave)
+{
+    int32_t counter = 0;
+    TRawPanel *panel = CreatePanel(form, form, true);
+    save = CreateButton(form, panel, txt(209), mrOK, counter);
+    // Save checks first; it closes the form only when the values pass.
+    save->setProperty("zarnicOwnHandler", true);
+    save->setDefault(true);
+    QObject::connect(save, &QPushButton::clicked, form, onSave);
+    cancel = CreateButton(form, panel, txt(205), mrAbort, counter);
+    return panel;
+}
+
+void fitHeight(QDialog *form, QWidget *client, QWidget *bottom)
+{
+    form->setFixedHeight(contentHeight(client, form->width()) +
+                         contentHeight(bottom, form->width()));
+}
+
 } // namespace dialogs
 
 using dialogs::txt;
@@ -458,13 +478,7 @@ THotKeyEditorDialog::THotKeyEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     rb_type_one = CreateRadioButton(this, pa_client, txt(1013), counter, initial.HotKeyType == 1);
     cb_hotkeyactive = CreateCheckBox(this, pa_client, txt(379), counter, initial.Active);
 
-    counter = 0;
-    pa_bottom = CreatePanel(this, this, true);
-    bt_save = CreateButton(this, pa_bottom, txt(209), mrOK, counter);
-    bt_save->setProperty("zarnicOwnHandler", true);
-    bt_save->setDefault(true);
-    connect(bt_save, &QPushButton::clicked, this, [this] { saveClicked(); });
-    bt_cancel = CreateButton(this, pa_bottom, txt(205), mrAbort, counter);
+    pa_bottom = dialogs::buildSaveCancel(this, bt_save, bt_cancel, [this] { saveClicked(); });
     ed_name->setFocus();
 }
 
@@ -507,8 +521,7 @@ std::string THotKeyEditorDialog::HotKeyStorageLocation() const
 
 void THotKeyEditorDialog::FormShowProc()
 {
-    setFixedHeight(dialogs::contentHeight(pa_client, width()) +
-                   dialogs::contentHeight(pa_bottom, width()));
+    dialogs::fitHeight(this, pa_client, pa_bottom);
 }
 
 void THotKeyEditorDialog::reject()
@@ -607,13 +620,7 @@ TActionListEditorDialog::TActionListEditorDialog(THotKeyActionsObj &Engine, int3
     CreateLabel(this, pa_client, txt(27), counter, true);
     cb_actionlistactive = CreateCheckBox(this, pa_client, txt(379), counter, active);
 
-    counter = 0;
-    pa_bottom = CreatePanel(this, this, true);
-    bt_save = CreateButton(this, pa_bottom, txt(209), mrOK, counter);
-    bt_save->setProperty("zarnicOwnHandler", true);
-    bt_save->setDefault(true);
-    connect(bt_save, &QPushButton::clicked, this, [this] { saveClicked(); });
-    bt_cancel = CreateButton(this, pa_bottom, txt(205), mrAbort, counter);
+    pa_bottom = dialogs::buildSaveCancel(this, bt_save, bt_cancel, [this] { saveClicked(); });
     ed_name->setFocus();
 }
 
@@ -629,8 +636,7 @@ bool TActionListEditorDialog::ActionListActive() const
 
 void TActionListEditorDialog::FormShowProc()
 {
-    setFixedHeight(dialogs::contentHeight(pa_client, width()) +
-                   dialogs::contentHeight(pa_bottom, width()));
+    dialogs::fitHeight(this, pa_client, pa_bottom);
 }
 
 void TActionListEditorDialog::reject()

@@ -193,13 +193,7 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     cb_printer = CreateComboBoxSpr(this, pa_client, counter);
     la_printer->setBuddy(cb_printer);
 
-    counter = 0;
-    pa_bottom = CreatePanel(this, this, true);
-    bt_save = CreateButton(this, pa_bottom, txt(209), mrOK, counter);
-    bt_save->setProperty("zarnicOwnHandler", true);
-    bt_save->setDefault(true);
-    connect(bt_save, &QPushButton::clicked, this, [this] { saveClicked(); });
-    bt_cancel = CreateButton(this, pa_bottom, txt(205), mrAbort, counter);
+    pa_bottom = dialogs::buildSaveCancel(this, bt_save, bt_cancel, [this] { saveClicked(); });
 
     fillTypes(ShowDescriptions);
     fillPrinters(Printers);

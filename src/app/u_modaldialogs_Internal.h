@@ -3,9 +3,12 @@
 #include "app/u_modaldialogs.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+class QDialog;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -25,5 +28,11 @@ void showErrorBox(const TEditorErrorBox &box, QWidget *parent, const std::string
 std::string choicePlaceholder(int32_t choice);
 // The height the container's content needs at the given width.
 int contentHeight(QWidget *container, int width);
+
+// The bottom panel with Save (the default button, running onSave) and Cancel.
+TRawPanel *buildSaveCancel(QDialog *form, QPushButton *&save, QPushButton *&cancel,
+                           const std::function<void()> &onSave);
+// Makes the form exactly as tall as its content panel and its bottom panel.
+void fitHeight(QDialog *form, QWidget *client, QWidget *bottom);
 
 } // namespace zarnic::dialogs

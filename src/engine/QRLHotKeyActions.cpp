@@ -24,16 +24,6 @@ std::string withTrailingSeparator(const std::string &folder)
     return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
 }
 
-std::string trimBlanksAndControls(const std::string &text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 } // namespace
 
 // ---- Record functions ----
@@ -473,7 +463,7 @@ void THotKeyActionsObj::SetHotKeyStorageLocations(const TStrArray &List)
 {
     m_hotKeyStorageLocations.clear();
     for (const std::string &entry : List) {
-        const std::string folder = trimBlanksAndControls(entry);
+        const std::string folder = TrimControlAndSpace(entry);
         if (!folder.empty() && IsExistingDirectory(folder))
             m_hotKeyStorageLocations.push_back(folder);
     }

@@ -26,8 +26,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+// X11 headers last: their macros clash with the others.
+#include "../platform/XTestTypist.h"
 #include <X11/keysym.h>
 
 namespace zarnic {
@@ -43,30 +43,6 @@ bool waitFor(const std::function<bool()> &done, int ms = 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
-
-// Presses keys through XTest on a connection of its own, as the user's keyboard would.
-class Typist
-{
-public:
-    Typist() : m_display(XOpenDisplay(nullptr)) {}
-    ~Typist()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool ok() const { return m_display != nullptr; }
-    void type(const std::vector<KeySym> &keys)
-    {
-        for (KeySym sym : keys)
-            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), True, CurrentTime);
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *it), False, CurrentTime);
-        XSync(m_display, False);
-    }
-
-private:
-    Display *m_display;
-};
 
 class X11Editors : public ::testing::Test
 {
@@ -113,7 +89,7 @@ protected:
     }
 
     testing::X11TestLock lock;
-    Typist typist;
+    testing::XTestTypist typist;
     QTemporaryDir tmp;
     std::string root;
     QRLHotKeyObjects::TX11HotKeyObj hotKeys;
