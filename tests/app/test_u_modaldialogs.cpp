@@ -8,6 +8,7 @@
 #include "controls/RawPanel.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "lang/SprResGlobal.h"
+#include "platform/KeyboardLayout.h"
 #include "platform/Printers.h"
 #include "platform/QtText.h"
 
@@ -202,6 +203,29 @@ TEST_F(HotKeyEditor, ShiftFoldingCatchesTheSameRegistrationSpelledTwice)
     engine.AddHotKey(kCtrl | kShift, 0xBA, "semicolon", true, 2, folder);
     EXPECT_EQ(HotKeyEditorMessages(engine, -1, "colon", kCtrl, 0x1BA),
               std::vector<std::string>{txt(1003)});
+}
+
+// A layout without any punctuation key, as an X server without a keymap gives.
+class NoPunctuationLayout final : public TKeyboardLayout
+{
+public:
+    int32_t keyOfChar(char32_t) const override { return -1; }
+    std::string textOfKey(int32_t, bool) const override { return {}; }
+};
+
+TEST_F(HotKeyEditor, AKeyTheLayoutCannotTypeIsNoKey)
+{
+    NoPunctuationLayout none;
+    QRLHotKeyActions::THotKeyActionsObj bare(hotKeys, none);
+    THotKeyEditorDialog dialog(bare, -1, 0);
+    recordBoxes(dialog);
+    dialog.open();
+    dialog.cb_hotkey_vkey->setCurrentText("#");
+    ASSERT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), "#");
+    EXPECT_EQ(dialog.HotKeyVKKey(), 0);
+    dialog.bt_save->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{txt(8) + "|" + txt(1002)});
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(HotKeyEditor, SaveWithAnEmptyNameAndATakenCombinationKeepsTheDialogOpen)
