@@ -9,9 +9,9 @@
 #include "engine/KeyCombinationTexts.h"
 #include "engine/QRLHotKeyActions.h"
 #include "engine/StorageFolders.h"
-#include "platform/KeyboardLayout.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "lang/SprResGlobal.h"
+#include "platform/KeyboardLayout.h"
 #include "platform/QtText.h"
 
 #include <QApplication>
@@ -90,8 +90,8 @@ void showErrorBox(const TEditorErrorBox &box, QWidget *parent, const std::string
         box(parent, caption, text);
         return;
     }
-    QMessageBox message(QMessageBox::Critical, toQString(caption), toQString(text),
-                        QMessageBox::Ok, parent);
+    QMessageBox message(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::Ok,
+                        parent);
     message.exec();
 }
 
@@ -224,8 +224,8 @@ QLineEdit *CreateEdit(QWidget *Owner, QWidget *Parent, const std::string &Text, 
     return edit;
 }
 
-QLabel *CreateLabel(QWidget *Owner, QWidget *Parent, const std::string &Caption,
-                    int32_t &Counter, bool IsHeading)
+QLabel *CreateLabel(QWidget *Owner, QWidget *Parent, const std::string &Caption, int32_t &Counter,
+                    bool IsHeading)
 {
     Q_UNUSED(Owner);
     auto *label = new QLabel(toQString(Caption), Parent);
@@ -391,12 +391,12 @@ int32_t VirtualKeyOfQtKey(const TKeyboardLayout &Layout, int QtKey, bool Keypad)
     if (QtKey >= Qt::Key_F1 && QtKey <= Qt::Key_F24)
         return 0x70 + (QtKey - Qt::Key_F1);
     static const std::pair<int, int32_t> named[] = {
-        {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},      {Qt::Key_Return, 0x0D},
-        {Qt::Key_Enter, 0x0D},     {Qt::Key_Pause, 0x13},    {Qt::Key_CapsLock, 0x14},
-        {Qt::Key_Escape, 0x1B},    {Qt::Key_Space, 0x20},    {Qt::Key_PageUp, 0x21},
-        {Qt::Key_PageDown, 0x22},  {Qt::Key_End, 0x23},      {Qt::Key_Home, 0x24},
-        {Qt::Key_Left, 0x25},      {Qt::Key_Up, 0x26},       {Qt::Key_Right, 0x27},
-        {Qt::Key_Down, 0x28},      {Qt::Key_Print, 0x2C},    {Qt::Key_Insert, 0x2D},
+        {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},   {Qt::Key_Return, 0x0D},
+        {Qt::Key_Enter, 0x0D},     {Qt::Key_Pause, 0x13}, {Qt::Key_CapsLock, 0x14},
+        {Qt::Key_Escape, 0x1B},    {Qt::Key_Space, 0x20}, {Qt::Key_PageUp, 0x21},
+        {Qt::Key_PageDown, 0x22},  {Qt::Key_End, 0x23},   {Qt::Key_Home, 0x24},
+        {Qt::Key_Left, 0x25},      {Qt::Key_Up, 0x26},    {Qt::Key_Right, 0x27},
+        {Qt::Key_Down, 0x28},      {Qt::Key_Print, 0x2C}, {Qt::Key_Insert, 0x2D},
         {Qt::Key_Delete, 0x2E}};
     for (const auto &[key, vk] : named)
         if (key == QtKey)
@@ -428,39 +428,14 @@ THotKeyEditorDialog::THotKeyEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
         initial.VKMod = kNewHotKeyModifiers;
         initial.VKKey = kNewHotKeyKey;
     }
-    const TKeyboardLayout &layout = Engine.keyboardLayout();
-
     int32_t counter = 0;
     pa_client = CreatePanel(this, this, false);
     QLabel *nameHeading = CreateLabel(this, pa_client, txt(249), counter, true);
     ed_name = CreateEdit(this, pa_client, initial.Name, counter);
     nameHeading->setBuddy(ed_name);
     QLabel *keyHeading = CreateLabel(this, pa_client, txt(237), counter, true);
-    TRawPanel *keys = CreateSubPanel(this, pa_client, counter);
-    auto *keyRow = new QHBoxLayout(keys);
-    keyRow->setContentsMargins(0, 0, 0, 5);
-    keyRow->setSpacing(7);
-    cb_hotkey_mod = new QComboBox(keys);
-    cb_hotkey_mod->setMaxVisibleItems(15);
-    cb_hotkey_vkey = new QComboBox(keys);
-    cb_hotkey_vkey->setMaxVisibleItems(15);
-    cb_hotkey_vkey->setMinimumWidth(150);
-    keyRow->addWidget(cb_hotkey_mod, 1);
-    keyRow->addWidget(cb_hotkey_vkey);
-    for (const std::string &text : GetModifierDisplayTexts(Language))
-        cb_hotkey_mod->addItem(toQString(text));
-    for (const std::string &text : GetKeyDisplayNames(Language, true, true, true, true, true, true))
-        cb_hotkey_vkey->addItem(toQString(text));
-    selectText(cb_hotkey_mod, GetModifierDisplayText(initial.VKMod, Language));
-    selectText(cb_hotkey_vkey, GetKeyDisplayName(layout, initial.VKKey, Language));
+    buildKeyBoxes(CreateSubPanel(this, pa_client, counter), initial.VKMod, initial.VKKey);
     keyHeading->setBuddy(cb_hotkey_mod);
-    // Both boxes sit under one heading; each says which part it holds.
-    cb_hotkey_mod->setAccessibleName(toQString(txt(237) + ": " + GetModifierDisplayText(1, Language) +
-                                               ", " + GetModifierDisplayText(2, Language) + ", " +
-                                               GetModifierDisplayText(4, Language) + ", " +
-                                               GetModifierDisplayText(8, Language)));
-    cb_hotkey_vkey->setAccessibleName(toQString(txt(237)));
-    cb_hotkey_vkey->installEventFilter(this);
 
     if (!existing && Engine.HotKeyStorageLocations().size() > 1) {
         QLabel *heading = CreateLabel(this, pa_client, txt(213), counter, true);
@@ -480,6 +455,36 @@ THotKeyEditorDialog::THotKeyEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
 
     pa_bottom = dialogs::buildSaveCancel(this, bt_save, bt_cancel, [this] { saveClicked(); });
     ed_name->setFocus();
+}
+
+// The two boxes side by side: the modifiers take the room, the key keeps 150 pixels.
+void THotKeyEditorDialog::buildKeyBoxes(TRawPanel *keys, int32_t modifiers, int32_t key)
+{
+    auto *row = new QHBoxLayout(keys);
+    row->setContentsMargins(0, 0, 0, 5);
+    row->setSpacing(7);
+    cb_hotkey_mod = new QComboBox(keys);
+    cb_hotkey_mod->setMaxVisibleItems(15);
+    cb_hotkey_vkey = new QComboBox(keys);
+    cb_hotkey_vkey->setMaxVisibleItems(15);
+    cb_hotkey_vkey->setMinimumWidth(150);
+    row->addWidget(cb_hotkey_mod, 1);
+    row->addWidget(cb_hotkey_vkey);
+    for (const std::string &text : GetModifierDisplayTexts(m_language))
+        cb_hotkey_mod->addItem(toQString(text));
+    for (const std::string &text :
+         GetKeyDisplayNames(m_language, true, true, true, true, true, true))
+        cb_hotkey_vkey->addItem(toQString(text));
+    selectText(cb_hotkey_mod, GetModifierDisplayText(modifiers, m_language));
+    selectText(cb_hotkey_vkey, GetKeyDisplayName(m_engine.keyboardLayout(), key, m_language));
+    // Both boxes sit under one heading; each says which part it holds.
+    std::string modifierNames;
+    for (int32_t bit : {1, 2, 4, 8})
+        modifierNames +=
+            (modifierNames.empty() ? "" : ", ") + GetModifierDisplayText(bit, m_language);
+    cb_hotkey_mod->setAccessibleName(toQString(txt(237) + ": " + modifierNames));
+    cb_hotkey_vkey->setAccessibleName(toQString(txt(237)));
+    cb_hotkey_vkey->installEventFilter(this);
 }
 
 std::string THotKeyEditorDialog::HotKeyName() const
@@ -514,9 +519,9 @@ bool THotKeyEditorDialog::HotKeyActive() const
 
 std::string THotKeyEditorDialog::HotKeyStorageLocation() const
 {
-    return HotKeyEditorStorageLocation(
-        m_engine, m_hotKeyID, cb_storagelocation ? cb_storagelocation->currentIndex() : -1,
-        ProgramFolder);
+    return HotKeyEditorStorageLocation(m_engine, m_hotKeyID,
+                                       cb_storagelocation ? cb_storagelocation->currentIndex() : -1,
+                                       ProgramFolder);
 }
 
 void THotKeyEditorDialog::FormShowProc()
@@ -550,9 +555,18 @@ bool THotKeyEditorDialog::recordKeyPress(QKeyEvent *Event)
     const int32_t modifiers = modifierBitsOf(Event->modifiers() & ~Qt::KeypadModifier);
     if (modifiers == 0) {
         switch (Event->key()) {
-        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Escape: case Qt::Key_Return:
-        case Qt::Key_Enter: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp:
-        case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Space:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Space:
             return false;
         default:
             break;
@@ -564,18 +578,16 @@ bool THotKeyEditorDialog::recordKeyPress(QKeyEvent *Event)
                                     Event->modifiers() & Qt::KeypadModifier);
     if (key == 0)
         return false;
-    int32_t shown = modifiers;
     // With SHIFT held, Qt reports the shifted character; the box lists the key itself.
     if ((key >> 8) == 1 && (modifiers & 4))
         key &= 0xFF;
     const int index = cb_hotkey_vkey->findText(
-        toQString(GetKeyDisplayName(m_engine.keyboardLayout(), key, m_language)),
-        Qt::MatchExactly);
+        toQString(GetKeyDisplayName(m_engine.keyboardLayout(), key, m_language)), Qt::MatchExactly);
     if (index < 0)
         return false;
     cb_hotkey_vkey->setCurrentIndex(index);
-    if (shown != 0)
-        selectText(cb_hotkey_mod, GetModifierDisplayText(shown, m_language));
+    if (modifiers != 0)
+        selectText(cb_hotkey_mod, GetModifierDisplayText(modifiers, m_language));
     return true;
 }
 

@@ -42,8 +42,8 @@ QPushButton *CreateButton(QWidget *Owner, QWidget *Parent, const std::string &Ca
 TPaddingButton *CreatePaddingButton(QWidget *Owner, QWidget *Parent, const std::string &Caption,
                                     int32_t Position);
 QLineEdit *CreateEdit(QWidget *Owner, QWidget *Parent, const std::string &Text, int32_t &Counter);
-QLabel *CreateLabel(QWidget *Owner, QWidget *Parent, const std::string &Caption,
-                    int32_t &Counter, bool IsHeading);
+QLabel *CreateLabel(QWidget *Owner, QWidget *Parent, const std::string &Caption, int32_t &Counter,
+                    bool IsHeading);
 QCheckBox *CreateCheckBox(QWidget *Owner, QWidget *Parent, const std::string &Caption,
                           int32_t &Counter, bool Checked);
 TRadioButtonML *CreateRadioButton(QWidget *Owner, QWidget *Parent, const std::string &Caption,
@@ -69,9 +69,8 @@ using TEditorErrorBox =
 
 // What the HotKey editor's Save objects to: the texts of the messages in order, empty when the
 // values may be saved. HotKeyID -1 stands for a new HotKey.
-TStrArray HotKeyEditorMessages(const QRLHotKeyActions::THotKeyActionsObj &Engine,
-                               int32_t HotKeyID, const std::string &Name, int32_t VKMod,
-                               int32_t VKKey);
+TStrArray HotKeyEditorMessages(const QRLHotKeyActions::THotKeyActionsObj &Engine, int32_t HotKeyID,
+                               const std::string &Name, int32_t VKMod, int32_t VKKey);
 // The storage folder a new HotKey goes to; ProgramFolder when the engine lists none.
 std::string HotKeyEditorStorageLocation(const QRLHotKeyActions::THotKeyActionsObj &Engine,
                                         int32_t HotKeyID, int32_t SelectedIndex,
@@ -123,6 +122,7 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    void buildKeyBoxes(TRawPanel *keys, int32_t modifiers, int32_t key);
     void saveClicked();
     bool recordKeyPress(QKeyEvent *Event);
 
@@ -307,6 +307,12 @@ protected:
     void showEvent(QShowEvent *Event) override;
 
 private:
+    struct Stacking;
+
+    void hideTypeControls();
+    void stackTypeControls(Stacking &stacking, int32_t actionType);
+    void showButtonRow(Stacking &stacking, int32_t row, int32_t buttons, int32_t field);
+    void showNote(Stacking &stacking, int32_t actionType, bool wanted);
     void buildTop();
     void buildChoices();
     void buildFields();

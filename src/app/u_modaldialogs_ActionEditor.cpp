@@ -55,7 +55,8 @@ std::string ActionEditorFileList(const std::string &Files)
         size_t end = Files.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = Files.size();
-        const std::string line = TrimControlAndSpace(std::string_view(Files).substr(start, end - start));
+        const std::string line =
+            TrimControlAndSpace(std::string_view(Files).substr(start, end - start));
         if (!line.empty())
             list += (list.empty() ? "" : "|") + line;
         start = end + 1;
@@ -66,11 +67,25 @@ std::string ActionEditorFileList(const std::string &Files)
 int32_t ActionEditorOtherField(int32_t ActionType)
 {
     switch (ActionType) {
-    case 1: case 5: case 6: case 7: case 10: case 13: case 14: case 15: case 16:
+    case 1:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
         return 3;
-    case 2: case 3: case 8: case 9: case 20:
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 20:
         return 2;
-    case 4: case 11: case 12:
+    case 4:
+    case 11:
+    case 12:
         return 1;
     default:
         return 0;
@@ -84,43 +99,59 @@ std::string ComposeActionParam(int32_t ActionType, const TActionEditorValues &Va
     const std::string param1 = TrimControlAndSpace(Values.Param1);
     const std::string param2 = TrimControlAndSpace(Values.Param2);
     switch (ActionType) {
-    case 1: case 5:
-        return choicePart(Values, {chLastFile, chLastDir, chDirOfLastFile, chForeLastFile,
-                                   chForeLastDir, chTargetDirFiles, chTargetDirDirs}, list);
-    case 2: case 3: case 8: case 9: case 20:
+    case 1:
+    case 5:
+        return choicePart(Values,
+                          {chLastFile, chLastDir, chDirOfLastFile, chForeLastFile, chForeLastDir,
+                           chTargetDirFiles, chTargetDirDirs},
+                          list);
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 20:
         return list + kSeparator +
                choicePart(Values, {chTargetDir, chLastDir, chDirOfLastFile, chForeLastDir}, param2);
     case 4:
         return choicePart(Values, {chLastFile, chLastDir, chDirOfLastFile}, param1) + kSeparator +
                param2;
     case 6:
-        return choicePart(Values, {chLastFile, chLastDir, chDirOfLastFile, chForeLastFile,
-                                   chForeLastDir, chTargetDirFiles}, list) +
+        return choicePart(Values,
+                          {chLastFile, chLastDir, chDirOfLastFile, chForeLastFile, chForeLastDir,
+                           chTargetDirFiles},
+                          list) +
                kSeparator + Values.Printer;
-    case 7: case 10:
+    case 7:
+    case 10:
         return choicePart(Values, {chLastDir, chDirOfLastFile, chForeLastDir}, list);
     case 11:
         return choicePart(Values, {chTargetDir, chLastDir, chForeLastDir, chDirOfLastFile},
-                          param1) + kSeparator + param2;
+                          param1) +
+               kSeparator + param2;
     case 12: {
         std::string text;
         if (Values.ClipboardText)
             text = "%CLIPBOARDTEXT%";
         else if (Values.ThisText)
             text = Values.Memo;
-        return choicePart(Values, {chTargetDir, chLastDir, chDirOfLastFile}, param1) +
-               kSeparator + param2 + kSeparator + text;
+        return choicePart(Values, {chTargetDir, chLastDir, chDirOfLastFile}, param1) + kSeparator +
+               param2 + kSeparator + text;
     }
-    case 13: case 14:
-        return choicePart(Values, {chLastFile, chLastDir, chDirOfLastFile, chTargetDirFiles,
-                                   chTargetDirDirs}, list);
-    case 15: case 16:
+    case 13:
+    case 14:
+        return choicePart(
+            Values, {chLastFile, chLastDir, chDirOfLastFile, chTargetDirFiles, chTargetDirDirs},
+            list);
+    case 15:
+    case 16:
         return choicePart(Values, {chLastDir, chDirOfLastFile}, list);
-    case 17: case 24:
+    case 17:
+    case 24:
         return Values.Memo;
     case 18:
         return {};
-    case 19: case 22:
+    case 19:
+    case 22:
         return param1;
     case 21:
         return param2.empty() ? param1 : param1 + kSeparator + param2;
@@ -139,8 +170,9 @@ namespace dialogs {
 std::string choicePlaceholder(int32_t choice)
 {
     static const char *const parts[chCount] = {
-        "%LASTFILE%",  "%LASTDIR%",         "%DIROFLASTFILE%",  "%FORELASTFILE%", "%FORELASTDIR%",
-        "%TARGETDIR%", "%TARGETDIR_FILES%", "%TARGETDIR_DIRS%", ""};
+        "%LASTFILE%",        "%LASTDIR%",        "%DIROFLASTFILE%",
+        "%FORELASTFILE%",    "%FORELASTDIR%",    "%TARGETDIR%",
+        "%TARGETDIR_FILES%", "%TARGETDIR_DIRS%", ""};
     return choice >= 0 && choice < chCount ? parts[choice] : "";
 }
 
@@ -149,9 +181,9 @@ std::string choicePlaceholder(int32_t choice)
 // ---- The dialog ----
 
 TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotKeyID,
-                                         int32_t ActionListID, int32_t ActionID,
-                                         int32_t Language, const TPrinters *Printers,
-                                         bool ShowDescriptions, QWidget *Parent)
+                                         int32_t ActionListID, int32_t ActionID, int32_t Language,
+                                         const TPrinters *Printers, bool ShowDescriptions,
+                                         QWidget *Parent)
     : QDialog(Parent), m_engine(Engine), m_hotKeyID(HotKeyID), m_actionListID(ActionListID),
       m_actionID(ActionID), m_language(Language)
 {
@@ -164,8 +196,8 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     setAcceptDrops(true);
 
     bool active = true;
-    if (ActionID != -1 && Engine.IsValidActionListIndex(HotKeyID, ActionListID) &&
-        ActionID >= 0 && ActionID < Engine.ActionCount(HotKeyID, ActionListID)) {
+    if (ActionID != -1 && Engine.IsValidActionListIndex(HotKeyID, ActionListID) && ActionID >= 0 &&
+        ActionID < Engine.ActionCount(HotKeyID, ActionListID)) {
         const THotKeyActionRec &action = Engine.HotKeys[static_cast<size_t>(HotKeyID)]
                                              .ActionLists[static_cast<size_t>(ActionListID)]
                                              .Actions[static_cast<size_t>(ActionID)];
@@ -207,7 +239,8 @@ void TActionEditorDialog::buildTop()
     QLabel *heading = CreateLabel(this, pa_top, txt(726), counter, true);
     cb_action = CreateComboBoxSpr(this, pa_top, counter);
     heading->setBuddy(cb_action);
-    cb_action->OnSelectionChange = [this](QObject *Sender, const std::string &StrID, int32_t IntID) {
+    cb_action->OnSelectionChange = [this](QObject *Sender, const std::string &StrID,
+                                          int32_t IntID) {
         ActionComboBoxChangeProc(Sender, StrID, IntID);
     };
     la_action_desc_top = CreateLabel(this, pa_top, std::string(), counter, false);
@@ -391,15 +424,24 @@ void TActionEditorDialog::saveClicked()
 TRadioButtonML *TActionEditorDialog::choiceButton(int32_t choice) const
 {
     switch (choice) {
-    case chLastFile: return rb_lastfile;
-    case chLastDir: return rb_lastdir;
-    case chDirOfLastFile: return rb_diroflastfile;
-    case chForeLastFile: return rb_forelastfile;
-    case chForeLastDir: return rb_forelastdir;
-    case chTargetDir: return rb_targetdir;
-    case chTargetDirFiles: return rb_targetdir_files;
-    case chTargetDirDirs: return rb_targetdir_dirs;
-    default: return rb_otherfileordir;
+    case chLastFile:
+        return rb_lastfile;
+    case chLastDir:
+        return rb_lastdir;
+    case chDirOfLastFile:
+        return rb_diroflastfile;
+    case chForeLastFile:
+        return rb_forelastfile;
+    case chForeLastDir:
+        return rb_forelastdir;
+    case chTargetDir:
+        return rb_targetdir;
+    case chTargetDirFiles:
+        return rb_targetdir_files;
+    case chTargetDirDirs:
+        return rb_targetdir_dirs;
+    default:
+        return rb_otherfileordir;
     }
 }
 

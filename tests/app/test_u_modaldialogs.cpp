@@ -1,11 +1,11 @@
 #include "app/ProgramTexts.h"
 #include "app/u_modaldialogs.h"
-#include "docs/QRLDocINI.h"
 #include "controls/ComboBoxSpr.h"
 #include "controls/HTMLPanel.h"
 #include "controls/MultiLineButtons.h"
 #include "controls/PaddingButton.h"
 #include "controls/RawPanel.h"
+#include "docs/QRLDocINI.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "lang/SprResGlobal.h"
 #include "platform/KeyboardLayout.h"
@@ -94,7 +94,8 @@ protected:
         return -1;
     }
 
-    template <typename Dialog> void recordBoxes(Dialog &dialog)
+    template <typename Dialog>
+    void recordBoxes(Dialog &dialog)
     {
         dialog.errorBox = [this](QWidget *, const std::string &caption, const std::string &text) {
             boxes.push_back(caption + "|" + text);
@@ -258,9 +259,9 @@ TEST_F(HotKeyEditor, CreatingAHotKeyThroughTheDialogRegistersItAndWritesItsFile)
     ASSERT_EQ(dialog.result(), 1);
 
     // What the main window does with an OK result.
-    const int32_t index =
-        engine.AddHotKey(dialog.HotKeyVKMod(), dialog.HotKeyVKKey(), dialog.HotKeyName(),
-                         dialog.HotKeyActive(), dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+    const int32_t index = engine.AddHotKey(dialog.HotKeyVKMod(), dialog.HotKeyVKKey(),
+                                           dialog.HotKeyName(), dialog.HotKeyActive(),
+                                           dialog.HotKeyType(), dialog.HotKeyStorageLocation());
     ASSERT_EQ(index, 0);
     EXPECT_EQ(hotKeys.takeTrace(), "+49152:3:120 ");
     EXPECT_EQ(readFile(folder + "hotkeys.znhk"),
@@ -280,8 +281,8 @@ TEST_F(HotKeyEditor, EditingKeepsTheOwnCombinationAndUpdatesTheRecord)
     dialog.bt_save->click();
     ASSERT_EQ(dialog.result(), 1);
     ASSERT_TRUE(engine.UpdateHotKey(dialog.HotKeyID(), dialog.HotKeyVKMod(), dialog.HotKeyVKKey(),
-                                    dialog.HotKeyName(), dialog.HotKeyActive(),
-                                    dialog.HotKeyType(), dialog.HotKeyStorageLocation()));
+                                    dialog.HotKeyName(), dialog.HotKeyActive(), dialog.HotKeyType(),
+                                    dialog.HotKeyStorageLocation()));
     EXPECT_EQ(hotKeys.takeTrace(), "+49154:2:118 ");
     EXPECT_NE(readFile(folder + "hotkeys.znhk").find("[CTRL-F7]\r\nname=Busy one\r\nactive=1\r\n"),
               std::string::npos);
@@ -297,9 +298,9 @@ TEST_F(HotKeyEditor, ARefusedRegistrationIsTheEnginesMessageNotTheEditors)
     dialog.cb_hotkey_vkey->setCurrentText("F9");
     dialog.bt_save->click();
     EXPECT_TRUE(boxes.empty());
-    const int32_t index =
-        engine.AddHotKey(dialog.HotKeyVKMod(), dialog.HotKeyVKKey(), dialog.HotKeyName(),
-                         dialog.HotKeyActive(), dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+    const int32_t index = engine.AddHotKey(dialog.HotKeyVKMod(), dialog.HotKeyVKKey(),
+                                           dialog.HotKeyName(), dialog.HotKeyActive(),
+                                           dialog.HotKeyType(), dialog.HotKeyStorageLocation());
     ASSERT_EQ(engineBoxes.size(), 1u);
     ASSERT_FALSE(engine.Texts.StrHotKeyInUse.empty());
     EXPECT_NE(engineBoxes[0].find(engine.Texts.StrHotKeyInUse), std::string::npos);
@@ -395,8 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyPressRow{"altDigit", Qt::Key_7, Qt::AltModifier, "ALT", "7"},
         KeyPressRow{"plainF12KeepsTheModifiers", Qt::Key_F12, Qt::NoModifier, "CTRL", "F12"},
         KeyPressRow{"winDelete", Qt::Key_Delete, Qt::MetaModifier, "WIN", "DEL"},
-        KeyPressRow{"numPad", Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier, "CTRL",
-                    "NUM3"},
+        KeyPressRow{"numPad", Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier, "CTRL", "NUM3"},
         // Qt reports the shifted character; the box holds the key that types it.
         KeyPressRow{"shiftedPunctuation", Qt::Key_Colon, Qt::ControlModifier | Qt::ShiftModifier,
                     "CTRL + SHIFT", ";"},
@@ -416,7 +416,8 @@ TEST_F(HotKeyEditor, EveryControlHasANameAndTabFollowsTheVisualOrder)
     for (QWidget *w : order) {
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
         ASSERT_NE(a, nullptr);
-        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << w->metaObject()->className();
+        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
+            << w->metaObject()->className();
     }
     // Radio buttons of one group share one Tab stop; the checked one takes it.
     QApplication::setActiveWindow(&dialog);
@@ -529,8 +530,8 @@ protected:
 
     std::unique_ptr<TActionEditorDialog> open(int32_t list, int32_t action)
     {
-        auto dialog = std::make_unique<TActionEditorDialog>(engine, hotKey, list, action, 0,
-                                                            &printers, true);
+        auto dialog =
+            std::make_unique<TActionEditorDialog>(engine, hotKey, list, action, 0, &printers, true);
         recordBoxes(*dialog);
         dialog->stringBox = [this](const std::string &text) { notes.push_back(text); };
         return dialog;
@@ -545,11 +546,10 @@ protected:
 
     static TRadioButtonML *choice(TActionEditorDialog &dialog, int32_t c)
     {
-        TRadioButtonML *buttons[] = {dialog.rb_lastfile,        dialog.rb_lastdir,
-                                     dialog.rb_diroflastfile,   dialog.rb_forelastfile,
-                                     dialog.rb_forelastdir,     dialog.rb_targetdir,
-                                     dialog.rb_targetdir_files, dialog.rb_targetdir_dirs,
-                                     dialog.rb_otherfileordir};
+        TRadioButtonML *buttons[] = {
+            dialog.rb_lastfile,        dialog.rb_lastdir,        dialog.rb_diroflastfile,
+            dialog.rb_forelastfile,    dialog.rb_forelastdir,    dialog.rb_targetdir,
+            dialog.rb_targetdir_files, dialog.rb_targetdir_dirs, dialog.rb_otherfileordir};
         return buttons[c];
     }
 
@@ -641,17 +641,16 @@ TEST_P(ActionEditorEntries, EnteredValuesAreComposedCheckedAndSaved)
     }
     ASSERT_TRUE(boxes.empty()) << boxes[0];
     ASSERT_EQ(dialog->result(), 1);
-    const int32_t index =
-        engine.AddAction(dialog->HotKeyID(), dialog->ActionListID(), dialog->ActionType(),
-                         dialog->ActionParam(), dialog->ActionActive(),
-                         dialog->ActionFileFolderExists());
+    const int32_t index = engine.AddAction(
+        dialog->HotKeyID(), dialog->ActionListID(), dialog->ActionType(), dialog->ActionParam(),
+        dialog->ActionActive(), dialog->ActionFileFolderExists());
     ASSERT_GE(index, 0);
     const auto &saved = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions[size_t(index)];
     EXPECT_EQ(saved.ActionType, row.type);
     EXPECT_EQ(saved.Param, row.param);
     const std::string line = TDocINI::EscapeValue(engine.GetActionLine(hotKey, 0, index));
-    EXPECT_NE(readFile(folder + "hotkeys.znhk").find("actions|" + std::to_string(index) + "=" +
-                                                     line + "\r\n"),
+    EXPECT_NE(readFile(folder + "hotkeys.znhk")
+                  .find("actions|" + std::to_string(index) + "=" + line + "\r\n"),
               std::string::npos)
         << line;
     EXPECT_TRUE(notes.empty());
@@ -659,60 +658,60 @@ TEST_P(ActionEditorEntries, EnteredValuesAreComposedCheckedAndSaved)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ActionEditorEntries,
-    ::testing::Values(
-        EntryRow{"openList", 1, chOtherFileOrDir, " /a/b.txt \n\n\t/c d/ ", "", "", "", false, "",
-                 "/a/b.txt|/c d/", true},
-        EntryRow{"copyToTarget", 2, chTargetDir, "/src/x", "", "", "", false, "",
-                 "/src/x > %TARGETDIR%", true},
-        EntryRow{"copyWithoutSources", 2, chTargetDir, "", "", "", "", false, "",
-                 " > %TARGETDIR%", false},
-        EntryRow{"moveToOtherFolder", 3, chOtherFileOrDir, "/x", "", " /dest ", "", false, "",
-                 "/x > /dest", true},
-        EntryRow{"renameLastFile", 4, chLastFile, "", "", "new.txt", "", false, "",
-                 "%LASTFILE% > new.txt", true},
-        EntryRow{"renameWithoutName", 4, chLastFile, "", "", "", "", false, "", "%LASTFILE% > ",
-                 false},
-        EntryRow{"deleteForelastFile", 5, chForeLastFile, "", "", "", "", false, "",
-                 "%FORELASTFILE%", true},
-        EntryRow{"printToNamedPrinter", 6, chLastFile, "", "", "", "", false, "PDF",
-                 "%LASTFILE% > PDF", true},
-        EntryRow{"printToDefault", 6, chTargetDirFiles, "", "", "", "", false, "",
-                 "%TARGETDIR_FILES% > %DEFAULT_PRINTER%", true},
-        EntryRow{"openFolderContent", 7, chDirOfLastFile, "", "", "", "", false, "",
-                 "%DIROFLASTFILE%", true},
-        EntryRow{"copyFolderContent", 8, chLastDir, "/d", "", "", "", false, "", "/d > %LASTDIR%",
-                 true},
-        EntryRow{"moveFolderContent", 9, chForeLastDir, "/d", "", "", "", false, "",
-                 "/d > %FORELASTDIR%", true},
-        EntryRow{"deleteFolderContent", 10, chOtherFileOrDir, "/tmp/old", "", "", "", false, "",
-                 "/tmp/old", true},
-        EntryRow{"createFolder", 11, chTargetDir, "", "", "New", "", false, "",
-                 "%TARGETDIR% > New", true},
-        EntryRow{"createTextFile", 12, chOtherFileOrDir, "", "/notes", "a.txt", "one\ntwo", false,
-                 "", "/notes > a.txt > one\r\ntwo", true},
-        EntryRow{"createTextFromClipboard", 12, chLastDir, "", "", "c.txt", "", true, "",
-                 "%LASTDIR% > c.txt > %CLIPBOARDTEXT%", true},
-        EntryRow{"clipboardCopyFiles", 13, chTargetDirFiles, "", "", "", "", false, "",
-                 "%TARGETDIR_FILES%", true},
-        EntryRow{"clipboardMoveFolders", 14, chTargetDirDirs, "", "", "", "", false, "",
-                 "%TARGETDIR_DIRS%", true},
-        EntryRow{"clipboardCopyContent", 15, chLastDir, "", "", "", "", false, "", "%LASTDIR%",
-                 true},
-        EntryRow{"clipboardMoveContent", 16, chOtherFileOrDir, "/x", "", "", "", false, "", "/x",
-                 true},
-        EntryRow{"clipboardText", 17, -1, "", "", "", "Hello\nWorld", false, "",
-                 "Hello\r\nWorld", true},
-        EntryRow{"paste", 18, -1, "", "", "", "", false, "", "", true},
-        EntryRow{"openURL", 19, -1, "", " http://example.org/ ", "", "", false, "",
-                 "http://example.org/", true},
-        EntryRow{"download", 20, chTargetDir, "http://x.test/a.pdf", "", "", "", false, "",
-                 "http://x.test/a.pdf > %TARGETDIR%", true},
-        EntryRow{"runProgram", 21, -1, "", "/usr/bin/true", "", "", false, "", "/usr/bin/true",
-                 true},
-        EntryRow{"runProgramWithParameters", 21, -1, "", "/usr/bin/env", "-i", "", false, "",
-                 "/usr/bin/env > -i", true},
-        EntryRow{"wait", 22, -1, "", " 250 ", "", "", false, "", "250", true},
-        EntryRow{"waitForNoNumber", 22, -1, "", "soon", "", "", false, "", "soon", false}),
+    ::testing::Values(EntryRow{"openList", 1, chOtherFileOrDir, " /a/b.txt \n\n\t/c d/ ", "", "",
+                               "", false, "", "/a/b.txt|/c d/", true},
+                      EntryRow{"copyToTarget", 2, chTargetDir, "/src/x", "", "", "", false, "",
+                               "/src/x > %TARGETDIR%", true},
+                      EntryRow{"copyWithoutSources", 2, chTargetDir, "", "", "", "", false, "",
+                               " > %TARGETDIR%", false},
+                      EntryRow{"moveToOtherFolder", 3, chOtherFileOrDir, "/x", "", " /dest ", "",
+                               false, "", "/x > /dest", true},
+                      EntryRow{"renameLastFile", 4, chLastFile, "", "", "new.txt", "", false, "",
+                               "%LASTFILE% > new.txt", true},
+                      EntryRow{"renameWithoutName", 4, chLastFile, "", "", "", "", false, "",
+                               "%LASTFILE% > ", false},
+                      EntryRow{"deleteForelastFile", 5, chForeLastFile, "", "", "", "", false, "",
+                               "%FORELASTFILE%", true},
+                      EntryRow{"printToNamedPrinter", 6, chLastFile, "", "", "", "", false, "PDF",
+                               "%LASTFILE% > PDF", true},
+                      EntryRow{"printToDefault", 6, chTargetDirFiles, "", "", "", "", false, "",
+                               "%TARGETDIR_FILES% > %DEFAULT_PRINTER%", true},
+                      EntryRow{"openFolderContent", 7, chDirOfLastFile, "", "", "", "", false, "",
+                               "%DIROFLASTFILE%", true},
+                      EntryRow{"copyFolderContent", 8, chLastDir, "/d", "", "", "", false, "",
+                               "/d > %LASTDIR%", true},
+                      EntryRow{"moveFolderContent", 9, chForeLastDir, "/d", "", "", "", false, "",
+                               "/d > %FORELASTDIR%", true},
+                      EntryRow{"deleteFolderContent", 10, chOtherFileOrDir, "/tmp/old", "", "", "",
+                               false, "", "/tmp/old", true},
+                      EntryRow{"createFolder", 11, chTargetDir, "", "", "New", "", false, "",
+                               "%TARGETDIR% > New", true},
+                      EntryRow{"createTextFile", 12, chOtherFileOrDir, "", "/notes", "a.txt",
+                               "one\ntwo", false, "", "/notes > a.txt > one\r\ntwo", true},
+                      EntryRow{"createTextFromClipboard", 12, chLastDir, "", "", "c.txt", "", true,
+                               "", "%LASTDIR% > c.txt > %CLIPBOARDTEXT%", true},
+                      EntryRow{"clipboardCopyFiles", 13, chTargetDirFiles, "", "", "", "", false,
+                               "", "%TARGETDIR_FILES%", true},
+                      EntryRow{"clipboardMoveFolders", 14, chTargetDirDirs, "", "", "", "", false,
+                               "", "%TARGETDIR_DIRS%", true},
+                      EntryRow{"clipboardCopyContent", 15, chLastDir, "", "", "", "", false, "",
+                               "%LASTDIR%", true},
+                      EntryRow{"clipboardMoveContent", 16, chOtherFileOrDir, "/x", "", "", "",
+                               false, "", "/x", true},
+                      EntryRow{"clipboardText", 17, -1, "", "", "", "Hello\nWorld", false, "",
+                               "Hello\r\nWorld", true},
+                      EntryRow{"paste", 18, -1, "", "", "", "", false, "", "", true},
+                      EntryRow{"openURL", 19, -1, "", " http://example.org/ ", "", "", false, "",
+                               "http://example.org/", true},
+                      EntryRow{"download", 20, chTargetDir, "http://x.test/a.pdf", "", "", "",
+                               false, "", "http://x.test/a.pdf > %TARGETDIR%", true},
+                      EntryRow{"runProgram", 21, -1, "", "/usr/bin/true", "", "", false, "",
+                               "/usr/bin/true", true},
+                      EntryRow{"runProgramWithParameters", 21, -1, "", "/usr/bin/env", "-i", "",
+                               false, "", "/usr/bin/env > -i", true},
+                      EntryRow{"wait", 22, -1, "", " 250 ", "", "", false, "", "250", true},
+                      EntryRow{"waitForNoNumber", 22, -1, "", "soon", "", "", false, "", "soon",
+                               false}),
     [](const ::testing::TestParamInfo<EntryRow> &info) { return std::string(info.param.tag); });
 
 struct SplitRow
@@ -749,8 +748,7 @@ TEST_P(ActionEditorSplit, AStoredParameterIsShownInTheFieldsAndComposedBack)
 INSTANTIATE_TEST_SUITE_P(
     Params, ActionEditorSplit,
     ::testing::Values(
-        SplitRow{"placeholder", 1, "%FORELASTDIR%", chForeLastDir, "", "", "", "",
-                 "%FORELASTDIR%"},
+        SplitRow{"placeholder", 1, "%FORELASTDIR%", chForeLastDir, "", "", "", "", "%FORELASTDIR%"},
         SplitRow{"lowerCaseIsNoPlaceholder", 1, "%lastfile%", chOtherFileOrDir, "%lastfile%", "",
                  "", "", "%lastfile%"},
         SplitRow{"copyTwoPathsToLastFolder", 2, "/a|/b > %LASTDIR%", chLastDir, "/a\n/b", "", "",
@@ -760,17 +758,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "", "/x/y.txt > z.txt"},
         SplitRow{"createFolderIn", 11, "%FORELASTDIR% > New", chForeLastDir, "", "", "New", "",
                  "%FORELASTDIR% > New"},
-        SplitRow{"textFileOwnText", 12, "%DIROFLASTFILE% > n.txt > a > b", chDirOfLastFile, "",
-                 "", "n.txt", "a > b", "%DIROFLASTFILE% > n.txt > a > b"},
-        SplitRow{"textFileWithoutTwoSeparators", 12, "/x > y", chTargetDir, "", "", "text.txt",
-                 "", "%TARGETDIR% > text.txt > %CLIPBOARDTEXT%"},
+        SplitRow{"textFileOwnText", 12, "%DIROFLASTFILE% > n.txt > a > b", chDirOfLastFile, "", "",
+                 "n.txt", "a > b", "%DIROFLASTFILE% > n.txt > a > b"},
+        SplitRow{"textFileWithoutTwoSeparators", 12, "/x > y", chTargetDir, "", "", "text.txt", "",
+                 "%TARGETDIR% > text.txt > %CLIPBOARDTEXT%"},
         SplitRow{"runWithParameters", 21, "/bin/prog > -a > b", -1, "", "/bin/prog", "-a > b", "",
                  "/bin/prog > -a > b"},
         SplitRow{"waitEmpty", 22, "", -1, "", "1000", "", "", "1000"},
         SplitRow{"waitPadded", 22, " 30 ", -1, "", "30", "", "", "30"},
         SplitRow{"downloadOtherFolder", 20, "http://x.test/a => b.pdf > /dl", chOtherFileOrDir,
-                 "http://x.test/a => b.pdf", "", "/dl", "",
-                 "http://x.test/a => b.pdf > /dl"}),
+                 "http://x.test/a => b.pdf", "", "/dl", "", "http://x.test/a => b.pdf > /dl"}),
     [](const ::testing::TestParamInfo<SplitRow> &info) { return std::string(info.param.tag); });
 
 TEST_F(ActionEditor, APrinterThatIsNotInstalledIsKept)
@@ -834,6 +831,8 @@ TEST_F(ActionEditor, SwitchingTheTypeStartsFromItsDefaultsAndKeepsActiveAndTheMo
     EXPECT_EQ(dialog->ActionFileFolderExists(), 2);
 
     dialog->cb_fileexists->SetSelectedIntId(3);
+    EXPECT_EQ(fromQString(dialog->cb_fileexists->accessibleName()), txt(27));
+    EXPECT_EQ(fromQString(dialog->ed_param2->accessibleName()), txt(1069) + ":");
     pickType(*dialog, 19);
     EXPECT_FALSE(dialog->cb_fileexists->isVisible());
     EXPECT_EQ(dialog->ActionFileFolderExists(), 3);

@@ -117,9 +117,9 @@ TEST_F(X11Editors, AHotKeyMadeInTheDialogIsRegisteredAndAPressRunsIt)
     ASSERT_EQ(dialog.result(), 1);
     EXPECT_TRUE(boxes.empty());
 
-    const int32_t index =
-        engine.AddHotKey(dialog.HotKeyVKMod(), dialog.HotKeyVKKey(), dialog.HotKeyName(),
-                         dialog.HotKeyActive(), dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+    const int32_t index = engine.AddHotKey(dialog.HotKeyVKMod(), dialog.HotKeyVKKey(),
+                                           dialog.HotKeyName(), dialog.HotKeyActive(),
+                                           dialog.HotKeyType(), dialog.HotKeyStorageLocation());
     ASSERT_GE(index, 0);
     ASSERT_TRUE(engine.HotKeys[size_t(index)].Active) << (boxes.empty() ? "" : boxes[0]);
     EXPECT_NE(engine.HotKeys[size_t(index)].ID, -1);
