@@ -188,8 +188,7 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
       m_actionID(ActionID), m_language(Language)
 {
     SetupDialogForm(this);
-    // Unlike the other editors this one can be resized.
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    // Unlike the other editors this one can be resized (still only with the close box).
     setMinimumSize(250, 350);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(600, 550);
