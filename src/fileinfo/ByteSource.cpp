@@ -136,13 +136,13 @@ std::string DecodeTextBytes(std::string_view Bytes, int32_t &CodePage, bool &Has
 
 std::string TrimBlanks(std::string_view Text)
 {
-    size_t a = 0;
-    size_t b = Text.size();
-    while (a < b && static_cast<unsigned char>(Text[a]) <= 32)
-        ++a;
-    while (b > a && static_cast<unsigned char>(Text[b - 1]) <= 32)
-        --b;
-    return std::string(Text.substr(a, b - a));
+    static const TCharSet blanks = [] {
+        TCharSet set;
+        for (int c = 0; c <= 32; ++c)
+            set.set(static_cast<size_t>(c));
+        return set;
+    }();
+    return TrimCharSet(Text, blanks);
 }
 
 std::string UpperExtension(std::string_view FileName)

@@ -158,21 +158,6 @@ std::string literalBytes(std::string_view Body)
     return out;
 }
 
-std::string latin1ToUtf8(std::string_view Bytes)
-{
-    std::string out;
-    for (char c : Bytes) {
-        const auto b = static_cast<uint8_t>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xc0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3f));
-        }
-    }
-    return out;
-}
-
 std::string bytesToDisplayText(std::string_view Bytes)
 {
     if (Bytes.size() >= 2 && ((Bytes[0] == '\xfe' && Bytes[1] == '\xff') ||
@@ -185,7 +170,7 @@ std::string bytesToDisplayText(std::string_view Bytes)
     }
     if (startsWith(Bytes, "\xef\xbb\xbf"))
         return std::string(Bytes.substr(3));
-    return latin1ToUtf8(Bytes);
+    return CodePageBytesToText(Bytes, 88591);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "fileinfo/QRLVolumeInfo.h"
 
 #include "base/QRLBasic.h"
+#include "base/QRLByteArrays.h"
+
+#include <cctype>
 
 #include <filesystem>
 #include <fstream>
@@ -15,17 +18,6 @@ namespace {
 
 const char *const kLabelFolder = "/dev/disk/by-label";
 const char *const kMountInfo = "/proc/self/mountinfo";
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // mountinfo writes blank, tab, newline and backslash as three octal digits after a backslash.
 std::string unescapeOctal(std::string_view Text)
@@ -141,9 +133,10 @@ std::string DecodeLabelLinkName(std::string_view Name)
 {
     std::string out;
     for (size_t i = 0; i < Name.size(); ++i) {
-        if (Name[i] == '\\' && i + 3 < Name.size() && Name[i + 1] == 'x' && hexValue(Name[i + 2]) >= 0 &&
-            hexValue(Name[i + 3]) >= 0) {
-            out += static_cast<char>(hexValue(Name[i + 2]) * 16 + hexValue(Name[i + 3]));
+        if (Name[i] == '\\' && i + 3 < Name.size() && Name[i + 1] == 'x' &&
+            std::isxdigit(static_cast<unsigned char>(Name[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(Name[i + 3]))) {
+            out += static_cast<char>(HexToBytes(Name.substr(i + 2, 2), "").at(0));
             i += 3;
         } else {
             out += Name[i];
