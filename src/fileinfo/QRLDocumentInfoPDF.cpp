@@ -277,7 +277,17 @@ void TDocumentInfoPDF::ReadXRefSection(int64_t Offset)
     std::set<int64_t> visited;
     for (int count = 0; Offset > 0 && count < kMaxSections && visited.insert(Offset).second; ++count) {
         const std::string text = ReadSectionText(Offset);
-        Offset = startsWith(text, "xref") ? ReadXRefTable(text) : ReadXRefStream(text, Offset);
+        if (!startsWith(text, "xref")) {
+            Offset = ReadXRefStream(text, Offset);
+            continue;
+        }
+        m_hybridStream = 0;
+        const int64_t prev = ReadXRefTable(text);
+        // A file written for old and new readers lists its compressed objects in a stream
+        // that its table section names.
+        if (m_hybridStream > 0 && visited.insert(m_hybridStream).second)
+            ReadXRefStream(ReadSectionText(m_hybridStream), m_hybridStream);
+        Offset = prev;
     }
 }
 
@@ -362,6 +372,11 @@ int64_t TDocumentInfoPDF::ReadXRefTable(std::string_view Text)
     }
     const TXRefTrailer values = ParseTrailer(trailerText);
     ApplyTrailer(values);
+    TStrArray parts;
+    Explode(parts, "/", trailerText);
+    for (const std::string &part : parts)
+        if (startsWith(TrimBlanks(part), "XRefStm "))
+            m_hybridStream = firstNumber64(TrimBlanks(part).substr(8));
     return values.Prev;
 }
 
@@ -543,7 +558,7 @@ std::string TDocumentInfoPDF::ReadCompressedObject(int64_t ObjNum, const TXRefEn
         if (startsWith(TrimBlanks(part), "First "))
             first = firstNumber64(TrimBlanks(part).substr(6));
     std::string data;
-    if (first < 0 || !ReadStreamData(holder.Offset, stream, dict.Length, data) ||
+    if (first < 0 || !ReadStreamData(holder.Offset, stream, directLength(dictText, dict.Length), data) ||
         first > static_cast<int64_t>(data.size()))
         return {};
     TIntArray header;
@@ -564,6 +579,33 @@ std::string TDocumentInfoPDF::ReadCompressedObject(int64_t ObjNum, const TXRefEn
                                                         static_cast<size_t>(end - begin)));
     }
     return {};
+}
+
+int64_t TDocumentInfoPDF::directLength(std::string_view DictText, int64_t Length)
+{
+    // "/Length 45 0 R": the length is the number object 45 holds.
+    const size_t key = DictText.find("/Length");
+    if (key == std::string_view::npos)
+        return Length;
+    TStrArray words;
+    ExplodeByCharSet(words, CharSetOf(" \r\n\t/>"), DictText.substr(key + 7));
+    TStrArray tokens;
+    for (const std::string &word : words)
+        if (!word.empty() && tokens.size() < 3)
+            tokens.push_back(word);
+    int32_t number = 0;
+    int32_t generation = 0;
+    if (tokens.size() == 3 && tokens[2] == "R" && TryStrToIntEx(tokens[0], number) &&
+        TryStrToIntEx(tokens[1], generation) && number != 0) {
+        const TXRefEntry *entry = number > 0 && number < static_cast<int64_t>(XRefTable.size())
+                                      ? &XRefTable[static_cast<size_t>(number)]
+                                      : nullptr;
+        // Only a plainly stored number object; a compressed one would need another stream.
+        if (!entry || entry->Kind == 'o')
+            return 0;
+        return firstNumber64(ReadObjectText(number));
+    }
+    return Length;
 }
 
 void TDocumentInfoPDF::ParseInfoDictionary(int64_t ObjNum, TKeyValueArrayObj &Pairs)

@@ -97,9 +97,11 @@ private:
     void ReadCatalog();
     void ReadXMP();
     std::string readUntil(int64_t Offset, std::string_view Marker, bool &Found);
+    int64_t directLength(std::string_view DictText, int64_t Length);
 
     ByteSource *m_source = nullptr;
     int64_t m_maxObjects = 0;
+    int64_t m_hybridStream = 0;
 };
 
 } // namespace zarnic

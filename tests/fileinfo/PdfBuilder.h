@@ -2,10 +2,13 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zarnic::testing {
 
@@ -39,46 +42,88 @@ public:
         return m_data;
     }
 
-    // Cross-reference stream (W [1 2 1], PNG Up rows) as object StreamNumber.
-    std::string withStream(int StreamNumber, std::string_view Extra)
+    // Objects packed into object stream Number; with LengthObject the stream's length is stored
+    // in that object instead of the dictionary.
+    void objectStream(int Number, const std::vector<std::pair<int, std::string>> &Objects,
+                      int LengthObject = 0)
+    {
+        std::string header;
+        std::string body;
+        for (size_t i = 0; i < Objects.size(); ++i) {
+            header += std::to_string(Objects[i].first) + " " + std::to_string(body.size()) + " ";
+            body += Objects[i].second + "\n";
+            m_compressed[Objects[i].first] = {Number, static_cast<int>(i)};
+        }
+        const std::string packed = deflate(header + body);
+        const std::string length =
+            LengthObject ? std::to_string(LengthObject) + " 0 R" : std::to_string(packed.size());
+        object(Number, "<< /Type /ObjStm /N " + std::to_string(Objects.size()) + " /First " +
+                           std::to_string(header.size()) + " /Filter /FlateDecode /Length " + length +
+                           " >>\nstream\n" + packed + "\nendstream");
+        if (LengthObject)
+            object(LengthObject, std::to_string(packed.size()));
+    }
+
+    // Cross-reference stream (W [1 2 1], PNG Up rows) as object StreamNumber, listing the
+    // objects added since the last section. Without Final, the file is not ended and the plain
+    // objects stay for a table that follows (a file for old and new readers).
+    std::string withStream(int StreamNumber, std::string_view Extra, bool Final = true)
     {
         const size_t xref = m_data.size();
-        m_offsets[StreamNumber] = xref;
-        std::string rows;
+        std::map<int, std::array<int, 3>> rows;
+        for (const auto &[number, offset] : m_offsets)
+            rows[number] = {1, static_cast<int>(offset), 0};
+        for (const auto &[number, where] : m_compressed)
+            rows[number] = {2, where.first, where.second};
+        rows[StreamNumber] = {1, static_cast<int>(xref), 0};
+        std::string data;
         std::string prior(4, '\0');
-        int first = m_offsets.begin()->first;
+        int first = rows.begin()->first;
         int next = first;
         std::string index;
-        for (const auto &[number, offset] : m_offsets) {
-            if (number != next)
-                index += std::to_string(first) + " " + std::to_string(next - first) + " ",
-                    first = number;
+        for (const auto &[number, row] : rows) {
+            if (number != next) {
+                index += std::to_string(first) + " " + std::to_string(next - first) + " ";
+                first = number;
+            }
             next = number + 1;
-            const std::string row{'\x01', static_cast<char>(offset >> 8), static_cast<char>(offset & 0xff), '\0'};
-            rows += '\x02';
+            const std::string line{static_cast<char>(row[0]), static_cast<char>(row[1] >> 8),
+                                   static_cast<char>(row[1] & 0xff), static_cast<char>(row[2])};
+            data += '\x02';
             for (int i = 0; i < 4; ++i)
-                rows += static_cast<char>(row[i] - prior[i]);
-            prior = row;
+                data += static_cast<char>(line[i] - prior[i]);
+            prior = line;
         }
         index += std::to_string(first) + " " + std::to_string(next - first);
-        m_offsets.clear();
-        uLongf length = compressBound(rows.size());
-        std::string packed(length, '\0');
-        compress(reinterpret_cast<Bytef *>(packed.data()), &length,
-                 reinterpret_cast<const Bytef *>(rows.data()), rows.size());
-        packed.resize(length);
+        m_compressed.clear();
+        if (Final)
+            m_offsets.clear();
+        const std::string packed = deflate(data);
         m_data += std::to_string(StreamNumber) + " 0 obj\n<< /Type /XRef /W [1 2 1] /Index [" + index +
                   "] /Filter /FlateDecode /DecodeParms << /Columns 4 /Predictor 12 >> /Length " +
                   std::to_string(packed.size()) + " " + std::string(Extra) + " >>\nstream\r\n" + packed +
-                  "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+                  "\nendstream\nendobj\n";
+        if (Final)
+            m_data += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
         m_lastXref = xref;
         return m_data;
     }
     size_t lastXref() const { return m_lastXref; }
 
 private:
+    static std::string deflate(const std::string &Data)
+    {
+        uLongf length = compressBound(Data.size());
+        std::string packed(length, '\0');
+        compress(reinterpret_cast<Bytef *>(packed.data()), &length,
+                 reinterpret_cast<const Bytef *>(Data.data()), Data.size());
+        packed.resize(length);
+        return packed;
+    }
+
     std::string m_data;
     std::map<int, size_t> m_offsets;
+    std::map<int, std::pair<int, int>> m_compressed;
     size_t m_lastXref = 0;
 };
 

@@ -147,6 +147,33 @@ TEST(DocumentInfoPDF, CrossReferenceStreamsAndIncrementalUpdates)
               std::string::npos);
 }
 
+TEST(DocumentInfoPDF, ObjectsInObjectStreams)
+{
+    testing::PdfBuilder pdf("1.5");
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    // Pages and the Info dictionary are compressed; the stream's length is an indirect object.
+    pdf.objectStream(9, {{2, kPages}, {3, "<< /Type /Page /Parent 2 0 R >>"},
+                         {4, "<< /Type /Page /Parent 2 0 R >>"},
+                         {5, "<< /Title (Packed) /Author (Zed) >>"}},
+                     10);
+    const TDocumentInfoPDF info = readBytes(pdf.withStream(11, "/Size 12 /Root 1 0 R /Info 5 0 R"));
+    EXPECT_EQ(info.MetaTitle, "Packed");
+    EXPECT_EQ(info.MetaAuthor, "Zed");
+    EXPECT_EQ(info.PageCount, 2);
+}
+
+TEST(DocumentInfoPDF, TableThatNamesACrossReferenceStream)
+{
+    testing::PdfBuilder pdf("1.5");
+    addTwoPages(pdf);
+    pdf.objectStream(9, {{5, "<< /Title (Hybrid) >>"}});
+    pdf.withStream(11, "/Size 12", false);
+    const std::string stream = std::to_string(pdf.lastXref());
+    const TDocumentInfoPDF info =
+        readBytes(pdf.withTable("/Size 12 /Root 1 0 R /Info 5 0 R /XRefStm " + stream));
+    EXPECT_EQ(info.MetaTitle, "Hybrid");
+}
+
 TEST(DocumentInfoPDF, PrevChainThatLoopsEnds)
 {
     testing::PdfBuilder pdf;
