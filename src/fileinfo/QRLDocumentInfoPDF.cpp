@@ -298,13 +298,13 @@ std::string TDocumentInfoPDF::readUntil(int64_t Offset, std::string_view Marker,
     const int64_t limit = Marker == "startxref" ? kMaxSectionText : kMaxObjectText;
     while (static_cast<int64_t>(text.size()) < limit) {
         const size_t searchFrom = text.size() > Marker.size() ? text.size() - Marker.size() : 0;
-        const std::string piece = m_source->ReadAt(Offset + static_cast<int64_t>(text.size()), kChunk);
-        text += piece;
+        const std::string chunk = m_source->ReadAt(Offset + static_cast<int64_t>(text.size()), kChunk);
+        text += chunk;
         if (text.find(Marker, searchFrom) != std::string::npos) {
             Found = true;
             break;
         }
-        if (piece.size() <= 9)
+        if (chunk.size() <= 9)
             break;
     }
     return text;
