@@ -147,11 +147,7 @@ std::string TrimBlanks(std::string_view Text)
 
 std::string UpperExtension(std::string_view FileName)
 {
-    std::string ext = ExtractFileExtNoDot(FileName);
-    for (char &c : ext)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return ext;
+    return AsciiUpperCase(ExtractFileExtNoDot(FileName));
 }
 
 } // namespace zarnic
