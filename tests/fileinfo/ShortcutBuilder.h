@@ -19,9 +19,10 @@ inline void putU32(std::string &Out, uint32_t V)
 }
 
 // A shell link whose link info stores LocalPath (ANSI) and Suffix, or, with LocalPath empty,
-// only a Unicode relative path in its string data.
+// only a Unicode relative path in its string data. With Network, LocalPath is stored as the
+// share name of a network location instead.
 inline std::string buildShortcut(std::string_view LocalPath, std::string_view Suffix,
-                                 std::string_view RelativePath = {})
+                                 std::string_view RelativePath = {}, bool Network = false)
 {
     std::string out;
     const bool info = !LocalPath.empty();
@@ -40,22 +41,33 @@ inline std::string buildShortcut(std::string_view LocalPath, std::string_view Su
     if (info) {
         const uint32_t header = 28;
         const uint32_t volumeAt = header;
-        const uint32_t volumeSize = 17; // size, type, serial, label offset, empty label
-        const uint32_t baseAt = volumeAt + volumeSize;
-        const uint32_t suffixAt = baseAt + static_cast<uint32_t>(LocalPath.size()) + 1;
+        // A volume id (size, type, serial, label offset, empty label), or a network link
+        // (size, flags, share name offset, device offset, provider, share name).
+        const uint32_t blockSize = Network ? 20 + static_cast<uint32_t>(LocalPath.size()) + 1 : 17;
+        const uint32_t baseAt = Network ? 0 : volumeAt + blockSize;
+        const uint32_t suffixAt =
+            Network ? volumeAt + blockSize : baseAt + static_cast<uint32_t>(LocalPath.size()) + 1;
         const uint32_t size = suffixAt + static_cast<uint32_t>(Suffix.size()) + 1;
         putU32(out, size);
         putU32(out, header);
-        putU32(out, 1);
-        putU32(out, volumeAt);
+        putU32(out, Network ? 2 : 1);
+        putU32(out, Network ? 0 : volumeAt);
         putU32(out, baseAt);
-        putU32(out, 0);
+        putU32(out, Network ? volumeAt : 0);
         putU32(out, suffixAt);
-        putU32(out, volumeSize);
-        putU32(out, 3);
-        putU32(out, 0x1234);
-        putU32(out, 16);
-        out += '\0';
+        if (Network) {
+            putU32(out, blockSize);
+            putU32(out, 2);
+            putU32(out, 20);
+            putU32(out, 0);
+            putU32(out, 0x20000);
+        } else {
+            putU32(out, blockSize);
+            putU32(out, 3);
+            putU32(out, 0x1234);
+            putU32(out, 16);
+            out += '\0';
+        }
         out += LocalPath;
         out += '\0';
         out += Suffix;

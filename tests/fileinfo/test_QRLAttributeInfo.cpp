@@ -17,12 +17,16 @@ TEST(AttributeInfo, ShortcutsGiveTheirStoredTargets)
                         testing::buildShortcut("C:\\Users\\Ann\\", "Report caf\xe9.docx"));
     testing::writeBytes(folder.path("rel.lnk"),
                         testing::buildShortcut("", "", "..\\Data\\notes.txt"));
+    testing::writeBytes(folder.path("net.lnk"),
+                        testing::buildShortcut("\\\\server\\share", "plans\\a.pdf", {}, true));
     testing::writeBytes(folder.path("web.url"),
                         "[InternetShortcut]\r\nURL=https://example.org/a?b=1\r\nIconIndex=0\r\n");
     testing::writeBytes(folder.path("nourl.url"), "[InternetShortcut]\r\nIconIndex=0\r\n");
     TAttributeInfo info(folder.path("doc.lnk"));
     EXPECT_EQ(info.Link, "C:\\Users\\Ann\\Report caf\xc3\xa9.docx");
     EXPECT_EQ(info.Rating, 0);
+    EXPECT_TRUE(info.ReadFile(folder.path("net.lnk")));
+    EXPECT_EQ(info.Link, "\\\\server\\share\\plans\\a.pdf");
     EXPECT_TRUE(info.ReadFile(folder.path("rel.lnk")));
     EXPECT_EQ(info.Link, "..\\Data\\notes.txt");
     EXPECT_TRUE(info.ReadFile(folder.path("web.url")));
