@@ -431,13 +431,9 @@ private:
                 lastBreak = i;
         if (lastBreak > 0)
             return bounds[lastBreak];
-        if (fits > 0)
-            return bounds[fits];
-        // Not even one character fits: an area without width takes one per line, so the
-        // layout always ends; otherwise the whole rest stays on this line.
-        if (m_rightX <= m_leftX)
-            return bounds[1];
-        return T.size();
+        // When not even one character fits (an area without width), the whole rest goes on
+        // this line; the caller stops at the empty rest, so the layout ends.
+        return fits > 0 ? bounds[fits] : T.size();
     }
 
     void setStyle(TFontStyles AStyle, bool AOn)
@@ -532,7 +528,8 @@ private:
         op.Y = m_y;
         op.Height = pixmap.height();
         m_out.Ops.push_back(std::move(op));
-        m_y += pixmap.height() - m_h;
+        // A picture lower than a line must not pull the text up over the line above.
+        m_y += std::max(0, pixmap.height() - m_h);
         m_x += pixmap.width();
     }
 
