@@ -6,12 +6,15 @@
 #include <QColorDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
 namespace zarnic {
 
 namespace {
+
+const QString kEditName = QStringLiteral("Colour");
 
 bool isHexDigit(QChar AChar)
 {
@@ -51,7 +54,7 @@ TColorEdit::TColorEdit(QWidget *AParent) : QWidget(AParent), ColorDialog(platfor
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     m_edit = new QLineEdit(this);
-    m_edit->setAccessibleName("Colour");
+    m_edit->setAccessibleName(kEditName);
     m_button = new QToolButton(this);
     m_button->setText("...");
     m_button->setAccessibleName("Choose colour");
@@ -123,6 +126,19 @@ void TColorEdit::chooseColor()
     TColor color = m_color;
     if (ColorDialog && ColorDialog(this, color))
         SetColorAsTColor(color);
+}
+
+void TColorEdit::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    // A label names this control; screen readers announce the inner edit, so it takes the name.
+    if (!parentWidget() || m_edit->accessibleName() != kEditName)
+        return;
+    for (const QLabel *label : parentWidget()->findChildren<QLabel *>())
+        if (label->buddy() == this) {
+            m_edit->setAccessibleName(label->text().remove(u'&'));
+            return;
+        }
 }
 
 bool TColorEdit::eventFilter(QObject *AWatched, QEvent *AEvent)

@@ -21,8 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace zarnic {
 
@@ -656,6 +654,7 @@ void THTMLPanel::SetHTML(const std::string &AValue)
     const QString text = plainText(toQString(m_html));
     if (accessibleName().isEmpty() || accessibleName() == m_accessibleText)
         setAccessibleName(text);
+    setAccessibleDescription(text);
     m_accessibleText = text;
     m_textWidths.reset();
     invalidate();
@@ -922,15 +921,17 @@ void THTMLPanel::paintEvent(QPaintEvent *AEvent)
         painter.setPen(op.Color == clDefault ? defaultColor : ToQColor(op.Color));
         painter.drawText(op.X, op.Y + ascents[op.Style & 15], op.Text);
     }
+    // Our own frame: styles draw theirs only after a focus change by key, and moving between
+    // links inside the panel is none.
     if (hasFocus() && m_focusedLink >= 0) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
         for (size_t i = 0; i < current.LinkAreas.size(); ++i) {
             if (current.LinkGroups[i] != m_focusedLink)
                 continue;
             const THTMLPanelRect &area = current.LinkAreas[i].Area;
-            option.rect = QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom - 1));
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+            painter.drawRect(
+                QRect(QPoint(area.Left - 1, area.Top), QPoint(area.Right, area.Bottom - 1)));
         }
     }
 }
