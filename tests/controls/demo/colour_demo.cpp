@@ -8,13 +8,14 @@
 
 #include <cstdio>
 
+#include "DemoGrab.h"
+
 #include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zarnic;
@@ -88,13 +89,6 @@ int main(int argc, char **argv)
     window.show();
     colour->setFocus();
 
-    const QStringList args = QApplication::arguments();
-    const int grab = static_cast<int>(args.indexOf("--grab"));
-    if (grab >= 0 && grab + 1 < args.size()) {
-        QTimer::singleShot(300, [&] {
-            window.grab().save(args[grab + 1]);
-            QApplication::quit();
-        });
-    }
+    GrabWindowWhenAsked(window);
     return QApplication::exec();
 }

@@ -5,9 +5,10 @@
 
 #include <cstdio>
 
+#include "DemoGrab.h"
+
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zarnic;
@@ -52,13 +53,6 @@ int main(int argc, char **argv)
     window.resize(620, 260);
     window.show();
 
-    const QStringList args = QApplication::arguments();
-    const int grab = static_cast<int>(args.indexOf("--grab"));
-    if (grab >= 0 && grab + 1 < args.size()) {
-        QTimer::singleShot(300, [&] {
-            window.grab().save(args[grab + 1]);
-            QApplication::quit();
-        });
-    }
+    GrabWindowWhenAsked(window);
     return QApplication::exec();
 }
