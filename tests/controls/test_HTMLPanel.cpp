@@ -169,9 +169,11 @@ TEST(HTMLPanel, ColourTags)
         const char *markup;
         bool red;
     };
-    for (const Case &c :
-         {Case{"<b><col=F00>MMMM</b>", true}, Case{"<b><col=FF0000>MMMM", true},
-          Case{"<b><col=GG0000>MMMM", false}, Case{"<b><col=F00></col>MMMM", false}}) {
+    for (const Case &c : {Case{"<b><col=F00>MMMM</b>", true}, Case{"<b><col=FF0000>MMMM", true},
+                          Case{"<b><col=GG0000>MMMM", false}, Case{"<b><col=F00></col>MMMM", false},
+                          Case{"<b><col=F00><a=link:1>MMMM</a>", false},
+                          // The colour from before the outer link comes back after the inner one.
+                          Case{"<b><col=F00><a=link:1>M<a=link:2>M</a>MMMM", true}}) {
         Panel p(c.markup);
         QFont big = testFont();
         big.setPixelSize(30);
