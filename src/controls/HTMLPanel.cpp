@@ -21,8 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace zarnic {
 
@@ -431,13 +429,9 @@ private:
                 lastBreak = i;
         if (lastBreak > 0)
             return bounds[lastBreak];
-        if (fits > 0)
-            return bounds[fits];
-        // Not even one character fits: an area without width takes one per line, so the
-        // layout always ends; otherwise the whole rest stays on this line.
-        if (m_rightX <= m_leftX)
-            return bounds[1];
-        return T.size();
+        // When not even one character fits (an area without width), the whole rest goes on
+        // this line; the caller stops at the empty rest, so the layout ends.
+        return fits > 0 ? bounds[fits] : T.size();
     }
 
     void setStyle(TFontStyles AStyle, bool AOn)
@@ -532,7 +526,8 @@ private:
         op.Y = m_y;
         op.Height = pixmap.height();
         m_out.Ops.push_back(std::move(op));
-        m_y += pixmap.height() - m_h;
+        // A picture lower than a line must not pull the text up over the line above.
+        m_y += std::max(0, pixmap.height() - m_h);
         m_x += pixmap.width();
     }
 
@@ -659,6 +654,7 @@ void THTMLPanel::SetHTML(const std::string &AValue)
     const QString text = plainText(toQString(m_html));
     if (accessibleName().isEmpty() || accessibleName() == m_accessibleText)
         setAccessibleName(text);
+    setAccessibleDescription(text);
     m_accessibleText = text;
     m_textWidths.reset();
     invalidate();
@@ -925,15 +921,17 @@ void THTMLPanel::paintEvent(QPaintEvent *AEvent)
         painter.setPen(op.Color == clDefault ? defaultColor : ToQColor(op.Color));
         painter.drawText(op.X, op.Y + ascents[op.Style & 15], op.Text);
     }
+    // Our own frame: styles draw theirs only after a focus change by key, and moving between
+    // links inside the panel is none.
     if (hasFocus() && m_focusedLink >= 0) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
         for (size_t i = 0; i < current.LinkAreas.size(); ++i) {
             if (current.LinkGroups[i] != m_focusedLink)
                 continue;
             const THTMLPanelRect &area = current.LinkAreas[i].Area;
-            option.rect = QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom - 1));
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+            painter.drawRect(
+                QRect(QPoint(area.Left - 1, area.Top), QPoint(area.Right, area.Bottom - 1)));
         }
     }
 }

@@ -169,9 +169,11 @@ TEST(HTMLPanel, ColourTags)
         const char *markup;
         bool red;
     };
-    for (const Case &c :
-         {Case{"<b><col=F00>MMMM</b>", true}, Case{"<b><col=FF0000>MMMM", true},
-          Case{"<b><col=GG0000>MMMM", false}, Case{"<b><col=F00></col>MMMM", false}}) {
+    for (const Case &c : {Case{"<b><col=F00>MMMM</b>", true}, Case{"<b><col=FF0000>MMMM", true},
+                          Case{"<b><col=GG0000>MMMM", false}, Case{"<b><col=F00></col>MMMM", false},
+                          Case{"<b><col=F00><a=link:1>MMMM</a>", false},
+                          // The colour from before the outer link comes back after the inner one.
+                          Case{"<b><col=F00><a=link:1>M<a=link:2>M</a>MMMM", true}}) {
         Panel p(c.markup);
         QFont big = testFont();
         big.setPixelSize(30);
@@ -264,13 +266,19 @@ TEST(HTMLPanel, UnterminatedMarkupDrawsTheRestAsText)
 
 TEST(HTMLPanel, AreaWithoutWidthStillEnds)
 {
-    for (const char *markup : {"abc", "a b c", "<a=link:1>abc</a>", "\xe4\xb8\xad\xe6\x96\x87"}) {
-        Panel p(markup, 0);
-        EXPECT_GE(p.panel.ContentHeight(), 3 * lineHeight()) << markup;
+    // Each run goes on a line of its own.
+    struct Case
+    {
+        const char *markup;
+        int lines;
+    };
+    for (const Case &c : {Case{"abc", 2}, Case{"a b c", 2}, Case{"<a=link:1>abc</a> de", 3},
+                          Case{"\xe4\xb8\xad\xe6\x96\x87", 2}, Case{"  ", 1}}) {
+        Panel p(c.markup, 0);
+        EXPECT_EQ(p.panel.ContentHeight(), c.lines * lineHeight()) << c.markup;
     }
-    Panel narrow("abc", 60);
-    narrow.panel.SetEndX(80);
-    EXPECT_GT(narrow.panel.ContentHeight(), lineHeight());
+    Panel beyondTheEdge("abc<setstartx=80>def ghi", 60);
+    EXPECT_EQ(beyondTheEdge.panel.ContentHeight(), 2 * lineHeight());
 }
 
 TEST(HTMLPanel, Pictures)
@@ -279,6 +287,9 @@ TEST(HTMLPanel, Pictures)
     ASSERT_EQ(p.panel.LinkAreas().size(), 2u);
     EXPECT_EQ(p.panel.LinkAreas()[0].Area.Left, 16);
     EXPECT_EQ(p.panel.LinkAreas()[0].Area.Top, 16 - lineHeight());
+    Panel small("<img=bullet><a=link:1>x</a>");
+    EXPECT_EQ(small.firstLink(), (THTMLPanelRect{9, 0, 9 + textWidth("x"), lineHeight()}))
+        << "a picture lower than the line keeps the text on its line";
     EXPECT_EQ(p.panel.LinkAreas()[1].Area.Left, 0);
     EXPECT_EQ(p.panel.ContentHeight(), 16 + lineHeight());
 
