@@ -146,6 +146,9 @@ void TOptionsPanel::build()
             if (i % static_cast<size_t>(m_columns) == 0) {
                 auto *rowPanel = new TRawPanel(this);
                 row = newBox(QBoxLayout::LeftToRight, rowPanel);
+                // Columns of equal width stand 10 pixels apart.
+                if (FixedControlWidth == 1)
+                    row->setSpacing(10);
                 box->addWidget(rowPanel);
             }
             check->setParent(row->parentWidget());
@@ -173,13 +176,8 @@ void TOptionsPanel::fitWidths()
         int widest = 1;
         for (const TOptionsPanelOption &option : m_options)
             widest = std::max(widest, option.Control->sizeHint().width());
-        const int columns = std::max(1, m_columns);
-        for (size_t i = 0; i < m_options.size(); ++i) {
-            QCheckBox *check = m_options[i].Control;
-            check->setMinimumWidth(widest);
-            check->setContentsMargins((i + 1) % static_cast<size_t>(columns) != 0 ? 10 : 0, 2, 0,
-                                      2);
-        }
+        for (TOptionsPanelOption &option : m_options)
+            option.Control->setMinimumWidth(widest);
     }
 }
 

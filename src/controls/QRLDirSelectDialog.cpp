@@ -122,6 +122,9 @@ void TDirSelectDialog::buildWindow()
     if (const QScreen *screen = QApplication::primaryScreen())
         size = FitWindowToScreen(size, screen->availableSize(),
                                  static_cast<int32_t>(std::lround(screen->logicalDotsPerInch())));
+    // Shown from the start, the filters get the room the filter button would give them.
+    if (m_fileSearchDialog && FilterOptions == dsfoVisible)
+        size.rwidth() += ShowFilterFileType ? 300 : 200;
     m_form->resize(size);
     auto *main = newBox(QBoxLayout::TopToBottom, m_form, 0, 0, 0, 0);
     m_panelTop = new TRawPanel(m_form);

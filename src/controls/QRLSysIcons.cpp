@@ -56,8 +56,10 @@ int32_t TSysIconsImageList::GetFileIconIndex(const std::string &AFileName)
 
 int32_t TSysIconsImageList::GetFolderIconIndex(const std::string &AFolderPath)
 {
-    if (m_folderIconIndex == -1)
-        m_folderIconIndex = GetIconIndex(AFolderPath, true);
+    // The theme's plain folder: the first folder asked for may be a link or a special place
+    // whose own icon would then stand for every folder.
+    if (m_folderIconIndex == -1 && IsExistingDirectory(AFolderPath))
+        m_folderIconIndex = add(iconProvider().icon(QFileIconProvider::Folder));
     return m_folderIconIndex;
 }
 
