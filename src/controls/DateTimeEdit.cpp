@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -287,6 +288,20 @@ void TDateTimeEdit::EditingDone()
     m_reportedDateTime = m_dateTime;
     if (OnDateTimeChange)
         OnDateTimeChange(this, m_dateTime);
+}
+
+void TDateTimeEdit::keyPressEvent(QKeyEvent *AEvent)
+{
+    // Ctrl with Tab or PgUp/PgDown switches the page of a surrounding tab panel; the spin box
+    // would take them for its own steps.
+    const int key = AEvent->key();
+    if ((AEvent->modifiers() & Qt::ControlModifier) &&
+        (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp ||
+         key == Qt::Key_PageDown)) {
+        AEvent->ignore();
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(AEvent);
 }
 
 bool TDateTimeEdit::reparse()

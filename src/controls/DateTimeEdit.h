@@ -58,6 +58,7 @@ protected:
     virtual void Change();
     // The user finished editing.
     virtual void EditingDone();
+    void keyPressEvent(QKeyEvent *AEvent) override;
 
 private:
     bool reparse();

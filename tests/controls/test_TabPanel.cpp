@@ -1,3 +1,4 @@
+#include "controls/DateTimeEdit.h"
 #include "controls/TabPanel.h"
 #include "controls/TabbedLabel.h"
 
@@ -92,11 +93,15 @@ TEST(TabPanel, DeletedPageLeavesThePanel)
 TEST(TabPanel, ControlTabAndPageKeysSwitchPagesFromInsideAPage)
 {
     TTabPanel panel;
-    std::vector<QLineEdit *> edits;
-    for (const char *caption : {"A", "B", "C"}) {
+    // A date-time edit would step its value with Ctrl+PgUp/PgDown if it kept them.
+    std::vector<QWidget *> edits;
+    for (const char *caption : {"A", "B"}) {
         TTabPanelTab *tab = panel.AddTab(caption);
         edits.push_back(new QLineEdit(tab));
     }
+    auto *dates = new TDateTimeEdit(panel.AddTab("C"));
+    dates->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20260102030405");
+    edits.push_back(dates);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     edits[0]->setFocus();
@@ -113,6 +118,9 @@ TEST(TabPanel, ControlTabAndPageKeysSwitchPagesFromInsideAPage)
                              Step{Qt::Key_PageUp, Qt::ControlModifier, 1}}) {
         QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
         EXPECT_EQ(panel.TabIndex(), step.expected);
-        EXPECT_EQ(QApplication::focusWidget(), edits[static_cast<size_t>(step.expected)]);
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == edits[static_cast<size_t>(step.expected)] ||
+                    edits[static_cast<size_t>(step.expected)]->isAncestorOf(focus));
     }
+    EXPECT_EQ(dates->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20260102030405");
 }
