@@ -1,6 +1,7 @@
 // A tab panel whose pages hold an edit with a chooser button, a time-shift edit, a date-time
 // edit, a digit-only edit and a plain combo box, each with its label. "--grab FILE" saves a
-// picture of the window and quits. Changes are reported on standard output.
+// picture of the window and quits; "--page N" opens page N first. Changes are reported on
+// standard output.
 #include "controls/AdvancedComboBox.h"
 #include "controls/AdvancedEdit.h"
 #include "controls/DateTimeEdit.h"
@@ -105,6 +106,10 @@ int main(int argc, char **argv)
     window.resize(420, 230);
     window.show();
     first->setFocus();
+    const QStringList args = QApplication::arguments();
+    const qsizetype page = args.indexOf("--page");
+    if (page >= 0 && page + 1 < args.size())
+        panel->SetTabIndex(args[page + 1].toInt());
 
     GrabWindowWhenAsked(window);
     return QApplication::exec();
