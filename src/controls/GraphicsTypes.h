@@ -17,6 +17,7 @@ inline constexpr TGraphicsColor clBlack = 0x000000;
 inline constexpr TGraphicsColor clWhite = 0xFFFFFF;
 inline constexpr TGraphicsColor clGray = 0x808080;
 inline constexpr TGraphicsColor clHighlight = 0x8000000D;
+inline constexpr TGraphicsColor clHighlightText = 0x8000000E;
 
 enum TAlignment : int32_t { taLeftJustify, taRightJustify, taCenter };
 
@@ -27,7 +28,7 @@ inline constexpr TFontStyles fsItalic = 2;
 inline constexpr TFontStyles fsUnderline = 4;
 inline constexpr TFontStyles fsStrikeOut = 8;
 
-// clHighlight turns into the highlight of the application's palette.
+// clHighlight and clHighlightText turn into the colours of the application's palette.
 QColor ToQColor(TGraphicsColor AColor);
 
 } // namespace zarnic

@@ -11,8 +11,9 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QApplication>
 #include <QLocale>
-#include <QMouseEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTime>
@@ -20,6 +21,9 @@
 namespace zarnic {
 
 namespace detail {
+
+extern const QString kDragFormat;
+const QString kDragFormat = QStringLiteral("application/x-zarnic-listview-rows");
 
 // Answers every question of the view from the list's own arrays; it stores only the row and
 // column counts the view was last told.
@@ -43,7 +47,17 @@ public:
     {
         if (!AIndex.isValid())
             return Qt::NoItemFlags;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren |
+               Qt::ItemIsDragEnabled;
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override { return {kDragFormat}; }
+    // The drag names the list it came from, so that only the list itself takes it.
+    QMimeData *mimeData(const QModelIndexList &) const override
+    {
+        auto *data = new QMimeData;
+        data->setData(kDragFormat, QByteArray::number(reinterpret_cast<quintptr>(&m_view)));
+        return data;
     }
     QVariant data(const QModelIndex &AIndex, int ARole) const override;
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
@@ -255,7 +269,20 @@ TVirtualListView::TVirtualListView(QWidget *AParent) : QTreeView(AParent)
     setSortingEnabled(false);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    // The list draws its own line where dropped rows will land.
+    setDropIndicatorShown(false);
+    setAcceptDrops(true);
     setDragEnabled(m_allowItemRearranging);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, &TVirtualListView::handleHeaderClick);
+    // A column resize by the user ends an edit without taking its text.
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (QApplication::mouseButtons() & Qt::LeftButton)
+            EndCellEdit();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &TVirtualListView::handleFocusChanged);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TVirtualListView::handleSelectionChanged);
 }
@@ -505,27 +532,6 @@ void TVirtualListView::handleSelectionChanged(const QItemSelection &ASelected,
         return;
     fireSelection(ADeselected, false);
     fireSelection(ASelected, true);
-}
-
-void TVirtualListView::mousePressEvent(QMouseEvent *AEvent)
-{
-    QTreeView::mousePressEvent(AEvent);
-    if (!m_checkboxes)
-        return;
-    const QPoint pos = AEvent->position().toPoint();
-    if (pos.x() > 17 && !m_checkboxViaRow)
-        return;
-    const QModelIndex hit = indexAt(pos);
-    if (!hit.isValid())
-        return;
-    const int32_t index = RowToItemIndex(hit.row());
-    if (index < 0 || index >= GetItemCount() || !Items[static_cast<size_t>(index)].Enabled)
-        return;
-    TVirtualListViewItem &item = Items[static_cast<size_t>(index)];
-    item.Checked = !item.Checked;
-    if (OnCheckItem)
-        OnCheckItem(this, hit.row(), item.Checked, index, item.ID);
-    repaintRows();
 }
 
 } // namespace zarnic
