@@ -587,11 +587,12 @@ void TVirtualListView::mousePressEvent(QMouseEvent *AEvent)
 void TVirtualListView::mouseDoubleClickEvent(QMouseEvent *AEvent)
 {
     EndCellEdit();
+    // The item view may treat the event as a new press, which would end an edit opened first.
+    QTreeView::mouseDoubleClickEvent(AEvent);
     const QPoint pos = AEvent->position().toPoint();
     const TVirtualListViewCellInfo cell = GetCellInfoAt(pos.x(), pos.y());
     if (cell.ListItem >= 0 && cell.EditType != vlvEditNone)
         StartCellEdit(cell);
-    QTreeView::mouseDoubleClickEvent(AEvent);
 }
 
 void TVirtualListView::scrollContentsBy(int ADx, int ADy)
