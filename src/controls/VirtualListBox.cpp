@@ -465,7 +465,7 @@ void TVirtualListBox::dropEvent(QDropEvent *AEvent)
     for (int32_t i = 0; i < count; ++i) {
         if (Selected(i))
             selected.push_back(i);
-        else if (target >= 0 && i < target)
+        else if (target < 0 || i < target)
             above.push_back(i);
         else
             rest.push_back(i);
