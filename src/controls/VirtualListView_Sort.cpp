@@ -113,15 +113,13 @@ int32_t CompareTextNatural(std::string_view A, std::string_view B, bool AUseSyst
                 return countA > countB ? -1 : 1;
             continue;
         }
-        if (runA == runB)
+        int result = sign(runA.compare(runB));
+        if (result == 0)
             continue;
-        int result = 0;
         if (AUseSystemCollation)
             result = collate(runA, runB, AIgnoreCase);
         else if (AIgnoreCase)
             result = sign(utf8::UpperCase(runA).compare(utf8::UpperCase(runB)));
-        else
-            result = sign(runA.compare(runB));
         if (result != 0)
             return result;
     }
@@ -160,37 +158,71 @@ void TVirtualListView::fillSortKeys(TVirtualListViewColumnType AColumnType, int3
     }
 }
 
-// Sorts the first ACount items through a list of indexes, so that the items themselves move
-// once. Equal keys keep their order when the sort is to be stable.
+// Sorts the first ACount items by copies of their keys held side by side (the items are far
+// too large to be visited at random in a big list), then moves every item once. Equal keys
+// keep their order when the sort is to be stable.
+namespace {
+
+template <typename TKey, typename TCompare>
+std::vector<int32_t> sortedOrder(std::vector<std::pair<TKey, int32_t>> &AKeys, bool ADescending,
+                                 bool AStable, TCompare ACompare)
+{
+    auto before = [&](const std::pair<TKey, int32_t> &A, const std::pair<TKey, int32_t> &B) {
+        return ADescending ? ACompare(B.first, A.first) < 0 : ACompare(A.first, B.first) < 0;
+    };
+    if (AStable)
+        std::stable_sort(AKeys.begin(), AKeys.end(), before);
+    else
+        std::sort(AKeys.begin(), AKeys.end(), before);
+    std::vector<int32_t> order;
+    order.reserve(AKeys.size());
+    for (const auto &key : AKeys)
+        order.push_back(key.second);
+    return order;
+}
+
+} // namespace
+
 void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
 {
-    std::vector<int32_t> order(ACount);
-    std::iota(order.begin(), order.end(), 0);
-    const TVirtualListViewItems &items = Items;
-    const TVirtualListViewSortType type = m_sortType;
+    if (AIsInt) {
+        std::vector<std::pair<int64_t, int32_t>> keys;
+        keys.reserve(ACount);
+        for (size_t i = 0; i < ACount; ++i)
+            keys.emplace_back(Items[i].SortNumber, static_cast<int32_t>(i));
+        applyOrder(sortedOrder(keys, ADescending, m_sortStable, [](int64_t A, int64_t B) {
+            return (A > B) - (A < B);
+        }));
+        return;
+    }
+    // The texts travel into the key list and back into the sorted items.
+    std::vector<std::pair<std::string, int32_t>> keys;
+    keys.reserve(ACount);
+    for (size_t i = 0; i < ACount; ++i)
+        keys.emplace_back(std::move(Items[i].SortText), static_cast<int32_t>(i));
     const bool ignoreCase = m_sortIgnoreCase;
-    auto compareKeys = [&](int32_t A, int32_t B) -> int {
-        const TVirtualListViewItem &a = items[static_cast<size_t>(A)];
-        const TVirtualListViewItem &b = items[static_cast<size_t>(B)];
-        if (AIsInt)
-            return (a.SortNumber > b.SortNumber) - (a.SortNumber < b.SortNumber);
-        switch (type) {
-        case vlvSortTypeAlphabetical:
-            return sign(a.SortText.compare(b.SortText));
-        case vlvSortTypeSystem:
-            return CompareTextNatural(a.SortText, b.SortText, true, ignoreCase);
-        default:
-            return CompareTextNatural(a.SortText, b.SortText, false, false);
-        }
-    };
-    auto before = [&](int32_t A, int32_t B) {
-        return ADescending ? compareKeys(B, A) < 0 : compareKeys(A, B) < 0;
-    };
-    if (m_sortStable)
-        std::stable_sort(order.begin(), order.end(), before);
-    else
-        std::sort(order.begin(), order.end(), before);
-    applyOrder(order);
+    switch (m_sortType) {
+    case vlvSortTypeAlphabetical:
+        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
+                               [](const std::string &A, const std::string &B) {
+                                   return sign(A.compare(B));
+                               }));
+        break;
+    case vlvSortTypeSystem:
+        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
+                               [ignoreCase](const std::string &A, const std::string &B) {
+                                   return CompareTextNatural(A, B, true, ignoreCase);
+                               }));
+        break;
+    default:
+        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
+                               [](const std::string &A, const std::string &B) {
+                                   return CompareTextNatural(A, B, false, false);
+                               }));
+        break;
+    }
+    for (size_t k = 0; k < ACount; ++k)
+        Items[k].SortText = std::move(keys[k].first);
 }
 
 // New item k is old item AOrder[k]; the items after the order's end stay.
