@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -452,6 +453,39 @@ TEST_F(VirtualListViewEditTest, DropsFromElsewhereOrWhenNotAllowedAreIgnored)
     EXPECT_EQ(names(), "abc");
     dropAt(cellCenter(2, 0));
     EXPECT_EQ(names(), "bca");
+}
+
+// With ZARNIC_SCREENSHOT_DIR set the pictures are saved there to be looked at.
+void saveScreenshot(QWidget &AWidget, const char *AName)
+{
+    if (!qEnvironmentVariableIsEmpty("ZARNIC_SCREENSHOT_DIR"))
+        AWidget.grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/" + AName);
+}
+
+TEST_F(VirtualListViewEditTest, ALineShowsWhereDraggedRowsWillLand)
+{
+    selectRows({0});
+    std::unique_ptr<QMimeData> data(list->model()->mimeData({}));
+    const QRect target = list->visualRect(list->model()->index(1, 0));
+    QDragEnterEvent enter(target.center(), Qt::MoveAction, data.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDragMoveEvent move(target.center(), Qt::MoveAction, data.get(), Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor line = list->palette().color(QPalette::Text);
+    // A row dragged down lands below the target row.
+    EXPECT_EQ(image.pixelColor(target.width() / 2, target.bottom()), line);
+    EXPECT_NE(image.pixelColor(target.width() / 2, target.top() + 2), line);
+    saveScreenshot(window, "listview-drop-line.png");
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(list->viewport(), &leave);
+    EXPECT_NE(list->viewport()->grab().toImage().pixelColor(target.width() / 2, target.bottom()),
+              line);
+
+    edit(1, 3);
+    saveScreenshot(window, "listview-editor.png");
 }
 
 // ---- Export and import ----
