@@ -1,5 +1,6 @@
 #include "controls/VirtualListBox.h"
 
+#include "controls/OwnDragData.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
@@ -104,9 +105,7 @@ public:
     QStringList mimeTypes() const override { return {kDragFormat}; }
     QMimeData *mimeData(const QModelIndexList &) const override
     {
-        auto *data = new QMimeData;
-        data->setData(kDragFormat, QByteArray::number(reinterpret_cast<quintptr>(&m_box)));
-        return data;
+        return NewOwnDragData(kDragFormat, &m_box);
     }
 
     void setRowCount(int ARows)
@@ -419,32 +418,18 @@ void TVirtualListBox::changeEvent(QEvent *AEvent)
 
 // ---- Rearranging ----
 
-bool TVirtualListBox::isOwnDrag(const QMimeData *AData) const
-{
-    return AData &&
-           AData->data(kDragFormat) == QByteArray::number(reinterpret_cast<quintptr>(this));
-}
-
 void TVirtualListBox::dragEnterEvent(QDragEnterEvent *AEvent)
 {
-    if (!m_allowItemRearranging || !isOwnDrag(AEvent->mimeData())) {
-        AEvent->ignore();
-        return;
-    }
-    setState(DraggingState);
-    AEvent->setDropAction(Qt::MoveAction);
-    AEvent->accept();
+    if (AcceptOwnDrag(AEvent, kDragFormat, this, m_allowItemRearranging))
+        setState(DraggingState);
 }
 
 void TVirtualListBox::dragMoveEvent(QDragMoveEvent *AEvent)
 {
-    if (!m_allowItemRearranging || !isOwnDrag(AEvent->mimeData())) {
-        AEvent->ignore();
+    if (!AcceptOwnDrag(AEvent, kDragFormat, this, m_allowItemRearranging))
         return;
-    }
     QListView::dragMoveEvent(AEvent);
-    AEvent->setDropAction(Qt::MoveAction);
-    AEvent->accept();
+    AcceptOwnDrag(AEvent, kDragFormat, this, true);
 }
 
 // The selection lands just before the row under the drop point, or at the end.
@@ -453,10 +438,8 @@ void TVirtualListBox::dropEvent(QDropEvent *AEvent)
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
-    if (!m_allowItemRearranging || !isOwnDrag(AEvent->mimeData())) {
-        AEvent->ignore();
+    if (!AcceptOwnDrag(AEvent, kDragFormat, this, m_allowItemRearranging))
         return;
-    }
     AEvent->setDropAction(Qt::CopyAction);
     AEvent->accept();
     const int32_t target = indexAt(AEvent->position().toPoint()).row();

@@ -109,7 +109,6 @@ private:
     // Makes the view's row count match the items and repaints.
     void syncRowCount();
     void updateSelectionMode();
-    bool isOwnDrag(const QMimeData *AData) const;
     int32_t rowHeight() const;
 
     detail::VirtualListBoxModel *m_model = nullptr;

@@ -423,7 +423,6 @@ private:
     void toggleCheck(int32_t ARow);
     void itemsRemoved();
     // Rearranging
-    bool isOwnDrag(const QMimeData *AData) const;
     void updateDropIndicator(const QPoint &APos);
     void dropRowsAt(const QPoint &APos);
 

@@ -2,6 +2,7 @@
 
 #include "base/RegionalSettings.h"
 #include "controls/ImageCheckBox.h"
+#include "controls/OwnDragData.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
@@ -55,9 +56,7 @@ public:
     // The drag names the list it came from, so that only the list itself takes it.
     QMimeData *mimeData(const QModelIndexList &) const override
     {
-        auto *data = new QMimeData;
-        data->setData(kDragFormat, QByteArray::number(reinterpret_cast<quintptr>(&m_view)));
-        return data;
+        return NewOwnDragData(kDragFormat, &m_view);
     }
     QVariant data(const QModelIndex &AIndex, int ARole) const override;
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;

@@ -1,6 +1,7 @@
 #include "controls/VirtualListView.h"
 
 #include "base/RegionalSettings.h"
+#include "controls/OwnDragData.h"
 #include "docs/QRLDocCSV.h"
 #include "docs/QRLDocTXT.h"
 #include "platform/QtText.h"
@@ -15,7 +16,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -603,32 +603,18 @@ void TVirtualListView::scrollContentsBy(int ADx, int ADy)
 
 // ---- Rearranging ----
 
-bool TVirtualListView::isOwnDrag(const QMimeData *AData) const
-{
-    return AData &&
-           AData->data(kDragFormat) == QByteArray::number(reinterpret_cast<quintptr>(this));
-}
-
 void TVirtualListView::dragEnterEvent(QDragEnterEvent *AEvent)
 {
-    if (!m_allowItemRearranging || !isOwnDrag(AEvent->mimeData())) {
-        AEvent->ignore();
-        return;
-    }
-    setState(DraggingState);
-    AEvent->setDropAction(Qt::MoveAction);
-    AEvent->accept();
+    if (AcceptOwnDrag(AEvent, kDragFormat, this, m_allowItemRearranging))
+        setState(DraggingState);
 }
 
 void TVirtualListView::dragMoveEvent(QDragMoveEvent *AEvent)
 {
-    if (!m_allowItemRearranging || !isOwnDrag(AEvent->mimeData())) {
-        AEvent->ignore();
+    if (!AcceptOwnDrag(AEvent, kDragFormat, this, m_allowItemRearranging))
         return;
-    }
     QTreeView::dragMoveEvent(AEvent);
-    AEvent->setDropAction(Qt::MoveAction);
-    AEvent->accept();
+    AcceptOwnDrag(AEvent, kDragFormat, this, true);
     updateDropIndicator(AEvent->position().toPoint());
 }
 
@@ -645,10 +631,8 @@ void TVirtualListView::dropEvent(QDropEvent *AEvent)
     setState(NoState);
     m_dropLineY = -1;
     viewport()->update();
-    if (!m_allowItemRearranging || !isOwnDrag(AEvent->mimeData())) {
-        AEvent->ignore();
+    if (!AcceptOwnDrag(AEvent, kDragFormat, this, m_allowItemRearranging))
         return;
-    }
     dropRowsAt(AEvent->position().toPoint());
     // The rows moved here; the drag source must not remove anything.
     AEvent->setDropAction(Qt::CopyAction);
