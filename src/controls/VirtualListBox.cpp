@@ -20,7 +20,7 @@ namespace {
 const QString kDragFormat = QStringLiteral("application/x-zarnic-listbox-rows");
 
 // Fills a selected row with the highlight colour and writes the caption a quarter of the row
-// height from the start edge, in the enabled or disabled colour.
+// height from the start edge, in the colour of its state.
 class VirtualListBoxDelegate final : public QStyledItemDelegate
 {
 public:
@@ -47,8 +47,14 @@ public:
         const int y = rect.top() + (rect.height() - metrics.height()) / 2;
         APainter->save();
         APainter->setFont(AOption.font);
-        APainter->setPen(
-            ToQColor(item.Enabled ? m_box.ColorFontEnabled() : m_box.ColorFontDisabled()));
+        // Selected rows take the highlight text colours, so that the caption stays readable on
+        // the highlight.
+        const bool selected = AOption.state & QStyle::State_Selected;
+        const TGraphicsColor color =
+            item.Enabled ? (selected ? m_box.ColorFontHighlightEnabled() : m_box.ColorFontEnabled())
+                         : (selected ? m_box.ColorFontHighlightDisabled()
+                                     : m_box.ColorFontDisabled());
+        APainter->setPen(ToQColor(color));
         APainter->drawText(QPoint(x, y + metrics.ascent()), text);
         APainter->restore();
         if (AOption.state & QStyle::State_HasFocus) {

@@ -252,6 +252,11 @@ TEST_F(VirtualListBoxTest, DrawsCaptionsInTheirColours)
     EXPECT_TRUE(contains(QColor(0, 0, 255), 0));
     EXPECT_FALSE(contains(QColor(0, 255, 0), 0));
     EXPECT_TRUE(contains(QColor(0, 255, 0), 1));
+    box.SetColorFontHighlightDisabled(0x0000FF);
+    box.SetSelected(1, true);
+    image = box.viewport()->grab().toImage();
+    EXPECT_TRUE(contains(QColor(255, 0, 0), 1));
+    EXPECT_FALSE(contains(QColor(0, 255, 0), 1));
     if (!qEnvironmentVariableIsEmpty("ZARNIC_SCREENSHOT_DIR"))
         box.grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/listbox.png");
 }
