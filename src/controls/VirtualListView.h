@@ -413,6 +413,7 @@ private:
                                     const std::string &AText) const;
     void takeValueWithoutEditor(const TVirtualListViewCellInfo &ACell, const std::string &AValue);
     void createEditor(const TVirtualListViewCellInfo &ACell, const std::string &AText);
+    void commitEditorText();
     void placeEditor();
     bool handleEditorKey(QKeyEvent *AEvent);
     void editNextRow();
@@ -482,6 +483,8 @@ private:
     QComboBox *m_comboEditor = nullptr;
     TVirtualListViewCellInfo m_editCell;
     bool m_editing = false;
+    // Set while the owner hears of a commit, which may move the focus (a message box).
+    bool m_committing = false;
 
     // Viewport y of the line where dropped rows would land, -1 while nothing is dragged over.
     int m_dropLineY = -1;

@@ -370,8 +370,15 @@ void TVirtualListView::placeEditor()
 
 void TVirtualListView::CommitCellEdit()
 {
-    if (!m_editing)
+    if (!m_editing || m_committing)
         return;
+    m_committing = true;
+    commitEditorText();
+    m_committing = false;
+}
+
+void TVirtualListView::commitEditorText()
+{
     const TVirtualListViewCellInfo cell = m_editCell;
     std::string newText = kNulText;
     if (cell.EditType == vlvEditText && m_textEditor)
@@ -425,7 +432,8 @@ void TVirtualListView::handleFocusChanged(QWidget *AOld, QWidget *ANow)
 {
     QWidget *editor = CellEditor();
     // A window that loses the activation keeps its editor.
-    if (!m_editing || !editor || !ANow || isInside(ANow, editor) || !isInside(AOld, editor))
+    if (!m_editing || m_committing || !editor || !ANow || isInside(ANow, editor) ||
+        !isInside(AOld, editor))
         return;
     CommitCellEdit();
     EndCellEdit();

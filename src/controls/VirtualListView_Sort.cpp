@@ -25,6 +25,20 @@ int sign(int AValue)
     return (AValue > 0) - (AValue < 0);
 }
 
+// Unsigned bytes, a text that is the start of the other first. The runs are short, so a plain
+// loop beats a library call.
+int compareBytes(std::string_view A, std::string_view B)
+{
+    const size_t n = std::min(A.size(), B.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto a = static_cast<unsigned char>(A[i]);
+        const auto b = static_cast<unsigned char>(B[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
+}
+
 // Digit runs of any length compare by value without overflowing.
 int compareDigitRuns(std::string_view A, std::string_view B)
 {
@@ -34,7 +48,7 @@ int compareDigitRuns(std::string_view A, std::string_view B)
     B.remove_prefix(b);
     if (A.size() != B.size())
         return A.size() < B.size() ? -1 : 1;
-    return sign(A.compare(B));
+    return compareBytes(A, B);
 }
 
 int collate(std::string_view A, std::string_view B, bool AIgnoreCase)
@@ -62,11 +76,70 @@ size_t skipBlanks(std::string_view AText, size_t &APos)
     return APos - start;
 }
 
+// The upper-case key of a text; plain ASCII, the common case, without the Unicode tables.
+std::string upperKey(std::string_view AText)
+{
+    std::string key(AText);
+    for (char &ch : key) {
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return utf8::UpperCase(AText);
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return key;
+}
+
 size_t runEnd(std::string_view AText, size_t APos, bool ADigits)
 {
     while (APos < AText.size() && isDigit(AText[APos]) == ADigits)
         ++APos;
     return APos;
+}
+
+void appendBigEndian(std::string &AOut, uint64_t AValue, int ABytes)
+{
+    for (int shift = (ABytes - 1) * 8; shift >= 0; shift -= 8)
+        AOut.push_back(static_cast<char>((AValue >> shift) & 0xFF));
+}
+
+// Appends a key whose plain byte order is the order of CompareTextNatural without system
+// collation and case folding, so that a large sort compares keys with a byte loop. Each step
+// of the walk becomes: a text run with every byte raised by two (the three highest bytes as
+// 0xFF and a second byte) and the end mark 0x01; or a digit run as 0x01, the number of its
+// significant digits, the digits and the blank-and-digit count inverted (more first). The key
+// ends with 0x00 and the text's length, the last tie-break.
+void appendNaturalKey(std::string &AOut, std::string_view AText)
+{
+    size_t pos = 0;
+    for (;;) {
+        const size_t blanks = skipBlanks(AText, pos);
+        if (pos >= AText.size())
+            break;
+        const bool digits = isDigit(AText[pos]);
+        const size_t end = runEnd(AText, pos, digits);
+        const std::string_view run = AText.substr(pos, end - pos);
+        pos = end;
+        if (digits) {
+            const size_t zeros = std::min(run.find_first_not_of('0'), run.size());
+            AOut.push_back('\x01');
+            appendBigEndian(AOut, run.size() - zeros, 4);
+            AOut.append(run.substr(zeros));
+            appendBigEndian(AOut, 0xFFFFFFFFu - (blanks + run.size()), 4);
+            continue;
+        }
+        for (char ch : run) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte <= 0xFC) {
+                AOut.push_back(static_cast<char>(byte + 2));
+            } else {
+                AOut.push_back('\xFF');
+                AOut.push_back(static_cast<char>(byte - 0xFD));
+            }
+        }
+        AOut.push_back('\x01');
+    }
+    AOut.push_back('\x00');
+    appendBigEndian(AOut, AText.size(), 8);
 }
 
 } // namespace
@@ -113,13 +186,13 @@ int32_t CompareTextNatural(std::string_view A, std::string_view B, bool AUseSyst
                 return countA > countB ? -1 : 1;
             continue;
         }
-        int result = sign(runA.compare(runB));
+        int result = compareBytes(runA, runB);
         if (result == 0)
             continue;
         if (AUseSystemCollation)
             result = collate(runA, runB, AIgnoreCase);
         else if (AIgnoreCase)
-            result = sign(utf8::UpperCase(runA).compare(utf8::UpperCase(runB)));
+            result = sign(upperKey(runA).compare(upperKey(runB)));
         if (result != 0)
             return result;
     }
@@ -151,7 +224,7 @@ void TVirtualListView::fillSortKeys(TVirtualListViewColumnType AColumnType, int3
             item.SortNumber = cell < item.IntCells.size() ? item.IntCells[cell] : 0;
         } else {
             const std::string &text = cell < item.StrCells.size() ? item.StrCells[cell] : "";
-            item.SortText = upper ? utf8::UpperCase(text) : text;
+            item.SortText = upper ? upperKey(text) : text;
         }
         if (m_sortStable)
             item.SortOrder = static_cast<int32_t>(i);
@@ -195,34 +268,39 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
         }));
         return;
     }
-    // The texts travel into the key list and back into the sorted items.
-    std::vector<std::pair<std::string, int32_t>> keys;
+    // Byte keys end to end in one buffer; the sort moves only small references to them.
+    struct KeyRef
+    {
+        uint64_t Offset;
+        uint64_t Length;
+    };
+    const bool byCollation = m_sortType == vlvSortTypeSystem;
+    const bool natural = m_sortType != vlvSortTypeAlphabetical && !byCollation;
+    std::string buffer;
+    std::vector<std::pair<KeyRef, int32_t>> keys;
     keys.reserve(ACount);
-    for (size_t i = 0; i < ACount; ++i)
-        keys.emplace_back(std::move(Items[i].SortText), static_cast<int32_t>(i));
-    const bool ignoreCase = m_sortIgnoreCase;
-    switch (m_sortType) {
-    case vlvSortTypeAlphabetical:
-        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
-                               [](const std::string &A, const std::string &B) {
-                                   return sign(A.compare(B));
-                               }));
-        break;
-    case vlvSortTypeSystem:
-        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
-                               [ignoreCase](const std::string &A, const std::string &B) {
-                                   return CompareTextNatural(A, B, true, ignoreCase);
-                               }));
-        break;
-    default:
-        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
-                               [](const std::string &A, const std::string &B) {
-                                   return CompareTextNatural(A, B, false, false);
-                               }));
-        break;
+    for (size_t i = 0; i < ACount; ++i) {
+        const size_t start = buffer.size();
+        if (natural)
+            appendNaturalKey(buffer, Items[i].SortText);
+        else
+            buffer += Items[i].SortText;
+        keys.push_back({{start, buffer.size() - start}, static_cast<int32_t>(i)});
     }
-    for (size_t k = 0; k < ACount; ++k)
-        Items[k].SortText = std::move(keys[k].first);
+    auto view = [&buffer](const KeyRef &AKey) {
+        return std::string_view(buffer.data() + AKey.Offset, AKey.Length);
+    };
+    if (byCollation) {
+        const bool ignoreCase = m_sortIgnoreCase;
+        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
+                               [&view, ignoreCase](const KeyRef &A, const KeyRef &B) {
+                                   return CompareTextNatural(view(A), view(B), true, ignoreCase);
+                               }));
+        return;
+    }
+    applyOrder(sortedOrder(keys, ADescending, m_sortStable, [&view](const KeyRef &A, const KeyRef &B) {
+        return compareBytes(view(A), view(B));
+    }));
 }
 
 // New item k is old item AOrder[k]; the items after the order's end stay.

@@ -297,6 +297,21 @@ TEST_F(VirtualListViewEditTest, RefusedChangesAndDisabledItemsKeepTheirCells)
     EXPECT_EQ(editedCell(), "none");
 }
 
+// A message box shown while the owner hears of a change takes the focus from the editor.
+TEST_F(VirtualListViewEditTest, AnOwnerMovingTheFocusDuringTheCommitGetsOneChange)
+{
+    list->OnCellChange = [this](QObject *, const TVirtualListViewCellInfo &, int32_t, int32_t,
+                                const std::string &, const std::string &ANew, bool &) {
+        log += "change " + ANew + ";";
+        other->setFocus();
+    };
+    edit(0, 0);
+    textEditor()->setText("once");
+    key(textEditor(), Qt::Key_Return);
+    EXPECT_EQ(cell(0, 0), "once");
+    EXPECT_EQ(log, "change once;done;onchange;");
+}
+
 TEST_F(VirtualListViewEditTest, AnEditFollowsItsItemThroughSortAndFilter)
 {
     list->SetSortType(vlvSortTypeAlphabetical);

@@ -202,6 +202,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a", "b", "c", "d"}, {1, 2, 1, 2}, "b:2 d:4 a:1 c:3"}),
     [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
+// The list sorts large arrays by keys made for the purpose; they must give the comparison's
+// order, in both directions and with equal texts kept in place.
+TEST_F(VirtualListViewSortTest, NaturalSortKeepsTheComparisonsOrder)
+{
+    const std::vector<std::string> texts = {
+        "a0xyz", "x10",  "   a", "a1",    "007",   "a01",  "",       "7",      " 1",
+        "a b",   "ab",   "1",    "a",     "x9",    "9x",   "\xFE", "\xFD", "\xFF",
+        "\xFCa", "a 1", "a1b",  "01",    "x100",  "a01",  std::string("a\0b", 3), "B", "b",
+        "n99999999999999999999", "n100000000000000000000", "a 01", "a  1"};
+    list.SetSortIgnoreCase(false);
+    for (bool descending : {false, true}) {
+        fill(texts);
+        list.SortItems(vlvColCustomStr, 0, descending);
+        std::vector<std::pair<std::string, int32_t>> expected;
+        for (size_t i = 0; i < texts.size(); ++i)
+            expected.emplace_back(texts[i], static_cast<int32_t>(i) + 1);
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto &A, const auto &B) {
+            const int32_t result = CompareTextNatural(A.first, B.first, false, false);
+            return descending ? result > 0 : result < 0;
+        });
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(list.Items[i].ID, expected[i].second) << i << (descending ? " down" : " up");
+    }
+}
+
 TEST_F(VirtualListViewSortTest, FixedBottomRowsStayInPlace)
 {
     fill({"total", "c", "a", "b", "sum"});
