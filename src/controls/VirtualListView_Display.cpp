@@ -286,7 +286,12 @@ TVirtualListView::TVirtualListView(QWidget *AParent) : QTreeView(AParent)
             &TVirtualListView::handleSelectionChanged);
 }
 
-TVirtualListView::~TVirtualListView() = default;
+TVirtualListView::~TVirtualListView()
+{
+    // Freeing the editor moves the focus; this object must not hear of it any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_editing = false;
+}
 
 void TVirtualListView::syncRowCount()
 {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <numeric>
 
 #include <QCollator>
@@ -307,10 +308,12 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
 void TVirtualListView::applyOrder(const std::vector<int32_t> &AOrder)
 {
     TVirtualListViewItems sorted;
-    sorted.reserve(AOrder.size());
+    sorted.reserve(Items.size());
     for (int32_t old : AOrder)
         sorted.push_back(std::move(Items[static_cast<size_t>(old)]));
-    std::move(sorted.begin(), sorted.end(), Items.begin());
+    std::move(Items.begin() + static_cast<ptrdiff_t>(AOrder.size()), Items.end(),
+              std::back_inserter(sorted));
+    Items = std::move(sorted);
     // An open editor stays with the item it was opened on.
     if (m_editing && m_editCell.ItemIndex >= 0 &&
         static_cast<size_t>(m_editCell.ItemIndex) < AOrder.size()) {
