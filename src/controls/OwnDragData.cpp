@@ -26,8 +26,7 @@ bool IsOwnDragData(const QMimeData *AData, const QString &AFormat, const QObject
     return AData && AData->data(AFormat) == viewTag(AView);
 }
 
-bool AcceptOwnDrag(QDropEvent *AEvent, const QString &AFormat, const QObject *AView,
-                   bool AAllowed)
+bool AcceptOwnDrag(QDropEvent *AEvent, const QString &AFormat, const QObject *AView, bool AAllowed)
 {
     if (!AAllowed || !IsOwnDragData(AEvent->mimeData(), AFormat, AView)) {
         AEvent->ignore();

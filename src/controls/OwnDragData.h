@@ -14,7 +14,6 @@ bool IsOwnDragData(const QMimeData *AData, const QString &AFormat, const QObject
 
 // Accepts a drag entering or moving over the view as a move when it is the view's own and
 // rearranging is allowed, else ignores it; the result says which.
-bool AcceptOwnDrag(QDropEvent *AEvent, const QString &AFormat, const QObject *AView,
-                   bool AAllowed);
+bool AcceptOwnDrag(QDropEvent *AEvent, const QString &AFormat, const QObject *AView, bool AAllowed);
 
 } // namespace zarnic

@@ -1,11 +1,11 @@
 #include "controls/VirtualListBox.h"
 
 #include "controls/OwnDragData.h"
+#include "controls/RowCountModel.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
 
-#include <QAbstractListModel>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -51,9 +51,9 @@ public:
         // the highlight.
         const bool selected = AOption.state & QStyle::State_Selected;
         const TGraphicsColor color =
-            item.Enabled ? (selected ? m_box.ColorFontHighlightEnabled() : m_box.ColorFontEnabled())
-                         : (selected ? m_box.ColorFontHighlightDisabled()
-                                     : m_box.ColorFontDisabled());
+            item.Enabled
+                ? (selected ? m_box.ColorFontHighlightEnabled() : m_box.ColorFontEnabled())
+                : (selected ? m_box.ColorFontHighlightDisabled() : m_box.ColorFontDisabled());
         APainter->setPen(ToQColor(color));
         APainter->drawText(QPoint(x, y + metrics.ascent()), text);
         APainter->restore();
@@ -84,14 +84,14 @@ namespace detail {
 
 // Holds only the row count the view was last told; captions come from the box's items, so a
 // screen reader can read them.
-class VirtualListBoxModel final : public QAbstractListModel
+class VirtualListBoxModel final : public RowCountModel
 {
 public:
-    explicit VirtualListBoxModel(TVirtualListBox &ABox) : QAbstractListModel(&ABox), m_box(ABox) {}
+    explicit VirtualListBoxModel(TVirtualListBox &ABox) : RowCountModel(&ABox), m_box(ABox) {}
 
-    int rowCount(const QModelIndex &AParent = QModelIndex()) const override
+    int columnCount(const QModelIndex &AParent = QModelIndex()) const override
     {
-        return AParent.isValid() ? 0 : m_rows;
+        return AParent.isValid() ? 0 : 1;
     }
     QVariant data(const QModelIndex &AIndex, int ARole) const override
     {
@@ -114,27 +114,14 @@ public:
         return NewOwnDragData(kDragFormat, &m_box);
     }
 
-    void setRowCount(int ARows)
-    {
-        if (ARows > m_rows) {
-            beginInsertRows(QModelIndex(), m_rows, ARows - 1);
-            m_rows = ARows;
-            endInsertRows();
-        } else if (ARows < m_rows) {
-            beginRemoveRows(QModelIndex(), ARows, m_rows - 1);
-            m_rows = ARows;
-            endRemoveRows();
-        }
-    }
     void rowsChanged()
     {
         if (m_rows > 0)
-            emit dataChanged(index(0), index(m_rows - 1));
+            emit dataChanged(index(0, 0), index(m_rows - 1, 0));
     }
 
 private:
     TVirtualListBox &m_box;
-    int m_rows = 0;
 };
 
 } // namespace detail
@@ -259,9 +246,10 @@ bool TVirtualListBox::ApplyItemOrder(const TIntArray &AOrder)
     QItemSelection selection;
     for (size_t k = 0; k < AOrder.size(); ++k) {
         if (wasSelected[static_cast<size_t>(AOrder[k])])
-            selection.select(m_model->index(static_cast<int>(k)), m_model->index(static_cast<int>(k)));
+            selection.select(m_model->index(static_cast<int>(k), 0),
+                             m_model->index(static_cast<int>(k), 0));
         if (AOrder[k] == current)
-            selectionModel()->setCurrentIndex(m_model->index(static_cast<int>(k)),
+            selectionModel()->setCurrentIndex(m_model->index(static_cast<int>(k), 0),
                                               QItemSelectionModel::NoUpdate);
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
@@ -346,20 +334,20 @@ void TVirtualListBox::SetItemIndex(int32_t AValue)
         selectionModel()->clear();
         return;
     }
-    selectionModel()->setCurrentIndex(m_model->index(AValue),
+    selectionModel()->setCurrentIndex(m_model->index(AValue, 0),
                                       QItemSelectionModel::ClearAndSelect);
 }
 
 bool TVirtualListBox::Selected(int32_t AIndex) const
 {
-    return selectionModel()->isSelected(m_model->index(AIndex));
+    return selectionModel()->isSelected(m_model->index(AIndex, 0));
 }
 
 void TVirtualListBox::SetSelected(int32_t AIndex, bool AValue)
 {
     if (AIndex < 0 || AIndex >= GetItemCount())
         return;
-    selectionModel()->select(m_model->index(AIndex),
+    selectionModel()->select(m_model->index(AIndex, 0),
                              AValue ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 

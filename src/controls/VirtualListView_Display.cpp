@@ -3,16 +3,16 @@
 #include "base/RegionalSettings.h"
 #include "controls/ImageCheckBox.h"
 #include "controls/OwnDragData.h"
+#include "controls/RowCountModel.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractTableModel>
+#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QApplication>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
@@ -28,18 +28,11 @@ const QString kDragFormat = QStringLiteral("application/x-zarnic-listview-rows")
 
 // Answers every question of the view from the list's own arrays; it stores only the row and
 // column counts the view was last told.
-class VirtualListViewModel final : public QAbstractTableModel
+class VirtualListViewModel final : public RowCountModel
 {
 public:
-    explicit VirtualListViewModel(TVirtualListView &AView)
-        : QAbstractTableModel(&AView), m_view(AView)
-    {
-    }
+    explicit VirtualListViewModel(TVirtualListView &AView) : RowCountModel(&AView), m_view(AView) {}
 
-    int rowCount(const QModelIndex &AParent = QModelIndex()) const override
-    {
-        return AParent.isValid() ? 0 : m_rows;
-    }
     int columnCount(const QModelIndex &AParent = QModelIndex()) const override
     {
         return AParent.isValid() ? 0 : m_columns;
@@ -61,18 +54,6 @@ public:
     QVariant data(const QModelIndex &AIndex, int ARole) const override;
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
 
-    void setRowCount(int ARows)
-    {
-        if (ARows > m_rows) {
-            beginInsertRows(QModelIndex(), m_rows, ARows - 1);
-            m_rows = ARows;
-            endInsertRows();
-        } else if (ARows < m_rows) {
-            beginRemoveRows(QModelIndex(), ARows, m_rows - 1);
-            m_rows = ARows;
-            endRemoveRows();
-        }
-    }
     void appendColumn()
     {
         beginInsertColumns(QModelIndex(), m_columns, m_columns);
@@ -96,7 +77,6 @@ private:
     QVariant decoration(const TVirtualListViewItem &AItem) const;
 
     TVirtualListView &m_view;
-    int m_rows = 0;
     int m_columns = 0;
 };
 

@@ -141,7 +141,8 @@ bool TVirtualListView::SetCellFromText(int32_t AItemIndex, int32_t AColumn,
         return true;
     case vlvColCustomInt: {
         int32_t value = 0;
-        if (cell >= item.IntCells.size() || !tryCellInt32(TrimCharSet(AText, controlChars()), value))
+        if (cell >= item.IntCells.size() ||
+            !tryCellInt32(TrimCharSet(AText, controlChars()), value))
             return false;
         item.IntCells[cell] = value;
         return true;
@@ -161,7 +162,8 @@ TVirtualListViewCellInfo TVirtualListView::NextRowCell(const TVirtualListViewCel
 TVirtualListViewCellInfo
 TVirtualListView::NextColumnCell(const TVirtualListViewCellInfo &ACell) const
 {
-    if (ACell.ListItem < 0 || ACell.ColumnIndex + 1 >= static_cast<int32_t>(m_visibleColumns.size()))
+    if (ACell.ListItem < 0 ||
+        ACell.ColumnIndex + 1 >= static_cast<int32_t>(m_visibleColumns.size()))
         return {};
     return GetCellInfo(ACell.ListItem, ACell.ColumnIndex + 1);
 }
@@ -247,7 +249,8 @@ std::string TVirtualListView::editorTextFor(const TVirtualListViewCellInfo &ACel
 {
     if (ACell.FormatType != vlvFormatShowOption)
         return AValue;
-    const TVirtualListViewColumnInfo &info = m_columnInfos[static_cast<size_t>(ACell.ColumnInfoIndex)];
+    const TVirtualListViewColumnInfo &info =
+        m_columnInfos[static_cast<size_t>(ACell.ColumnInfoIndex)];
     if (ACell.ColumnType == vlvColCustomInt) {
         int32_t option = -1;
         if (!tryCellInt32(AValue, option))
@@ -266,7 +269,8 @@ std::string TVirtualListView::valueFromEditorText(const TVirtualListViewCellInfo
 {
     if (ACell.FormatType != vlvFormatShowOption || AText == kNulText)
         return AText;
-    const TVirtualListViewColumnInfo &info = m_columnInfos[static_cast<size_t>(ACell.ColumnInfoIndex)];
+    const TVirtualListViewColumnInfo &info =
+        m_columnInfos[static_cast<size_t>(ACell.ColumnInfoIndex)];
     if (ACell.ColumnType == vlvColCustomInt) {
         const auto found = std::find(info.Options.begin(), info.Options.end(), AText);
         if (found == info.Options.end())
@@ -319,7 +323,8 @@ void TVirtualListView::StartCellEdit(const TVirtualListViewCellInfo &ACell)
 
 void TVirtualListView::createEditor(const TVirtualListViewCellInfo &ACell, const std::string &AText)
 {
-    const TVirtualListViewColumnInfo &info = m_columnInfos[static_cast<size_t>(ACell.ColumnInfoIndex)];
+    const TVirtualListViewColumnInfo &info =
+        m_columnInfos[static_cast<size_t>(ACell.ColumnInfoIndex)];
     QWidget *editor = nullptr;
     if (ACell.EditType == vlvEditText) {
         m_textEditor = new QLineEdit(viewport());

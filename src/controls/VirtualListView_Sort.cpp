@@ -264,9 +264,8 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
         keys.reserve(ACount);
         for (size_t i = 0; i < ACount; ++i)
             keys.emplace_back(Items[i].SortNumber, static_cast<int32_t>(i));
-        applyOrder(sortedOrder(keys, ADescending, m_sortStable, [](int64_t A, int64_t B) {
-            return (A > B) - (A < B);
-        }));
+        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
+                               [](int64_t A, int64_t B) { return (A > B) - (A < B); }));
         return;
     }
     // Byte keys end to end in one buffer; the sort moves only small references to them.
@@ -299,9 +298,10 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
                                }));
         return;
     }
-    applyOrder(sortedOrder(keys, ADescending, m_sortStable, [&view](const KeyRef &A, const KeyRef &B) {
-        return compareBytes(view(A), view(B));
-    }));
+    applyOrder(
+        sortedOrder(keys, ADescending, m_sortStable, [&view](const KeyRef &A, const KeyRef &B) {
+            return compareBytes(view(A), view(B));
+        }));
 }
 
 // New item k is old item AOrder[k]; the items after the order's end stay.
@@ -325,8 +325,8 @@ void TVirtualListView::applyOrder(const std::vector<int32_t> &AOrder)
 void TVirtualListView::sortRandomly()
 {
     if (!m_randomSeeded) {
-        m_randomState = static_cast<uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        m_randomState =
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         m_randomSeeded = true;
     }
     for (TVirtualListViewItem &item : Items) {
@@ -388,9 +388,8 @@ void TVirtualListView::handleHeaderClick(int ASection)
 
 // ---- Filtering ----
 
-int32_t TVirtualListView::AddTextFilter(TVirtualListViewColumnType AColumnType,
-                                        int32_t ADataIndex, const std::string &AValue,
-                                        int32_t ACompareMode, bool AFlag)
+int32_t TVirtualListView::AddTextFilter(TVirtualListViewColumnType AColumnType, int32_t ADataIndex,
+                                        const std::string &AValue, int32_t ACompareMode, bool AFlag)
 {
     return AddFilter(AColumnType, ADataIndex, AValue, 0, ACompareMode, 0, AFlag);
 }

@@ -53,9 +53,9 @@ protected:
         list->AddItem(2, false, {"b", "k2", "y"}, {20, 1});
         list->AddItem(3, false, {"c", "k3", "x"}, {30, 2});
         list->EndUpdate();
-        list->OnCellChange = [this](QObject *, const TVirtualListViewCellInfo &ACell, int32_t AIndex,
-                                    int32_t, const std::string &AOld, const std::string &ANew,
-                                    bool &ACanChange) {
+        list->OnCellChange = [this](QObject *, const TVirtualListViewCellInfo &ACell,
+                                    int32_t AIndex, int32_t, const std::string &AOld,
+                                    const std::string &ANew, bool &ACanChange) {
             log += "change " + std::to_string(AIndex) + "/" + std::to_string(ACell.ColumnIndex) +
                    " " + AOld + ">" + ANew + ";";
             ACanChange = allowChange;
@@ -188,15 +188,15 @@ TEST_P(VirtualListViewTabCases, TabWalksTheEditableCells)
     EXPECT_EQ(log, "done;onchange;");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VirtualListViewTabCases,
-    ::testing::Values(TabCase{"SkipsColumnsWithoutEditor", 0, 0, false, "0/2"},
-                      TabCase{"OnToTheNextRow", 0, 4, false, "1/0"},
-                      TabCase{"LastCellEnds", 2, 4, false, "none"},
-                      TabCase{"BackSkipsColumnsWithoutEditor", 1, 2, true, "1/0"},
-                      TabCase{"BackToThePreviousRow", 1, 0, true, "0/4"},
-                      TabCase{"FirstCellBackEnds", 0, 0, true, "none"}),
-    [](const auto &AInfo) { return std::string(AInfo.param.tag); });
+INSTANTIATE_TEST_SUITE_P(Cases, VirtualListViewTabCases,
+                         ::testing::Values(TabCase{"SkipsColumnsWithoutEditor", 0, 0, false, "0/2"},
+                                           TabCase{"OnToTheNextRow", 0, 4, false, "1/0"},
+                                           TabCase{"LastCellEnds", 2, 4, false, "none"},
+                                           TabCase{"BackSkipsColumnsWithoutEditor", 1, 2, true,
+                                                   "1/0"},
+                                           TabCase{"BackToThePreviousRow", 1, 0, true, "0/4"},
+                                           TabCase{"FirstCellBackEnds", 0, 0, true, "none"}),
+                         [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 struct CommitCase
 {

@@ -63,10 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A sort can only rely on the comparison when it is a strict weak ordering over any texts.
 TEST(CompareTextNatural, IsAStrictWeakOrdering)
 {
-    const std::vector<std::string> texts = {"",     "a",     "A",    "a1",    "a01",  "a0xyz",
-                                            "   a", "a 1",   "a1b",  "1",     "01",   " 1",
-                                            "b",    "B",     "x9",   "x10",   "x100", "9x",
-                                            "ab",   "a b",   "ä",    "Ä",     "007",  "7"};
+    const std::vector<std::string> texts = {
+        "",  "a", "A",  "a1",  "a01",  "a0xyz", "   a", "a 1", "a1b", "1", "01",  " 1",
+        "b", "B", "x9", "x10", "x100", "9x",    "ab",   "a b", "ä",   "Ä", "007", "7"};
     for (bool ignoreCase : {false, true}) {
         auto less = [&](const std::string &A, const std::string &B) {
             return CompareTextNatural(A, B, false, ignoreCase) < 0;
@@ -117,8 +116,8 @@ protected:
     {
         std::string result;
         for (const TVirtualListViewItem &item : list.Items)
-            result += (result.empty() ? "" : " ") + item.StrCells[0] + ":" +
-                      std::to_string(item.ID);
+            result +=
+                (result.empty() ? "" : " ") + item.StrCells[0] + ":" + std::to_string(item.ID);
         return result;
     }
 
@@ -177,40 +176,114 @@ TEST_P(VirtualListViewSortCases, SortsTheItemArray)
     EXPECT_EQ(shownNames(), names());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VirtualListViewSortCases,
-    ::testing::Values(
-        SortCase{"IntegersAscending", vlvSortTypeNatural, vlvColCustomInt, false, {"a", "b", "c"},
-                 {10, 9, 100}, "b:2 a:1 c:3"},
-        SortCase{"IntegersDescending", vlvSortTypeNatural, vlvColCustomInt, true, {"a", "b", "c"},
-                 {10, 9, 100}, "c:3 a:1 b:2"},
-        SortCase{"NegativeIntegers", vlvSortTypeNatural, vlvColCustomInt, false, {"a", "b", "c"},
-                 {0, -5, 3}, "b:2 a:1 c:3"},
-        SortCase{"Natural", vlvSortTypeNatural, vlvColCustomStr, false, {"x10", "x9", "x100"},
-                 {}, "x9:2 x10:1 x100:3"},
-        SortCase{"NaturalDescending", vlvSortTypeNatural, vlvColCustomStr, true,
-                 {"x10", "x9", "x100"}, {}, "x100:3 x10:1 x9:2"},
-        SortCase{"Alphabetical", vlvSortTypeAlphabetical, vlvColCustomStr, false,
-                 {"x10", "x9", "x100"}, {}, "x10:1 x100:3 x9:2"},
-        SortCase{"SystemCollation", vlvSortTypeSystem, vlvColCustomStr, false,
-                 {"b2", "A10", "a9", "c"}, {}, "a9:3 A10:2 b2:1 c:4"},
-        SortCase{"CaseIgnoredKeepsOrder", vlvSortTypeNatural, vlvColCustomStr, false, {"b", "B"},
-                 {}, "b:1 B:2"},
-        SortCase{"CaseIgnoredKeepsOrderReversed", vlvSortTypeNatural, vlvColCustomStr, false,
-                 {"B", "b"}, {}, "B:1 b:2"},
-        SortCase{"EqualKeysKeepOrderDescending", vlvSortTypeNatural, vlvColCustomInt, true,
-                 {"a", "b", "c", "d"}, {1, 2, 1, 2}, "b:2 d:4 a:1 c:3"}),
-    [](const auto &AInfo) { return std::string(AInfo.param.tag); });
+INSTANTIATE_TEST_SUITE_P(Cases, VirtualListViewSortCases,
+                         ::testing::Values(SortCase{"IntegersAscending",
+                                                    vlvSortTypeNatural,
+                                                    vlvColCustomInt,
+                                                    false,
+                                                    {"a", "b", "c"},
+                                                    {10, 9, 100},
+                                                    "b:2 a:1 c:3"},
+                                           SortCase{"IntegersDescending",
+                                                    vlvSortTypeNatural,
+                                                    vlvColCustomInt,
+                                                    true,
+                                                    {"a", "b", "c"},
+                                                    {10, 9, 100},
+                                                    "c:3 a:1 b:2"},
+                                           SortCase{"NegativeIntegers",
+                                                    vlvSortTypeNatural,
+                                                    vlvColCustomInt,
+                                                    false,
+                                                    {"a", "b", "c"},
+                                                    {0, -5, 3},
+                                                    "b:2 a:1 c:3"},
+                                           SortCase{"Natural",
+                                                    vlvSortTypeNatural,
+                                                    vlvColCustomStr,
+                                                    false,
+                                                    {"x10", "x9", "x100"},
+                                                    {},
+                                                    "x9:2 x10:1 x100:3"},
+                                           SortCase{"NaturalDescending",
+                                                    vlvSortTypeNatural,
+                                                    vlvColCustomStr,
+                                                    true,
+                                                    {"x10", "x9", "x100"},
+                                                    {},
+                                                    "x100:3 x10:1 x9:2"},
+                                           SortCase{"Alphabetical",
+                                                    vlvSortTypeAlphabetical,
+                                                    vlvColCustomStr,
+                                                    false,
+                                                    {"x10", "x9", "x100"},
+                                                    {},
+                                                    "x10:1 x100:3 x9:2"},
+                                           SortCase{"SystemCollation",
+                                                    vlvSortTypeSystem,
+                                                    vlvColCustomStr,
+                                                    false,
+                                                    {"b2", "A10", "a9", "c"},
+                                                    {},
+                                                    "a9:3 A10:2 b2:1 c:4"},
+                                           SortCase{"CaseIgnoredKeepsOrder",
+                                                    vlvSortTypeNatural,
+                                                    vlvColCustomStr,
+                                                    false,
+                                                    {"b", "B"},
+                                                    {},
+                                                    "b:1 B:2"},
+                                           SortCase{"CaseIgnoredKeepsOrderReversed",
+                                                    vlvSortTypeNatural,
+                                                    vlvColCustomStr,
+                                                    false,
+                                                    {"B", "b"},
+                                                    {},
+                                                    "B:1 b:2"},
+                                           SortCase{"EqualKeysKeepOrderDescending",
+                                                    vlvSortTypeNatural,
+                                                    vlvColCustomInt,
+                                                    true,
+                                                    {"a", "b", "c", "d"},
+                                                    {1, 2, 1, 2},
+                                                    "b:2 d:4 a:1 c:3"}),
+                         [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 // The list sorts large arrays by keys made for the purpose; they must give the comparison's
 // order, in both directions and with equal texts kept in place.
 TEST_F(VirtualListViewSortTest, NaturalSortKeepsTheComparisonsOrder)
 {
-    const std::vector<std::string> texts = {
-        "a0xyz", "x10",  "   a", "a1",    "007",   "a01",  "",       "7",      " 1",
-        "a b",   "ab",   "1",    "a",     "x9",    "9x",   "\xFE", "\xFD", "\xFF",
-        "\xFCa", "a 1", "a1b",  "01",    "x100",  "a01",  std::string("a\0b", 3), "B", "b",
-        "n99999999999999999999", "n100000000000000000000", "a 01", "a  1"};
+    const std::vector<std::string> texts = {"a0xyz",
+                                            "x10",
+                                            "   a",
+                                            "a1",
+                                            "007",
+                                            "a01",
+                                            "",
+                                            "7",
+                                            " 1",
+                                            "a b",
+                                            "ab",
+                                            "1",
+                                            "a",
+                                            "x9",
+                                            "9x",
+                                            "\xFE",
+                                            "\xFD",
+                                            "\xFF",
+                                            "\xFCa",
+                                            "a 1",
+                                            "a1b",
+                                            "01",
+                                            "x100",
+                                            "a01",
+                                            std::string("a\0b", 3),
+                                            "B",
+                                            "b",
+                                            "n99999999999999999999",
+                                            "n100000000000000000000",
+                                            "a 01",
+                                            "a  1"};
     list.SetSortIgnoreCase(false);
     for (bool descending : {false, true}) {
         fill(texts);
@@ -343,19 +416,19 @@ TEST_P(VirtualListViewFilterCases, ShowsTheItemsTheLastApplicableFilterShows)
 INSTANTIATE_TEST_SUITE_P(
     Cases, VirtualListViewFilterCases,
     ::testing::Values(
-        FilterCase{"NoFilterHidesAll", {}, ""},
-        FilterCase{"Equal", {textFilter(0, "OK")}, "OK OK"},
+        FilterCase{"NoFilterHidesAll", {}, ""}, FilterCase{"Equal", {textFilter(0, "OK")}, "OK OK"},
         FilterCase{"NotEqual", {textFilter(1, "OK")}, "error warning OK Ok"},
         FilterCase{"ContainsIsCaseSensitive", {textFilter(2, "OK")}, "OK OK warning OK"},
         FilterCase{"StartsWith", {textFilter(3, "O")}, "OK OK Ok"},
         FilterCase{"EmptyValueIsNeverContained", {textFilter(2, "")}, ""},
-        FilterCase{"LastFilterDecides", {textFilter(0, "OK"), textFilter(1, "OK")},
-                   "error warning OK Ok"},
+        FilterCase{
+            "LastFilterDecides", {textFilter(0, "OK"), textFilter(1, "OK")}, "error warning OK Ok"},
         FilterCase{"NumberEqual", {numberFilter(vlvColCustomInt, 0, 2)}, "error warning OK"},
         FilterCase{"NumberNotEqual", {numberFilter(vlvColCustomInt, 1, 2)}, "OK OK Ok"},
         FilterCase{"NumberFilterOnTextColumn", {numberFilter(vlvColCustomStr, 0, 2)}, ""},
         FilterCase{"NumberFilterOnTextColumnThenText",
-                   {textFilter(0, "Ok"), numberFilter(vlvColCustomStr, 0, 2)}, "Ok"}),
+                   {textFilter(0, "Ok"), numberFilter(vlvColCustomStr, 0, 2)},
+                   "Ok"}),
     [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 TEST_F(VirtualListViewSortTest, FilterOnOffAndClearShowRowsAgain)
