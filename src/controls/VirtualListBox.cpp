@@ -338,6 +338,17 @@ void TVirtualListBox::SetItemIndex(int32_t AValue)
                                       QItemSelectionModel::ClearAndSelect);
 }
 
+int32_t TVirtualListBox::TopIndex() const
+{
+    return indexAt(QPoint(1, 1)).row();
+}
+
+void TVirtualListBox::SetTopIndex(int32_t AValue)
+{
+    if (AValue >= 0 && AValue < GetItemCount())
+        scrollTo(m_model->index(AValue, 0), QAbstractItemView::PositionAtTop);
+}
+
 bool TVirtualListBox::Selected(int32_t AIndex) const
 {
     return selectionModel()->isSelected(m_model->index(AIndex, 0));

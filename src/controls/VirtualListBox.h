@@ -73,6 +73,9 @@ public:
     // The focused row, -1 for none.
     int32_t ItemIndex() const;
     void SetItemIndex(int32_t AValue);
+    // The first row shown, -1 for an empty list.
+    int32_t TopIndex() const;
+    void SetTopIndex(int32_t AValue);
     bool Selected(int32_t AIndex) const;
     void SetSelected(int32_t AIndex, bool AValue);
     TGraphicsColor ColorHighlight() const { return m_colorHighlight; }

@@ -224,12 +224,18 @@ TEST_F(VirtualListBoxTest, RefusedOrForeignDropsChangeNothing)
     EXPECT_EQ(log, "");
 }
 
-TEST_F(VirtualListBoxTest, PreferredHeightShowsOneRowMore)
+TEST_F(VirtualListBoxTest, PreferredHeightShowsOneRowMoreAndTheTopRowScrolls)
 {
     box.SetItemHeight(20);
     EXPECT_EQ(box.sizeHint().height(), 20);
     fill("AB");
     EXPECT_EQ(box.sizeHint().height(), 60);
+    fill("CDEFGHIJKLMNOPQRSTUVWXYZ");
+    box.resize(200, 100);
+    box.show();
+    EXPECT_EQ(box.TopIndex(), 0);
+    box.SetTopIndex(10);
+    EXPECT_EQ(box.TopIndex(), 10);
 }
 
 TEST_F(VirtualListBoxTest, DrawsCaptionsInTheirColours)
