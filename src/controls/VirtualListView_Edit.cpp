@@ -303,7 +303,10 @@ void TVirtualListView::takeValueWithoutEditor(const TVirtualListViewCellInfo &AC
 void TVirtualListView::StartCellEdit(const TVirtualListViewCellInfo &ACell)
 {
     if (ACell.EditType == vlvEditNone || ACell.ListItem < 0 || ACell.ItemIndex < 0 ||
-        ACell.ItemIndex >= GetItemCount() || !Items[static_cast<size_t>(ACell.ItemIndex)].Enabled)
+        ACell.ItemIndex >= GetItemCount() || !Items[static_cast<size_t>(ACell.ItemIndex)].Enabled ||
+        ACell.ColumnIndex < 0 ||
+        static_cast<size_t>(ACell.ColumnIndex) >= m_visibleColumns.size() ||
+        ACell.ColumnInfoIndex != m_visibleColumns[static_cast<size_t>(ACell.ColumnIndex)])
         return;
     EndCellEdit();
     std::string value = ACell.Content;
