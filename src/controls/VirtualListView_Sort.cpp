@@ -300,7 +300,7 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
     }
     applyOrder(
         sortedOrder(keys, ADescending, m_sortStable, [&view](const KeyRef &A, const KeyRef &B) {
-            return compareBytes(view(A), view(B));
+            return sign(view(A).compare(view(B)));
         }));
 }
 
