@@ -224,17 +224,15 @@ void TVirtualListView::fillSortKeys(TVirtualListViewColumnType AColumnType, int3
         if (AColumnType == vlvColCustomInt) {
             item.SortNumber = cell < item.IntCells.size() ? item.IntCells[cell] : 0;
         } else {
-            const std::string &text = cell < item.StrCells.size() ? item.StrCells[cell] : "";
-            item.SortText = upper ? upperKey(text) : text;
+            const std::string_view text =
+                cell < item.StrCells.size() ? std::string_view(item.StrCells[cell]) : "";
+            item.SortText = upper ? upperKey(text) : std::string(text);
         }
         if (m_sortStable)
             item.SortOrder = static_cast<int32_t>(i);
     }
 }
 
-// Sorts the first ACount items by copies of their keys held side by side (the items are far
-// too large to be visited at random in a big list), then moves every item once. Equal keys
-// keep their order when the sort is to be stable.
 namespace {
 
 template <typename TKey, typename TCompare>
@@ -257,6 +255,9 @@ std::vector<int32_t> sortedOrder(std::vector<std::pair<TKey, int32_t>> &AKeys, b
 
 } // namespace
 
+// Sorts the first ACount items by copies of their keys held side by side (the items are far
+// too large to be visited at random in a big list), then moves every item once. Equal keys
+// keep their order when the sort is to be stable.
 void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
 {
     if (AIsInt) {
