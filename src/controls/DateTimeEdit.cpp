@@ -87,8 +87,8 @@ TDateTimeEditLayout DateTimeEditLayout(std::string_view AShortDateFormat,
         mask += field ? '9' : lower;
     }
     const size_t first = mask.find_first_not_of(' ');
-    layout.EditMask = "!" + (first == std::string::npos ? std::string() : mask.substr(first)) +
-                      ";1;_";
+    layout.EditMask =
+        "!" + (first == std::string::npos ? std::string() : mask.substr(first)) + ";1;_";
     return layout;
 }
 
@@ -155,7 +155,8 @@ std::string DateTimeFieldFormatFromQt(const QString &AQtFormat)
             break;
         case u'a':
         case u'A':
-            if (i + run < AQtFormat.size() && (AQtFormat[i + run] == u'p' || AQtFormat[i + run] == u'P'))
+            if (i + run < AQtFormat.size() &&
+                (AQtFormat[i + run] == u'p' || AQtFormat[i + run] == u'P'))
                 ++run;
             trimTrailingBlanks(result);
             break;
@@ -257,8 +258,9 @@ void TDateTimeEdit::SetFormat(TDateTimeEditFormat AValue)
     if (AValue != defDefault)
         return;
     const QLocale locale;
-    m_layout = DateTimeEditLayout(DateTimeFieldFormatFromQt(locale.dateFormat(QLocale::ShortFormat)),
-                                  DateTimeFieldFormatFromQt(locale.timeFormat(QLocale::LongFormat)));
+    m_layout =
+        DateTimeEditLayout(DateTimeFieldFormatFromQt(locale.dateFormat(QLocale::ShortFormat)),
+                           DateTimeFieldFormatFromQt(locale.timeFormat(QLocale::LongFormat)));
     m_showing = true;
     setDisplayFormat(QtFormatFromDisplayFormat(m_layout.DisplayFormat));
     m_showing = false;

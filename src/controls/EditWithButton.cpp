@@ -13,76 +13,113 @@ namespace zarnic {
 
 namespace {
 
-const QString kEditName = QStringLiteral("Value");
 constexpr int32_t kSideGap = 3;
 constexpr int32_t kDefaultWidth = 100;
 
 } // namespace
 
-bool SideControlOnLeft(const QWidget &AHost, bool AReverseFlip)
+TEditWithSideControl::TEditWithSideControl(QWidget *AParent) : QWidget(AParent)
 {
-    return AHost.isRightToLeft() != AReverseFlip;
+    setFocusPolicy(Qt::NoFocus);
 }
 
-void PlaceEditAndSideControl(QWidget &AHost, QWidget &AEdit, QWidget &ASide, int32_t ASideWidth,
-                             bool ASideOnLeft)
+void TEditWithSideControl::setControls(QWidget *AEdit, QWidget *ASide, const QString &AEditName)
 {
-    const int32_t width = AHost.width();
-    const int32_t height = AHost.height();
-    const int32_t side = std::clamp(ASideWidth, 0, width);
-    const int32_t edit = std::max(0, width - side - kSideGap);
-    if (ASideOnLeft) {
-        ASide.setGeometry(0, 0, side, height);
-        AEdit.setGeometry(width - edit, 0, edit, height);
+    m_frameEdit = AEdit;
+    m_side = ASide;
+    m_editName = AEditName;
+    AEdit->setAccessibleName(AEditName);
+    setFocusProxy(AEdit);
+    resize(kDefaultWidth, sizeHint().height());
+    SetAutoSize(m_autoSize);
+    arrange();
+}
+
+void TEditWithSideControl::SetBiDiModeReverseFlip(bool AValue)
+{
+    if (AValue == m_biDiModeReverseFlip)
+        return;
+    m_biDiModeReverseFlip = AValue;
+    arrange();
+    update();
+}
+
+void TEditWithSideControl::SetAutoSize(bool AValue)
+{
+    m_autoSize = AValue;
+    setSizePolicy(QSizePolicy::Preferred, AValue ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+    if (AValue)
+        resize(width(), sizeHint().height());
+}
+
+bool TEditWithSideControl::SideControlOnLeft() const
+{
+    return isRightToLeft() != m_biDiModeReverseFlip;
+}
+
+QSize TEditWithSideControl::sizeHint() const
+{
+    if (!m_frameEdit)
+        return {kDefaultWidth, 0};
+    return {kDefaultWidth, std::max(m_frameEdit->sizeHint().height(), m_side->sizeHint().height())};
+}
+
+void TEditWithSideControl::arrange()
+{
+    if (!m_frameEdit)
+        return;
+    const int32_t side = std::clamp(sideWidth(), 0, width());
+    const int32_t edit = std::max(0, width() - side - kSideGap);
+    if (SideControlOnLeft()) {
+        m_side->setGeometry(0, 0, side, height());
+        m_frameEdit->setGeometry(width() - edit, 0, edit, height());
     } else {
-        AEdit.setGeometry(0, 0, edit, height);
-        ASide.setGeometry(width - side, 0, side, height);
+        m_frameEdit->setGeometry(0, 0, edit, height());
+        m_side->setGeometry(width() - side, 0, side, height());
     }
 }
 
-int32_t EditAndSideControlHeight(const QWidget &AEdit, const QWidget &ASide)
+void TEditWithSideControl::resizeEvent(QResizeEvent *AEvent)
 {
-    return std::max(AEdit.sizeHint().height(), ASide.sizeHint().height());
+    QWidget::resizeEvent(AEvent);
+    arrange();
 }
 
-void NameInnerEditAfterLabel(const QWidget &AHost, QWidget &AEdit, const QString &ADefaultName)
+void TEditWithSideControl::changeEvent(QEvent *AEvent)
 {
-    if (!AHost.parentWidget() || AEdit.accessibleName() != ADefaultName)
+    QWidget::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::LayoutDirectionChange) {
+        arrange();
+        update();
+    }
+}
+
+void TEditWithSideControl::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    if (!m_frameEdit || !parentWidget() || m_frameEdit->accessibleName() != m_editName)
         return;
-    for (const QLabel *label : AHost.parentWidget()->findChildren<QLabel *>())
-        if (label->buddy() == &AHost) {
-            AEdit.setAccessibleName(label->text().remove(u'&'));
+    for (const QLabel *label : parentWidget()->findChildren<QLabel *>())
+        if (label->buddy() == this) {
+            m_frameEdit->setAccessibleName(label->text().remove(u'&'));
             return;
         }
 }
 
-void ApplyEditAutoSize(QWidget &AHost, bool AAutoSize)
-{
-    AHost.setSizePolicy(QSizePolicy::Preferred,
-                        AAutoSize ? QSizePolicy::Fixed : QSizePolicy::Preferred);
-    if (AAutoSize)
-        AHost.resize(AHost.width(), AHost.sizeHint().height());
-}
-
-TEditWithButton::TEditWithButton(QWidget *AParent) : QWidget(AParent)
+TEditWithButton::TEditWithButton(QWidget *AParent) : TEditWithSideControl(AParent)
 {
     m_edit = new QLineEdit(this);
-    m_edit->setAccessibleName(kEditName);
     m_button = new QToolButton(this);
     m_button->setText("...");
     m_button->setAccessibleName("Choose");
     // Reachable with Tab so that the chooser opens without a mouse.
     m_button->setFocusPolicy(Qt::TabFocus);
-    setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(m_edit);
     connect(m_edit, &QLineEdit::textChanged, this, [this] { editChanged(); });
     connect(m_button, &QToolButton::clicked, this, [this] {
         if (OnButtonClick)
             OnButtonClick(this);
     });
-    resize(kDefaultWidth, sizeHint().height());
-    ApplyEditAutoSize(*this, m_autoSize);
-    arrange();
+    setControls(m_edit, m_button, QStringLiteral("Value"));
 }
 
 void TEditWithButton::SetValue(const std::string &AValue)
@@ -94,24 +131,9 @@ void TEditWithButton::SetValue(const std::string &AValue)
     m_edit->setToolTip(toQString(AValue));
 }
 
-void TEditWithButton::SetBiDiModeReverseFlip(bool AValue)
+int32_t TEditWithButton::sideWidth() const
 {
-    if (AValue == m_biDiModeReverseFlip)
-        return;
-    m_biDiModeReverseFlip = AValue;
-    arrange();
-    update();
-}
-
-void TEditWithButton::SetAutoSize(bool AValue)
-{
-    m_autoSize = AValue;
-    ApplyEditAutoSize(*this, AValue);
-}
-
-QSize TEditWithButton::sizeHint() const
-{
-    return {kDefaultWidth, EditAndSideControlHeight(*m_edit, *m_button)};
+    return m_button->sizeHint().width();
 }
 
 void TEditWithButton::editChanged()
@@ -120,33 +142,6 @@ void TEditWithButton::editChanged()
     m_edit->setToolTip(m_edit->text());
     if (OnChange)
         OnChange(this);
-}
-
-void TEditWithButton::arrange()
-{
-    PlaceEditAndSideControl(*this, *m_edit, *m_button, m_button->sizeHint().width(),
-                            SideControlOnLeft(*this, m_biDiModeReverseFlip));
-}
-
-void TEditWithButton::resizeEvent(QResizeEvent *AEvent)
-{
-    QWidget::resizeEvent(AEvent);
-    arrange();
-}
-
-void TEditWithButton::changeEvent(QEvent *AEvent)
-{
-    QWidget::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::LayoutDirectionChange) {
-        arrange();
-        update();
-    }
-}
-
-void TEditWithButton::showEvent(QShowEvent *AEvent)
-{
-    QWidget::showEvent(AEvent);
-    NameInnerEditAfterLabel(*this, *m_edit, kEditName);
 }
 
 } // namespace zarnic

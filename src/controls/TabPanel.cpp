@@ -130,38 +130,22 @@ void TTabPanel::SetTabIndex(int32_t AValue)
 
 void TTabPanel::SetTabsAlignment(TAlignment AValue)
 {
-    if (AValue == m_tabsAlignment)
-        return;
-    m_tabsAlignment = AValue;
-    m_strip->SetTabAlignment(AValue);
-    update();
+    setAndPass(m_tabsAlignment, AValue, &TTabbedLabel::SetTabAlignment);
 }
 
 void TTabPanel::SetTabsBorderColor(TGraphicsColor AValue)
 {
-    if (AValue == m_tabsBorderColor)
-        return;
-    m_tabsBorderColor = AValue;
-    m_strip->SetTabBorderColor(AValue);
-    update();
+    setAndPass(m_tabsBorderColor, AValue, &TTabbedLabel::SetTabBorderColor);
 }
 
 void TTabPanel::SetTabsDrawBorders(bool AValue)
 {
-    if (AValue == m_tabsDrawBorders)
-        return;
-    m_tabsDrawBorders = AValue;
-    m_strip->SetDrawTabBorders(AValue);
-    update();
+    setAndPass(m_tabsDrawBorders, AValue, &TTabbedLabel::SetDrawTabBorders);
 }
 
 void TTabPanel::SetTabsDrawRects(bool AValue)
 {
-    if (AValue == m_tabsDrawRects)
-        return;
-    m_tabsDrawRects = AValue;
-    m_strip->SetDrawTabRects(AValue);
-    update();
+    setAndPass(m_tabsDrawRects, AValue, &TTabbedLabel::SetDrawTabRects);
 }
 
 void TTabPanel::SetTabsPosition(TTabPosition AValue)
@@ -175,38 +159,22 @@ void TTabPanel::SetTabsPosition(TTabPosition AValue)
 
 void TTabPanel::SetTabsSpacing(int32_t AValue)
 {
-    if (AValue == m_tabsSpacing)
-        return;
-    m_tabsSpacing = AValue;
-    m_strip->SetTabSpacing(AValue);
-    update();
+    setAndPass(m_tabsSpacing, AValue, &TTabbedLabel::SetTabSpacing);
 }
 
 void TTabPanel::SetTabsSpacingSidewards(bool AValue)
 {
-    if (AValue == m_tabsSpacingSidewards)
-        return;
-    m_tabsSpacingSidewards = AValue;
-    m_strip->SetTabSpacingSidewards(AValue);
-    update();
+    setAndPass(m_tabsSpacingSidewards, AValue, &TTabbedLabel::SetTabSpacingSidewards);
 }
 
 void TTabPanel::SetTabsStartPosition(int32_t AValue)
 {
-    if (AValue == m_tabsStartPosition)
-        return;
-    m_tabsStartPosition = AValue;
-    m_strip->SetTabStartPosition(AValue);
-    update();
+    setAndPass(m_tabsStartPosition, AValue, &TTabbedLabel::SetTabStartPosition);
 }
 
 void TTabPanel::SetCaption(const std::string &AValue)
 {
-    if (AValue == m_caption)
-        return;
-    m_caption = AValue;
-    m_strip->SetCaption(AValue);
-    update();
+    setAndPass(m_caption, AValue, &TTabbedLabel::SetCaption);
 }
 
 void TTabPanel::registerTab(TTabPanelTab *ATab)

@@ -95,6 +95,16 @@ private:
     void renameTab(const TTabPanelTab *ATab);
     void arrange();
     void stepTab(int32_t AStep);
+    // Stores a look of the tabs and hands it to the strip.
+    template <typename T, typename Setter>
+    void setAndPass(T &AField, const T &AValue, Setter ASetter)
+    {
+        if (AField == AValue)
+            return;
+        AField = AValue;
+        (m_strip->*ASetter)(AValue);
+        update();
+    }
 
     int32_t m_tabIndex = -1;
     TTabbedLabel *m_strip = nullptr;

@@ -71,42 +71,27 @@ TTabbedLabel::TTabbedLabel(QWidget *AParent) : QWidget(AParent)
 
 void TTabbedLabel::SetDrawTabBorders(bool AValue)
 {
-    if (AValue != m_drawTabBorders) {
-        m_drawTabBorders = AValue;
-        changed();
-    }
+    setAndRepaint(m_drawTabBorders, AValue);
 }
 
 void TTabbedLabel::SetFixedTabWidth(int32_t AValue)
 {
-    if (AValue != m_fixedTabWidth) {
-        m_fixedTabWidth = AValue;
-        changed();
-    }
+    setAndRepaint(m_fixedTabWidth, AValue);
 }
 
 void TTabbedLabel::SetTabAlignment(TAlignment AValue)
 {
-    if (AValue != m_tabAlignment) {
-        m_tabAlignment = AValue;
-        changed();
-    }
+    setAndRepaint(m_tabAlignment, AValue);
 }
 
 void TTabbedLabel::SetTabBorderColor(TGraphicsColor AValue)
 {
-    if (AValue != m_tabBorderColor) {
-        m_tabBorderColor = AValue;
-        changed();
-    }
+    setAndRepaint(m_tabBorderColor, AValue);
 }
 
 void TTabbedLabel::SetTabIndex(int32_t AValue)
 {
-    if (AValue != m_tabIndex) {
-        m_tabIndex = AValue;
-        changed();
-    }
+    setAndRepaint(m_tabIndex, AValue);
 }
 
 void TTabbedLabel::SetTabs(const TStrArray &AValue)
@@ -119,50 +104,32 @@ void TTabbedLabel::SetTabs(const TStrArray &AValue)
 
 void TTabbedLabel::SetTabSelectedBold(bool AValue)
 {
-    if (AValue != m_tabSelectedBold) {
-        m_tabSelectedBold = AValue;
-        changed();
-    }
+    setAndRepaint(m_tabSelectedBold, AValue);
 }
 
 void TTabbedLabel::SetTabSpacing(int32_t AValue)
 {
-    if (AValue != m_tabSpacing) {
-        m_tabSpacing = AValue;
-        changed();
-    }
+    setAndRepaint(m_tabSpacing, AValue);
 }
 
 void TTabbedLabel::SetTabSpacingSidewards(bool AValue)
 {
-    if (AValue != m_tabSpacingSidewards) {
-        m_tabSpacingSidewards = AValue;
-        changed();
-    }
+    setAndRepaint(m_tabSpacingSidewards, AValue);
 }
 
 void TTabbedLabel::SetDrawTabRects(bool AValue)
 {
-    if (AValue != m_drawTabRects) {
-        m_drawTabRects = AValue;
-        changed();
-    }
+    setAndRepaint(m_drawTabRects, AValue);
 }
 
 void TTabbedLabel::SetTabStartPosition(int32_t AValue)
 {
-    if (AValue != m_tabStartPosition) {
-        m_tabStartPosition = AValue;
-        changed();
-    }
+    setAndRepaint(m_tabStartPosition, AValue);
 }
 
 void TTabbedLabel::SetCaption(const std::string &AValue)
 {
-    if (AValue != m_caption) {
-        m_caption = AValue;
-        changed();
-    }
+    setAndRepaint(m_caption, AValue);
 }
 
 void TTabbedLabel::SetAutoSize(bool AValue)

@@ -82,6 +82,14 @@ private:
 
     void relayout();
     void changed();
+    template <typename T>
+    void setAndRepaint(T &AField, const T &AValue)
+    {
+        if (AField == AValue)
+            return;
+        AField = AValue;
+        changed();
+    }
     void chooseTab(int32_t AIndex);
 
     bool m_drawTabBorders = true;

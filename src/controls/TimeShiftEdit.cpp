@@ -1,21 +1,17 @@
 #include "controls/TimeShiftEdit.h"
 
 #include "base/QRLByteArrays.h"
-#include "controls/EditWithButton.h"
 #include "controls/IDComboBox.h"
 #include "platform/QtText.h"
 
 #include <array>
 #include <charconv>
 
-#include <QEvent>
 #include <QLineEdit>
 
 namespace zarnic {
 
 namespace {
-
-const QString kEditName = QStringLiteral("Number");
 
 struct TimeUnit
 {
@@ -33,7 +29,8 @@ const std::array<TimeUnit, 7> kUnits = {{{"s", "Seconds"},
 
 // Only the decimal form counts, as the stored value is read back as such: an optional "-" and
 // digits, nothing around them.
-template <typename Int> bool isDecimalInteger(const std::string &AText)
+template <typename Int>
+bool isDecimalInteger(const std::string &AText)
 {
     Int value = 0;
     const char *end = AText.data() + AText.size();
@@ -48,15 +45,12 @@ int32_t TimeShiftUnitWidth(int32_t AWidth)
     return AWidth <= 150 ? AWidth / 3 * 2 : AWidth / 2;
 }
 
-TTimeShiftEdit::TTimeShiftEdit(QWidget *AParent) : QWidget(AParent)
+TTimeShiftEdit::TTimeShiftEdit(QWidget *AParent) : TEditWithSideControl(AParent)
 {
     m_unit = new TIDComboBox(this);
     m_unit->SetAllowEditing(false);
     m_unit->setAccessibleName("Unit");
     m_edit = new QLineEdit(this);
-    m_edit->setAccessibleName(kEditName);
-    setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(m_edit);
     // The number comes first in the tab order, as it stands first in reading order.
     setTabOrder(m_edit, m_unit);
     connect(m_edit, &QLineEdit::textChanged, this, [this] { valueChanged(); });
@@ -64,9 +58,7 @@ TTimeShiftEdit::TTimeShiftEdit(QWidget *AParent) : QWidget(AParent)
     for (size_t i = 0; i < kUnits.size(); ++i)
         m_unit->AddItem(kUnits[i].caption, kUnits[i].letter, static_cast<int32_t>(i));
     SetValue("0h");
-    resize(100, sizeHint().height());
-    ApplyEditAutoSize(*this, m_autoSize);
-    arrange();
+    setControls(m_edit, m_unit, QStringLiteral("Number"));
 }
 
 void TTimeShiftEdit::SetValue(const std::string &AValue)
@@ -125,51 +117,9 @@ void TTimeShiftEdit::SetUnitCaptions(const std::string &ASecond, const std::stri
                             CombineSingularPlural(pairs[i].first, pairs[i].second));
 }
 
-void TTimeShiftEdit::SetBiDiModeReverseFlip(bool AValue)
+int32_t TTimeShiftEdit::sideWidth() const
 {
-    if (AValue == m_biDiModeReverseFlip)
-        return;
-    m_biDiModeReverseFlip = AValue;
-    arrange();
-    update();
-}
-
-void TTimeShiftEdit::SetAutoSize(bool AValue)
-{
-    m_autoSize = AValue;
-    ApplyEditAutoSize(*this, AValue);
-}
-
-QSize TTimeShiftEdit::sizeHint() const
-{
-    return {100, EditAndSideControlHeight(*m_edit, *m_unit)};
-}
-
-void TTimeShiftEdit::arrange()
-{
-    PlaceEditAndSideControl(*this, *m_edit, *m_unit, TimeShiftUnitWidth(width()),
-                            SideControlOnLeft(*this, m_biDiModeReverseFlip));
-}
-
-void TTimeShiftEdit::resizeEvent(QResizeEvent *AEvent)
-{
-    QWidget::resizeEvent(AEvent);
-    arrange();
-}
-
-void TTimeShiftEdit::changeEvent(QEvent *AEvent)
-{
-    QWidget::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::LayoutDirectionChange) {
-        arrange();
-        update();
-    }
-}
-
-void TTimeShiftEdit::showEvent(QShowEvent *AEvent)
-{
-    QWidget::showEvent(AEvent);
-    NameInnerEditAfterLabel(*this, *m_edit, kEditName);
+    return TimeShiftUnitWidth(width());
 }
 
 } // namespace zarnic

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "controls/ControlEvents.h"
+#include "controls/EditWithButton.h"
 
 #include <cstdint>
 #include <string>
-
-#include <QWidget>
 
 class QLineEdit;
 
@@ -16,7 +15,7 @@ class TIDComboBox;
 // A number edit with a unit chooser that together give a time span as text: a decimal integer
 // followed by one unit letter, "s" seconds, "i" minutes, "h" hours, "d" days, "w" weeks,
 // "m" months, "y" years ("15d"). A number the edit cannot read leaves Value as it was.
-class TTimeShiftEdit : public QWidget
+class TTimeShiftEdit : public TEditWithSideControl
 {
     Q_OBJECT
 public:
@@ -27,10 +26,6 @@ public:
     // number, a letter that names no unit keeps the shown unit. Fires OnChange when Value
     // changes.
     void SetValue(const std::string &AValue);
-    bool BiDiModeReverseFlip() const { return m_biDiModeReverseFlip; }
-    void SetBiDiModeReverseFlip(bool AValue);
-    bool AutoSize() const { return m_autoSize; }
-    void SetAutoSize(bool AValue);
     // Singular and plural of each unit, seconds to years.
     void SetUnitCaptions(const std::string &ASecond, const std::string &ASeconds,
                          const std::string &AMinute, const std::string &AMinutes,
@@ -43,25 +38,18 @@ public:
     QLineEdit *NumberEdit() const { return m_edit; }
     TIDComboBox *UnitChooser() const { return m_unit; }
 
-    QSize sizeHint() const override;
-
     TNotifyEvent OnChange;
 
 protected:
-    void resizeEvent(QResizeEvent *AEvent) override;
-    void changeEvent(QEvent *AEvent) override;
-    void showEvent(QShowEvent *AEvent) override;
+    int32_t sideWidth() const override;
 
 private:
     void valueChanged();
     void setValueText(const std::string &AValue);
-    void arrange();
 
     TIDComboBox *m_unit = nullptr;
     QLineEdit *m_edit = nullptr;
     std::string m_value;
-    bool m_biDiModeReverseFlip = false;
-    bool m_autoSize = true;
     bool m_setting = false;
 };
 

@@ -47,16 +47,15 @@ TEST_P(DateTimeEditLayouts, WidensFieldsAndBuildsMask)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, DateTimeEditLayouts,
-    ::testing::Values(
-        LayoutCase{"DayFirst", "dd.mm.yyyy", "hh:nn:ss", "dd.mm.yyyy hh:nn:ss",
-                   "!99.99.9999 99:99:99;1;_"},
-        LayoutCase{"ShortFields", "d/m/yy", "h:n:s", "dd/mm/yyyy hh:nn:ss",
-                   "!99/99/9999 99:99:99;1;_"},
-        LayoutCase{"UpperCase", "M/D/Y", "H:NN:SS", "mm/dd/yyyy hh:nn:ss",
-                   "!99/99/9999 99:99:99;1;_"},
-        LayoutCase{"YearFirst", "yyyy-mm-dd", "hh:nn:ss", "yyyy-mm-dd hh:nn:ss",
-                   "!9999-99-99 99:99:99;1;_"},
-        LayoutCase{"LeadingBlank", "", "hh:nn", " hh:nn", "!99:99;1;_"}),
+    ::testing::Values(LayoutCase{"DayFirst", "dd.mm.yyyy", "hh:nn:ss", "dd.mm.yyyy hh:nn:ss",
+                                 "!99.99.9999 99:99:99;1;_"},
+                      LayoutCase{"ShortFields", "d/m/yy", "h:n:s", "dd/mm/yyyy hh:nn:ss",
+                                 "!99/99/9999 99:99:99;1;_"},
+                      LayoutCase{"UpperCase", "M/D/Y", "H:NN:SS", "mm/dd/yyyy hh:nn:ss",
+                                 "!99/99/9999 99:99:99;1;_"},
+                      LayoutCase{"YearFirst", "yyyy-mm-dd", "hh:nn:ss", "yyyy-mm-dd hh:nn:ss",
+                                 "!9999-99-99 99:99:99;1;_"},
+                      LayoutCase{"LeadingBlank", "", "hh:nn", " hh:nn", "!99:99;1;_"}),
     [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 TEST_P(DateTimeEditQtFormats, TurnsLocaleFormatIntoFieldLetters)

@@ -58,8 +58,8 @@ TEST(EditWithButton, ButtonSideFollowsDirectionAndFlip)
         const QRect button = edit.Button()->geometry();
         const QRect line = edit.Edit()->geometry();
         EXPECT_EQ(button.x() < line.x(), c.buttonLeft) << c.direction << " " << c.flip;
-        const int gap = c.buttonLeft ? line.left() - button.right() - 1
-                                     : button.left() - line.right() - 1;
+        const int gap =
+            c.buttonLeft ? line.left() - button.right() - 1 : button.left() - line.right() - 1;
         EXPECT_EQ(gap, 3);
         EXPECT_EQ(button.width() + line.width() + 3, 200);
     }

@@ -111,11 +111,11 @@ TEST(TabPanel, ControlTabAndPageKeysSwitchPagesFromInsideAPage)
         Qt::KeyboardModifiers modifiers;
         int32_t expected;
     };
-    for (const Step &step : {Step{Qt::Key_Tab, Qt::ControlModifier, 1},
-                             Step{Qt::Key_PageDown, Qt::ControlModifier, 2},
-                             Step{Qt::Key_Tab, Qt::ControlModifier, 0},
-                             Step{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
-                             Step{Qt::Key_PageUp, Qt::ControlModifier, 1}}) {
+    for (const Step &step :
+         {Step{Qt::Key_Tab, Qt::ControlModifier, 1}, Step{Qt::Key_PageDown, Qt::ControlModifier, 2},
+          Step{Qt::Key_Tab, Qt::ControlModifier, 0},
+          Step{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+          Step{Qt::Key_PageUp, Qt::ControlModifier, 1}}) {
         QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
         EXPECT_EQ(panel.TabIndex(), step.expected);
         QWidget *focus = QApplication::focusWidget();

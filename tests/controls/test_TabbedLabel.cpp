@@ -33,18 +33,14 @@ TEST_P(TabbedLabelHits, FindsTabUnderX)
     EXPECT_EQ(strip.TabAtX(GetParam().x), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TabbedLabelHits,
-                         ::testing::Values(HitCase{"FirstPixel", 0, 0, 0},
-                                           HitCase{"LastPixelOfFirst", 0, 49, 0},
-                                           HitCase{"SecondStarts", 0, 50, 1},
-                                           HitCase{"Third", 0, 149, 2},
-                                           HitCase{"Beyond", 0, 150, -1},
-                                           HitCase{"LeftOfStart", 20, 19, -1},
-                                           HitCase{"AtStart", 20, 20, 0},
-                                           HitCase{"ShiftedThird", 20, 169, 2},
-                                           HitCase{"ShiftedBeyond", 20, 170, -1},
-                                           HitCase{"Negative", 0, -1, -1}),
-                         [](const auto &AInfo) { return std::string(AInfo.param.tag); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, TabbedLabelHits,
+    ::testing::Values(HitCase{"FirstPixel", 0, 0, 0}, HitCase{"LastPixelOfFirst", 0, 49, 0},
+                      HitCase{"SecondStarts", 0, 50, 1}, HitCase{"Third", 0, 149, 2},
+                      HitCase{"Beyond", 0, 150, -1}, HitCase{"LeftOfStart", 20, 19, -1},
+                      HitCase{"AtStart", 20, 20, 0}, HitCase{"ShiftedThird", 20, 169, 2},
+                      HitCase{"ShiftedBeyond", 20, 170, -1}, HitCase{"Negative", 0, -1, -1}),
+    [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 TEST(TabbedLabel, EdgesFollowCaptionsAndSpacing)
 {

@@ -44,7 +44,9 @@ QWidget *fillGeneralPage(TTabPanelTab *APage)
     QFormLayout *form = formOn(APage);
     auto *folder = new TEditWithButton(APage);
     folder->SetValue("/home/user/Documents/Reports");
-    folder->OnButtonClick = [folder](QObject *) { folder->SetValue(QDir::homePath().toStdString()); };
+    folder->OnButtonClick = [folder](QObject *) {
+        folder->SetValue(QDir::homePath().toStdString());
+    };
     folder->OnChange = [folder](QObject *) { report("folder", folder->Value()); };
     auto *shift = new TTimeShiftEdit(APage);
     shift->SetValue("15d");
@@ -89,9 +91,7 @@ int main(int argc, char **argv)
     panel->SetTabsDrawRects(true);
     panel->SetTabsStartPosition(4);
     panel->SetTabsSpacingSidewards(true);
-    panel->OnTabChange = [](QObject *, int32_t AIndex) {
-        report("page", std::to_string(AIndex));
-    };
+    panel->OnTabChange = [](QObject *, int32_t AIndex) { report("page", std::to_string(AIndex)); };
     QWidget *first = fillGeneralPage(panel->AddTab("General"));
     fillDatesPage(panel->AddTab("Dates"));
     panel->AddTab("");
