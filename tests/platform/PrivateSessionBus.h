@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../common/WaitUntil.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -23,13 +25,13 @@ public:
     PrivateSessionBus()
     {
         m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+        if (m_daemon.waitForStarted(kReadyTimeoutMs) && m_daemon.waitForReadyRead(kReadyTimeoutMs))
             m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
     ~PrivateSessionBus()
     {
         m_daemon.kill();
-        m_daemon.waitForFinished(2000);
+        m_daemon.waitForFinished(kReadyTimeoutMs);
     }
     PrivateSessionBus(const PrivateSessionBus &) = delete;
     PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;
