@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,8 +26,15 @@ public:
     PrivateSessionBus()
     {
         m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (m_daemon.waitForStarted(kReadyTimeoutMs) && m_daemon.waitForReadyRead(kReadyTimeoutMs))
+        if (m_daemon.waitForStarted(kReadyTimeoutMs))
+            while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(kReadyTimeoutMs)) {
+            }
+        if (m_daemon.canReadLine())
             m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        else
+            std::cerr << "dbus-daemon gave no address: " << m_daemon.errorString().toStdString()
+                      << ", exit " << m_daemon.exitCode() << ", "
+                      << m_daemon.readAllStandardError().toStdString() << std::endl;
     }
     ~PrivateSessionBus()
     {
