@@ -129,12 +129,28 @@ TEST_F(PosixChannel, OneHolderAtATime)
     EXPECT_EQ(second->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
 }
 
+// Ends a forked child on every path out of the test.
+struct ChildEnder
+{
+    pid_t pid;
+    void end()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    ~ChildEnder() { end(); }
+};
+
 TEST_F(PosixChannel, AKilledHolderLeavesNoStaleLock)
 {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
+    ChildEnder holder{child};
     if (child == 0) {
         TPosixInstanceChannel held("t.lock", "t.sock", folder);
         const char ok = held.AcquireLock() == TInstanceChannel::TLockResult::Acquired ? '1' : '0';
@@ -147,8 +163,7 @@ TEST_F(PosixChannel, AKilledHolderLeavesNoStaleLock)
     EXPECT_EQ(ok, '1');
     auto mine = channel();
     EXPECT_EQ(mine->AcquireLock(), TInstanceChannel::TLockResult::HeldByOther);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    holder.end();
     EXPECT_EQ(mine->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
     ::close(ready[0]);
     ::close(ready[1]);
