@@ -148,6 +148,7 @@ private:
     void rememberSelectedHotKey();
     void resolveSelectedHotKey();
     void showWorkingArea(bool AWorking);
+    void refreshHotKeyRowTexts();
     std::string hotKeyInfoText() const;
 
     void setUpProgObj();

@@ -299,6 +299,24 @@ std::string CollapseSpaces(std::string_view Text)
     return CollapseRepeatedChar(Text, ' ');
 }
 
+std::string AsciiUpperCase(std::string_view Text)
+{
+    std::string out(Text);
+    for (char &c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string AsciiLowerCase(std::string_view Text)
+{
+    std::string out(Text);
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 std::string NormalizeWhitespace(std::string_view Text, bool LineBreaks, bool Spaces, bool Tabs)
 {
     std::string_view lineBreak = "\n";

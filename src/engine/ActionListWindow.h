@@ -78,6 +78,7 @@ private:
     void buildFolderPanel(bool alwaysShow);
     void FormShowProc();
     void selectFirstRow();
+    void announceCurrentRow();
 
     int32_t m_hotKeyIndex;
     QWidget *m_line = nullptr;
