@@ -161,7 +161,7 @@ void replaceAll(std::string &text, const std::string &from, const std::string &t
 
 } // namespace
 
-std::string ActionParamDisplayText(const std::string &AParam)
+std::string ActionParamDisplayText(int32_t AActionType, const std::string &AParam)
 {
     std::string text = AParam;
     if (text.find('%') != std::string::npos) {
@@ -174,7 +174,8 @@ std::string ActionParamDisplayText(const std::string &AParam)
             replaceAll(text, name, txt(number));
     }
     int64_t n = 0;
-    if (text.size() < 7 && wholeNumber(text, n)) {
+    // Only a wait is a time; a number elsewhere is a name or a text.
+    if (AActionType == kActionTypeWait && text.size() < 7 && wholeNumber(text, n)) {
         if (n < 1000)
             return std::to_string(n) + " " + txt(n == 1 ? 494 : 495);
         if (n % 1000 == 0)
@@ -422,9 +423,11 @@ void Tprog::setUpViews()
     lv_actions->OnSelectVirtualListItem = [this](QObject *, int32_t ARow, bool, int32_t, int32_t) {
         SelectedActionID = ARow;
     };
-    lv_actions->OnFetchDynamicStrColumnContent = [](QObject *, int32_t, int32_t, int32_t &,
-                                                    std::string &AContent) {
-        AContent = ActionParamDisplayText(AContent);
+    lv_actions->OnFetchDynamicStrColumnContent = [this](QObject *, int32_t AItemIndex, int32_t,
+                                                        int32_t &, std::string &AContent) {
+        const auto &cells = lv_actions->Items[static_cast<size_t>(AItemIndex)].IntCells;
+        AContent = ActionParamDisplayText(cells.empty() ? 0 : static_cast<int32_t>(cells[0]),
+                                          AContent);
     };
     lv_actions->OnRearrangingDone = [this](QObject *) { ApplyActionListOrder(); };
     lv_actions->OnDeletionDone = [this](QObject *) { ApplyActionListOrder(); };

@@ -238,6 +238,9 @@ int64_t UTF8CharCount(std::string_view Text);
 bool IsCombiningMark(uint32_t CodePoint);
 std::string TrimCharSet(std::string_view Text, const TCharSet &CharSet);
 std::string TrimRightCharSet(std::string_view Text, const TCharSet &CharSet);
+// Removes the characters below 33 (spaces, tabs, line breaks, other control characters) at
+// both ends.
+std::string TrimControlAndSpace(std::string_view Text);
 std::string CollapseWhitespace(std::string_view Text);
 std::string CollapseSpaces(std::string_view Text);
 // Only the letters a to z change case; every other byte stays as it is.

@@ -255,6 +255,17 @@ std::string TrimCharSet(std::string_view Text, const TCharSet &CharSet)
     return TrimRightCharSet(Text.substr(a), CharSet);
 }
 
+std::string TrimControlAndSpace(std::string_view Text)
+{
+    size_t a = 0;
+    size_t b = Text.size();
+    while (a < b && static_cast<unsigned char>(Text[a]) < 33)
+        ++a;
+    while (b > a && static_cast<unsigned char>(Text[b - 1]) < 33)
+        --b;
+    return std::string(Text.substr(a, b - a));
+}
+
 std::string TrimRightCharSet(std::string_view Text, const TCharSet &CharSet)
 {
     size_t b = Text.size();

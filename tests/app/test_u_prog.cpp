@@ -396,6 +396,7 @@ struct ParamRow
     const char *tag;
     std::string param;
     std::string shown;
+    int32_t type = kActionTypeWait;
 };
 
 class ActionParamText : public ::testing::TestWithParam<ParamRow>
@@ -422,7 +423,7 @@ TEST_P(ActionParamText, ShowsAsTheUserReadsIt)
                                                                 {"<1052>", 1052}})
         for (size_t pos; (pos = expected.find(mark)) != std::string::npos;)
             expected.replace(pos, mark.size(), txt(number));
-    EXPECT_EQ(ActionParamDisplayText(GetParam().param), expected);
+    EXPECT_EQ(ActionParamDisplayText(GetParam().type, GetParam().param), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -435,7 +436,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParamRow{"sevenDigitsUnchanged", "1234567", "1234567"},
                       ParamRow{"notANumber", "12a", "12a"},
                       ParamRow{"placeholders", "%LASTFILE% > %TARGETDIR%", "<1046> > <283>"},
-                      ParamRow{"longestNameFirst", "%DIROFLASTFILE%", "<1052>"}),
+                      ParamRow{"longestNameFirst", "%DIROFLASTFILE%", "<1052>"},
+                      // A number is a time only for a wait: a folder named "5" stays "5".
+                      ParamRow{"numberOfAnotherType", "5", "5", 11},
+                      ParamRow{"textToCopy", "1500", "1500", 17}),
     [](const ::testing::TestParamInfo<ParamRow> &info) { return std::string(info.param.tag); });
 
 } // namespace

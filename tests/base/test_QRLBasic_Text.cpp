@@ -245,6 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"codepoints_out_of_range", CodePointsToText, "#110000 -5 66", "B"}),
     tagOf<TransformCase>);
 
+TEST(QRLBasicText, TrimControlAndSpaceKeepsInnerSpacesAndHighBytes)
+{
+    EXPECT_EQ(TrimControlAndSpace(" \t\r\n a b \x01\x1F"), "a b");
+    EXPECT_EQ(TrimControlAndSpace(" \t "), "");
+    EXPECT_EQ(TrimControlAndSpace("\xC3\xBC "), "\xC3\xBC");
+    EXPECT_EQ(TrimControlAndSpace(""), "");
+}
+
 TEST(QRLBasicText, TrimCharSets)
 {
     const TCharSet dash = CharSetOf("-");

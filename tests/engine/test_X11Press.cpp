@@ -21,8 +21,8 @@
 #include <filesystem>
 #include <vector>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+// X11 headers last: their macros clash with the others.
+#include "../platform/XTestTypist.h"
 #include <X11/keysym.h>
 
 using namespace zarnic;
@@ -38,31 +38,6 @@ constexpr int32_t kTypeCreateTextFile = 12;
 
 using zarnic::testing::kReadyTimeoutMs;
 using zarnic::testing::WaitUntil;
-
-// Presses keys as the user would: through XTest on a connection of its own, so that they reach
-// whatever window has the keyboard focus.
-class Typist
-{
-public:
-    Typist() : m_display(XOpenDisplay(nullptr)) {}
-    ~Typist()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool ok() const { return m_display != nullptr; }
-    void type(std::vector<KeySym> keys)
-    {
-        for (KeySym sym : keys)
-            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), True, CurrentTime);
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *it), False, CurrentTime);
-        XSync(m_display, False);
-    }
-
-private:
-    Display *m_display;
-};
 
 class X11Press : public ::testing::Test
 {
@@ -122,7 +97,7 @@ protected:
     }
 
     zarnic::testing::X11TestLock lock;
-    Typist typist;
+    zarnic::testing::XTestTypist typist;
     QTemporaryDir tmp;
     std::string root;
     TX11HotKeyObj hotKeys;
