@@ -110,6 +110,8 @@ TMediaInfoMP4::TMediaInfoMP4()
 }
 
 TMediaInfoMP4::~TMediaInfoMP4() = default;
+TMediaInfoMP4::TMediaInfoMP4(TMediaInfoMP4 &&) noexcept = default;
+TMediaInfoMP4 &TMediaInfoMP4::operator=(TMediaInfoMP4 &&) noexcept = default;
 
 void TMediaInfoMP4::Clear()
 {

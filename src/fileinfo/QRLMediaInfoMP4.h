@@ -20,6 +20,8 @@ public:
     ~TMediaInfoMP4();
     TMediaInfoMP4(const TMediaInfoMP4 &) = delete;
     TMediaInfoMP4 &operator=(const TMediaInfoMP4 &) = delete;
+    TMediaInfoMP4(TMediaInfoMP4 &&) noexcept;
+    TMediaInfoMP4 &operator=(TMediaInfoMP4 &&) noexcept;
 
     void Clear();
     bool ReadFile(const std::string &FileName);
