@@ -1,3 +1,4 @@
+#include "../../fuzz/FuzzFileInfoImageInput.h"
 #include "../../fuzz/FuzzFileInfoInput.h"
 #include "../common/FuzzReplay.h"
 
@@ -14,6 +15,18 @@ TEST(FileInfoFuzzReplay, SeedsAndKeptCrashesRunClean)
         SCOPED_TRACE(file);
         const std::string bytes = testing::readBytes(file);
         fuzzing::RunFileInfoInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    }
+}
+
+TEST(FileInfoFuzzReplay, ImageSeedsAndKeptCrashesRunClean)
+{
+    const std::vector<std::string> files = testing::fuzzInputs("fileinfo_image");
+    EXPECT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = testing::readBytes(file);
+        fuzzing::RunFileInfoImageInput(reinterpret_cast<const uint8_t *>(bytes.data()),
+                                       bytes.size());
     }
 }
 
