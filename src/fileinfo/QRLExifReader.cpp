@@ -187,7 +187,8 @@ void TExifReader::interpretItem(ByteSource &Stream, int64_t Offset, TExifItem &I
         break;
     case 5:
     case 10: {
-        if (!fits)
+        // A count of 0 still names one rational in the entry.
+        if (!fits || dataOffset + 8 > Stream.Size())
             return;
         const uint32_t num = swap32(Stream.U32LE(dataOffset), SwapBytes);
         const uint32_t den = swap32(Stream.U32LE(dataOffset + 4), SwapBytes);
