@@ -17,21 +17,6 @@ constexpr size_t kMaxItems = 100000;
 // Texts are kept up to this length.
 constexpr int64_t kMaxTextBytes = 64 * 1024;
 
-int64_t typeSize(uint16_t DataType)
-{
-    switch (DataType) {
-    case 3:
-    case 8: return 2;
-    case 4:
-    case 9:
-    case 11: return 4;
-    case 5:
-    case 10:
-    case 12: return 8;
-    default: return 1;
-    }
-}
-
 uint16_t swap16(uint16_t V, bool Swap)
 {
     return Swap ? static_cast<uint16_t>((V >> 8) | (V << 8)) : V;
@@ -51,6 +36,25 @@ std::string floatText(double Value)
 }
 
 } // namespace
+
+int64_t TiffTypeSize(uint16_t DataType)
+{
+    switch (DataType) {
+    case 1:
+    case 2:
+    case 6:
+    case 7: return 1;
+    case 3:
+    case 8: return 2;
+    case 4:
+    case 9:
+    case 11: return 4;
+    case 5:
+    case 10:
+    case 12: return 8;
+    default: return 0;
+    }
+}
 
 TExifReader::TExifReader()
 {
@@ -88,7 +92,8 @@ void TExifReader::AddItem(uint16_t DirectoryIndex, uint16_t Tag, int64_t EntryOf
     item.DataType = DataType;
     item.ComponentCount = ComponentCount;
     item.ValueOrOffset = ValueOrOffset;
-    item.ByteSize = int64_t(ComponentCount) * typeSize(DataType);
+    // Types the format does not define count one byte per component.
+    item.ByteSize = int64_t(ComponentCount) * std::max<int64_t>(1, TiffTypeSize(DataType));
     Items.push_back(std::move(item));
 }
 

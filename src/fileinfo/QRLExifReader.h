@@ -10,6 +10,9 @@ namespace zarnic {
 
 class ByteSource;
 
+// Bytes of one value of a TIFF field type; 0 for a type the format does not define.
+int64_t TiffTypeSize(uint16_t DataType);
+
 struct TExifItem {
     int64_t EntryOffset = 0;
     uint16_t Tag = 0;

@@ -72,25 +72,6 @@ private:
     bool m_bigEndian;
 };
 
-int64_t tiffTypeSize(uint16_t Type)
-{
-    switch (Type) {
-    case 1:
-    case 2:
-    case 6:
-    case 7: return 1;
-    case 3:
-    case 8: return 2;
-    case 4:
-    case 9:
-    case 11: return 4;
-    case 5:
-    case 10:
-    case 12: return 8;
-    default: return 0;
-    }
-}
-
 bool isHeicBrand(std::string_view Brand)
 {
     for (std::string_view heic : {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs"}) {
@@ -560,7 +541,7 @@ void TImageInfo::readIFD(ByteSource &Source, int64_t Offset, bool BigEndian, int
             if (count == 1) {
                 ColorDepth = v;
             } else if (count > 1) {
-                const int64_t bytes = std::min(int64_t(count) * tiffTypeSize(type), kMaxBitsPerSampleBytes);
+                const int64_t bytes = std::min(int64_t(count) * TiffTypeSize(type), kMaxBitsPerSampleBytes);
                 const int64_t at = bytes <= 4 ? entry + 8 : int64_t(numbers.u32(entry + 8));
                 if (!fits(Source, at, bytes))
                     break;
