@@ -252,13 +252,17 @@ TEST(ImageInfo, TiffDirectoryChains)
 
     // 100001 directories in a row: the chain is not an image, the size from IFD0 stays.
     ByteWriter chain(false);
-    chain.text(tiffHeader(8)).u16(1).u16(256).u16(3).u32(1).u32(7).u32(26);
+    chain.text(tiffHeader(8)).u16(2).u16(256).u16(3).u32(1).u32(7);
+    chain.u16(257).u16(3).u32(1).u32(5).u32(38);
     for (uint32_t i = 1; i <= 100000; ++i)
-        chain.u16(0).u32(i == 100000 ? 0 : 26 + i * 6);
-    TImageInfo tooMany;
-    ByteSource chainSource(chain);
-    EXPECT_FALSE(tooMany.ReadTIFFSource(chainSource));
+        chain.u16(0).u32(i == 100000 ? 0 : 38 + i * 6);
+    ImageFile files;
+    TImageInfo tooMany(files.write("chain.tif", chain));
+    EXPECT_EQ(tooMany.Format, iifUnknow);
     EXPECT_EQ(tooMany.Width, 7);
+    EXPECT_EQ(tooMany.Height, 5);
+    EXPECT_EQ(tooMany.AspectRatioStr, "7:5");
+    EXPECT_EQ(tooMany.Error, "");
 }
 
 TEST(ImageInfo, TiffValuesAndSubDirectories)
