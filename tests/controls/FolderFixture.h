@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/QRLDirSelectDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,6 +61,16 @@ inline void whenModalOpens(std::function<void(QWidget *)> AAnswer, QWidget *ANot
 inline bool waitFor(const std::function<bool()> &ACondition)
 {
     return QTest::qWaitFor(ACondition, 30000);
+}
+
+// The file search form with its filters shown from the start: extensions chosen from txt, csv
+// and log (txt chosen) and the file types.
+inline void showEveryFilter(TDirSelectDialog &ADialog)
+{
+    ADialog.FilterOptions = dsfoVisible;
+    ADialog.ShowFilterFileType = true;
+    ADialog.FilterExtensionGeneral = "txt,csv,log";
+    ADialog.FilterExtensionCurrent = "txt";
 }
 
 } // namespace zarnic::testing

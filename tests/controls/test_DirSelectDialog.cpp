@@ -271,10 +271,7 @@ void changeFilters(QWidget *w)
 TEST(DirSelectDialog, SearchModeReturnsTheChosenFiltersOnOk)
 {
     TDirSelectDialog dialog(true);
-    dialog.FilterOptions = dsfoVisible;
-    dialog.ShowFilterFileType = true;
-    dialog.FilterExtensionGeneral = "txt,csv,log";
-    dialog.FilterExtensionCurrent = "txt";
+    testing::showEveryFilter(dialog);
     whenModalOpens([](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), "Add Files from Folder");
         EXPECT_TRUE(check(w, "Match Case")->isVisible());
@@ -296,10 +293,7 @@ TEST(DirSelectDialog, CancelLeavesTheCallersValues)
 {
     FolderFixture fx;
     TDirSelectDialog dialog(true);
-    dialog.FilterOptions = dsfoVisible;
-    dialog.ShowFilterFileType = true;
-    dialog.FilterExtensionGeneral = "txt,csv,log";
-    dialog.FilterExtensionCurrent = "txt";
+    testing::showEveryFilter(dialog);
     dialog.SetInitialDir(fx.path("a"));
     whenModalOpens([&](QWidget *w) {
         changeFilters(w);
@@ -319,8 +313,7 @@ TEST(DirSelectDialog, CancelLeavesTheCallersValues)
 TEST(DirSelectDialog, AllFileTypesCheckedGiveAll)
 {
     TDirSelectDialog dialog(true);
-    dialog.FilterOptions = dsfoVisible;
-    dialog.ShowFilterFileType = true;
+    testing::showEveryFilter(dialog);
     dialog.FilterFileType = "audio,text";
     whenModalOpens([](QWidget *w) {
         auto *types = w->findChildren<TOptionsPanel *>().last();
@@ -336,21 +329,28 @@ TEST(DirSelectDialog, AllFileTypesCheckedGiveAll)
 
 TEST(DirSelectDialog, EveryControlHasAName)
 {
-    TDirSelectDialog dialog(true);
-    dialog.FilterOptions = dsfoVisible;
-    dialog.ShowFilterFileType = true;
-    whenModalOpens([](QWidget *w) {
-        for (QWidget *child : w->findChildren<QWidget *>()) {
-            if (!child->isVisible() || child->focusPolicy() == Qt::NoFocus)
-                continue;
-            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(child);
-            ASSERT_NE(face, nullptr);
-            EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
-                << child->metaObject()->className() << " " << child->objectName().toStdString();
-        }
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(dialog.Execute());
+    // Extensions chosen from a list, then typed into an edit.
+    for (const bool typed : {false, true}) {
+        TDirSelectDialog dialog(true);
+        testing::showEveryFilter(dialog);
+        if (typed)
+            dialog.FilterExtensionGeneral.clear();
+        int named = 0;
+        whenModalOpens([&named](QWidget *w) {
+            for (QWidget *child : w->findChildren<QWidget *>()) {
+                if (!child->isVisible() || child->focusPolicy() == Qt::NoFocus)
+                    continue;
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(child);
+                ASSERT_NE(face, nullptr);
+                EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
+                    << child->metaObject()->className() << " " << child->objectName().toStdString();
+                ++named;
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(dialog.Execute());
+        EXPECT_GT(named, 20);
+    }
 }
 
 TEST(DirSelectDialogSpr, KeepsEnglishBeforeTheFirstLanguageAndTakesTheTableAfter)

@@ -55,10 +55,7 @@ TEST(X11DirSelectDialog, KeyboardAloneChoosesASubfolder)
 TEST(X11DirSelectDialog, SearchFormShowsItsFilters)
 {
     TDirSelectDialog dialog(true);
-    dialog.FilterOptions = dsfoVisible;
-    dialog.ShowFilterFileType = true;
-    dialog.FilterExtensionGeneral = "txt,csv,log";
-    dialog.FilterExtensionCurrent = "txt";
+    testing::showEveryFilter(dialog);
     whenModalOpens([](QWidget *w) {
         ASSERT_TRUE(waitFor([w] { return w->isActiveWindow(); }));
         EXPECT_GE(w->width(), 700);
