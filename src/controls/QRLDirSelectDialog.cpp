@@ -116,7 +116,7 @@ void TDirSelectDialog::buildWindow()
     m_form = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                       Qt::WindowCloseButtonHint);
     m_form->setObjectName("DirSelectDialog");
-    m_form->setLayoutDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    m_form->setLayoutDirection(BiDiMode);
     m_form->setMinimumSize(400, ShowFilterFileType ? 540 : 390);
     QSize size(400, 570);
     if (const QScreen *screen = QApplication::primaryScreen())

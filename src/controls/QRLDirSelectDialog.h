@@ -78,7 +78,8 @@ public:
     void SetSelectedDir(const std::string &AValue) { m_selectedDir = AValue; }
     const TStrArray &SelectedDirs() const { return m_selectedDirs; }
 
-    bool RightToLeft = false;
+    // Right to left mirrors the layout: the filters go to the left, the buttons swap sides.
+    Qt::LayoutDirection BiDiMode = Qt::LeftToRight;
     TDirSelectDialogFilterOptions FilterOptions;
 
     std::string StrCaption;

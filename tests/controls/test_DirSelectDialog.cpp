@@ -327,6 +327,26 @@ TEST(DirSelectDialog, AllFileTypesCheckedGiveAll)
     EXPECT_EQ(dialog.FilterFileType, "all");
 }
 
+TEST(DirSelectDialog, RightToLeftPutsTheFiltersLeftOfTheTree)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        TDirSelectDialog dialog(true);
+        testing::showEveryFilter(dialog);
+        dialog.BiDiMode = direction;
+        int filterX = 0, treeX = 0, okX = 0, cancelX = 0;
+        whenModalOpens([&](QWidget *w) {
+            filterX = check(w, "Match Case")->mapTo(w, QPoint()).x();
+            treeX = tree(w)->mapTo(w, QPoint()).x();
+            okX = button(w, "OK")->mapTo(w, QPoint()).x();
+            cancelX = button(w, "Cancel")->mapTo(w, QPoint()).x();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        dialog.Execute();
+        EXPECT_EQ(filterX < treeX, direction == Qt::RightToLeft);
+        EXPECT_EQ(okX > cancelX, direction == Qt::RightToLeft);
+    }
+}
+
 TEST(DirSelectDialog, EveryControlHasAName)
 {
     // Extensions chosen from a list, then typed into an edit.
