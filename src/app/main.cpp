@@ -6,6 +6,7 @@
 #include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActions.h"
 #include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/ApplicationIcon.h"
 #include "framework/QORProgObj.h"
 #include "lang/SprResGlobal.h"
 #include "platform/cups/CupsPrinters.h"
@@ -43,6 +44,8 @@ int main(int argc, char **argv)
 
     PrepareBatchModePlatform(argc, argv, true);
     QApplication app(argc, argv);
+    // The tray icon, the chooser and the icon image copy it when they are made.
+    QApplication::setWindowIcon(LoadApplicationIcon());
     QRLHotKeyObjects::TX11HotKeyObj hotKeys;
     TX11KeyboardLayout layout;
     TPosixProcessLauncher launcher;
