@@ -14,6 +14,7 @@
 #include "platform/dbus/DBusFileManagerFolders.h"
 #include "platform/posix/PosixProcessLauncher.h"
 #include "platform/posix/PosixShellOpen.h"
+#include "platform/posix/XdgSystemIntegration.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
@@ -54,6 +55,10 @@ int main(int argc, char **argv)
     TCurlDownloader downloader;
     TCupsPrinters printers;
     TX11KeyboardInput keyboard;
+    std::vector<std::pair<int32_t, std::string>> icons;
+    for (const int32_t size : ApplicationIconSizes())
+        icons.emplace_back(size, ApplicationIconPNG(size));
+    TXdgSystemIntegration integration(kApplicationIconName, std::move(icons));
     QRLHotKeyActions::TActionServices services;
     services.Launcher = &launcher;
     services.Shell = &shell;
@@ -65,6 +70,7 @@ int main(int argc, char **argv)
     TDBusFileManagerFolders fileManagerFolders({}, 500, x11::focusedWindowID);
     Tprog prog(hotKeys, layout, services);
     prog.HotKeyActions().SetFileManagerFolders(&fileManagerFolders);
+    prog.SP->SystemIntegration = &integration;
     prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed)
