@@ -8,6 +8,9 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -55,13 +58,34 @@ QRadioButton *radio(QWidget *AParent, const char *AName, int32_t ATextNumber, bo
     return result;
 }
 
-void applyCommonFormSettings(QDialog &ADialog, int32_t AMinimumWidth)
+// Sized to its contents, at least AMinimumWidth wide, not resizable.
+void applyCommonFormSettings(QDialog &ADialog, QWidget *AClient, int32_t AMinimumWidth)
 {
     ADialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);
-    ADialog.setMinimumWidth(AMinimumWidth);
+    const QMargins margins = ADialog.layout()->contentsMargins();
+    AClient->setMinimumWidth(AMinimumWidth - margins.left() - margins.right());
     ADialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// A status label asks for no width of its own; it gets the width of its widest line, so a
+// long program path is shown whole.
+void fitWidth(TColumnLabel *ALabel)
+{
+    QFont bold = ALabel->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const TIntArray lefts = ALabel->ColumnLefts();
+    int width = 0;
+    for (const TStrArray &row : ALabel->Cells())
+        for (size_t column = 0; column < row.size() && column < lefts.size(); ++column) {
+            std::string text = row[column];
+            if (text.rfind("\\", 0) == 0 && text.find(' ') != std::string::npos)
+                text = text.substr(text.find(' ') + 1);
+            width = std::max(width, lefts[column] + metrics.horizontalAdvance(toQString(text)));
+        }
+    ALabel->setMinimumWidth(width + 4);
 }
 
 // Only an OK button: information on success, an error otherwise.
@@ -166,7 +190,7 @@ TSystemIntegrationAutostartDialog::TSystemIntegrationAutostartDialog(
     connect(save, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(pa_bottom);
-    applyCommonFormSettings(*this, 450);
+    applyCommonFormSettings(*this, pa_client, 450);
 }
 
 TSystemIntegrationAutoStartOption TSystemIntegrationAutostartDialog::GetSelectedAutostartOption() const
@@ -271,7 +295,7 @@ TSystemIntegrationFileAssociationsDialog::TSystemIntegrationFileAssociationsDial
     bt_close->setDefault(true);
     bar->addWidget(bt_close);
     connect(bt_close, &QPushButton::clicked, this, &QDialog::accept);
-    applyCommonFormSettings(*this, 400);
+    applyCommonFormSettings(*this, pa_client, 400);
 }
 
 TSystemIntegrationFileAssociationsDialog::~TSystemIntegrationFileAssociationsDialog()
@@ -306,9 +330,14 @@ void TSystemIntegrationFileAssociationsDialog::RefreshFileAssociationRow(int32_t
         caption += kNegative + GlobalText(kTxtAssociatedWithAnotherProgram) + kLineBreak + " \t" +
                    current;
     }
+    // The pressed button disappears: the keyboard focus moves to the row's other one.
+    const bool hadFocus = row.AssociateButton->hasFocus() || row.DeleteButton->hasFocus();
     row.AssociateButton->setVisible(!associated);
     row.DeleteButton->setVisible(associated);
+    if (hadFocus)
+        (associated ? row.DeleteButton : row.AssociateButton)->setFocus();
     row.StatusLabel->SetCaption(caption);
+    fitWidth(row.StatusLabel);
 }
 
 void TSystemIntegrationFileAssociationsDialog::AssociateButtonClick(QObject *Sender)
@@ -393,7 +422,7 @@ TSystemIntegrationContextMenuDialog::TSystemIntegrationContextMenuDialog(
             &TSystemIntegrationContextMenuDialog::ButtonSendToMenuAddClick);
     connect(bt_sendto_remove, &QPushButton::clicked, this,
             &TSystemIntegrationContextMenuDialog::ButtonSendToMenuRemoveClick);
-    applyCommonFormSettings(*this, 400);
+    applyCommonFormSettings(*this, pa_client, 400);
     RefreshStatusInGUI();
 }
 
@@ -405,6 +434,7 @@ void TSystemIntegrationContextMenuDialog::RefreshStatusInGUI()
     cl_sendto->SetCaption(GlobalText(kTxtStatus) + ": \t" +
                           (active ? kPositive + GlobalText(kTxtActive)
                                   : kNegative + GlobalText(kTxtInactive)));
+    fitWidth(cl_sendto);
     // The button that was pressed turns off: the keyboard focus moves to the other one.
     const bool hadFocus = bt_sendto_add->hasFocus() || bt_sendto_remove->hasFocus();
     bt_sendto_add->setEnabled(!active);

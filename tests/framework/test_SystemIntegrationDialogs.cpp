@@ -70,8 +70,9 @@ std::string accessibleName(QWidget *AWidget)
 void expectNamedControls(QWidget *ADialog)
 {
     for (QWidget *control : ADialog->findChildren<QWidget *>()) {
-        if (is<QPushButton>(control) || is<QRadioButton>(control) || is<TColumnLabel>(control))
+        if (is<QPushButton>(control) || is<QRadioButton>(control) || is<TColumnLabel>(control)) {
             EXPECT_FALSE(accessibleName(control).empty()) << control->objectName().toStdString();
+        }
     }
 }
 
