@@ -3,6 +3,7 @@
 #include "base/QRLBasic.h"
 #include "base/Utf8.h"
 #include "docs/FileSaver.h"
+#include "docs/QRLDocDOM.h"
 #include "platform/posix/DesktopEntry.h"
 #include "platform/posix/Spawn.h"
 
@@ -213,21 +214,6 @@ std::string autostartFile(const std::string &AName, bool AAllUsers)
 }
 
 // ---- file types ----
-
-std::string xmlEscape(const std::string &AText)
-{
-    std::string escaped;
-    for (const char c : AText) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
 
 // An extension that can stand in a glob, an XML attribute and a file name unchanged.
 bool usableExtension(const std::string &AExtension)
@@ -619,7 +605,7 @@ bool TXdgSystemIntegration::RegisterFileAssociation(const std::string &AExtensio
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
         "  <mime-type type=\"" + type + "\">\n"
-        "    <comment>" + xmlEscape(ATypeName) + "</comment>\n"
+        "    <comment>" + EscapeXmlText(ATypeName, false) + "</comment>\n"
         "    <glob pattern=\"*" + AExtension + "\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n";
