@@ -135,7 +135,9 @@ TEST_F(SystemIntegrationDialogsX11, FileTypeAssociatedAndRemovedWithTheKeyboard)
             closeReport("file-associations-report.png", &associated);
             type(Qt::Key_Space);
             QTRY_VERIFY_WITH_TIMEOUT(!associated.empty(), 30000);
-            // The window manager gives the dialog back its focus after the report.
+            // A window manager gives the dialog back its focus after the report; the test
+            // server may run without one.
+            d->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d, 30000));
             QTest::qWait(200);
             keepPicture(d, "file-associations-done.png");
@@ -144,6 +146,7 @@ TEST_F(SystemIntegrationDialogsX11, FileTypeAssociatedAndRemovedWithTheKeyboard)
             closeReport("file-associations-deleted.png", &deleted);
             type(Qt::Key_Space);
             QTRY_VERIFY_WITH_TIMEOUT(!deleted.empty(), 30000);
+            d->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d, 30000));
             EXPECT_EQ(QApplication::focusWidget(), d->Rows()[0].AssociateButton);
             type(Qt::Key_Escape);
