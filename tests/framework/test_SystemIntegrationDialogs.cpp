@@ -215,6 +215,9 @@ TEST_F(SystemIntegrationDialogs, AllUsersNeedsRootAndSaysWhy)
     EXPECT_EQ(fromQString(reason->text()), GlobalText(kTxtCurrentlyThisProgramIs));
     EXPECT_TRUE(dialog.rb_currentuser->isChecked());
     expectNamedControls(&dialog);
+    if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+        dialog.grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") +
+                           "/autostart-dialog-user.png");
     m_system.Admin = true;
     TSystemIntegrationAutostartDialog asRoot(m_system, "Zarnic", kProgram, 7, 0);
     EXPECT_TRUE(asRoot.rb_allusers->isEnabled());
