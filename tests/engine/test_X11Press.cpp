@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -169,13 +170,84 @@ TEST_F(X11Press, NestedListAndBack)
 {
     const int32_t h = addHotKey(3, kVkF9, {"parent", "child", "sibling"});
     engine.HotKeys[h].ActionLists[1].Parent = 0;
-    // Enter on the parent runs it and shows its child; Backspace returns; Down, Enter picks the
-    // sibling.
-    whenChooserHasFocus({{XK_Return}, {XK_BackSpace}, {XK_Down}, {XK_Return}});
+    // Enter on the parent runs it and shows its child; Backspace returns with no row selected;
+    // Down selects the parent, Down again the sibling, Enter picks it.
+    whenChooserHasFocus({{XK_Return}, {XK_BackSpace}, {XK_Down}, {XK_Down}, {XK_Return}});
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
     EXPECT_TRUE(waitFor([&] { return written("sibling"); }));
     EXPECT_TRUE(written("parent"));
     EXPECT_FALSE(written("child"));
+}
+
+// The title the window manager and other programs read from the window.
+std::string nativeTitle(QWidget &window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, static_cast<Window>(window.winId()),
+                           XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count,
+                           &after, &data) == Success &&
+        data)
+        title.assign(reinterpret_cast<char *>(data), count);
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return title;
+}
+
+TEST_F(X11Press, TheChooserIsCaptionedWithTheHotKeysNameAlone)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName("Zarnic");
+    const int32_t h = addHotKey(2, kVkF9, {"first"});
+    engine.HotKeys[h].Name = "Pictures ✓";
+    std::string seen;
+    engine.showChooser = [&](TActionListWindow &w) {
+        w.show();
+        seen = nativeTitle(w);
+        return static_cast<int32_t>(QDialog::Rejected);
+    };
+    engine.ShowActionListWindow(h);
+    QWidget other;
+    other.setWindowTitle("Other");
+    other.winId();
+    EXPECT_EQ(seen, "Pictures ✓");
+    EXPECT_EQ(nativeTitle(other), "Other \u2014 Zarnic") << "other windows keep the name";
+    QGuiApplication::setApplicationDisplayName(displayName);
+}
+
+TEST_F(X11Press, AChooserDestroyedByAnotherProgramLetsTheNextPressOpenOne)
+{
+    addHotKey(2, kVkF9, {"first", "second"});
+    // Another client destroys the chooser's window; the press after it opens a new chooser.
+    QTimer watcher;
+    unsigned long destroyed = 0;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<TActionListWindow *>(QApplication::activeModalWidget());
+        if (!chooser || destroyed || !chooser->isVisible())
+            return;
+        destroyed = static_cast<unsigned long>(chooser->winId());
+        Display *other = XOpenDisplay(nullptr);
+        XDestroyWindow(other, destroyed);
+        XCloseDisplay(other);
+    });
+    watcher.start(50);
+    typist.type({XK_Control_L, XK_Shift_L, XK_F9});
+    ASSERT_TRUE(waitFor([&] { return destroyed != 0; }, 30000));
+    EXPECT_TRUE(waitFor([&] { return !engine.ActionListWindowOpen; }, 30000))
+        << "the chooser still counts as open";
+    watcher.stop();
+    whenChooserHasFocus({{XK_Down}, {XK_Return}});
+    typist.type({XK_Control_L, XK_Shift_L, XK_F9});
+    EXPECT_TRUE(waitFor([&] { return written("second"); }, 30000));
+    EXPECT_FALSE(written("first"));
 }
 
 TEST_F(X11Press, TypeOneTakesItsFolderFromTheFileManagerOverDBus)
