@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -223,17 +225,85 @@ TEST_F(X11Press, TheChooserIsCaptionedWithTheHotKeysNameAlone)
     QGuiApplication::setApplicationDisplayName(displayName);
 }
 
+// A window manager on the test's display for the length of a test (openbox), unless one runs
+// already. Its marks on the root window go with it, so later tests see a display without one.
+class WindowManager
+{
+public:
+    WindowManager()
+    {
+        if (managed())
+            return;
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start("openbox", {"--sm-disable"});
+        if (m_process.waitForStarted(5000))
+            waitFor(managed, 30000);
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        Display *display = XOpenDisplay(nullptr);
+        for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"})
+            XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False));
+        XCloseDisplay(display);
+    }
+
+    static bool managed()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data);
+        const bool found = data && count == 1;
+        if (data)
+            XFree(data);
+        XCloseDisplay(display);
+        return found;
+    }
+
+private:
+    QProcess m_process;
+};
+
 TEST_F(X11Press, AChooserDestroyedByAnotherProgramLetsTheNextPressOpenOne)
 {
+    // Under a window manager Qt is not told that its window is gone.
+    WindowManager windowManager;
+    ASSERT_TRUE(WindowManager::managed()) << "needs openbox";
     addHotKey(2, kVkF9, {"first", "second"});
     // Another client destroys the chooser's window; the press after it opens a new chooser.
     QTimer watcher;
     unsigned long destroyed = 0;
+    QElapsedTimer since;
+    bool forced = false;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         auto *chooser = qobject_cast<TActionListWindow *>(QApplication::activeModalWidget());
-        if (!chooser || destroyed || !chooser->isVisible())
+        if (!chooser || !chooser->isVisible())
             return;
+        if (destroyed) {
+            // Still running its modal loop long after: end it, so that the test fails rather
+            // than waits forever.
+            if (since.elapsed() > 30000) {
+                forced = true;
+                chooser->reject();
+            }
+            return;
+        }
         destroyed = static_cast<unsigned long>(chooser->winId());
+        since.start();
         Display *other = XOpenDisplay(nullptr);
         XDestroyWindow(other, destroyed);
         XCloseDisplay(other);
@@ -241,9 +311,9 @@ TEST_F(X11Press, AChooserDestroyedByAnotherProgramLetsTheNextPressOpenOne)
     watcher.start(50);
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
     ASSERT_TRUE(waitFor([&] { return destroyed != 0; }, 30000));
-    EXPECT_TRUE(waitFor([&] { return !engine.ActionListWindowOpen; }, 30000))
-        << "the chooser still counts as open";
+    EXPECT_TRUE(waitFor([&] { return !engine.ActionListWindowOpen; }, 30000));
     watcher.stop();
+    EXPECT_FALSE(forced) << "the destroyed chooser still counted as open";
     whenChooserHasFocus({{XK_Down}, {XK_Return}});
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
     EXPECT_TRUE(waitFor([&] { return written("second"); }, 30000));
