@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -249,6 +250,13 @@ TEST(InputDialog, TheEditableComboStartsAtItsPresetAndEnterConfirms)
             EXPECT_EQ(combo->currentText(), c.preset) << c.tag;
             EXPECT_EQ(combo->lineEdit()->selectedText(), c.preset) << c.tag;
             EXPECT_EQ(dialog->findChild<QLabel *>()->buddy(), combo) << c.tag;
+            // A screen reader names the field by the label it is labelled by.
+            QAccessibleInterface *field = QAccessible::queryAccessibleInterface(combo);
+            ASSERT_TRUE(field);
+            QStringList labels;
+            for (const auto &[other, relation] : field->relations(QAccessible::Label))
+                labels << other->text(QAccessible::Name);
+            EXPECT_EQ(labels, QStringList{"Target Folder:"}) << c.tag;
             QTest::keyClicks(combo->lineEdit(), c.typed);
             QTest::keyClick(combo->lineEdit(), Qt::Key(c.key));
         });
