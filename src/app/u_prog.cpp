@@ -61,6 +61,13 @@ QColor colorOf(uint32_t color)
 const QColor kGrey(128, 128, 128);
 const QColor kSilver(192, 192, 192);
 
+// The second line of a HotKey row: its key combination in the engine's language.
+std::string rowKeyText(const THotKeyActionsObjSpr &engine, const THotKeyRec &hotKey)
+{
+    return GetHotKeyDisplayText(engine.keyboardLayout(), hotKey.VKMod, hotKey.VKKey,
+                                engine.Texts.Language);
+}
+
 // One HotKey per row: the name, and below it the key combination.
 class HotKeyRowDelegate final : public QStyledItemDelegate
 {
@@ -92,10 +99,8 @@ public:
             painter->setPen(hotKey.Active ? QColor(Qt::black) : kGrey);
             painter->drawText(r.left() + 8, r.top() + 8 + ascent, toQString(hotKey.Name));
             painter->setPen(hotKey.Active ? kGrey : kSilver);
-            painter->drawText(
-                r.left() + 8, r.top() + scaled(25) + ascent,
-                toQString(GetHotKeyDisplayText(m_engine.keyboardLayout(), hotKey.VKMod,
-                                               hotKey.VKKey, m_engine.Texts.Language)));
+            painter->drawText(r.left() + 8, r.top() + scaled(25) + ascent,
+                              toQString(rowKeyText(m_engine, hotKey)));
         }
         painter->restore();
     }
@@ -156,7 +161,7 @@ void replaceAll(std::string &text, const std::string &from, const std::string &t
 
 } // namespace
 
-std::string ActionParamDisplayText(const std::string &AParam)
+std::string ActionParamDisplayText(int32_t AActionType, const std::string &AParam)
 {
     std::string text = AParam;
     if (text.find('%') != std::string::npos) {
@@ -169,7 +174,8 @@ std::string ActionParamDisplayText(const std::string &AParam)
             replaceAll(text, name, txt(number));
     }
     int64_t n = 0;
-    if (text.size() < 7 && wholeNumber(text, n)) {
+    // Only a wait is a time; a number elsewhere is a name or a text.
+    if (AActionType == kActionTypeWait && text.size() < 7 && wholeNumber(text, n)) {
         if (n < 1000)
             return std::to_string(n) + " " + txt(n == 1 ? 494 : 495);
         if (n % 1000 == 0)
@@ -241,6 +247,26 @@ void Tprog::buildWindow()
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+
+    // The three views side by side, then the buttons below them from left to right.
+    QWidget *const chain[] = {lb_hotkeylist, tv_actionlist,    lv_actions,
+                              bt_newhotkey,  bt_newactionlist, bt_addaction};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+// The rows are painted from the engine; a screen reader reads the same two lines from here.
+void Tprog::refreshHotKeyRowTexts()
+{
+    for (int32_t i = 0; i < lb_hotkeylist->count(); ++i) {
+        QListWidgetItem *item = lb_hotkeylist->item(i);
+        if (!m_hotKeyActions->IsValidHotKeyIndex(i))
+            continue;
+        const THotKeyRec &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(i)];
+        item->setData(Qt::AccessibleTextRole, toQString(hotKey.Name));
+        item->setData(Qt::AccessibleDescriptionRole,
+                      toQString(rowKeyText(*m_hotKeyActions, hotKey)));
+    }
 }
 
 QWidget *Tprog::buildIntro()
@@ -287,6 +313,7 @@ QWidget *Tprog::buildLeftSide()
     lb_hotkeylist->setObjectName("lb_hotkeylist");
     lb_hotkeylist->setItemDelegate(new HotKeyRowDelegate(*m_hotKeyActions, lb_hotkeylist));
     lb_hotkeylist->setUniformItemSizes(true);
+    la_hotkeylist_title->setBuddy(lb_hotkeylist);
     bt_newhotkey = new QPushButton(left);
     layout->addWidget(la_hotkeylist_title);
     layout->addWidget(lb_hotkeylist, 1);
@@ -336,6 +363,7 @@ QWidget *Tprog::buildRightSide()
     la_actionlists_title = boldLabel(pa_prog_client_lists_actionlists_client);
     tv_actionlist = new TVirtualIDTreeView(pa_prog_client_lists_actionlists_client);
     tv_actionlist->setObjectName("tv_actionlist");
+    la_actionlists_title->setBuddy(tv_actionlist);
     treeClient->addWidget(la_actionlists_title);
     treeClient->addWidget(tv_actionlist, 1);
     bt_newactionlist = new QPushButton(pa_prog_client_lists_actionlists);
@@ -352,6 +380,7 @@ QWidget *Tprog::buildRightSide()
     la_actions_title = boldLabel(pa_prog_client_lists_actions_client);
     lv_actions = new TVirtualListView(pa_prog_client_lists_actions_client);
     lv_actions->setObjectName("lv_actions");
+    la_actions_title->setBuddy(lv_actions);
     actionClient->addWidget(la_actions_title);
     actionClient->addWidget(lv_actions, 1);
     bt_addaction = new QPushButton(pa_prog_client_lists_actions);
@@ -360,6 +389,9 @@ QWidget *Tprog::buildRightSide()
 
     splitter_actionlists->addWidget(pa_prog_client_lists_actionlists);
     splitter_actionlists->addWidget(pa_prog_client_lists_actions);
+    // The splitter lowers each panel it takes; a screen reader meets the panels in the order of
+    // the widget stack, so the tree goes back in front.
+    pa_prog_client_lists_actionlists->lower();
     splitter_actionlists->setStretchFactor(1, 1);
     layout->addWidget(pa_prog_client_lists, 1);
     layout->addStretch(0);
@@ -391,9 +423,11 @@ void Tprog::setUpViews()
     lv_actions->OnSelectVirtualListItem = [this](QObject *, int32_t ARow, bool, int32_t, int32_t) {
         SelectedActionID = ARow;
     };
-    lv_actions->OnFetchDynamicStrColumnContent = [](QObject *, int32_t, int32_t, int32_t &,
-                                                    std::string &AContent) {
-        AContent = ActionParamDisplayText(AContent);
+    lv_actions->OnFetchDynamicStrColumnContent = [this](QObject *, int32_t AItemIndex, int32_t,
+                                                        int32_t &, std::string &AContent) {
+        const auto &cells = lv_actions->Items[static_cast<size_t>(AItemIndex)].IntCells;
+        AContent = ActionParamDisplayText(cells.empty() ? 0 : static_cast<int32_t>(cells[0]),
+                                          AContent);
     };
     lv_actions->OnRearrangingDone = [this](QObject *) { ApplyActionListOrder(); };
     lv_actions->OnDeletionDone = [this](QObject *) { ApplyActionListOrder(); };

@@ -42,9 +42,11 @@ class THotKeyActionsObjSpr;
 // The selection colour of the program's own lists (red 215, green 235, blue 255).
 inline constexpr uint32_t kSelectionColor = 16772055;
 
+inline constexpr int32_t kActionTypeWait = 22;
+
 // How the action list shows a parameter: placeholders by their names in the current language,
-// small whole numbers as milliseconds or seconds.
-std::string ActionParamDisplayText(const std::string &AParam);
+// the small whole number of a wait as milliseconds or seconds.
+std::string ActionParamDisplayText(int32_t AActionType, const std::string &AParam);
 
 // The main window: the HotKey list, the action-list tree of the selected HotKey and the
 // actions of the selected list, or the welcome panel while there is no HotKey.
@@ -148,6 +150,7 @@ private:
     void rememberSelectedHotKey();
     void resolveSelectedHotKey();
     void showWorkingArea(bool AWorking);
+    void refreshHotKeyRowTexts();
     std::string hotKeyInfoText() const;
 
     void setUpProgObj();

@@ -58,6 +58,7 @@ void Tprog::FillHotKeyList()
         lb_hotkeylist->clear();
         for (int32_t i = 0; i < m_hotKeyActions->Count(); ++i)
             lb_hotkeylist->addItem(QString::number(i));
+        refreshHotKeyRowTexts();
     }
     m_filling = false;
     resolveSelectedHotKey();
@@ -111,6 +112,10 @@ void Tprog::lb_hotkeylistSelectionChange()
     if (m_filling)
         return;
     SelectedHotKeyID = lb_hotkeylist->currentRow();
+    // Tabbing into the list makes its first row current without selecting it; the row shown on
+    // the right is the selected one, for the eye and for a screen reader.
+    if (QListWidgetItem *current = lb_hotkeylist->currentItem())
+        current->setSelected(true);
     rememberSelectedHotKey();
     ShowSelectedHotKey();
 }
@@ -320,13 +325,16 @@ void Tprog::SetLanguage(int32_t ALanguage)
     setCaption(bt_welcome_newhotkey, txt(982) + dots);
     setCaption(bt_autostart, txt(806) + dots);
     la_hotkeylist_title->setText(toQString(txt(976)));
+    lb_hotkeylist->setAccessibleName(la_hotkeylist_title->text());
     lb_hotkeylist->viewport()->update();
     setCaption(bt_newhotkey, txt(982) + dots);
     const int width = bt_newhotkey->fontMetrics().horizontalAdvance(bt_newhotkey->text()) + 26;
     bt_newhotkey->setFixedWidth(std::max(75, width));
     la_actionlists_title->setText(toQString(txt(730)));
+    tv_actionlist->setAccessibleName(la_actionlists_title->text());
     setCaption(bt_newactionlist, txt(731) + dots);
     la_actions_title->setText(toQString(txt(727)));
+    lv_actions->setAccessibleName(la_actions_title->text());
     setCaption(bt_addaction, txt(744) + dots);
     lv_actions->SetColumnCaption(vlvColCustomInt, 0, txt(726));
     lv_actions->SetColumnCaption(vlvColCustomInt, 1, txt(379));
@@ -335,6 +343,7 @@ void Tprog::SetLanguage(int32_t ALanguage)
 
     m_hotKeyActions->SetLanguage(ALanguage);
     m_hotKeyActions->fillProgramTexts();
+    refreshHotKeyRowTexts();
     RefreshView();
     RefreshActionDisplayNames();
 }

@@ -238,8 +238,14 @@ int64_t UTF8CharCount(std::string_view Text);
 bool IsCombiningMark(uint32_t CodePoint);
 std::string TrimCharSet(std::string_view Text, const TCharSet &CharSet);
 std::string TrimRightCharSet(std::string_view Text, const TCharSet &CharSet);
+// Removes the characters below 33 (spaces, tabs, line breaks, other control characters) at
+// both ends.
+std::string TrimControlAndSpace(std::string_view Text);
 std::string CollapseWhitespace(std::string_view Text);
 std::string CollapseSpaces(std::string_view Text);
+// Only the letters a to z change case; every other byte stays as it is.
+std::string AsciiUpperCase(std::string_view Text);
+std::string AsciiLowerCase(std::string_view Text);
 std::string CollapseRepeatedChar(std::string_view Text, char Ch);
 std::string NormalizeWhitespace(std::string_view Text, bool LineBreaks, bool Spaces, bool Tabs);
 std::string ReplaceCharsAbove(std::string_view Text, uint32_t MaxCodePoint,

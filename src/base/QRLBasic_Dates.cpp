@@ -289,15 +289,6 @@ const Placeholder kPlaceholders[] = {
 };
 constexpr size_t kFileNamePlaceholders = std::size(kPlaceholders) - 2;
 
-std::string asciiUpper(std::string_view s)
-{
-    std::string out(s);
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 // Truncates toward zero; NaN gives 0 and values beyond 64 bits stop at the limit.
 int64_t truncToInt64(double v)
 {
@@ -504,7 +495,7 @@ std::string ExpandDatePlaceholders(std::string_view Text, bool ForFileName, doub
     std::string result(Text);
     if (Text.find('%') == std::string_view::npos)
         return result;
-    const std::string upper = asciiUpper(Text);
+    const std::string upper = AsciiUpperCase(Text);
     const DateFields fields = decodeDateTime(DateTime);
     const size_t count = ForFileName ? kFileNamePlaceholders : std::size(kPlaceholders);
     for (size_t i = 0; i < count; ++i) {

@@ -255,6 +255,17 @@ std::string TrimCharSet(std::string_view Text, const TCharSet &CharSet)
     return TrimRightCharSet(Text.substr(a), CharSet);
 }
 
+std::string TrimControlAndSpace(std::string_view Text)
+{
+    size_t a = 0;
+    size_t b = Text.size();
+    while (a < b && static_cast<unsigned char>(Text[a]) < 33)
+        ++a;
+    while (b > a && static_cast<unsigned char>(Text[b - 1]) < 33)
+        --b;
+    return std::string(Text.substr(a, b - a));
+}
+
 std::string TrimRightCharSet(std::string_view Text, const TCharSet &CharSet)
 {
     size_t b = Text.size();
@@ -297,6 +308,24 @@ std::string CollapseRepeatedChar(std::string_view Text, char Ch)
 std::string CollapseSpaces(std::string_view Text)
 {
     return CollapseRepeatedChar(Text, ' ');
+}
+
+std::string AsciiUpperCase(std::string_view Text)
+{
+    std::string out(Text);
+    for (char &c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string AsciiLowerCase(std::string_view Text)
+{
+    std::string out(Text);
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 std::string NormalizeWhitespace(std::string_view Text, bool LineBreaks, bool Spaces, bool Tabs)

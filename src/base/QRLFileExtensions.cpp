@@ -31,24 +31,6 @@ constexpr std::array kFileTypes{
     ExtType{"WMV", 3},   ExtType{"XLS", 5},  ExtType{"XLSX", 5},
 };
 
-std::string asciiUpper(std::string_view S)
-{
-    std::string out(S);
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string asciiLower(std::string_view S)
-{
-    std::string out(S);
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string joinPatterns(const TStrArray &Extensions)
 {
     std::string out;
@@ -56,7 +38,7 @@ std::string joinPatterns(const TStrArray &Extensions)
         if (i > 0)
             out += ';';
         out += "*.";
-        out += asciiLower(Extensions[i]);
+        out += AsciiLowerCase(Extensions[i]);
     }
     return out;
 }
@@ -65,7 +47,7 @@ std::string joinPatterns(const TStrArray &Extensions)
 
 int32_t FileTypeOfExtension(std::string_view Ext)
 {
-    const std::string key = asciiUpper(Ext);
+    const std::string key = AsciiUpperCase(Ext);
     auto it = std::lower_bound(kFileTypes.begin(), kFileTypes.end(), key,
                                [](const ExtType &e, const std::string &k) { return e.Ext < k; });
     if (it != kFileTypes.end() && it->Ext == key)
@@ -98,7 +80,7 @@ std::string FileTypeFilterText(std::string_view Name, const TStrArray &Extension
 
 std::string FileDialogFilterEntry(std::string_view Name, std::string_view Ext)
 {
-    const std::string pattern = "*." + asciiLower(Ext);
+    const std::string pattern = "*." + AsciiLowerCase(Ext);
     return std::string(Name) + " (" + pattern + ")|" + pattern;
 }
 

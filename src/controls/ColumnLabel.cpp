@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace zarnic {
@@ -40,10 +42,39 @@ CellLook formattedCell(const std::string &ACell)
     return look;
 }
 
+// The painted table is a label to a screen reader, named by its rows.
+class ColumnLabelAccessible final : public QAccessibleWidget
+{
+public:
+    explicit ColumnLabelAccessible(TColumnLabel *ALabel)
+        : QAccessibleWidget(ALabel, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text AText) const override
+    {
+        if (AText == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return toQString(static_cast<const TColumnLabel *>(widget())->ReadingText());
+        return QAccessibleWidget::text(AText);
+    }
+};
+
+QAccessibleInterface *columnLabelAccessible(const QString &AClassName, QObject *AObject)
+{
+    if (AClassName == QLatin1String(TColumnLabel::staticMetaObject.className()))
+        return new ColumnLabelAccessible(static_cast<TColumnLabel *>(AObject));
+    return nullptr;
+}
+
 } // namespace
 
 TColumnLabel::TColumnLabel(QWidget *AParent) : QWidget(AParent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(columnLabelAccessible);
+        return true;
+    }();
+    (void)installed;
     SetCaption(std::string());
 }
 
@@ -66,6 +97,10 @@ void TColumnLabel::SetCaption(const std::string &AValue)
     }
     applyAutoSize();
     update();
+    if (QAccessible::isActive() && accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TColumnLabel::SetFormattingEnabled(bool AValue)
@@ -134,6 +169,27 @@ TIntArray TColumnLabel::ColumnLefts() const
     for (size_t c = 1; c < columns; ++c)
         lefts[c] = lefts[c - 1] + widths[c - 1];
     return lefts;
+}
+
+std::string TColumnLabel::ReadingText() const
+{
+    std::string text;
+    for (const TStrArray &row : m_cells) {
+        std::string head, rest;
+        for (size_t c = 0; c < row.size(); ++c) {
+            const std::string cell = m_formattingEnabled ? formattedCell(row[c]).text : row[c];
+            if (cell.empty())
+                continue;
+            if (c == 0)
+                head = cell;
+            else
+                rest += (rest.empty() ? "" : ", ") + cell;
+        }
+        const std::string line = head.empty() || rest.empty() ? head + rest : head + ": " + rest;
+        if (!line.empty())
+            text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
 }
 
 void TColumnLabel::paintEvent(QPaintEvent *)

@@ -30,6 +30,9 @@ public:
     const TBooleanArray2D &SpanMarks() const { return m_spanMarks; }
     // The left edge of every column position, as painting places the cells.
     TIntArray ColumnLefts() const;
+    // What a screen reader reads: one line per row, its first cell, ": " and the other cells,
+    // as in "Keyboard Shortcut: CTRL + F5".
+    std::string ReadingText() const;
 
     QSize sizeHint() const override;
 

@@ -5,6 +5,7 @@
 #include "platform/QtText.h"
 #include "platform/x11/X11Windows.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QCursor>
 #include <QFontMetrics>
@@ -154,6 +155,7 @@ TActionListWindow::TActionListWindow(THotKeyActionsObj &Engine, int32_t HotKeyIn
 
     pa_mitte = rawPanel(this, new QVBoxLayout, 0);
     lb_actionlist = new QListWidget(pa_mitte);
+    lb_actionlist->setAccessibleName(hotKey ? toQString(hotKey->Name) : QString());
     lb_actionlist->setFrameShape(QFrame::NoFrame);
     lb_actionlist->setUniformItemSizes(true);
     // The automatic height alone decides how tall the rows' area is, down to no row at all.
@@ -208,6 +210,7 @@ void TActionListWindow::buildFolderPanel(bool alwaysShow)
         ed_targetdir = new QLineEdit(folders.empty() ? QString() : toQString(folders[0]), pa_oben);
         box->addSpacing(7);
         box->addWidget(ed_targetdir);
+        la_targetdir->setBuddy(ed_targetdir);
     } else {
         TargetDirMode = 2;
         cb_targetdir = new QComboBox(pa_oben);
@@ -220,6 +223,9 @@ void TActionListWindow::buildFolderPanel(bool alwaysShow)
             cb_targetdir->setEditText(toQString(foreground));
         box->addSpacing(7);
         box->addWidget(cb_targetdir);
+        la_targetdir->setBuddy(cb_targetdir);
+        // Its edit is a child of its own to a screen reader; no label points at it.
+        cb_targetdir->lineEdit()->setAccessibleName(la_targetdir->text());
     }
 }
 
@@ -236,6 +242,7 @@ void TActionListWindow::ShowLevel(int32_t ParentIndex)
                 continue;
             Rows.push_back({i, Engine.HasChildActionLists(m_hotKeyIndex, i), lists[i].Name});
             auto *item = new QListWidgetItem(lb_actionlist);
+            item->setData(Qt::AccessibleTextRole, toQString(lists[i].Name));
             item->setSizeHint(QSize(0, ItemHeight));
         }
     }
@@ -368,8 +375,23 @@ void TActionListWindow::selectFirstRow()
     }
 }
 
+// The list takes the focus with its row already chosen, so nothing told a screen reader which
+// row that is; say it once the list's own focus news is out.
+void TActionListWindow::announceCurrentRow()
+{
+    const int row = lb_actionlist->currentRow();
+    if (!lb_actionlist->hasFocus() || row < 0)
+        return;
+    QAccessibleEvent focus(lb_actionlist, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
+}
+
 bool TActionListWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lb_actionlist && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(this, &TActionListWindow::announceCurrentRow,
+                                  Qt::QueuedConnection);
     if (watched == lb_actionlist && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

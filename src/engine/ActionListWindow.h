@@ -83,6 +83,7 @@ private:
     void buildFolderPanel(bool alwaysShow);
     void FormShowProc();
     void selectFirstRow();
+    void announceCurrentRow();
     QMargins currentFrame() const;
     void placeWindow();
 

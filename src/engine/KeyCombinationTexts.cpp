@@ -267,6 +267,14 @@ bool ParseHotKeyToken(const TKeyboardLayout &Layout, const std::string &Token, i
     return Modifiers >= 1 && VK >= 1;
 }
 
+void FoldShiftIntoModifiers(int32_t &Modifiers, int32_t &VK)
+{
+    if ((VK >> 8) != 1)
+        return;
+    VK &= 0xFF;
+    Modifiers |= 4;
+}
+
 TStrArray GetModifierDisplayTexts(int32_t Language)
 {
     TStrArray texts;

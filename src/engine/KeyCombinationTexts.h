@@ -36,6 +36,10 @@ std::string GetHotKeyToken(const TKeyboardLayout &Layout, int32_t Modifiers, int
 bool ParseHotKeyToken(const TKeyboardLayout &Layout, const std::string &Token, int32_t &Modifiers,
                       int32_t &VK);
 
+// The combination as the system registers it: a key 0x100..0x1FF (typed with SHIFT) becomes
+// the plain key with SHIFT among the modifiers. Other values stay as they are.
+void FoldShiftIntoModifiers(int32_t &Modifiers, int32_t &VK);
+
 TStrArray GetModifierDisplayTexts(int32_t Language);
 TStrArray GetKeyDisplayNames(int32_t Language, bool Letters, bool Digits, bool Punctuation,
                              bool SpecialKeys, bool NumPad, bool FunctionKeys);

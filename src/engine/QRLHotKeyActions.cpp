@@ -24,16 +24,6 @@ std::string withTrailingSeparator(const std::string &folder)
     return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
 }
 
-std::string trimBlanksAndControls(const std::string &text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 } // namespace
 
 // ---- Record functions ----
@@ -128,6 +118,9 @@ int32_t THotKeyActionsObj::updateHotKey(int32_t index, int32_t vkMod, int32_t vk
 {
     if (!IsValidHotKeyIndex(index))
         return -1;
+    const int32_t holder = IndexOfKeyCombination(vkMod, vkKey);
+    if (holder >= 0 && holder != index)
+        return -1;
     THotKeyRec &hotKey = HotKeys[index];
     if (hotKey.VKMod != 0 && hotKey.VKKey != 0 && (hotKey.VKMod != vkMod || hotKey.VKKey != vkKey))
         HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
@@ -210,9 +203,14 @@ bool THotKeyActionsObj::DeleteHotKeyWithQuestion(int32_t Index, const std::strin
 
 int32_t THotKeyActionsObj::IndexOfKeyCombination(int32_t VKMod, int32_t VKKey) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (HotKeys[i].VKMod == VKMod && HotKeys[i].VKKey == VKKey)
+    // Compared as registered, so two records never share one system registration.
+    FoldShiftIntoModifiers(VKMod, VKKey);
+    for (int32_t i = 0; i < Count(); ++i) {
+        int32_t mod = HotKeys[i].VKMod, key = HotKeys[i].VKKey;
+        FoldShiftIntoModifiers(mod, key);
+        if (mod == VKMod && key == VKKey)
             return i;
+    }
     return -1;
 }
 
@@ -465,7 +463,7 @@ void THotKeyActionsObj::SetHotKeyStorageLocations(const TStrArray &List)
 {
     m_hotKeyStorageLocations.clear();
     for (const std::string &entry : List) {
-        const std::string folder = trimBlanksAndControls(entry);
+        const std::string folder = TrimControlAndSpace(entry);
         if (!folder.empty() && IsExistingDirectory(folder))
             m_hotKeyStorageLocations.push_back(folder);
     }

@@ -1,11 +1,11 @@
 #include "engine/QRLHotKeyActions.h"
 
 #include "framework/QRLRunTimeDialogs.h"
+#include "framework/SaveDialog.h"
 #include "platform/QtText.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -64,10 +64,7 @@ int32_t THotKeyActionsObj::askOverwriteQuestion(const std::string &fileName,
 {
     if (askOverwriteRemember)
         return askOverwriteRemember(fileName, caption);
-    if (!QFileInfo::exists(toQString(fileName)))
-        return mrYes;
-    return QuestionDialog(caption, Texts.StrFileExists + kLineBreak + kLineBreak + fileName, "Yes",
-                          "No", kNulText, "Remember");
+    return AskOverwriteRemember(fileName, caption);
 }
 
 void THotKeyActionsObj::showReport(const std::string &caption, const std::string &text,

@@ -476,7 +476,7 @@ void InputMemoDialog(const std::string &ACaption, const std::string &APrompt,
 int32_t QuestionDialog(const std::string &ACaption, const std::string &AText,
                        const std::string &AYesCaption, const std::string &ANoCaption,
                        const std::string &ACancelCaption, const std::string &ACheckBoxCaption,
-                       bool AShowGlyphs)
+                       bool AShowGlyphs, int32_t ADefaultButton)
 {
     TRunTimeForm form(ACaption);
     TStrArray lines;
@@ -509,9 +509,9 @@ int32_t QuestionDialog(const std::string &ACaption, const std::string &AText,
     QPushButton *yes = form.addButton(
         AYesCaption, mrYes, AShowGlyphs ? "icon_ok_small" : nullptr,
         QRect(rightmost - buttonWidth - kButtonGap - shift, y, buttonWidth, kButtonHeight));
-    yes->setDefault(true);
-    form.addButton(ANoCaption, mrNo, AShowGlyphs ? "icon_cancel_small" : nullptr,
-                   QRect(rightmost - shift, y, buttonWidth, kButtonHeight));
+    QPushButton *no = form.addButton(ANoCaption, mrNo, AShowGlyphs ? "icon_cancel_small" : nullptr,
+                                     QRect(rightmost - shift, y, buttonWidth, kButtonHeight));
+    (ADefaultButton == mrNo ? no : yes)->setDefault(true);
     if (hasCancel)
         form.addButton(ACancelCaption, mrCancel, AShowGlyphs ? "icon_cancel_small" : nullptr,
                        QRect(rightmost, y, buttonWidth, kButtonHeight));
@@ -531,7 +531,7 @@ int32_t QuestionDialog(const std::string &ACaption, const std::string &AText,
 
 int32_t QuestionDialogLCL(const std::string &ACaption, const std::string &AText,
                           const std::string &AYesCaption, const std::string &ANoCaption,
-                          const std::string &ACancelCaption)
+                          const std::string &ACancelCaption, int32_t ADefaultButton)
 {
     QMessageBox box(QMessageBox::Question, toQString(ACaption), plainLines(AText));
     box.setTextFormat(Qt::PlainText);
@@ -544,7 +544,7 @@ int32_t QuestionDialogLCL(const std::string &ACaption, const std::string &AText,
     } else {
         box.setEscapeButton(no);
     }
-    box.setDefaultButton(yes);
+    box.setDefaultButton(ADefaultButton == mrNo ? no : yes);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (clicked == yes)

@@ -60,14 +60,17 @@ void InputMemoDialog(const std::string &ACaption, const std::string &APrompt,
 
 // Yes (6), No (7) or Cancel (2); with the check box ticked, Yes gives 10 and No 9. The none
 // value as Cancel or check-box caption leaves that control out; an empty text does not.
+// ADefaultButton (mrYes or mrNo) is the button that Enter presses.
 int32_t QuestionDialog(const std::string &ACaption, const std::string &AText,
                        const std::string &AYesCaption, const std::string &ANoCaption,
                        const std::string &ACancelCaption = kNulText,
-                       const std::string &ACheckBoxCaption = kNulText, bool AShowGlyphs = true);
+                       const std::string &ACheckBoxCaption = kNulText, bool AShowGlyphs = true,
+                       int32_t ADefaultButton = mrYes);
 // The same question through the platform's own message box: 6, 7 or 2.
 int32_t QuestionDialogLCL(const std::string &ACaption, const std::string &AText,
                           const std::string &AYesCaption, const std::string &ANoCaption,
-                          const std::string &ACancelCaption = kNulText);
+                          const std::string &ACancelCaption = kNulText,
+                          int32_t ADefaultButton = mrYes);
 bool AskYesNo(const std::string &ACaption, const std::string &AText, const std::string &AYesCaption,
               const std::string &ANoCaption, bool AOwnForm);
 int32_t AskYesNoCancel(const std::string &ACaption, const std::string &AText,

@@ -10,6 +10,7 @@
 #include "framework/QRLConfig.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSettingsContainers.h"
+#include "framework/SaveDialog.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -694,14 +695,12 @@ void TSettingsObj::LoadProfileAction()
 
 void TSettingsObj::SaveFileAction()
 {
-    QFileDialog dialog(nullptr, toQString(globalText(kTxtSaveSettings)), QString(),
-                       toQString(ProgName + " " + globalText(kTxtSettings) + " (*." +
-                                 m_progFileExtSettings + ")"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(toQString(m_progFileExtSettings));
-    dialog.selectFile(toQString(globalText(kTxtSettings)));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        SaveSettings(2, fromQString(dialog.selectedFiles().first()), true);
+    const std::string fileName =
+        ExecuteSaveDialog(globalText(kTxtSettings), m_progFileExtSettings, "", true,
+                          globalText(kTxtSaveSettings), ProgName + " " + globalText(kTxtSettings),
+                          m_language);
+    if (fileName != kNulText)
+        SaveSettings(2, fileName, true);
 }
 
 void TSettingsObj::LoadFileAction()

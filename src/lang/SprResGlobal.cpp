@@ -11,6 +11,13 @@ TStrArray GlobalTexts;
 int32_t GlobalLanguage = 0;
 TLanguageChangeCallback LanguageChangeCallback = nullptr;
 
+std::string GlobalText(int32_t ATextNumber)
+{
+    return ATextNumber >= 0 && static_cast<size_t>(ATextNumber) < GlobalTexts.size()
+               ? GlobalTexts[static_cast<size_t>(ATextNumber)]
+               : std::string();
+}
+
 namespace {
 
 using SprTextTables::TTextEntry;

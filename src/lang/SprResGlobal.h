@@ -5,6 +5,7 @@
 #include "lang/SprTextIds.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zarnic {
 
@@ -20,6 +21,9 @@ extern TStrArray GlobalTexts;
 extern int32_t GlobalLanguage;
 // Called at the end of every switch, once the library's part of the table is complete.
 extern TLanguageChangeCallback LanguageChangeCallback;
+
+// Entry ATextNumber of GlobalTexts; empty outside the table.
+std::string GlobalText(int32_t ATextNumber);
 
 // Refills GlobalTexts for a language. A number that is no language number gives the English
 // texts and is still stored and passed on to the hook.

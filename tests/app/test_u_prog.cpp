@@ -16,14 +16,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -247,6 +253,123 @@ TEST_F(MainWindow, TheListsSplitterIsStoredAndRestored)
     EXPECT_EQ(prog->ActionListSplitterLeft(), 260);
 }
 
+std::string accessibleText(QAccessibleInterface *object, QAccessible::Text kind)
+{
+    return object != nullptr ? fromQString(object->text(kind)) : "(no interface)";
+}
+
+std::string accessibleName(QObject *object)
+{
+    return accessibleText(QAccessible::queryAccessibleInterface(object), QAccessible::Name);
+}
+
+// Without an active screen reader Qt keeps a view's rows as first asked, through refills too;
+// ask afresh as a reader would be told to.
+QAccessibleInterface *freshView(QWidget *view)
+{
+    if (QAccessibleInterface *cached = QAccessible::queryAccessibleInterface(view))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
+    return QAccessible::queryAccessibleInterface(view);
+}
+
+// The names of the lists, trees, tables and fields a screen reader meets, in its reading order.
+void collectViewNames(QAccessibleInterface *object, std::vector<std::string> &names)
+{
+    static const QAccessible::Role kViews[] = {QAccessible::List,         QAccessible::Tree,
+                                               QAccessible::Table,        QAccessible::EditableText,
+                                               QAccessible::ComboBox,     QAccessible::SpinBox};
+    if (object == nullptr || object->state().invisible)
+        return;
+    if (std::find(std::begin(kViews), std::end(kViews), object->role()) != std::end(kViews))
+        names.push_back(fromQString(object->text(QAccessible::Name)));
+    for (int i = 0; i < object->childCount(); ++i)
+        collectViewNames(object->child(i), names);
+}
+
+struct NamedControl
+{
+    const char *tag;
+    std::function<QWidget *(Tprog &)> control;
+    std::function<std::string()> name;
+};
+
+TEST_F(MainWindow, ControlsAreNamedInTheCurrentLanguage)
+{
+    loadFixture();
+    const int32_t copy = indexOf("Copy things");
+    prog->lb_hotkeylist->setCurrentRow(copy);
+    // The key texts as the window shows them, English then German.
+    const std::string keys[] = {"CTRL + SHIFT + F5", "STRG + SHIFT + F5"};
+    int32_t language = 0;
+    const std::vector<NamedControl> controls = {
+        {"hotKeyList", [](Tprog &p) { return p.lb_hotkeylist; }, [] { return txt(976); }},
+        {"listTree", [](Tprog &p) { return p.tv_actionlist; }, [] { return txt(730); }},
+        {"actionTable", [](Tprog &p) { return p.lv_actions; }, [] { return txt(727); }},
+        {"newHotKey", [](Tprog &p) { return p.bt_newhotkey; }, [] { return txt(982) + "..."; }},
+        {"newList", [](Tprog &p) { return p.bt_newactionlist; }, [] { return txt(731) + "..."; }},
+        {"addAction", [](Tprog &p) { return p.bt_addaction; }, [] { return txt(744) + "..."; }},
+        {"hotKeyInfo", [](Tprog &p) { return p.la_hotkey_info; },
+         [&] {
+             return txt(237) + ": " + keys[language] + "\n" + txt(255) + ": " + txt(379);
+         }},
+    };
+    for (language = 0; language < 2; ++language) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        SetLanguage(language);
+        prog->SetLanguage(language);
+        for (const NamedControl &row : controls)
+            EXPECT_EQ(accessibleName(row.control(*prog)), row.name()) << row.tag;
+
+        // A painted HotKey row reads as its two lines: the name, then the key combination.
+        QAccessibleInterface *hotKeyRow = freshView(prog->lb_hotkeylist)->child(copy);
+        EXPECT_EQ(accessibleText(hotKeyRow, QAccessible::Name), "Copy things");
+        EXPECT_EQ(accessibleText(hotKeyRow, QAccessible::Description), keys[language]);
+
+        std::vector<std::string> views;
+        collectViewNames(QAccessible::queryAccessibleInterface(prog.get()), views);
+        EXPECT_EQ(views, (std::vector<std::string>{txt(976), txt(730), txt(727)}));
+    }
+    SetLanguage(0);
+}
+
+TEST_F(MainWindow, TabGoesThroughTheViewsThenTheButtons)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    QApplication::setActiveWindow(prog.get());
+    prog->lb_hotkeylist->setFocus();
+    for (int i = 0; i < 3000 && !prog->lb_hotkeylist->hasFocus(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(prog->lb_hotkeylist->hasFocus());
+    const std::vector<QWidget *> expected = {prog->tv_actionlist, prog->lv_actions,
+                                             prog->bt_newhotkey,  prog->bt_newactionlist,
+                                             prog->bt_addaction,  prog->lb_hotkeylist};
+    for (QWidget *next : expected) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << "expected " << accessibleName(next) << ", focus on "
+            << accessibleName(QApplication::focusWidget());
+    }
+}
+
+TEST_F(MainWindow, TabbingIntoTheHotKeyListSelectsTheRowItShows)
+{
+    loadFixture();
+    QApplication::setActiveWindow(prog.get());
+    prog->lb_hotkeylist->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3000 && !prog->lb_hotkeylist->hasFocus(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(prog->lb_hotkeylist->currentRow(), 0);
+    EXPECT_EQ(prog->SelectedHotKeyID, 0);
+    EXPECT_TRUE(prog->lb_hotkeylist->item(0)->isSelected());
+    EXPECT_TRUE(freshView(prog->lb_hotkeylist)->child(0)->state().selected);
+}
+
 // On the real X server: the window as the user sees it. With ZARNIC_SCREENSHOT_DIR set, the
 // picture is kept there for a look.
 // The window's own start (FormCreate) against private config, data and runtime folders.
@@ -344,6 +467,7 @@ struct ParamRow
     const char *tag;
     std::string param;
     std::string shown;
+    int32_t type = kActionTypeWait;
 };
 
 class ActionParamText : public ::testing::TestWithParam<ParamRow>
@@ -370,7 +494,7 @@ TEST_P(ActionParamText, ShowsAsTheUserReadsIt)
                                                                 {"<1052>", 1052}})
         for (size_t pos; (pos = expected.find(mark)) != std::string::npos;)
             expected.replace(pos, mark.size(), txt(number));
-    EXPECT_EQ(ActionParamDisplayText(GetParam().param), expected);
+    EXPECT_EQ(ActionParamDisplayText(GetParam().type, GetParam().param), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -383,7 +507,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParamRow{"sevenDigitsUnchanged", "1234567", "1234567"},
                       ParamRow{"notANumber", "12a", "12a"},
                       ParamRow{"placeholders", "%LASTFILE% > %TARGETDIR%", "<1046> > <283>"},
-                      ParamRow{"longestNameFirst", "%DIROFLASTFILE%", "<1052>"}),
+                      ParamRow{"longestNameFirst", "%DIROFLASTFILE%", "<1052>"},
+                      // A number is a time only for a wait: a folder named "5" stays "5".
+                      ParamRow{"numberOfAnotherType", "5", "5", 11},
+                      ParamRow{"textToCopy", "1500", "1500", 17}),
     [](const ::testing::TestParamInfo<ParamRow> &info) { return std::string(info.param.tag); });
 
 } // namespace

@@ -191,6 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"collapse_ws", CollapseWhitespace, "  a \t\r\n b  ", "a b "},
         TransformCase{"collapse_ws_keeps_vt_ff", CollapseWhitespace, "a\v\fb", "a\v\fb"},
         TransformCase{"collapse_spaces", CollapseSpaces, "  a   b ", " a b "},
+        TransformCase{"ascii_upper_only_a_to_z", AsciiUpperCase, "csv-\xC3\xA9z1", "CSV-\xC3\xA9Z1"},
+        TransformCase{"ascii_lower_only_a_to_z", AsciiLowerCase, "CSV-\xC3\x89Z1", "csv-\xC3\x89z1"},
         TransformCase{"collapse_slash", collapseSlash, "a//b///c", "a/b/c"},
         TransformCase{"collapse_slash_ends", collapseSlash, "//a//", "/a/"},
         TransformCase{"normalize_all", normalizeAll, "  a  \r\n\r\n  b", "a \r\nb"},
@@ -242,6 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"codepoints_unreadable", CodePointsToText, "zz", ""},
         TransformCase{"codepoints_out_of_range", CodePointsToText, "#110000 -5 66", "B"}),
     tagOf<TransformCase>);
+
+TEST(QRLBasicText, TrimControlAndSpaceKeepsInnerSpacesAndHighBytes)
+{
+    EXPECT_EQ(TrimControlAndSpace(" \t\r\n a b \x01\x1F"), "a b");
+    EXPECT_EQ(TrimControlAndSpace(" \t "), "");
+    EXPECT_EQ(TrimControlAndSpace("\xC3\xBC "), "\xC3\xBC");
+    EXPECT_EQ(TrimControlAndSpace(""), "");
+}
 
 TEST(QRLBasicText, TrimCharSets)
 {

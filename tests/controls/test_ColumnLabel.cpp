@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 
 using namespace zarnic;
@@ -78,5 +79,43 @@ TEST(ColumnLabel, FormattingCodesSetBoldAndColour)
     bareUnformatted.SetCaption("\\b");
     EXPECT_EQ(rendered(bare), rendered(bareUnformatted));
 }
+
+struct ReadingRow
+{
+    const char *tag;
+    bool formatted;
+    std::string caption;
+    std::string reading;
+};
+
+class ColumnLabelReading : public ::testing::TestWithParam<ReadingRow>
+{
+};
+
+// A screen reader gets the painted table as one label, each row as "first: others".
+TEST_P(ColumnLabelReading, IsTheLabelsAccessibleName)
+{
+    TColumnLabel label;
+    label.SetFormattingEnabled(GetParam().formatted);
+    label.SetCaption(GetParam().caption);
+    EXPECT_EQ(label.ReadingText(), GetParam().reading);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+    EXPECT_EQ(fromQString(accessible->text(QAccessible::Name)), GetParam().reading);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, ColumnLabelReading,
+    ::testing::Values(
+        ReadingRow{"pairs", false, "Keyboard Shortcut\tCTRL + F5\r\nStatus\tActive",
+                   "Keyboard Shortcut: CTRL + F5\nStatus: Active"},
+        ReadingRow{"empty", false, "", ""},
+        ReadingRow{"oneCell", false, "Heading", "Heading"},
+        ReadingRow{"spanMarkAndThreeCells", false, "#CLS#Sum\r\nA\tB\tC", "Sum\nA: B, C"},
+        ReadingRow{"emptyCellsSkipped", false, "\tB\r\n\r\nA\t", "B\nA"},
+        ReadingRow{"codesStripped", true, "\\b\\cC00000 Total\t\\b 12", "Total: 12"},
+        ReadingRow{"codesKeptUnformatted", false, "\\b Total", "\\b Total"}),
+    [](const ::testing::TestParamInfo<ReadingRow> &info) { return std::string(info.param.tag); });
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "docs/QRLDocDOM.h"
 
 #include "../../fuzz/FuzzDomInput.h"
-#include "FuzzReplay.h"
+#include "../common/FuzzReplay.h"
 
 #include <gtest/gtest.h>
 

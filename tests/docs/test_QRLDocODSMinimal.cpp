@@ -4,7 +4,7 @@
 #include "docs/QRLZIPObjects.h"
 
 #include "../../fuzz/FuzzSheetInput.h"
-#include "FuzzReplay.h"
+#include "../common/FuzzReplay.h"
 #include "SheetTestHelpers.h"
 #include "TempFolder.h"
 

@@ -3,7 +3,7 @@
 #include "docs/QRLZIPObjects.h"
 
 #include "../../fuzz/FuzzSheetInput.h"
-#include "FuzzReplay.h"
+#include "../common/FuzzReplay.h"
 #include "SheetTestHelpers.h"
 #include "TempFolder.h"
 

@@ -1,7 +1,7 @@
 #include "docs/QRLTextFiles.h"
 
 #include "../../fuzz/FuzzCsvInput.h"
-#include "FuzzReplay.h"
+#include "../common/FuzzReplay.h"
 
 #include "base/RegionalSettings.h"
 

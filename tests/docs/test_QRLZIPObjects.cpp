@@ -1,7 +1,7 @@
 #include "docs/QRLZIPObjects.h"
 
 #include "../../fuzz/FuzzZipInput.h"
-#include "FuzzReplay.h"
+#include "../common/FuzzReplay.h"
 
 #include "TempFolder.h"
 

@@ -155,6 +155,23 @@ TEST_F(Engine, ChangingTheKeyReleasesTheOldCombinationFirst)
     EXPECT_FALSE(engine.UpdateHotKey(5, kCtrl, 'B', "z", true, 2, ""));
 }
 
+TEST_F(Engine, ACombinationTypedWithShiftIsTheSameAsItsShiftedKey)
+{
+    // CTRL with the key that needs SHIFT (0x100 | key) is registered as CTRL + SHIFT + key.
+    const int32_t a = engine.AddHotKey(kCtrl | kShift, 0xBA, "a", true, 2, "");
+    EXPECT_EQ(engine.IndexOfKeyCombination(kCtrl, 0x1BA), a);
+    EXPECT_TRUE(engine.KeyCombinationExists(kCtrl, 0x1BA));
+    const int32_t b = engine.AddHotKey(kCtrl, 'B', "b", true, 2, "");
+    hotKeyObj.takeTrace();
+    // Another record may not take it over, and is left as it was.
+    EXPECT_FALSE(engine.UpdateHotKey(b, kCtrl, 0x1BA, "b2", true, 2, ""));
+    EXPECT_EQ(engine.HotKeys[b].Name, "b");
+    EXPECT_EQ(engine.HotKeys[b].VKKey, 'B');
+    EXPECT_EQ(hotKeyObj.takeTrace(), "");
+    // Its own record may switch between the two spellings.
+    EXPECT_TRUE(engine.UpdateHotKey(a, kCtrl, 0x1BA, "a2", true, 2, ""));
+}
+
 TEST_F(Engine, FileNameFollowsTheStorageType)
 {
     engine.SetFileExtensionHotKeys("znhk");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -21,7 +22,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
@@ -384,6 +387,92 @@ TEST_F(Press, ChooserRowsHeightAndFolderField)
     TActionListWindow none(engine, m, 2, 320, 460, 30, false, true, true, false);
     EXPECT_EQ(none.TargetDirMode, 1) << "always shown: an empty edit";
     EXPECT_EQ(none.SelectedFolder(), "");
+}
+
+std::string accessibleName(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name).toStdString();
+}
+
+// Without an active screen reader Qt keeps a view's rows as first asked, through refills too;
+// ask afresh as a reader would be told to.
+QAccessibleInterface *freshView(QListWidget *list)
+{
+    if (QAccessibleInterface *cached = QAccessible::queryAccessibleInterface(list))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
+    return QAccessible::queryAccessibleInterface(list);
+}
+
+std::vector<std::string> rowNames(QListWidget *list)
+{
+    std::vector<std::string> names;
+    QAccessibleInterface *view = freshView(list);
+    for (int i = 0; i < view->childCount(); ++i)
+        names.push_back(view->child(i)->text(QAccessible::Name).toStdString());
+    return names;
+}
+
+std::string focusedRow(QListWidget *list)
+{
+    QAccessibleInterface *row = freshView(list)->focusChild();
+    return row != nullptr ? row->text(QAccessible::Name).toStdString() : std::string("(none)");
+}
+
+TEST_F(Press, ChooserRowsAreReadByNameAndTheFirstHasTheFocus)
+{
+    const int32_t m = addHotKey(3, 0x75, {"Documents", "Pictures", "Holiday"}, root);
+    engine.HotKeys[m].ActionLists[2].Parent = 1;
+    folders.showFolders({root + "/a"});
+    TActionListWindow w(engine, m, 0, 320, 460, 30, false, true, true, false);
+    EXPECT_EQ(accessibleName(w.lb_actionlist), engine.HotKeys[m].Name);
+    EXPECT_EQ(rowNames(w.lb_actionlist), (std::vector<std::string>{"Documents", "Pictures"}));
+    ASSERT_NE(w.ed_targetdir, nullptr);
+    EXPECT_EQ(accessibleName(w.ed_targetdir), "Target Folder:");
+
+    // Opened, the list has the focus and its first row is the one a reader is on.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (int i = 0; i < 3000 && !w.lb_actionlist->hasFocus(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(w.lb_actionlist->hasFocus());
+    EXPECT_EQ(w.SelectedActionListID(), 0);
+    EXPECT_EQ(focusedRow(w.lb_actionlist), "Documents");
+
+    // Down to the children of "Pictures": its rows are read, the first has the focus.
+    w.lb_actionlist->setCurrentRow(1);
+    w.ChooseSelectedItem();
+    EXPECT_EQ(rowNames(w.lb_actionlist), std::vector<std::string>{"Holiday"});
+    EXPECT_EQ(focusedRow(w.lb_actionlist), "Holiday");
+}
+
+// Lists and fields of the chooser a screen reader would meet without a name.
+void collectUnnamed(QAccessibleInterface *object, std::vector<std::string> &unnamed)
+{
+    if (object == nullptr || object->state().invisible)
+        return;
+    const QAccessible::Role role = object->role();
+    if ((role == QAccessible::List || role == QAccessible::EditableText ||
+         role == QAccessible::ComboBox) &&
+        object->text(QAccessible::Name).isEmpty())
+        unnamed.push_back("role " + std::to_string(role));
+    for (int i = 0; i < object->childCount(); ++i)
+        collectUnnamed(object->child(i), unnamed);
+}
+
+TEST_F(Press, ChooserFolderFieldsAreNamedByTheirLabel)
+{
+    const int32_t m = addHotKey(2, 0x75, {"Documents"});
+    for (const TStrArray &open : {TStrArray{}, TStrArray{root + "/a", root + "/b"}}) {
+        SCOPED_TRACE(std::to_string(open.size()) + " folders open");
+        folders.showFolders(open);
+        TActionListWindow w(engine, m, 0, 320, 460, 30, false, true, true, false);
+        w.show();
+        std::vector<std::string> unnamed;
+        collectUnnamed(QAccessible::queryAccessibleInterface(&w), unnamed);
+        EXPECT_EQ(unnamed, std::vector<std::string>{});
+    }
 }
 
 TEST(ChooserPlace, CentredFrameInsideTheWorkArea)

@@ -23,9 +23,9 @@
 #include <functional>
 #include <vector>
 
+// X11 headers last: their macros clash with the others.
+#include "../platform/XTestTypist.h"
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 using namespace zarnic;
@@ -47,31 +47,6 @@ bool waitFor(const std::function<bool()> &done, int ms = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
-
-// Presses keys as the user would: through XTest on a connection of its own, so that they reach
-// whatever window has the keyboard focus.
-class Typist
-{
-public:
-    Typist() : m_display(XOpenDisplay(nullptr)) {}
-    ~Typist()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool ok() const { return m_display != nullptr; }
-    void type(std::vector<KeySym> keys)
-    {
-        for (KeySym sym : keys)
-            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), True, CurrentTime);
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *it), False, CurrentTime);
-        XSync(m_display, False);
-    }
-
-private:
-    Display *m_display;
-};
 
 class X11Press : public ::testing::Test
 {
@@ -131,7 +106,7 @@ protected:
     }
 
     zarnic::testing::X11TestLock lock;
-    Typist typist;
+    zarnic::testing::XTestTypist typist;
     QTemporaryDir tmp;
     std::string root;
     TX11HotKeyObj hotKeys;

@@ -2,6 +2,8 @@
 
 #include "controls/AdvancedMemo.h"
 
+#include "DialogButtons.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,6 +26,9 @@
 namespace zarnic {
 namespace {
 
+using testing::buttonNamed;
+using testing::press;
+
 // Answers the next modal dialog as a person would, through its widgets, once it is open.
 void whenDialogOpens(std::function<void(QWidget *)> AAnswer)
 {
@@ -35,21 +40,6 @@ void whenDialogOpens(std::function<void(QWidget *)> AAnswer)
         }
         AAnswer(dialog);
     });
-}
-
-QPushButton *buttonNamed(QWidget *ADialog, const QString &ACaption)
-{
-    for (QPushButton *button : ADialog->findChildren<QPushButton *>())
-        if (button->text() == ACaption)
-            return button;
-    ADD_FAILURE() << "no button " << ACaption.toStdString();
-    return nullptr;
-}
-
-void press(QWidget *ADialog, const QString &ACaption)
-{
-    if (QPushButton *button = buttonNamed(ADialog, ACaption))
-        button->click();
 }
 
 struct QuestionCase

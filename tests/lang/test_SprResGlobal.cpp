@@ -62,6 +62,9 @@ TEST_F(TextTable, FirstSwitchFillsTheLibrarysPart)
         EXPECT_TRUE(GlobalTexts[static_cast<size_t>(n)].empty()) << n;
     for (int32_t n = 950; n <= 974; ++n)
         EXPECT_FALSE(GlobalTexts[static_cast<size_t>(n)].empty()) << n;
+    EXPECT_EQ(GlobalText(kTxtInformation), "Information");
+    EXPECT_EQ(GlobalText(-1), "");
+    EXPECT_EQ(GlobalText(975), "");
 }
 
 TEST_F(TextTable, HookRunsAfterEverySwitchWithTheNumberAndAShrunkTable)

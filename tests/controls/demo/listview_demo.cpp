@@ -7,12 +7,13 @@
 #include "controls/VirtualIDTreeView.h"
 #include "controls/VirtualListView.h"
 
+#include "DemoGrab.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zarnic;
@@ -151,13 +152,6 @@ int main(int argc, char **argv)
     window.resize(1270, 400);
     window.show();
 
-    const QStringList args = QApplication::arguments();
-    const int grab = static_cast<int>(args.indexOf("--grab"));
-    if (grab >= 0 && grab + 1 < args.size()) {
-        QTimer::singleShot(300, [&] {
-            window.grab().save(args[grab + 1]);
-            QApplication::quit();
-        });
-    }
+    GrabWindowWhenAsked(window);
     return QApplication::exec();
 }

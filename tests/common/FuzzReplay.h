@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TempFolder.h"
+#include "../docs/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>

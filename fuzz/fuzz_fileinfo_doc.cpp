@@ -1,0 +1,7 @@
+#include "FuzzFileInfoInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+{
+    zarnic::fuzzing::RunFileInfoInput(Data, Size);
+    return 0;
+}

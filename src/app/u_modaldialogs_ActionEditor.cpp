@@ -1,0 +1,447 @@
+#include "app/u_modaldialogs.h"
+
+#include "app/u_modaldialogs_Internal.h"
+#include "controls/ComboBoxSpr.h"
+#include "controls/HTMLPanel.h"
+#include "controls/MultiLineButtons.h"
+#include "controls/PaddingButton.h"
+#include "controls/RawPanel.h"
+#include "engine/QRLHotKeyActions.h"
+#include "framework/QRLRunTimeDialogs.h"
+#include "platform/Printers.h"
+#include "platform/QtText.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarnic {
+
+using dialogs::txt;
+using QRLHotKeyActions::THotKeyActionRec;
+using QRLHotKeyActions::THotKeyActionsObj;
+
+namespace {
+
+const char *const kSeparator = " > ";
+const char *const kDefaultPrinter = "%DEFAULT_PRINTER%";
+
+std::string choicePart(const TActionEditorValues &values, std::initializer_list<int32_t> offered,
+                       const std::string &other)
+{
+    if (values.Choice == chOtherFileOrDir)
+        return other;
+    for (int32_t choice : offered)
+        if (choice == values.Choice)
+            return dialogs::choicePlaceholder(choice);
+    return {};
+}
+
+std::string lineBreaksReplaced(const std::string &text, const char *by)
+{
+    return ReplaceAll(text, "\r\n", by);
+}
+
+} // namespace
+
+std::string ActionEditorFileList(const std::string &Files)
+{
+    std::string list;
+    size_t start = 0;
+    while (start <= Files.size()) {
+        size_t end = Files.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = Files.size();
+        const std::string line =
+            TrimControlAndSpace(std::string_view(Files).substr(start, end - start));
+        if (!line.empty())
+            list += (list.empty() ? "" : "|") + line;
+        start = end + 1;
+    }
+    return list;
+}
+
+int32_t ActionEditorOtherField(int32_t ActionType)
+{
+    switch (ActionType) {
+    case 1:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+        return 3;
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 20:
+        return 2;
+    case 4:
+    case 11:
+    case 12:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+std::string ComposeActionParam(int32_t ActionType, const TActionEditorValues &Values, bool &Known)
+{
+    Known = true;
+    const std::string list = ActionEditorFileList(Values.Files);
+    const std::string param1 = TrimControlAndSpace(Values.Param1);
+    const std::string param2 = TrimControlAndSpace(Values.Param2);
+    switch (ActionType) {
+    case 1:
+    case 5:
+        return choicePart(Values,
+                          {chLastFile, chLastDir, chDirOfLastFile, chForeLastFile, chForeLastDir,
+                           chTargetDirFiles, chTargetDirDirs},
+                          list);
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 20:
+        return list + kSeparator +
+               choicePart(Values, {chTargetDir, chLastDir, chDirOfLastFile, chForeLastDir}, param2);
+    case 4:
+        return choicePart(Values, {chLastFile, chLastDir, chDirOfLastFile}, param1) + kSeparator +
+               param2;
+    case 6:
+        return choicePart(Values,
+                          {chLastFile, chLastDir, chDirOfLastFile, chForeLastFile, chForeLastDir,
+                           chTargetDirFiles},
+                          list) +
+               kSeparator + Values.Printer;
+    case 7:
+    case 10:
+        return choicePart(Values, {chLastDir, chDirOfLastFile, chForeLastDir}, list);
+    case 11:
+        return choicePart(Values, {chTargetDir, chLastDir, chForeLastDir, chDirOfLastFile},
+                          param1) +
+               kSeparator + param2;
+    case 12: {
+        std::string text;
+        if (Values.ClipboardText)
+            text = "%CLIPBOARDTEXT%";
+        else if (Values.ThisText)
+            text = Values.Memo;
+        return choicePart(Values, {chTargetDir, chLastDir, chDirOfLastFile}, param1) + kSeparator +
+               param2 + kSeparator + text;
+    }
+    case 13:
+    case 14:
+        return choicePart(
+            Values, {chLastFile, chLastDir, chDirOfLastFile, chTargetDirFiles, chTargetDirDirs},
+            list);
+    case 15:
+    case 16:
+        return choicePart(Values, {chLastDir, chDirOfLastFile}, list);
+    case 17:
+    case 24:
+        return Values.Memo;
+    case 18:
+        return {};
+    case 19:
+    case 22:
+        return param1;
+    case 21:
+        return param2.empty() ? param1 : param1 + kSeparator + param2;
+    case 25:
+        return lineBreaksReplaced(TrimControlAndSpace(Values.Memo), "|");
+    case 26:
+        return lineBreaksReplaced(TrimControlAndSpace(Values.Memo), " ");
+    default:
+        Known = false;
+        return {};
+    }
+}
+
+namespace dialogs {
+
+std::string choicePlaceholder(int32_t choice)
+{
+    static const char *const parts[chCount] = {
+        "%LASTFILE%",        "%LASTDIR%",        "%DIROFLASTFILE%",
+        "%FORELASTFILE%",    "%FORELASTDIR%",    "%TARGETDIR%",
+        "%TARGETDIR_FILES%", "%TARGETDIR_DIRS%", ""};
+    return choice >= 0 && choice < chCount ? parts[choice] : "";
+}
+
+} // namespace dialogs
+
+// ---- The dialog ----
+
+TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotKeyID,
+                                         int32_t ActionListID, int32_t ActionID, int32_t Language,
+                                         const TPrinters *Printers, bool ShowDescriptions,
+                                         QWidget *Parent)
+    : QDialog(Parent), m_engine(Engine), m_hotKeyID(HotKeyID), m_actionListID(ActionListID),
+      m_actionID(ActionID), m_language(Language)
+{
+    SetupDialogForm(this);
+    // Unlike the other editors this one can be resized (still only with the close box).
+    setMinimumSize(250, 350);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(600, 550);
+    setAcceptDrops(true);
+
+    bool active = true;
+    if (ActionID != -1 && Engine.IsValidActionListIndex(HotKeyID, ActionListID) && ActionID >= 0 &&
+        ActionID < Engine.ActionCount(HotKeyID, ActionListID)) {
+        const THotKeyActionRec &action = Engine.HotKeys[static_cast<size_t>(HotKeyID)]
+                                             .ActionLists[static_cast<size_t>(ActionListID)]
+                                             .Actions[static_cast<size_t>(ActionID)];
+        setWindowTitle(toQString(txt(746)));
+        m_initialType = action.ActionType;
+        m_initialParam = action.Param;
+        active = action.Active;
+    } else {
+        setWindowTitle(toQString(txt(745)));
+    }
+
+    buildTop();
+    int32_t counter = 0;
+    pa_client = CreatePanel(this, this, false);
+    buildChoices();
+    buildFields();
+    la_options = CreateLabel(this, pa_client, txt(27), counter, true);
+    cb_actionactive = CreateCheckBox(this, pa_client, txt(379), counter, active);
+    cb_fileexists = CreateComboBoxSpr(this, pa_client, counter);
+    cb_fileexists->setAccessibleName(toQString(txt(27)));
+    la_note_head = CreateLabel(this, pa_client, std::string(), counter, true);
+    hp_note = CreateHTMLPanel(this, pa_client, std::string(), counter);
+    buildButtonRows();
+    la_printer = CreateLabel(this, pa_client, txt(243), counter, true);
+    cb_printer = CreateComboBoxSpr(this, pa_client, counter);
+    la_printer->setBuddy(cb_printer);
+
+    pa_bottom = dialogs::buildSaveCancel(this, bt_save, bt_cancel, [this] { saveClicked(); });
+
+    fillTypes(ShowDescriptions);
+    fillPrinters(Printers);
+    cb_action->setFocus();
+}
+
+void TActionEditorDialog::buildTop()
+{
+    int32_t counter = 0;
+    pa_top = CreatePanel(this, this, false);
+    QLabel *heading = CreateLabel(this, pa_top, txt(726), counter, true);
+    cb_action = CreateComboBoxSpr(this, pa_top, counter);
+    heading->setBuddy(cb_action);
+    cb_action->OnSelectionChange = [this](QObject *Sender, const std::string &StrID,
+                                          int32_t IntID) {
+        ActionComboBoxChangeProc(Sender, StrID, IntID);
+    };
+    la_action_desc_top = CreateLabel(this, pa_top, std::string(), counter, false);
+}
+
+void TActionEditorDialog::buildChoices()
+{
+    int32_t counter = 0;
+    const auto add = [&](int32_t text, bool checked) {
+        return CreateRadioButton(this, pa_client, txt(text), counter, checked);
+    };
+    rb_lastfile = add(1046, true);
+    rb_targetdir = add(283, false);
+    rb_lastdir = add(1047, false);
+    rb_diroflastfile = add(1052, false);
+    rb_forelastfile = add(1048, false);
+    rb_forelastdir = add(1049, false);
+    rb_targetdir_files = add(1050, false);
+    rb_targetdir_dirs = add(1051, false);
+    rb_otherfileordir = add(1053, false);
+}
+
+void TActionEditorDialog::buildFields()
+{
+    int32_t counter = 0;
+    la_action_head_1 = CreateLabel(this, pa_client, std::string(), counter, true);
+    la_action_head_2 = CreateLabel(this, pa_client, std::string(), counter, true);
+    la_action_head_3 = CreateLabel(this, pa_client, std::string(), counter, true);
+    la_action_desc_1 = CreateLabel(this, pa_client, std::string(), counter, false);
+    la_action_desc_2 = CreateLabel(this, pa_client, std::string(), counter, false);
+    ed_param1 = CreateEdit(this, pa_client, std::string(), counter);
+    ed_param2 = CreateEdit(this, pa_client, std::string(), counter);
+    m_param = CreateMemo(this, pa_client, std::string(), counter);
+    m_files = CreateMemo(this, pa_client, std::string(), counter);
+    m_files->setFixedHeight(125);
+    m_files->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_files->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+void TActionEditorDialog::buildButtonRows()
+{
+    int32_t counter = 0;
+    pa_texts = CreateSubPanel(this, pa_client, counter);
+    int32_t inner = 0;
+    rb_clipboardtext = CreateRadioButton(this, pa_texts, txt(1070), inner, false);
+    rb_thistext = CreateRadioButton(this, pa_texts, txt(1071) + ":", inner, false);
+
+    pa_filedirselect1 = CreateSubPanel(this, pa_client, counter);
+    pa_filedirselect2 = CreateSubPanel(this, pa_client, counter);
+    for (int row = 1; row <= 2; ++row) {
+        TRawPanel *panel = row == 1 ? pa_filedirselect1 : pa_filedirselect2;
+        TPaddingButton *buttons[5];
+        const int32_t texts[5] = {538, 539, 540, 541, 542};
+        for (int32_t position = 0; position < 5; ++position)
+            buttons[position] = CreatePaddingButton(this, panel, txt(texts[position]), position);
+        (row == 1 ? bt_fileselect1 : bt_fileselect2) = buttons[0];
+        (row == 1 ? bt_dirselect1 : bt_dirselect2) = buttons[1];
+        (row == 1 ? bt_addfiles1 : bt_addfiles2) = buttons[2];
+        (row == 1 ? bt_addfolders1 : bt_addfolders2) = buttons[3];
+        (row == 1 ? bt_searchfolders1 : bt_searchfolders2) = buttons[4];
+    }
+}
+
+void TActionEditorDialog::fillTypes(bool showDescriptions)
+{
+    cb_action->Clear();
+    for (const auto &entry : m_engine.GetActionDescriptions())
+        cb_action->AddItemText(showDescriptions ? entry.Description : entry.Name, entry.Name,
+                               entry.ID);
+    cb_action->SetSelectedIntId(m_initialType);
+}
+
+void TActionEditorDialog::fillPrinters(const TPrinters *printers)
+{
+    cb_printer->Clear();
+    cb_printer->AddItemText(txt(244), kDefaultPrinter, 0);
+    if (printers != nullptr)
+        for (const std::string &name : printers->PrinterNames())
+            cb_printer->AddItemText(name, name, 0);
+    cb_printer->SetSelectedStrId(kDefaultPrinter);
+}
+
+int32_t TActionEditorDialog::ActionType() const
+{
+    return cb_action->currentIndex() < 0 ? -1 : cb_action->SelectedIntId();
+}
+
+TActionEditorValues TActionEditorDialog::Values() const
+{
+    TActionEditorValues values;
+    for (int32_t choice = 0; choice < chCount; ++choice)
+        if (choiceButton(choice)->isChecked())
+            values.Choice = choice;
+    // The memos hold LF; the parameter and the files keep CR LF.
+    values.Files = ReplaceAll(fromQString(m_files->toPlainText()), "\n", "\r\n");
+    values.Memo = ReplaceAll(fromQString(m_param->toPlainText()), "\n", "\r\n");
+    values.Param1 = fromQString(ed_param1->text());
+    values.Param2 = fromQString(ed_param2->text());
+    values.ClipboardText = rb_clipboardtext->isChecked();
+    values.ThisText = rb_thistext->isChecked();
+    values.Printer = cb_printer->currentIndex() < 0 ? std::string() : cb_printer->SelectedStrId();
+    return values;
+}
+
+std::string TActionEditorDialog::ActionParam() const
+{
+    bool known = true;
+    const int32_t type = ActionType();
+    std::string param = ComposeActionParam(type, Values(), known);
+    if (!known)
+        showStringBox("ERROR MD101-" + std::to_string(type));
+    return param;
+}
+
+bool TActionEditorDialog::ActionActive() const
+{
+    return cb_actionactive->isChecked();
+}
+
+int32_t TActionEditorDialog::ActionFileFolderExists() const
+{
+    return cb_fileexists->currentIndex() < 0 ? 0 : cb_fileexists->SelectedIntId();
+}
+
+void TActionEditorDialog::SetActionFileFolderExists(int32_t Value)
+{
+    m_fileExistsMode = Value;
+}
+
+void TActionEditorDialog::SetShellOpen(TShellOpen *ShellOpen)
+{
+    hp_note->SetShellOpen(ShellOpen);
+}
+
+void TActionEditorDialog::FormShowProc()
+{
+    LayoutForActionType(m_initialType, m_initialParam);
+    const int wanted = dialogs::contentHeight(pa_top, width()) +
+                       dialogs::contentHeight(pa_client, width()) +
+                       2 * dialogs::contentHeight(pa_bottom, width()) + 10;
+    resize(width(), wanted);
+}
+
+void TActionEditorDialog::ActionComboBoxChangeProc(QObject *, const std::string &,
+                                                   int32_t AElementIntID)
+{
+    LayoutForActionType(AElementIntID, std::string());
+}
+
+void TActionEditorDialog::reject()
+{
+    done(mrCancel);
+}
+
+void TActionEditorDialog::showEvent(QShowEvent *Event)
+{
+    QDialog::showEvent(Event);
+    // Shown once; a dialog hidden and shown again keeps what the user entered.
+    if (!m_laidOut)
+        FormShowProc();
+    m_laidOut = true;
+}
+
+void TActionEditorDialog::showStringBox(const std::string &text) const
+{
+    if (stringBox)
+        stringBox(text);
+    else
+        ShowStringBox(text);
+}
+
+void TActionEditorDialog::saveClicked()
+{
+    if (m_engine.CheckActionSyntax(ActionType(), ActionParam())) {
+        done(mrOK);
+        return;
+    }
+    dialogs::showErrorBox(errorBox, this, txt(8), txt(1088));
+}
+
+TRadioButtonML *TActionEditorDialog::choiceButton(int32_t choice) const
+{
+    switch (choice) {
+    case chLastFile:
+        return rb_lastfile;
+    case chLastDir:
+        return rb_lastdir;
+    case chDirOfLastFile:
+        return rb_diroflastfile;
+    case chForeLastFile:
+        return rb_forelastfile;
+    case chForeLastDir:
+        return rb_forelastdir;
+    case chTargetDir:
+        return rb_targetdir;
+    case chTargetDirFiles:
+        return rb_targetdir_files;
+    case chTargetDirDirs:
+        return rb_targetdir_dirs;
+    default:
+        return rb_otherfileordir;
+    }
+}
+
+} // namespace zarnic

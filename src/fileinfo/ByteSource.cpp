@@ -1,0 +1,153 @@
+#include "fileinfo/ByteSource.h"
+
+#include "base/QRLBasic.h"
+#include "docs/QRLTextFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarnic {
+
+namespace {
+
+constexpr int64_t kBufferSize = 64 * 1024;
+
+} // namespace
+
+std::unique_ptr<ByteSource> ByteSource::OpenFile(const std::string &FileName)
+{
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EByteSourceError("Cannot open file \"" + FileName + "\": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EByteSourceError("Not a readable file: \"" + FileName + "\"");
+    }
+    return std::unique_ptr<ByteSource>(new ByteSource(fd, st.st_size));
+}
+
+ByteSource::ByteSource(std::string Bytes)
+    : m_size(static_cast<int64_t>(Bytes.size())), m_memory(std::move(Bytes))
+{
+}
+
+ByteSource::ByteSource(int Fd, int64_t Size) : m_fd(Fd), m_size(Size) {}
+
+ByteSource::~ByteSource()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool ByteSource::fillBuffer(int64_t Offset)
+{
+    m_buffer.resize(static_cast<size_t>(std::min(kBufferSize, m_size - Offset)));
+    size_t done = 0;
+    while (done < m_buffer.size()) {
+        const ssize_t n = ::pread(m_fd, m_buffer.data() + done, m_buffer.size() - done,
+                                  static_cast<off_t>(Offset + static_cast<int64_t>(done)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EByteSourceError(std::string("Read error: ") + std::strerror(errno));
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    m_buffer.resize(done);
+    m_bufferStart = Offset;
+    return done > 0;
+}
+
+std::string ByteSource::ReadAt(int64_t Offset, int64_t Count)
+{
+    if (Offset < 0 || Count <= 0 || Offset >= m_size)
+        return {};
+    Count = std::min(Count, m_size - Offset);
+    if (m_fd < 0)
+        return m_memory.substr(static_cast<size_t>(Offset), static_cast<size_t>(Count));
+    std::string out;
+    out.reserve(static_cast<size_t>(std::min(Count, kBufferSize)));
+    while (Count > 0) {
+        const int64_t end = m_bufferStart + static_cast<int64_t>(m_buffer.size());
+        if (Offset < m_bufferStart || Offset >= end) {
+            if (!fillBuffer(Offset))
+                break; // the file shrank while we read it
+            continue;
+        }
+        const int64_t take = std::min(Count, end - Offset);
+        out.append(m_buffer, static_cast<size_t>(Offset - m_bufferStart), static_cast<size_t>(take));
+        Offset += take;
+        Count -= take;
+    }
+    return out;
+}
+
+std::string ByteSource::ReadExact(int64_t Offset, int64_t Count)
+{
+    if (Count < 0 || Offset < 0 || Offset > m_size || Count > m_size - Offset)
+        throw EByteSourceError("Read beyond the end of the data");
+    std::string out = ReadAt(Offset, Count);
+    if (static_cast<int64_t>(out.size()) != Count)
+        throw EByteSourceError("Read beyond the end of the data");
+    return out;
+}
+
+std::string ByteSource::ReadAll(int64_t Limit)
+{
+    if (m_size > Limit)
+        throw EByteSourceError("File too large to be read whole");
+    return ReadExact(0, m_size);
+}
+
+uint64_t ByteSource::readNumber(int64_t Offset, int Width, bool BigEndian)
+{
+    const std::string bytes = ReadExact(Offset, Width);
+    uint64_t value = 0;
+    for (int i = 0; i < Width; ++i) {
+        const uint64_t b = static_cast<uint8_t>(bytes[static_cast<size_t>(i)]);
+        value |= BigEndian ? b << (8 * (Width - 1 - i)) : b << (8 * i);
+    }
+    return value;
+}
+
+uint8_t ByteSource::U8(int64_t Offset) { return static_cast<uint8_t>(readNumber(Offset, 1, false)); }
+uint16_t ByteSource::U16LE(int64_t Offset) { return static_cast<uint16_t>(readNumber(Offset, 2, false)); }
+uint16_t ByteSource::U16BE(int64_t Offset) { return static_cast<uint16_t>(readNumber(Offset, 2, true)); }
+uint32_t ByteSource::U32LE(int64_t Offset) { return static_cast<uint32_t>(readNumber(Offset, 4, false)); }
+uint32_t ByteSource::U32BE(int64_t Offset) { return static_cast<uint32_t>(readNumber(Offset, 4, true)); }
+uint64_t ByteSource::U64LE(int64_t Offset) { return readNumber(Offset, 8, false); }
+uint64_t ByteSource::U64BE(int64_t Offset) { return readNumber(Offset, 8, true); }
+
+std::string DecodeTextBytes(std::string_view Bytes, int32_t &CodePage, bool &HasBOM)
+{
+    const int32_t id =
+        Bytes.size() <= 1 ? 0 : DetectCodePageOfBytes(Bytes, static_cast<int64_t>(Bytes.size()), true);
+    HasBOM = id > 100000;
+    CodePage = HasBOM ? id - 100000 : id;
+    return CodePageBytesToText(Bytes, CodePage);
+}
+
+std::string TrimBlanks(std::string_view Text)
+{
+    static const TCharSet blanks = [] {
+        TCharSet set;
+        for (int c = 0; c <= 32; ++c)
+            set.set(static_cast<size_t>(c));
+        return set;
+    }();
+    return TrimCharSet(Text, blanks);
+}
+
+std::string UpperExtension(std::string_view FileName)
+{
+    return AsciiUpperCase(ExtractFileExtNoDot(FileName));
+}
+
+} // namespace zarnic

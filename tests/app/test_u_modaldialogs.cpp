@@ -1,0 +1,929 @@
+#include "app/ProgramTexts.h"
+#include "app/u_modaldialogs.h"
+#include "controls/ComboBoxSpr.h"
+#include "controls/HTMLPanel.h"
+#include "controls/MultiLineButtons.h"
+#include "controls/PaddingButton.h"
+#include "controls/RawPanel.h"
+#include "docs/QRLDocINI.h"
+#include "engine/QRLHotKeyActionsSpr.h"
+#include "lang/SprResGlobal.h"
+#include "platform/KeyboardLayout.h"
+#include "platform/Printers.h"
+#include "platform/QtText.h"
+
+#include "../platform/RecordingHotKeyObj.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+using QRLHotKeyActions::THotKeyActionsObj;
+
+constexpr int32_t kCtrl = 2, kShift = 4, kAlt = 1;
+
+std::string txt(int32_t n)
+{
+    return GlobalTexts.at(static_cast<size_t>(n));
+}
+
+std::string readFile(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The engine on the recording HotKey stand-in, with a private data folder.
+class EditorTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LanguageChangeCallback = AppendProgramTexts;
+        SetLanguage(0);
+    }
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zn-editors-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = std::string(pattern) + "/";
+        engine.SetLanguage(0);
+        engine.fillProgramTexts();
+        engine.SetFileExtensionHotKeys("znhk");
+        engine.SetHotKeyStorageLocations({folder});
+        engine.AutoSaveAfterUpdate = true;
+        engine.errorBox = [this](const std::string &caption, const std::string &text) {
+            engineBoxes.push_back(caption + "|" + text);
+        };
+        engine.stringBox = [this](const std::string &text) { engineBoxes.push_back(text); };
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void loadFixture()
+    {
+        fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
+                      folder + "hotkeys.znhk");
+        engine.LoadFromStorageLocations();
+        hotKeys.takeTrace();
+    }
+
+    int32_t indexOf(const std::string &name) const
+    {
+        for (int32_t i = 0; i < engine.Count(); ++i)
+            if (engine.HotKeys[static_cast<size_t>(i)].Name == name)
+                return i;
+        return -1;
+    }
+
+    template <typename Dialog>
+    void recordBoxes(Dialog &dialog)
+    {
+        dialog.errorBox = [this](QWidget *, const std::string &caption, const std::string &text) {
+            boxes.push_back(caption + "|" + text);
+        };
+    }
+
+    testing::RecordingHotKeyObj hotKeys;
+    testing::FixedKeyboardLayout layout;
+    QRLHotKeyActionsSpr::THotKeyActionsObjSpr engine{hotKeys, layout};
+    std::string folder;
+    std::vector<std::string> boxes;
+    std::vector<std::string> engineBoxes;
+};
+
+// ---- HotKey editor ----
+
+using HotKeyEditor = EditorTest;
+
+TEST_F(HotKeyEditor, ANewHotKeyStartsAsCtrlAWithTheCaptionAsName)
+{
+    THotKeyEditorDialog dialog(engine, -1, 0);
+    EXPECT_EQ(fromQString(dialog.windowTitle()), txt(982));
+    EXPECT_EQ(fromQString(dialog.ed_name->text()), txt(982));
+    EXPECT_EQ(fromQString(dialog.cb_hotkey_mod->currentText()), "CTRL");
+    EXPECT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), "A");
+    EXPECT_EQ(dialog.HotKeyVKMod(), kCtrl);
+    EXPECT_EQ(dialog.HotKeyVKKey(), 'A');
+    EXPECT_EQ(dialog.HotKeyType(), 2);
+    EXPECT_TRUE(dialog.HotKeyActive());
+    // One storage location: no choice, that folder.
+    EXPECT_EQ(dialog.cb_storagelocation, nullptr);
+    EXPECT_EQ(dialog.HotKeyStorageLocation(), folder);
+}
+
+TEST_F(HotKeyEditor, AnExistingHotKeyShowsItsValuesInTheDialogsLanguage)
+{
+    loadFixture();
+    const int32_t index = indexOf("Copy things");
+    THotKeyEditorDialog dialog(engine, index, 1);
+    EXPECT_EQ(fromQString(dialog.windowTitle()), txt(983));
+    EXPECT_EQ(fromQString(dialog.ed_name->text()), "Copy things");
+    EXPECT_EQ(fromQString(dialog.cb_hotkey_mod->currentText()), "STRG + SHIFT");
+    EXPECT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), "F5");
+    EXPECT_TRUE(dialog.rb_type_multiple_sf->isChecked());
+    EXPECT_EQ(dialog.HotKeyType(), 3);
+    EXPECT_EQ(dialog.HotKeyStorageLocation(), engine.HotKeys[size_t(index)].StorageFolder);
+}
+
+TEST_F(HotKeyEditor, SeveralStorageLocationsOfferAChoice)
+{
+    fs::create_directories(folder + "shared");
+    engine.SetHotKeyStorageLocations({folder, folder + "shared/"});
+    THotKeyEditorDialog dialog(engine, -1, 0);
+    ASSERT_NE(dialog.cb_storagelocation, nullptr);
+    EXPECT_EQ(dialog.cb_storagelocation->count(), 2);
+    EXPECT_EQ(dialog.HotKeyStorageLocation(), folder);
+    dialog.cb_storagelocation->setCurrentIndex(1);
+    EXPECT_EQ(dialog.HotKeyStorageLocation(), folder + "shared/");
+    engine.SetHotKeyStorageLocations({});
+    EXPECT_EQ(HotKeyEditorStorageLocation(engine, -1, 0, "/opt/zarnic/"), "/opt/zarnic/");
+}
+
+struct MessageRow
+{
+    const char *tag;
+    int32_t hotKey; // -1 new, else the fixture's "Copy things"
+    std::string name;
+    int32_t mod;
+    int32_t key;
+    std::vector<int32_t> texts;
+};
+
+class HotKeyEditorMessagesTable : public EditorTest,
+                                  public ::testing::WithParamInterface<MessageRow>
+{
+};
+
+TEST_P(HotKeyEditorMessagesTable, GivesThePartsMessagesInOrder)
+{
+    loadFixture();
+    const MessageRow &row = GetParam();
+    const int32_t id = row.hotKey < 0 ? -1 : indexOf("Copy things");
+    std::vector<std::string> expected;
+    for (int32_t n : row.texts)
+        expected.push_back(txt(n));
+    EXPECT_EQ(HotKeyEditorMessages(engine, id, row.name, row.mod, row.key), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HotKeyEditorMessagesTable,
+    ::testing::Values(
+        MessageRow{"freeCombination", -1, "x", kCtrl, 'Q', {}},
+        MessageRow{"emptyName", -1, "", kCtrl, 'Q', {1002}},
+        MessageRow{"noModifier", -1, "x", 0, 'Q', {1002}},
+        MessageRow{"noKey", -1, "x", kCtrl, 0, {1002}},
+        MessageRow{"takenCombination", -1, "x", kCtrl | kShift, 0x74, {1003}},
+        MessageRow{"takenAndEmptyName", -1, "", kCtrl | kShift, 0x74, {1003, 1002}},
+        // ';' with SHIFT on the US layout is ':' (0x1BA): CTRL + ':' is CTRL + SHIFT + ';'.
+        MessageRow{"takenAfterShiftFolding", 0, "x", kCtrl, 0x1BA, {}},
+        MessageRow{"ownCombinationUnchanged", 0, "Copy things", kCtrl | kShift, 0x74, {}},
+        MessageRow{"anotherHotKeysCombination", 0, "x", kCtrl | kShift, 0x75, {1003}}),
+    [](const ::testing::TestParamInfo<MessageRow> &info) { return std::string(info.param.tag); });
+
+TEST_F(HotKeyEditor, ShiftFoldingCatchesTheSameRegistrationSpelledTwice)
+{
+    engine.AddHotKey(kCtrl | kShift, 0xBA, "semicolon", true, 2, folder);
+    EXPECT_EQ(HotKeyEditorMessages(engine, -1, "colon", kCtrl, 0x1BA),
+              std::vector<std::string>{txt(1003)});
+}
+
+// A layout without any punctuation key, as an X server without a keymap gives.
+class NoPunctuationLayout final : public TKeyboardLayout
+{
+public:
+    int32_t keyOfChar(char32_t) const override { return -1; }
+    std::string textOfKey(int32_t, bool) const override { return {}; }
+};
+
+TEST_F(HotKeyEditor, AKeyTheLayoutCannotTypeIsNoKey)
+{
+    NoPunctuationLayout none;
+    QRLHotKeyActions::THotKeyActionsObj bare(hotKeys, none);
+    THotKeyEditorDialog dialog(bare, -1, 0);
+    recordBoxes(dialog);
+    dialog.open();
+    dialog.cb_hotkey_vkey->setCurrentText("#");
+    ASSERT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), "#");
+    EXPECT_EQ(dialog.HotKeyVKKey(), 0);
+    dialog.bt_save->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{txt(8) + "|" + txt(1002)});
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(HotKeyEditor, SaveWithAnEmptyNameAndATakenCombinationKeepsTheDialogOpen)
+{
+    loadFixture();
+    THotKeyEditorDialog dialog(engine, -1, 0);
+    recordBoxes(dialog);
+    dialog.ed_name->setText("   \t");
+    dialog.cb_hotkey_mod->setCurrentText("CTRL + SHIFT");
+    dialog.cb_hotkey_vkey->setCurrentText("F5");
+    dialog.open();
+    dialog.bt_save->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], txt(8) + "|" + txt(1003) + "\r\n\r\n" + txt(1002));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST_F(HotKeyEditor, CreatingAHotKeyThroughTheDialogRegistersItAndWritesItsFile)
+{
+    THotKeyEditorDialog dialog(engine, -1, 0);
+    recordBoxes(dialog);
+    dialog.open();
+    dialog.ed_name->setText("  Screenshots  ");
+    dialog.cb_hotkey_mod->setCurrentText("CTRL + ALT");
+    dialog.cb_hotkey_vkey->setCurrentText("F9");
+    dialog.rb_type_one->setChecked(true);
+    dialog.bt_save->click();
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(dialog.result(), 1);
+
+    // What the main window does with an OK result.
+    const int32_t index = engine.AddHotKey(dialog.HotKeyVKMod(), dialog.HotKeyVKKey(),
+                                           dialog.HotKeyName(), dialog.HotKeyActive(),
+                                           dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(hotKeys.takeTrace(), "+49152:3:120 ");
+    EXPECT_EQ(readFile(folder + "hotkeys.znhk"),
+              "[CTRLALT-F9]\r\nname=Screenshots\r\nactive=1\r\ntype=one\r\n"
+              "[CTRLALT-F9|AL1]\r\nname=Default\r\nactive=1\r\n");
+}
+
+TEST_F(HotKeyEditor, EditingKeepsTheOwnCombinationAndUpdatesTheRecord)
+{
+    loadFixture();
+    const int32_t index = indexOf("Idle one");
+    THotKeyEditorDialog dialog(engine, index, 0);
+    recordBoxes(dialog);
+    dialog.open();
+    dialog.ed_name->setText("Busy one");
+    dialog.cb_hotkeyactive->setChecked(true);
+    dialog.bt_save->click();
+    ASSERT_EQ(dialog.result(), 1);
+    ASSERT_TRUE(engine.UpdateHotKey(dialog.HotKeyID(), dialog.HotKeyVKMod(), dialog.HotKeyVKKey(),
+                                    dialog.HotKeyName(), dialog.HotKeyActive(), dialog.HotKeyType(),
+                                    dialog.HotKeyStorageLocation()));
+    EXPECT_EQ(hotKeys.takeTrace(), "+49154:2:118 ");
+    EXPECT_NE(readFile(folder + "hotkeys.znhk").find("[CTRL-F7]\r\nname=Busy one\r\nactive=1\r\n"),
+              std::string::npos);
+}
+
+TEST_F(HotKeyEditor, ARefusedRegistrationIsTheEnginesMessageNotTheEditors)
+{
+    hotKeys.refused.insert({kCtrl | kAlt, 0x78});
+    THotKeyEditorDialog dialog(engine, -1, 0);
+    recordBoxes(dialog);
+    dialog.open();
+    dialog.cb_hotkey_mod->setCurrentText("CTRL + ALT");
+    dialog.cb_hotkey_vkey->setCurrentText("F9");
+    dialog.bt_save->click();
+    EXPECT_TRUE(boxes.empty());
+    const int32_t index = engine.AddHotKey(dialog.HotKeyVKMod(), dialog.HotKeyVKKey(),
+                                           dialog.HotKeyName(), dialog.HotKeyActive(),
+                                           dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+    ASSERT_EQ(engineBoxes.size(), 1u);
+    ASSERT_FALSE(engine.Texts.StrHotKeyInUse.empty());
+    EXPECT_NE(engineBoxes[0].find(engine.Texts.StrHotKeyInUse), std::string::npos);
+    EXPECT_FALSE(engine.HotKeys[size_t(index)].Active);
+}
+
+TEST_F(HotKeyEditor, WithoutAnX11SessionTheUserIsToldOnceWhy)
+{
+    hotKeys.available = false;
+    for (int32_t key : {0x78, 0x79}) {
+        THotKeyEditorDialog dialog(engine, -1, 0);
+        recordBoxes(dialog);
+        dialog.open();
+        dialog.cb_hotkey_vkey->setCurrentText(toQString(key == 0x78 ? "F9" : "F10"));
+        dialog.bt_save->click();
+        ASSERT_EQ(dialog.result(), 1);
+        engine.AddHotKey(dialog.HotKeyVKMod(), dialog.HotKeyVKKey(), dialog.HotKeyName(),
+                         dialog.HotKeyActive(), dialog.HotKeyType(),
+                         dialog.HotKeyStorageLocation());
+    }
+    ASSERT_EQ(engineBoxes.size(), 1u);
+    EXPECT_NE(engineBoxes[0].find("Global HotKeys need an X11 session."), std::string::npos);
+    ASSERT_FALSE(engine.Texts.StrHotKeyInUse.empty());
+    EXPECT_EQ(engineBoxes[0].find(engine.Texts.StrHotKeyInUse), std::string::npos);
+}
+
+TEST_F(HotKeyEditor, EscAndCancelLeaveTheEngineUnchanged)
+{
+    loadFixture();
+    const std::string before = readFile(folder + "hotkeys.znhk");
+    {
+        THotKeyEditorDialog dialog(engine, indexOf("Copy things"), 0);
+        dialog.open();
+        dialog.ed_name->setText("changed");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_EQ(dialog.result(), 2);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    {
+        THotKeyEditorDialog dialog(engine, -1, 0);
+        dialog.open();
+        dialog.bt_cancel->click();
+        EXPECT_EQ(dialog.result(), mrAbort);
+    }
+    EXPECT_EQ(engine.Count(), 3);
+    EXPECT_EQ(engine.HotKeys[size_t(indexOf("Copy things"))].Name, "Copy things");
+    EXPECT_EQ(readFile(folder + "hotkeys.znhk"), before);
+    EXPECT_EQ(hotKeys.takeTrace(), "");
+}
+
+TEST_F(HotKeyEditor, EnterSavesThroughTheDefaultButton)
+{
+    THotKeyEditorDialog dialog(engine, -1, 0);
+    recordBoxes(dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.ed_name->setFocus();
+    QTest::keyClick(dialog.ed_name, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+struct KeyPressRow
+{
+    const char *tag;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::string modText;
+    std::string keyText;
+};
+
+class HotKeyEditorKeyPress : public EditorTest, public ::testing::WithParamInterface<KeyPressRow>
+{
+};
+
+TEST_P(HotKeyEditorKeyPress, TheKeyBoxRecordsThePressedCombination)
+{
+    const KeyPressRow &row = GetParam();
+    THotKeyEditorDialog dialog(engine, -1, 0);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.cb_hotkey_vkey->setFocus();
+    QTest::keyClick(dialog.cb_hotkey_vkey, row.key, row.modifiers);
+    EXPECT_EQ(fromQString(dialog.cb_hotkey_mod->currentText()), row.modText);
+    EXPECT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), row.keyText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HotKeyEditorKeyPress,
+    ::testing::Values(
+        KeyPressRow{"ctrlShiftF5", Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier,
+                    "CTRL + SHIFT", "F5"},
+        KeyPressRow{"altDigit", Qt::Key_7, Qt::AltModifier, "ALT", "7"},
+        KeyPressRow{"plainF12KeepsTheModifiers", Qt::Key_F12, Qt::NoModifier, "CTRL", "F12"},
+        KeyPressRow{"winDelete", Qt::Key_Delete, Qt::MetaModifier, "WIN", "DEL"},
+        KeyPressRow{"numPad", Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier, "CTRL", "NUM3"},
+        // Qt reports the shifted character; the box holds the key that types it.
+        KeyPressRow{"shiftedPunctuation", Qt::Key_Colon, Qt::ControlModifier | Qt::ShiftModifier,
+                    "CTRL + SHIFT", ";"},
+        KeyPressRow{"tabMovesOn", Qt::Key_Tab, Qt::NoModifier, "CTRL", "A"}),
+    [](const ::testing::TestParamInfo<KeyPressRow> &info) { return std::string(info.param.tag); });
+
+TEST_F(HotKeyEditor, EveryControlHasANameAndTabFollowsTheVisualOrder)
+{
+    fs::create_directories(folder + "shared");
+    engine.SetHotKeyStorageLocations({folder, folder + "shared/"});
+    THotKeyEditorDialog dialog(engine, -1, 0);
+    dialog.show();
+    const std::vector<QWidget *> order{dialog.ed_name,          dialog.cb_hotkey_mod,
+                                       dialog.cb_hotkey_vkey,   dialog.cb_storagelocation,
+                                       dialog.rb_type_multiple, dialog.cb_hotkeyactive,
+                                       dialog.bt_save,          dialog.bt_cancel};
+    for (QWidget *w : order) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
+            << w->metaObject()->className();
+    }
+    // Radio buttons of one group share one Tab stop; the checked one takes it.
+    QApplication::setActiveWindow(&dialog);
+    dialog.ed_name->setFocus();
+    for (size_t i = 1; i < order.size(); ++i) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "stop " << i;
+    }
+}
+
+// ---- Action-list editor ----
+
+using ActionListEditor = EditorTest;
+
+TEST_F(ActionListEditor, ANewListIsPrefilledAndSavedUnchanged)
+{
+    loadFixture();
+    const int32_t hotKey = indexOf("Idle one");
+    TActionListEditorDialog dialog(engine, hotKey, -1);
+    recordBoxes(dialog);
+    EXPECT_EQ(fromQString(dialog.windowTitle()), txt(731));
+    EXPECT_EQ(fromQString(dialog.ed_name->text()), txt(731));
+    EXPECT_TRUE(dialog.cb_actionlistactive->isChecked());
+    dialog.open();
+    dialog.bt_save->click();
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(dialog.result(), 1);
+    const int32_t list =
+        engine.AddActionList(dialog.HotKeyID(), dialog.ActionListName(), dialog.ActionListActive());
+    ASSERT_GE(list, 0);
+    EXPECT_NE(readFile(folder + "hotkeys.znhk")
+                  .find("[CTRL-F7|AL1]\r\nname=" + txt(731) + "\r\nactive=1\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ActionListEditor, AnEmptyNameIsRefusedAndADuplicateAccepted)
+{
+    loadFixture();
+    const int32_t hotKey = indexOf("Copy things");
+    TActionListEditorDialog dialog(engine, hotKey, 0);
+    recordBoxes(dialog);
+    EXPECT_EQ(fromQString(dialog.windowTitle()), txt(733));
+    EXPECT_EQ(fromQString(dialog.ed_name->text()), "Documents");
+    dialog.open();
+    dialog.ed_name->setText(" \t ");
+    dialog.bt_save->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{txt(8) + "|" + txt(736)});
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.ed_name->setText(" Second top ");
+    dialog.cb_actionlistactive->setChecked(false);
+    dialog.bt_save->click();
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(dialog.ActionListName(), "Second top");
+    EXPECT_FALSE(dialog.ActionListActive());
+}
+
+TEST_F(ActionListEditor, CloseAndCancelGiveTheirResults)
+{
+    loadFixture();
+    TActionListEditorDialog dialog(engine, indexOf("Copy things"), 0);
+    dialog.open();
+    dialog.close();
+    EXPECT_EQ(dialog.result(), 2);
+    dialog.open();
+    dialog.bt_cancel->click();
+    EXPECT_EQ(dialog.result(), mrAbort);
+    EXPECT_EQ(engine.HotKeys[size_t(indexOf("Copy things"))].ActionLists[0].Name, "Documents");
+}
+
+TEST_F(ActionListEditor, ControlsAreNamedAndInTabOrder)
+{
+    loadFixture();
+    TActionListEditorDialog dialog(engine, indexOf("Copy things"), 0);
+    dialog.show();
+    const std::vector<QWidget *> order{dialog.ed_name, dialog.cb_actionlistactive, dialog.bt_save,
+                                       dialog.bt_cancel};
+    for (QWidget *w : order)
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).trimmed().isEmpty());
+    QApplication::setActiveWindow(&dialog);
+    dialog.ed_name->setFocus();
+    for (size_t i = 1; i < order.size(); ++i) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "stop " << i;
+    }
+}
+
+// ---- Action editor ----
+
+class FixedPrinters final : public TPrinters
+{
+public:
+    bool PrintFileShell(const std::string &) override { return false; }
+    bool PrintFileToShell(const std::string &, const std::string &) override { return false; }
+    TStrArray PrinterNames() const override { return {"Office", "PDF"}; }
+    std::string DefaultPrinterName() const override { return "Office"; }
+};
+
+class ActionEditor : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        loadFixture();
+        hotKey = indexOf("Copy things");
+    }
+
+    std::unique_ptr<TActionEditorDialog> open(int32_t list, int32_t action)
+    {
+        auto dialog =
+            std::make_unique<TActionEditorDialog>(engine, hotKey, list, action, 0, &printers, true);
+        recordBoxes(*dialog);
+        dialog->stringBox = [this](const std::string &text) { notes.push_back(text); };
+        return dialog;
+    }
+
+    // What the user does when picking a type in the box.
+    static void pickType(TActionEditorDialog &dialog, int32_t type)
+    {
+        dialog.cb_action->SetSelectedIntId(type);
+        dialog.ActionComboBoxChangeProc(dialog.cb_action, dialog.cb_action->SelectedStrId(), type);
+    }
+
+    static TRadioButtonML *choice(TActionEditorDialog &dialog, int32_t c)
+    {
+        TRadioButtonML *buttons[] = {
+            dialog.rb_lastfile,        dialog.rb_lastdir,        dialog.rb_diroflastfile,
+            dialog.rb_forelastfile,    dialog.rb_forelastdir,    dialog.rb_targetdir,
+            dialog.rb_targetdir_files, dialog.rb_targetdir_dirs, dialog.rb_otherfileordir};
+        return buttons[c];
+    }
+
+    FixedPrinters printers;
+    int32_t hotKey = -1;
+    std::vector<std::string> notes;
+};
+
+TEST_F(ActionEditor, ANewActionOpensTheFirstTypeAndSavesTheLastFile)
+{
+    auto dialog = open(0, -1);
+    dialog->show();
+    EXPECT_EQ(fromQString(dialog->windowTitle()), txt(745));
+    EXPECT_EQ(dialog->ActionType(), 1);
+    EXPECT_EQ(dialog->cb_action->count(), 22);
+    EXPECT_EQ(fromQString(dialog->cb_action->currentText()), engine.GetActionDescription(1));
+    EXPECT_TRUE(dialog->rb_lastfile->isChecked());
+    EXPECT_TRUE(dialog->rb_lastfile->isVisible());
+    EXPECT_FALSE(dialog->rb_targetdir->isVisible());
+    EXPECT_TRUE(dialog->m_files->isVisible());
+    EXPECT_FALSE(dialog->ed_param1->isVisible());
+    dialog->bt_save->click();
+    EXPECT_EQ(dialog->result(), 1);
+    EXPECT_EQ(dialog->ActionParam(), "%LASTFILE%");
+    EXPECT_TRUE(dialog->ActionActive());
+}
+
+TEST_F(ActionEditor, TypesCanBeListedByTheirStoredNames)
+{
+    TActionEditorDialog dialog(engine, hotKey, 0, -1, 0, nullptr, false);
+    EXPECT_EQ(fromQString(dialog.cb_action->itemText(0)), "OPEN_FILEORDIR");
+    // Without a printer service only the default printer is offered.
+    EXPECT_EQ(dialog.cb_printer->count(), 1);
+}
+
+struct EntryRow
+{
+    const char *tag;
+    int32_t type;
+    int32_t choice; // -1: none set
+    std::string files, param1, param2, memo;
+    bool clipboardText;
+    std::string printer;
+    std::string param; // composed
+    bool saved;
+};
+
+class ActionEditorEntries : public ActionEditor, public ::testing::WithParamInterface<EntryRow>
+{
+};
+
+TEST_P(ActionEditorEntries, EnteredValuesAreComposedCheckedAndSaved)
+{
+    const EntryRow &row = GetParam();
+    auto dialog = open(0, -1);
+    dialog->SetActionFileFolderExists(1);
+    dialog->show();
+    pickType(*dialog, row.type);
+    if (row.choice >= 0) {
+        ASSERT_TRUE(choice(*dialog, row.choice)->isVisible()) << "choice " << row.choice;
+        choice(*dialog, row.choice)->setChecked(true);
+    }
+    for (auto [field, text] : {std::pair{static_cast<QWidget *>(dialog->ed_param1), row.param1},
+                               {dialog->ed_param2, row.param2}}) {
+        if (!text.empty()) {
+            ASSERT_TRUE(field->isVisible());
+            static_cast<QLineEdit *>(field)->setText(toQString(text));
+        }
+    }
+    for (auto [memo, text] : {std::pair{dialog->m_files, row.files}, {dialog->m_param, row.memo}}) {
+        if (!text.empty()) {
+            ASSERT_TRUE(memo->isVisible());
+            memo->setPlainText(toQString(text));
+        }
+    }
+    if (row.clipboardText)
+        dialog->rb_clipboardtext->setChecked(true);
+    else if (row.type == 12)
+        dialog->rb_thistext->setChecked(true);
+    if (!row.printer.empty())
+        dialog->cb_printer->SetSelectedStrId(row.printer);
+
+    EXPECT_EQ(dialog->ActionParam(), row.param);
+    dialog->bt_save->click();
+    if (!row.saved) {
+        EXPECT_EQ(boxes, std::vector<std::string>{txt(8) + "|" + txt(1088)});
+        EXPECT_TRUE(dialog->isVisible());
+        return;
+    }
+    ASSERT_TRUE(boxes.empty()) << boxes[0];
+    ASSERT_EQ(dialog->result(), 1);
+    const int32_t index = engine.AddAction(
+        dialog->HotKeyID(), dialog->ActionListID(), dialog->ActionType(), dialog->ActionParam(),
+        dialog->ActionActive(), dialog->ActionFileFolderExists());
+    ASSERT_GE(index, 0);
+    const auto &saved = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions[size_t(index)];
+    EXPECT_EQ(saved.ActionType, row.type);
+    EXPECT_EQ(saved.Param, row.param);
+    const std::string line = TDocINI::EscapeValue(engine.GetActionLine(hotKey, 0, index));
+    EXPECT_NE(readFile(folder + "hotkeys.znhk")
+                  .find("actions|" + std::to_string(index) + "=" + line + "\r\n"),
+              std::string::npos)
+        << line;
+    EXPECT_TRUE(notes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ActionEditorEntries,
+    ::testing::Values(EntryRow{"openList", 1, chOtherFileOrDir, " /a/b.txt \n\n\t/c d/ ", "", "",
+                               "", false, "", "/a/b.txt|/c d/", true},
+                      EntryRow{"copyToTarget", 2, chTargetDir, "/src/x", "", "", "", false, "",
+                               "/src/x > %TARGETDIR%", true},
+                      EntryRow{"copyWithoutSources", 2, chTargetDir, "", "", "", "", false, "",
+                               " > %TARGETDIR%", false},
+                      EntryRow{"moveToOtherFolder", 3, chOtherFileOrDir, "/x", "", " /dest ", "",
+                               false, "", "/x > /dest", true},
+                      EntryRow{"renameLastFile", 4, chLastFile, "", "", "new.txt", "", false, "",
+                               "%LASTFILE% > new.txt", true},
+                      EntryRow{"renameWithoutName", 4, chLastFile, "", "", "", "", false, "",
+                               "%LASTFILE% > ", false},
+                      EntryRow{"deleteForelastFile", 5, chForeLastFile, "", "", "", "", false, "",
+                               "%FORELASTFILE%", true},
+                      EntryRow{"printToNamedPrinter", 6, chLastFile, "", "", "", "", false, "PDF",
+                               "%LASTFILE% > PDF", true},
+                      EntryRow{"printToDefault", 6, chTargetDirFiles, "", "", "", "", false, "",
+                               "%TARGETDIR_FILES% > %DEFAULT_PRINTER%", true},
+                      EntryRow{"openFolderContent", 7, chDirOfLastFile, "", "", "", "", false, "",
+                               "%DIROFLASTFILE%", true},
+                      EntryRow{"copyFolderContent", 8, chLastDir, "/d", "", "", "", false, "",
+                               "/d > %LASTDIR%", true},
+                      EntryRow{"moveFolderContent", 9, chForeLastDir, "/d", "", "", "", false, "",
+                               "/d > %FORELASTDIR%", true},
+                      EntryRow{"deleteFolderContent", 10, chOtherFileOrDir, "/tmp/old", "", "", "",
+                               false, "", "/tmp/old", true},
+                      EntryRow{"createFolder", 11, chTargetDir, "", "", "New", "", false, "",
+                               "%TARGETDIR% > New", true},
+                      EntryRow{"createTextFile", 12, chOtherFileOrDir, "", "/notes", "a.txt",
+                               "one\ntwo", false, "", "/notes > a.txt > one\r\ntwo", true},
+                      EntryRow{"createTextFromClipboard", 12, chLastDir, "", "", "c.txt", "", true,
+                               "", "%LASTDIR% > c.txt > %CLIPBOARDTEXT%", true},
+                      EntryRow{"clipboardCopyFiles", 13, chTargetDirFiles, "", "", "", "", false,
+                               "", "%TARGETDIR_FILES%", true},
+                      EntryRow{"clipboardMoveFolders", 14, chTargetDirDirs, "", "", "", "", false,
+                               "", "%TARGETDIR_DIRS%", true},
+                      EntryRow{"clipboardCopyContent", 15, chLastDir, "", "", "", "", false, "",
+                               "%LASTDIR%", true},
+                      EntryRow{"clipboardMoveContent", 16, chOtherFileOrDir, "/x", "", "", "",
+                               false, "", "/x", true},
+                      EntryRow{"clipboardText", 17, -1, "", "", "", "Hello\nWorld", false, "",
+                               "Hello\r\nWorld", true},
+                      EntryRow{"paste", 18, -1, "", "", "", "", false, "", "", true},
+                      EntryRow{"openURL", 19, -1, "", " http://example.org/ ", "", "", false, "",
+                               "http://example.org/", true},
+                      EntryRow{"download", 20, chTargetDir, "http://x.test/a.pdf", "", "", "",
+                               false, "", "http://x.test/a.pdf > %TARGETDIR%", true},
+                      EntryRow{"runProgram", 21, -1, "", "/usr/bin/true", "", "", false, "",
+                               "/usr/bin/true", true},
+                      EntryRow{"runProgramWithParameters", 21, -1, "", "/usr/bin/env", "-i", "",
+                               false, "", "/usr/bin/env > -i", true},
+                      EntryRow{"wait", 22, -1, "", " 250 ", "", "", false, "", "250", true},
+                      EntryRow{"waitForNoNumber", 22, -1, "", "soon", "", "", false, "", "soon",
+                               false}),
+    [](const ::testing::TestParamInfo<EntryRow> &info) { return std::string(info.param.tag); });
+
+struct SplitRow
+{
+    const char *tag;
+    int32_t type;
+    std::string stored;
+    int32_t choice;
+    std::string files, param1, param2, memo;
+    std::string composed; // what saving it unchanged writes
+};
+
+class ActionEditorSplit : public ActionEditor, public ::testing::WithParamInterface<SplitRow>
+{
+};
+
+TEST_P(ActionEditorSplit, AStoredParameterIsShownInTheFieldsAndComposedBack)
+{
+    const SplitRow &row = GetParam();
+    auto &actions = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions;
+    actions.push_back({row.type, row.stored, true, 0});
+    auto dialog = open(0, int32_t(actions.size()) - 1);
+    dialog->show();
+    EXPECT_EQ(fromQString(dialog->windowTitle()), txt(746));
+    if (row.choice >= 0)
+        EXPECT_TRUE(choice(*dialog, row.choice)->isChecked());
+    EXPECT_EQ(fromQString(dialog->m_files->toPlainText()), row.files);
+    EXPECT_EQ(fromQString(dialog->ed_param1->text()), row.param1);
+    EXPECT_EQ(fromQString(dialog->ed_param2->text()), row.param2);
+    EXPECT_EQ(fromQString(dialog->m_param->toPlainText()), row.memo);
+    EXPECT_EQ(dialog->ActionParam(), row.composed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Params, ActionEditorSplit,
+    ::testing::Values(
+        SplitRow{"placeholder", 1, "%FORELASTDIR%", chForeLastDir, "", "", "", "", "%FORELASTDIR%"},
+        SplitRow{"lowerCaseIsNoPlaceholder", 1, "%lastfile%", chOtherFileOrDir, "%lastfile%", "",
+                 "", "", "%lastfile%"},
+        SplitRow{"copyTwoPathsToLastFolder", 2, "/a|/b > %LASTDIR%", chLastDir, "/a\n/b", "", "",
+                 "", "/a|/b > %LASTDIR%"},
+        SplitRow{"copyWithoutSeparator", 2, "/a", chTargetDir, "", "", "", "", " > %TARGETDIR%"},
+        SplitRow{"renameOther", 4, "/x/y.txt > z.txt", chOtherFileOrDir, "", "/x/y.txt", "z.txt",
+                 "", "/x/y.txt > z.txt"},
+        SplitRow{"createFolderIn", 11, "%FORELASTDIR% > New", chForeLastDir, "", "", "New", "",
+                 "%FORELASTDIR% > New"},
+        SplitRow{"textFileOwnText", 12, "%DIROFLASTFILE% > n.txt > a > b", chDirOfLastFile, "", "",
+                 "n.txt", "a > b", "%DIROFLASTFILE% > n.txt > a > b"},
+        SplitRow{"textFileWithoutTwoSeparators", 12, "/x > y", chTargetDir, "", "", "text.txt", "",
+                 "%TARGETDIR% > text.txt > %CLIPBOARDTEXT%"},
+        SplitRow{"runWithParameters", 21, "/bin/prog > -a > b", -1, "", "/bin/prog", "-a > b", "",
+                 "/bin/prog > -a > b"},
+        SplitRow{"waitEmpty", 22, "", -1, "", "1000", "", "", "1000"},
+        SplitRow{"waitPadded", 22, " 30 ", -1, "", "30", "", "", "30"},
+        SplitRow{"downloadOtherFolder", 20, "http://x.test/a => b.pdf > /dl", chOtherFileOrDir,
+                 "http://x.test/a => b.pdf", "", "/dl", "", "http://x.test/a => b.pdf > /dl"}),
+    [](const ::testing::TestParamInfo<SplitRow> &info) { return std::string(info.param.tag); });
+
+TEST_F(ActionEditor, APrinterThatIsNotInstalledIsKept)
+{
+    auto &actions = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions;
+    actions.push_back({6, "%LASTFILE% > Old Laser", true, 0});
+    auto dialog = open(0, int32_t(actions.size()) - 1);
+    dialog->show();
+    EXPECT_EQ(dialog->cb_printer->SelectedStrId(), "Old Laser");
+    EXPECT_EQ(fromQString(dialog->cb_printer->currentText()), "Old Laser - " + txt(1045));
+    EXPECT_EQ(dialog->ActionParam(), "%LASTFILE% > Old Laser");
+    // An installed one is selected as it is.
+    actions.push_back({6, "%LASTFILE% > PDF", true, 0});
+    auto second = open(0, int32_t(actions.size()) - 1);
+    second->show();
+    EXPECT_EQ(fromQString(second->cb_printer->currentText()), "PDF");
+    EXPECT_EQ(second->cb_printer->count(), 3);
+}
+
+TEST_F(ActionEditor, KeystrokesOnThreeLinesAreJoinedAndAStoredLineStaysUnchanged)
+{
+    auto &actions = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions;
+    actions.push_back({25, "A|CTRL-A", true, 0});
+    auto dialog = open(0, int32_t(actions.size()) - 1);
+    dialog->show();
+    // Not in the type list: the fields show, the box has no selection.
+    EXPECT_EQ(dialog->cb_action->currentIndex(), -1);
+    EXPECT_TRUE(dialog->m_param->isVisible());
+    EXPECT_EQ(fromQString(dialog->m_param->toPlainText()), "A|CTRL-A");
+    dialog->m_param->setPlainText("A\nCTRL-A\nCTRL-C\n");
+    bool known = false;
+    EXPECT_EQ(ComposeActionParam(25, dialog->Values(), known), "A|CTRL-A|CTRL-C");
+    EXPECT_TRUE(known);
+    // Saving reports the missing type and the failed check; the dialog stays.
+    dialog->bt_save->click();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "ERROR MD101--1"), notes.end());
+    EXPECT_EQ(boxes, std::vector<std::string>{txt(8) + "|" + txt(1088)});
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ActionEditor, SwitchingTheTypeStartsFromItsDefaultsAndKeepsActiveAndTheMode)
+{
+    auto &actions = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions;
+    actions.push_back({3, "/a > /b", false, 2});
+    auto dialog = open(0, int32_t(actions.size()) - 1);
+    dialog->SetActionFileFolderExists(2);
+    dialog->show();
+    EXPECT_FALSE(dialog->cb_actionactive->isChecked());
+    EXPECT_TRUE(dialog->cb_fileexists->isVisible());
+    EXPECT_EQ(dialog->ActionFileFolderExists(), 2);
+    EXPECT_EQ(fromQString(dialog->cb_fileexists->currentText()), txt(1080));
+    dialog->cb_fileexists->SetSelectedIntId(3);
+
+    pickType(*dialog, 2);
+    EXPECT_TRUE(dialog->m_files->toPlainText().isEmpty());
+    EXPECT_TRUE(dialog->ed_param2->text().isEmpty());
+    EXPECT_TRUE(dialog->rb_targetdir->isChecked());
+    EXPECT_FALSE(dialog->cb_actionactive->isChecked());
+    // Refilled for the new type: the mode given before showing is selected again.
+    EXPECT_EQ(fromQString(dialog->cb_fileexists->itemText(2)), txt(1079));
+    EXPECT_EQ(dialog->ActionFileFolderExists(), 2);
+
+    dialog->cb_fileexists->SetSelectedIntId(3);
+    EXPECT_EQ(fromQString(dialog->cb_fileexists->accessibleName()), txt(27));
+    EXPECT_EQ(fromQString(dialog->ed_param2->accessibleName()), txt(1069) + ":");
+    pickType(*dialog, 19);
+    EXPECT_FALSE(dialog->cb_fileexists->isVisible());
+    EXPECT_EQ(dialog->ActionFileFolderExists(), 3);
+}
+
+TEST_F(ActionEditor, TheFormGrowsForALargerTypeAndNeverShrinks)
+{
+    auto dialog = open(0, -1);
+    dialog->show();
+    pickType(*dialog, 19);
+    const int small = dialog->height();
+    pickType(*dialog, 12);
+    const int large = dialog->height();
+    EXPECT_GE(large, small);
+    pickType(*dialog, 18);
+    EXPECT_EQ(dialog->height(), large);
+}
+
+TEST_F(ActionEditor, TheNoteCarriesTheHintsAndTheHelpPage)
+{
+    EXPECT_EQ(ActionEditorNote(19, 0), "");
+    EXPECT_EQ(ActionEditorNote(7, 0), txt(1073) + " " + txt(1075));
+    EXPECT_EQ(ActionEditorNote(6, 0).rfind(txt(1116) + "\r\n" + txt(1072) + " ", 0), 0u);
+    const std::string paste = ActionEditorNote(18, 1);
+    EXPECT_NE(paste.find("/zarnic-aktionen-zwischenablageeinfuegen"), std::string::npos);
+    EXPECT_EQ(paste.find("<X>"), std::string::npos);
+    const std::string download = ActionEditorNote(20, 0);
+    EXPECT_NE(download.find(txt(1075) + "\r\n"), std::string::npos);
+    EXPECT_NE(download.find("/zarnic-actions-downloadfile"), std::string::npos);
+
+    auto dialog = open(0, -1);
+    dialog->show();
+    pickType(*dialog, 18);
+    EXPECT_TRUE(dialog->hp_note->isVisible());
+    EXPECT_EQ(dialog->NoteMarkup(), ActionEditorNote(18, 0));
+    // The address became a link.
+    EXPECT_FALSE(dialog->hp_note->LinkAreas().empty());
+    pickType(*dialog, 19);
+    EXPECT_FALSE(dialog->hp_note->isVisible());
+}
+
+TEST_F(ActionEditor, ATypeWithoutLayoutShowsOnlyTheOptions)
+{
+    auto dialog = open(0, -1);
+    dialog->show();
+    dialog->LayoutForActionType(23, "x");
+    EXPECT_EQ(notes, std::vector<std::string>{"ERROR MD100-23"});
+    EXPECT_TRUE(dialog->cb_actionactive->isVisible());
+    EXPECT_FALSE(dialog->rb_lastfile->isVisible());
+    EXPECT_FALSE(dialog->hp_note->isVisible());
+}
+
+TEST_F(ActionEditor, EscLeavesTheEngineAndTheFileUnchanged)
+{
+    const std::string before = readFile(folder + "hotkeys.znhk");
+    auto dialog = open(0, 0);
+    dialog->show();
+    pickType(*dialog, 22);
+    dialog->ed_param1->setText("5");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(dialog->result(), 2);
+    EXPECT_EQ(engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions[0].ActionType, 2);
+    EXPECT_EQ(readFile(folder + "hotkeys.znhk"), before);
+}
+
+TEST_F(ActionEditor, EveryShownControlIsNamedAndTabFollowsTheLayout)
+{
+    auto dialog = open(0, -1);
+    dialog->show();
+    for (int32_t type : {1, 2, 4, 6, 12, 17, 20, 21, 22}) {
+        pickType(*dialog, type);
+        QApplication::setActiveWindow(dialog.get());
+        dialog->cb_action->setFocus();
+        std::vector<QWidget *> visited{dialog->cb_action};
+        int lastY = -1;
+        while (visited.back() != dialog->bt_cancel && visited.size() < 40) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *w = QApplication::focusWidget();
+            ASSERT_NE(w, nullptr);
+            visited.push_back(w);
+            const QString name =
+                QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).trimmed();
+            EXPECT_FALSE(name.isEmpty()) << "type " << type << ": " << w->metaObject()->className();
+            // Downwards through the form, the buttons of one row side by side.
+            const int y = w->mapTo(dialog.get(), QPoint(0, 0)).y();
+            EXPECT_GE(y, lastY) << "type " << type << ": " << fromQString(name);
+            lastY = y;
+        }
+        EXPECT_EQ(visited.back(), dialog->bt_cancel) << "type " << type;
+    }
+}
+
+} // namespace
+} // namespace zarnic

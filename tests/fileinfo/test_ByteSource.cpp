@@ -1,0 +1,54 @@
+#include "fileinfo/ByteSource.h"
+
+#include "../docs/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace zarnic {
+namespace {
+
+TEST(ByteSource, FileAndMemoryReadTheSameNumbers)
+{
+    testing::TempFolder folder;
+    const std::string bytes("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9);
+    testing::writeBytes(folder.path("n.bin"), bytes);
+    auto file = ByteSource::OpenFile(folder.path("n.bin"));
+    ByteSource memory(bytes);
+    for (ByteSource *src : {file.get(), &memory}) {
+        EXPECT_EQ(src->Size(), 9);
+        EXPECT_EQ(src->U16LE(0), 0x0201);
+        EXPECT_EQ(src->U16BE(0), 0x0102);
+        EXPECT_EQ(src->U32LE(1), 0x05040302u);
+        EXPECT_EQ(src->U32BE(1), 0x02030405u);
+        EXPECT_EQ(src->U64LE(1), 0x0908070605040302ull);
+        EXPECT_EQ(src->U64BE(0), 0x0102030405060708ull);
+        EXPECT_EQ(src->ReadAt(7, 10), std::string("\x08\x09", 2));
+        EXPECT_EQ(src->ReadAt(9, 1), "");
+        EXPECT_EQ(src->ReadAt(-1, 1), "");
+        // Every read that would pass the end fails instead of returning short data.
+        EXPECT_THROW(src->U16LE(8), EByteSourceError);
+        EXPECT_THROW(src->U64BE(2), EByteSourceError);
+        EXPECT_THROW(src->ReadExact(5, 5), EByteSourceError);
+        EXPECT_THROW(src->ReadExact(INT64_MAX, 1), EByteSourceError);
+        EXPECT_THROW(src->ReadAll(8), EByteSourceError);
+        EXPECT_EQ(src->ReadAll(9), bytes);
+    }
+}
+
+TEST(ByteSource, FileReadsAcrossTheBufferAndRefusesFoldersAndMissingFiles)
+{
+    testing::TempFolder folder;
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7);
+    testing::writeBytes(folder.path("big.bin"), big);
+    auto file = ByteSource::OpenFile(folder.path("big.bin"));
+    EXPECT_EQ(file->ReadAt(65530, 20), big.substr(65530, 20));
+    EXPECT_EQ(file->ReadAt(10, 150000), big.substr(10, 150000));
+    EXPECT_EQ(file->ReadAt(3, 4), big.substr(3, 4));
+    EXPECT_THROW(ByteSource::OpenFile(folder.root()), EByteSourceError);
+    EXPECT_THROW(ByteSource::OpenFile(folder.path("missing")), EByteSourceError);
+}
+
+} // namespace
+} // namespace zarnic

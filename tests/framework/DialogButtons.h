@@ -1,0 +1,27 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+namespace zarnic::testing {
+
+// The push button of a dialog that carries ACaption; a test failure when there is none.
+inline QPushButton *buttonNamed(QWidget *ADialog, const QString &ACaption)
+{
+    for (QPushButton *button : ADialog->findChildren<QPushButton *>())
+        if (button->text() == ACaption)
+            return button;
+    ADD_FAILURE() << "no button " << ACaption.toStdString();
+    return nullptr;
+}
+
+inline void press(QWidget *ADialog, const QString &ACaption)
+{
+    if (QPushButton *button = buttonNamed(ADialog, ACaption))
+        button->click();
+}
+
+} // namespace zarnic::testing
