@@ -187,7 +187,9 @@ TEST_F(Press, TheFolderQuestionStartsAtTheFocusedFolderAndTakesWhatIsConfirmed)
              EXPECT_EQ(combo.itemText(0).toStdString(), root + "/gamma") << "sorted descending";
              EXPECT_EQ(combo.currentText().toStdString(), root + "/alpha");
              EXPECT_EQ(combo.lineEdit()->selectedText().toStdString(), root + "/alpha");
-             EXPECT_TRUE(combo.hasFocus());
+             // The field the keys go to once the question is the active window.
+             const QWidget *focus = combo.window()->focusWidget();
+             EXPECT_TRUE(focus == &combo || focus == combo.lineEdit());
              QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
          },
          root + "/alpha"},
