@@ -22,6 +22,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,9 +32,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
@@ -218,6 +221,38 @@ TEST_F(MainWindow, DeletedActionRowsReachTheEngineAndItsFile)
     const std::string text((std::istreambuf_iterator<char>(saved)),
                            std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("OPEN_URL"), std::string::npos);
+}
+
+TEST_F(MainWindow, DraggedActionRowsReachTheEngineAndItsFile)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    TVirtualListView *list = prog->lv_actions;
+    ASSERT_EQ(list->GetItemCount(), 3);
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+    const QPoint target = list->visualRect(list->model()->index(2, 0)).center();
+    std::unique_ptr<QMimeData> data(list->model()->mimeData({}));
+    QDragEnterEvent enter(target, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    QDropEvent drop(target, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+
+    const auto &actions = prog->HotKeyActions()
+                              .HotKeys[static_cast<size_t>(indexOf("Copy things"))]
+                              .ActionLists[0]
+                              .Actions;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0].ActionType, prog->HotKeyActions().ActionTypeFromName("OPEN_URL"));
+    EXPECT_EQ(actions[1].Param, "1500");
+    EXPECT_EQ(actions[2].ActionType, prog->HotKeyActions().ActionTypeFromName("COPY_FILEORDIR"));
+    for (int32_t row = 0; row < 3; ++row)
+        EXPECT_EQ(list->Items[static_cast<size_t>(row)].ID, row);
+    std::ifstream saved(folder + "/hotkeys.znhk", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("OPEN_URL"), std::string::npos);
+    EXPECT_LT(text.find("OPEN_URL"), text.find("COPY_FILEORDIR"));
 }
 
 TEST_F(MainWindow, TheLanguageSwitchRenamesTheWindowsParts)
