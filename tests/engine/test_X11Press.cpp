@@ -289,7 +289,17 @@ TEST_F(X11Press, AChooserDestroyedByAnotherProgramLetsTheNextPressOpenOne)
     EXPECT_TRUE(waitFor([&] { return !engine.ActionListWindowOpen; }, 30000));
     watcher.stop();
     EXPECT_FALSE(forced) << "the destroyed chooser still counted as open";
-    whenChooserHasFocus({{XK_Down}, {XK_Return}});
+    // The next press opens a new chooser, which picks the second list.
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<TActionListWindow *>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->isVisible() || engine.RunInProgress())
+            return;
+        picker.stop();
+        chooser->lb_actionlist->setCurrentRow(1);
+        chooser->ChooseSelectedItem();
+    });
+    picker.start(50);
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
     EXPECT_TRUE(waitFor([&] { return written("second"); }, 30000));
     EXPECT_FALSE(written("first"));
