@@ -12,6 +12,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/WaitUntil.h"
 #include "../platform/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPixmap>
+#include <QWindow>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -486,8 +488,10 @@ TEST_F(X11MainWindow, ShowsTheSelectedHotKeysListsAndActions)
 {
     loadFixture();
     prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(testing::WaitUntil([&] {
+        return prog->windowHandle() && prog->windowHandle()->isExposed() &&
+               prog->lv_actions->width() > 150;
+    }));
     EXPECT_TRUE(prog->tv_actionlist->isVisible());
     EXPECT_TRUE(prog->lv_actions->isVisible());
     EXPECT_GT(prog->lv_actions->width(), 150);
