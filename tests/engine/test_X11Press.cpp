@@ -207,7 +207,7 @@ public:
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start("openbox", {"--sm-disable"});
         if (m_process.waitForStarted(5000))
-            waitFor(managed, 30000);
+            WaitUntil(managed);
     }
     ~WindowManager()
     {
@@ -279,8 +279,8 @@ TEST_F(X11Press, AChooserDestroyedByAnotherProgramLetsTheNextPressOpenOne)
     });
     watcher.start(50);
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
-    ASSERT_TRUE(waitFor([&] { return destroyed != 0; }, 30000));
-    EXPECT_TRUE(waitFor([&] { return !engine.ActionListWindowOpen; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return destroyed != 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.ActionListWindowOpen; }));
     watcher.stop();
     EXPECT_FALSE(forced) << "the destroyed chooser still counted as open";
     // The next press opens a new chooser, which picks the second list.
@@ -295,7 +295,7 @@ TEST_F(X11Press, AChooserDestroyedByAnotherProgramLetsTheNextPressOpenOne)
     });
     picker.start(50);
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
-    EXPECT_TRUE(waitFor([&] { return written("second"); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return written("second"); }));
     EXPECT_FALSE(written("first"));
 }
 
