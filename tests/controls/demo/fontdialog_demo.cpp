@@ -1,0 +1,63 @@
+// Opens the font selection dialog. "--advanced" opens the side panel at once, "--filter TEXT"
+// starts with a name filter, "--rtl" lays it out right to left, "--lang N" takes the texts of
+// language N, "--grab FILE" saves a picture of the dialog and closes it. The result and the
+// time the font list took to load are printed on standard output.
+#include "controls/QRLFontManager.h"
+#include "controls/QRLFontSelectDialogSpr.h"
+#include "lang/SprResGlobal.h"
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace zarnic;
+
+namespace {
+
+QString argumentAfter(const char *ASwitch)
+{
+    const QStringList args = QApplication::arguments();
+    const int at = static_cast<int>(args.indexOf(ASwitch));
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName("fontdialog_demo");
+    if (const QString lang = argumentAfter("--lang"); !lang.isEmpty())
+        SetLanguage(lang.toInt());
+    QElapsedTimer timer;
+    timer.start();
+    TFontSelectDialogSpr dialog(true);
+    std::printf("%d fonts loaded in %lld ms\n", dialog.FontManager().GetVisibleCount(),
+                static_cast<long long>(timer.elapsed()));
+    dialog.FontName = "DejaVu Sans";
+    dialog.RightToLeft = QApplication::arguments().contains("--rtl");
+    dialog.FilterText = argumentAfter("--filter").toStdString();
+    const bool advanced = QApplication::arguments().contains("--advanced");
+    const QString grab = argumentAfter("--grab");
+    QTimer::singleShot(0, [&dialog, &timer, advanced] {
+        std::printf("window shown %lld ms after the start\n", static_cast<long long>(timer.elapsed()));
+        std::fflush(stdout);
+        if (advanced && dialog.Window())
+            if (auto *button = dialog.Window()->findChild<QPushButton *>("bt_advanced"))
+                button->click();
+    });
+    if (!grab.isEmpty())
+        QTimer::singleShot(1000, [grab] {
+            if (QWidget *window = QApplication::activeModalWidget()) {
+                window->grab().save(grab);
+                static_cast<QDialog *>(window)->reject();
+            }
+        });
+    const bool ok = dialog.Execute();
+    std::printf("%s %s\n", ok ? "OK" : "Cancel", dialog.FontName.c_str());
+    return 0;
+}
