@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -30,10 +32,23 @@ TStrArray previewLines(const std::string &AText)
     return lines;
 }
 
+// Screen readers hear a list whose description is the current font.
+QAccessibleInterface *accessibleFontList(const QString &AClassName, QObject *AObject)
+{
+    if (AClassName == QLatin1String("zarnic::TFontListBox") && AObject->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(AObject), QAccessible::List);
+    return nullptr;
+}
+
 } // namespace
 
 TFontListBox::TFontListBox(QWidget *AParent) : QWidget(AParent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleFontList);
+        return true;
+    }();
+    (void)factoryInstalled;
     resize(100, 100);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -174,6 +189,11 @@ void TFontListBox::paintEvent(QPaintEvent *)
         }
         y += m_spacingBetweenItems;
         item.Height = y - top;
+        // Keyboard users see where they are even before anything is selected.
+        if (hasFocus() && (i == m_itemIndex || (m_itemIndex < 0 && i == m_topIndex))) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            painter.drawRect(area.left(), top, area.width() - 1, item.Height - 2);
+        }
         if (y > area.height()) {
             m_largeStep = std::max(1, i - m_topIndex - 1);
             m_scrollBar->setPageStep(m_largeStep);
@@ -273,6 +293,18 @@ void TFontListBox::wheelEvent(QWheelEvent *AEvent)
         m_scrollBar->setValue(std::clamp(position, 0, m_count));
     }
     AEvent->accept();
+}
+
+void TFontListBox::focusInEvent(QFocusEvent *AEvent)
+{
+    update();
+    QWidget::focusInEvent(AEvent);
+}
+
+void TFontListBox::focusOutEvent(QFocusEvent *AEvent)
+{
+    update();
+    QWidget::focusOutEvent(AEvent);
 }
 
 void TFontListBox::resizeEvent(QResizeEvent *)

@@ -95,6 +95,8 @@ protected:
     void mousePressEvent(QMouseEvent *AEvent) override;
     void wheelEvent(QWheelEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
+    void focusInEvent(QFocusEvent *AEvent) override;
+    void focusOutEvent(QFocusEvent *AEvent) override;
     void changeEvent(QEvent *AEvent) override;
 
 private:

@@ -1,4 +1,5 @@
-// Opens the font selection dialog. "--advanced" opens the side panel at once, "--filter TEXT"
+// Opens the font selection dialog. "--advanced" opens the side panel at once ("--proportional"
+// also unticks Fixed Width), "--filter TEXT"
 // starts with a name filter, "--rtl" lays it out right to left, "--lang N" takes the texts of
 // language N, "--grab FILE" saves a picture of the dialog and closes it. The result and the
 // time the font list took to load are printed on standard output.
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -41,14 +43,19 @@ int main(int argc, char **argv)
     dialog.FontName = "DejaVu Sans";
     dialog.RightToLeft = QApplication::arguments().contains("--rtl");
     dialog.FilterText = argumentAfter("--filter").toStdString();
-    const bool advanced = QApplication::arguments().contains("--advanced");
+    const bool proportional = QApplication::arguments().contains("--proportional");
+    const bool advanced = proportional || QApplication::arguments().contains("--advanced");
     const QString grab = argumentAfter("--grab");
-    QTimer::singleShot(0, [&dialog, &timer, advanced] {
+    QTimer::singleShot(0, [&dialog, &timer, advanced, proportional] {
         std::printf("window shown %lld ms after the start\n", static_cast<long long>(timer.elapsed()));
         std::fflush(stdout);
         if (advanced && dialog.Window())
             if (auto *button = dialog.Window()->findChild<QPushButton *>("bt_advanced"))
                 button->click();
+        if (proportional && dialog.Window())
+            for (QCheckBox *check : dialog.Window()->findChildren<QCheckBox *>())
+                if (check->text() == QString::fromStdString(dialog.StrFixedWidth))
+                    check->setChecked(false);
     });
     if (!grab.isEmpty())
         QTimer::singleShot(1000, [grab] {
