@@ -6,6 +6,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -234,7 +236,9 @@ bool WriteZipPackage(const std::string &FileName, const TStrStrArray &Parts,
             return false;
         }
         const auto method = i == 0 && StoreFirstUncompressed ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, 0) < 0) {
+        // No file stands behind a part: an ordinary file's mode, writable by its owner only.
+        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, 0) < 0 ||
+            !SetZipEntryMode(archive.get(), zip_uint64_t(index), S_IFREG | 0644)) {
             Error = zip_strerror(archive.get());
             return false;
         }

@@ -220,8 +220,8 @@ TEST(DocCSV, LineBreaksInCellsKeepTheRowCountForEveryReader)
         int32_t WriteID;
         std::string_view LineBreak;
     };
-    for (const WriteCase &wc : {WriteCase{"crlf", 1310, "\r\n"}, WriteCase{"lf", 10, "\n"},
-                                WriteCase{"cr", 13, "\r"}}) {
+    for (const WriteCase &wc :
+         {WriteCase{"crlf", 1310, "\r\n"}, WriteCase{"lf", 10, "\n"}, WriteCase{"cr", 13, "\r"}}) {
         SCOPED_TRACE(wc.Tag);
         TDocCSV doc;
         doc.LineBreaks.WriteParam.ID = wc.WriteID;

@@ -99,12 +99,9 @@ TEST(DocODS, SpreadsheetProgramFileKeepsRepeatedRowsAndMergedCells)
     TDocODSMinimal doc;
     ASSERT_TRUE(doc.LoadFromFile(std::string(ZARNIC_FIXTURES_DIR) +
                                  "/ods_merged_cell_and_repeated_blank_rows.ods"));
-    const TStrArray2D expected{{"A1", "B1", "C1"},
-                               {"merged A2:B2", "", "C after merge"},
-                               {"", "", ""},
-                               {"", "", ""},
-                               {"", "", ""},
-                               {"A6 after blanks", "", "C6"}};
+    const TStrArray2D expected{{"A1", "B1", "C1"}, {"merged A2:B2", "", "C after merge"},
+                               {"", "", ""},       {"", "", ""},
+                               {"", "", ""},       {"A6 after blanks", "", "C6"}};
     EXPECT_EQ(doc.Rows, expected);
 }
 
