@@ -1,0 +1,7 @@
+#include "filelist/FileListView.h"
+
+namespace zarnic {
+
+TFileListView::TFileListView(QWidget *AOwner) : QTreeView(AOwner) {}
+
+} // namespace zarnic
