@@ -18,6 +18,7 @@
 #include "platform/x11/X11KeyboardInput.h"
 #include "platform/x11/X11KeyboardLayout.h"
 #include "platform/x11/X11Windows.h"
+#include "settingsui/SettingsContainer.h"
 
 #include <QApplication>
 
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     // Installed before anything can switch the language or search for files.
     LanguageChangeCallback = AppendProgramTexts;
     SetCategoryTextReader(globalText);
+    InstallDisplayNameFunctions();
     SetDefaultBinaryFileTest(
         [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
 
