@@ -150,6 +150,7 @@ TRawPanel *TSaveSettingsContainer::buildRow(const std::string &ACaption, QLabel 
     ACombo->setCurrentIndex(0);
     ACombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ALabel->setBuddy(ACombo);
+    nameCombo(ACombo, ACaption);
     layout->addWidget(ALabel);
     layout->addSpacing(kLabelGap);
     layout->addWidget(ACombo, 1);
@@ -325,6 +326,7 @@ void TSaveSettingsContainer::SetAllowCustomFormat(bool AValue)
     if (AValue)
         m_cbFormat->setInsertPolicy(QComboBox::NoInsert);
     m_cbFormat->setCurrentIndex(index);
+    nameCombo(m_cbFormat, m_captionFormat);
     m_writing = false;
 }
 
@@ -332,18 +334,32 @@ void TSaveSettingsContainer::SetCaptionFolder(const std::string &AValue)
 {
     m_captionFolder = AValue;
     m_lblFolder->setText(toQString(AValue));
+    nameCombo(m_cbFolder, AValue);
 }
 
 void TSaveSettingsContainer::SetCaptionName(const std::string &AValue)
 {
     m_captionName = AValue;
     m_lblName->setText(toQString(AValue));
+    nameCombo(m_cbName, AValue);
 }
 
 void TSaveSettingsContainer::SetCaptionFormat(const std::string &AValue)
 {
     m_captionFormat = AValue;
     m_lblFormat->setText(toQString(AValue));
+    nameCombo(m_cbFormat, AValue);
+}
+
+void TSaveSettingsContainer::nameCombo(QComboBox *ACombo, const std::string &ACaption)
+{
+    // A screen reader names the box by its row, not by the text it holds.
+    QString name = toQString(ACaption).trimmed();
+    if (name.endsWith(':'))
+        name.chop(1);
+    ACombo->setAccessibleName(name);
+    if (QLineEdit *edit = ACombo->lineEdit())
+        edit->setAccessibleName(name);
 }
 
 void TSaveSettingsContainer::fillList(QComboBox *ACombo, const char *const *AItems, size_t ACount)

@@ -158,6 +158,7 @@ protected:
 private:
     TRawPanel *buildRow(const std::string &ACaption, QLabel *&ALabel, QComboBox *&ACombo,
                         bool AWithButton);
+    void nameCombo(QComboBox *ACombo, const std::string &ACaption);
     void setComboText(QComboBox *ACombo, const std::string &AText);
     void fillList(QComboBox *ACombo, const char *const *AItems, size_t ACount);
     void comboChanged(QComboBox *ACombo);

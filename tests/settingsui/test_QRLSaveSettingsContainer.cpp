@@ -353,6 +353,11 @@ TEST(SaveSettingsAccessibility, EveryControlHasAName)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(panel.FolderButton())->text(QAccessible::Name),
               "Select Folder");
     EXPECT_EQ(panel.FolderLabel()->buddy(), panel.FolderCombo());
+    EXPECT_EQ(panel.FolderCombo()->accessibleName(), "Folder");
+    EXPECT_EQ(panel.NameCombo()->lineEdit()->accessibleName(), "Name");
+    panel.SetAllowCustomFormat(false);
+    panel.SetAllowCustomFormat(true);
+    EXPECT_EQ(panel.FormatCombo()->lineEdit()->accessibleName(), "Format");
 }
 
 } // namespace
