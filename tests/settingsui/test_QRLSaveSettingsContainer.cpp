@@ -5,9 +5,16 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../docs/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include <QAccessible>
+#include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +42,7 @@ struct ProfileCase
     bool customFormat;
 };
 
-class SaveSettingsProfiles : public testing::TestWithParam<ProfileCase>
+class SaveSettingsProfiles : public ::testing::TestWithParam<ProfileCase>
 {
 };
 
@@ -99,7 +106,7 @@ const ProfileCase kProfileCases[] = {
      true},
 };
 
-INSTANTIATE_TEST_SUITE_P(All, SaveSettingsProfiles, testing::ValuesIn(kProfileCases),
+INSTANTIATE_TEST_SUITE_P(All, SaveSettingsProfiles, ::testing::ValuesIn(kProfileCases),
                          [](const auto &Info) { return std::string(Info.param.tag); });
 
 TEST(SaveSettingsContainer, StartsWithKeepInEveryBoxAndTheDocumentedValues)
@@ -220,6 +227,59 @@ TEST(SaveSettingsContainer, ResetOptionsLeavesHiddenOptions)
     EXPECT_FALSE(panel.OptOpenFileAfterCreating());
 }
 
+// Answers the next modal window once it is open.
+void whenModalOpens(std::function<void(QWidget *)> AAnswer)
+{
+    QTimer::singleShot(0, [AAnswer] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            AAnswer(dialog);
+        else
+            whenModalOpens(AAnswer);
+    });
+}
+
+void clickButton(QWidget *ADialog, const QString &ACaption)
+{
+    for (QPushButton *button : ADialog->findChildren<QPushButton *>())
+        if (button->text() == ACaption) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << ACaption.toStdString();
+}
+
+TEST(SaveSettingsFolderButton, OpensTheFolderDialogAtTheFolderAndTakesTheChoice)
+{
+    SetLanguage(0);
+    testing::TempFolder temp;
+    std::filesystem::create_directory(temp.path("out"));
+    TSaveSettingsContainerSpr panel;
+    int changes = 0;
+    panel.OnChange = [&](QObject *) { ++changes; };
+    panel.SetValFolder(temp.path("out"));
+    QString shown;
+    whenModalOpens([&](QWidget *ADialog) {
+        if (auto *edit = ADialog->findChild<QLineEdit *>("ed_path"))
+            shown = edit->text();
+        clickButton(ADialog, "Cancel");
+    });
+    panel.FolderButton()->click();
+    EXPECT_EQ(fromQString(shown), temp.path("out"));
+    EXPECT_EQ(changes, 0);
+
+    panel.SetValFolder("%folder%/new");
+    whenModalOpens([&](QWidget *ADialog) {
+        auto *edit = ADialog->findChild<QLineEdit *>("ed_path");
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString(temp.root()));
+        clickButton(ADialog, "OK");
+    });
+    panel.FolderButton()->click();
+    EXPECT_EQ(panel.ValFolder(), temp.root());
+    EXPECT_EQ(fromQString(panel.FolderCombo()->currentText()), temp.root());
+    EXPECT_EQ(changes, 1);
+}
+
 struct FileNameCase
 {
     const char *tag;
@@ -228,7 +288,7 @@ struct FileNameCase
     std::string folder, name, format;
 };
 
-class SaveSettingsFromFileName : public testing::TestWithParam<FileNameCase>
+class SaveSettingsFromFileName : public ::testing::TestWithParam<FileNameCase>
 {
 };
 
@@ -249,7 +309,7 @@ const FileNameCase kFileNameCases[] = {
     {"empty", "", false, "<keep>", "%name%-1", "<keep>"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, SaveSettingsFromFileName, testing::ValuesIn(kFileNameCases),
+INSTANTIATE_TEST_SUITE_P(Paths, SaveSettingsFromFileName, ::testing::ValuesIn(kFileNameCases),
                          [](const auto &Info) { return std::string(Info.param.tag); });
 
 struct PlaceholderCase
@@ -260,7 +320,7 @@ struct PlaceholderCase
     std::string expected;
 };
 
-class Placeholders : public testing::TestWithParam<PlaceholderCase>
+class Placeholders : public ::testing::TestWithParam<PlaceholderCase>
 {
 };
 
@@ -282,10 +342,10 @@ const PlaceholderCase kPlaceholderCases[] = {
     {"plainText", "report", 1, "report"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, Placeholders, testing::ValuesIn(kPlaceholderCases),
+INSTANTIATE_TEST_SUITE_P(Languages, Placeholders, ::testing::ValuesIn(kPlaceholderCases),
                          [](const auto &Info) { return std::string(Info.param.tag); });
 
-class SaveSettingsLanguage : public testing::Test
+class SaveSettingsLanguage : public ::testing::Test
 {
 protected:
     void TearDown() override { SetLanguage(0); }

@@ -1,5 +1,7 @@
 #include "settingsui/SettingsContainer.h"
 
+#include "controls/CodePageComboBox.h"
+#include "controls/LineBreakComboBox.h"
 #include "docs/QRLTextFiles.h"
 #include "framework/SaveDialog.h"
 #include "lang/SprResGlobal.h"
@@ -162,6 +164,41 @@ TEST(DisplayNameInstall, TheSaveDialogNamesFileTypesInTheLanguagesOrder)
     SetLanguage(4);
     EXPECT_EQ(GetFileTypeDisplayName("csv", false, 4), GlobalText(kTxtFile) + " CSV");
     SetWordCombiner(nullptr);
+    SetLanguage(0);
+}
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+std::string itemOf(const QComboBox &ACombo, const std::string &AStart)
+{
+    for (int i = 0; i < ACombo.count(); ++i)
+        if (ACombo.itemText(i).startsWith(QString::fromStdString(AStart)))
+            return ACombo.itemText(i).toStdString();
+    return {};
+}
+
+TEST(DisplayNameChoosers, CodePageAndLineBreakBoxesShowTheNamesOnceHandedOver)
+{
+    SetLanguage(1);
+    TCodePageComboBox codePages;
+    codePages.SetShowItems(true, true);
+    const std::string fallback = codePages.itemText(0).toStdString();
+    codePages.CaptionFunction = CodePageDisplayName;
+    codePages.RefillItems();
+    EXPECT_EQ(codePages.itemText(0).toStdString(), "Automatisch erkennen");
+    EXPECT_NE(fallback, "Automatisch erkennen");
+    // The box shortens "WINDOWS" itself.
+    EXPECT_EQ(itemOf(codePages, "WIN-1252"), "WIN-1252 (Westeuropäisch)");
+
+    TLineBreakComboBox lineBreaks;
+    lineBreaks.CaptionFunction = LineBreakDisplayName;
+    lineBreaks.RefillItems();
+    EXPECT_EQ(itemOf(lineBreaks, "CRLF"),
+              "CRLF - Windows, DOS, OS/2, CP/M, Symbian, Palm, Atari (0D 0A)");
     SetLanguage(0);
 }
 
