@@ -220,10 +220,10 @@ void AddOptionToRows(TVirtualListView &ListView, const TActionListObj &ActionLis
     ListView.viewport()->update();
 }
 
-void RemoveOptionFromRows(TVirtualListView &ListView, const TActionListObj &ActionList,
+// Every considered row loses the letter, whatever its type.
+void RemoveOptionFromRows(TVirtualListView &ListView, const TActionListObj & /*ActionList*/,
                           TActionListOptionType OptionType)
 {
-    (void)ActionList;
     const char letter = TActionListObj::OptionLetter(OptionType);
     if (letter == '\0')
         return;
