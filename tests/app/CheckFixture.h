@@ -99,7 +99,7 @@ protected:
         engine().LoadFromStorageLocations();
         prog->FillHotKeyList();
         prog->RefreshView();
-        prog->CreateCheckDialogs(&printers);
+        prog->CreateCheckDialogs(printerService ? printerService : &printers);
         check().messageBox = [this](bool AError, const std::string &ACaption,
                                     const std::string &AText) {
             boxes.push_back(std::string(AError ? "error|" : "info|") + ACaption + "|" + AText);
@@ -139,6 +139,8 @@ protected:
     RecordingHotKeyObj hotKeys;
     FixedKeyboardLayout layout;
     RecordingPrinters printers;
+    // Set before SetUp to check against another print system.
+    TPrinters *printerService = nullptr;
     std::unique_ptr<Tprog> prog;
     std::string folder, dataFolder, savedDataHome;
     bool hadDataHome = false;
