@@ -137,6 +137,13 @@ TFileTypeArray CollectPathEntries(const THotKeyActionParamLayout &Layout, const 
     return entries;
 }
 
+void nameComboBox(QComboBox *ABox, const std::string &AName)
+{
+    ABox->setAccessibleName(toQString(AName));
+    if (ABox->lineEdit())
+        ABox->lineEdit()->setAccessibleName(toQString(AName));
+}
+
 std::vector<TCheckItem> CollectCheckItems(const THotKeyActionsObj &Engine, int32_t HotKeyIndex,
                                           int32_t ActionListIndex)
 {
@@ -337,6 +344,7 @@ QWidget *Tdialog_check::buildMainArea()
 
     la_status = new QLabel(area);
     la_status->setObjectName("la_status");
+    la_status->hide();
     layout->addWidget(la_status);
 
     pm_errors = new QMenu(this);
@@ -515,6 +523,9 @@ void Tdialog_check::RefreshTexts()
     }
     lv_errors->setAccessibleName(toQString(txt(8)));
     lv_history->setAccessibleName(toQString(txt(26)));
+    // An editable box would otherwise be read out by its text, and both groups say "Search for".
+    nameComboBox(cb_printers_search, txt(1187) + ": " + txt(87));
+    nameComboBox(cb_printers_replace, txt(1187) + ": " + txt(88));
     RefreshReplaceFilterComboBoxes(true, true, false, false);
 }
 
@@ -597,6 +608,7 @@ TCheckResult Tdialog_check::runEvaluation(const std::vector<TCheckItem> &AItems,
     connect(&progress, &QTimer::timeout, this, [&] {
         la_status->setText(toQString(txt(377) + ": " + std::to_string(done.load()) + " / " +
                                      std::to_string(AItems.size())));
+        la_status->show();
     });
     progress.start(100);
     if (!finished)
@@ -636,6 +648,7 @@ void Tdialog_check::CheckActions()
                            ? QStringLiteral("The print system did not answer; printers were not "
                                             "checked.")
                            : QString());
+    la_status->setVisible(!la_status->text().isEmpty());
     const QSignalBlocker blocker(cb_printers_search);
     for (const std::string &name : result.MissingPrinters)
         cb_printers_search->addItem(toQString(name));
@@ -653,6 +666,7 @@ void Tdialog_check::fillErrorRows(const TCheckResult &AResult)
     ErrorCount = AResult.ErrorCount;
     la_top->setText(toQString(ScopeText + " (" + std::to_string(ErrorCount) + " " +
                               (ErrorCount == 1 ? txt(8) : txt(9)) + ")"));
+    lv_errors->setAccessibleName(la_top->text());
 }
 
 void Tdialog_check::RefreshFilter()

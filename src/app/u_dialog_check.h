@@ -86,6 +86,9 @@ TCheckResult EvaluateCheckItems(const std::vector<TCheckItem> &Items, const TChe
                                 const TStrArray &Printers, bool PrintersKnown,
                                 std::atomic<size_t> *Done = nullptr);
 
+// Names an editable combo box and its edit field for screen readers.
+void nameComboBox(QComboBox *ABox, const std::string &AName);
+
 using TCheckMessageBox =
     std::function<void(bool AError, const std::string &ACaption, const std::string &AText)>;
 

@@ -252,6 +252,9 @@ void Tdialog_startup_replacements::RefreshTexts()
     lv_replacements->SetColumnCaption(vlvColCustomStr, kSearchCell, txt(85));
     lv_replacements->SetColumnCaption(vlvColCustomStr, kReplaceCell, txt(86));
     lv_replacements->setAccessibleName(toQString(txt(104)));
+    // An editable box would otherwise be read out by its text, and both groups say "Search for".
+    nameComboBox(cb_printers_search, txt(1187) + ": " + txt(87));
+    nameComboBox(cb_printers_replace, txt(1187) + ": " + txt(88));
     pm_replacements_remove_all->setText(toQString(txt(54)));
     pm_replacements_remove_selected->setText(toQString(txt(56)));
     la_searchandreplace->setText(toQString(txt(103)));

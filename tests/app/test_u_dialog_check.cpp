@@ -280,6 +280,10 @@ TEST_F(CheckDialog, EveryControlIsNamed)
         EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
             << control->objectName().toStdString();
     }
+    for (QComboBox *box : {check().cb_printers_search, check().cb_printers_replace})
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(box->lineEdit())
+                         ->text(QAccessible::Name)
+                         .isEmpty());
     EXPECT_GE(check().minimumWidth(), 400);
     EXPECT_GE(check().minimumHeight(), 550);
     if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR")) {

@@ -150,6 +150,15 @@ TEST_F(StartupReplacements, ApplyingChangesTheActionsAndFillsTheHistory)
     EXPECT_EQ(boxes.back(), "info|" + txt(162) + "|0 actions have been changed.");
 }
 
+TEST_F(StartupReplacements, TheSettingsButtonOpensTheList)
+{
+    ASSERT_TRUE(dialog().AddReplacement(0, "/old", "/new"));
+    dialog().lv_replacements->ClearItems();
+    prog->SP->OnSettingsButtonClick(ProgramSettings::sidEditReplacements);
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(dialog().lv_replacements->GetItemCount(), 1) << "read from the file";
+}
+
 TEST_F(StartupReplacements, EveryControlIsNamed)
 {
     dialog().AddReplacement(0, "/old", "/new");
