@@ -175,6 +175,7 @@ private:
     std::string hotKeyInfoText() const;
 
     void setUpProgObj();
+    void refreshCheckDialogTexts();
     void runActionListFiles(const TStrArray &AFiles);
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;

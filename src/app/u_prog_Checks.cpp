@@ -76,6 +76,15 @@ void Tprog::RunStartupChecks()
         ShowNotification(replaced, checkRan, errorsFound);
 }
 
+void Tprog::refreshCheckDialogTexts()
+{
+    // The windows exist only after the start; their texts follow every later switch.
+    if (m_dialogCheck)
+        m_dialogCheck->RefreshTexts();
+    if (m_dialogStartupReplacements)
+        m_dialogStartupReplacements->RefreshTexts();
+}
+
 void Tprog::OpenCheckDialog(int32_t AHotKeyIndex, int32_t AActionListIndex)
 {
     if (!m_dialogCheck)

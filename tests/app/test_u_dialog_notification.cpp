@@ -166,6 +166,18 @@ TEST_F(Notification, ClosingInAnyWaySwitchesAllKindsBackOn)
     }
 }
 
+TEST_F(Notification, TheLanguageSwitchRenamesTheCheckAndReplacementWindows)
+{
+    SetLanguage(1);
+    prog->SetLanguage(1);
+    EXPECT_EQ(fromQString(check().bt_check->text()), txt(377));
+    EXPECT_EQ(fromQString(check().windowTitle()), txt(985));
+    EXPECT_EQ(fromQString(prog->dialog_startup_replacements()->windowTitle()), txt(1191));
+    EXPECT_NE(txt(1191), "Automatic Replacements at Program Start");
+    SetLanguage(0);
+    prog->SetLanguage(0);
+}
+
 TEST_F(Notification, EveryControlIsNamed)
 {
     Tdialog_notification *note = prog->ShowNotification(true, true, true);

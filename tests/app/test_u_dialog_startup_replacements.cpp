@@ -6,9 +6,11 @@
 #include "CheckFixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace zarnic {
 namespace {
@@ -157,6 +159,26 @@ TEST_F(StartupReplacements, TheSettingsButtonOpensTheList)
     prog->SP->OnSettingsButtonClick(ProgramSettings::sidEditReplacements);
     EXPECT_TRUE(dialog().isVisible());
     EXPECT_EQ(dialog().lv_replacements->GetItemCount(), 1) << "read from the file";
+}
+
+TEST_F(StartupReplacements, ARowIsAddedWithTheKeyboardAlone)
+{
+    dialog().Open(true);
+    dialog().activateWindow();
+    dialog().ed_actions_search->setFocus();
+    QTest::keyClicks(dialog().ed_actions_search, "/old");
+    QTest::keyClick(dialog().focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(dialog().focusWidget(), dialog().ed_actions_replace);
+    QTest::keyClicks(dialog().ed_actions_replace, "/new");
+    QTest::keyClick(dialog().focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(dialog().focusWidget(), dialog().bt_add_replacement_action);
+    QTest::keyClick(dialog().bt_add_replacement_action, Qt::Key_Space);
+    EXPECT_EQ(readFile(file()), "/old,/new,0");
+    // Del in the list removes the row and the file goes with it.
+    dialog().lv_replacements->setFocus();
+    dialog().lv_replacements->setCurrentIndex(dialog().lv_replacements->model()->index(0, 0));
+    QTest::keyClick(dialog().lv_replacements, Qt::Key_Delete);
+    EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
 TEST_F(StartupReplacements, EveryControlIsNamed)
