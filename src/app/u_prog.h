@@ -176,6 +176,8 @@ private:
 
     void setUpProgObj();
     void refreshCheckDialogTexts();
+    // The settings as they stand (loaded or the schema's defaults) onto the engine.
+    void applySettingsToEngine();
     void runActionListFiles(const TStrArray &AFiles);
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
