@@ -113,11 +113,6 @@ TCheckRow rowOf(const TCheckItem &item, const std::string &path, const std::stri
     return row;
 }
 
-std::string replacedMessage(int32_t count)
-{
-    return count == 1 ? txt(1183) : ReplaceAll(txt(1182), "<X>", std::to_string(count));
-}
-
 } // namespace
 
 TFileTypeArray CollectPathEntries(const THotKeyActionParamLayout &Layout, const std::string &Param)
@@ -142,6 +137,46 @@ void nameComboBox(QComboBox *ABox, const std::string &AName)
     ABox->setAccessibleName(toQString(AName));
     if (ABox->lineEdit())
         ABox->lineEdit()->setAccessibleName(toQString(AName));
+}
+
+void fillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, bool AKeepSelection)
+{
+    const QSignalBlocker blocker(ABox);
+    ABox->clear();
+    ABox->addItem(toQString(txt(244)));
+    for (const std::string &name : APrinters)
+        ABox->addItem(toQString(name));
+    ABox->setCurrentIndex(AKeepSelection ? -1 : 0);
+}
+
+std::string printerOfBoxText(const std::string &AText)
+{
+    return AText == txt(244) ? std::string(kDefaultPrinter) : AText;
+}
+
+std::string changedActionsMessage(int32_t ACount)
+{
+    return ACount == 1 ? txt(1183) : ReplaceAll(txt(1182), "<X>", std::to_string(ACount));
+}
+
+void storeListRows(TVirtualListView &AList, const std::string &AFileName, bool &AFailureShown,
+                   const TCheckMessageBox &ABox)
+{
+    if (AList.GetItemCount() == 0) {
+        std::error_code error;
+        std::filesystem::remove(AFileName, error);
+        return;
+    }
+    programDataFolder(true);
+    if (AList.SaveToFile(AFileName, false, false)) {
+        AFailureShown = false;
+        return;
+    }
+    // Once, not at every change while the folder stays unwritable.
+    if (!AFailureShown && ABox) {
+        AFailureShown = true;
+        ABox(true, txt(161), txt(175) + "\r\n" + AFileName);
+    }
 }
 
 std::vector<TCheckItem> CollectCheckItems(const THotKeyActionsObj &Engine, int32_t HotKeyIndex,
@@ -542,21 +577,10 @@ void Tdialog_check::RefreshReplaceFilterComboBoxes(bool Search, bool Replace,
 {
     bool known = true;
     const TStrArray printers = installedPrinters(known);
-    const auto fill = [&](QComboBox *box, bool keep) {
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItem(toQString(txt(244)));
-        for (const std::string &name : printers)
-            box->addItem(toQString(name));
-        if (!keep)
-            box->setCurrentIndex(0);
-        else
-            box->setCurrentIndex(-1);
-    };
     if (Search)
-        fill(cb_printers_search, KeepSearchSelection);
+        fillPrinterComboBox(cb_printers_search, printers, KeepSearchSelection);
     if (Replace)
-        fill(cb_printers_replace, KeepReplaceSelection);
+        fillPrinterComboBox(cb_printers_replace, printers, KeepReplaceSelection);
 }
 
 void Tdialog_check::SetScope(int32_t HotKeyIndex, int32_t ActionListIndex)
@@ -703,13 +727,8 @@ void Tdialog_check::Replace(int32_t Kind)
         search = fromQString(ed_search->text());
         replacement = fromQString(ed_replace->text());
     } else {
-        search = fromQString(cb_printers_search->currentText());
-        replacement = fromQString(cb_printers_replace->currentText());
-        // The shown name of the default printer is never what print actions store.
-        if (search == txt(244))
-            search = kDefaultPrinter;
-        if (replacement == txt(244))
-            replacement = kDefaultPrinter;
+        search = printerOfBoxText(fromQString(cb_printers_search->currentText()));
+        replacement = printerOfBoxText(fromQString(cb_printers_replace->currentText()));
     }
     if (search.empty())
         return showBox(true, txt(8), txt(106));
@@ -719,7 +738,7 @@ void Tdialog_check::Replace(int32_t Kind)
         ScopeHotKeyIndex, ScopeActionListIndex, search, replacement, true, Kind);
     CheckActions();
     m_prog.FillActionList();
-    showBox(false, txt(162), replacedMessage(count));
+    showBox(false, txt(162), changedActionsMessage(count));
     addHistoryRow(
         fromQString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
         ScopeText, search, replacement, count);
@@ -758,22 +777,7 @@ void Tdialog_check::LoadHistory()
 
 void Tdialog_check::SaveHistory()
 {
-    const std::string fileName = HistoryFileName();
-    if (lv_history->GetItemCount() == 0) {
-        std::error_code error;
-        std::filesystem::remove(fileName, error);
-        return;
-    }
-    programDataFolder(true);
-    if (lv_history->SaveToFile(fileName, false, false)) {
-        m_writeErrorShown = false;
-        return;
-    }
-    // Once, not at every replacement while the folder stays unwritable.
-    if (!m_writeErrorShown) {
-        m_writeErrorShown = true;
-        showBox(true, txt(161), txt(175) + "\r\n" + fileName);
-    }
+    storeListRows(*lv_history, HistoryFileName(), m_writeErrorShown, messageBox);
 }
 
 void Tdialog_check::pm_errorsPopup(const QPoint &APos)

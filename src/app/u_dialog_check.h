@@ -86,11 +86,24 @@ TCheckResult EvaluateCheckItems(const std::vector<TCheckItem> &Items, const TChe
                                 const TStrArray &Printers, bool PrintersKnown,
                                 std::atomic<size_t> *Done = nullptr);
 
-// Names an editable combo box and its edit field for screen readers.
-void nameComboBox(QComboBox *ABox, const std::string &AName);
-
 using TCheckMessageBox =
     std::function<void(bool AError, const std::string &ACaption, const std::string &AText)>;
+
+// Helpers of the check and replacement windows.
+// Names an editable combo box and its edit field for screen readers.
+void nameComboBox(QComboBox *ABox, const std::string &AName);
+// The items "Default Printer" and the installed printers; the first selected unless
+// AKeepSelection, which leaves none selected.
+void fillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, bool AKeepSelection);
+// The printer a box text stands for: the shown name of the default printer is never what
+// print actions store.
+std::string printerOfBoxText(const std::string &AText);
+// "One action has been changed." or "<X> actions have been changed.".
+std::string changedActionsMessage(int32_t ACount);
+// Writes the rows of the list, or deletes the file when there are none. A failed write is shown
+// once through ABox, and again only after a write has succeeded.
+void storeListRows(TVirtualListView &AList, const std::string &AFileName, bool &AFailureShown,
+                   const TCheckMessageBox &ABox);
 
 // The window that checks actions for syntax, path and printer errors, replaces text or printers
 // in them and keeps the history of replacements.

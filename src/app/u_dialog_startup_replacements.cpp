@@ -277,19 +277,10 @@ void Tdialog_startup_replacements::RefreshPrinterComboBoxes(bool Search, bool Re
     TStrArray printers;
     if (m_printers)
         m_printers->ReadPrinterNames(printers);
-    const auto fill = [&](QComboBox *box, bool keep) {
-        const QSignalBlocker blocker(box);
-        box->clear();
-        // The item shows the localized name and stands for what print actions store.
-        box->addItem(toQString(txt(244)), QString::fromLatin1(kDefaultPrinter));
-        for (const std::string &name : printers)
-            box->addItem(toQString(name), toQString(name));
-        box->setCurrentIndex(keep ? -1 : 0);
-    };
     if (Search)
-        fill(cb_printers_search, KeepSearchSelection);
+        fillPrinterComboBox(cb_printers_search, printers, KeepSearchSelection);
     if (Replace)
-        fill(cb_printers_replace, KeepReplaceSelection);
+        fillPrinterComboBox(cb_printers_replace, printers, KeepReplaceSelection);
 }
 
 void Tdialog_startup_replacements::LoadReplacementsFromStartupFile()
@@ -300,35 +291,16 @@ void Tdialog_startup_replacements::LoadReplacementsFromStartupFile()
 
 void Tdialog_startup_replacements::SaveReplacementsToStartupFile()
 {
-    const std::string fileName = m_prog.HotKeyActions().GetStartupReplacementsFileName();
-    if (lv_replacements->GetItemCount() == 0) {
-        std::error_code error;
-        std::filesystem::remove(fileName, error);
-        return;
-    }
-    programDataFolder(true);
-    if (lv_replacements->SaveToFile(fileName, false, false)) {
-        m_writeErrorShown = false;
-        return;
-    }
-    if (!m_writeErrorShown) {
-        m_writeErrorShown = true;
-        showBox(true, txt(161), txt(175) + "\r\n" + fileName);
-    }
+    storeListRows(*lv_replacements, m_prog.HotKeyActions().GetStartupReplacementsFileName(),
+                  m_writeErrorShown, messageBox);
 }
 
 bool Tdialog_startup_replacements::AddReplacement(int32_t Kind, const std::string &Search,
                                                   const std::string &Replace)
 {
     const int32_t kind = Kind == 1 ? 1 : 0;
-    std::string search = Search, replace = Replace;
-    if (kind == 1) {
-        // The shown name of the default printer is never what print actions store.
-        if (search == txt(244))
-            search = kDefaultPrinter;
-        if (replace == txt(244))
-            replace = kDefaultPrinter;
-    }
+    const std::string search = kind == 1 ? printerOfBoxText(Search) : Search;
+    const std::string replace = kind == 1 ? printerOfBoxText(Replace) : Replace;
     const std::string problem = StartupReplacementProblem(kind, search, replace);
     if (!problem.empty()) {
         showBox(true, txt(8), problem);
@@ -349,8 +321,7 @@ void Tdialog_startup_replacements::bt_apply_replacementsClick()
         m_check.AddHistory(results);
     m_prog.FillActionList();
     if (n == 0 || !OnReplacementsApplied) {
-        showBox(false, txt(162),
-                n == 1 ? txt(1183) : ReplaceAll(txt(1182), "<X>", std::to_string(n)));
+        showBox(false, txt(162), changedActionsMessage(n));
         return;
     }
     OnReplacementsApplied(n);
@@ -374,7 +345,7 @@ void Tdialog_startup_replacements::lv_replacementsSelectVirtualListItem(bool ASe
     const QString replace = toQString(item.StrCells[kReplaceCell]);
     if (!item.IntCells.empty() && item.IntCells[0] != 0) {
         const auto put = [](QComboBox *box, const QString &text) {
-            const int at = box->findData(text);
+            const int at = text == QLatin1String(kDefaultPrinter) ? 0 : box->findText(text);
             if (at >= 0)
                 box->setCurrentIndex(at);
             else

@@ -37,9 +37,7 @@ void Tprog::CreateCheckDialogs(TPrinters *APrinters)
     m_dialogStartupReplacements->OnReplacementsApplied = [this](int32_t ACount) {
         Tdialog_notification *note = ShowNotification(true, false, false);
         note->la_head->setText(toQString(GlobalTexts.at(162)));
-        note->la_desc->setText(toQString(
-            ACount == 1 ? GlobalTexts.at(1183)
-                        : ReplaceAll(GlobalTexts.at(1182), "<X>", std::to_string(ACount))));
+        note->la_desc->setText(toQString(changedActionsMessage(ACount)));
     };
     SP->OnSettingsButtonClick = [this](int32_t AControlID) {
         if (AControlID == ProgramSettings::sidEditReplacements)
