@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <QMainWindow>
 
@@ -39,8 +38,6 @@ class THotKeyObj;
 }
 namespace QRLHotKeyActions {
 struct TActionServices;
-struct THotKeyActionsReplaceResult;
-using THotKeyActionsReplaceResultArr = std::vector<THotKeyActionsReplaceResult>;
 }
 namespace QRLHotKeyActionsSpr {
 class THotKeyActionsObjSpr;

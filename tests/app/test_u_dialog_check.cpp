@@ -255,6 +255,16 @@ TEST_F(CheckDialog, ShowInMainWindowSelectsTheRowsHotKeyAndList)
     EXPECT_EQ(prog->SelectedActionListID, 1);
 }
 
+TEST_F(CheckDialog, TheMainWindowOpensItForOneList)
+{
+    prog->OpenCheckDialog(indexOf("Files"), 1);
+    EXPECT_TRUE(check().isVisible());
+    EXPECT_EQ(fromQString(check().windowTitle()), txt(986));
+    EXPECT_EQ(label(check().la_top), "Files > Sub (2 Errors)");
+    prog->OpenCheckDialog(indexOf("Other"), -1);
+    EXPECT_EQ(fromQString(check().windowTitle()), txt(984));
+}
+
 TEST_F(CheckDialog, EveryControlIsNamed)
 {
     check().RunCheck(-1, -1);
