@@ -81,5 +81,7 @@ int main(int argc, char **argv)
         return prog.SP->BatchExitCode;
     if (prog.SP->ShowMainForm)
         prog.show();
+    prog.CreateCheckDialogs(&printers);
+    prog.RunStartupChecks();
     return app.exec();
 }
