@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace zarnic {
 namespace {
@@ -257,6 +258,40 @@ TEST(ImageInfoFormats, XBitmapsAndPixmaps)
         EXPECT_EQ(images.result(), c.ok);
         expectFields(info, c.expected);
     }
+}
+
+TEST(ImageInfoFormats, FixturesMatchIdentify)
+{
+    const std::string dir = std::string(ZARNIC_FIXTURES_DIR) + "/formats/";
+    const std::pair<std::string_view, TImageInfoFormat> formats[] = {
+        {"PAM", iifPAM}, {"WEBP", iifWEBP}, {"MNG", iifMNG}, {"PBM", iifPBM}, {"XBM", iifXBM},
+        {"PFM", iifPFM}, {"JP2", iifJ2K},   {"JNG", iifJNG}, {"PSD", iifPSD}, {"PGM", iifPGM},
+        {"PPM", iifPPM}, {"TGA", iifTGA},   {"XPM", iifXPM}};
+    std::ifstream values(dir + "values.txt");
+    std::string line;
+    int files = 0;
+    while (std::getline(values, line)) {
+        std::istringstream row(line);
+        std::string name;
+        int32_t width = 0, height = 0;
+        row >> name >> width >> height;
+        SCOPED_TRACE(name);
+        TImageInfo info;
+        EXPECT_TRUE(info.ReadFile(dir + name));
+        EXPECT_EQ(info.Error, "");
+        TImageInfoFormat expected = iifUnknow;
+        for (const auto &[ext, format] : formats) {
+            if (UpperExtension(name) == ext)
+                expected = format;
+        }
+        EXPECT_EQ(info.Format, expected);
+        EXPECT_EQ(info.Width, width);
+        EXPECT_EQ(info.Height, height);
+        // The MNG header of these files leaves its frame count unspecified (0).
+        EXPECT_EQ(info.ImageCount, expected == iifMNG ? 0 : 1);
+        ++files;
+    }
+    EXPECT_EQ(files, 15);
 }
 
 } // namespace
