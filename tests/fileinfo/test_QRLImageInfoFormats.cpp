@@ -78,6 +78,21 @@ std::string icns(const std::vector<std::pair<std::string, std::string>> &Chunks)
     return ByteWriter().text("icns").u32(uint32_t(8 + body.size())).bytes() + body;
 }
 
+// The same chunks behind a table of contents that lists them.
+std::string icnsWithToc(const std::vector<std::pair<std::string, std::string>> &Chunks)
+{
+    ByteWriter toc;
+    std::string body;
+    for (const auto &[type, payload] : Chunks) {
+        toc.text(type).u32(uint32_t(8 + payload.size()));
+        body += ByteWriter().text(type).u32(uint32_t(8 + payload.size())).bytes() + payload;
+    }
+    const std::string tocChunk = ByteWriter().text("TOC ").u32(uint32_t(8 + toc.size())).bytes() +
+                                 toc.bytes();
+    return ByteWriter().text("icns").u32(uint32_t(8 + tocChunk.size() + body.size())).bytes() +
+           tocChunk + body;
+}
+
 std::string box(std::string_view Type, const std::string &Payload)
 {
     return ByteWriter().u32(uint32_t(8 + Payload.size())).text(Type).bytes() + Payload;
@@ -125,6 +140,9 @@ TEST(ImageInfoFormats, ChunkFormatsFromHandBuiltHeaders)
          {iifJNG, 33, 44, 8, 5, 1}},
         {"icons.icns",
          icns({{"is32", std::string(40, '\0')}, {"ic08", pngHeader(256, 256, 8, 6)}}),
+         {iifICNS, 256, 256, 32, 1, 2}},
+        {"toc.icns",
+         icnsWithToc({{"is32", std::string(40, '\0')}, {"ic08", pngHeader(256, 256, 8, 6)}}),
          {iifICNS, 256, 256, 32, 1, 2}},
         // JPEG 2000 data in a chunk marked PNG adds its size with depth 0.
         {"j2k.icns", icns({{"ic09", std::string(40, '\xff')}}), {iifICNS, 512, 512, 0, 0, 1}},
