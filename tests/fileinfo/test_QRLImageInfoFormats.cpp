@@ -278,6 +278,31 @@ TEST(ImageInfoFormats, XBitmapsAndPixmaps)
     }
 }
 
+TEST(ImageInfoFormats, HeifImagesThroughTheIsoMediaReader)
+{
+    const std::string still = std::string(ZARNIC_FIXTURES_DIR) + "/media/still.heic";
+    std::ifstream in(still, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    Images images;
+    // Brand "heic" names plain HEIF here; "mif1" names HEIC. The unit is inch without a
+    // resolution too.
+    for (const char *name : {"still.heic", "still.avif", "still.dat"}) {
+        SCOPED_TRACE(name);
+        const TImageInfo info = images.read(name, bytes.str());
+        EXPECT_TRUE(images.result());
+        EXPECT_EQ(info.Format, iifHEIF);
+        EXPECT_EQ(info.Width, 64);
+        EXPECT_EQ(info.Height, 64);
+        EXPECT_EQ(info.ResolutionUnit, resolutionUnitInch);
+    }
+    std::string mif1 = bytes.str();
+    mif1.replace(mif1.find("ftyp") + 4, 4, "mif1");
+    EXPECT_EQ(images.read("still.heif", mif1).Format, iifHEIC);
+    EXPECT_FALSE(images.read("empty.heic", "").Width);
+    EXPECT_FALSE(images.result());
+}
+
 TEST(ImageInfoFormats, FixturesMatchIdentify)
 {
     const std::string dir = std::string(ZARNIC_FIXTURES_DIR) + "/formats/";
