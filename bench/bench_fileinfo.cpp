@@ -28,7 +28,8 @@ public:
         std::string pattern = (fs::temp_directory_path() / "zarnic-bench-image-XXXXXX").string();
         m_root = mkdtemp(pattern.data());
         std::vector<fs::path> sources;
-        for (const auto &entry : fs::directory_iterator(std::string(ZARNIC_FIXTURES_DIR) + "/" + Folder)) {
+        for (const auto &entry :
+             fs::directory_iterator(std::string(ZARNIC_FIXTURES_DIR) + "/" + Folder)) {
             if (entry.path().filename() != "values.txt")
                 sources.push_back(entry.path());
         }
@@ -52,12 +53,11 @@ private:
     std::vector<std::string> m_files;
 };
 
-void BM_ImageHeaders(benchmark::State &State)
+void readImageHeaders(benchmark::State &State, const FixtureCopies &Images)
 {
-    static const FixtureCopies images("image");
     int64_t read = 0;
     for (auto _ : State) {
-        for (const std::string &file : images.files()) {
+        for (const std::string &file : Images.files()) {
             TImageInfo info(file);
             benchmark::DoNotOptimize(info.Width);
             ++read;
@@ -65,20 +65,18 @@ void BM_ImageHeaders(benchmark::State &State)
     }
     State.SetItemsProcessed(read);
 }
+
+void BM_ImageHeaders(benchmark::State &State)
+{
+    static const FixtureCopies images("image");
+    readImageHeaders(State, images);
+}
 BENCHMARK(BM_ImageHeaders)->Unit(benchmark::kMillisecond);
 
 void BM_FurtherImageFormats(benchmark::State &State)
 {
     static const FixtureCopies images("formats");
-    int64_t read = 0;
-    for (auto _ : State) {
-        for (const std::string &file : images.files()) {
-            TImageInfo info(file);
-            benchmark::DoNotOptimize(info.Width);
-            ++read;
-        }
-    }
-    State.SetItemsProcessed(read);
+    readImageHeaders(State, images);
 }
 BENCHMARK(BM_FurtherImageFormats)->Unit(benchmark::kMillisecond);
 

@@ -36,28 +36,60 @@ inline void RunFileInfoImageInput(const uint8_t *Data, size_t Size)
     TImageInfo info;
     try {
         switch (selector) {
-        case 0: info.ReadJPEGSource(source); break;
+        case 0:
+            info.ReadJPEGSource(source);
+            break;
         case 1: {
             TExifReader exif;
             exif.ReadOnlyFirstIFD = false;
             exif.ReadFromStream(source, 0);
             break;
         }
-        case 2: info.ReadTIFFSource(source); break;
-        case 3: info.ReadPNGSource(source); break;
-        case 4: info.ReadGIFSource(source); break;
-        case 5: info.ReadBMPSource(source); break;
-        case 6: info.ReadICOSource(source); break;
-        case 8: info.ReadMNGSource(source); break;
-        case 9: info.ReadJNGSource(source); break;
-        case 10: info.ReadPSDSource(source); break;
-        case 11: info.ReadTGASource(source); break;
-        case 12: info.ReadWebPSource(source); break;
-        case 13: info.ReadICNSSource(source); break;
-        case 14: info.ReadJPEG2000Source(source); break;
-        case 16: info.ReadPNMSource(source); break;
-        case 17: info.ReadXBMSource(source); break;
-        default: info.ReadXPMSource(source); break;
+        case 2:
+            info.ReadTIFFSource(source);
+            break;
+        case 3:
+            info.ReadPNGSource(source);
+            break;
+        case 4:
+            info.ReadGIFSource(source);
+            break;
+        case 5:
+            info.ReadBMPSource(source);
+            break;
+        case 6:
+            info.ReadICOSource(source);
+            break;
+        case 8:
+            info.ReadMNGSource(source);
+            break;
+        case 9:
+            info.ReadJNGSource(source);
+            break;
+        case 10:
+            info.ReadPSDSource(source);
+            break;
+        case 11:
+            info.ReadTGASource(source);
+            break;
+        case 12:
+            info.ReadWebPSource(source);
+            break;
+        case 13:
+            info.ReadICNSSource(source);
+            break;
+        case 14:
+            info.ReadJPEG2000Source(source);
+            break;
+        case 16:
+            info.ReadPNMSource(source);
+            break;
+        case 17:
+            info.ReadXBMSource(source);
+            break;
+        default:
+            info.ReadXPMSource(source);
+            break;
         }
     } catch (const EByteSourceError &) {
         // A read past the end is how the readers report truncated data to the facade.

@@ -18,10 +18,14 @@ inline bool fits(const ByteSource &Source, int64_t Offset, int64_t Count)
 inline int32_t pngColorDepth(int32_t BitDepth, int32_t ColorType)
 {
     switch (ColorType) {
-    case 2: return BitDepth * 3;
-    case 4: return BitDepth * 2;
-    case 6: return BitDepth * 4;
-    default: return BitDepth;
+    case 2:
+        return BitDepth * 3;
+    case 4:
+        return BitDepth * 2;
+    case 6:
+        return BitDepth * 4;
+    default:
+        return BitDepth;
     }
 }
 

@@ -43,15 +43,18 @@ struct IcnsChunkKind
 };
 
 constexpr IcnsChunkKind kIcnsKinds[] = {
-    {"ICON", 32, 32, 1},    {"ICN#", 32, 32, 1},    {"icm#", 16, 12, 1},    {"icm4", 16, 12, 4},
-    {"icm8", 16, 12, 8},    {"ics#", 16, 16, 1},    {"ics4", 16, 16, 4},    {"ics8", 16, 16, 8},
-    {"is32", 16, 16, 24},   {"s8mk", 16, 16, 8},    {"icl4", 32, 32, 4},    {"icl8", 32, 32, 8},
-    {"il32", 32, 32, 24},   {"l8mk", 32, 32, 8},    {"ich#", 48, 48, 1},    {"ich4", 48, 48, 4},
-    {"ich8", 48, 48, 8},    {"ih32", 48, 48, 24},   {"h8mk", 48, 48, 8},    {"it32", 128, 128, 24},
-    {"t8mk", 128, 128, 8},  {"icp4", 16, 16, -1},   {"icp5", 32, 32, -1},   {"icp6", 48, 48, -1},
-    {"ic04", 16, 16, -1},   {"ic05", 32, 32, -1},   {"ic07", 128, 128, -1}, {"ic08", 256, 256, -1},
-    {"ic09", 512, 512, -1}, {"ic10", 1024, 1024, -1}, {"ic11", 32, 32, -1}, {"ic12", 64, 64, -1},
-    {"ic13", 256, 256, -1}, {"ic14", 512, 512, -1}, {"icsb", 18, 18, -1},   {"icsB", 36, 36, -1},
+    {"ICON", 32, 32, 1},    {"ICN#", 32, 32, 1},    {"icm#", 16, 12, 1},
+    {"icm4", 16, 12, 4},    {"icm8", 16, 12, 8},    {"ics#", 16, 16, 1},
+    {"ics4", 16, 16, 4},    {"ics8", 16, 16, 8},    {"is32", 16, 16, 24},
+    {"s8mk", 16, 16, 8},    {"icl4", 32, 32, 4},    {"icl8", 32, 32, 8},
+    {"il32", 32, 32, 24},   {"l8mk", 32, 32, 8},    {"ich#", 48, 48, 1},
+    {"ich4", 48, 48, 4},    {"ich8", 48, 48, 8},    {"ih32", 48, 48, 24},
+    {"h8mk", 48, 48, 8},    {"it32", 128, 128, 24}, {"t8mk", 128, 128, 8},
+    {"icp4", 16, 16, -1},   {"icp5", 32, 32, -1},   {"icp6", 48, 48, -1},
+    {"ic04", 16, 16, -1},   {"ic05", 32, 32, -1},   {"ic07", 128, 128, -1},
+    {"ic08", 256, 256, -1}, {"ic09", 512, 512, -1}, {"ic10", 1024, 1024, -1},
+    {"ic11", 32, 32, -1},   {"ic12", 64, 64, -1},   {"ic13", 256, 256, -1},
+    {"ic14", 512, 512, -1}, {"icsb", 18, 18, -1},   {"icsB", 36, 36, -1},
     {"sb24", 24, 24, -1},   {"SB24", 48, 48, -1}};
 
 struct TChunkICNS
@@ -153,10 +156,15 @@ bool TImageInfo::ReadJNGSource(ByteSource &Source)
     ColorDepth = uint8_t(head[25]);
     switch (uint8_t(head[24])) {
     case 8:
-    case 12: ColorMode = 7; break;
+    case 12:
+        ColorMode = 7;
+        break;
     case 10:
-    case 14: ColorMode = 5; break;
-    default: break;
+    case 14:
+        ColorMode = 5;
+        break;
+    default:
+        break;
     }
     ImageCount = 1;
     Quality = 100;
@@ -175,15 +183,32 @@ bool TImageInfo::ReadPSDSource(ByteSource &Source)
     Width = int32_t(be32(head, 18));
     ColorDepth = int32_t(be16(head, 22));
     switch (be16(head, 24)) {
-    case 0: ColorMode = 11; break;
-    case 1: ColorMode = 7; break;
-    case 2: ColorMode = 12; break;
-    case 3: ColorMode = 1; break;
-    case 4: ColorMode = 2; break;
-    case 7: ColorMode = 13; break;
-    case 8: ColorMode = 14; break;
-    case 9: ColorMode = 4; break;
-    default: break;
+    case 0:
+        ColorMode = 11;
+        break;
+    case 1:
+        ColorMode = 7;
+        break;
+    case 2:
+        ColorMode = 12;
+        break;
+    case 3:
+        ColorMode = 1;
+        break;
+    case 4:
+        ColorMode = 2;
+        break;
+    case 7:
+        ColorMode = 13;
+        break;
+    case 8:
+        ColorMode = 14;
+        break;
+    case 9:
+        ColorMode = 4;
+        break;
+    default:
+        break;
     }
     ImageCount = 1;
     Format = iifPSD;
@@ -205,12 +230,19 @@ bool TImageInfo::ReadTGASource(ByteSource &Source)
     case 1:
     case 9:
     case 32:
-    case 33: ColorMode = 9; break;
+    case 33:
+        ColorMode = 9;
+        break;
     case 2:
-    case 10: ColorMode = 1; break;
+    case 10:
+        ColorMode = 1;
+        break;
     case 3:
-    case 11: ColorMode = 7; break;
-    default: break;
+    case 11:
+        ColorMode = 7;
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -386,10 +418,17 @@ bool TImageInfo::ReadJPEG2000Source(ByteSource &Source)
                         return false;
                     if (colr[0] == 1) {
                         switch (be32(colr, 3)) {
-                        case 16: ColorMode = 1; break;
-                        case 17: ColorMode = 7; break;
-                        case 18: ColorMode = 6; break;
-                        default: break;
+                        case 16:
+                            ColorMode = 1;
+                            break;
+                        case 17:
+                            ColorMode = 7;
+                            break;
+                        case 18:
+                            ColorMode = 6;
+                            break;
+                        default:
+                            break;
                         }
                     }
                 }

@@ -66,15 +66,26 @@ bool TImageInfo::ReadPNMSource(ByteSource &Source)
     Format = iifUnknow;
     switch (kind) {
     case '1':
-    case '4': Format = iifPBM; break;
+    case '4':
+        Format = iifPBM;
+        break;
     case '2':
-    case '5': Format = iifPGM; break;
+    case '5':
+        Format = iifPGM;
+        break;
     case '3':
-    case '6': Format = iifPPM; break;
-    case '7': Format = iifPAM; break;
+    case '6':
+        Format = iifPPM;
+        break;
+    case '7':
+        Format = iifPAM;
+        break;
     case 'F':
-    case 'f': Format = iifPFM; break;
-    default: return false;
+    case 'f':
+        Format = iifPFM;
+        break;
+    default:
+        return false;
     }
     std::string text = Source.ReadAt(2, kPnmHeaderBytes);
     text = text.substr(0, text.find('\0'));
@@ -134,19 +145,38 @@ bool TImageInfo::ReadPNMSource(ByteSource &Source)
     }
     if (ColorDepth == 0) {
         switch (Format) {
-        case iifPBM: ColorDepth = 1; break;
-        case iifPGM: ColorDepth = maxVal < 256 ? 8 : 16; break;
-        case iifPPM: ColorDepth = maxVal < 256 ? 24 : 32; break;
-        case iifPAM: ColorDepth = 32; break;
-        default: ColorDepth = kind == 'f' ? 1 : 24; break;
+        case iifPBM:
+            ColorDepth = 1;
+            break;
+        case iifPGM:
+            ColorDepth = maxVal < 256 ? 8 : 16;
+            break;
+        case iifPPM:
+            ColorDepth = maxVal < 256 ? 24 : 32;
+            break;
+        case iifPAM:
+            ColorDepth = 32;
+            break;
+        default:
+            ColorDepth = kind == 'f' ? 1 : 24;
+            break;
         }
     }
     switch (Format) {
-    case iifPBM: ColorMode = 8; break;
-    case iifPGM: ColorMode = 7; break;
-    case iifPPM: ColorMode = 1; break;
-    case iifPFM: ColorMode = kind == 'f' ? 7 : 1; break;
-    default: break;
+    case iifPBM:
+        ColorMode = 8;
+        break;
+    case iifPGM:
+        ColorMode = 7;
+        break;
+    case iifPPM:
+        ColorMode = 1;
+        break;
+    case iifPFM:
+        ColorMode = kind == 'f' ? 7 : 1;
+        break;
+    default:
+        break;
     }
     ImageCount = 1;
     Quality = 100;

@@ -37,9 +37,9 @@ struct FileData
     TagData Tag;
 };
 
-const std::string_view kTagNames[kTagCount] = {
-    "WM/TITLE", "WM/AUTHOR", "WM/ALBUMTITLE",  "WM/TRACK",      "WM/YEAR",
-    "WM/GENRE", "WM/DESCRIPTION", "WM/PARTOFSET", "WM/TRACKNUMBER"};
+const std::string_view kTagNames[kTagCount] = {"WM/TITLE",       "WM/AUTHOR",    "WM/ALBUMTITLE",
+                                               "WM/TRACK",       "WM/YEAR",      "WM/GENRE",
+                                               "WM/DESCRIPTION", "WM/PARTOFSET", "WM/TRACKNUMBER"};
 
 class ASFReader
 {
@@ -159,7 +159,8 @@ private:
         Pos += Length;
         std::u16string text;
         for (int64_t i = 0; i < chars; ++i)
-            text += char16_t(uint8_t(bytes[size_t(2 * i)]) | uint8_t(bytes[size_t(2 * i + 1)]) << 8);
+            text +=
+                char16_t(uint8_t(bytes[size_t(2 * i)]) | uint8_t(bytes[size_t(2 * i + 1)]) << 8);
         return text;
     }
 
@@ -263,10 +264,14 @@ bool TMediaInfoASF::ReadSource(ByteSource &Source)
 TAudioInfoChannels TMediaInfoASF::GetChannelMode() const
 {
     switch (Channels) {
-    case 1: return aicMono;
-    case 2: return aicStereo;
-    case 6: return aicMultiChannel;
-    default: return aicUnknown;
+    case 1:
+        return aicMono;
+    case 2:
+        return aicStereo;
+    case 6:
+        return aicMultiChannel;
+    default:
+        return aicUnknown;
     }
 }
 

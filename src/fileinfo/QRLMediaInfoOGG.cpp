@@ -79,7 +79,8 @@ int64_t OggPageSize(const TOggPageHeader &Header)
     return Header.HeaderSize() + Header.BodySize();
 }
 
-TOGGStream::TOGGStream(ByteSource &AStream, int64_t APosition) : Stream(AStream), Position(APosition)
+TOGGStream::TOGGStream(ByteSource &AStream, int64_t APosition)
+    : Stream(AStream), Position(APosition)
 {
     Header.Bytes = Stream.ReadAt(Position, OggPageHeaderMax);
 }
@@ -126,11 +127,13 @@ bool TOGGStream::ReadNextPage(TOggPageHeader &PageHeader, std::string *Dest)
 std::string TVorbisTagFrame::GetText() const
 {
     switch (Format) {
-    case 1: return Data;
+    case 1:
+        return Data;
     case 2:
         return "COVER ART BINARY " +
                FormatByteSize(int64_t(Data.size()), sizeTypeBestUnit, 2, true, false);
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -333,33 +336,44 @@ double TMediaInfoOGG::GetDuration() const
         const int32_t nominal = int32_t(uint32_t(le(VorbisHeader, 20, 4)));
         return nominal > 0 ? double(FileSize - ID3v2Size) * 8.0 / nominal : 0.0;
     }
-    case kindOpus: return LastGranule > 0 ? double(LastGranule) / 48000.0 : 0.0;
+    case kindOpus:
+        return LastGranule > 0 ? double(LastGranule) / 48000.0 : 0.0;
     case kindSpeex: {
         const int32_t rate = int32_t(uint32_t(le(SpeexHeader, 36, 4)));
         return LastGranule > 0 && rate > 0 ? double(LastGranule) / rate : 0.0;
     }
-    default: return 0.0;
+    default:
+        return 0.0;
     }
 }
 
 int32_t TMediaInfoOGG::GetSampleRate() const
 {
     switch (StreamKind) {
-    case kindVorbis: return int32_t(uint32_t(le(VorbisHeader, 12, 4)));
-    case kindOpus: return int32_t(uint32_t(le(OpusHeader, 12, 4)));
-    case kindSpeex: return int32_t(uint32_t(le(SpeexHeader, 36, 4)));
-    default: return 0;
+    case kindVorbis:
+        return int32_t(uint32_t(le(VorbisHeader, 12, 4)));
+    case kindOpus:
+        return int32_t(uint32_t(le(OpusHeader, 12, 4)));
+    case kindSpeex:
+        return int32_t(uint32_t(le(SpeexHeader, 36, 4)));
+    default:
+        return 0;
     }
 }
 
 TAudioInfoChannels TMediaInfoOGG::GetChannelMode() const
 {
     switch (StreamKind) {
-    case kindVorbis: return AudioChannelsFromCount(uint8_t(VorbisHeader[11]));
-    case kindOpus: return AudioChannelsFromCount(uint8_t(OpusHeader[9]));
-    case kindSpeex: return AudioChannelsFromCount(uint8_t(SpeexHeader[48]));
-    case kindTheora: return aicMultiChannel;
-    default: return aicUnknown;
+    case kindVorbis:
+        return AudioChannelsFromCount(uint8_t(VorbisHeader[11]));
+    case kindOpus:
+        return AudioChannelsFromCount(uint8_t(OpusHeader[9]));
+    case kindSpeex:
+        return AudioChannelsFromCount(uint8_t(SpeexHeader[48]));
+    case kindTheora:
+        return aicMultiChannel;
+    default:
+        return aicUnknown;
     }
 }
 

@@ -49,6 +49,25 @@ void expectFields(const TImageInfo &Info, const Expected &E)
     EXPECT_EQ(Info.ImageCount, E.count);
 }
 
+struct Case
+{
+    const char *name;
+    std::string bytes;
+    Expected expected;
+    bool ok = true;
+};
+
+void checkCases(const std::vector<Case> &Cases)
+{
+    Images images;
+    for (const Case &c : Cases) {
+        SCOPED_TRACE(c.name);
+        const TImageInfo info = images.read(c.name, c.bytes);
+        EXPECT_EQ(images.result(), c.ok);
+        expectFields(info, c.expected);
+    }
+}
+
 std::string webp(std::string_view Chunk, const std::string &Payload)
 {
     std::string bytes = ByteWriter(false).text("RIFF").u32(100).text("WEBP").text(Chunk).u32(20);
@@ -87,8 +106,8 @@ std::string icnsWithToc(const std::vector<std::pair<std::string, std::string>> &
         toc.text(type).u32(uint32_t(8 + payload.size()));
         body += ByteWriter().text(type).u32(uint32_t(8 + payload.size())).bytes() + payload;
     }
-    const std::string tocChunk = ByteWriter().text("TOC ").u32(uint32_t(8 + toc.size())).bytes() +
-                                 toc.bytes();
+    const std::string tocChunk =
+        ByteWriter().text("TOC ").u32(uint32_t(8 + toc.size())).bytes() + toc.bytes();
     return ByteWriter().text("icns").u32(uint32_t(8 + tocChunk.size() + body.size())).bytes() +
            tocChunk + body;
 }
@@ -113,13 +132,10 @@ std::string ihdr(uint32_t W, uint32_t H, uint8_t Bits)
 TEST(ImageInfoFormats, ChunkFormatsFromHandBuiltHeaders)
 {
     const std::string vp8x = ByteWriter(false).u32(0).u16(0xE7).u8(0).u16(0x95).u8(0);
-    const struct {
-        const char *name;
-        std::string bytes;
-        Expected expected;
-    } cases[] = {
+    const std::vector<Case> cases = {
         // The top two scale bits of the width are not part of it.
-        {"lossy.webp", webp("VP8 ", ByteWriter(false).zeros(6).u16(0xC280).u16(0x01E0)),
+        {"lossy.webp",
+         webp("VP8 ", ByteWriter(false).zeros(6).u16(0xC280).u16(0x01E0)),
          {iifWEBP, 640, 480, 24, 5, 1}},
         {"lossless.webp",
          webp("VP8L", ByteWriter(false).u8(0x2F).u32(399 | (299u << 14))),
@@ -128,14 +144,29 @@ TEST(ImageInfoFormats, ChunkFormatsFromHandBuiltHeaders)
         {"cmyk.psd",
          ByteWriter().text("8BPS").u16(1).zeros(6).u16(4).u32(200).u32(300).u16(8).u16(4),
          {iifPSD, 300, 200, 8, 2, 1}},
-        {"rle.tga", ByteWriter(false).u8(0).u8(0).u8(10).zeros(9).u16(64).u16(32).u8(32).u8(8),
+        {"rle.tga",
+         ByteWriter(false).u8(0).u8(0).u8(10).zeros(9).u16(64).u16(32).u8(32).u8(8),
          {iifTGA, 64, 32, 32, 1, 1}},
         {"anim.mng",
-         ByteWriter().text("\x8AMNG\r\n\x1a\n").u32(28).text("MHDR").u32(120).u32(90).zeros(8)
-             .u32(7).zeros(8),
+         ByteWriter()
+             .text("\x8AMNG\r\n\x1a\n")
+             .u32(28)
+             .text("MHDR")
+             .u32(120)
+             .u32(90)
+             .zeros(8)
+             .u32(7)
+             .zeros(8),
          {iifMNG, 120, 90, 0, 0, 7}},
         {"photo.jng",
-         ByteWriter().text("\x8BJNG\r\n\x1a\n").u32(16).text("JHDR").u32(33).u32(44).u8(10).u8(8)
+         ByteWriter()
+             .text("\x8BJNG\r\n\x1a\n")
+             .u32(16)
+             .text("JHDR")
+             .u32(33)
+             .u32(44)
+             .u8(10)
+             .u8(8)
              .zeros(6),
          {iifJNG, 33, 44, 8, 5, 1}},
         {"icons.icns",
@@ -150,26 +181,25 @@ TEST(ImageInfoFormats, ChunkFormatsFromHandBuiltHeaders)
          jp2("jp2 ", ihdr(70, 50, 7) + box("colr", ByteWriter().u8(1).u8(0).u8(0).u32(17))),
          {iifJ2K, 70, 50, 8, 7, 1}},
     };
-    Images images;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const TImageInfo info = images.read(c.name, c.bytes);
-        EXPECT_TRUE(images.result());
-        expectFields(info, c.expected);
-    }
+    checkCases(cases);
 }
 
 TEST(ImageInfoFormats, Jpeg2000ResolutionWithSignedExponents)
 {
     const auto resolution = [](uint16_t N, uint16_t D, int8_t E) {
-        return box("res ", box("resc", ByteWriter().u16(N).u16(D).u16(N).u16(D).u8(uint8_t(E))
-                                            .u8(uint8_t(E))));
+        return box(
+            "res ",
+            box("resc", ByteWriter().u16(N).u16(D).u16(N).u16(D).u8(uint8_t(E)).u8(uint8_t(E))));
     };
-    const struct {
+    const struct
+    {
         uint16_t n, d;
         int8_t e;
         int32_t dpi;
-    } cases[] = {{2835, 1, 0, 72}, {2835, 10, 1, 72}, {28350, 1, -1, 72}, {3, 0, 0, 0},
+    } cases[] = {{2835, 1, 0, 72},
+                 {2835, 10, 1, 72},
+                 {28350, 1, -1, 72},
+                 {3, 0, 0, 0},
                  {60000, 1, 127, INT32_MAX}};
     Images images;
     for (const auto &c : cases) {
@@ -194,8 +224,8 @@ TEST(ImageInfoFormats, RefusedAndEndlessInputs)
     EXPECT_FALSE(images.result());
     EXPECT_EQ(jxl.Format, iifUnknow);
     // A chunk of length 0 ends the icon walk.
-    TImageInfo zero = images.read("zero.icns", ByteWriter().text("icns").u32(0).text("is32")
-                                                   .u32(0).zeros(20));
+    TImageInfo zero =
+        images.read("zero.icns", ByteWriter().text("icns").u32(0).text("is32").u32(0).zeros(20));
     EXPECT_TRUE(images.result());
     EXPECT_EQ(zero.ImageCount, 1);
     // Boxes of length 1 move one byte at a time, to the end of the file.
@@ -214,26 +244,18 @@ TEST(ImageInfoFormats, RefusedAndEndlessInputs)
 
 TEST(ImageInfoFormats, PortableAnyMaps)
 {
-    const struct {
-        const char *name;
-        const char *bytes;
-        Expected expected;
-    } cases[] = {
+    const std::vector<Case> cases = {
         {"c.ppm", "P6\n# made by hand\n640 480\n255\n", {iifPPM, 640, 480, 24, 1, 1}},
         {"deep.pgm", "P5 64 64 65535\n", {iifPGM, 64, 64, 16, 7, 1}},
         {"bw.pbm", "P4\n16 16\n\x01\x02", {iifPBM, 16, 16, 1, 8, 1}},
-        {"a.pam", "P7\nWIDTH 227\nHEIGHT 149\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
+        {"a.pam",
+         "P7\nWIDTH 227\nHEIGHT 149\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
          {iifPAM, 227, 149, 4, 0, 1}},
         {"g.pfm", "Pf\n100 50\n-1.0\n", {iifPFM, 100, 50, 1, 7, 1}},
         {"c.pfm", "PF\n100 50\n-1.0\n", {iifPFM, 100, 50, 24, 1, 1}},
     };
+    checkCases(cases);
     Images images;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const TImageInfo info = images.read(c.name, c.bytes);
-        EXPECT_TRUE(images.result());
-        expectFields(info, c.expected);
-    }
     TImageInfo bad = images.read("bad.pnm", "P8 10 10 255\n");
     EXPECT_FALSE(images.result());
     EXPECT_EQ(bad.Format, iifUnknow);
@@ -243,39 +265,31 @@ TEST(ImageInfoFormats, XBitmapsAndPixmaps)
 {
     const std::string xbm = "#define icon_width 16\n#define icon_height 16\n"
                             "static unsigned char icon_bits[] = {\n0x00 };\n";
-    const struct {
-        const char *name;
-        std::string bytes;
-        bool ok;
-        Expected expected;
-    } cases[] = {
-        {"one.xbm", xbm, true, {iifXBM, 16, 16, 1, 8, 1}},
-        {"two.xbm", xbm + "#define b_width 8\n#define b_height 4\n", true,
-         {iifXBM, 16, 16, 1, 8, 2}},
-        {"upper.xbm", "#define i_WIDTH 16\n#define i_HEIGHT 16\nx\n", false,
-         {iifUnknow, 0, 0, 0, 0, 0}},
+    const std::vector<Case> cases = {
+        {"one.xbm", xbm, {iifXBM, 16, 16, 1, 8, 1}},
+        {"two.xbm", xbm + "#define b_width 8\n#define b_height 4\n", {iifXBM, 16, 16, 1, 8, 2}},
+        {"upper.xbm",
+         "#define i_WIDTH 16\n#define i_HEIGHT 16\nx\n",
+         {iifUnknow, 0, 0, 0, 0, 0},
+         false},
         {"three.xpm",
          "/* XPM */\nstatic char *x[] = {\n\"32 32 4 1\",\n\"a c #FF0000\",\n/* c */\n"
          "\"b c #00FF00\",\n\"  c #0000FF\",\n\"d c None\",\n\"abcd\"};\n",
-         true, {iifXPM, 32, 32, 32, 1, 1}},
-        {"named.xpm", "/* XPM */\nstatic char *x[] = {\n\"8 4 2 1\",\n\"a c red\",\n"
-                      "\"b c blue\",\n\"ab\"};\n",
-         true, {iifXPM, 8, 4, 0, 9, 1}},
-        {"hsv.xpm", "/* XPM */\n{\n\"8 4 1 1\",\n\"a c %10 20 30\",\n};\n", true,
+         {iifXPM, 32, 32, 32, 1, 1}},
+        {"named.xpm",
+         "/* XPM */\nstatic char *x[] = {\n\"8 4 2 1\",\n\"a c red\",\n"
+         "\"b c blue\",\n\"ab\"};\n",
+         {iifXPM, 8, 4, 0, 9, 1}},
+        {"hsv.xpm",
+         "/* XPM */\n{\n\"8 4 1 1\",\n\"a c %10 20 30\",\n};\n",
          {iifXPM, 8, 4, 24, 3, 1}},
-        {"two.xpm", "! XPM2\n8 8 2 1\na c #FFFFFF\nb c #000000\nab\n", true,
-         {iifXPM, 8, 8, 24, 1, 1}},
-        {"face.xpm", "#define XFACE_format 1\n#define XFACE_width 48\n#define XFACE_height 48\n"
-                     "#define XFACE_ncolors 2\nstatic char *x[] = {\"#000\"};\n",
-         true, {iifXPM, 48, 48, 24, 1, 1}},
+        {"two.xpm", "! XPM2\n8 8 2 1\na c #FFFFFF\nb c #000000\nab\n", {iifXPM, 8, 8, 24, 1, 1}},
+        {"face.xpm",
+         "#define XFACE_format 1\n#define XFACE_width 48\n#define XFACE_height 48\n"
+         "#define XFACE_ncolors 2\nstatic char *x[] = {\"#000\"};\n",
+         {iifXPM, 48, 48, 24, 1, 1}},
     };
-    Images images;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const TImageInfo info = images.read(c.name, c.bytes);
-        EXPECT_EQ(images.result(), c.ok);
-        expectFields(info, c.expected);
-    }
+    checkCases(cases);
 }
 
 TEST(ImageInfoFormats, HeifImagesThroughTheIsoMediaReader)

@@ -29,8 +29,13 @@ std::string asf(const std::vector<std::string> &Objects, std::string Trailer = {
     std::string body;
     for (const std::string &o : Objects)
         body += o;
-    return ByteWriter(false).text(kHeader).u64(30 + body.size()).u32(uint32_t(Objects.size()))
-               .u8(1).u8(2).bytes() +
+    return ByteWriter(false)
+               .text(kHeader)
+               .u64(30 + body.size())
+               .u32(uint32_t(Objects.size()))
+               .u8(1)
+               .u8(2)
+               .bytes() +
            body + Trailer;
 }
 
@@ -44,9 +49,9 @@ std::string wide(std::string_view Text)
 
 std::string fileProperties(uint64_t Play, uint64_t Preroll)
 {
-    return object(kFileProperties,
-                  ByteWriter(false).zeros(40).u64(Play).u64(Play).u64(Preroll).zeros(12).u32(
-                      128000));
+    return object(
+        kFileProperties,
+        ByteWriter(false).zeros(40).u64(Play).u64(Play).u64(Preroll).zeros(12).u32(128000));
 }
 
 std::string audioStream(uint16_t Channels, uint32_t Rate, uint32_t ByteRate)
@@ -63,8 +68,8 @@ std::string audioStream(uint16_t Channels, uint32_t Rate, uint32_t ByteRate)
 
 std::string videoStream(uint32_t W, uint32_t H)
 {
-    return object(kStreamProperties, ByteWriter(false).text(kVideo).zeros(38).u32(W).u32(H).zeros(
-                                         11));
+    return object(kStreamProperties,
+                  ByteWriter(false).text(kVideo).zeros(38).u32(W).u32(H).zeros(11));
 }
 
 std::string content(std::string_view Title, std::string_view Author, std::string_view Comment)
@@ -92,7 +97,10 @@ std::string extended(const std::vector<Descriptor> &Items)
     w.u16(uint32_t(Items.size()));
     for (const Descriptor &d : Items) {
         const std::string name = wide(d.name);
-        w.u16(uint32_t(name.size())).text(name).u16(d.type).u16(uint32_t(d.value.size()))
+        w.u16(uint32_t(name.size()))
+            .text(name)
+            .u16(d.type)
+            .u16(uint32_t(d.value.size()))
             .text(d.value);
     }
     return object(kExtended, w);
@@ -109,15 +117,15 @@ TMediaInfoASF read(const std::string &Bytes, bool ExpectedResult = true)
 TEST(MediaInfoASF, AudioValuesAndTags)
 {
     EXPECT_EQ(kHeader.substr(0, 8), "\x30\x26\xB2\x75\x8E\x66\xCF\x11");
-    const TMediaInfoASF info = read(asf(
-        {fileProperties(1200000000, 3000), audioStream(2, 44100, 16000),
-         content("Old Title", " Band ", "Notes"),
-         extended({{"WM/Title", 0, wide("New Title")},
-                   {"WM/AlbumTitle", 0, wide("Record")},
-                   {"wm/tracknumber", 3, ByteWriter(false).u32(5)},
-                   {"WM/Year", 0, wide("1999")},
-                   {"WM/Genre", 6, "\1\2"},
-                   {"WM/PartOfSet", 0, wide("1/2")}})}));
+    const TMediaInfoASF info =
+        read(asf({fileProperties(1200000000, 3000), audioStream(2, 44100, 16000),
+                  content("Old Title", " Band ", "Notes"),
+                  extended({{"WM/Title", 0, wide("New Title")},
+                            {"WM/AlbumTitle", 0, wide("Record")},
+                            {"wm/tracknumber", 3, ByteWriter(false).u32(5)},
+                            {"WM/Year", 0, wide("1999")},
+                            {"WM/Genre", 6, "\1\2"},
+                            {"WM/PartOfSet", 0, wide("1/2")}})}));
     EXPECT_TRUE(info.Valid);
     EXPECT_DOUBLE_EQ(info.Duration, 117.0);
     EXPECT_EQ(info.BitRate, 128);
@@ -135,9 +143,9 @@ TEST(MediaInfoASF, AudioValuesAndTags)
 
 TEST(MediaInfoASF, TrackFallbackAndLongTitles)
 {
-    const TMediaInfoASF info =
-        read(asf({fileProperties(10000000, 0), audioStream(6, 48000, 24000),
-                  extended({{"WM/Track", 0, wide("3")}, {"WM/TITLE", 0, wide(std::string(300, 'x'))}})}));
+    const TMediaInfoASF info = read(asf(
+        {fileProperties(10000000, 0), audioStream(6, 48000, 24000),
+         extended({{"WM/Track", 0, wide("3")}, {"WM/TITLE", 0, wide(std::string(300, 'x'))}})}));
     EXPECT_TRUE(info.Valid);
     EXPECT_EQ(info.GetChannelMode(), aicMultiChannel);
     EXPECT_EQ(info.TrackNumber, 3);
@@ -149,9 +157,9 @@ TEST(MediaInfoASF, ValidityOfStreams)
 {
     // Four channels or a rate out of range: no values at all.
     for (const auto &[channels, rate] : {std::pair{4, 44100}, std::pair{2, 4000}}) {
-        const TMediaInfoASF odd = read(asf({fileProperties(50000000, 0),
-                                            audioStream(uint16_t(channels), uint32_t(rate), 1000),
-                                            content("T", "A", "C")}));
+        const TMediaInfoASF odd = read(
+            asf({fileProperties(50000000, 0), audioStream(uint16_t(channels), uint32_t(rate), 1000),
+                 content("T", "A", "C")}));
         EXPECT_FALSE(odd.Valid);
         EXPECT_EQ(odd.Duration, 0.0);
         EXPECT_EQ(odd.Title, "");
@@ -164,8 +172,8 @@ TEST(MediaInfoASF, ValidityOfStreams)
     EXPECT_EQ(silent.Height, 240);
     EXPECT_DOUBLE_EQ(silent.Duration, 5.0);
     EXPECT_EQ(silent.GetChannelMode(), aicUnknown);
-    const TMediaInfoASF both = read(
-        asf({fileProperties(50000000, 0), videoStream(64, 48), audioStream(1, 22050, 4000)}));
+    const TMediaInfoASF both =
+        read(asf({fileProperties(50000000, 0), videoStream(64, 48), audioStream(1, 22050, 4000)}));
     EXPECT_TRUE(both.Valid);
     EXPECT_EQ(both.Width, 64);
     EXPECT_EQ(both.GetChannelMode(), aicMono);

@@ -152,9 +152,8 @@ TEST(MediaInfoOGG, OpusAndSpeexDurationsAndMeasuredBitRate)
 TEST(MediaInfoOGG, TheoraPictureSizeFrameRateAndNoDuration)
 {
     // A picture of 318 x 238 inside frames of 20 x 15 macroblocks.
-    const std::string file = page(theoraHead(20, 15, 318, 238)) +
-                             page(vorbisHead(2, 48000, 0)) + page("\x81theora rest") +
-                             page(std::string(500, 'v'), 12345);
+    const std::string file = page(theoraHead(20, 15, 318, 238)) + page(vorbisHead(2, 48000, 0)) +
+                             page("\x81theora rest") + page(std::string(500, 'v'), 12345);
     const TMediaInfoOGG info = read(file);
     EXPECT_EQ(info.StreamKind, TMediaInfoOGG::kindTheora);
     EXPECT_EQ(info.GetVideoWidth(), 318);
