@@ -440,7 +440,11 @@ bool TImageInfo::ReadJPEG2000Source(ByteSource &Source)
             if (pages.size() < 4)
                 return false;
             ImageCount = int32_t(be32(pages, 0));
-            return walk(Box + 8, [&](int64_t Inner, std::string_view InnerType) {
+            // The image headers are in the boxes after this one.
+            const int64_t length = Source.U32BE(Box);
+            if (length == 0)
+                return true;
+            return walk(Box + length, [&](int64_t Inner, std::string_view InnerType) {
                 return InnerType != "ihdr" || readHeader(Inner);
             });
         }

@@ -182,6 +182,10 @@ int32_t TMediaInfoOGG::ReadFromStream(ByteSource &Stream)
     Valid = false;
     StreamKind = kindNone;
     Clear();
+    // Texts of an earlier read would otherwise stay with a stream that has no comments.
+    for (std::string *text :
+         {&Album, &Artist, &Comment, &Genre, &Title, &Date, &Track, &DiscNumber})
+        text->clear();
     VorbisHeader.clear();
     OpusHeader.clear();
     SpeexHeader.clear();

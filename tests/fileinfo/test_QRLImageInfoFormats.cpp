@@ -177,6 +177,11 @@ TEST(ImageInfoFormats, ChunkFormatsFromHandBuiltHeaders)
          {iifICNS, 256, 256, 32, 1, 2}},
         // JPEG 2000 data in a chunk marked PNG adds its size with depth 0.
         {"j2k.icns", icns({{"ic09", std::string(40, '\xff')}}), {iifICNS, 512, 512, 0, 0, 1}},
+        {"pages.jpm",
+         std::string("\0\0\0\x0CjP  \r\n\x87\n", 12) +
+             box("ftyp", ByteWriter().text("jpm ").u32(0).text("jpm ")) +
+             box("mhdr", ByteWriter().u32(3).zeros(12)) + ihdr(40, 30, 7),
+         {iifJ2K, 40, 30, 8, 0, 3}},
         {"gray.jp2",
          jp2("jp2 ", ihdr(70, 50, 7) + box("colr", ByteWriter().u8(1).u8(0).u8(0).u32(17))),
          {iifJ2K, 70, 50, 8, 7, 1}},

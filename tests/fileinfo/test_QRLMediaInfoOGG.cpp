@@ -154,7 +154,14 @@ TEST(MediaInfoOGG, TheoraPictureSizeFrameRateAndNoDuration)
     // A picture of 318 x 238 inside frames of 20 x 15 macroblocks.
     const std::string file = page(theoraHead(20, 15, 318, 238)) + page(vorbisHead(2, 48000, 0)) +
                              page("\x81theora rest") + page(std::string(500, 'v'), 12345);
-    const TMediaInfoOGG info = read(file);
+    // Read after a tagged stream: its texts do not carry over.
+    TMediaInfoOGG info;
+    ByteSource tagged{page(vorbisHead(2, 48000, 0)) + page(comments("\x03vorbis", {"TITLE=Old"}))};
+    ASSERT_EQ(info.ReadFromStream(tagged), 0);
+    EXPECT_EQ(info.Title, "Old");
+    ByteSource theora{std::string(file)};
+    ASSERT_EQ(info.ReadFromStream(theora), 0);
+    EXPECT_EQ(info.Title, "");
     EXPECT_EQ(info.StreamKind, TMediaInfoOGG::kindTheora);
     EXPECT_EQ(info.GetVideoWidth(), 318);
     EXPECT_EQ(info.GetVideoHeight(), 238);
