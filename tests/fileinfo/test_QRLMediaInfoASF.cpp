@@ -151,6 +151,9 @@ TEST(MediaInfoASF, TrackFallbackAndLongTitles)
     EXPECT_EQ(info.TrackNumber, 3);
     EXPECT_EQ(info.Title, std::string(250, 'x'));
     EXPECT_DOUBLE_EQ(info.Duration, 1.0);
+    // A preroll longer than the play duration gives no negative duration.
+    EXPECT_EQ(read(asf({fileProperties(10000000, 5000), audioStream(1, 8000, 1000)})).Duration,
+              0.0);
 }
 
 TEST(MediaInfoASF, ValidityOfStreams)
