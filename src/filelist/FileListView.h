@@ -551,7 +551,34 @@ public:
     bool UseThreads = true;
     bool Checkboxes = false;
 
-    // Events (AIndex: the entry's index in Items, AID its ItemID; ARow stands for the row).
+    // Events (AIndex: the entry's index in Items, AID its ItemID, AFileName its FileName; ARow
+    // is the row that shows the entry).
+    std::function<void(QObject *Sender, int32_t ARow, bool ASelected, int32_t AIndex, int32_t AID,
+                       const std::string &AFileName)>
+        OnSelectFileListItem;
+    std::function<void(QObject *Sender, int32_t ARow, bool AChecked, int32_t AIndex, int32_t AID,
+                       const std::string &AFileName)>
+        OnCheckItem;
+    std::function<void(QObject *Sender, int32_t AIndex, const std::string &AFileName, int32_t &AID,
+                       TStrArray &ACustomStrColumns, TInt64Array &ACustomIntColumns)>
+        OnFetchCustomColumnContent;
+    std::function<void(QObject *Sender, int32_t AIndex, int32_t AFetchID,
+                       const std::string &AFileName, int32_t &AID, std::string &AContent)>
+        OnFetchDynamicColumnContent;
+    std::function<void(QObject *Sender, int32_t ANumberOfFilters)> OnFilterChange;
+    std::function<void(QObject *Sender)> OnCellChangeDone;
+    std::function<void(QObject *Sender)> OnSortingDone;
+    std::function<void(QObject *Sender)> OnRearrangingDone;
+    std::function<void(QObject *Sender, const std::string &AFileName, int32_t AExpectedIndex,
+                       bool AIsFolder, bool &ACanAdd)>
+        OnCanAdd;
+    std::function<void(QObject *Sender, const TIntArray &ARecentlyAddedItems)> OnAddingDone;
+    std::function<void(QObject *Sender, int32_t ARow, int32_t AIndex, int32_t AID,
+                       const std::string &AFileName)>
+        OnDblClickItem;
+    std::function<void(QObject *Sender, int32_t APopUpItemID, int32_t ARow, int32_t AIndex,
+                       int32_t AID, const std::string &AFileName)>
+        OnPopUpClick;
     std::function<void(QObject *Sender, int32_t ARow, int32_t AIndex, int32_t AID,
                        bool &ACanDelete)>
         OnDeleteItem;

@@ -1,5 +1,7 @@
 #include "FileListTestSupport.h"
 
+#include "fileinfo/QRLAttributeInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -190,6 +192,25 @@ TEST_F(FileListRemoval, CopyingPathsAndFiles)
     list.CopySelectedFilesToClipboard();
     EXPECT_EQ(clipboard.files, (TStrArray{"/d/b.txt", "/d/e.txt"}));
     EXPECT_EQ(clipboard.effect, 0);
+}
+
+TStrArray openedPaths;
+
+bool recordOpen(const std::string &APath)
+{
+    openedPaths.push_back(APath);
+    return true;
+}
+
+TEST_F(FileListRemoval, ContainingFoldersAreOpenedOnceEach)
+{
+    AddTestEntry(list, "/other/f.txt");
+    select({0, 1, 2, 4});
+    openedPaths.clear();
+    SetOpenWithAssociatedProgram(recordOpen);
+    list.OpenContainingFolders();
+    SetOpenWithAssociatedProgram(nullptr);
+    EXPECT_EQ(openedPaths, (TStrArray{"/d", "/other"}));
 }
 
 TEST_F(FileListRemoval, ContainingFolders)
