@@ -449,18 +449,22 @@ void TSOWindow::buildSavePage(TControlArranger &AArranger)
     AArranger.AddControl(newLabel(page, "la_save_10", true));
     AArranger.AddControl(newLabel(page, "la_save_11", false));
     AArranger.AddControl(newLabel(page, "la_save_12", false));
+    // Created one by one: the keyboard follows the order of creation.
+    TPaddingButton *saveStart = addSaveButton("bt_save_save_start");
+    TPaddingButton *loadStart = addSaveButton("bt_save_load_start");
     auto *autoSave = named<QCheckBox>(page, "cb_save_auto");
     connect(autoSave, &QCheckBox::clicked, this,
             [this](bool AChecked) { m_settings.SetAutoSaveOnExit(AChecked); });
-    AArranger.AddControlRow(addSaveButton("bt_save_save_start"),
-                            addSaveButton("bt_save_load_start"), autoSave);
+    AArranger.AddControlRow(saveStart, loadStart, autoSave);
     AArranger.AddSectionSpace();
     AArranger.AddControl(newLabel(page, "la_save_20", true));
     AArranger.AddControl(newLabel(page, "la_save_21", false));
     AArranger.AddControl(newLabel(page, "la_save_22", false));
-    AArranger.AddControlRow(
-        addSaveButton("bt_save_save_profile"), addSaveButton("bt_save_load_profile"),
-        addSaveButton("bt_save_save_file"), addSaveButton("bt_save_load_file"));
+    TPaddingButton *saveProfile = addSaveButton("bt_save_save_profile");
+    TPaddingButton *loadProfile = addSaveButton("bt_save_load_profile");
+    TPaddingButton *saveFile = addSaveButton("bt_save_save_file");
+    TPaddingButton *loadFile = addSaveButton("bt_save_load_file");
+    AArranger.AddControlRow(saveProfile, loadProfile, saveFile, loadFile);
     AArranger.AddSectionSpace();
     AArranger.AddControl(newLabel(page, "la_save_30", true));
     auto *group = new QButtonGroup(page);
@@ -941,10 +945,11 @@ void TSOWindow::layoutSavePage(TControlArranger &AArranger)
     AArranger.AddSectionSpace();
     AArranger.AddControls(label("la_save_20", kTxtSaveOrLoadSettings), label("la_save_21", kTxtStoresTheCurrentSettingsAsA),
                           label("la_save_22", kTxtLoadsSettingsFromAn));
-    AArranger.AddButtonRow(button("bt_save_save_profile", withEllipsis(kTxtSaveAsProfile)),
-                           button("bt_save_load_profile", withEllipsis(kTxtLoadProfile)),
-                           button("bt_save_save_file", withEllipsis(kTxtSaveAsFile)),
-                           button("bt_save_load_file", withEllipsis(kTxtLoadFile)));
+    QWidget *saveProfile = button("bt_save_save_profile", withEllipsis(kTxtSaveAsProfile));
+    QWidget *loadProfile = button("bt_save_load_profile", withEllipsis(kTxtLoadProfile));
+    QWidget *saveFile = button("bt_save_save_file", withEllipsis(kTxtSaveAsFile));
+    QWidget *loadFile = button("bt_save_load_file", withEllipsis(kTxtLoadFile));
+    AArranger.AddButtonRow(saveProfile, loadProfile, saveFile, loadFile);
     AArranger.AddSectionSpace();
     AArranger.AddControl(label("la_save_30", kTxtStorageOptions));
     std::string appDirText = GlobalText(kTxtSaveToApplicationDirectory);
@@ -955,7 +960,6 @@ void TSOWindow::layoutSavePage(TControlArranger &AArranger)
     auto *path = find<QLabel>("la_save_path");
     path->setText(toQString(StartFilePath()));
     path->resize(path->sizeHint());
-    path->setAccessibleName(toQString(GlobalText(kTxtStorageOptions)));
     AArranger.AddControl(path);
     path->move(path->x() + 20, path->y());
     AArranger.AddControl(label("cb_save_windowsize", kTxtSaveWindowSizeAnd));

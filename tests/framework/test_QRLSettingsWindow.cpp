@@ -169,6 +169,32 @@ TEST_F(SettingsWindow, IsBuiltOnceRaisedAgainAndFreedOnClose)
     m_settings.UpdateWindowControls(); // nothing left to update, nothing breaks
 }
 
+TEST_F(SettingsWindow, KeyboardSwitchesPagesFollowsTheRowsAndCloses)
+{
+    TSOWindow *window = open();
+    ASSERT_TRUE(window);
+    QLineEdit *edit = control<QLineEdit>("ed2");
+    QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window->pc->currentWidget()->objectName(), "tab_lang");
+    QTest::keyClick(window->pc->currentWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->pc->currentWidget()->objectName(), "tab0");
+
+    // Tab goes through a row from left to right.
+    window->SelectPage(kSOTabSave);
+    QWidget *saveStart = control<QWidget>("bt_save_save_start");
+    QWidget *loadStart = control<QWidget>("bt_save_load_start");
+    QWidget *autoSave = control<QWidget>("cb_save_auto");
+    EXPECT_LT(saveStart->x(), loadStart->x());
+    EXPECT_LT(loadStart->x(), autoSave->x());
+    EXPECT_EQ(saveStart->nextInFocusChain(), loadStart);
+    EXPECT_EQ(loadStart->nextInFocusChain(), autoSave);
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_settings.SettingsWindow(), nullptr);
+}
+
 struct PagesCase
 {
     const char *Tag;
