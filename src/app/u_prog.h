@@ -154,6 +154,8 @@ private:
     std::string hotKeyInfoText() const;
 
     void setUpProgObj();
+    // The settings as they stand (loaded or the schema's defaults) onto the engine.
+    void applySettingsToEngine();
     void runActionListFiles(const TStrArray &AFiles);
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
