@@ -1,6 +1,7 @@
 #include "framework/QRLSettingsObject.h"
 #include "framework/QRLSettingsObject_Window.h"
 
+#include "DialogButtons.h"
 #include "SettingsTestHome.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
@@ -15,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -488,6 +490,33 @@ TEST_F(SettingsWindowSavePage, ButtonsSaveAndLoadTheStartFileShownOnThePage)
     writeFile(startFile, "[main]\r\nname=stored\r\n");
     control<QPushButton>("bt_save_load_start")->click();
     EXPECT_EQ(window->findChild<QLineEdit *>("ed1")->text(), "stored");
+}
+
+TEST_F(SettingsWindowSavePage, ProfileButtonsWriteAndLoadAProfile)
+{
+    m_settings.ShowSettingsWindow(kSOTabSave);
+    QLineEdit *edit = m_settings.SettingsWindow()->findChild<QLineEdit *>("ed1");
+    QTest::keyClicks(edit, "-work");
+    testing::whenDialogOpens([](QWidget *dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(), "work");
+        QTest::keyClick(dialog->findChild<QLineEdit *>(), Qt::Key_Return);
+    });
+    control<QPushButton>("bt_save_save_profile")->click();
+    const std::string profile = userDir("ZarnicWindowTest") + "work.zns";
+    ASSERT_TRUE(std::filesystem::exists(profile));
+    EXPECT_NE(readFile(profile).find("name=abc-work"), std::string::npos) << readFile(profile);
+
+    edit->selectAll();
+    QTest::keyClicks(edit, "other");
+    testing::whenDialogOpens([](QWidget *dialog) {
+        auto *choice = dialog->findChild<QComboBox *>();
+        ASSERT_TRUE(choice);
+        choice->setCurrentText("work");
+        testing::press(dialog, "Load");
+    });
+    control<QPushButton>("bt_save_load_profile")->click();
+    EXPECT_EQ(edit->text(), "abc-work");
+    EXPECT_EQ(m_settings.GetString(1, "?"), "abc-work");
 }
 
 TEST_F(SettingsWindowSavePage, EveryControlHasAnAccessibleName)
