@@ -153,16 +153,6 @@ std::string linkMarkup(const std::string &AAddress)
     return "<a=" + AAddress + ">" + AAddress + "</a>";
 }
 
-void setHelpText(THTMLPanel *APanel, const std::string &AText, const std::string &AURLRef)
-{
-    if (!APanel)
-        return;
-    APanel->SetURLAppendix(AURLRef);
-    APanel->SetURLAppendixForURLPart("morvane");
-    APanel->SetHTML(AText);
-    APanel->setAccessibleName(toQString(AText.substr(0, AText.find("<a="))).trimmed());
-}
-
 std::string withEllipsis(int32_t ATextNumber)
 {
     return GlobalText(ATextNumber) + "...";
@@ -238,7 +228,12 @@ TSOWindow::TSOWindow(TSettingsObj &ASettings) : QWidget(nullptr), m_settings(ASe
             [this](int) { UpdateLanguage(m_settings.Language()); });
 }
 
-TSOWindow::~TSOWindow() = default;
+TSOWindow::~TSOWindow()
+{
+    // Pages go with the children, after this part of the object: no page change may reach it.
+    m_updating = true;
+    disconnect(pc, nullptr, this, nullptr);
+}
 
 QWidget *TSOWindow::addPage(const QString &AName, int32_t ATag)
 {
@@ -783,21 +778,37 @@ void TSOWindow::placeEntry(int32_t AID, bool AFirst, TControlArranger &AArranger
     }
 }
 
-void TSOWindow::stretchHelpPanel(QWidget *APanel)
+void TSOWindow::placeCaptioned(const QString &AName, const std::string &AText,
+                               TControlArranger &AArranger)
 {
-    if (!APanel || !APanel->parentWidget())
-        return;
-    const int32_t width = APanel->parentWidget()->width() - 2 * APanel->x();
-    APanel->resize(std::max(width, 100), APanel->height());
+    if (auto *control = find<QWidget>(AName)) {
+        setCaption(control, AText);
+        AArranger.AddControl(control);
+    }
+}
+
+THTMLPanel *TSOWindow::placeHelpPanel(const QString &AName, const std::string &AText,
+                                      TControlArranger &AArranger)
+{
+    auto *panel = find<THTMLPanel>(AName);
+    if (!panel)
+        return nullptr;
+    AArranger.AddControl(panel);
+    // Anchored on both sides: as wide as the page less the margins.
+    const int32_t width = panel->parentWidget()->width() - 2 * panel->x();
+    panel->resize(std::max(width, 100), panel->height());
+    panel->SetURLAppendix(m_settings.ProgURLRef);
+    panel->SetURLAppendixForURLPart("morvane");
+    panel->SetHTML(AText);
+    panel->setAccessibleName(toQString(AText.substr(0, AText.find("<a="))).trimmed());
+    return panel;
 }
 
 void TSOWindow::layoutCodePagePage(TControlArranger &AArranger)
 {
     QWidget *page = find<QWidget>(pageName(kSOTabCodePage));
     AArranger.Reset();
-    auto *heading = find<QLabel>("la_storageformat");
-    setCaption(heading, GlobalText(kTxtStorageFormat));
-    AArranger.AddControl(heading);
+    placeCaptioned("la_storageformat", GlobalText(kTxtStorageFormat), AArranger);
     for (int32_t codePage : GetCodePageIDList())
         if (auto *radio = page->findChild<QRadioButton *>("rb_codepage_" +
                                                           QString::number(codePage))) {
@@ -808,16 +819,12 @@ void TSOWindow::layoutCodePagePage(TControlArranger &AArranger)
     setCaption(bom, GlobalText(kTxtWriteByteOrderMark));
     AArranger.AddControl(bom);
     AArranger.AddSectionSpace();
-    auto *help = find<THTMLPanel>("hp_codepage");
-    AArranger.AddControl(help);
-    stretchHelpPanel(help);
-    const int32_t language = m_settings.Language();
-    setHelpText(help,
-                GlobalText(kTxtMoreInformationOn) + " " +
-                    linkMarkup(siteAddress(language, "unicode-fileformats",
-                                           "unicode-dateiformate", "unicode-formats-de-fichier",
-                                           "unicode-formatos-de-archivo")),
-                m_settings.ProgURLRef);
+    placeHelpPanel("hp_codepage",
+                   GlobalText(kTxtMoreInformationOn) + " " +
+                       linkMarkup(siteAddress(m_settings.Language(), "unicode-fileformats",
+                                              "unicode-dateiformate", "unicode-formats-de-fichier",
+                                              "unicode-formatos-de-archivo")),
+                   AArranger);
 }
 
 void TSOWindow::layoutSystemIntegrationPage(TControlArranger &AArranger)
@@ -850,24 +857,19 @@ void TSOWindow::layoutSystemIntegrationPage(TControlArranger &AArranger)
         AArranger.AddControls(head, onTop);
         AArranger.AddSectionSpace();
     }
-    auto *help = find<THTMLPanel>("hp_systemintegration");
-    AArranger.AddControl(help);
-    stretchHelpPanel(help);
-    setHelpText(help,
-                GlobalText(kTxtHelpAndMoreInformation) + " " +
-                    linkMarkup(siteAddress(m_settings.Language(), "systemintegration",
-                                           "systemintegration", "integration-systeme",
-                                           "integracion-del-sistema")),
-                m_settings.ProgURLRef);
+    placeHelpPanel("hp_systemintegration",
+                   GlobalText(kTxtHelpAndMoreInformation) + " " +
+                       linkMarkup(siteAddress(m_settings.Language(), "systemintegration",
+                                              "systemintegration", "integration-systeme",
+                                              "integracion-del-sistema")),
+                   AArranger);
 }
 
 void TSOWindow::layoutLanguagePage(TControlArranger &AArranger)
 {
     QWidget *page = find<QWidget>(pageName(kSOTabLanguage));
     AArranger.Reset();
-    auto *heading = find<QLabel>("la_languagesettings");
-    setCaption(heading, GlobalText(kTxtLanguageSettings));
-    AArranger.AddControl(heading);
+    placeCaptioned("la_languagesettings", GlobalText(kTxtLanguageSettings), AArranger);
 
     std::vector<QRadioButton *> radios;
     for (int32_t ordinal = 0; ordinal < kLanguageCount; ++ordinal) {
@@ -912,13 +914,11 @@ void TSOWindow::layoutLanguagePage(TControlArranger &AArranger)
     setCaption(missingHead, GlobalText(kTxtMissingTranslation));
     auto *missingText = find<QLabel>("la_languagemissing_text");
     setCaption(missingText, GlobalText(kTxtHelpTranslatingThisSoftware));
-    auto *help = find<THTMLPanel>("hp_languagemissing");
-    AArranger.AddControls(missingHead, missingText, help);
-    stretchHelpPanel(help);
+    AArranger.AddControls(missingHead, missingText);
     const std::string address = siteAddress(m_settings.Language(), "translation", "translation",
                                             "translation", "translation");
-    setHelpText(help, linkMarkup(address), m_settings.ProgURLRef);
-    help->setAccessibleName(toQString(GlobalText(kTxtMissingTranslation)));
+    if (THTMLPanel *help = placeHelpPanel("hp_languagemissing", linkMarkup(address), AArranger))
+        help->setAccessibleName(toQString(GlobalText(kTxtMissingTranslation)));
 }
 
 void TSOWindow::layoutSavePage(TControlArranger &AArranger)
@@ -977,14 +977,11 @@ void TSOWindow::layoutSavePage(TControlArranger &AArranger)
                           label("la_save_41", kTxtDeletesAllProfilesStart),
                           button("bt_save_delete", GlobalText(kTxtDelete)));
     AArranger.AddSectionSpace();
-    auto *help = find<THTMLPanel>("hp_save");
-    AArranger.AddControl(help);
-    stretchHelpPanel(help);
-    setHelpText(help,
-                GlobalText(kTxtHelpAndMoreInformation) + " " +
-                    linkMarkup(siteAddress(m_settings.Language(), "settings", "einstellungen",
-                                           "parametres", "configuraciones")),
-                m_settings.ProgURLRef);
+    placeHelpPanel("hp_save",
+                   GlobalText(kTxtHelpAndMoreInformation) + " " +
+                       linkMarkup(siteAddress(m_settings.Language(), "settings", "einstellungen",
+                                              "parametres", "configuraciones")),
+                   AArranger);
 }
 
 // Controls are placed from the left; a right-to-left window shows them from the right.

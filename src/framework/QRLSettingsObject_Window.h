@@ -13,6 +13,7 @@ class QTabWidget;
 namespace zarnic {
 
 class TControlArranger;
+class THTMLPanel;
 class TSettingsObj;
 
 // Display name of a code page on the text-files page. The real names live with the option
@@ -70,7 +71,10 @@ private:
     void layoutSavePage(TControlArranger &AArranger);
     void setBuiltInCaptions();
     void mirrorPage(QWidget *APage);
-    void stretchHelpPanel(QWidget *APanel);
+    void placeCaptioned(const QString &AName, const std::string &AText,
+                        TControlArranger &AArranger);
+    THTMLPanel *placeHelpPanel(const QString &AName, const std::string &AText,
+                               TControlArranger &AArranger);
 
     void systemIntegrationButtonClick(const std::string &AName);
     void chooseLanguage(int32_t ALanguage);
