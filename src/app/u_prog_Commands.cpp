@@ -17,7 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 
 namespace zarnic {
 
@@ -40,11 +40,36 @@ void setText(QAction *action, const std::string &text)
     action->setText(toQString(text));
 }
 
-// Del and Enter in a view that has no key handling of its own for them.
-void onKey(QWidget *view, QKeySequence key, const std::function<void()> &handler)
+// A plain key in a view that has no handling of its own for it.
+class KeyHandler final : public QObject
 {
-    auto *shortcut = new QShortcut(key, view, nullptr, nullptr, Qt::WidgetShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, view, handler);
+public:
+    KeyHandler(QWidget *view, int key, std::function<void()> handler)
+        : QObject(view), m_key(key), m_handler(std::move(handler))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != m_key || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        m_handler();
+        return true;
+    }
+
+private:
+    int m_key;
+    std::function<void()> m_handler;
+};
+
+void onKey(QWidget *view, int key, std::function<void()> handler)
+{
+    new KeyHandler(view, key, std::move(handler));
 }
 
 } // namespace
@@ -112,7 +137,7 @@ void Tprog::setUpCommands()
                 [this, view](const QPoint &pos) { showPopup(view, pos); });
     }
 
-    onKey(lb_hotkeylist, QKeySequence(Qt::Key_Delete), [this] { DeleteSelectedHotKey(); });
+    onKey(lb_hotkeylist, Qt::Key_Delete, [this] { DeleteSelectedHotKey(); });
     connect(lb_hotkeylist, &QListWidget::itemActivated, this, [this] {
         if (CheckSelectedHotKeyID())
             EditHotKey(SelectedHotKeyID);
@@ -128,7 +153,7 @@ void Tprog::setUpCommands()
     });
     // The list view drops its selection before it asks, so the rows are counted here first.
     lv_actions->SetAllowDelKey(false);
-    onKey(lv_actions, QKeySequence(Qt::Key_Delete), [this] { deleteSelectedActions(); });
+    onKey(lv_actions, Qt::Key_Delete, [this] { deleteSelectedActions(); });
     lv_actions->OnDeleteItem = [this](QObject *, int32_t, int32_t, int32_t, bool &ACanDelete,
                                       bool &AApplyToAll) {
         lv_actionsDeleteItem(ACanDelete, AApplyToAll);
