@@ -10,6 +10,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/WaitUntil.h"
 #include "../platform/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPixmap>
+#include <QWindow>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -413,8 +415,10 @@ TEST_F(X11MainWindow, ShowsTheSelectedHotKeysListsAndActions)
 {
     loadFixture();
     prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(testing::WaitUntil([&] {
+        return prog->windowHandle() && prog->windowHandle()->isExposed() &&
+               prog->lv_actions->width() > 150;
+    }));
     EXPECT_TRUE(prog->tv_actionlist->isVisible());
     EXPECT_TRUE(prog->lv_actions->isVisible());
     EXPECT_GT(prog->lv_actions->width(), 150);

@@ -2,6 +2,7 @@
 #include "engine/QRLHotKeyActions.h"
 #include "platform/x11/X11HotKeyObj.h"
 
+#include "../common/WaitUntil.h"
 #include "../platform/PrivateSessionBus.h"
 #include "../platform/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
@@ -18,7 +19,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 // X11 headers last: their macros clash with the others.
@@ -36,14 +36,8 @@ constexpr int32_t kCtrlShift = 2 | 4;
 constexpr int32_t kVkF8 = 0x77, kVkF9 = 0x78;
 constexpr int32_t kTypeCreateTextFile = 12;
 
-bool waitFor(const std::function<bool()> &done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using zarnic::testing::kReadyTimeoutMs;
+using zarnic::testing::WaitUntil;
 
 class X11Press : public ::testing::Test
 {
@@ -83,7 +77,7 @@ protected:
             if (chooser && !m_clock.isValid())
                 m_clock.start();
             // A chooser that never gets the focus must not hold the test forever.
-            if (chooser && m_clock.elapsed() > 4000) {
+            if (chooser && m_clock.elapsed() > kReadyTimeoutMs) {
                 noFocus = true;
                 chooser->reject();
                 return;
@@ -123,7 +117,7 @@ TEST_F(X11Press, TypeOneRunsItsListAtOnce)
 {
     addHotKey(1, kVkF8, {"single"});
     typist.type({XK_Control_L, XK_Shift_L, XK_F8});
-    EXPECT_TRUE(waitFor([&] { return written("single"); }));
+    EXPECT_TRUE(WaitUntil([&] { return written("single"); }));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -132,12 +126,12 @@ TEST_F(X11Press, ChooserTakesTheFocusAndRunsTheSecondList)
     addHotKey(2, kVkF9, {"first", "second", "third"});
     whenChooserHasFocus({{XK_Down}, {XK_Return}});
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
-    EXPECT_TRUE(waitFor([&] { return written("second"); }));
+    EXPECT_TRUE(WaitUntil([&] { return written("second"); }));
     EXPECT_FALSE(written("first"));
     EXPECT_FALSE(written("third"));
     EXPECT_GE(chooserSeen, 2);
     EXPECT_FALSE(noFocus) << "the chooser never had the keyboard focus";
-    EXPECT_TRUE(waitFor([&] { return !engine.ActionListWindowOpen; }));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.ActionListWindowOpen; }));
 }
 
 TEST_F(X11Press, NestedListAndBack)
@@ -148,7 +142,7 @@ TEST_F(X11Press, NestedListAndBack)
     // sibling.
     whenChooserHasFocus({{XK_Return}, {XK_BackSpace}, {XK_Down}, {XK_Return}});
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
-    EXPECT_TRUE(waitFor([&] { return written("sibling"); }));
+    EXPECT_TRUE(WaitUntil([&] { return written("sibling"); }));
     EXPECT_TRUE(written("parent"));
     EXPECT_FALSE(written("child"));
 }
@@ -157,7 +151,7 @@ TEST_F(X11Press, TypeOneTakesItsFolderFromTheFileManagerOverDBus)
 {
     zarnic::testing::PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "needs dbus-daemon";
-    TDBusFileManagerFolders fileManager(bus.address().toStdString(), 500,
+    TDBusFileManagerFolders fileManager(bus.address().toStdString(), kReadyTimeoutMs,
                                         [] { return std::string("2"); });
     engine.SetFileManagerFolders(&fileManager);
     engine.Texts.StrNoExplorerWindow = "No open Explorer-Window found!";
@@ -176,10 +170,12 @@ TEST_F(X11Press, TypeOneTakesItsFolderFromTheFileManagerOverDBus)
     }
     const auto pressAndWait = [&](const std::string &folder) {
         typist.type({XK_Control_L, XK_Shift_L, XK_F8});
-        return waitFor([&] { return std::filesystem::exists(folder + "/here.txt"); }, 2000);
+        return WaitUntil([&] { return std::filesystem::exists(folder + "/here.txt"); });
     };
     // No file manager: the error, nothing runs.
-    EXPECT_FALSE(pressAndWait(root));
+    typist.type({XK_Control_L, XK_Shift_L, XK_F8});
+    EXPECT_TRUE(WaitUntil([&] { return !boxes.empty(); }));
+    EXPECT_FALSE(std::filesystem::exists(root + "/here.txt"));
     EXPECT_EQ(boxes, (std::vector<std::string>{"|No open Explorer-Window found!"}));
     {
         zarnic::testing::FileManagerStandIn one(bus.address(), {{"1", {urls[1]}}});
