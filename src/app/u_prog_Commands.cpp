@@ -84,6 +84,7 @@ void Tprog::setUpCommands()
             [this] { NewActionList(SelectedHotKeyID); });
     connect(bt_addaction, &QPushButton::clicked, this,
             [this] { NewAction(SelectedHotKeyID, SelectedActionListID); });
+    connect(bt_autostart, &QPushButton::clicked, this, [this] { SP->ShowAutostartDialog(); });
 
     PopupMenuHotKeyList = new QMenu(lb_hotkeylist);
     pmhk_edit = PopupMenuHotKeyList->addAction(QString());
