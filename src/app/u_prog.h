@@ -209,6 +209,8 @@ private:
     void lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll);
     void deleteSelectedActions();
     int execEditor(QDialog &ADialog);
+    // The settings as they stand (loaded or the schema's defaults) onto the engine.
+    void applySettingsToEngine();
     void runActionListFiles(const TStrArray &AFiles);
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;

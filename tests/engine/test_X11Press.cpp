@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -23,6 +25,7 @@
 
 // X11 headers last: their macros clash with the others.
 #include "../platform/XTestTypist.h"
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 using namespace zarnic;
@@ -138,13 +141,162 @@ TEST_F(X11Press, NestedListAndBack)
 {
     const int32_t h = addHotKey(3, kVkF9, {"parent", "child", "sibling"});
     engine.HotKeys[h].ActionLists[1].Parent = 0;
-    // Enter on the parent runs it and shows its child; Backspace returns; Down, Enter picks the
-    // sibling.
-    whenChooserHasFocus({{XK_Return}, {XK_BackSpace}, {XK_Down}, {XK_Return}});
+    // Enter on the parent runs it and shows its child; Backspace returns with no row selected;
+    // Down selects the parent, Down again the sibling, Enter picks it.
+    whenChooserHasFocus({{XK_Return}, {XK_BackSpace}, {XK_Down}, {XK_Down}, {XK_Return}});
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
     EXPECT_TRUE(WaitUntil([&] { return written("sibling"); }));
     EXPECT_TRUE(written("parent"));
     EXPECT_FALSE(written("child"));
+}
+
+// The title the window manager and other programs read from the window.
+std::string nativeTitle(QWidget &window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, static_cast<Window>(window.winId()),
+                           XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count,
+                           &after, &data) == Success &&
+        data)
+        title.assign(reinterpret_cast<char *>(data), count);
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return title;
+}
+
+TEST_F(X11Press, TheChooserIsCaptionedWithTheHotKeysNameAlone)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName("Zarnic");
+    const int32_t h = addHotKey(2, kVkF9, {"first"});
+    engine.HotKeys[h].Name = "Pictures ✓";
+    std::string seen;
+    engine.showChooser = [&](TActionListWindow &w) {
+        w.show();
+        seen = nativeTitle(w);
+        return static_cast<int32_t>(QDialog::Rejected);
+    };
+    engine.ShowActionListWindow(h);
+    QWidget other;
+    other.setWindowTitle("Other");
+    other.winId();
+    EXPECT_EQ(seen, "Pictures ✓");
+    EXPECT_EQ(nativeTitle(other), "Other \u2014 Zarnic") << "other windows keep the name";
+    QGuiApplication::setApplicationDisplayName(displayName);
+}
+
+// A window manager on the test's display for the length of a test (openbox), unless one runs
+// already. Its marks on the root window go with it, so later tests see a display without one.
+class WindowManager
+{
+public:
+    WindowManager()
+    {
+        if (managed())
+            return;
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start("openbox", {"--sm-disable"});
+        if (m_process.waitForStarted(5000))
+            WaitUntil(managed);
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        Display *display = XOpenDisplay(nullptr);
+        for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"})
+            XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False));
+        XCloseDisplay(display);
+    }
+
+    static bool managed()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data);
+        const bool found = data && count == 1;
+        if (data)
+            XFree(data);
+        XCloseDisplay(display);
+        return found;
+    }
+
+private:
+    QProcess m_process;
+};
+
+TEST_F(X11Press, AChooserDestroyedByAnotherProgramLetsTheNextPressOpenOne)
+{
+    // Under a window manager Qt is not told that its window is gone.
+    WindowManager windowManager;
+    ASSERT_TRUE(WindowManager::managed()) << "needs openbox";
+    addHotKey(2, kVkF9, {"first", "second"});
+    // Another client destroys the chooser's window; the press after it opens a new chooser.
+    QTimer watcher;
+    unsigned long destroyed = 0;
+    QElapsedTimer since;
+    bool forced = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<TActionListWindow *>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->isVisible())
+            return;
+        if (destroyed) {
+            // Still running its modal loop long after: end it, so that the test fails rather
+            // than waits forever.
+            if (since.elapsed() > 30000) {
+                forced = true;
+                chooser->reject();
+            }
+            return;
+        }
+        destroyed = static_cast<unsigned long>(chooser->winId());
+        since.start();
+        Display *other = XOpenDisplay(nullptr);
+        XDestroyWindow(other, destroyed);
+        XCloseDisplay(other);
+    });
+    watcher.start(50);
+    typist.type({XK_Control_L, XK_Shift_L, XK_F9});
+    ASSERT_TRUE(WaitUntil([&] { return destroyed != 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.ActionListWindowOpen; }));
+    watcher.stop();
+    EXPECT_FALSE(forced) << "the destroyed chooser still counted as open";
+    // The next press opens a new chooser, which picks the second list.
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<TActionListWindow *>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->isVisible() || engine.RunInProgress())
+            return;
+        picker.stop();
+        chooser->lb_actionlist->setCurrentRow(1);
+        chooser->ChooseSelectedItem();
+    });
+    picker.start(50);
+    typist.type({XK_Control_L, XK_Shift_L, XK_F9});
+    EXPECT_TRUE(WaitUntil([&] { return written("second"); }));
+    EXPECT_FALSE(written("first"));
 }
 
 TEST_F(X11Press, TypeOneTakesItsFolderFromTheFileManagerOverDBus)
