@@ -139,6 +139,13 @@ void Tprog::setUpCommands()
     }
 
     onKey(lb_hotkeylist, Qt::Key_Delete, [this] { DeleteSelectedHotKey(); });
+    // The list views take the context-menu key as a key of their own; open it here, at the row.
+    for (QAbstractItemView *view :
+         {static_cast<QAbstractItemView *>(tv_actionlist), static_cast<QAbstractItemView *>(lv_actions)})
+        onKey(view, Qt::Key_Menu, [this, view] {
+            const QRect row = view->visualRect(view->currentIndex());
+            showPopup(view, row.isValid() ? row.center() : QPoint(5, 5));
+        });
     connect(lb_hotkeylist, &QListWidget::itemActivated, this, [this] {
         if (CheckSelectedHotKeyID())
             EditHotKey(SelectedHotKeyID);

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +168,20 @@ TEST_F(Commands, HotKeyAndTreePopupsOpenOnlyOnASelection)
     prog->PopupMenuHotKeyList->hide();
     EXPECT_EQ(fromQString(prog->pmhk_delete->text()), txt(47));
     EXPECT_EQ(fromQString(prog->pmal_export->text()), txt(218) + "...");
+}
+
+TEST_F(Commands, TheContextMenuKeyOpensThePopupOfTheFocusedView)
+{
+    selectDocuments();
+    for (auto [view, menu] : {std::pair<QWidget *, QMenu *>{prog->lb_hotkeylist,
+                                                             prog->PopupMenuHotKeyList},
+                              {prog->tv_actionlist, prog->PopupMenuActionList},
+                              {prog->lv_actions, prog->PopupMenuActions}}) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10));
+        QApplication::sendEvent(view, &event);
+        EXPECT_TRUE(menu->isVisible()) << view->objectName().toStdString();
+        menu->hide();
+    }
 }
 
 struct ActionsPopupRow
