@@ -20,6 +20,7 @@
 #include "platform/x11/X11KeyboardInput.h"
 #include "platform/x11/X11KeyboardLayout.h"
 #include "platform/x11/X11Windows.h"
+#include "settingsui/SettingsContainer.h"
 
 #include <QApplication>
 
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     // Installed before anything can switch the language or search for files.
     LanguageChangeCallback = AppendProgramTexts;
     SetCategoryTextReader(globalText);
+    InstallDisplayNameFunctions();
     SetDefaultBinaryFileTest(
         [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
 
@@ -79,5 +81,7 @@ int main(int argc, char **argv)
         return prog.SP->BatchExitCode;
     if (prog.SP->ShowMainForm)
         prog.show();
+    prog.CreateCheckDialogs(&printers);
+    prog.RunStartupChecks();
     return app.exec();
 }

@@ -34,6 +34,9 @@ class TVirtualListView;
 class TClipboard;
 class TPrinters;
 class TShellOpen;
+class Tdialog_check;
+class Tdialog_startup_replacements;
+class Tdialog_notification;
 namespace QRLHotKeyObjects {
 class THotKeyObj;
 }
@@ -89,6 +92,20 @@ public:
     void RefreshActionDisplayNames();
     void SelectHotKeyAndActionList(int32_t AHotKeyIndex, int32_t AActionListIndex);
     void ApplyActionListOrder();
+
+    // The check and start-up replacement windows, made once after the start; Printers may be
+    // null. Then the start-up replacements and checks the settings ask for, and the
+    // notification when they changed or found something.
+    void CreateCheckDialogs(TPrinters *APrinters);
+    void RunStartupChecks();
+    // Checks the HotKey (-1 all) or list (-1 all of the HotKey) and shows the check window.
+    void OpenCheckDialog(int32_t AHotKeyIndex, int32_t AActionListIndex);
+    Tdialog_notification *ShowNotification(bool AReplaced, bool ACheckRan, bool AErrorsFound);
+    Tdialog_check *dialog_check() const { return m_dialogCheck.get(); }
+    Tdialog_startup_replacements *dialog_startup_replacements() const
+    {
+        return m_dialogStartupReplacements.get();
+    }
 
     int32_t SelectedHotKeyID = -1;
     int32_t SelectedActionListID = -1;
@@ -209,12 +226,15 @@ private:
     void lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll);
     void deleteSelectedActions();
     int execEditor(QDialog &ADialog);
+    void refreshCheckDialogTexts();
     // The settings as they stand (loaded or the schema's defaults) onto the engine.
     void applySettingsToEngine();
     void runActionListFiles(const TStrArray &AFiles);
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
     std::unique_ptr<TInstanceManager> m_instanceManager;
+    std::unique_ptr<Tdialog_check> m_dialogCheck;
+    std::unique_ptr<Tdialog_startup_replacements> m_dialogStartupReplacements;
     HotKeyIdentity m_selected;
     TClipboard *m_clipboard = nullptr;
     TPrinters *m_printers = nullptr;

@@ -112,9 +112,11 @@ void Tprog::setUpCommands()
     connect(pmal_export, &QAction::triggered, this,
             [this] { ExportActionListWithDialog(SelectedHotKeyID, SelectedActionListID); });
     connect(pmal_delete, &QAction::triggered, this, [this] { tv_actionlist->DeleteSelectedItem(); });
-    // The check dialog is not part of the program yet.
-    for (QAction *check : {pmhk_check, pmhk_checkall, pmal_check})
-        check->setEnabled(false);
+    connect(pmhk_check, &QAction::triggered, this,
+            [this] { OpenCheckDialog(SelectedHotKeyID, -1); });
+    connect(pmhk_checkall, &QAction::triggered, this, [this] { OpenCheckDialog(-1, -1); });
+    connect(pmal_check, &QAction::triggered, this,
+            [this] { OpenCheckDialog(SelectedHotKeyID, SelectedActionListID); });
 
     PopupMenuActions = new QMenu(lv_actions);
     pma_edit = PopupMenuActions->addAction(QString());

@@ -347,6 +347,7 @@ void Tprog::SetLanguage(int32_t ALanguage)
     refreshHotKeyRowTexts();
     RefreshView();
     RefreshActionDisplayNames();
+    refreshCheckDialogTexts();
 }
 
 void Tprog::RefreshActionDisplayNames()
