@@ -83,17 +83,10 @@ std::string ActionEditorFolderPart(const std::string &Path)
 
 int32_t ActionEditorDropField(int32_t ActionType)
 {
-    switch (ActionType) {
-    case 1:
-    case 5:
-    case 6:
-    case 7:
-    case 10:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
+    // Types whose other field is the list take all names there.
+    if (ActionEditorOtherField(ActionType) == 3)
         return 3;
+    switch (ActionType) {
     case 4:
     case 11:
     case 12:

@@ -6,6 +6,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/qt/QtClipboard.h"
 
+#include "../common/WaitUntil.h"
 #include "../platform/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
 #include "../platform/XclipReader.h"
@@ -17,7 +18,6 @@
 #include <memory>
 #include <string>
 
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QProcess>
@@ -27,15 +27,6 @@ namespace zarnic {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool waitFor(const std::function<bool()> &done, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 class X11Commands : public ::testing::Test
 {
@@ -112,7 +103,7 @@ TEST_F(X11Commands, TextOfAnotherProgramPastesItsActionLines)
     ASSERT_TRUE(xclip.waitForStarted());
     xclip.write("some words\nactions|4=WAIT|A|77\n");
     xclip.closeWriteChannel();
-    ASSERT_TRUE(waitFor([&] { return clipboard.Text().find("WAIT|A|77") != std::string::npos; }));
+    ASSERT_TRUE(testing::WaitUntil([&] { return clipboard.Text().find("WAIT|A|77") != std::string::npos; }));
 
     prog->tv_actionlist->SetSelectedItemIntID(2);
     prog->lv_actionsPaste();
