@@ -4,6 +4,7 @@
 // Environment: HOST_GEOMETRY "left,top,width,height" moves and resizes the window before it
 // closes.
 
+#include "base/RegionalSettings.h"
 #include "framework/QORProgObj.h"
 #include "platform/EventLoopWait.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
 {
     PrepareBatchModePlatform(argc, argv, true);
     QApplication app(argc, argv);
+    LoadRegionalSettingsFromLocale();
     QMainWindow window;
     window.resize(420, 300);
 
