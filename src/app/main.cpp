@@ -76,6 +76,7 @@ int main(int argc, char **argv)
     Tprog prog(hotKeys, layout, services);
     prog.HotKeyActions().SetFileManagerFolders(&fileManagerFolders);
     prog.SP->SystemIntegration = &integration;
+    prog.SP->Settings().ShellOpen = &shell;
     prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed)
@@ -84,5 +85,7 @@ int main(int argc, char **argv)
         return prog.SP->BatchExitCode;
     if (prog.SP->ShowMainForm)
         prog.show();
+    prog.CreateCheckDialogs(&printers);
+    prog.RunStartupChecks();
     return app.exec();
 }

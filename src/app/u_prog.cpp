@@ -1,5 +1,7 @@
 #include "app/u_prog.h"
 
+#include "app/u_dialog_check.h"
+#include "app/u_dialog_startup_replacements.h"
 #include "base/RegionalSettings.h"
 #include "controls/ApplicationIconImage.h"
 #include "controls/ColumnLabel.h"
@@ -201,8 +203,12 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
     m_hotKeyActions = std::make_unique<THotKeyActionsObjSpr>(AHotKeyObj, ALayout, AServices);
     m_hotKeyActions->SetFileExtensionHotKeys("znhk");
     m_hotKeyActions->SetFileExtensionActionLists("znal");
+    m_clipboard = AServices.Clipboard;
+    m_printers = AServices.Printers;
+    m_shell = AServices.Shell;
     buildWindow();
     setUpViews();
+    setUpCommands();
 }
 
 Tprog::~Tprog()
