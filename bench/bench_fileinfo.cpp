@@ -1,7 +1,10 @@
-// File information readers over many small files, warm cache. Image headers: the checked-in
-// image fixtures copied round-robin to 10,000 files in a fresh folder under /tmp.
+// File information readers over many small files, warm cache: the checked-in fixtures of one
+// folder (image headers, further image formats, Ogg and ASF media) copied round-robin to
+// 10,000 files in a fresh folder under /tmp.
 
 #include "fileinfo/QRLImageInfo.h"
+#include "fileinfo/QRLMediaInfoASF.h"
+#include "fileinfo/QRLMediaInfoOGG.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +20,16 @@ namespace fs = std::filesystem;
 
 constexpr int kFiles = 10000;
 
-class ImageFiles
+class FixtureCopies
 {
 public:
-    ImageFiles()
+    explicit FixtureCopies(const std::string &Folder)
     {
         std::string pattern = (fs::temp_directory_path() / "zarnic-bench-image-XXXXXX").string();
         m_root = mkdtemp(pattern.data());
         std::vector<fs::path> sources;
-        for (const auto &entry : fs::directory_iterator(std::string(ZARNIC_FIXTURES_DIR) + "/image")) {
+        for (const auto &entry :
+             fs::directory_iterator(std::string(ZARNIC_FIXTURES_DIR) + "/" + Folder)) {
             if (entry.path().filename() != "values.txt")
                 sources.push_back(entry.path());
         }
@@ -37,7 +41,7 @@ public:
             m_files.push_back(target);
         }
     }
-    ~ImageFiles()
+    ~FixtureCopies()
     {
         std::error_code ec;
         fs::remove_all(m_root, ec);
@@ -49,12 +53,11 @@ private:
     std::vector<std::string> m_files;
 };
 
-void BM_ImageHeaders(benchmark::State &State)
+void readImageHeaders(benchmark::State &State, const FixtureCopies &Images)
 {
-    static const ImageFiles images;
     int64_t read = 0;
     for (auto _ : State) {
-        for (const std::string &file : images.files()) {
+        for (const std::string &file : Images.files()) {
             TImageInfo info(file);
             benchmark::DoNotOptimize(info.Width);
             ++read;
@@ -62,7 +65,42 @@ void BM_ImageHeaders(benchmark::State &State)
     }
     State.SetItemsProcessed(read);
 }
+
+void BM_ImageHeaders(benchmark::State &State)
+{
+    static const FixtureCopies images("image");
+    readImageHeaders(State, images);
+}
 BENCHMARK(BM_ImageHeaders)->Unit(benchmark::kMillisecond);
+
+void BM_FurtherImageFormats(benchmark::State &State)
+{
+    static const FixtureCopies images("formats");
+    readImageHeaders(State, images);
+}
+BENCHMARK(BM_FurtherImageFormats)->Unit(benchmark::kMillisecond);
+
+void BM_OggAndAsfMedia(benchmark::State &State)
+{
+    static const FixtureCopies media("streams");
+    int64_t read = 0;
+    for (auto _ : State) {
+        for (const std::string &file : media.files()) {
+            if (file.find(".w") != std::string::npos) {
+                TMediaInfoASF asf;
+                asf.ReadFile(file);
+                benchmark::DoNotOptimize(asf.Duration);
+            } else {
+                TMediaInfoOGG ogg;
+                ogg.ReadFile(file);
+                benchmark::DoNotOptimize(ogg.Duration);
+            }
+            ++read;
+        }
+    }
+    State.SetItemsProcessed(read);
+}
+BENCHMARK(BM_OggAndAsfMedia)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "app/u_prog.h"
 #include "base/FileCategories.h"
 #include "base/QRLFileFinderObjects.h"
+#include "base/RegionalSettings.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActions.h"
 #include "engine/QRLHotKeyActionsSpr.h"
@@ -20,6 +21,7 @@
 #include "platform/x11/X11KeyboardInput.h"
 #include "platform/x11/X11KeyboardLayout.h"
 #include "platform/x11/X11Windows.h"
+#include "settingsui/SettingsContainer.h"
 
 #include <QApplication>
 
@@ -40,11 +42,14 @@ int main(int argc, char **argv)
     // Installed before anything can switch the language or search for files.
     LanguageChangeCallback = AppendProgramTexts;
     SetCategoryTextReader(globalText);
+    InstallDisplayNameFunctions();
     SetDefaultBinaryFileTest(
         [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
 
     PrepareBatchModePlatform(argc, argv, true);
     QApplication app(argc, argv);
+    // After QApplication, which sets the C library's locale from the environment.
+    LoadRegionalSettingsFromLocale();
     // The tray icon, the chooser and the icon image copy it when they are made.
     QApplication::setWindowIcon(LoadApplicationIcon());
     QRLHotKeyObjects::TX11HotKeyObj hotKeys;
@@ -71,6 +76,7 @@ int main(int argc, char **argv)
     Tprog prog(hotKeys, layout, services);
     prog.HotKeyActions().SetFileManagerFolders(&fileManagerFolders);
     prog.SP->SystemIntegration = &integration;
+    prog.SP->Settings().ShellOpen = &shell;
     prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed)
@@ -79,5 +85,7 @@ int main(int argc, char **argv)
         return prog.SP->BatchExitCode;
     if (prog.SP->ShowMainForm)
         prog.show();
+    prog.CreateCheckDialogs(&printers);
+    prog.RunStartupChecks();
     return app.exec();
 }

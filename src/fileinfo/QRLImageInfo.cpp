@@ -2,6 +2,7 @@
 
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLExifReader.h"
+#include "fileinfo/ImageReaderHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +12,8 @@ namespace zarnic {
 
 namespace {
 
-const std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+using namespace imagereader;
+
 // A directory chain longer than this is not an image file.
 constexpr int32_t kMaxTiffDirectories = 100000;
 // Sub-directories inside sub-directories are followed this deep.
@@ -22,21 +24,6 @@ constexpr int64_t kGifScanChunk = 1024 * 1024;
 bool startsWith(std::string_view Text, std::string_view Prefix)
 {
     return Text.substr(0, Prefix.size()) == Prefix;
-}
-
-bool fits(const ByteSource &Source, int64_t Offset, int64_t Count)
-{
-    return Offset >= 0 && Count >= 0 && Offset <= Source.Size() - Count;
-}
-
-int32_t pngColorDepth(int32_t BitDepth, int32_t ColorType)
-{
-    switch (ColorType) {
-    case 2: return BitDepth * 3;
-    case 4: return BitDepth * 2;
-    case 6: return BitDepth * 4;
-    default: return BitDepth;
-    }
 }
 
 // The pixel formats an icon image can have; anything else counts as a custom format.
@@ -211,6 +198,25 @@ bool TImageInfo::runReader(TImageInfoFormat Kind, const std::string &AFileName)
     case iifTIFF: return ReadTIFF(AFileName);
     case iifICO:
     case iifCUR: return ReadICO(AFileName);
+    case iifMNG: return ReadMNG(AFileName);
+    case iifJNG: return ReadJNG(AFileName);
+    case iifPSD: return ReadPSD(AFileName);
+    case iifTGA: return ReadTGA(AFileName);
+    case iifWEBP: return ReadWebP(AFileName);
+    case iifICNS: return ReadICNS(AFileName);
+    case iifJ2K: return ReadJPEG2000(AFileName);
+    case iifJXL: return ReadJPEGXL(AFileName);
+    case iifPBM:
+    case iifPGM:
+    case iifPPM:
+    case iifPAM:
+    case iifPFM: return ReadPNM(AFileName);
+    case iifXBM: return ReadXBM(AFileName);
+    case iifXPM: return ReadXPM(AFileName);
+    case iifAVIF:
+    case iifHEIC:
+    case iifHEIF:
+    case iifCR3: return ReadHEIF(AFileName);
     default: return false;
     }
 }
@@ -220,7 +226,13 @@ bool TImageInfo::ReadFile(const std::string &AFileName)
     static const std::pair<std::string_view, TImageInfoFormat> kExtensions[] = {
         {"JPG", iifJPG}, {"JPEG", iifJPG}, {"JPE", iifJPG}, {"JIF", iifJPG},   {"JFIF", iifJPG},
         {"PNG", iifPNG}, {"BMP", iifBMP},  {"DIP", iifBMP}, {"GIF", iifGIF},   {"TIFF", iifTIFF},
-        {"TIF", iifTIFF}, {"DNG", iifTIFF}, {"CR2", iifTIFF}, {"ICO", iifICO}, {"CUR", iifICO}};
+        {"TIF", iifTIFF}, {"DNG", iifTIFF}, {"CR2", iifTIFF}, {"ICO", iifICO}, {"CUR", iifICO},
+        {"MNG", iifMNG}, {"JNG", iifJNG},  {"PSD", iifPSD}, {"PDD", iifPSD},   {"PBM", iifPBM},
+        {"PGM", iifPBM}, {"PPM", iifPBM},  {"PNM", iifPBM}, {"PAM", iifPBM},   {"PFM", iifPBM},
+        {"WEBP", iifWEBP}, {"ICNS", iifICNS}, {"TGA", iifTGA}, {"JP2", iifJ2K}, {"J2K", iifJ2K},
+        {"J2C", iifJ2K}, {"JPC", iifJ2K},  {"JPX", iifJ2K}, {"JPM", iifJ2K},   {"JXL", iifJXL},
+        {"XBM", iifXBM}, {"XPM", iifXPM},  {"HEIF", iifHEIF}, {"HEIC", iifHEIF}, {"AVIF", iifHEIF},
+        {"CR3", iifHEIF}};
     bool result = false;
     Clear();
     if (!IsRegularFile(AFileName))

@@ -3,6 +3,7 @@
 #include "base/QRLBasic.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,18 @@ public:
     bool ReadGIF(const std::string &AFileName);
     bool ReadTIFF(const std::string &AFileName);
     bool ReadICO(const std::string &AFileName);
+    bool ReadMNG(const std::string &AFileName);
+    bool ReadJNG(const std::string &AFileName);
+    bool ReadPSD(const std::string &AFileName);
+    bool ReadTGA(const std::string &AFileName);
+    bool ReadWebP(const std::string &AFileName);
+    bool ReadICNS(const std::string &AFileName);
+    bool ReadJPEG2000(const std::string &AFileName);
+    bool ReadJPEGXL(const std::string &AFileName);
+    bool ReadHEIF(const std::string &AFileName);
+    bool ReadPNM(const std::string &AFileName);
+    bool ReadXBM(const std::string &AFileName);
+    bool ReadXPM(const std::string &AFileName);
 
     // The same readers on bytes already open. They raise what the byte source raises.
     bool ReadJPEGSource(ByteSource &Source);
@@ -66,6 +79,17 @@ public:
     bool ReadGIFSource(ByteSource &Source);
     bool ReadTIFFSource(ByteSource &Source);
     bool ReadICOSource(ByteSource &Source);
+    bool ReadMNGSource(ByteSource &Source);
+    bool ReadJNGSource(ByteSource &Source);
+    bool ReadPSDSource(ByteSource &Source);
+    bool ReadTGASource(ByteSource &Source);
+    bool ReadWebPSource(ByteSource &Source);
+    bool ReadICNSSource(ByteSource &Source);
+    bool ReadJPEG2000Source(ByteSource &Source);
+    bool ReadHEIFSource(std::unique_ptr<ByteSource> Source);
+    bool ReadPNMSource(ByteSource &Source);
+    bool ReadXBMSource(ByteSource &Source);
+    bool ReadXPMSource(ByteSource &Source);
 
     std::string FileName;
     TResolutionUnit ResolutionUnit = resolutionUnitUnknown;
@@ -86,6 +110,7 @@ public:
 private:
     bool runReader(TImageInfoFormat Kind, const std::string &AFileName);
     void readIFD(ByteSource &Source, int64_t Offset, bool BigEndian, int Depth);
+    bool readJpeg2000Resolution(ByteSource &Source, int64_t At);
 };
 
 // Content sniffing from the first 15 bytes; iifUnknow for a shorter file or no match.

@@ -273,5 +273,40 @@ TEST_F(X11ProgramStart, AfterTheFirstIsKilledTheNextStartBecomesTheFirst)
     EXPECT_TRUE(probe.SendParamsToFirstInstance());
 }
 
+TEST_F(X11ProgramStart, StartUpReplacementsAndCheckOpenTheNotification)
+{
+    const std::string data = home + "/data/Morvane/Zarnic/";
+    fs::create_directories(home + "/config/Morvane/Zarnic");
+    std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
+        << "[checkfunction]\r\nsyntaxcheck_at_startup=1\r\nreplacements_at_startup=1\r\n";
+    // The second replacement makes the wait of the fixture a syntax error.
+    std::ofstream(data + "startup_replacements.csv", std::ios::binary)
+        << "http://example.org/,https://example.org/,0\r\n1500,soon,0\r\n";
+    testing::X11GrabProbe windows;
+    ASSERT_TRUE(windows.ok());
+    const auto zarnicWindows = [&] {
+        int n = 0;
+        for (const std::string &name : windows.viewableTopLevelNames())
+            n += name == "Zarnic" ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(zarnicWindows(), 0);
+
+    start({});
+    // The main window and the notification.
+    ASSERT_TRUE(WaitUntil([&] { return zarnicWindows() == 2; }));
+    std::ifstream historyFile(data + "action_replacements.csv", std::ios::binary);
+    const std::string history((std::istreambuf_iterator<char>(historyFile)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_NE(history.find(",All HotKeys,1500,soon,1\r\n"), std::string::npos) << history;
+    EXPECT_NE(history.find(",All HotKeys,http://example.org/,https://example.org/,1"),
+              std::string::npos)
+        << history;
+    std::ifstream hotKeyFile(data + "hotkeys.znhk", std::ios::binary);
+    const std::string hotKeys((std::istreambuf_iterator<char>(hotKeyFile)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_NE(hotKeys.find("actions|2=WAIT|A|soon"), std::string::npos);
+}
+
 } // namespace
 } // namespace zarnic

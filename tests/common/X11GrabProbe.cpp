@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace zarnic::testing {
 
@@ -35,6 +36,33 @@ bool X11GrabProbe::isHeld(int32_t Modifiers, int32_t Key)
         XGrabKey(display, keycode, mask, root, False, GrabModeAsync, GrabModeAsync);
         XUngrabKey(display, keycode, mask, root);
     });
+}
+
+std::vector<std::string> X11GrabProbe::viewableTopLevelNames()
+{
+    std::vector<std::string> names;
+    Display *display = m_connection.display();
+    if (!display)
+        return names;
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return names;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        XTextProperty text{};
+        if (XGetWMName(display, children[i], &text) && text.value) {
+            names.emplace_back(reinterpret_cast<const char *>(text.value), text.nitems);
+            XFree(text.value);
+        }
+    }
+    if (children)
+        XFree(children);
+    return names;
 }
 
 } // namespace zarnic::testing

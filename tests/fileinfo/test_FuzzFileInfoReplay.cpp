@@ -1,5 +1,6 @@
 #include "../../fuzz/FuzzFileInfoImageInput.h"
 #include "../../fuzz/FuzzFileInfoInput.h"
+#include "../../fuzz/FuzzFileInfoMediaInput.h"
 #include "../common/FuzzReplay.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@ TEST(FileInfoFuzzReplay, SeedsAndKeptCrashesRunClean)
 {
     const std::pair<const char *, void (*)(const uint8_t *, size_t)> targets[] = {
         {"fileinfo_doc", fuzzing::RunFileInfoInput},
-        {"fileinfo_image", fuzzing::RunFileInfoImageInput}};
+        {"fileinfo_image", fuzzing::RunFileInfoImageInput},
+        {"fileinfo_media", fuzzing::RunFileInfoMediaInput}};
     for (const auto &[reader, run] : targets) {
         const std::vector<std::string> files = testing::fuzzInputs(reader);
         EXPECT_FALSE(files.empty()) << reader;
