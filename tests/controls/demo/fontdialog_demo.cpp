@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "DemoGrab.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -18,22 +20,11 @@
 
 using namespace zarnic;
 
-namespace {
-
-QString argumentAfter(const char *ASwitch)
-{
-    const QStringList args = QApplication::arguments();
-    const int at = static_cast<int>(args.indexOf(ASwitch));
-    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName("fontdialog_demo");
-    if (const QString lang = argumentAfter("--lang"); !lang.isEmpty())
+    if (const QString lang = DemoArgumentAfter("--lang"); !lang.isEmpty())
         SetLanguage(lang.toInt());
     QElapsedTimer timer;
     timer.start();
@@ -42,10 +33,9 @@ int main(int argc, char **argv)
                 static_cast<long long>(timer.elapsed()));
     dialog.FontName = "DejaVu Sans";
     dialog.RightToLeft = QApplication::arguments().contains("--rtl");
-    dialog.FilterText = argumentAfter("--filter").toStdString();
+    dialog.FilterText = DemoArgumentAfter("--filter").toStdString();
     const bool proportional = QApplication::arguments().contains("--proportional");
     const bool advanced = proportional || QApplication::arguments().contains("--advanced");
-    const QString grab = argumentAfter("--grab");
     QTimer::singleShot(0, [&dialog, &timer, advanced, proportional] {
         std::printf("window shown %lld ms after the start\n", static_cast<long long>(timer.elapsed()));
         std::fflush(stdout);
@@ -57,13 +47,7 @@ int main(int argc, char **argv)
                 if (check->text() == QString::fromStdString(dialog.StrFixedWidth))
                     check->setChecked(false);
     });
-    if (!grab.isEmpty())
-        QTimer::singleShot(1000, [grab] {
-            if (QWidget *window = QApplication::activeModalWidget()) {
-                window->grab().save(grab);
-                static_cast<QDialog *>(window)->reject();
-            }
-        });
+    GrabModalDialogWhenAsked(1000);
     const bool ok = dialog.Execute();
     std::printf("%s %s\n", ok ? "OK" : "Cancel", dialog.FontName.c_str());
     return 0;
