@@ -64,9 +64,7 @@ int main(int argc, char **argv)
     prog.HotKeyActions().SetFileManagerFolders(&fileManagerFolders);
     prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
     prog.FormCreate();
-    if (prog.SP->InstanceWillBeClosed)
-        return 0;
-    if (prog.SP->BatchMode)
+    if (prog.SP->InstanceWillBeClosed || prog.SP->BatchMode)
         return prog.SP->BatchExitCode;
     if (prog.SP->ShowMainForm)
         prog.show();

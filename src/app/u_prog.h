@@ -154,7 +154,8 @@ private:
     std::string hotKeyInfoText() const;
 
     void setUpProgObj();
-    void runActionListFiles(const TStrArray &AFiles);
+    // 0 when every list ran without error, else the batch exit status.
+    int32_t runActionListFiles(const TStrArray &AFiles);
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
     std::unique_ptr<TInstanceManager> m_instanceManager;

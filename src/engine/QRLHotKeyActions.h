@@ -140,6 +140,8 @@ struct TActionServices
     TKeyboardInput *Keyboard = nullptr;
     // The executor's waits; empty: waits that keep the event loop running.
     std::function<void(int32_t Milliseconds)> Sleep;
+    // Removes a file, a link or a folder tree; true when nothing is left. Empty: the real one.
+    std::function<bool(const std::string &Path)> RemoveEntry;
 };
 
 // What one run of an action list has produced and collected so far.
@@ -390,6 +392,11 @@ public:
     bool Loading = false;
     bool ActionListWindowOpen = false;
     int32_t RunningActionType = 0;
+    // Failures counted by the last RunActionList over all its actions.
+    int32_t LastRunErrorCount = 0;
+    // Error boxes and internal notes shown (or, with nobody to answer, written to standard
+    // error) since the engine was made.
+    int32_t ErrorMessageCount() const { return m_errorMessages; }
 
     // ---- Settings ----
     std::string TargetDir;
@@ -424,6 +431,12 @@ private:
                          bool active, int32_t hotKeyType, const std::string &storageFolder);
     void registerHotKey(THotKeyRec &hotKey);
     void showRegistrationFailure(const THotKeyRec &hotKey);
+    // Whether a question can be put: its seam is set, or a person can answer a dialog.
+    template <typename Seam> bool canAsk(const Seam &seam) const
+    {
+        return seam || personCanAnswer();
+    }
+    bool personCanAnswer() const;
     void showInternalNote(const std::string &text) const;
     void showErrorBox(const std::string &caption, const std::string &text) const;
     int32_t askOverwriteQuestion(const std::string &fileName, const std::string &caption) const;
@@ -452,6 +465,7 @@ private:
     std::set<std::string> m_reportedSaveFailures;
     TActionServices m_services;
     bool m_runInProgress = false;
+    mutable int32_t m_errorMessages = 0;
 };
 
 bool SameHotKeyActionRec(const THotKeyActionRec &A, const THotKeyActionRec &B);
