@@ -82,5 +82,30 @@ TEST_F(ResolvedPaths, CopyingALinkToAFolderCopiesTheLink)
     EXPECT_EQ(fs::read_symlink(path("target/link")), fs::path(path("real")));
 }
 
+TEST_F(ResolvedPaths, AFolderMoveCarriesLinksInsideAsLinks)
+{
+    make("outside/kept.txt", "k");
+    make("src/tree/a.txt", "A");
+    fs::create_directory_symlink(path("outside"), path("src/tree/to-folder"));
+    fs::create_symlink(path("nowhere"), path("src/tree/dangling"));
+    EXPECT_TRUE(run({{3, path("src/tree") + " > " + path("dst"), 1}}));
+    EXPECT_FALSE(exists(path("src/tree")));
+    EXPECT_EQ(readBytes(path("dst/tree/a.txt")), "A");
+    EXPECT_EQ(fs::read_symlink(path("dst/tree/to-folder")), fs::path(path("outside")));
+    EXPECT_EQ(fs::read_symlink(path("dst/tree/dangling")), fs::path(path("nowhere")));
+    EXPECT_EQ(readBytes(path("outside/kept.txt")), "k");
+}
+
+TEST_F(ResolvedPaths, AFolderCopyNamesTheLinkItCouldNotCarry)
+{
+    make("outside/kept.txt", "k");
+    make("src/tree/a.txt", "A");
+    fs::create_directory_symlink(path("outside"), path("src/tree/to-folder"));
+    make("dst/tree/to-folder", "a file in the way");
+    EXPECT_FALSE(run({{2, path("src/tree") + " > " + path("dst"), 1}}));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(path("dst/tree/to-folder")), std::string::npos) << reports[0];
+}
+
 } // namespace
 } // namespace zarnic::testing
