@@ -156,6 +156,7 @@ private:
     void setUpProgObj();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
+    void tellUnreadFiles();
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
     std::unique_ptr<TInstanceManager> m_instanceManager;

@@ -8,10 +8,14 @@
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLInstanceManager.h"
+#include "framework/SaveDialog.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 #include <iostream>
 
+#include <QMessageBox>
+#include <QTimer>
 #include <QVariant>
 
 #include <unistd.h>
@@ -89,6 +93,7 @@ void Tprog::FormCreate()
     if (!SP->BatchMode && !SP->InstanceWillBeClosed) {
         m_hotKeyActions->LoadFromStorageLocations();
         FillHotKeyList();
+        tellUnreadFiles();
     }
     RefreshView();
 }
@@ -119,6 +124,20 @@ void Tprog::SPWindowSizeLoad(const std::string &ASection, TConfigSaver &ASetting
     int32_t left = 0;
     if (TryStrToIntEx(text, left))
         SetActionListSplitterLeft(left);
+}
+
+// Standard error has named them already; a person also hears of them once, after the start.
+void Tprog::tellUnreadFiles()
+{
+    const TStrArray &files = m_hotKeyActions->UnreadFiles;
+    if (files.empty() || !PersonPresent())
+        return;
+    QString text = QStringLiteral("Not loaded, these files cannot be read:\n");
+    for (const std::string &file : files)
+        text += QStringLiteral("\n") + toQString(file);
+    QTimer::singleShot(0, this, [this, text] {
+        QMessageBox::warning(this, QString::fromStdString(SP->ProgName()), text);
+    });
 }
 
 // ---- action-list files from the command line ----

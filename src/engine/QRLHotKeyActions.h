@@ -45,6 +45,11 @@ struct THotKeyActionListRec
     THotKeyActionRecArr Actions;
     int32_t Parent = -1; // an earlier list of the same HotKey, or -1
     std::string Key;     // section key while loading
+    // What a newer version or a hand edit put there that this one does not understand, kept
+    // so that a save writes it back: action lines with the index of the action they stood
+    // before, and other keys with their stored values.
+    std::vector<std::pair<size_t, std::string>> KeptLines;
+    std::vector<std::pair<std::string, std::string>> KeptKeys;
 };
 using THotKeyActionListRecArr = std::vector<THotKeyActionListRec>;
 
@@ -59,6 +64,7 @@ struct THotKeyRec
     int32_t HotKeyType = 2; // 1 "one", 2 "multiple", 3 "multiple_sf"
     THotKeyActionListRecArr ActionLists;
     int32_t ID = -1;
+    std::vector<std::pair<std::string, std::string>> KeptKeys; // keys not understood, kept
 };
 using THotKeyRecArr = std::vector<THotKeyRec>;
 
@@ -392,6 +398,9 @@ public:
     bool Loading = false;
     bool ActionListWindowOpen = false;
     int32_t RunningActionType = 0;
+    // Files that could not be read or parsed at all, each once, in the order met (also
+    // written to standard error when met).
+    TStrArray UnreadFiles;
     // Failures counted by the last RunActionList over all its actions.
     int32_t LastRunErrorCount = 0;
     // Error boxes and internal notes shown (or, with nobody to answer, written to standard
@@ -446,6 +455,8 @@ private:
     std::string fileOperationText(int32_t kind) const;
     void loadHotKeySection(const TDocINI &ini, const std::string &section,
                            const std::string &fileName);
+    bool isActionTypeName(const std::string &name) const;
+    void reportUnreadFile(const std::string &fileName);
     void backupHotKeyFile(const std::string &fileName) const;
     bool saveDocument(const TDocINI &ini, const std::string &fileName);
     void reportSaveFailure(const std::string &fileName);
@@ -462,6 +473,7 @@ private:
     int32_t m_lastHotKeyPressed = -1;
     bool m_toldNoX11Session = false;
     std::set<std::string> m_unreadableFiles;
+    mutable std::string m_readingFile; // the file whose lines are being read, for messages
     std::set<std::string> m_reportedSaveFailures;
     TActionServices m_services;
     bool m_runInProgress = false;
