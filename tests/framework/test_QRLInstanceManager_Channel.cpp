@@ -1,6 +1,9 @@
 #include "platform/InstanceChannel.h"
 #include "platform/posix/PosixInstanceChannel.h"
 
+#include "../../fuzz/FuzzInstanceFrameInput.h"
+#include "../common/FuzzReplay.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -315,6 +318,18 @@ TEST(InstanceRuntimeFolder, UsesAPrivateRuntimeFolderOnly)
     else
         ::unsetenv("TMPDIR");
     fs::remove_all(dir);
+}
+
+TEST(InstanceFrameFuzzInputs, ReplayWithoutFault)
+{
+    const std::vector<std::string> files = testing::fuzzInputs("instance_frame");
+    EXPECT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = testing::readBytes(file);
+        fuzzing::RunInstanceFrameInput(reinterpret_cast<const uint8_t *>(bytes.data()),
+                                       bytes.size());
+    }
 }
 
 } // namespace
