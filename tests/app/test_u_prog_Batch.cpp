@@ -1,3 +1,5 @@
+#include "framework/QRLInstanceManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -158,6 +160,30 @@ TEST_F(BatchRun, AnExistingTargetWithoutAnOverwriteFlagIsLeftAlone)
     EXPECT_EQ(run({"-batch", QString::fromStdString(list)}).code, 1);
     std::ifstream kept(home + "/W/out/a.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
+}
+
+// A first instance that holds the lock and the socket but never answers, as a stopped one:
+// the second start waits a bounded time, says so and fails.
+TEST_F(BatchRun, ASecondStartThatGetsNoConfirmationFailsInBoundedTime)
+{
+    const char *saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string previous = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+    {
+        TInstanceManager first("ZN", nullptr);
+        first.Params = {};
+        ASSERT_FALSE(first.CheckOtherInstance());
+        // No event is processed from here on: nothing is accepted or answered.
+        const Outcome outcome =
+            run({"-batch", QString::fromStdString(listFile({"WAIT|A|1"}))});
+        EXPECT_EQ(outcome.code, 1) << outcome.errors;
+        EXPECT_LT(outcome.took, 10000);
+        EXPECT_NE(outcome.errors.find("did not confirm"), std::string::npos) << outcome.errors;
+    }
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 } // namespace
