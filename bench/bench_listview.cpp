@@ -1,10 +1,13 @@
-// The list view with a million items: filling it in one bulk update, its first paint and
-// painting a page after a jump into the middle.
+// The list view with a million items: filling it in one bulk update, its first paint,
+// painting a page after a jump into the middle, sorting by a text and a number column and
+// applying a text filter.
 #include "controls/VirtualListView.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 #include <QApplication>
 #include <QImage>
@@ -89,6 +92,64 @@ void BM_ScrollAndPaintPage(benchmark::State &AState)
     }
 }
 BENCHMARK(BM_ScrollAndPaintPage)->Unit(benchmark::kMillisecond);
+
+// Names such as "File 4711 b" in a shuffled order, sizes shuffled as well.
+void fillShuffled(TVirtualListView &AList)
+{
+    std::vector<int32_t> order(kItems);
+    for (int32_t i = 0; i < kItems; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(42));
+    AList.BeginUpdate();
+    AList.ClearItems();
+    for (int32_t i = 0; i < kItems; ++i) {
+        const int32_t n = order[static_cast<size_t>(i)];
+        AList.AddItem(i, false, {"File " + std::to_string(n % 50000) + (n % 2 ? " b" : " a"), "x"},
+                      {n * 37, n % 86400});
+    }
+    AList.EndUpdate();
+}
+
+void sortBenchmark(benchmark::State &AState, TVirtualListViewColumnType AType)
+{
+    auto list = makeList();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        fillShuffled(*list);
+        AState.ResumeTiming();
+        list->SortAscending(AType, 0);
+    }
+    AState.SetItemsProcessed(AState.iterations() * kItems);
+}
+
+void BM_SortMillionByTextNatural(benchmark::State &AState)
+{
+    sortBenchmark(AState, vlvColCustomStr);
+}
+BENCHMARK(BM_SortMillionByTextNatural)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SortMillionByInteger(benchmark::State &AState)
+{
+    sortBenchmark(AState, vlvColCustomInt);
+}
+BENCHMARK(BM_SortMillionByInteger)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A "contains" filter that shows about one row in ten.
+void BM_TextFilterMillion(benchmark::State &AState)
+{
+    auto list = makeList();
+    fillShuffled(*list);
+    list->AddTextFilter(vlvColCustomStr, 0, "7 ", 2);
+    for (auto _ : AState) {
+        list->SetFilterOn(true);
+        benchmark::DoNotOptimize(list->RowCount());
+        AState.PauseTiming();
+        list->SetFilterOn(false);
+        AState.ResumeTiming();
+    }
+    AState.SetItemsProcessed(AState.iterations() * kItems);
+}
+BENCHMARK(BM_TextFilterMillion)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

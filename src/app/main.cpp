@@ -6,6 +6,7 @@
 #include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActions.h"
 #include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/ApplicationIcon.h"
 #include "framework/QORProgObj.h"
 #include "lang/SprResGlobal.h"
 #include "platform/cups/CupsPrinters.h"
@@ -13,11 +14,13 @@
 #include "platform/dbus/DBusFileManagerFolders.h"
 #include "platform/posix/PosixProcessLauncher.h"
 #include "platform/posix/PosixShellOpen.h"
+#include "platform/posix/XdgSystemIntegration.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
 #include "platform/x11/X11KeyboardLayout.h"
 #include "platform/x11/X11Windows.h"
+#include "settingsui/SettingsContainer.h"
 
 #include <QApplication>
 
@@ -38,11 +41,14 @@ int main(int argc, char **argv)
     // Installed before anything can switch the language or search for files.
     LanguageChangeCallback = AppendProgramTexts;
     SetCategoryTextReader(globalText);
+    InstallDisplayNameFunctions();
     SetDefaultBinaryFileTest(
         [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
 
     PrepareBatchModePlatform(argc, argv, true);
     QApplication app(argc, argv);
+    // The tray icon, the chooser and the icon image copy it when they are made.
+    QApplication::setWindowIcon(LoadApplicationIcon());
     QRLHotKeyObjects::TX11HotKeyObj hotKeys;
     TX11KeyboardLayout layout;
     TPosixProcessLauncher launcher;
@@ -51,6 +57,10 @@ int main(int argc, char **argv)
     TCurlDownloader downloader;
     TCupsPrinters printers;
     TX11KeyboardInput keyboard;
+    std::vector<std::pair<int32_t, std::string>> icons;
+    for (const int32_t size : ApplicationIconSizes())
+        icons.emplace_back(size, ApplicationIconPNG(size));
+    TXdgSystemIntegration integration(kApplicationIconName, std::move(icons));
     QRLHotKeyActions::TActionServices services;
     services.Launcher = &launcher;
     services.Shell = &shell;
@@ -62,11 +72,14 @@ int main(int argc, char **argv)
     TDBusFileManagerFolders fileManagerFolders({}, 500, x11::focusedWindowID);
     Tprog prog(hotKeys, layout, services);
     prog.HotKeyActions().SetFileManagerFolders(&fileManagerFolders);
+    prog.SP->SystemIntegration = &integration;
     prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed || prog.SP->BatchMode)
         return prog.SP->BatchExitCode;
     if (prog.SP->ShowMainForm)
         prog.show();
+    prog.CreateCheckDialogs(&printers);
+    prog.RunStartupChecks();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "app/u_prog.h"
 
+#include "app/u_dialog_check.h"
+#include "app/u_dialog_startup_replacements.h"
 #include "controls/ApplicationIconImage.h"
 #include "controls/ColumnLabel.h"
 #include "controls/RawPanel.h"

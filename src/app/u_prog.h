@@ -29,6 +29,10 @@ class TKeyboardLayout;
 class TRawPanel;
 class TVirtualIDTreeView;
 class TVirtualListView;
+class TPrinters;
+class Tdialog_check;
+class Tdialog_startup_replacements;
+class Tdialog_notification;
 namespace QRLHotKeyObjects {
 class THotKeyObj;
 }
@@ -84,6 +88,20 @@ public:
     void RefreshActionDisplayNames();
     void SelectHotKeyAndActionList(int32_t AHotKeyIndex, int32_t AActionListIndex);
     void ApplyActionListOrder();
+
+    // The check and start-up replacement windows, made once after the start; Printers may be
+    // null. Then the start-up replacements and checks the settings ask for, and the
+    // notification when they changed or found something.
+    void CreateCheckDialogs(TPrinters *APrinters);
+    void RunStartupChecks();
+    // Checks the HotKey (-1 all) or list (-1 all of the HotKey) and shows the check window.
+    void OpenCheckDialog(int32_t AHotKeyIndex, int32_t AActionListIndex);
+    Tdialog_notification *ShowNotification(bool AReplaced, bool ACheckRan, bool AErrorsFound);
+    Tdialog_check *dialog_check() const { return m_dialogCheck.get(); }
+    Tdialog_startup_replacements *dialog_startup_replacements() const
+    {
+        return m_dialogStartupReplacements.get();
+    }
 
     int32_t SelectedHotKeyID = -1;
     int32_t SelectedActionListID = -1;
@@ -154,12 +172,17 @@ private:
     std::string hotKeyInfoText() const;
 
     void setUpProgObj();
+    void refreshCheckDialogTexts();
+    // The settings as they stand (loaded or the schema's defaults) onto the engine.
+    void applySettingsToEngine();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
     void tellUnreadFiles();
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
     std::unique_ptr<TInstanceManager> m_instanceManager;
+    std::unique_ptr<Tdialog_check> m_dialogCheck;
+    std::unique_ptr<Tdialog_startup_replacements> m_dialogStartupReplacements;
     HotKeyIdentity m_selected;
     int32_t m_storedSplitterLeft = 0;
     bool m_filling = false;

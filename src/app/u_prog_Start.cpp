@@ -5,6 +5,7 @@
 #include "base/QRLBasic.h"
 #include "controls/SplitterPanel.h"
 #include "engine/QRLHotKeyActionsSpr.h"
+#include "engine/StorageFolders.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLInstanceManager.h"
@@ -70,9 +71,7 @@ void Tprog::setUpProgObj()
         SPWindowSizeLoad(ASection, ASettings);
     };
     // Every load of the settings file puts the schema's values (or their defaults) on the engine.
-    SP->OnSettingsLoad = [this](TConfigSaver &) {
-        ProgramSettings::ApplyLoadedSettings(*SP, *m_hotKeyActions);
-    };
+    SP->OnSettingsLoad = [this](TConfigSaver &) { applySettingsToEngine(); };
     ConnectInstanceManager(*SP, m_instanceManager);
 }
 
@@ -81,6 +80,8 @@ void Tprog::FormCreate()
     if (RegisterSettingsSchema)
         RegisterSettingsSchema(*this);
     SP->SettingsAddSplitterRatio(sp_prog, "windowsize", "ratio_main");
+    // Without a settings file nothing is loaded: the engine starts from the schema's defaults.
+    applySettingsToEngine();
 
     SP->Start();
 
@@ -96,6 +97,12 @@ void Tprog::FormCreate()
         tellUnreadFiles();
     }
     RefreshView();
+}
+
+void Tprog::applySettingsToEngine()
+{
+    ProgramSettings::ApplyLoadedSettings(*SP, *m_hotKeyActions);
+    ProgramSettings::ApplyStorageLocationSettings(*SP, *m_hotKeyActions, programDataFolder(false));
 }
 
 void Tprog::SPLanguageChange(int32_t ANewLanguage)

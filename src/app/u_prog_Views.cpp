@@ -346,6 +346,7 @@ void Tprog::SetLanguage(int32_t ALanguage)
     refreshHotKeyRowTexts();
     RefreshView();
     RefreshActionDisplayNames();
+    refreshCheckDialogTexts();
 }
 
 void Tprog::RefreshActionDisplayNames()

@@ -50,6 +50,9 @@ void runFieldMachine(std::string_view text, std::string_view quote, bool raw, Ma
     const size_t n = text.size();
     size_t fieldStart = 0;
     bool inQuotes = false;
+    // Only a field that opened with a quote loses its closing quote, so a quote after a blank
+    // ( 1, "x,y" ) leaves the field as written instead of keeping one quote of the two.
+    bool openedAtStart = false;
     size_t dropLen = 0;
     for (size_t i = 0; i <= n; ++i) {
         DelimHit hit;
@@ -70,15 +73,18 @@ void runFieldMachine(std::string_view text, std::string_view quote, bool raw, Ma
             if (hit.Index >= 0) {
                 i += hit.Length - 1;
                 fieldStart = i + 1;
+                openedAtStart = false;
             }
         } else if (quoteHere) {
             if (raw) {
                 inQuotes = !inQuotes;
                 continue;
             }
-            if (!inQuotes && i == fieldStart)
+            if (!inQuotes && i == fieldStart) {
                 fieldStart = i + quote.size();
-            if (inQuotes)
+                openedAtStart = true;
+            }
+            if (inQuotes && openedAtStart)
                 dropLen = quote.size();
             inQuotes = !inQuotes;
             i += quote.size() - 1;

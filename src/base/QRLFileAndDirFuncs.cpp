@@ -414,7 +414,7 @@ bool FolderHasSubfolders(const std::string &Folder)
     return false;
 }
 
-TDirInfoRecArr ListSubfolderInfos(const std::string &Folder)
+TDirInfoRecArr ListSubfolderInfos(const std::string &Folder, const std::function<bool()> &Stop)
 {
     TDirInfoRecArr result;
     if (!isFolder(Folder))
@@ -424,6 +424,8 @@ TDirInfoRecArr ListSubfolderInfos(const std::string &Folder)
         return result;
     const std::string folder = withDelimiter(Folder);
     while (const dirent *e = dir.Next()) {
+        if (Stop && Stop())
+            break;
         if (isHidden(e->d_name))
             continue;
         const EntryKind kind = classify(dir.Fd(), e, false).Kind;

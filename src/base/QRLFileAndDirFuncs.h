@@ -3,6 +3,7 @@
 #include "base/QRLBasic.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,7 +74,10 @@ TStrArray FindAllFilesToArray(const std::string &Folder, const std::string &Mask
                               uint16_t DirAttr);
 // Only folders that are not hidden count; a link to a folder counts.
 bool FolderHasSubfolders(const std::string &Folder);
-TDirInfoRecArr ListSubfolderInfos(const std::string &Folder);
+// Stop, when given, is asked before each subfolder; once it says true the listing ends early
+// with what it has.
+TDirInfoRecArr ListSubfolderInfos(const std::string &Folder,
+                                  const std::function<bool()> &Stop = {});
 // False, with every out value 0, when Folder is no folder. A folder that cannot be read
 // counts as empty.
 bool GetFolderStatistics(const std::string &Folder, int64_t &FilesAll, int64_t &FilesDirect,

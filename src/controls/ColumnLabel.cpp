@@ -185,7 +185,11 @@ std::string TColumnLabel::ReadingText() const
             else
                 rest += (rest.empty() ? "" : ", ") + cell;
         }
-        const std::string line = head.empty() || rest.empty() ? head + rest : head + ": " + rest;
+        // A caption cell that already ends in ":" ("Status: ") gets no second colon.
+        while (!head.empty() && head.back() == ' ')
+            head.pop_back();
+        const std::string separator = !head.empty() && head.back() == ':' ? " " : ": ";
+        const std::string line = head.empty() || rest.empty() ? head + rest : head + separator + rest;
         if (!line.empty())
             text += (text.empty() ? "" : "\n") + line;
     }

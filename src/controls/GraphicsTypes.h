@@ -17,6 +17,7 @@ inline constexpr TGraphicsColor clBlack = 0x000000;
 inline constexpr TGraphicsColor clWhite = 0xFFFFFF;
 inline constexpr TGraphicsColor clGray = 0x808080;
 inline constexpr TGraphicsColor clHighlight = 0x8000000D;
+inline constexpr TGraphicsColor clHighlightText = 0x8000000E;
 inline constexpr TGraphicsColor clBtnShadow = 0x80000010;
 inline constexpr TGraphicsColor clBlue = 0xFF0000;
 // No colour at all, and the control's own text colour.
@@ -32,8 +33,8 @@ inline constexpr TFontStyles fsItalic = 2;
 inline constexpr TFontStyles fsUnderline = 4;
 inline constexpr TFontStyles fsStrikeOut = 8;
 
-// clHighlight and clBtnShadow turn into the highlight and the dark shade of the application's
-// palette.
+// clHighlight, clHighlightText and clBtnShadow turn into the highlight, its text colour and the
+// dark shade of the application's palette.
 QColor ToQColor(TGraphicsColor AColor);
 
 } // namespace zarnic

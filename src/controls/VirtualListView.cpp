@@ -117,6 +117,7 @@ void TVirtualListView::SetColumnOptions(TVirtualListViewColumnType AColumnType, 
 
 void TVirtualListView::ClearAll()
 {
+    itemsRemoved();
     if (selectionModel())
         selectionModel()->clear();
     Items.clear();
@@ -175,6 +176,8 @@ int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
     // The shown items keep being shown: their indexes moved down by one.
     for (int32_t &index : FilteredIndexes)
         ++index;
+    if (m_editing)
+        ++m_editCell.ItemIndex;
     return 0;
 }
 
@@ -378,6 +381,7 @@ void TVirtualListView::deleteRows(bool ASelected)
             return;
         }
     }
+    itemsRemoved();
     // The selection goes first, while its rows still name the items they showed.
     if (selectionModel())
         selectionModel()->clearSelection();
@@ -438,6 +442,7 @@ void TVirtualListView::DeleteAllItems()
 
 void TVirtualListView::ClearItems()
 {
+    itemsRemoved();
     if (selectionModel())
         selectionModel()->clearSelection();
     Items.clear();
@@ -518,6 +523,7 @@ void TVirtualListView::SetItemLimit(int32_t AValue)
     m_itemLimit = AValue;
     if (AValue <= 0 || AValue >= GetItemCount())
         return;
+    itemsRemoved();
     if (selectionModel())
         selectionModel()->clearSelection();
     Items.resize(static_cast<size_t>(AValue));
@@ -534,7 +540,11 @@ void TVirtualListView::SetFilterOn(bool AValue)
     if (selectionModel())
         selectionModel()->clearSelection();
     m_filterOn = AValue;
-    syncRowCount();
+    if (AValue && !m_filterUpdate)
+        ApplyFilter();
+    else
+        syncRowCount();
+    placeEditor();
 }
 
 void TVirtualListView::SetAllowItemRearranging(bool AValue)

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QPixmap>
+#include <QRect>
 #include <QTreeView>
 
+class QComboBox;
 class QItemSelection;
+class QLineEdit;
 
 namespace zarnic {
 
@@ -70,6 +74,27 @@ enum TVirtualListViewEditType : int32_t {
     vlvEditDropDownList
 };
 
+enum TVirtualListViewSortType : int32_t {
+    vlvSortTypeAlphabetical,
+    vlvSortTypeNatural,
+    vlvSortTypeSystem,
+    vlvSortTypeRandom
+};
+
+// One filter: CompareMode 0 equal, 1 not equal, 2 contains, 3 starts with; ValueKind 0 text,
+// 1 number. FilterFlag is the caller's and not read by the filter.
+struct TVirtualListViewFilterRec
+{
+    TVirtualListViewColumnType ColumnType = vlvColNone;
+    int32_t DataIndex = 0;
+    std::string TextValue;
+    int32_t IntValue = 0;
+    int32_t CompareMode = 0;
+    bool FilterFlag = false;
+    int32_t ValueKind = 0;
+};
+using TVirtualListViewFilterArray = std::vector<TVirtualListViewFilterRec>;
+
 struct TVirtualListViewColumnInfo
 {
     int32_t ColumnTag = 0;
@@ -87,7 +112,7 @@ struct TVirtualListViewColumnInfo
 };
 using TVirtualListViewColumnInfos = std::vector<TVirtualListViewColumnInfo>;
 
-// ListItem is the row number of the cell, -1 for no cell.
+// ListItem is the row number of the cell, -1 for no cell; ItemIndex is the item that row shows.
 struct TVirtualListViewCellInfo
 {
     int32_t ItemID = -1;
@@ -124,6 +149,12 @@ using TVirtualListViewCheckItemProc =
 using TVirtualListViewFetchDynamicStrColumnContentProc =
     std::function<void(QObject *Sender, int32_t AItemIndex, int32_t AStrColumnIndex, int32_t &AID,
                        std::string &AContent)>;
+
+// Negative when A sorts before B, 0 when equal, positive after. Runs of digits compare as
+// numbers; other runs by bytes (upper-cased first with AIgnoreCase) or, with
+// AUseSystemCollation, by the user's locale.
+int32_t CompareTextNatural(std::string_view A, std::string_view B, bool AUseSystemCollation,
+                           bool AIgnoreCase);
 
 // The report list of the program. The view holds only a row count; every text is asked for
 // from the item array when a row is painted, so a million rows cost nothing until shown.
@@ -207,6 +238,65 @@ public:
     int32_t RowToItemIndex(int32_t ARow) const;
     int32_t RowCount() const;
 
+    // ---- Sorting and filtering ----
+
+    void SortAscending(TVirtualListViewColumnType AColumnType, int32_t ADataIndex);
+    void SortDescending(TVirtualListViewColumnType AColumnType, int32_t ADataIndex);
+    // Reorders the item array by one cell; a column type without cells changes nothing.
+    void SortItems(TVirtualListViewColumnType AColumnType, int32_t ADataIndex, bool ADescending);
+    int32_t AddTextFilter(TVirtualListViewColumnType AColumnType, int32_t ADataIndex,
+                          const std::string &AValue, int32_t ACompareMode, bool AFlag = false);
+    int32_t AddFilter(TVirtualListViewColumnType AColumnType, int32_t ADataIndex,
+                      const std::string &AValue, int32_t AIntValue, int32_t ACompareMode,
+                      int32_t AValueKind, bool AFlag = false);
+    void BeginFilterUpdate() { m_filterUpdate = true; }
+    void EndFilterUpdate();
+    void ClearFilters();
+    // Rebuilds FilteredIndexes (not while a filter update runs).
+    void ApplyFilter();
+    const TVirtualListViewFilterArray &Filters() const { return m_filters; }
+
+    // ---- Cells and editing ----
+
+    // The cell under a point of the viewport; no row gives the empty cell info.
+    TVirtualListViewCellInfo GetCellInfoAt(int32_t AX, int32_t AY) const;
+    // The cell of a row and visible column; the empty cell info when either does not exist.
+    TVirtualListViewCellInfo GetCellInfo(int32_t ARow, int32_t AColumn) const;
+    // False when the column does not exist or an integer column gets no valid number.
+    bool SetCellFromText(int32_t AItemIndex, int32_t AColumn, const std::string &AText);
+    TVirtualListViewCellInfo NextRowCell(const TVirtualListViewCellInfo &ACell) const;
+    TVirtualListViewCellInfo NextColumnCell(const TVirtualListViewCellInfo &ACell) const;
+    TVirtualListViewCellInfo PreviousColumnCell(const TVirtualListViewCellInfo &ACell) const;
+    TVirtualListViewCellInfo FirstColumnCell(int32_t ARow) const;
+    TVirtualListViewCellInfo LastColumnCell(int32_t ARow) const;
+    // In viewport coordinates.
+    QRect GetCellRect(int32_t ARow, int32_t AColumn, bool AScrollIntoView);
+    void ScrollColumnIntoView(int32_t AColumn);
+    void StartCellEdit(const TVirtualListViewCellInfo &ACell);
+    void CommitCellEdit();
+    // Closes the editor without taking its text.
+    void EndCellEdit();
+    bool IsEditing() const { return m_editing; }
+    const TVirtualListViewCellInfo &EditedCell() const { return m_editCell; }
+    // The open text editor or combo box, null when no cell is edited.
+    QWidget *CellEditor() const;
+
+    // ---- Export and import ----
+
+    void SaveItemsToTable(bool AWithIDAndData, bool AWithChecked, bool AWithCaptions,
+                          TStrArray2D &ATable) const;
+    void LoadItemsFromTable(bool AWithIDAndData, bool AWithChecked, const TStrArray2D &ATable,
+                            bool AClearFirst);
+    // False when the file could not be written; an existing file then stays as it was.
+    bool SaveToFile(const std::string &AFileName, bool AWithIDAndData, bool AWithChecked);
+    // False when the file does not exist.
+    bool LoadFromFile(const std::string &AFileName, bool AWithIDAndData, bool AWithChecked,
+                      bool AClearFirst);
+    void GetDisplayTable(bool AWithCaptions, bool AFormatted, TStrArray2D &ATable);
+    void GetAsTabText(bool AWithCaptions, bool AFormatted, std::string &AText);
+    void GetAsCSVText(bool AWithCaptions, bool AFormatted, std::string &AText);
+    void GetAsAlignedText(bool AWithCaptions, bool AFormatted, std::string &AText);
+
     // ---- Cell texts ----
 
     // What a cell shows; empty for a cell that does not exist.
@@ -250,6 +340,14 @@ public:
     void SetColorHighlight(TGraphicsColor AValue);
     int32_t FixedRowsBottom() const { return m_fixedRowsBottom; }
     void SetFixedRowsBottom(int32_t AValue) { m_fixedRowsBottom = AValue; }
+    TVirtualListViewSortType SortType() const { return m_sortType; }
+    void SetSortType(TVirtualListViewSortType AValue) { m_sortType = AValue; }
+    bool SortIgnoreCase() const { return m_sortIgnoreCase; }
+    void SetSortIgnoreCase(bool AValue) { m_sortIgnoreCase = AValue; }
+    bool SortStable() const { return m_sortStable; }
+    void SetSortStable(bool AValue) { m_sortStable = AValue; }
+    // Whether the next header click sorts ascending; shared by all columns.
+    bool SortAscendingNext() const { return m_sortAscendingNext; }
     bool MultiSelect() const;
     void SetMultiSelect(bool AValue);
 
@@ -284,9 +382,50 @@ public:
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void scrollContentsBy(int ADx, int ADy) override;
+    void dragEnterEvent(QDragEnterEvent *AEvent) override;
+    void dragMoveEvent(QDragMoveEvent *AEvent) override;
+    void dragLeaveEvent(QDragLeaveEvent *AEvent) override;
+    void dropEvent(QDropEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
     friend class detail::VirtualListViewModel;
+
+    // Sorting and filtering
+    void handleHeaderClick(int ASection);
+    void fillSortKeys(TVirtualListViewColumnType AColumnType, int32_t ADataIndex);
+    void sortRange(bool AIsInt, bool ADescending, size_t ACount);
+    void applyOrder(const std::vector<int32_t> &AOrder);
+    void sortRandomly();
+    bool filterShows(const TVirtualListViewFilterRec &AFilter, const TVirtualListViewItem &AItem,
+                     bool AShown) const;
+    // Editing
+    int32_t rowOfItem(int32_t AItemIndex) const;
+    TVirtualListViewCellInfo walkEditableCell(const TVirtualListViewCellInfo &AFrom,
+                                              bool ABackwards) const;
+    std::string editorTextFor(const TVirtualListViewCellInfo &ACell,
+                              const std::string &AValue) const;
+    std::string valueFromEditorText(const TVirtualListViewCellInfo &ACell,
+                                    const std::string &AText) const;
+    void takeValueWithoutEditor(const TVirtualListViewCellInfo &ACell, const std::string &AValue);
+    void createEditor(const TVirtualListViewCellInfo &ACell, const std::string &AText);
+    void commitEditorText();
+    void placeEditor();
+    bool handleEditorKey(QKeyEvent *AEvent);
+    void editNextRow();
+    void editNextColumn(bool ABackwards);
+    void handleFocusChanged(QWidget *AOld, QWidget *ANow);
+    void editFocusedRow();
+    void toggleFocusedCheck();
+    void toggleCheck(int32_t ARow);
+    void itemsRemoved();
+    // Rearranging
+    void updateDropIndicator(const QPoint &APos);
+    void dropRowsAt(const QPoint &APos);
 
     TVirtualListViewItem blankItem(int32_t AID) const;
     int32_t insertBlankItem(int32_t AID, bool AAtTop);
@@ -330,6 +469,25 @@ private:
     bool m_filterOn = false;
     TGraphicsColor m_colorHighlight = clHighlight;
     int32_t m_fixedRowsBottom = 0;
+
+    TVirtualListViewSortType m_sortType = vlvSortTypeNatural;
+    bool m_sortIgnoreCase = true;
+    bool m_sortStable = true;
+    bool m_sortAscendingNext = true;
+    bool m_randomSeeded = false;
+    uint64_t m_randomState = 0;
+    TVirtualListViewFilterArray m_filters;
+    bool m_filterUpdate = false;
+
+    QLineEdit *m_textEditor = nullptr;
+    QComboBox *m_comboEditor = nullptr;
+    TVirtualListViewCellInfo m_editCell;
+    bool m_editing = false;
+    // Set while the owner hears of a commit, which may move the focus (a message box).
+    bool m_committing = false;
+
+    // Viewport y of the line where dropped rows would land, -1 while nothing is dragged over.
+    int m_dropLineY = -1;
 };
 
 } // namespace zarnic

@@ -2,17 +2,19 @@
 
 #include "base/RegionalSettings.h"
 #include "controls/ImageCheckBox.h"
+#include "controls/OwnDragData.h"
+#include "controls/RowCountModel.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractTableModel>
+#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
-#include <QMouseEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTime>
@@ -21,20 +23,16 @@ namespace zarnic {
 
 namespace detail {
 
+extern const QString kDragFormat;
+const QString kDragFormat = QStringLiteral("application/x-zarnic-listview-rows");
+
 // Answers every question of the view from the list's own arrays; it stores only the row and
 // column counts the view was last told.
-class VirtualListViewModel final : public QAbstractTableModel
+class VirtualListViewModel final : public RowCountModel
 {
 public:
-    explicit VirtualListViewModel(TVirtualListView &AView)
-        : QAbstractTableModel(&AView), m_view(AView)
-    {
-    }
+    explicit VirtualListViewModel(TVirtualListView &AView) : RowCountModel(&AView), m_view(AView) {}
 
-    int rowCount(const QModelIndex &AParent = QModelIndex()) const override
-    {
-        return AParent.isValid() ? 0 : m_rows;
-    }
     int columnCount(const QModelIndex &AParent = QModelIndex()) const override
     {
         return AParent.isValid() ? 0 : m_columns;
@@ -43,23 +41,19 @@ public:
     {
         if (!AIndex.isValid())
             return Qt::NoItemFlags;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren |
+               Qt::ItemIsDragEnabled;
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override { return {kDragFormat}; }
+    // The drag names the list it came from, so that only the list itself takes it.
+    QMimeData *mimeData(const QModelIndexList &) const override
+    {
+        return NewOwnDragData(kDragFormat, &m_view);
     }
     QVariant data(const QModelIndex &AIndex, int ARole) const override;
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
 
-    void setRowCount(int ARows)
-    {
-        if (ARows > m_rows) {
-            beginInsertRows(QModelIndex(), m_rows, ARows - 1);
-            m_rows = ARows;
-            endInsertRows();
-        } else if (ARows < m_rows) {
-            beginRemoveRows(QModelIndex(), ARows, m_rows - 1);
-            m_rows = ARows;
-            endRemoveRows();
-        }
-    }
     void appendColumn()
     {
         beginInsertColumns(QModelIndex(), m_columns, m_columns);
@@ -83,7 +77,6 @@ private:
     QVariant decoration(const TVirtualListViewItem &AItem) const;
 
     TVirtualListView &m_view;
-    int m_rows = 0;
     int m_columns = 0;
 };
 
@@ -255,12 +248,30 @@ TVirtualListView::TVirtualListView(QWidget *AParent) : QTreeView(AParent)
     setSortingEnabled(false);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    // The list draws its own line where dropped rows will land.
+    setDropIndicatorShown(false);
+    setAcceptDrops(true);
     setDragEnabled(m_allowItemRearranging);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, &TVirtualListView::handleHeaderClick);
+    // A column resize by the user ends an edit without taking its text.
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (QApplication::mouseButtons() & Qt::LeftButton)
+            EndCellEdit();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &TVirtualListView::handleFocusChanged);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TVirtualListView::handleSelectionChanged);
 }
 
-TVirtualListView::~TVirtualListView() = default;
+TVirtualListView::~TVirtualListView()
+{
+    // Freeing the editor moves the focus; this object must not hear of it any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_editing = false;
+}
 
 void TVirtualListView::syncRowCount()
 {
@@ -505,27 +516,6 @@ void TVirtualListView::handleSelectionChanged(const QItemSelection &ASelected,
         return;
     fireSelection(ADeselected, false);
     fireSelection(ASelected, true);
-}
-
-void TVirtualListView::mousePressEvent(QMouseEvent *AEvent)
-{
-    QTreeView::mousePressEvent(AEvent);
-    if (!m_checkboxes)
-        return;
-    const QPoint pos = AEvent->position().toPoint();
-    if (pos.x() > 17 && !m_checkboxViaRow)
-        return;
-    const QModelIndex hit = indexAt(pos);
-    if (!hit.isValid())
-        return;
-    const int32_t index = RowToItemIndex(hit.row());
-    if (index < 0 || index >= GetItemCount() || !Items[static_cast<size_t>(index)].Enabled)
-        return;
-    TVirtualListViewItem &item = Items[static_cast<size_t>(index)];
-    item.Checked = !item.Checked;
-    if (OnCheckItem)
-        OnCheckItem(this, hit.row(), item.Checked, index, item.ID);
-    repaintRows();
 }
 
 } // namespace zarnic

@@ -97,6 +97,23 @@ std::string cellText(TDOMNode *Cell)
     return text;
 }
 
+int64_t repeatCount(const TDOMNode *Node, const char *Attribute)
+{
+    const std::string text = Node->GetAttribute(Attribute);
+    return std::max(1, StrToIntDefEx(TrimCharSet(text, CharSetOf(" \t\r\n")), 1));
+}
+
+// A merged cell's covered cells hold their places as empty cells.
+void collectCells(TDOMNode *Node, TDOMNodeArray &Out)
+{
+    for (TDOMNode *child : Node->Children) {
+        if (child->Name == "table:table-cell" || child->Name == "table:covered-table-cell")
+            Out.push_back(child);
+        else if (child->NodeType != dntText)
+            collectCells(child, Out);
+    }
+}
+
 } // namespace
 
 void TDocODSMinimal::BuildContentXml(std::string &Text) const
@@ -300,6 +317,23 @@ bool TDocODSMinimal::SaveToFile(const std::string &FileName)
     return WriteZipPackage(FileName, parts, true, LastError);
 }
 
+bool TDocODSMinimal::readRowCells(TDOMNode *Row, TStrArray &Cells, int64_t Total) const
+{
+    TDOMNodeArray cells;
+    collectCells(Row, cells);
+    for (TDOMNode *cell : cells) {
+        const std::string text =
+            cell->Name == "table:covered-table-cell" ? std::string() : cellText(cell);
+        const int64_t k = repeatCount(cell, "table:number-columns-repeated");
+        const int64_t room = int64_t(MaxColumnCount) - int64_t(Cells.size());
+        const int64_t add = std::min(k, std::max<int64_t>(room, 0));
+        if (Total + int64_t(Cells.size()) + add > MaxCellCount)
+            return false;
+        Cells.insert(Cells.end(), size_t(add), text);
+    }
+    return true;
+}
+
 bool TDocODSMinimal::LoadFromFile(const std::string &FileName)
 {
     Rows.clear();
@@ -321,26 +355,44 @@ bool TDocODSMinimal::LoadFromFile(const std::string &FileName)
     TDOMNodeArray rows;
     table->FindAllByName("table:table-row", rows);
     int64_t total = 0;
+    // Blank rows wait until a row with text follows: spreadsheet programs end a sheet with one
+    // blank row repeated to the sheet's last row.
+    std::vector<std::pair<TStrArray, int64_t>> pendingBlank;
+    auto append = [&](const TStrArray &Row, int64_t Count) {
+        const int64_t cells = std::max<int64_t>(int64_t(Row.size()), 1);
+        if (Count > MaxRowCount - int64_t(Rows.size()) || Count > (MaxCellCount - total) / cells)
+            return false;
+        total += cells * Count;
+        Rows.insert(Rows.end(), size_t(Count), Row);
+        return true;
+    };
+    auto tooLarge = [&] {
+        Rows.clear();
+        LastError = "the table is too large";
+        return false;
+    };
     for (TDOMNode *rowNode : rows) {
-        TDOMNodeArray cells;
-        rowNode->FindAllByName("table:table-cell", cells);
         TStrArray row;
-        for (TDOMNode *cell : cells) {
-            const std::string text = cellText(cell);
-            const std::string repeat = cell->GetAttribute("table:number-columns-repeated");
-            const int64_t k =
-                std::max(1, StrToIntDefEx(TrimCharSet(repeat, CharSetOf(" \t\r\n")), 1));
-            const int64_t room = int64_t(MaxColumnCount) - int64_t(row.size());
-            const int64_t add = std::min(k, std::max<int64_t>(room, 0));
-            if (total + add > MaxCellCount) {
-                Rows.clear();
-                LastError = "the table is too large";
-                return false;
-            }
-            total += add;
-            row.insert(row.end(), size_t(add), text);
+        if (!readRowCells(rowNode, row, total))
+            return tooLarge();
+        const int64_t k = repeatCount(rowNode, "table:number-rows-repeated");
+        if (std::all_of(row.begin(), row.end(), [](const std::string &c) { return c.empty(); })) {
+            pendingBlank.emplace_back(std::move(row), k);
+            continue;
         }
-        Rows.push_back(std::move(row));
+        for (const auto &[blank, count] : pendingBlank)
+            if (!append(blank, count))
+                return tooLarge();
+        pendingBlank.clear();
+        if (!append(row, k))
+            return tooLarge();
+    }
+    // Trailing blank rows written one by one are kept; a repeated one only fills the sheet.
+    for (const auto &[blank, count] : pendingBlank) {
+        if (count > 1)
+            break;
+        if (!append(blank, count))
+            return tooLarge();
     }
     return true;
 }

@@ -6,6 +6,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -85,18 +87,114 @@ struct ArchiveDiscarder
 };
 
 // Joins the texts of the t elements below Node, leaving out phonetic runs.
+// Writers may put any namespace prefix on the elements ("x:c"); only the local name counts.
+std::string_view localName(std::string_view Name)
+{
+    const size_t colon = Name.rfind(':');
+    return colon == std::string_view::npos ? Name : Name.substr(colon + 1);
+}
+
+TDOMNode *findLocal(TDOMNode *Node, std::string_view Local)
+{
+    for (TDOMNode *child : Node->Children) {
+        if (child->NodeType == dntText)
+            continue;
+        if (localName(child->Name) == Local)
+            return child;
+        if (TDOMNode *found = findLocal(child, Local))
+            return found;
+    }
+    return nullptr;
+}
+
+// Matches in document order; the subtree of a match is not searched.
+void findAllLocal(TDOMNode *Node, std::string_view Local, TDOMNodeArray &Out)
+{
+    for (TDOMNode *child : Node->Children) {
+        if (child->NodeType == dntText)
+            continue;
+        if (localName(child->Name) == Local)
+            Out.push_back(child);
+        else
+            findAllLocal(child, Local, Out);
+    }
+}
+
+std::string innerText(TDOMNode *Node, std::string_view Local)
+{
+    std::string inner;
+    if (TDOMNode *found = findLocal(Node, Local))
+        found->GetInnerXml(inner);
+    return DecodeXmlText(inner);
+}
+
 void collectRunTexts(TDOMNode *Node, std::string &Out)
 {
     for (TDOMNode *child : Node->Children) {
-        if (child->NodeType == dntText || child->Name == "rPh")
+        if (child->NodeType == dntText || localName(child->Name) == "rPh")
             continue;
-        if (child->Name == "t") {
+        if (localName(child->Name) == "t") {
             std::string inner;
             child->GetInnerXml(inner);
             Out += DecodeXmlText(inner);
         } else {
             collectRunTexts(child, Out);
         }
+    }
+}
+
+// A relationship target, relative to the workbook's folder unless it starts at the root.
+std::string packagePath(std::string_view Target)
+{
+    std::string joined = !Target.empty() && Target[0] == '/' ? std::string(Target.substr(1))
+                                                             : "xl/" + std::string(Target);
+    TStrArray pieces, parts;
+    ExplodeByChar(pieces, '/', joined);
+    for (const std::string &part : pieces) {
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    std::string path;
+    for (const std::string &part : parts)
+        path += (path.empty() ? "" : "/") + part;
+    return path;
+}
+
+// The parts of the first sheet the workbook lists and of the shared strings; the usual names
+// where the workbook or its relationships do not say.
+void findSheetParts(TZipFileExtractor &Zip, std::string &SheetPart, std::string &StringsPart)
+{
+    SheetPart = "xl/worksheets/sheet1.xml";
+    StringsPart = "xl/sharedStrings.xml";
+    std::string workbookText, relsText;
+    Zip.ExtractFileAsString("xl/_rels/workbook.xml.rels", relsText);
+    if (relsText.empty())
+        return;
+    Zip.ExtractFileAsString("xl/workbook.xml", workbookText);
+    TDocDOM workbook, rels;
+    workbook.ParseText(workbookText);
+    rels.ParseText(relsText);
+    std::string sheetId;
+    if (TDOMNode *sheets = findLocal(workbook.Root, "sheets"))
+        if (TDOMNode *sheet = findLocal(sheets, "sheet"))
+            for (const auto &item : sheet->Attributes.Items)
+                if (item.Key.find(':') != std::string::npos && localName(item.Key) == "id")
+                    sheetId = item.Value;
+    TDOMNodeArray relations;
+    findAllLocal(rels.Root, "Relationship", relations);
+    for (TDOMNode *relation : relations) {
+        const std::string target = DecodeXmlText(relation->GetAttribute("Target"));
+        if (target.empty())
+            continue;
+        if (!sheetId.empty() && relation->GetAttribute("Id") == sheetId)
+            SheetPart = packagePath(target);
+        else if (std::string type = relation->GetAttribute("Type");
+                 type.size() >= 14 && type.compare(type.size() - 14, 14, "/sharedStrings") == 0)
+            StringsPart = packagePath(target);
     }
 }
 
@@ -138,7 +236,9 @@ bool WriteZipPackage(const std::string &FileName, const TStrStrArray &Parts,
             return false;
         }
         const auto method = i == 0 && StoreFirstUncompressed ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, 0) < 0) {
+        // No file stands behind a part: an ordinary file's mode, writable by its owner only.
+        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, 0) < 0 ||
+            !SetZipEntryMode(archive.get(), zip_uint64_t(index), S_IFREG | 0644)) {
             Error = zip_strerror(archive.get());
             return false;
         }
@@ -456,11 +556,13 @@ bool TDocXLSXMinimal::LoadFromFile(const std::string &FileName)
     if (!std::filesystem::is_regular_file(FileName, ec))
         return false;
     TZipFileExtractor zip(FileName);
+    std::string sheetPart, stringsPart;
+    findSheetParts(zip, sheetPart, stringsPart);
     std::string sheetText, stringsText;
-    zip.ExtractFileAsString("xl/worksheets/sheet1.xml", sheetText);
+    zip.ExtractFileAsString(sheetPart, sheetText);
     if (sheetText.empty())
         return false;
-    zip.ExtractFileAsString("xl/sharedStrings.xml", stringsText);
+    zip.ExtractFileAsString(stringsPart, stringsText);
 
     TStrArray shared;
     if (!stringsText.empty()) {
@@ -468,7 +570,7 @@ bool TDocXLSXMinimal::LoadFromFile(const std::string &FileName)
         dom.ParseText(stringsText);
         stringsText.clear();
         TDOMNodeArray items;
-        dom.FindNodesByName("si", false, items);
+        findAllLocal(dom.Root, "si", items);
         shared.reserve(items.size());
         for (TDOMNode *si : items) {
             std::string text;
@@ -480,34 +582,42 @@ bool TDocXLSXMinimal::LoadFromFile(const std::string &FileName)
     TDocDOM dom;
     dom.ParseText(sheetText);
     sheetText.clear();
-    TDOMNode *sheetData = dom.FindFirstNodeByName("sheetData");
+    TDOMNode *sheetData = findLocal(dom.Root, "sheetData");
     if (!sheetData)
         return false;
     TDOMNodeArray rows;
-    sheetData->FindAllByName("row", rows);
+    findAllLocal(sheetData, "row", rows);
     int32_t widest = 0;
+    // Rows and cells without a reference follow the one before them, as other readers place them.
+    int32_t previousRow = -1;
     for (TDOMNode *rowNode : rows) {
+        const int32_t rowNumber = StrToIntDefEx(rowNode->GetAttribute("r"), 0);
+        int32_t rowIndex = rowNumber > 0 ? rowNumber - 1 : previousRow + 1;
+        int32_t previousCol = -1;
         TDOMNodeArray cells;
-        rowNode->FindAllByName("c", cells);
+        findAllLocal(rowNode, "c", cells);
         for (TDOMNode *cell : cells) {
+            int32_t col = previousCol + 1, row = rowIndex;
+            const bool hasRef = cell->Attributes.IndexOfKeyIgnoreCase("r") >= 0;
+            const bool placed = !hasRef || ParseCellRef(cell->GetAttribute("r"), col, row);
+            previousCol = placed ? col : previousCol + 1;
+            if (placed)
+                rowIndex = row;
             const std::string t = cell->GetAttribute("t");
             std::string value;
             if (t == "inlineStr") {
-                if (TDOMNode *is = cell->FindElementByName("is"))
+                if (TDOMNode *is = findLocal(cell, "is"))
                     collectRunTexts(is, value);
             } else if (t == "s" || t.empty() || t == "n" || t == "b" || t == "str" || t == "e" ||
                        t == "d") {
-                std::string inner;
-                cell->GetChildText("v", inner);
-                value = DecodeXmlText(inner);
+                value = innerText(cell, "v");
                 if (t == "s") {
                     const int32_t index = StrToIntDefEx(value, -1);
                     value = index >= 0 && size_t(index) < shared.size() ? shared[size_t(index)]
                                                                         : std::string();
                 }
             }
-            int32_t col = 0, row = 0;
-            if (value.empty() || !ParseCellRef(cell->GetAttribute("r"), col, row))
+            if (value.empty() || !placed || col < 0 || row < 0)
                 continue;
             const int64_t needRows = std::max<int64_t>(int64_t(Rows.size()), int64_t(row) + 1);
             const int64_t needCols = std::max<int64_t>(widest, col) + 1;
@@ -516,10 +626,9 @@ bool TDocXLSXMinimal::LoadFromFile(const std::string &FileName)
                 LastError = "the sheet is too large";
                 return false;
             }
-            if (size_t(row) >= Rows.size()) {
-                Rows.resize(size_t(row) + 1);
-                Rows[size_t(row)].resize(size_t(widest) + 1);
-            }
+            // Rows skipped over get their cells too, so the table stays a rectangle.
+            if (size_t(row) >= Rows.size())
+                Rows.resize(size_t(row) + 1, TStrArray(size_t(widest) + 1));
             if (col >= widest) {
                 for (TStrArray &r : Rows)
                     r.resize(size_t(col) + 1);
@@ -530,6 +639,7 @@ bool TDocXLSXMinimal::LoadFromFile(const std::string &FileName)
                 target.resize(size_t(widest) + 1);
             target[size_t(col)] = std::move(value);
         }
+        previousRow = rowIndex;
     }
     return true;
 }

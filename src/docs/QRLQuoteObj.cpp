@@ -9,6 +9,12 @@ bool contains(const std::string &Text, const std::string &Part)
     return !Part.empty() && Text.find(Part) != std::string::npos;
 }
 
+// Other readers end a row at any CR or LF outside quotes, whatever line break the file uses.
+bool holdsLineBreak(const std::string &Text)
+{
+    return Text.find_first_of("\r\n") != std::string::npos;
+}
+
 void addUniqueText(TStrArray &List, const std::string &Text)
 {
     for (const std::string &s : List)
@@ -102,7 +108,8 @@ void TQuoteObj::BuildText(const TStrArray2D &Rows, std::string &Text) const
             continue;
         }
         for (size_t c = 0; c < row.size(); ++c) {
-            const bool special = contains(row[c], LineBreak) || contains(row[c], Separator);
+            const bool special = holdsLineBreak(row[c]) || contains(row[c], LineBreak) ||
+                                 contains(row[c], Separator);
             appendCell(Text, row[c], isBlanked(Rows, r, c), special);
             if (c + 1 < row.size())
                 Text += Separator;
@@ -127,7 +134,7 @@ void TQuoteObj::buildMixed(const TStrArray2D &Rows, std::string &Text,
             continue;
         }
         for (size_t c = 0; c < row.size(); ++c) {
-            bool special = false;
+            bool special = holdsLineBreak(row[c]);
             for (const std::string &s : SpecialTexts)
                 special = special || contains(row[c], s);
             appendCell(Text, row[c], isBlanked(Rows, r, c), special);

@@ -263,9 +263,10 @@ bool TZipperFilelist::ZipFiles()
         if (index < 0)
             return failed(zip_strerror(archive.get()));
         const auto method = added == 0 && StoreFirstUncompressed ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), method, 0) <
-                0 ||
-            zip_file_set_mtime(archive.get(), static_cast<zip_uint64_t>(index), st.st_mtime, 0) < 0)
+        const auto entry = static_cast<zip_uint64_t>(index);
+        if (zip_set_file_compression(archive.get(), entry, method, 0) < 0 ||
+            zip_file_set_mtime(archive.get(), entry, st.st_mtime, 0) < 0 ||
+            !SetZipEntryMode(archive.get(), entry, st.st_mode))
             return failed(zip_strerror(archive.get()));
         ++added;
     }
@@ -284,6 +285,12 @@ bool TZipperFilelist::ZipFiles()
     if (!saved)
         return failed(saved.Error);
     return stat(ZipFileName.c_str(), &st) == 0;
+}
+
+bool SetZipEntryMode(zip *Archive, uint64_t Index, uint32_t Mode)
+{
+    const uint32_t kept = (Mode & S_IFMT) | (Mode & 0777);
+    return zip_file_set_external_attributes(Archive, Index, 0, ZIP_OPSYS_UNIX, kept << 16) == 0;
 }
 
 // ---- Markup text functions ----

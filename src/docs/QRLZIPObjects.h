@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+struct zip;
+
 namespace zarnic {
 
 // Raised when an archive cannot be opened or read, or is too large to be read safely.
@@ -52,6 +54,10 @@ public:
     bool StoreFirstUncompressed = false;
     std::string LastError;
 };
+
+// Stores Mode's file type and permission bits (never set-user-id, set-group-id or sticky) as
+// the entry's Unix attributes; false when the archive refuses them.
+bool SetZipEntryMode(zip *Archive, uint64_t Index, uint32_t Mode);
 
 // CodePage 65001 appends escaped bytes as they are, 88591 reads them as Latin-1 characters; any
 // other code page drops escapes.

@@ -3,6 +3,7 @@
 #include "engine/QRLHotKeyActions.h"
 #include "platform/FileManagerFolders.h"
 #include "platform/QtText.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -83,6 +85,21 @@ private:
     TActionListWindow &m_window;
 };
 
+// Qt adds the application's display name to every native window title; the chooser's caption
+// is the HotKey's name alone. An empty display name adds nothing, so it is held empty while the
+// native window takes its title.
+void setTitleAlone(QWidget &window, const QString &title)
+{
+    window.setWindowTitle(title);
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    const bool appends = displayName != QCoreApplication::applicationName();
+    if (appends)
+        QGuiApplication::setApplicationDisplayName(QString(""));
+    window.winId();
+    if (appends)
+        QGuiApplication::setApplicationDisplayName(displayName);
+}
+
 QWidget *rawPanel(QWidget *parent, QBoxLayout *layout, int spacing)
 {
     auto *panel = new QWidget(parent);
@@ -110,9 +127,12 @@ TActionListWindow::TActionListWindow(THotKeyActionsObj &Engine, int32_t HotKeyIn
         for (const THotKeyActionListRec &list : hotKey->ActionLists)
             width = std::max(width, metrics.horizontalAdvance(toQString(list.Name)) + 40);
     }
-    setWindowTitle(hotKey ? toQString(hotKey->Name) : QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setTitleAlone(*this, hotKey ? toQString(hotKey->Name) : QString());
+    // Closed from outside without a word to Qt: end the modal run as Cancel would, so that the
+    // next press can open a chooser again.
+    m_destroyWatch = x11::watchNativeWindowDestroyed(*this, [this] { reject(); });
     resize(width, Height);
 
     auto *layout = new QVBoxLayout(this);
@@ -138,6 +158,8 @@ TActionListWindow::TActionListWindow(THotKeyActionsObj &Engine, int32_t HotKeyIn
     lb_actionlist->setAccessibleName(hotKey ? toQString(hotKey->Name) : QString());
     lb_actionlist->setFrameShape(QFrame::NoFrame);
     lb_actionlist->setUniformItemSizes(true);
+    // The automatic height alone decides how tall the rows' area is, down to no row at all.
+    lb_actionlist->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     lb_actionlist->setItemDelegate(new RowPainter(*this));
     lb_actionlist->installEventFilter(this);
     pa_mitte->layout()->addWidget(lb_actionlist);
@@ -279,22 +301,23 @@ void TActionListWindow::GoBack()
         !Engine.IsValidActionListIndex(m_hotKeyIndex, CurrentParent))
         return;
     ShowLevel(Engine.HotKeys[m_hotKeyIndex].ActionLists[CurrentParent].Parent);
-    selectFirstRow();
+    // The parent level starts with no row selected; Down selects its first row.
     lb_actionlist->setFocus();
+    lb_actionlist->setCurrentRow(-1);
 }
 
-QPoint TActionListWindow::WindowPlace(int32_t Position, QPoint Cursor, QRect Screen, QSize Outer,
-                                      QSize Client)
+QPoint TActionListWindow::WindowPlace(int32_t Position, QPoint Cursor, QRect Screen,
+                                      QRect WorkArea, QSize Outer)
 {
-    if (Position != 2)
-        return QPoint(Screen.left() + (Screen.width() - Outer.width()) / 2,
-                      Screen.top() + (Screen.height() - Outer.height()) / 2);
-    int left = Cursor.x() - Outer.width() / 2;
-    int top = Cursor.y() - Outer.height() / 2;
-    left = std::max(left, Screen.left());
-    left = std::min(left, Screen.left() + Screen.width() - Client.width());
-    top = std::max(top, Screen.top());
-    top = std::min(top, Screen.top() + Screen.height() - Client.height() - 100);
+    const QPoint centre =
+        Position == 2 ? Cursor : Screen.topLeft() + QPoint(Screen.width() / 2, Screen.height() / 2);
+    int left = centre.x() - Outer.width() / 2;
+    int top = centre.y() - Outer.height() / 2;
+    // Inside the work area; a window larger than it keeps its top left corner in view.
+    left = std::max(std::min(left, WorkArea.left() + WorkArea.width() - Outer.width()),
+                    WorkArea.left());
+    top = std::max(std::min(top, WorkArea.top() + WorkArea.height() - Outer.height()),
+                   WorkArea.top());
     return QPoint(left, top);
 }
 
@@ -307,16 +330,41 @@ void TActionListWindow::showEvent(QShowEvent *event)
 void TActionListWindow::FormShowProc()
 {
     RefreshAutoHeight();
-    const QPoint cursor = QCursor::pos();
-    QScreen *screen = QGuiApplication::screenAt(cursor);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QSize outer = frameGeometry().size().expandedTo(size());
-        move(WindowPlace(WindowPosition, cursor, screen->geometry(), outer, size()));
-    }
+    m_placeCursor = QCursor::pos();
+    placeWindow();
     selectFirstRow();
     lb_actionlist->setFocus();
+}
+
+QMargins TActionListWindow::currentFrame() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+void TActionListWindow::placeWindow()
+{
+    QScreen *screen = QGuiApplication::screenAt(m_placeCursor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QMargins frame = currentFrame();
+    m_placedFrame = frame;
+    const QSize outer = size().grownBy(frame);
+    // A window's position is that of its frame.
+    move(WindowPlace(WindowPosition, m_placeCursor, screen->geometry(), screen->availableGeometry(),
+                     outer));
+}
+
+void TActionListWindow::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // A window manager frames the window only after it was placed: once, place it again with
+    // the frame it got.
+    if (isVisible() && m_placedFrame && currentFrame() != *m_placedFrame) {
+        placeWindow();
+        m_placedFrame.reset();
+    }
 }
 
 void TActionListWindow::selectFirstRow()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QDialog>
+#include <QMargins>
 
 class QComboBox;
 class QLabel;
@@ -45,10 +48,11 @@ public:
     int32_t SelectedActionListID() const;
     std::string SelectedFolder() const;
 
-    // Top-left corner: position 2 centres the window on the cursor, kept on the screen with a
-    // bottom margin of 100 pixels; any other position centres it on the screen.
-    static QPoint WindowPlace(int32_t Position, QPoint Cursor, QRect Screen, QSize Outer,
-                              QSize Client);
+    // Top-left corner of the frame for a window of the outer size Outer (frame included):
+    // position 2 centres it on the cursor, any other position on the screen; either way it is
+    // kept inside the work area.
+    static QPoint WindowPlace(int32_t Position, QPoint Cursor, QRect Screen, QRect WorkArea,
+                              QSize Outer);
 
     QPushButton *bt_cancel = nullptr;
     QPushButton *bt_back = nullptr;
@@ -73,15 +77,22 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void buildFolderPanel(bool alwaysShow);
     void FormShowProc();
     void selectFirstRow();
     void announceCurrentRow();
+    QMargins currentFrame() const;
+    void placeWindow();
 
     int32_t m_hotKeyIndex;
     QWidget *m_line = nullptr;
+    QPoint m_placeCursor;
+    // The frame the window was placed with, until the window manager's frame is known.
+    std::optional<QMargins> m_placedFrame;
+    std::shared_ptr<void> m_destroyWatch;
 };
 
 } // namespace zarnic::QRLHotKeyActions

@@ -360,7 +360,7 @@ public:
     // with it.
     uint32_t pressTime() const { return m_pressTime; }
     // The folder choice of a type "one" HotKey: the confirmed text or kNulText on cancel.
-    // Empty: the run-time combo dialog.
+    // Empty: the run-time editable combo dialog.
     std::function<std::string(const std::string &Caption, const std::string &Prompt,
                               const std::string &OKCaption, const std::string &CancelCaption,
                               const std::string &Preset, const TStrArray &Items)>

@@ -92,9 +92,10 @@ std::string THotKeyActionsObj::askFolder(const std::string &preset, const TStrAr
     if (inputComboBox)
         return inputComboBox(Texts.StrTargetFolder, prompt, Texts.StrOK, Texts.StrCancel, preset,
                              items);
+    // Editable and starting at the preset: the person may confirm, pick or type any folder.
     std::string value = kNulText;
-    InputComboDialog(Texts.StrTargetFolder, prompt, Texts.StrOK, Texts.StrCancel, preset, items,
-                     value);
+    InputEditableComboDialog(Texts.StrTargetFolder, prompt, Texts.StrOK, Texts.StrCancel, preset,
+                             items, value);
     return value;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
-#include "docs/QRLTextFiles.h"
+#include "docs/QRLDocCSV.h"
 #include "engine/StorageFolders.h"
 
 #include <ctime>
@@ -53,18 +53,15 @@ std::string replacedParam(const THotKeyActionRec &action, const std::string &sea
     return source + kPrinterSeparator + replace;
 }
 
-// Rows of a CSV file as the list view writes it: the separator is detected between "," and
-// ";", the double quote is the quote character.
+// Rows of a CSV file through the same table document that the list view saves it with: the
+// separator is detected between "," and ";", the double quote is the quote character.
 TStrArray2D readCsvRows(const std::string &fileName)
 {
-    const std::string text = LoadTextFile(fileName);
-    if (text.empty())
-        return {};
-    std::string lineBreak, separator, quote = "\"";
-    DetectCSVParams(text, true, true, false, lineBreak, separator, quote, {"\r\n", "\n", "\r"},
-                    {",", ";"});
+    TDocCSV document;
     TStrArray2D rows;
-    Explode2DQuoted(rows, text, lineBreak, separator, quote);
+    if (!document.LoadFromFile(fileName))
+        return rows;
+    document.GetRows(rows);
     // A final line break leaves one empty row behind; it is no replacement.
     while (!rows.empty() && rows.back().size() <= 1 &&
            (rows.back().empty() || rows.back()[0].empty()))

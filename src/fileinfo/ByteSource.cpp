@@ -3,9 +3,14 @@
 #include "base/QRLBasic.h"
 #include "docs/QRLTextFiles.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -148,6 +153,35 @@ std::string TrimBlanks(std::string_view Text)
 std::string UpperExtension(std::string_view FileName)
 {
     return AsciiUpperCase(ExtractFileExtNoDot(FileName));
+}
+
+bool IsRegularFile(const std::string &FileName)
+{
+    struct stat st {};
+    return ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ExceptionClassName(const std::exception &E)
+{
+    int status = 0;
+    const char *mangled = typeid(E).name();
+    char *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+int32_t RoundEven32(double Value)
+{
+    if (std::isnan(Value))
+        return 0;
+    const double rounded = std::nearbyint(Value);
+    if (rounded >= 2147483647.0)
+        return INT32_MAX;
+    if (rounded <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(rounded);
 }
 
 } // namespace zarnic

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,5 +66,11 @@ std::string DecodeTextBytes(std::string_view Bytes, int32_t &CodePage, bool &Has
 std::string TrimBlanks(std::string_view Text);
 // ASCII upper case of the extension without its dot.
 std::string UpperExtension(std::string_view FileName);
+// True when the name is an existing regular file.
+bool IsRegularFile(const std::string &FileName);
+// The exception's class name without namespaces, for the "Error [class]: message" texts.
+std::string ExceptionClassName(const std::exception &E);
+// Rounded to the nearest whole number, halves to the even neighbour, clamped to 32 bits.
+int32_t RoundEven32(double Value);
 
 } // namespace zarnic

@@ -6,28 +6,11 @@
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLDocumentInfoPDF.h"
 
-#include <cxxabi.h>
-
-#include <sys/stat.h>
-
-#include <typeinfo>
-
 namespace zarnic {
 
 namespace {
 
 constexpr int64_t kMaxTextDocument = 64 * 1024 * 1024;
-
-std::string exceptionClassName(const std::exception &E)
-{
-    int status = 0;
-    const char *mangled = typeid(E).name();
-    char *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    const size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
 
 std::string loadText(const std::string &FileName)
 {
@@ -52,12 +35,6 @@ std::string textByName(const TDocDOM &Dom, std::string_view Name)
     std::string value;
     Dom.GetTextByName(Name, true, "", value);
     return value;
-}
-
-bool isFile(const std::string &FileName)
-{
-    struct stat st {};
-    return ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // "{\info" to the first "}}", split at "{": "\title Report", "\creatim\yr2021...",
@@ -167,7 +144,7 @@ bool TDocumentInfo::ReadFile(const std::string &AFileName)
 {
     bool result = false;
     Clear();
-    if (!isFile(AFileName))
+    if (!IsRegularFile(AFileName))
         return false;
     FileName = AFileName;
     const std::string ext = UpperExtension(AFileName);
@@ -196,7 +173,7 @@ bool TDocumentInfo::ReadFile(const std::string &AFileName)
                 result = runReader(sniffed, AFileName);
         }
     } catch (const std::exception &e) {
-        Error = "Error [" + exceptionClassName(e) + "]: " + e.what();
+        Error = "Error [" + ExceptionClassName(e) + "]: " + e.what();
     }
     return result;
 }

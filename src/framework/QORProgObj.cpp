@@ -4,6 +4,7 @@
 #include "framework/QRLConfig.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSettingsContainers.h"
+#include "framework/SystemIntegrationDialogs.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -433,6 +434,15 @@ void TQORProgObj::SetInfoHelpTexts(const QVariant &AText1, const QVariant &AText
     for (const QVariant *text : {&AText1, &AText2, &AText3})
         if (const int32_t index = ProgTextIndexFromVariant(*text); index >= 0)
             m_helpTexts.push_back(index);
+}
+
+void TQORProgObj::ShowAutostartDialog()
+{
+    if (!SystemIntegration)
+        return;
+    ExecuteAutostartDialog(*SystemIntegration, ProgName(),
+                           fromQString(QCoreApplication::applicationFilePath()),
+                           EnableParameterTray() ? 7 : 3, EnableBatchProcessor ? 1 : 0);
 }
 
 void TQORProgObj::SetAlwaysOnTop(bool AOnTop)

@@ -28,6 +28,7 @@ class IFileListView;
 class ISaveSettingsContainer;
 class TConfigSaver;
 class TQORProgObj;
+class TSystemIntegration;
 
 inline constexpr int32_t fsNormal = 0;
 inline constexpr int32_t fsSystemStayOnTop = 2;
@@ -119,6 +120,8 @@ public:
     void SetInfoHelpTexts(const QVariant &AText1, const QVariant &AText2, const QVariant &AText3);
     const TIntArray &InfoHelpTexts() const { return m_helpTexts; }
     void SetAlwaysOnTop(bool AOnTop);
+    // The autostart dialog for this program; nothing without a SystemIntegration.
+    void ShowAutostartDialog();
     void UpdateTitle();
     std::string TitleText() const;
     void LoadLanguage();
@@ -169,6 +172,8 @@ public:
     // second instance).
     bool ShowMainForm = true;
     TProgObjServices Services;
+    // The desktop's integration service, handed in by the program (not owned).
+    TSystemIntegration *SystemIntegration = nullptr;
 
     // ---- properties ----
     std::string ProgID = "XX";

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -298,10 +299,15 @@ void ShowStringBox(const std::string &AText)
     ShowTextBox("String", AText, 400);
 }
 
-void InputDialog(const std::string &ACaption, const std::string &APrompt,
-                 const std::string &AOKCaption, const std::string &ACancelCaption,
-                 const std::string &ADefault, const TStrArray &AItems, int32_t AKind,
-                 bool APassword, const TStrArray &ADescriptions, std::string &AValue)
+namespace {
+
+// APresetDefault: an editable combo box starts at ADefault (the item with that text, or the
+// text typed in) and has it selected, so that typing replaces it.
+void runInputDialog(const std::string &ACaption, const std::string &APrompt,
+                    const std::string &AOKCaption, const std::string &ACancelCaption,
+                    const std::string &ADefault, const TStrArray &AItems, int32_t AKind,
+                    bool APassword, const TStrArray &ADescriptions, bool APresetDefault,
+                    std::string &AValue)
 {
     AValue = kNulText;
     TRunTimeForm form(ACaption);
@@ -318,7 +324,7 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
     form.setFixedWidth(width);
     const int innerWidth = width - 2 * kMargin;
     const int promptHeight = int(promptLines.size()) * lineHeight;
-    form.addLabel(plainLines(APrompt), kMargin, kMargin, innerWidth, promptHeight);
+    QLabel *prompt = form.addLabel(plainLines(APrompt), kMargin, kMargin, innerWidth, promptHeight);
     const int fieldTop = promptHeight + kMargin + kGap;
 
     QLineEdit *edit = nullptr;
@@ -334,6 +340,18 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
         for (const std::string &item : AItems)
             combo->addItem(toQString(item));
         combo->setCurrentIndex(AItems.empty() ? -1 : 0);
+        if (APresetDefault && combo->isEditable()) {
+            const int preset = combo->findText(toQString(ADefault), Qt::MatchExactly);
+            if (preset >= 0)
+                combo->setCurrentIndex(preset);
+            else
+                combo->setEditText(toQString(ADefault));
+            // The inline completion would take the selected text for a completion of nothing
+            // and put the first item in its place on Enter.
+            if (QCompleter *completer = combo->completer())
+                completer->setCompletionPrefix(combo->currentText());
+            combo->lineEdit()->selectAll();
+        }
         combo->setGeometry(kMargin, fieldTop, innerWidth, combo->sizeHint().height());
         nextY = combo->y() + combo->height() + kMargin;
         break;
@@ -367,6 +385,9 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
     QPushButton *ok = form.addButton(AOKCaption, mrOK, "icon_ok_small",
                                      QRect(okLeft, nextY, buttonWidth, kButtonHeight));
     ok->setDefault(true);
+    // An editable combo box keeps Enter to itself; it confirms the dialog as in any other field.
+    if (combo && combo->lineEdit())
+        QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, ok, &QPushButton::click);
     QPushButton *cancel = nullptr;
     if (hasCancel)
         cancel =
@@ -388,6 +409,10 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
     form.centreOn(mainForm());
     if (edit)
         edit->setFocus();
+    if (combo)
+        combo->setFocus();
+    if (QWidget *field = edit ? static_cast<QWidget *>(edit) : combo)
+        prompt->setBuddy(field);
     if (form.showModal() != mrOK)
         return;
     if (edit)
@@ -404,6 +429,17 @@ void InputDialog(const std::string &ACaption, const std::string &APrompt,
             }
 }
 
+} // namespace
+
+void InputDialog(const std::string &ACaption, const std::string &APrompt,
+                 const std::string &AOKCaption, const std::string &ACancelCaption,
+                 const std::string &ADefault, const TStrArray &AItems, int32_t AKind,
+                 bool APassword, const TStrArray &ADescriptions, std::string &AValue)
+{
+    runInputDialog(ACaption, APrompt, AOKCaption, ACancelCaption, ADefault, AItems, AKind,
+                   APassword, ADescriptions, false, AValue);
+}
+
 void InputEditDialog(const std::string &ACaption, const std::string &APrompt,
                      const std::string &AOKCaption, const std::string &ACancelCaption,
                      const std::string &ADefault, bool APassword, std::string &AValue)
@@ -418,6 +454,15 @@ void InputComboDialog(const std::string &ACaption, const std::string &APrompt,
 {
     InputDialog(ACaption, APrompt, AOKCaption, ACancelCaption, ADefault, AItems, kInputKindList,
                 false, {}, AValue);
+}
+
+void InputEditableComboDialog(const std::string &ACaption, const std::string &APrompt,
+                              const std::string &AOKCaption, const std::string &ACancelCaption,
+                              const std::string &ADefault, const TStrArray &AItems,
+                              std::string &AValue)
+{
+    runInputDialog(ACaption, APrompt, AOKCaption, ACancelCaption, ADefault, AItems,
+                   kInputKindCombo, false, {}, true, AValue);
 }
 
 void InputMemoDialog(const std::string &ACaption, const std::string &APrompt,

@@ -48,6 +48,12 @@ void InputEditDialog(const std::string &ACaption, const std::string &APrompt,
 void InputComboDialog(const std::string &ACaption, const std::string &APrompt,
                       const std::string &AOKCaption, const std::string &ACancelCaption,
                       const std::string &ADefault, const TStrArray &AItems, std::string &AValue);
+// An editable combo box (kind 3) that starts at ADefault, selected, rather than at the first
+// item; any text the person confirms, an empty one included, is the value.
+void InputEditableComboDialog(const std::string &ACaption, const std::string &APrompt,
+                              const std::string &AOKCaption, const std::string &ACancelCaption,
+                              const std::string &ADefault, const TStrArray &AItems,
+                              std::string &AValue);
 void InputMemoDialog(const std::string &ACaption, const std::string &APrompt,
                      const std::string &AOKCaption, const std::string &ACancelCaption,
                      const std::string &ADefault, std::string &AValue);

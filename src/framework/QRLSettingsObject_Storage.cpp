@@ -79,63 +79,6 @@ void collectSettingsFiles(const std::string &AFolder, const std::string &AExt,
     }
 }
 
-// The list view's table form: one row per item, ID and Data first when asked, then the check
-// state when asked, then the text cells and the number cells.
-// TODO(listview): use the view's own table export and import once it has them.
-TStrArray2D listItemsToTable(const TVirtualListView &AView, bool AWithIDAndData, bool AWithChecked)
-{
-    TStrArray2D table;
-    for (const TVirtualListViewItem &item : AView.Items) {
-        TStrArray row;
-        if (AWithIDAndData) {
-            row.push_back(std::to_string(item.ID));
-            row.push_back(std::to_string(item.Data));
-        }
-        if (AWithChecked)
-            row.push_back(item.Checked ? "1" : "0");
-        for (int32_t i = 0; i < AView.StrCellCount(); ++i)
-            row.push_back(i < static_cast<int32_t>(item.StrCells.size()) ? item.StrCells[i] : "");
-        for (int32_t i = 0; i < AView.IntCellCount(); ++i)
-            row.push_back(std::to_string(
-                i < static_cast<int32_t>(item.IntCells.size()) ? item.IntCells[i] : 0));
-        table.push_back(std::move(row));
-    }
-    return table;
-}
-
-int32_t tableInt(const std::string &AText)
-{
-    int32_t value = 0;
-    return !AText.empty() && TryStrToIntEx(AText, value) ? value : 0;
-}
-
-void tableToListItems(TVirtualListView &AView, const TStrArray2D &ATable, bool AWithIDAndData,
-                      bool AWithChecked)
-{
-    const size_t lead = (AWithIDAndData ? 2 : 0) + (AWithChecked ? 1 : 0);
-    const size_t strCount = static_cast<size_t>(std::max(0, AView.StrCellCount()));
-    const size_t intCount = static_cast<size_t>(std::max(0, AView.IntCellCount()));
-    AView.BeginUpdate();
-    AView.ClearItems();
-    for (const TStrArray &row : ATable) {
-        if (row.size() < lead + strCount + intCount)
-            continue;
-        TVirtualListViewItem item;
-        if (AWithIDAndData) {
-            item.ID = tableInt(row[0]);
-            item.Data = tableInt(row[1]);
-        }
-        if (AWithChecked)
-            item.Checked = row[lead - 1] == "1";
-        item.StrCells.assign(row.begin() + static_cast<ptrdiff_t>(lead),
-                             row.begin() + static_cast<ptrdiff_t>(lead + strCount));
-        for (size_t i = 0; i < intCount; ++i)
-            item.IntCells.push_back(tableInt(row[lead + strCount + i]));
-        AView.Items.push_back(std::move(item));
-    }
-    AView.EndUpdate();
-}
-
 } // namespace
 
 bool TSettingsObj::IsValidProfileName(const std::string &AName)
@@ -242,9 +185,11 @@ void TSettingsObj::saveContainer(const TSOContainerRec &AContainer, TConfigSaver
         }
         break;
     case kSOContainerListView:
-        if (auto *view = qobject_cast<TVirtualListView *>(control))
-            ADocument.WriteStrArray2D(AContainer.Section, AContainer.Key,
-                                      listItemsToTable(*view, AContainer.Flag1, AContainer.Flag2));
+        if (auto *view = qobject_cast<TVirtualListView *>(control)) {
+            TStrArray2D table;
+            view->SaveItemsToTable(AContainer.Flag1, AContainer.Flag2, false, table);
+            ADocument.WriteStrArray2D(AContainer.Section, AContainer.Key, table);
+        }
         break;
     default:
         break;
@@ -318,7 +263,7 @@ void TSettingsObj::loadContainer(const TSOContainerRec &AContainer, TConfigSaver
         if (auto *view = qobject_cast<TVirtualListView *>(control)) {
             TStrArray2D table;
             if (ADocument.TryReadStrArray2D(AContainer.Section, AContainer.Key, table))
-                tableToListItems(*view, table, AContainer.Flag1, AContainer.Flag2);
+                view->LoadItemsFromTable(AContainer.Flag1, AContainer.Flag2, table, true);
         }
         break;
     default:

@@ -19,6 +19,13 @@ public:
     virtual bool PrintFileToShell(const std::string &FileName, const std::string &Printer) = 0;
     // Empty when the print system cannot be reached.
     virtual TStrArray PrinterNames() const = 0;
+    // False when the print system did not answer, so that Names says nothing about what is
+    // installed.
+    virtual bool ReadPrinterNames(TStrArray &Names) const
+    {
+        Names = PrinterNames();
+        return true;
+    }
     // "" when there is no default printer.
     virtual std::string DefaultPrinterName() const = 0;
 };

@@ -1,3 +1,4 @@
+#include "app/ProgramSettings.h"
 #include "app/ProgramTexts.h"
 #include "app/u_prog.h"
 #include "controls/ColumnLabel.h"
@@ -6,19 +7,24 @@
 #include "controls/VirtualIDTreeView.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/WaitUntil.h"
 #include "../platform/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -27,10 +33,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPixmap>
+#include <QWindow>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -216,6 +225,38 @@ TEST_F(MainWindow, DeletedActionRowsReachTheEngineAndItsFile)
     EXPECT_EQ(text.find("OPEN_URL"), std::string::npos);
 }
 
+TEST_F(MainWindow, DraggedActionRowsReachTheEngineAndItsFile)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    TVirtualListView *list = prog->lv_actions;
+    ASSERT_EQ(list->GetItemCount(), 3);
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+    const QPoint target = list->visualRect(list->model()->index(2, 0)).center();
+    std::unique_ptr<QMimeData> data(list->model()->mimeData({}));
+    QDragEnterEvent enter(target, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    QDropEvent drop(target, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+
+    const auto &actions = prog->HotKeyActions()
+                              .HotKeys[static_cast<size_t>(indexOf("Copy things"))]
+                              .ActionLists[0]
+                              .Actions;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0].ActionType, prog->HotKeyActions().ActionTypeFromName("OPEN_URL"));
+    EXPECT_EQ(actions[1].Param, "1500");
+    EXPECT_EQ(actions[2].ActionType, prog->HotKeyActions().ActionTypeFromName("COPY_FILEORDIR"));
+    for (int32_t row = 0; row < 3; ++row)
+        EXPECT_EQ(list->Items[static_cast<size_t>(row)].ID, row);
+    std::ifstream saved(folder + "/hotkeys.znhk", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("OPEN_URL"), std::string::npos);
+    EXPECT_LT(text.find("OPEN_URL"), text.find("COPY_FILEORDIR"));
+}
+
 TEST_F(MainWindow, TheLanguageSwitchRenamesTheWindowsParts)
 {
     loadFixture();
@@ -368,6 +409,77 @@ TEST_F(MainWindow, TabbingIntoTheHotKeyListSelectsTheRowItShows)
 
 // On the real X server: the window as the user sees it. With ZARNIC_SCREENSHOT_DIR set, the
 // picture is kept there for a look.
+// The window's own start (FormCreate) against private config, data and runtime folders.
+class ProgramStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zn-first-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        home = pattern;
+        for (const char *sub : {"/run", "/config/Morvane/Zarnic", "/data/Morvane/Zarnic", "/other"})
+            fs::create_directories(home + sub);
+        fs::permissions(home + "/run", fs::perms::owner_all, fs::perm_options::replace);
+        for (const char *name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            saved.emplace_back(name, std::getenv(name) ? std::optional<std::string>(std::getenv(name))
+                                                        : std::nullopt);
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
+                      home + "/data/Morvane/Zarnic/hotkeys.znhk");
+    }
+    void TearDown() override
+    {
+        prog.reset();
+        for (const auto &[name, value] : saved)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        fs::remove_all(home);
+    }
+    void start()
+    {
+        prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});
+        prog->RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
+        prog->FormCreate();
+    }
+    TStrArray names() const
+    {
+        TStrArray result;
+        for (const auto &hotKey : prog->HotKeyActions().HotKeys)
+            result.push_back(hotKey.Name);
+        return result;
+    }
+
+    std::string home;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    testing::RecordingHotKeyObj hotKeys;
+    testing::FixedKeyboardLayout layout;
+    std::unique_ptr<Tprog> prog;
+};
+
+TEST_F(ProgramStart, WithoutASettingsFileTheEngineTakesTheSchemasDefaults)
+{
+    start();
+    ASSERT_FALSE(prog->SP->InstanceWillBeClosed);
+    EXPECT_FALSE(fs::exists(home + "/config/Morvane/Zarnic/start.zns"));
+    EXPECT_EQ(prog->HotKeyActions().HotKeyOrder(), 1);
+    EXPECT_EQ(names(), (TStrArray{"Copy things", "Idle one", "Write a note"})) << "by name";
+    EXPECT_EQ(prog->HotKeyActions().HotKeyStorageLocations(),
+              (TStrArray{home + "/data/Morvane/Zarnic/"}));
+}
+
+TEST_F(ProgramStart, TheSettingsFilesFoldersAreWhereHotKeysAreLoadedFrom)
+{
+    fs::rename(home + "/data/Morvane/Zarnic/hotkeys.znhk", home + "/other/hotkeys.znhk");
+    std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
+        << "[hotkeystorage]\r\nload_appdir=0\r\nload_otherdirs=1\r\notherdirs= " << home
+        << "/other | \r\n";
+    start();
+    EXPECT_EQ(prog->HotKeyActions().HotKeyStorageLocations(), (TStrArray{home + "/other"}));
+    EXPECT_EQ(names(), (TStrArray{"Copy things", "Idle one", "Write a note"}));
+}
+
 class X11MainWindow : public MainWindow
 {
 };
@@ -376,8 +488,10 @@ TEST_F(X11MainWindow, ShowsTheSelectedHotKeysListsAndActions)
 {
     loadFixture();
     prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(testing::WaitUntil([&] {
+        return prog->windowHandle() && prog->windowHandle()->isExposed() &&
+               prog->lv_actions->width() > 150;
+    }));
     EXPECT_TRUE(prog->tv_actionlist->isVisible());
     EXPECT_TRUE(prog->lv_actions->isVisible());
     EXPECT_GT(prog->lv_actions->width(), 150);

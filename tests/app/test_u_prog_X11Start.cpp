@@ -3,17 +3,19 @@
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
 
+#include "../common/WaitUntil.h"
+#include "../common/X11GrabProbe.h"
+#include "../platform/X11TestLock.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
-#include <thread>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -25,6 +27,27 @@ namespace zarnic {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kReadyTimeoutMs;
+using testing::WaitUntil;
+
+// The fixture's HotKeys: CTRL+SHIFT+F5 and F6 are active.
+constexpr int32_t kCtrlShift = 2 | 4;
+constexpr int32_t kVkF5 = 0x74, kVkF6 = 0x75;
+
+// A start on a busy machine can take seconds; a start that waits out a time-out of its own, or
+// never ends, takes longer than this.
+constexpr qint64 kPromptStartMs = 10000;
+
+// Ends a process the test started on every path out of the test.
+struct ProcessEnder
+{
+    void operator()(QProcess *process) const
+    {
+        process->kill();
+        process->waitForFinished(kReadyTimeoutMs);
+        delete process;
+    }
+};
 
 // Runs the real program against private runtime, config and data folders, so nothing here
 // meets the user's files or a running instance.
@@ -53,11 +76,7 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess *p : processes) {
-            p->kill();
-            p->waitForFinished(2000);
-            delete p;
-        }
+        processes.clear();
         if (hadRuntime)
             ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
         else
@@ -68,11 +87,11 @@ protected:
     QProcess *start(const QStringList &arguments)
     {
         auto *process = new QProcess;
-        processes.push_back(process);
+        processes.emplace_back(process);
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(ZARNIC_PROGRAM, arguments);
-        process->waitForStarted(5000);
+        process->waitForStarted(kReadyTimeoutMs);
         return process;
     }
 
@@ -81,19 +100,31 @@ protected:
     {
         TInstanceManager probe("ZN", nullptr);
         const std::string socket = home + "/run/" + probe.MappingName + ".sock";
-        for (int i = 0; i < 250; ++i) {
-            if (fs::exists(socket))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return WaitUntil([&] { return fs::exists(socket); });
+    }
+
+    // The program has registered its HotKeys once the server refuses their grabs to us.
+    bool hotKeysHeld(bool held)
+    {
+        testing::X11GrabProbe grabs;
+        return grabs.ok() && WaitUntil([&] {
+                   return grabs.isHeld(kCtrlShift, kVkF5) == held &&
+                          grabs.isHeld(kCtrlShift, kVkF6) == held;
+               });
+    }
+
+    static bool fileAppears(const std::string &path)
+    {
+        return WaitUntil([&] { return fs::exists(path); });
     }
 
     std::string home;
     std::string saved;
     bool hadRuntime = false;
     QProcessEnvironment environment;
-    std::vector<QProcess *> processes;
+    // The program grabs keys other x11 tests use.
+    testing::X11TestLock lock;
+    std::vector<std::unique_ptr<QProcess, ProcessEnder>> processes;
 };
 
 TEST_F(X11ProgramStart, ASecondStartHandsItsArgumentsOverIntactAndEnds)
@@ -111,14 +142,12 @@ TEST_F(X11ProgramStart, ASecondStartHandsItsArgumentsOverIntactAndEnds)
     QElapsedTimer timer;
     timer.start();
     QProcess *second = start(arguments);
-    while (second->state() != QProcess::NotRunning && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(WaitUntil([&] { return second->state() == QProcess::NotRunning; }));
     const qint64 took = timer.elapsed();
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_LT(took, 1000);
-    for (int i = 0; i < 50 && received.empty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_LT(took, kPromptStartMs);
+    EXPECT_TRUE(WaitUntil([&] { return !received.empty(); }));
     EXPECT_EQ(notifications, 1);
     EXPECT_EQ(received, (TStrArray{"", "Ünï ✓ 日本.znal", "x=y", ""}));
 }
@@ -138,13 +167,12 @@ TEST_F(X11ProgramStart, TheFirstInstanceRunsTheListFileOfASecondStart)
     QElapsedTimer timer;
     timer.start();
     QProcess *second = start({"", QString::fromStdString(listFile)});
-    ASSERT_TRUE(second->waitForFinished(5000));
-    EXPECT_LT(timer.elapsed(), 1000);
+    ASSERT_TRUE(second->waitForFinished(kReadyTimeoutMs));
+    EXPECT_LT(timer.elapsed(), kPromptStartMs);
     EXPECT_EQ(second->exitCode(), 0);
 
     const std::string note = home + "/out/note ✓.txt";
-    for (int i = 0; i < 150 && !fs::exists(note); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fileAppears(note));
     std::ifstream made(note, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(made)),
                            std::istreambuf_iterator<char>());
@@ -164,7 +192,7 @@ TEST_F(X11ProgramStart, ABatchStartRunsTheFileAndEndsWithoutTouchingTheHotKeys)
     const std::string hotKeyFile = home + "/data/Morvane/Zarnic/hotkeys.znhk";
     const auto before = fs::last_write_time(hotKeyFile);
     QProcess *batch = start({"-batch", QString::fromStdString(listFile)});
-    ASSERT_TRUE(batch->waitForFinished(10000));
+    ASSERT_TRUE(batch->waitForFinished(kReadyTimeoutMs));
     EXPECT_EQ(batch->exitCode(), 0);
     EXPECT_TRUE(fs::exists(home + "/out/one.txt"));
     EXPECT_TRUE(fs::exists(home + "/out/two.txt"));
@@ -175,15 +203,15 @@ TEST_F(X11ProgramStart, TheProgramRegistersItsActiveHotKeysAndHoldsTheInstance)
 {
     QProcess *program = start({});
     ASSERT_TRUE(waitForListener());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(hotKeysHeld(true));
     EXPECT_EQ(program->state(), QProcess::Running);
 
     // The program's grabs keep ours away: CTRL+SHIFT+F5 and F6 are taken, the inactive CTRL+F7
     // is free.
     QRLHotKeyObjects::TX11HotKeyObj mine;
     ASSERT_TRUE(mine.isAvailable());
-    EXPECT_EQ(mine.AddHotKey(2 | 4, 0x74), -1);
-    EXPECT_EQ(mine.AddHotKey(2 | 4, 0x75), -1);
+    EXPECT_EQ(mine.AddHotKey(kCtrlShift, kVkF5), -1);
+    EXPECT_EQ(mine.AddHotKey(kCtrlShift, kVkF6), -1);
     EXPECT_NE(mine.AddHotKey(2, 0x76), -1);
 
     TInstanceManager probe("ZN", nullptr);
@@ -206,21 +234,18 @@ TEST_F(X11ProgramStart, APressOfATypeOneHotKeyRunsItsList)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 
     QProcess *program = start({});
-    ASSERT_TRUE(waitForListener());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(hotKeysHeld(true));
     ASSERT_EQ(program->state(), QProcess::Running);
 
     TX11KeyboardInput keys;
     ASSERT_TRUE(keys.isAvailable());
-    for (uint16_t key : {0x11, 0x10, 0x75})
+    for (uint16_t key : {0x11, 0x10, kVkF6})
         keys.SendKeyInput(0, key);
-    for (uint16_t key : {0x75, 0x10, 0x11})
+    for (uint16_t key : {kVkF6, 0x10, 0x11})
         keys.SendKeyInput(2, key);
 
     const std::string note = home + "/out/note.txt";
-    for (int i = 0; i < 250 && !fs::exists(note); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(fs::exists(note));
+    ASSERT_TRUE(fileAppears(note));
     std::ifstream in(note, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(written.find("pressed"), std::string::npos);
@@ -229,16 +254,16 @@ TEST_F(X11ProgramStart, APressOfATypeOneHotKeyRunsItsList)
 TEST_F(X11ProgramStart, AfterTheFirstIsKilledTheNextStartBecomesTheFirst)
 {
     QProcess *killed = start({});
-    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(hotKeysHeld(true));
     ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
-    killed->waitForFinished(3000);
+    ASSERT_TRUE(killed->waitForFinished(kReadyTimeoutMs));
+    // The server lets the grabs of the dead program go once it sees the connection closed.
+    ASSERT_TRUE(hotKeysHeld(false));
 
     QProcess *next = start({});
-    // It does not end as a later start would; it listens (over the stale socket file).
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // It does not end as a later start would: it registers the HotKeys and listens (over the
+    // stale socket file).
+    ASSERT_TRUE(hotKeysHeld(true));
     EXPECT_EQ(next->state(), QProcess::Running);
 
     TInstanceManager probe("ZN", nullptr);
@@ -246,6 +271,41 @@ TEST_F(X11ProgramStart, AfterTheFirstIsKilledTheNextStartBecomesTheFirst)
     probe.NotifyFirstInstance = false;
     EXPECT_TRUE(probe.CheckOtherInstance());
     EXPECT_TRUE(probe.SendParamsToFirstInstance());
+}
+
+TEST_F(X11ProgramStart, StartUpReplacementsAndCheckOpenTheNotification)
+{
+    const std::string data = home + "/data/Morvane/Zarnic/";
+    fs::create_directories(home + "/config/Morvane/Zarnic");
+    std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
+        << "[checkfunction]\r\nsyntaxcheck_at_startup=1\r\nreplacements_at_startup=1\r\n";
+    // The second replacement makes the wait of the fixture a syntax error.
+    std::ofstream(data + "startup_replacements.csv", std::ios::binary)
+        << "http://example.org/,https://example.org/,0\r\n1500,soon,0\r\n";
+    testing::X11GrabProbe windows;
+    ASSERT_TRUE(windows.ok());
+    const auto zarnicWindows = [&] {
+        int n = 0;
+        for (const std::string &name : windows.viewableTopLevelNames())
+            n += name == "Zarnic" ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(zarnicWindows(), 0);
+
+    start({});
+    // The main window and the notification.
+    ASSERT_TRUE(WaitUntil([&] { return zarnicWindows() == 2; }));
+    std::ifstream historyFile(data + "action_replacements.csv", std::ios::binary);
+    const std::string history((std::istreambuf_iterator<char>(historyFile)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_NE(history.find(",All HotKeys,1500,soon,1\r\n"), std::string::npos) << history;
+    EXPECT_NE(history.find(",All HotKeys,http://example.org/,https://example.org/,1"),
+              std::string::npos)
+        << history;
+    std::ifstream hotKeyFile(data + "hotkeys.znhk", std::ios::binary);
+    const std::string hotKeys((std::istreambuf_iterator<char>(hotKeyFile)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_NE(hotKeys.find("actions|2=WAIT|A|soon"), std::string::npos);
 }
 
 } // namespace

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"unbalanced_protects_to_end", "a,'b,c,d", ",", "'", {"a", "b,c,d"}},
         SplitRow{"quotes_inside_field", "ab'c,d'e", ",", "'", {"ab'c,d'e"}},
         SplitRow{"closing_quote_mid_field", "'a'b,c", ",", "'", {"a'b", "c"}},
+        SplitRow{"blank_before_opening_quote", "1, \"x,y\"", ",", "\"", {"1", " \"x,y\""}},
+        SplitRow{"quotes_kept_when_field_did_not_open_with_one", "ab'c'", ",", "'", {"ab'c'"}},
         SplitRow{"csv_doubled_quotes",
                  "1,\"say \"\"hi\"\"\",\"\"\"\"",
                  ",",

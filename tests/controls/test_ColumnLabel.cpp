@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingRow{"spanMarkAndThreeCells", false, "#CLS#Sum\r\nA\tB\tC", "Sum\nA: B, C"},
         ReadingRow{"emptyCellsSkipped", false, "\tB\r\n\r\nA\t", "B\nA"},
         ReadingRow{"codesStripped", true, "\\b\\cC00000 Total\t\\b 12", "Total: 12"},
-        ReadingRow{"codesKeptUnformatted", false, "\\b Total", "\\b Total"}),
+        ReadingRow{"codesKeptUnformatted", false, "\\b Total", "\\b Total"},
+        ReadingRow{"captionWithItsOwnColon", true, "Status: \t\\b\\c007500 Active", "Status: Active"}),
     [](const ::testing::TestParamInfo<ReadingRow> &info) { return std::string(info.param.tag); });
 
 } // namespace

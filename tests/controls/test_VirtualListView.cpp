@@ -257,7 +257,9 @@ TEST_F(VirtualListViewTest, DeleteVetoPerRowAndForAll)
 TEST_F(VirtualListViewTest, RowsMapThroughTheFilteredIndexes)
 {
     fill({"a", "b", "c", "d", "e"});
-    list.FilteredIndexes = {1, 3, 4};
+    for (size_t index : {1, 3, 4})
+        list.Items[index].StrCells[1] = "shown";
+    list.AddTextFilter(vlvColCustomStr, 1, "shown", 0);
     list.SetFilterOn(true);
     EXPECT_EQ(list.model()->rowCount(), 3);
     EXPECT_EQ(shown(0), "b");
@@ -299,7 +301,7 @@ TEST_F(VirtualListViewTest, RowsMapThroughTheFilteredIndexes)
 TEST_F(VirtualListViewTest, AddingAtTopKeepsTheFilteredItemsShown)
 {
     fill({"a", "b", "c"});
-    list.FilteredIndexes = {2};
+    list.AddTextFilter(vlvColCustomStr, 0, "c", 0);
     list.SetFilterOn(true);
     list.AddItem(9, true, {"new"}, {});
     EXPECT_EQ(shown(0), "c");

@@ -164,6 +164,80 @@ TEST(DocCSV, DetectedSeparatorIsWrittenBack)
     EXPECT_EQ(doc.Cells, TStrArray2D({{"one"}, {""}}));
 }
 
+// Reads CSV by the rules of RFC 4180 as other programs apply them: a quote opens a field only at
+// its start, and CR, LF or CR LF outside quotes ends the record.
+TStrArray2D readByRfc4180(std::string_view Text)
+{
+    TStrArray2D rows;
+    TStrArray row;
+    std::string field;
+    bool quoted = false, fieldStarted = false;
+    auto endField = [&] {
+        row.push_back(std::move(field));
+        field.clear();
+        fieldStarted = false;
+    };
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < Text.size() && Text[i + 1] == '"')
+                field += Text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"' && !fieldStarted) {
+            quoted = fieldStarted = true;
+        } else if (c == ',') {
+            endField();
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+                ++i;
+            endField();
+            rows.push_back(std::move(row));
+            row.clear();
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (fieldStarted || !row.empty()) {
+        endField();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+TEST(DocCSV, LineBreaksInCellsKeepTheRowCountForEveryReader)
+{
+    TStrArray2D table;
+    const char *notes[] = {"line1\nline2", "old\rmac", "both\r\nkinds", "plain", "\n", "x\r"};
+    for (int i = 0; i < 1000; ++i)
+        table.push_back({std::to_string(i), notes[i % 6], "end"});
+    struct WriteCase
+    {
+        const char *Tag;
+        int32_t WriteID;
+        std::string_view LineBreak;
+    };
+    for (const WriteCase &wc :
+         {WriteCase{"crlf", 1310, "\r\n"}, WriteCase{"lf", 10, "\n"}, WriteCase{"cr", 13, "\r"}}) {
+        SCOPED_TRACE(wc.Tag);
+        TDocCSV doc;
+        doc.LineBreaks.WriteParam.ID = wc.WriteID;
+        doc.AddRows(table);
+        std::string text;
+        doc.BuildCSVText(text);
+        EXPECT_NE(text.find(std::string("\"line1\nline2\",")), std::string::npos);
+        EXPECT_NE(text.find(std::string("end") + std::string(wc.LineBreak) + "1,"),
+                  std::string::npos);
+        EXPECT_EQ(readByRfc4180(text), table);
+        TDocCSV back;
+        back.ParseText(text);
+        EXPECT_EQ(back.Cells, table);
+    }
+}
+
 TEST(DocCSV, BlankRepeatedValuesOnlyOnOutput)
 {
     TDocCSV doc;

@@ -94,6 +94,39 @@ TEST(DocODS, ReadsRepeatsParagraphsAndValues)
     EXPECT_EQ(doc.Rows, expected);
 }
 
+TEST(DocODS, SpreadsheetProgramFileKeepsRepeatedRowsAndMergedCells)
+{
+    TDocODSMinimal doc;
+    ASSERT_TRUE(doc.LoadFromFile(std::string(ZARNIC_FIXTURES_DIR) +
+                                 "/ods_merged_cell_and_repeated_blank_rows.ods"));
+    const TStrArray2D expected{{"A1", "B1", "C1"}, {"merged A2:B2", "", "C after merge"},
+                               {"", "", ""},       {"", "", ""},
+                               {"", "", ""},       {"A6 after blanks", "", "C6"}};
+    EXPECT_EQ(doc.Rows, expected);
+}
+
+TEST(DocODS, RepeatedRowsAndTheSheetFillingBlankRow)
+{
+    TempFolder dir;
+    TDocODSMinimal doc;
+    const std::string xRow =
+        R"(<table:table-row table:number-rows-repeated="2"><table:table-cell><text:p>x</text:p></table:table-cell>)"
+        R"(<table:covered-table-cell table:number-columns-repeated="2"><text:p>hidden</text:p></table:covered-table-cell>)"
+        R"(<table:table-cell><text:p>y</text:p></table:table-cell></table:table-row>)";
+    const std::string blank = R"(<table:table-row><table:table-cell/></table:table-row>)";
+    const std::string filler =
+        R"(<table:table-row table:number-rows-repeated="1048570"><table:table-cell table:number-columns-repeated="1024"/></table:table-row>)";
+    ASSERT_TRUE(doc.LoadFromFile(contentFile(dir, xRow + blank + filler)));
+    const TStrArray2D expected{{"x", "", "", "y"}, {"x", "", "", "y"}, {""}};
+    EXPECT_EQ(doc.Rows, expected);
+
+    // The same blank rows before text are rows of the table, within the caps.
+    doc.MaxCellCount = 1000;
+    EXPECT_FALSE(doc.LoadFromFile(contentFile(dir, filler + xRow)));
+    EXPECT_FALSE(doc.LastError.empty());
+    EXPECT_TRUE(doc.Rows.empty());
+}
+
 TEST(DocODS, HostileRepeatsEndQuicklyWithAnError)
 {
     TempFolder dir;

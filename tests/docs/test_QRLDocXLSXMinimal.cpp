@@ -149,6 +149,78 @@ TEST(DocXLSX, PlacesCellsByReference)
     EXPECT_EQ(doc.Rows, expected);
 }
 
+struct FixtureCase
+{
+    const char *Tag;
+    const char *File;
+    TStrArray2D Expected;
+};
+
+class DocXLSXFixtures : public ::testing::TestWithParam<FixtureCase>
+{
+};
+
+// Workbooks made by the rules other programs follow, read cell for cell as a spreadsheet
+// program reads them.
+TEST_P(DocXLSXFixtures, ReadsAsOtherProgramsDo)
+{
+    TDocXLSXMinimal doc;
+    ASSERT_TRUE(doc.LoadFromFile(std::string(ZARNIC_FIXTURES_DIR) + "/" + GetParam().File));
+    TStrArray2D rows;
+    doc.GetRows(rows);
+    EXPECT_EQ(rows, GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DocXLSXFixtures,
+    ::testing::Values(FixtureCase{"FirstListedSheetIsSheet2",
+                                  "xlsx_first_sheet_is_sheet2.xlsx",
+                                  {{"first tab", "42"}, {"", "B2 & more"}}},
+                      FixtureCase{"PrefixedElementsAndRootTargets",
+                                  "xlsx_prefixed_x.xlsx",
+                                  {{"rich text", "inline", ""}, {"", "", ""}, {"", "", "3.5"}}},
+                      FixtureCase{"CellsAndRowsWithoutReference",
+                                  "xlsx_cells_without_ref.xlsx",
+                                  {{"a", "", "c", "", ""},
+                                   {"1", "", "", "4", "5"},
+                                   {"", "", "", "", ""},
+                                   {"row 4", "", "", "", ""},
+                                   {"2", "3", "", "", ""}}},
+                      FixtureCase{"WrittenBySpreadsheetProgram",
+                                  "xlsx_merged_cell_and_blank_rows.xlsx",
+                                  {{"A1", "B1", "C1"},
+                                   {"merged A2:B2", "", "C after merge"},
+                                   {"", "", ""},
+                                   {"", "", ""},
+                                   {"", "", ""},
+                                   {"A6 after blanks", "", "C6"}}}),
+    [](const auto &Info) { return std::string(Info.param.Tag); });
+
+TEST(DocXLSX, WorkbookWithoutUsableSheetFallsBackToSheet1)
+{
+    TempFolder dir;
+    const std::string file = dir.path("in.xlsx");
+    const std::string sheet =
+        R"(<worksheet><sheetData><row><c t="inlineStr"><is><t>s1</t></is></c></row></sheetData></worksheet>)";
+    std::string error;
+    // Relationships without a workbook part, and a workbook naming an id nobody defines.
+    for (
+        const TStrStrArray &extra :
+        {TStrStrArray{{"xl/_rels/workbook.xml.rels", "<Relationships/>"}},
+         TStrStrArray{
+             {"xl/workbook.xml", R"(<workbook><sheets><sheet r:id="rId9"/></sheets></workbook>)"},
+             {"xl/_rels/workbook.xml.rels",
+              R"(<Relationships><Relationship Id="rId1" Target="worksheets/other.xml"/></Relationships>)"}}}) {
+        TStrStrArray parts = extra;
+        parts.push_back({"xl/worksheets/sheet1.xml", sheet});
+        fs::remove(file);
+        ASSERT_TRUE(WriteZipPackage(file, parts, false, error)) << error;
+        TDocXLSXMinimal doc;
+        ASSERT_TRUE(doc.LoadFromFile(file));
+        EXPECT_EQ(doc.Rows, TStrArray2D{{"s1"}});
+    }
+}
+
 TEST(DocXLSX, HostileSizesEndQuicklyWithAnError)
 {
     TempFolder dir;

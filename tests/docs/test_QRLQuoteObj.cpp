@@ -50,8 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlainRow{
             "BlankRepeatedStillQuotedWithQuoteAll", {{"x"}, {"x"}}, "'", true, true, "'x'\r\n''"},
         PlainRow{"NoQuoteLeavesQuoteCharacters", {{"a\"b", "c,d"}}, "", false, false, "a\"b,c,d"},
-        PlainRow{
-            "CrLfBreakIgnoresLoneLf", {{"a\nb", "c\r\nd"}}, "\"", false, false, "a\nb,\"c\r\nd\""},
+        PlainRow{"AnyLineBreakCharacterQuotes",
+                 {{"a\nb", "c\r\nd", "e\rf"}},
+                 "\"",
+                 false,
+                 false,
+                 "\"a\nb\",\"c\r\nd\",\"e\rf\""},
         PlainRow{"LongerQuoteDoubled", {{"a<>b"}}, "<>", false, false, "<>a<><>b<>"}),
     [](const auto &info) { return info.param.Tag; });
 
@@ -61,6 +65,9 @@ TEST(TQuoteObjMixed, StoredLineBreaksInTurn)
     std::string text;
     quote.BuildTextMixed({{"1"}, {"2"}, {"3"}}, text, {}, {"\n", "\r\n"});
     EXPECT_EQ(text, "1\n2\r\n3");
+    // A lone CR or LF in a cell is quoted even though neither is a stored line break.
+    quote.BuildTextMixed({{"a\rb"}, {"c\nd"}, {"e"}}, text, {}, {"\r\n", "\n\r"});
+    EXPECT_EQ(text, "\"a\rb\"\r\n\"c\nd\"\n\re");
 }
 
 TEST(TQuoteObjMixed, SeparatorsAndLineBreaksPutBackRowByRow)

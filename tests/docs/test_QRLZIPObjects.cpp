@@ -1,5 +1,7 @@
 #include "docs/QRLZIPObjects.h"
 
+#include "docs/QRLDocXLSXMinimal.h"
+
 #include "../../fuzz/FuzzZipInput.h"
 #include "../common/FuzzReplay.h"
 
@@ -8,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+
+#include <sys/stat.h>
 
 namespace zarnic {
 namespace {
@@ -290,6 +295,48 @@ TEST_F(ZipFolder, EntryNamesAreRelativeToTheBaseFolder)
     std::string data;
     extractor.ExtractFileAsString("xl/workbook.xml", data);
     EXPECT_EQ(data, "<workbook/>");
+}
+
+// Unix modes of the central directory's entries, by entry name; -1 where the entry was not
+// made on Unix.
+std::map<std::string, int> unixModes(const std::string &Archive)
+{
+    std::map<std::string, int> modes;
+    for (size_t pos = Archive.find("PK\x01\x02");
+         pos != std::string::npos && pos + 46 <= Archive.size();
+         pos = Archive.find("PK\x01\x02", pos + 46)) {
+        const std::string name = Archive.substr(pos + 46, u16At(Archive, pos + 28));
+        modes[name] =
+            (u16At(Archive, pos + 4) >> 8) == 3 ? int(u32At(Archive, pos + 38) >> 16) : -1;
+    }
+    return modes;
+}
+
+TEST_F(ZipFolder, EntriesKeepTheirFilesModes)
+{
+    const std::string tool = write("w/bin/tool.sh", "#!/bin/sh\n");
+    const std::string text = write("w/readme.txt", "text");
+    const std::string setuid = write("w/su", "x");
+    fs::permissions(tool, fs::perms(0755));
+    fs::permissions(text, fs::perms(0644));
+    fs::permissions(m_dir.path("w/bin"), fs::perms(0750));
+    ASSERT_EQ(chmod(setuid.c_str(), 04755), 0);
+    TZipperFilelist zipper(m_dir.path("m.zip"), {m_dir.path("w/bin"), tool, text, setuid});
+    zipper.SetBaseFolder(m_dir.path("w"));
+    ASSERT_TRUE(zipper.ZipFiles()) << zipper.LastError;
+    const std::map<std::string, int> expected{{"bin/", S_IFDIR | 0750},
+                                              {"bin/tool.sh", S_IFREG | 0755},
+                                              {"readme.txt", S_IFREG | 0644},
+                                              {"su", S_IFREG | 0755}};
+    EXPECT_EQ(unixModes(readBytes(m_dir.path("m.zip"))), expected);
+
+    // Packages built in memory have no file behind their parts.
+    std::string error;
+    ASSERT_TRUE(WriteZipPackage(m_dir.path("p.xlsx"), {{"a.xml", "<a/>"}, {"b/c.xml", "<c/>"}},
+                                false, error))
+        << error;
+    const std::map<std::string, int> parts{{"a.xml", S_IFREG | 0644}, {"b/c.xml", S_IFREG | 0644}};
+    EXPECT_EQ(unixModes(readBytes(m_dir.path("p.xlsx"))), parts);
 }
 
 TEST_F(ZipFolder, NothingToPackGivesAnEmptyArchive)

@@ -8,10 +8,16 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -134,6 +140,90 @@ TEST_F(Press, TypeOneTakesTheFolderOfTheOpenWindows)
     press(h);
     EXPECT_EQ(asked.back(), "Target Folder:|" + root + "/c");
     EXPECT_FALSE(written("c", "one"));
+}
+
+// Answers the folder question through its own widgets once it is open.
+void whenFolderQuestionOpens(std::function<void(QComboBox &)> answer)
+{
+    QTimer::singleShot(10, [answer] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QComboBox *combo = dialog ? dialog->findChild<QComboBox *>() : nullptr;
+        if (!combo) {
+            whenFolderQuestionOpens(answer);
+            return;
+        }
+        answer(*combo);
+    });
+}
+
+TEST_F(Press, TheFolderQuestionStartsAtTheFocusedFolderAndTakesWhatIsConfirmed)
+{
+    for (const char *name : {"alpha", "beta", "gamma"})
+        std::filesystem::create_directory(root + "/" + name);
+    const int32_t h = engine.AddHotKey(2, 0x74, "keys", true, 1, root);
+    engine.AddAction(h, 0, kTypeCreateTextFile, root + "/out > ran.txt > x", true, 0);
+    engine.AddAction(h, 0, kTypeCreateTextFile, "%TARGETDIR% > here.txt > x", true, 0);
+    engine.AbortActionListAfterFirstError = false;
+    engine.inputComboBox = nullptr; // the real question
+    folders.showFolders({root + "/beta", root + "/alpha", root + "/gamma"});
+    folders.foreground = "2";
+    const std::string ran = root + "/out/ran.txt";
+    const auto reset = [&] {
+        std::filesystem::remove(ran);
+        engine.TargetDir = "unchanged";
+    };
+
+    struct Step
+    {
+        const char *tag;
+        std::function<void(QComboBox &)> answer;
+        std::string expectedFolder; // kNulText: nothing runs
+    };
+    const std::vector<Step> steps = {
+        {"Enter takes the focused folder",
+         [&](QComboBox &combo) {
+             EXPECT_TRUE(combo.isEditable());
+             EXPECT_EQ(combo.count(), 3);
+             EXPECT_EQ(combo.itemText(0).toStdString(), root + "/gamma") << "sorted descending";
+             EXPECT_EQ(combo.currentText().toStdString(), root + "/alpha");
+             EXPECT_EQ(combo.lineEdit()->selectedText().toStdString(), root + "/alpha");
+             // The field the keys go to once the question is the active window.
+             const QWidget *focus = combo.window()->focusWidget();
+             EXPECT_TRUE(focus == &combo || focus == combo.lineEdit());
+             QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+         },
+         root + "/alpha"},
+        {"a typed folder",
+         [&](QComboBox &combo) {
+             QTest::keyClicks(combo.lineEdit(), QString::fromStdString(root + "/beta"));
+             QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+         },
+         root + "/beta"},
+        {"an empty text runs the list without a folder",
+         [&](QComboBox &combo) {
+             QTest::keyClick(combo.lineEdit(), Qt::Key_Delete);
+             QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+         },
+         ""},
+        {"Esc runs nothing",
+         [&](QComboBox &combo) { QTest::keyClick(combo.lineEdit(), Qt::Key_Escape); }, kNulText},
+    };
+    for (const Step &step : steps) {
+        reset();
+        whenFolderQuestionOpens(step.answer);
+        press(h);
+        if (step.expectedFolder == kNulText) {
+            EXPECT_FALSE(std::filesystem::exists(ran)) << step.tag;
+            continue;
+        }
+        EXPECT_TRUE(std::filesystem::exists(ran)) << step.tag;
+        EXPECT_EQ(engine.TargetDir, step.expectedFolder) << step.tag;
+        if (!step.expectedFolder.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(step.expectedFolder + "/here.txt")) << step.tag;
+            std::filesystem::remove(step.expectedFolder + "/here.txt");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(root + "/gamma/here.txt"));
 }
 
 TEST_F(Press, EveryPressStartsWithoutTheEarlierFolder)
@@ -387,7 +477,7 @@ TEST_F(Press, ChooserFolderFieldsAreNamedByTheirLabel)
     }
 }
 
-TEST(ChooserPlace, CursorAndScreenCentre)
+TEST(ChooserPlace, CentredFrameInsideTheWorkArea)
 {
     struct Row
     {
@@ -395,21 +485,87 @@ TEST(ChooserPlace, CursorAndScreenCentre)
         int32_t position;
         QPoint cursor;
         QRect screen;
+        QRect workArea;
         QPoint expected;
     };
-    const QSize outer(320, 200), client(320, 180);
+    const QSize outer(320, 200);
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect panelBelow(0, 0, 1280, 994), panelAbove(0, 30, 1280, 994);
     const std::vector<Row> rows = {
-        {"centred on cursor", 2, {500, 400}, {0, 0, 1280, 1024}, {340, 300}},
-        {"lower right", 2, {1279, 1023}, {0, 0, 1280, 1024}, {960, 744}},
-        {"upper left", 2, {3, 3}, {0, 0, 1280, 1024}, {0, 0}},
-        {"second screen", 2, {1290, 10}, {1280, 0, 1024, 768}, {1280, 0}},
-        {"screen centre", 1, {5, 5}, {1280, 0, 1024, 768}, {1280 + 352, 284}},
+        {"centred on the cursor", 2, {500, 400}, screen, screen, {340, 300}},
+        {"lower right corner", 2, {1279, 1023}, screen, screen, {960, 824}},
+        {"lower right above a panel", 2, {1279, 1023}, screen, panelBelow, {960, 794}},
+        {"upper left", 2, {3, 3}, screen, screen, {0, 0}},
+        {"upper left below a panel", 2, {3, 3}, screen, panelAbove, {0, 30}},
+        {"second screen", 2, {1290, 10}, {1280, 0, 1024, 768}, {1280, 0, 1024, 768}, {1280, 0}},
+        {"screen centre", 1, {5, 5}, {1280, 0, 1024, 768}, {1280, 0, 1024, 768}, {1632, 284}},
+        {"screen centre above a panel", 1, {5, 5}, screen, {0, 0, 1280, 600}, {480, 400}},
+        {"taller than the work area", 2, {500, 100}, screen, {0, 0, 1280, 150}, {340, 0}},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(
-            TActionListWindow::WindowPlace(row.position, row.cursor, row.screen, outer, client),
-            row.expected)
+        EXPECT_EQ(TActionListWindow::WindowPlace(row.position, row.cursor, row.screen,
+                                                 row.workArea, outer),
+                  row.expected)
             << row.tag;
+}
+
+TEST_F(Press, ChooserCaptionHeightAndPlaceOnTheScreen)
+{
+    const int32_t m = addHotKey(2, 0x75, {"only"}, root);
+    engine.HotKeys[m].Name = "Pictures";
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect work = screen->availableGeometry();
+    struct Row
+    {
+        const char *tag;
+        int32_t position;
+        QPoint cursor;
+    };
+    const std::vector<Row> rows = {
+        {"at the mouse", 2, work.center() + QPoint(-40, 30)},
+        {"mouse in the lower right corner", 2, work.bottomRight()},
+        {"mouse in the upper left corner", 2, work.topLeft()},
+        {"screen centre", 1, work.topLeft()},
+    };
+    for (const Row &row : rows) {
+        QCursor::setPos(row.cursor);
+        TActionListWindow w(engine, m, row.position, 320, 460, 30, false, true, false, false);
+        w.show();
+        EXPECT_EQ(w.windowTitle().toStdString(), "Pictures") << row.tag;
+        EXPECT_EQ(w.height(), 30 + w.pa_unten->sizeHint().height() + 20)
+            << row.tag << ": one row, no floor";
+        const QRect frame = w.frameGeometry();
+        EXPECT_TRUE(work.contains(frame)) << row.tag;
+        if (row.tag == rows[0].tag)
+            EXPECT_LE((frame.center() - row.cursor).manhattanLength(), 2) << row.tag;
+        if (row.position == 1)
+            EXPECT_LE((frame.center() - screen->geometry().center()).manhattanLength(), 2);
+        w.hide();
+    }
+    engine.UpdateActionList(m, 0, "only", false);
+    TActionListWindow empty(engine, m, 2, 320, 460, 30, false, true, false, false);
+    EXPECT_EQ(empty.height(), empty.pa_unten->sizeHint().height() + 20) << "no row at all";
+}
+
+TEST_F(Press, BackShowsTheParentLevelWithNoRowSelected)
+{
+    const int32_t m = addHotKey(3, 0x75, {"parent", "child", "sibling"}, root);
+    engine.HotKeys[m].ActionLists[1].Parent = 0;
+    TActionListWindow w(engine, m, 2, 320, 460, 30, false, true, false, false);
+    w.show();
+    w.lb_actionlist->setCurrentRow(0);
+    w.ChooseSelectedItem();
+    ASSERT_EQ(w.CurrentParent, 0);
+    EXPECT_EQ(w.SelectedActionListID(), 1) << "the child level starts at its first row";
+    w.GoBack();
+    EXPECT_EQ(w.CurrentParent, -1);
+    EXPECT_EQ(w.SelectedActionListID(), -1);
+    w.ChooseSelectedItem(); // Enter with nothing selected does nothing
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_EQ(w.CurrentParent, -1);
+    QTest::keyClick(w.lb_actionlist, Qt::Key_Down);
+    EXPECT_EQ(w.SelectedActionListID(), 0) << "Down selects the first row";
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "engine/QRLHotKeyActions.h"
 #include "engine/QRLKeyboardSimulator.h"
-#include "platform/EventLoopWait.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/x11/X11KeyboardInput.h"
 
+#include "../common/WaitUntil.h"
 #include "../docs/TempFolder.h"
 #include "../platform/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
@@ -96,11 +96,10 @@ TEST_F(X11Executor, PasteTypesCtrlVIntoTheFocusedWindow)
     edit.show();
     edit.activateWindow();
     edit.setFocus();
-    WaitKeepingEventsAlive([&] { return edit.hasFocus() && QApplication::focusWidget() == &edit; },
-                           3000);
+    WaitUntil([&] { return edit.hasFocus() && QApplication::focusWidget() == &edit; });
     ASSERT_TRUE(edit.hasFocus());
     EXPECT_TRUE(engine.RunActionList(list({{17, "pasted text"}, {18, ""}})));
-    WaitKeepingEventsAlive([&] { return !edit.text().isEmpty(); }, 3000);
+    WaitUntil([&] { return !edit.text().isEmpty(); });
     EXPECT_EQ(edit.text().toStdString(), "pasted text");
 }
 

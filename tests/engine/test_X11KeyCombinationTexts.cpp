@@ -1,12 +1,10 @@
 #include "engine/KeyCombinationTexts.h"
 #include "platform/x11/X11KeyboardLayout.h"
 
+#include "../common/WaitUntil.h"
 #include "../platform/X11TestLock.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdlib>
 
@@ -23,10 +21,7 @@ protected:
     void switchTo(const char *name, int32_t lessThanKey)
     {
         ASSERT_EQ(std::system((std::string("setxkbmap ") + name).c_str()), 0);
-        QElapsedTimer timer;
-        timer.start();
-        while (layout.keyOfChar(U'<') != lessThanKey && timer.elapsed() < 1500)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        zarnic::testing::WaitUntil([&] { return layout.keyOfChar(U'<') == lessThanKey; });
     }
 
     zarnic::testing::X11TestLock lock;

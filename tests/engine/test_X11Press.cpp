@@ -2,6 +2,7 @@
 #include "engine/QRLHotKeyActions.h"
 #include "platform/x11/X11HotKeyObj.h"
 
+#include "../common/WaitUntil.h"
 #include "../platform/PrivateSessionBus.h"
 #include "../platform/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
@@ -11,18 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 // X11 headers last: their macros clash with the others.
 #include "../platform/XTestTypist.h"
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 using namespace zarnic;
@@ -36,14 +39,8 @@ constexpr int32_t kCtrlShift = 2 | 4;
 constexpr int32_t kVkF8 = 0x77, kVkF9 = 0x78;
 constexpr int32_t kTypeCreateTextFile = 12;
 
-bool waitFor(const std::function<bool()> &done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using zarnic::testing::kReadyTimeoutMs;
+using zarnic::testing::WaitUntil;
 
 class X11Press : public ::testing::Test
 {
@@ -83,7 +80,7 @@ protected:
             if (chooser && !m_clock.isValid())
                 m_clock.start();
             // A chooser that never gets the focus must not hold the test forever.
-            if (chooser && m_clock.elapsed() > 4000) {
+            if (chooser && m_clock.elapsed() > kReadyTimeoutMs) {
                 noFocus = true;
                 chooser->reject();
                 return;
@@ -123,7 +120,7 @@ TEST_F(X11Press, TypeOneRunsItsListAtOnce)
 {
     addHotKey(1, kVkF8, {"single"});
     typist.type({XK_Control_L, XK_Shift_L, XK_F8});
-    EXPECT_TRUE(waitFor([&] { return written("single"); }));
+    EXPECT_TRUE(WaitUntil([&] { return written("single"); }));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -132,32 +129,181 @@ TEST_F(X11Press, ChooserTakesTheFocusAndRunsTheSecondList)
     addHotKey(2, kVkF9, {"first", "second", "third"});
     whenChooserHasFocus({{XK_Down}, {XK_Return}});
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
-    EXPECT_TRUE(waitFor([&] { return written("second"); }));
+    EXPECT_TRUE(WaitUntil([&] { return written("second"); }));
     EXPECT_FALSE(written("first"));
     EXPECT_FALSE(written("third"));
     EXPECT_GE(chooserSeen, 2);
     EXPECT_FALSE(noFocus) << "the chooser never had the keyboard focus";
-    EXPECT_TRUE(waitFor([&] { return !engine.ActionListWindowOpen; }));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.ActionListWindowOpen; }));
 }
 
 TEST_F(X11Press, NestedListAndBack)
 {
     const int32_t h = addHotKey(3, kVkF9, {"parent", "child", "sibling"});
     engine.HotKeys[h].ActionLists[1].Parent = 0;
-    // Enter on the parent runs it and shows its child; Backspace returns; Down, Enter picks the
-    // sibling.
-    whenChooserHasFocus({{XK_Return}, {XK_BackSpace}, {XK_Down}, {XK_Return}});
+    // Enter on the parent runs it and shows its child; Backspace returns with no row selected;
+    // Down selects the parent, Down again the sibling, Enter picks it.
+    whenChooserHasFocus({{XK_Return}, {XK_BackSpace}, {XK_Down}, {XK_Down}, {XK_Return}});
     typist.type({XK_Control_L, XK_Shift_L, XK_F9});
-    EXPECT_TRUE(waitFor([&] { return written("sibling"); }));
+    EXPECT_TRUE(WaitUntil([&] { return written("sibling"); }));
     EXPECT_TRUE(written("parent"));
     EXPECT_FALSE(written("child"));
+}
+
+// The title the window manager and other programs read from the window.
+std::string nativeTitle(QWidget &window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, static_cast<Window>(window.winId()),
+                           XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count,
+                           &after, &data) == Success &&
+        data)
+        title.assign(reinterpret_cast<char *>(data), count);
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return title;
+}
+
+TEST_F(X11Press, TheChooserIsCaptionedWithTheHotKeysNameAlone)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName("Zarnic");
+    const int32_t h = addHotKey(2, kVkF9, {"first"});
+    engine.HotKeys[h].Name = "Pictures ✓";
+    std::string seen;
+    engine.showChooser = [&](TActionListWindow &w) {
+        w.show();
+        seen = nativeTitle(w);
+        return static_cast<int32_t>(QDialog::Rejected);
+    };
+    engine.ShowActionListWindow(h);
+    QWidget other;
+    other.setWindowTitle("Other");
+    other.winId();
+    EXPECT_EQ(seen, "Pictures ✓");
+    EXPECT_EQ(nativeTitle(other), "Other \u2014 Zarnic") << "other windows keep the name";
+    QGuiApplication::setApplicationDisplayName(displayName);
+}
+
+// A window manager on the test's display for the length of a test (openbox), unless one runs
+// already. Its marks on the root window go with it, so later tests see a display without one.
+class WindowManager
+{
+public:
+    WindowManager()
+    {
+        if (managed())
+            return;
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start("openbox", {"--sm-disable"});
+        if (m_process.waitForStarted(5000))
+            WaitUntil(managed);
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        Display *display = XOpenDisplay(nullptr);
+        for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"})
+            XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False));
+        XCloseDisplay(display);
+    }
+
+    static bool managed()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data);
+        const bool found = data && count == 1;
+        if (data)
+            XFree(data);
+        XCloseDisplay(display);
+        return found;
+    }
+
+private:
+    QProcess m_process;
+};
+
+TEST_F(X11Press, AChooserDestroyedByAnotherProgramLetsTheNextPressOpenOne)
+{
+    // Under a window manager Qt is not told that its window is gone.
+    WindowManager windowManager;
+    ASSERT_TRUE(WindowManager::managed()) << "needs openbox";
+    addHotKey(2, kVkF9, {"first", "second"});
+    // Another client destroys the chooser's window; the press after it opens a new chooser.
+    QTimer watcher;
+    unsigned long destroyed = 0;
+    QElapsedTimer since;
+    bool forced = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<TActionListWindow *>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->isVisible())
+            return;
+        if (destroyed) {
+            // Still running its modal loop long after: end it, so that the test fails rather
+            // than waits forever.
+            if (since.elapsed() > 30000) {
+                forced = true;
+                chooser->reject();
+            }
+            return;
+        }
+        destroyed = static_cast<unsigned long>(chooser->winId());
+        since.start();
+        Display *other = XOpenDisplay(nullptr);
+        XDestroyWindow(other, destroyed);
+        XCloseDisplay(other);
+    });
+    watcher.start(50);
+    typist.type({XK_Control_L, XK_Shift_L, XK_F9});
+    ASSERT_TRUE(WaitUntil([&] { return destroyed != 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.ActionListWindowOpen; }));
+    watcher.stop();
+    EXPECT_FALSE(forced) << "the destroyed chooser still counted as open";
+    // The next press opens a new chooser, which picks the second list.
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<TActionListWindow *>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->isVisible() || engine.RunInProgress())
+            return;
+        picker.stop();
+        chooser->lb_actionlist->setCurrentRow(1);
+        chooser->ChooseSelectedItem();
+    });
+    picker.start(50);
+    typist.type({XK_Control_L, XK_Shift_L, XK_F9});
+    EXPECT_TRUE(WaitUntil([&] { return written("second"); }));
+    EXPECT_FALSE(written("first"));
 }
 
 TEST_F(X11Press, TypeOneTakesItsFolderFromTheFileManagerOverDBus)
 {
     zarnic::testing::PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "needs dbus-daemon";
-    TDBusFileManagerFolders fileManager(bus.address().toStdString(), 500,
+    TDBusFileManagerFolders fileManager(bus.address().toStdString(), kReadyTimeoutMs,
                                         [] { return std::string("2"); });
     engine.SetFileManagerFolders(&fileManager);
     engine.Texts.StrNoExplorerWindow = "No open Explorer-Window found!";
@@ -176,10 +322,12 @@ TEST_F(X11Press, TypeOneTakesItsFolderFromTheFileManagerOverDBus)
     }
     const auto pressAndWait = [&](const std::string &folder) {
         typist.type({XK_Control_L, XK_Shift_L, XK_F8});
-        return waitFor([&] { return std::filesystem::exists(folder + "/here.txt"); }, 2000);
+        return WaitUntil([&] { return std::filesystem::exists(folder + "/here.txt"); });
     };
     // No file manager: the error, nothing runs.
-    EXPECT_FALSE(pressAndWait(root));
+    typist.type({XK_Control_L, XK_Shift_L, XK_F8});
+    EXPECT_TRUE(WaitUntil([&] { return !boxes.empty(); }));
+    EXPECT_FALSE(std::filesystem::exists(root + "/here.txt"));
     EXPECT_EQ(boxes, (std::vector<std::string>{"|No open Explorer-Window found!"}));
     {
         zarnic::testing::FileManagerStandIn one(bus.address(), {{"1", {urls[1]}}});

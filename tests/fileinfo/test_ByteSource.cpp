@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+
 namespace zarnic {
 namespace {
 
@@ -48,6 +51,18 @@ TEST(ByteSource, FileReadsAcrossTheBufferAndRefusesFoldersAndMissingFiles)
     EXPECT_EQ(file->ReadAt(3, 4), big.substr(3, 4));
     EXPECT_THROW(ByteSource::OpenFile(folder.root()), EByteSourceError);
     EXPECT_THROW(ByteSource::OpenFile(folder.path("missing")), EByteSourceError);
+}
+
+TEST(ReaderHelpers, ErrorClassNamesAndRounding)
+{
+    EXPECT_EQ(ExceptionClassName(EByteSourceError("x")), "EByteSourceError");
+    EXPECT_EQ(ExceptionClassName(std::out_of_range("x")), "out_of_range");
+    const std::pair<double, int32_t> cases[] = {{0.5, 0},   {1.5, 2},          {2.5, 2},
+                                                {-2.5, -2}, {72.009, 72},      {5e9, INT32_MAX},
+                                                {-5e9, INT32_MIN}, {std::nan(""), 0}};
+    for (const auto &[value, rounded] : cases) {
+        EXPECT_EQ(RoundEven32(value), rounded) << value;
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "../../fuzz/FuzzFileInfoImageInput.h"
 #include "../../fuzz/FuzzFileInfoInput.h"
+#include "../../fuzz/FuzzFileInfoMediaInput.h"
 #include "../common/FuzzReplay.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +10,18 @@ namespace {
 
 TEST(FileInfoFuzzReplay, SeedsAndKeptCrashesRunClean)
 {
-    const std::vector<std::string> files = testing::fuzzInputs("fileinfo_doc");
-    EXPECT_FALSE(files.empty());
-    for (const std::string &file : files) {
-        SCOPED_TRACE(file);
-        const std::string bytes = testing::readBytes(file);
-        fuzzing::RunFileInfoInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    const std::pair<const char *, void (*)(const uint8_t *, size_t)> targets[] = {
+        {"fileinfo_doc", fuzzing::RunFileInfoInput},
+        {"fileinfo_image", fuzzing::RunFileInfoImageInput},
+        {"fileinfo_media", fuzzing::RunFileInfoMediaInput}};
+    for (const auto &[reader, run] : targets) {
+        const std::vector<std::string> files = testing::fuzzInputs(reader);
+        EXPECT_FALSE(files.empty()) << reader;
+        for (const std::string &file : files) {
+            SCOPED_TRACE(file);
+            const std::string bytes = testing::readBytes(file);
+            run(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+        }
     }
 }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,6 +213,47 @@ TEST(InputDialog, ListsStartAtTheFirstItemAndOnlyTheEditableOneTakesNewText)
     InputDialog("Pick", "Choose:", "OK", "Cancel", "beta", items, kInputKindCombo, false, {},
                 value);
     EXPECT_EQ(value, "gamma");
+}
+
+TEST(InputDialog, TheEditableComboStartsAtItsPresetAndEnterConfirms)
+{
+    const TStrArray items{"gamma", "beta", "alpha"};
+    struct Case
+    {
+        const char *tag;
+        const char *preset;
+        const char *typed; // replaces the selected preset
+        int key;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"an item", "beta", "", Qt::Key_Return, "beta"},
+        {"a text of no item", "/elsewhere", "", Qt::Key_Return, "/elsewhere"},
+        {"typed over the preset", "beta", "delta", Qt::Key_Return, "delta"},
+        {"Esc", "beta", "", Qt::Key_Escape, kNulText},
+    };
+    for (const Case &c : cases) {
+        std::string value = "unchanged";
+        whenDialogOpens([c](QWidget *dialog) {
+            QComboBox *combo = dialog->findChild<QComboBox *>();
+            EXPECT_TRUE(combo->isEditable()) << c.tag;
+            EXPECT_EQ(combo->currentText(), c.preset) << c.tag;
+            EXPECT_EQ(combo->lineEdit()->selectedText(), c.preset) << c.tag;
+            EXPECT_EQ(dialog->findChild<QLabel *>()->buddy(), combo) << c.tag;
+            // A screen reader names the field by the label it is labelled by.
+            QAccessibleInterface *field = QAccessible::queryAccessibleInterface(combo);
+            ASSERT_TRUE(field);
+            QStringList labels;
+            for (const auto &[other, relation] : field->relations(QAccessible::Label))
+                labels << other->text(QAccessible::Name);
+            EXPECT_EQ(labels, QStringList{"Target Folder:"}) << c.tag;
+            QTest::keyClicks(combo->lineEdit(), c.typed);
+            QTest::keyClick(combo->lineEdit(), Qt::Key(c.key));
+        });
+        InputEditableComboDialog("Target Folder", "Target Folder:", "OK", "Cancel", c.preset,
+                                 items, value);
+        EXPECT_EQ(value, c.expected) << c.tag;
+    }
 }
 
 TEST(InputDialog, RadioListPreselectsAWholeLineAndGivesNoneWhenNothingIsChecked)

@@ -6,6 +6,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/WaitUntil.h"
 #include "../docs/TempFolder.h"
 
 #include "DialogButtons.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace zarnic {
 namespace {
@@ -445,6 +447,13 @@ namespace {
 
 // On the real X server: the dialog and the question as the user sees them. With
 // ZARNIC_SCREENSHOT_DIR set, the pictures are kept there for a look.
+// Waits until the window is on the screen.
+bool shown(QWidget *AWindow)
+{
+    return testing::WaitUntil(
+        [AWindow] { return AWindow->windowHandle() && AWindow->windowHandle()->isExposed(); });
+}
+
 void keepPicture(QWidget *AWindow, const char *AName)
 {
     const QPixmap picture = AWindow->grab();
@@ -460,14 +469,15 @@ TEST(SaveDialogX11, ShowsTheDialogAndTheQuestionWithNamedControls)
     writeBytes(tmp.path("Settings.zns"), "[General]");
     ASSERT_TRUE(InteractiveDialogsPossible());
     whenModalOpens(isFileDialog, [](QWidget *dialog) {
-        QTest::qWait(300);
         // A person can type the name at once.
-        EXPECT_EQ(QApplication::focusWidget(),
-                  dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        EXPECT_TRUE(shown(dialog));
+        testing::WaitUntil([name] { return QApplication::focusWidget() == name; });
+        EXPECT_EQ(QApplication::focusWidget(), name);
         expectNamedControls(dialog);
         keepPicture(dialog, "save-dialog.png");
         whenModalOpens(isQuestion, [](QWidget *question) {
-            QTest::qWait(300);
+            EXPECT_TRUE(shown(question));
             expectNamedControls(question);
             keepPicture(question, "save-dialog-overwrite.png");
             QTest::keyClick(question, Qt::Key_Escape);
@@ -479,7 +489,7 @@ TEST(SaveDialogX11, ShowsTheDialogAndTheQuestionWithNamedControls)
               kNulText);
 
     whenModalOpens(isQuestion, [](QWidget *question) {
-        QTest::qWait(300);
+        EXPECT_TRUE(shown(question));
         expectNamedControls(question);
         keepPicture(question, "overwrite-remember.png");
         QTest::keyClick(question, Qt::Key_Escape);

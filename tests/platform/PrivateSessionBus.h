@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../common/WaitUntil.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,13 +26,20 @@ public:
     PrivateSessionBus()
     {
         m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+        if (m_daemon.waitForStarted(kReadyTimeoutMs))
+            while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(kReadyTimeoutMs)) {
+            }
+        if (m_daemon.canReadLine())
             m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        else
+            std::cerr << "dbus-daemon gave no address: " << m_daemon.errorString().toStdString()
+                      << ", exit " << m_daemon.exitCode() << ", "
+                      << m_daemon.readAllStandardError().toStdString() << std::endl;
     }
     ~PrivateSessionBus()
     {
         m_daemon.kill();
-        m_daemon.waitForFinished(2000);
+        m_daemon.waitForFinished(kReadyTimeoutMs);
     }
     PrivateSessionBus(const PrivateSessionBus &) = delete;
     PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;

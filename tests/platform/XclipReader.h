@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../common/WaitUntil.h"
+
 #include <QEventLoop>
 #include <QProcess>
 #include <QStringList>
@@ -16,7 +18,7 @@ inline std::string readClipboardWithXclip(const std::string &format)
     QProcess xclip;
     QEventLoop loop;
     QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kReadyTimeoutMs, &loop, &QEventLoop::quit);
     xclip.start(QStringLiteral("xclip"),
                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
                  QStringLiteral("-t"), QString::fromStdString(format)});

@@ -2,14 +2,13 @@
 #include "platform/posix/PosixProcessLauncher.h"
 #include "platform/posix/PosixShellOpen.h"
 
+#include "../common/WaitUntil.h"
 #include "../docs/TempFolder.h"
 #include "LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 using namespace zarnic;
 using namespace zarnic::testing;
@@ -19,12 +18,7 @@ namespace {
 
 bool appears(const std::string &path)
 {
-    for (int i = 0; i < 300; ++i) {
-        if (fs::exists(path))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return WaitUntil([&] { return fs::exists(path); });
 }
 
 // ---- Process launcher ----
@@ -38,7 +32,7 @@ TEST(ProcessLauncher, StartsWithAnArgumentVectorAndNoShell)
     EXPECT_EQ(launcher.StartProcess({"cp", tmp.path("src"), odd}), "");
     ASSERT_TRUE(appears(odd));
     EXPECT_EQ(readBytes(odd), "data");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A shell would have run the substitution before the copy.
     EXPECT_FALSE(fs::exists(tmp.path("injected")));
     EXPECT_FALSE(fs::exists("injected"));
 }

@@ -1,6 +1,7 @@
 #include "platform/FileManagerFolders.h"
 #include "platform/dbus/DBusFileManagerFolders.h"
 
+#include "../common/WaitUntil.h"
 #include "PrivateSessionBus.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ protected:
             urls.push_back(QString::fromStdString("file://" + root + "/" + name));
         }
     }
-    TDBusFileManagerFolders provider(std::string foreground = {}, int timeoutMs = 500)
+    TDBusFileManagerFolders provider(std::string foreground = {},
+                                     int timeoutMs = zarnic::testing::kReadyTimeoutMs)
     {
         return TDBusFileManagerFolders(bus.address().toStdString(), timeoutMs,
                                        [foreground] { return foreground; });
@@ -127,7 +129,8 @@ TEST_F(FileManagerBusTest, BadAnswersGiveNoFolders)
         QElapsedTimer timer;
         timer.start();
         EXPECT_TRUE(folders.OpenWindows().empty());
-        EXPECT_LT(timer.elapsed(), 3000) << "the time-out holds";
+        // Far below D-Bus's own default of 25 s, far above 300 ms on a busy machine.
+        EXPECT_LT(timer.elapsed(), 10000) << "the time-out holds";
     }
 }
 

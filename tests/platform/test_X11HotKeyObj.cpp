@@ -1,16 +1,15 @@
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardLayout.h"
 
+#include "../common/WaitUntil.h"
+#include "../common/X11GrabProbe.h"
 #include "X11TestLock.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include <X11/XKBlib.h>
@@ -27,14 +26,10 @@ namespace {
 constexpr int32_t kModAlt = 1, kModCtrl = 2, kModShift = 4;
 constexpr int32_t kVkK = 'K', kVkF5 = 0x74, kVkF6 = 0x75, kVkF7 = 0x76;
 
-bool waitFor(const std::function<bool()> &done, int ms = 1500)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using zarnic::testing::WaitUntil;
+
+// For a press that must not arrive: long enough for one that would, on a busy machine as well.
+constexpr int32_t kNoPressMs = 1000;
 
 // A second client: types through XTest and holds grabs of its own.
 class OtherClient
@@ -89,14 +84,14 @@ TEST_F(X11HotKeyObjTest, PressReachesHandlerAlsoWithNumLockAndStopsAfterRemoval)
     EXPECT_EQ(obj.AddHotKey(kModCtrl | kModAlt, kVkK), id);
 
     other.type({XK_Control_L, XK_Alt_L, XK_k});
-    ASSERT_TRUE(waitFor([&] { return pressed.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return pressed.size() == 1; }));
     EXPECT_EQ(pressed[0], id);
 
     const bool numLockBefore = other.numLockOn();
     other.type({XK_Num_Lock});
     ASSERT_NE(other.numLockOn(), numLockBefore);
     other.type({XK_Control_L, XK_Alt_L, XK_k});
-    const bool seenWithNumLock = waitFor([&] { return pressed.size() == 2; });
+    const bool seenWithNumLock = WaitUntil([&] { return pressed.size() == 2; });
     other.type({XK_Num_Lock});
     EXPECT_TRUE(seenWithNumLock);
 
@@ -104,7 +99,7 @@ TEST_F(X11HotKeyObjTest, PressReachesHandlerAlsoWithNumLockAndStopsAfterRemoval)
     other.type({XK_Control_L, XK_k});
     obj.RemoveHotKey(kModCtrl | kModAlt, kVkK);
     other.type({XK_Control_L, XK_Alt_L, XK_k});
-    EXPECT_FALSE(waitFor([&] { return pressed.size() > 2; }, 400));
+    EXPECT_FALSE(WaitUntil([&] { return pressed.size() > 2; }, kNoPressMs));
     EXPECT_EQ(pressed, (std::vector<int32_t>{id, id}));
 }
 
@@ -113,7 +108,7 @@ TEST_F(X11HotKeyObjTest, FunctionKeysWork)
     const int32_t id = obj.AddHotKey(kModCtrl | kModShift, kVkF5);
     ASSERT_GE(id, 0);
     other.type({XK_Control_L, XK_Shift_L, XK_F5});
-    EXPECT_TRUE(waitFor([&] { return pressed.size() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return pressed.size() == 1; }));
 }
 
 // The server switches consoles on CTRL + ALT + F1..F12 and never reports those presses.
@@ -157,7 +152,7 @@ TEST_F(X11HotKeyObjTest, KeyWithoutKeycodeIsRefused)
     // VK 0x88 has no key on any layout; it must never become a grab of every key.
     EXPECT_EQ(obj.AddHotKey(kModCtrl, 0x88), -1);
     other.type({XK_Control_L, XK_a});
-    EXPECT_FALSE(waitFor([&] { return !pressed.empty(); }, 300));
+    EXPECT_FALSE(WaitUntil([&] { return !pressed.empty(); }, kNoPressMs));
 }
 
 class X11KeyboardLayoutTest : public ::testing::Test
@@ -169,7 +164,7 @@ protected:
     static int32_t keyAfterSwitch(TX11KeyboardLayout &layout, char32_t ch, int32_t expected)
     {
         int32_t key = layout.keyOfChar(ch);
-        waitFor([&] { return (key = layout.keyOfChar(ch)) == expected; });
+        WaitUntil([&] { return (key = layout.keyOfChar(ch)) == expected; });
         return key;
     }
 };
@@ -208,9 +203,11 @@ TEST_F(X11KeyboardLayoutTest, GrabFollowsKeymapChange)
     const int32_t id = obj.AddHotKey(kModCtrl, 'Z');
     ASSERT_GE(id, 0);
     ASSERT_EQ(std::system("setxkbmap de"), 0);
-    waitFor([] { return false; }, 300); // let the re-grab happen
-    other.type({XK_Control_L, XK_z});   // on the German map, Z sits where Y was
-    EXPECT_TRUE(waitFor([&] { return pressed.size() == 1; }));
+    // On the German map, Z sits where Y was; the grab moves there once the map change is seen.
+    zarnic::testing::X11GrabProbe grabs;
+    ASSERT_TRUE(WaitUntil([&] { return grabs.isHeld(kModCtrl, 'Z'); }));
+    other.type({XK_Control_L, XK_z});
+    EXPECT_TRUE(WaitUntil([&] { return pressed.size() == 1; }));
 }
 
 // A server that goes away must not take the program with it.
@@ -218,8 +215,8 @@ TEST(X11HotKeyObjServerLoss, LostConnectionOnlyEndsRegistration)
 {
     QProcess server;
     server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForStarted());
-    ASSERT_TRUE(server.waitForReadyRead(10000));
+    ASSERT_TRUE(server.waitForStarted(zarnic::testing::kReadyTimeoutMs));
+    ASSERT_TRUE(server.waitForReadyRead(zarnic::testing::kReadyTimeoutMs));
     const std::string display = ":" + server.readLine().trimmed().toStdString();
 
     TX11HotKeyObj obj(display);
@@ -227,7 +224,7 @@ TEST(X11HotKeyObjServerLoss, LostConnectionOnlyEndsRegistration)
     ASSERT_GE(obj.AddHotKey(kModCtrl, kVkK), 0);
     server.kill();
     server.waitForFinished();
-    waitFor([] { return false; }, 200);
+    // With the server's process ended, the next request of each finds the connection closed.
     EXPECT_EQ(obj.AddHotKey(kModCtrl, 'L'), -1);
     EXPECT_FALSE(obj.isAvailable());
     EXPECT_TRUE(obj.RemoveAllHotKeys());

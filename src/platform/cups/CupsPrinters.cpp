@@ -55,6 +55,13 @@ TStrArray TCupsPrinters::PrinterNames() const
     return names;
 }
 
+bool TCupsPrinters::ReadPrinterNames(TStrArray &Names) const
+{
+    Names = PrinterNames();
+    // An empty list is only an answer when the server gave it.
+    return !Names.empty() || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
 std::string TCupsPrinters::DefaultPrinterName() const
 {
     cups_dest_t *dests = nullptr;

@@ -12,6 +12,7 @@ public:
     bool PrintFileShell(const std::string &FileName) override;
     bool PrintFileToShell(const std::string &FileName, const std::string &Printer) override;
     TStrArray PrinterNames() const override;
+    bool ReadPrinterNames(TStrArray &Names) const override;
     std::string DefaultPrinterName() const override;
 };
 

@@ -1,7 +1,15 @@
 #include "platform/x11/X11Windows.h"
 
+#include <utility>
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -40,7 +48,49 @@ bool hasWindowManager(Display *display)
            check != 0;
 }
 
+class DestroyWatch final : public QAbstractNativeEventFilter
+{
+public:
+    DestroyWatch(QWidget &window, std::function<void()> onDestroyed)
+        : m_window(&window), m_onDestroyed(std::move(onDestroyed))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~DestroyWatch() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t" || !m_window || !m_onDestroyed)
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto *destroyed = static_cast<const xcb_destroy_notify_event_t *>(message);
+        if (destroyed->window != static_cast<xcb_window_t>(m_window->internalWinId()))
+            return false;
+        // Not from inside Qt's event dispatch: the handler may close and free the window.
+        QTimer::singleShot(0, m_window.data(), std::exchange(m_onDestroyed, nullptr));
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    std::function<void()> m_onDestroyed;
+};
+
 } // namespace
+
+std::shared_ptr<void> watchNativeWindowDestroyed(QWidget &Window,
+                                                 std::function<void()> OnDestroyed)
+{
+    if (!qtDisplay())
+        return {};
+    return std::make_shared<DestroyWatch>(Window, std::move(OnDestroyed));
+}
 
 bool activateWindowWithTime(QWidget &Window, uint32_t Time)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -16,5 +18,11 @@ bool activateWindowWithTime(QWidget &Window, uint32_t Time);
 // Decimal id of the window that has the keyboard focus (the window manager's active window,
 // or the focus window without one); "" when unknown or not on X11.
 std::string focusedWindowID();
+
+// Calls OnDestroyed (later, from the event loop) when another program destroys Window's
+// native window, which leaves Qt believing the window is still shown. The watch ends when the
+// returned object is freed; outside X11 it watches nothing.
+std::shared_ptr<void> watchNativeWindowDestroyed(QWidget &Window,
+                                                 std::function<void()> OnDestroyed);
 
 } // namespace zarnic::x11

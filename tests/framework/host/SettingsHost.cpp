@@ -2,9 +2,10 @@
 // group. It prints what it read and whether its window shows, and closes itself.
 //
 // Environment: HOST_GEOMETRY "left,top,width,height" moves and resizes the window before it
-// closes; HOST_CLOSE_AFTER_MS (default 400) how long the window stays open.
+// closes.
 
 #include "framework/QORProgObj.h"
+#include "platform/EventLoopWait.h"
 
 #include <iostream>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
+#include <QWindow>
 
 using namespace zarnic;
 
@@ -90,17 +92,24 @@ int main(int argc, char **argv)
     if (prog.ShowMainForm)
         window.show();
 
-    const int closeAfter = qEnvironmentVariableIsSet("HOST_CLOSE_AFTER_MS")
-                               ? qEnvironmentVariableIntValue("HOST_CLOSE_AFTER_MS")
-                               : 400;
-    QTimer::singleShot(closeAfter / 2, &window, [&window] {
+    // Once the window is on the screen (a busy machine may take seconds), so that the server's
+    // notes of the first placement are in.
+    constexpr int32_t kPatienceMs = 30000;
+    QTimer::singleShot(0, &app, [&] {
+        if (window.isVisible())
+            WaitKeepingEventsAlive(
+                [&] { return window.windowHandle() && window.windowHandle()->isExposed(); },
+                kPatienceMs);
         const QStringList parts = qEnvironmentVariable("HOST_GEOMETRY").split(',');
         if (parts.size() == 4) {
-            window.move(parts[0].toInt(), parts[1].toInt());
-            window.resize(parts[2].toInt(), parts[3].toInt());
+            const QRect wanted(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(),
+                               parts[3].toInt());
+            window.move(wanted.topLeft());
+            window.resize(wanted.size());
+            WaitKeepingEventsAlive(
+                [&] { return window.pos() == wanted.topLeft() && window.size() == wanted.size(); },
+                kPatienceMs);
         }
-    });
-    QTimer::singleShot(closeAfter, &app, [&] {
         std::cout << "visible=" << window.isVisible() << std::endl;
         printGeometry(window);
         window.close();

@@ -1,0 +1,816 @@
+#include "app/u_dialog_check.h"
+
+#include "app/u_modaldialogs_Internal.h"
+#include "app/u_prog.h"
+#include "controls/VirtualListView.h"
+#include "engine/QRLHotKeyActionsSpr.h"
+#include "engine/StorageFolders.h"
+#include "framework/QRLRunTimeDialogs.h"
+#include "platform/Printers.h"
+#include "platform/QtText.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zarnic {
+
+using dialogs::txt;
+using QRLHotKeyActions::THotKeyActionParamLayout;
+using QRLHotKeyActions::THotKeyActionsObj;
+
+namespace {
+
+constexpr int32_t kTypePrint = 6;
+constexpr std::string_view kSeparator = " > ";
+const char *const kDefaultPrinter = "%DEFAULT_PRINTER%";
+const char *const kOK = "OK";
+constexpr int32_t kErrorColumn = 5;
+
+const char *const kFolderPlaceholders[] = {"%DIROFLASTFILE%", "%LASTDIR%",   "%DIROFFORELASTFILE%",
+                                           "%FORELASTDIR%",   "%TARGETDIR%", "%TARGETDIR_DIRS%"};
+const char *const kFilePlaceholders[] = {"%LASTFILE%", "%FORELASTFILE%", "%TARGETDIR_FILES%"};
+
+bool isOneOf(const std::string &entry, const auto &list)
+{
+    return std::any_of(std::begin(list), std::end(list),
+                       [&](const char *name) { return entry == name; });
+}
+
+// The parts of a parameter as its layout names them, each trimmed.
+TStrArray paramParts(const std::string &param, int32_t partCount)
+{
+    if (partCount <= 1)
+        return {param};
+    const size_t first = param.find(kSeparator);
+    if (first == std::string::npos)
+        return {TrimControlAndSpace(param)};
+    const std::string head = TrimControlAndSpace(param.substr(0, first));
+    const size_t rest = first + kSeparator.size();
+    if (partCount == 2)
+        return {head, TrimControlAndSpace(param.substr(rest))};
+    const size_t second = param.find(kSeparator, first + 1);
+    if (second == std::string::npos)
+        return {head, TrimControlAndSpace(param.substr(rest))};
+    const std::string middle =
+        second > rest ? TrimControlAndSpace(param.substr(rest, second - rest)) : std::string();
+    return {head, middle, TrimControlAndSpace(param.substr(second + kSeparator.size()))};
+}
+
+int32_t partKind(const THotKeyActionParamLayout &layout, size_t part)
+{
+    return part == 0 ? layout.PartKind1 : part == 1 ? layout.PartKind2 : layout.PartKind3;
+}
+
+bool entryExists(const TFileTypeRec &entry)
+{
+    if (isOneOf(entry.Entry, kFolderPlaceholders))
+        return true;
+    if (entry.Kind == 3 && isOneOf(entry.Entry, kFilePlaceholders))
+        return true;
+    if (IsExistingDirectory(entry.Entry))
+        return true;
+    std::error_code error;
+    return entry.Kind == 3 && std::filesystem::exists(entry.Entry, error);
+}
+
+std::string pathErrorText(const TFileTypeRec &entry)
+{
+    if (entry.Kind == 2)
+        return txt(186);
+    const size_t slash = entry.Entry.find_last_of('/');
+    const std::string name =
+        slash == std::string::npos ? entry.Entry : entry.Entry.substr(slash + 1);
+    return name.find('.') == std::string::npos ? txt(186) : txt(164);
+}
+
+TCheckRow rowOf(const TCheckItem &item, const std::string &path, const std::string &result,
+                bool isError)
+{
+    TCheckRow row;
+    row.HotKeyIndex = item.HotKeyIndex;
+    row.ActionListIndex = item.ActionListIndex;
+    row.Cells = {item.HotKey, item.ActionList, item.Action, item.Param, path, result};
+    row.IsError = isError;
+    return row;
+}
+
+} // namespace
+
+TFileTypeArray CollectPathEntries(const THotKeyActionParamLayout &Layout, const std::string &Param)
+{
+    TFileTypeArray entries;
+    const TStrArray parts = paramParts(Param, Layout.PartCount);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const int32_t kind = partKind(Layout, p);
+        if (kind != 2 && kind != 3)
+            continue;
+        TStrArray pieces;
+        ExplodeByChar(pieces, '|', parts[p]);
+        // Entries are trimmed as the executor trims them, so "a | b" finds both.
+        for (const std::string &piece : pieces)
+            entries.push_back({TrimControlAndSpace(piece), kind});
+    }
+    return entries;
+}
+
+void nameComboBox(QComboBox *ABox, const std::string &AName)
+{
+    ABox->setAccessibleName(toQString(AName));
+    if (ABox->lineEdit())
+        ABox->lineEdit()->setAccessibleName(toQString(AName));
+}
+
+void fillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, bool AKeepSelection)
+{
+    const QSignalBlocker blocker(ABox);
+    ABox->clear();
+    ABox->addItem(toQString(txt(244)));
+    for (const std::string &name : APrinters)
+        ABox->addItem(toQString(name));
+    ABox->setCurrentIndex(AKeepSelection ? -1 : 0);
+}
+
+std::string printerOfBoxText(const std::string &AText)
+{
+    return AText == txt(244) ? std::string(kDefaultPrinter) : AText;
+}
+
+std::string changedActionsMessage(int32_t ACount)
+{
+    return ACount == 1 ? txt(1183) : ReplaceAll(txt(1182), "<X>", std::to_string(ACount));
+}
+
+void storeListRows(TVirtualListView &AList, const std::string &AFileName, bool &AFailureShown,
+                   const TCheckMessageBox &ABox)
+{
+    if (AList.GetItemCount() == 0) {
+        std::error_code error;
+        std::filesystem::remove(AFileName, error);
+        return;
+    }
+    programDataFolder(true);
+    if (AList.SaveToFile(AFileName, false, false)) {
+        AFailureShown = false;
+        return;
+    }
+    // Once, not at every change while the folder stays unwritable.
+    if (!AFailureShown && ABox) {
+        AFailureShown = true;
+        ABox(true, txt(161), txt(175) + "\r\n" + AFileName);
+    }
+}
+
+std::vector<TCheckItem> CollectCheckItems(const THotKeyActionsObj &Engine, int32_t HotKeyIndex,
+                                          int32_t ActionListIndex)
+{
+    std::vector<TCheckItem> items;
+    if (HotKeyIndex != -1 && !Engine.IsValidHotKeyIndex(HotKeyIndex))
+        return items;
+    TIntArray lists;
+    if (ActionListIndex != -1) {
+        Engine.GetChildActionLists(HotKeyIndex, ActionListIndex, true, false, lists);
+        if (lists.empty())
+            return items;
+    }
+    const int32_t first = HotKeyIndex == -1 ? 0 : HotKeyIndex;
+    const int32_t last = HotKeyIndex == -1 ? Engine.Count() - 1 : HotKeyIndex;
+    for (int32_t h = first; h <= last; ++h) {
+        const auto &hotKey = Engine.HotKeys[static_cast<size_t>(h)];
+        TIntArray inScope = lists;
+        if (ActionListIndex == -1)
+            for (int32_t l = 0; l < static_cast<int32_t>(hotKey.ActionLists.size()); ++l)
+                inScope.push_back(l);
+        for (int32_t l : inScope) {
+            const auto &list = hotKey.ActionLists[static_cast<size_t>(l)];
+            for (const auto &action : list.Actions) {
+                TCheckItem item;
+                item.HotKeyIndex = h;
+                item.ActionListIndex = l;
+                item.HotKey = hotKey.Name;
+                item.ActionList = list.Name;
+                item.Action = Engine.GetActionDescription(action.ActionType);
+                item.Param = action.Param;
+                item.SyntaxOK = Engine.CheckActionSyntax(action.ActionType, action.Param);
+                const THotKeyActionParamLayout layout =
+                    Engine.GetActionParamLayout(action.ActionType);
+                item.CheckPaths = layout.CheckPaths;
+                if (item.SyntaxOK && layout.CheckPaths)
+                    item.Paths = CollectPathEntries(layout, action.Param);
+                if (action.ActionType == kTypePrint) {
+                    const size_t at = action.Param.find(kSeparator);
+                    if (at != std::string::npos)
+                        item.Printer = TrimControlAndSpace(action.Param.substr(at + 3));
+                }
+                items.push_back(std::move(item));
+            }
+        }
+    }
+    return items;
+}
+
+TCheckResult EvaluateCheckItems(const std::vector<TCheckItem> &Items, const TCheckKinds &Kinds,
+                                const TStrArray &Printers, bool PrintersKnown,
+                                std::atomic<size_t> *Done)
+{
+    TCheckResult result;
+    const std::string syntaxError = "Syntax Error", printerError = txt(1045);
+    for (const TCheckItem &item : Items) {
+        if (!item.SyntaxOK) {
+            if (Kinds.Syntax) {
+                result.Rows.push_back(rowOf(item, "", syntaxError, true));
+                ++result.ErrorCount;
+            }
+        } else if (!item.CheckPaths) {
+            result.Rows.push_back(rowOf(item, "", kOK, false));
+        } else if (Kinds.Paths) {
+            for (const TFileTypeRec &entry : item.Paths) {
+                const bool ok = entryExists(entry);
+                result.Rows.push_back(
+                    rowOf(item, entry.Entry, ok ? kOK : pathErrorText(entry), !ok));
+                result.ErrorCount += ok ? 0 : 1;
+            }
+        }
+        if (Kinds.Printers && !item.Printer.empty() && item.Printer != kDefaultPrinter) {
+            if (!PrintersKnown) {
+                result.PrintersUnknown = true;
+            } else if (std::find(Printers.begin(), Printers.end(), item.Printer) ==
+                       Printers.end()) {
+                result.Rows.push_back(rowOf(item, item.Printer, printerError, true));
+                ++result.ErrorCount;
+                if (std::find(result.MissingPrinters.begin(), result.MissingPrinters.end(),
+                              item.Printer) == result.MissingPrinters.end())
+                    result.MissingPrinters.push_back(item.Printer);
+            }
+        }
+        if (Done)
+            ++*Done;
+    }
+    std::sort(result.MissingPrinters.begin(), result.MissingPrinters.end());
+    return result;
+}
+
+// ---- The window ----
+
+Tdialog_check::Tdialog_check(Tprog &AProg, TPrinters *APrinters)
+    : QDialog(nullptr), m_prog(AProg), m_printers(APrinters)
+{
+    buildWindow();
+    FormCreate();
+    RefreshTexts();
+}
+
+Tdialog_check::~Tdialog_check() = default;
+
+void Tdialog_check::buildWindow()
+{
+    setObjectName("dialog_check");
+    // A window of its own with a task-bar button, not a child of the main window.
+    setWindowFlags(Qt::Window);
+    setModal(false);
+    setMinimumSize(400, 550);
+    resize(1100, 650);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *body = new QHBoxLayout;
+    body->addWidget(buildMainArea(), 1);
+    body->addWidget(buildSidebar());
+    outer->addLayout(body, 1);
+
+    pa_bottom = new QWidget(this);
+    pa_bottom->setObjectName("pa_bottom");
+    auto *bottom = new QHBoxLayout(pa_bottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bt_check = new QPushButton(pa_bottom);
+    bt_check->setObjectName("bt_check");
+    bt_check->setDefault(true);
+    bt_close = new QPushButton(pa_bottom);
+    bt_close->setObjectName("bt_close");
+    bottom->addWidget(bt_check);
+    bottom->addStretch(1);
+    bottom->addWidget(bt_close);
+    outer->addWidget(pa_bottom);
+
+    connect(bt_check, &QPushButton::clicked, this, [this] { CheckActions(); });
+    connect(bt_close, &QPushButton::clicked, this, &QDialog::close);
+    connect(bt_replace, &QPushButton::clicked, this, [this] { Replace(0); });
+    connect(bt_replace_printers, &QPushButton::clicked, this, [this] { Replace(1); });
+    for (QCheckBox *box : {cb_filter_show_errors, cb_filter_show_errorfree})
+        connect(box, &QCheckBox::toggled, this, [this] { RefreshFilter(); });
+    for (QCheckBox *box :
+         {cb_filter_show_syntax_errors, cb_filter_show_path_errors, cb_filter_show_printer_errors})
+        connect(box, &QCheckBox::toggled, this, [this] { ComboBoxFilterTypeChangeProc(); });
+
+    setTabOrder(lv_errors, lv_history);
+    setTabOrder(lv_history, cb_filter_show_errors);
+    setTabOrder(cb_filter_show_errors, cb_filter_show_errorfree);
+    setTabOrder(cb_filter_show_errorfree, cb_filter_show_syntax_errors);
+    setTabOrder(cb_filter_show_syntax_errors, cb_filter_show_path_errors);
+    setTabOrder(cb_filter_show_path_errors, cb_filter_show_printer_errors);
+    setTabOrder(cb_filter_show_printer_errors, ed_search);
+    setTabOrder(ed_search, ed_replace);
+    setTabOrder(ed_replace, bt_replace);
+    setTabOrder(bt_replace, cb_printers_search);
+    setTabOrder(cb_printers_search, cb_printers_replace);
+    setTabOrder(cb_printers_replace, bt_replace_printers);
+    setTabOrder(bt_replace_printers, bt_check);
+    setTabOrder(bt_check, bt_close);
+}
+
+QWidget *Tdialog_check::buildMainArea()
+{
+    auto *area = new QWidget(this);
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    la_top = new QLabel(area);
+    la_top->setObjectName("la_top");
+    QFont bold = la_top->font();
+    bold.setBold(true);
+    la_top->setFont(bold);
+    layout->addWidget(la_top);
+
+    splitter = new QSplitter(Qt::Vertical, area);
+    splitter->setObjectName("splitter");
+    lv_errors = new TVirtualListView(splitter);
+    lv_errors->setObjectName("lv_errors");
+    lv_errors->SetShowIcons(false);
+    lv_errors->SetAllowDelKey(false);
+    lv_errors->SetAllowItemRearranging(false);
+    lv_errors->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lv_errors, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pm_errorsPopup(pos); });
+
+    auto *historyArea = new QWidget(splitter);
+    auto *historyLayout = new QVBoxLayout(historyArea);
+    historyLayout->setContentsMargins(0, 0, 0, 0);
+    la_history = new QLabel(historyArea);
+    la_history->setObjectName("la_history");
+    lv_history = new TVirtualListView(historyArea);
+    lv_history->setObjectName("lv_history");
+    lv_history->SetShowIcons(false);
+    lv_history->SetAllowItemRearranging(false);
+    lv_history->SetMultiSelect(true);
+    lv_history->setContextMenuPolicy(Qt::CustomContextMenu);
+    la_history->setBuddy(lv_history);
+    historyLayout->addWidget(la_history);
+    historyLayout->addWidget(lv_history, 1);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+    la_top->setBuddy(lv_errors);
+
+    la_status = new QLabel(area);
+    la_status->setObjectName("la_status");
+    la_status->hide();
+    layout->addWidget(la_status);
+
+    pm_errors = new QMenu(this);
+    pm_errors_showinmainwindow = pm_errors->addAction(QString());
+    connect(pm_errors_showinmainwindow, &QAction::triggered, this,
+            [this] { pm_errors_showinmainwindowClick(); });
+    pm_history = new QMenu(this);
+    pm_history_remove_all = pm_history->addAction(QString());
+    pm_history_remove_selected = pm_history->addAction(QString());
+    connect(pm_history_remove_all, &QAction::triggered, this,
+            [this] { lv_history->DeleteAllItems(); });
+    connect(pm_history_remove_selected, &QAction::triggered, this,
+            [this] { lv_history->DeleteSelectedItems(); });
+    connect(lv_history, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pm_historyPopup(pos); });
+    lv_history->OnDeletionDone = [this](QObject *) { SaveHistory(); };
+    lv_history->OnSelectVirtualListItem = [this](QObject *, int32_t ARow, bool ASelected,
+                                                 int32_t AIndex, int32_t) {
+        lv_historySelectVirtualListItem(ARow, ASelected, AIndex);
+    };
+    return area;
+}
+
+QWidget *Tdialog_check::buildSidebar()
+{
+    pa_sidebar = new QWidget(this);
+    pa_sidebar->setObjectName("pa_sidebar");
+    pa_sidebar->setFixedWidth(240);
+    auto *layout = new QVBoxLayout(pa_sidebar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto boldLabel = [this](const char *name) {
+        auto *label = new QLabel(pa_sidebar);
+        label->setObjectName(name);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        return label;
+    };
+    const auto checkBox = [this](const char *name, bool on) {
+        auto *box = new QCheckBox(pa_sidebar);
+        box->setObjectName(name);
+        box->setChecked(on);
+        return box;
+    };
+    const auto label = [this](const char *name, QWidget *buddy) {
+        auto *l = new QLabel(pa_sidebar);
+        l->setObjectName(name);
+        l->setBuddy(buddy);
+        return l;
+    };
+    const auto button = [this](const char *name) {
+        auto *b = new QPushButton(pa_sidebar);
+        b->setObjectName(name);
+        return b;
+    };
+    const auto printerBox = [this](const char *name) {
+        auto *box = new QComboBox(pa_sidebar);
+        box->setObjectName(name);
+        box->setMaxVisibleItems(10);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        return box;
+    };
+
+    la_filter = boldLabel("la_filter");
+    cb_filter_show_errors = checkBox("cb_filter_show_errors", true);
+    cb_filter_show_errorfree = checkBox("cb_filter_show_errorfree", false);
+    cb_filter_show_syntax_errors = checkBox("cb_filter_show_syntax_errors", true);
+    cb_filter_show_path_errors = checkBox("cb_filter_show_path_errors", true);
+    cb_filter_show_printer_errors = checkBox("cb_filter_show_printer_errors", true);
+    la_searchandreplace = boldLabel("la_searchandreplace");
+    ed_search = new QLineEdit(pa_sidebar);
+    ed_search->setObjectName("ed_search");
+    la_searchfor = label("la_searchfor", ed_search);
+    ed_replace = new QLineEdit(pa_sidebar);
+    ed_replace->setObjectName("ed_replace");
+    la_replaceby = label("la_replaceby", ed_replace);
+    bt_replace = button("bt_replace");
+    la_replace_printers = boldLabel("la_replace_printers");
+    cb_printers_search = printerBox("cb_printers_search");
+    la_printers_search = label("la_printers_search", cb_printers_search);
+    cb_printers_replace = printerBox("cb_printers_replace");
+    la_printers_replace = label("la_printers_replace", cb_printers_replace);
+    bt_replace_printers = button("bt_replace_printers");
+
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             la_filter, cb_filter_show_errors, cb_filter_show_errorfree,
+             cb_filter_show_syntax_errors, cb_filter_show_path_errors,
+             cb_filter_show_printer_errors})
+        layout->addWidget(w);
+    layout->addSpacing(16);
+    for (QWidget *w : std::initializer_list<QWidget *>{la_searchandreplace, la_searchfor, ed_search,
+                                                       la_replaceby, ed_replace, bt_replace})
+        layout->addWidget(w);
+    layout->addSpacing(16);
+    for (QWidget *w : std::initializer_list<QWidget *>{la_replace_printers, la_printers_search,
+                                                       cb_printers_search, la_printers_replace,
+                                                       cb_printers_replace, bt_replace_printers})
+        layout->addWidget(w);
+    layout->addStretch(1);
+    return pa_sidebar;
+}
+
+void Tdialog_check::FormCreate()
+{
+    ErrorCount = 0;
+    const int32_t widths[] = {100, 140, 180, 180, 180, 180};
+    const char *captions[] = {"HotKey", "ActionList", "Action", "Value", "File", "Error"};
+    for (int32_t c = 0; c < 6; ++c)
+        lv_errors->AddColumn(vlvColCustomStr, c, captions[c], widths[c], c);
+    const int32_t historyWidths[] = {150, 250, 200, 200};
+    const char *historyCaptions[] = {"Date", "HotKey / List", "Search", "Replace"};
+    for (int32_t c = 0; c < 4; ++c)
+        lv_history->AddColumn(vlvColCustomStr, c, historyCaptions[c], historyWidths[c], c);
+    lv_history->AddColumn(vlvColCustomInt, 0, "Changes", 120, 4, taRightJustify);
+    CheckKindsLive = true;
+    messageBox = [this](bool AError, const std::string &ACaption, const std::string &AText) {
+        (void)AError;
+        MessageDialog(ACaption, AText, "OK");
+        (void)this;
+    };
+}
+
+void Tdialog_check::RefreshTexts()
+{
+    int32_t caption = 985;
+    ScopeText = txt(1185);
+    const auto &engine = m_prog.HotKeyActions();
+    if (ScopeKind != 0 && engine.IsValidHotKeyIndex(ScopeHotKeyIndex)) {
+        const auto &hotKey = engine.HotKeys[static_cast<size_t>(ScopeHotKeyIndex)];
+        caption = 984;
+        ScopeText = hotKey.Name;
+        if (ScopeKind == 2 &&
+            engine.IsValidActionListIndex(ScopeHotKeyIndex, ScopeActionListIndex)) {
+            caption = 986;
+            ScopeText += " > " + hotKey.ActionLists[static_cast<size_t>(ScopeActionListIndex)].Name;
+        }
+    }
+    setWindowTitle(toQString(txt(caption)));
+
+    const std::string captions[] = {
+        txt(975), txt(729), txt(726), txt(383), txt(10) + " / " + txt(263) + " / " + txt(243),
+        txt(8)};
+    for (int32_t c = 0; c < 6; ++c)
+        lv_errors->SetColumnCaption(vlvColCustomStr, c, captions[c]);
+    pm_errors_showinmainwindow->setText(toQString(txt(1184)));
+    la_history->setText(toQString(txt(26)));
+    const std::string historyCaptions[] = {txt(120), txt(975) + " / " + txt(729), txt(85), txt(86)};
+    for (int32_t c = 0; c < 4; ++c)
+        lv_history->SetColumnCaption(vlvColCustomStr, c, historyCaptions[c]);
+    lv_history->SetColumnCaption(vlvColCustomInt, 0, txt(69));
+    pm_history_remove_all->setText(toQString(txt(54)));
+    pm_history_remove_selected->setText(toQString(txt(56)));
+
+    const std::pair<QWidget *, std::string> texts[] = {{la_filter, txt(96)},
+                                                       {cb_filter_show_errorfree, txt(1181)},
+                                                       {cb_filter_show_errors, txt(1180)},
+                                                       {cb_filter_show_syntax_errors, txt(1188)},
+                                                       {cb_filter_show_path_errors, txt(1189)},
+                                                       {cb_filter_show_printer_errors, txt(1190)},
+                                                       {la_searchandreplace, txt(103)},
+                                                       {la_searchfor, txt(87) + ":"},
+                                                       {la_printers_search, txt(87) + ":"},
+                                                       {la_replaceby, txt(88) + ":"},
+                                                       {la_printers_replace, txt(88) + ":"},
+                                                       {bt_replace, txt(86)},
+                                                       {bt_replace_printers, txt(86)},
+                                                       {la_replace_printers, txt(1187)},
+                                                       {bt_check, txt(377)},
+                                                       {bt_close, txt(235)}};
+    for (const auto &[widget, text] : texts) {
+        if (auto *l = qobject_cast<QLabel *>(widget))
+            l->setText(toQString(text));
+        else if (auto *b = qobject_cast<QAbstractButton *>(widget))
+            b->setText(toQString(text));
+    }
+    lv_errors->setAccessibleName(toQString(txt(8)));
+    lv_history->setAccessibleName(toQString(txt(26)));
+    // An editable box would otherwise be read out by its text, and both groups say "Search for".
+    nameComboBox(cb_printers_search, txt(1187) + ": " + txt(87));
+    nameComboBox(cb_printers_replace, txt(1187) + ": " + txt(88));
+    RefreshReplaceFilterComboBoxes(true, true, false, false);
+}
+
+TStrArray Tdialog_check::installedPrinters(bool &AKnown) const
+{
+    TStrArray names;
+    AKnown = m_printers ? m_printers->ReadPrinterNames(names) : true;
+    return names;
+}
+
+void Tdialog_check::RefreshReplaceFilterComboBoxes(bool Search, bool Replace,
+                                                   bool KeepSearchSelection,
+                                                   bool KeepReplaceSelection)
+{
+    bool known = true;
+    const TStrArray printers = installedPrinters(known);
+    if (Search)
+        fillPrinterComboBox(cb_printers_search, printers, KeepSearchSelection);
+    if (Replace)
+        fillPrinterComboBox(cb_printers_replace, printers, KeepReplaceSelection);
+}
+
+void Tdialog_check::SetScope(int32_t HotKeyIndex, int32_t ActionListIndex)
+{
+    ScopeHotKeyIndex = HotKeyIndex;
+    ScopeActionListIndex = ActionListIndex;
+    ScopeKind = HotKeyIndex == -1 ? 0 : ActionListIndex == -1 ? 1 : 2;
+    RefreshTexts();
+}
+
+void Tdialog_check::SetCheckKinds(bool Syntax, bool Paths, bool Printers)
+{
+    CheckKindsLive = false;
+    cb_filter_show_syntax_errors->setChecked(Syntax);
+    cb_filter_show_path_errors->setChecked(Paths);
+    cb_filter_show_printer_errors->setChecked(Printers);
+    CheckKindsLive = true;
+}
+
+void Tdialog_check::RunCheck(int32_t HotKeyIndex, int32_t ActionListIndex)
+{
+    SetScope(HotKeyIndex, ActionListIndex);
+    CheckActions();
+    LoadHistory();
+}
+
+void Tdialog_check::ComboBoxFilterTypeChangeProc()
+{
+    if (CheckKindsLive)
+        CheckActions();
+}
+
+TCheckResult Tdialog_check::runEvaluation(const std::vector<TCheckItem> &AItems,
+                                          const TCheckKinds &AKinds, const TStrArray &APrinters,
+                                          bool APrintersKnown)
+{
+    // Paths on slow or absent mounts can take long: the file-system work runs on a worker
+    // while the window keeps answering and shows how far it got.
+    std::atomic<size_t> done{0};
+    std::atomic<bool> finished{false};
+    TCheckResult result;
+    QEventLoop loop;
+    std::thread worker([&] {
+        result = EvaluateCheckItems(AItems, AKinds, APrinters, APrintersKnown, &done);
+        finished = true;
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    QTimer progress;
+    connect(&progress, &QTimer::timeout, this, [&] {
+        la_status->setText(toQString(txt(377) + ": " + std::to_string(done.load()) + " / " +
+                                     std::to_string(AItems.size())));
+        la_status->show();
+    });
+    progress.start(100);
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    return result;
+}
+
+void Tdialog_check::CheckActions()
+{
+    if (m_checking)
+        return;
+    m_checking = true;
+    const TCheckKinds kinds{cb_filter_show_syntax_errors->isChecked(),
+                            cb_filter_show_path_errors->isChecked(),
+                            cb_filter_show_printer_errors->isChecked()};
+    const std::vector<TCheckItem> items =
+        CollectCheckItems(m_prog.HotKeyActions(), ScopeHotKeyIndex, ScopeActionListIndex);
+    RefreshReplaceFilterComboBoxes(true, false, true, false);
+    bool printersKnown = true;
+    TStrArray printers;
+    if (kinds.Printers && std::any_of(items.begin(), items.end(), [](const TCheckItem &i) {
+            return !i.Printer.empty() && i.Printer != kDefaultPrinter;
+        }))
+        printers = installedPrinters(printersKnown);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pa_sidebar->setEnabled(false);
+    pa_bottom->setEnabled(false);
+    const TCheckResult result = runEvaluation(items, kinds, printers, printersKnown);
+    pa_sidebar->setEnabled(true);
+    pa_bottom->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+
+    fillErrorRows(result);
+    la_status->setText(result.PrintersUnknown
+                           ? QStringLiteral("The print system did not answer; printers were not "
+                                            "checked.")
+                           : QString());
+    la_status->setVisible(!la_status->text().isEmpty());
+    const QSignalBlocker blocker(cb_printers_search);
+    for (const std::string &name : result.MissingPrinters)
+        cb_printers_search->addItem(toQString(name));
+    RefreshFilter();
+    m_checking = false;
+}
+
+void Tdialog_check::fillErrorRows(const TCheckResult &AResult)
+{
+    lv_errors->BeginUpdate();
+    lv_errors->DeleteAllItems();
+    for (const TCheckRow &row : AResult.Rows)
+        lv_errors->AddItemWithData(row.ActionListIndex, row.HotKeyIndex, row.Cells, {}, false);
+    lv_errors->EndUpdate();
+    ErrorCount = AResult.ErrorCount;
+    la_top->setText(toQString(ScopeText + " (" + std::to_string(ErrorCount) + " " +
+                              (ErrorCount == 1 ? txt(8) : txt(9)) + ")"));
+    lv_errors->setAccessibleName(la_top->text());
+}
+
+void Tdialog_check::RefreshFilter()
+{
+    const bool errors = cb_filter_show_errors->isChecked();
+    const bool errorFree = cb_filter_show_errorfree->isChecked();
+    if (errors && errorFree) {
+        lv_errors->ClearFilters();
+        lv_errors->SetFilterOn(false);
+        return;
+    }
+    lv_errors->BeginFilterUpdate();
+    lv_errors->ClearFilters();
+    lv_errors->SetFilterOn(true);
+    if (errorFree)
+        lv_errors->AddTextFilter(vlvColCustomStr, kErrorColumn, kOK, 0);
+    else if (errors)
+        lv_errors->AddTextFilter(vlvColCustomStr, kErrorColumn, kOK, 1);
+    else
+        lv_errors->AddTextFilter(vlvColCustomStr, kErrorColumn, "X", 0);
+    lv_errors->EndFilterUpdate();
+}
+
+void Tdialog_check::showBox(bool AError, const std::string &ACaption, const std::string &AText)
+{
+    if (messageBox)
+        messageBox(AError, ACaption, AText);
+}
+
+void Tdialog_check::Replace(int32_t Kind)
+{
+    std::string search, replacement;
+    if (Kind == 0) {
+        search = fromQString(ed_search->text());
+        replacement = fromQString(ed_replace->text());
+    } else {
+        search = printerOfBoxText(fromQString(cb_printers_search->currentText()));
+        replacement = printerOfBoxText(fromQString(cb_printers_replace->currentText()));
+    }
+    if (search.empty())
+        return showBox(true, txt(8), txt(106));
+    if (search == replacement)
+        return showBox(true, txt(8), txt(107));
+    const int32_t count = m_prog.HotKeyActions().ReplaceInActions(
+        ScopeHotKeyIndex, ScopeActionListIndex, search, replacement, true, Kind);
+    CheckActions();
+    m_prog.FillActionList();
+    showBox(false, txt(162), changedActionsMessage(count));
+    addHistoryRow(
+        fromQString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
+        ScopeText, search, replacement, count);
+    SaveHistory();
+}
+
+void Tdialog_check::addHistoryRow(const std::string &ADate, const std::string &AScope,
+                                  const std::string &ASearch, const std::string &AReplace,
+                                  int32_t ACount)
+{
+    lv_history->AddItem(lv_history->GetFreeID(0), true, {ADate, AScope, ASearch, AReplace},
+                        {ACount});
+}
+
+void Tdialog_check::AddHistory(const QRLHotKeyActions::THotKeyActionsReplaceResultArr &Results)
+{
+    if (Results.empty())
+        return;
+    LoadHistory();
+    // Inserted at the top one after another, so the last result ends up first.
+    for (const auto &result : Results)
+        addHistoryRow(StampToDisplayText(DateTimeToStamp(result.Time)), txt(1185), result.Search,
+                      result.Replace, result.Count);
+    SaveHistory();
+}
+
+std::string Tdialog_check::HistoryFileName() const
+{
+    return programDataFolder(false) + "action_replacements.csv";
+}
+
+void Tdialog_check::LoadHistory()
+{
+    lv_history->LoadFromFile(HistoryFileName(), false, false, true);
+}
+
+void Tdialog_check::SaveHistory()
+{
+    storeListRows(*lv_history, HistoryFileName(), m_writeErrorShown, messageBox);
+}
+
+void Tdialog_check::pm_errorsPopup(const QPoint &APos)
+{
+    if (lv_errors->selectionModel()->selectedRows().size() != 1)
+        return;
+    pm_errors->exec(lv_errors->viewport()->mapToGlobal(APos));
+}
+
+void Tdialog_check::pm_errors_showinmainwindowClick()
+{
+    const int32_t index = lv_errors->GetSelectedItemIndex();
+    if (index < 0)
+        return;
+    const TVirtualListViewItem &item = lv_errors->Items[static_cast<size_t>(index)];
+    m_prog.SelectHotKeyAndActionList(item.Data, item.ID);
+}
+
+void Tdialog_check::pm_historyPopup(const QPoint &APos)
+{
+    if (lv_history->GetItemCount() == 0)
+        return;
+    pm_history_remove_selected->setEnabled(lv_history->HasSelection());
+    pm_history->exec(lv_history->viewport()->mapToGlobal(APos));
+}
+
+void Tdialog_check::lv_historySelectVirtualListItem(int32_t, bool ASelected, int32_t AIndex)
+{
+    if (!ASelected || AIndex < 0 || AIndex >= lv_history->GetItemCount())
+        return;
+    const TVirtualListViewItem &item = lv_history->Items[static_cast<size_t>(AIndex)];
+    ed_search->setText(toQString(item.StrCells[2]));
+    ed_replace->setText(toQString(item.StrCells[3]));
+}
+
+} // namespace zarnic

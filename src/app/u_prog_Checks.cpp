@@ -1,0 +1,109 @@
+#include "app/u_prog.h"
+
+#include "app/ProgramSettings.h"
+#include "app/u_dialog_check.h"
+#include "app/u_dialog_notification.h"
+#include "app/u_dialog_startup_replacements.h"
+#include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QORProgObj.h"
+#include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace zarnic {
+
+namespace {
+
+// Over the main window while it is shown, else in the middle of the screen.
+void centreOn(QWidget &window, const QWidget &prog)
+{
+    window.adjustSize();
+    QRect area = prog.isVisible() ? prog.geometry() : QRect();
+    if (area.isEmpty() && QGuiApplication::primaryScreen())
+        area = QGuiApplication::primaryScreen()->availableGeometry();
+    window.move(area.center() - window.rect().center());
+}
+
+} // namespace
+
+void Tprog::CreateCheckDialogs(TPrinters *APrinters)
+{
+    m_dialogCheck = std::make_unique<Tdialog_check>(*this, APrinters);
+    m_dialogStartupReplacements =
+        std::make_unique<Tdialog_startup_replacements>(*this, *m_dialogCheck, APrinters);
+    m_dialogStartupReplacements->OnReplacementsApplied = [this](int32_t ACount) {
+        Tdialog_notification *note = ShowNotification(true, false, false);
+        note->la_head->setText(toQString(GlobalTexts.at(162)));
+        note->la_desc->setText(toQString(changedActionsMessage(ACount)));
+    };
+    SP->OnSettingsButtonClick = [this](int32_t AControlID) {
+        if (AControlID == ProgramSettings::sidEditReplacements)
+            m_dialogStartupReplacements->Open(true);
+    };
+}
+
+void Tprog::RunStartupChecks()
+{
+    using namespace ProgramSettings;
+    bool replaced = false, checkRan = false, errorsFound = false;
+    if (SP->SettingsGetBool(sidReplacementsAtStartup, false)) {
+        QRLHotKeyActions::THotKeyActionsReplaceResultArr results;
+        const int32_t n = m_hotKeyActions->ApplyReplacementsFromFile(
+            -1, -1, m_hotKeyActions->GetStartupReplacementsFileName(), results);
+        if (n > 0) {
+            replaced = true;
+            m_dialogCheck->AddHistory(results);
+            FillActionList();
+        }
+    }
+    const bool syntax = SP->SettingsGetBool(sidSyntaxCheckAtStartup, false);
+    const bool paths = SP->SettingsGetBool(sidPathCheckAtStartup, false);
+    const bool printers = SP->SettingsGetBool(sidPrinterCheckAtStartup, false);
+    if (syntax || paths || printers) {
+        m_dialogCheck->SetCheckKinds(syntax, paths, printers);
+        m_dialogCheck->RunCheck(-1, -1);
+        checkRan = true;
+        errorsFound = m_dialogCheck->ErrorCount > 0;
+        if (!errorsFound)
+            m_dialogCheck->SetCheckKinds(true, true, true);
+    }
+    if (replaced || errorsFound)
+        ShowNotification(replaced, checkRan, errorsFound);
+}
+
+void Tprog::refreshCheckDialogTexts()
+{
+    // The windows exist only after the start; their texts follow every later switch.
+    if (m_dialogCheck)
+        m_dialogCheck->RefreshTexts();
+    if (m_dialogStartupReplacements)
+        m_dialogStartupReplacements->RefreshTexts();
+}
+
+void Tprog::OpenCheckDialog(int32_t AHotKeyIndex, int32_t AActionListIndex)
+{
+    if (!m_dialogCheck)
+        return;
+    const bool wasVisible = m_dialogCheck->isVisible();
+    if (!wasVisible) {
+        m_dialogCheck->show();
+        centreOn(*m_dialogCheck, *this);
+    }
+    m_dialogCheck->RunCheck(AHotKeyIndex, AActionListIndex);
+    m_dialogCheck->raise();
+    m_dialogCheck->activateWindow();
+}
+
+Tdialog_notification *Tprog::ShowNotification(bool AReplaced, bool ACheckRan, bool AErrorsFound)
+{
+    auto *note = new Tdialog_notification(*m_dialogCheck);
+    note->Setup(AReplaced, ACheckRan, AErrorsFound);
+    note->show();
+    centreOn(*note, *this);
+    return note;
+}
+
+} // namespace zarnic

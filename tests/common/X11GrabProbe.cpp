@@ -1,0 +1,68 @@
+#include "X11GrabProbe.h"
+
+#include <utility>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace zarnic::testing {
+
+X11GrabProbe::X11GrabProbe()
+{
+    m_connection.open("");
+}
+
+bool X11GrabProbe::isHeld(int32_t Modifiers, int32_t Key)
+{
+    Display *display = m_connection.display();
+    if (!display)
+        return false;
+    // Read on each call: the program may grab after a change of the keyboard map.
+    x11::X11Keymap keymap;
+    if (!keymap.load(display))
+        return false;
+    const uint8_t keycode = keymap.keycodeOfKey(Key);
+    if (keycode == 0)
+        return false;
+    unsigned mask = 0;
+    for (const auto &[bit, xMask] : {std::pair<int32_t, unsigned>{1, keymap.altMask},
+                                     {2, ControlMask},
+                                     {4, ShiftMask},
+                                     {8, keymap.superMask}})
+        if (Modifiers & bit)
+            mask |= xMask;
+    const Window root = DefaultRootWindow(display);
+    return !m_connection.checked([&] {
+        XGrabKey(display, keycode, mask, root, False, GrabModeAsync, GrabModeAsync);
+        XUngrabKey(display, keycode, mask, root);
+    });
+}
+
+std::vector<std::string> X11GrabProbe::viewableTopLevelNames()
+{
+    std::vector<std::string> names;
+    Display *display = m_connection.display();
+    if (!display)
+        return names;
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return names;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        XTextProperty text{};
+        if (XGetWMName(display, children[i], &text) && text.value) {
+            names.emplace_back(reinterpret_cast<const char *>(text.value), text.nitems);
+            XFree(text.value);
+        }
+    }
+    if (children)
+        XFree(children);
+    return names;
+}
+
+} // namespace zarnic::testing

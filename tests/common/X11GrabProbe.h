@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/x11/X11Support.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zarnic::testing {
+
+// A connection of the test's own that tells whether some client holds the grab of a key
+// combination, without keeping it: the grab and its release reach the server together, so a
+// program grabbing at the same moment is not turned away.
+class X11GrabProbe final
+{
+public:
+    X11GrabProbe();
+    bool ok() const { return m_connection.display() != nullptr; }
+    // Modifiers as MOD_* bits (1 ALT, 2 CTRL, 4 SHIFT, 8 WIN), the key as a virtual key.
+    bool isHeld(int32_t Modifiers, int32_t Key);
+    // The names of the viewable windows directly below the root window, as their clients set
+    // them (WM_NAME); without a window manager these are the programs' top-level windows.
+    std::vector<std::string> viewableTopLevelNames();
+
+private:
+    x11::X11Connection m_connection;
+};
+
+} // namespace zarnic::testing

@@ -1,0 +1,394 @@
+#include "framework/SystemIntegrationDialogs.h"
+
+#include "controls/ColumnLabel.h"
+#include "framework/QORProgObj.h"
+#include "framework/QRLSystemIntegration.h"
+#include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
+
+#include "../platform/RecordingSystemIntegration.h"
+#include "DialogButtons.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace zarnic {
+namespace {
+
+using testing::press;
+using testing::TRecordingSystemIntegration;
+
+constexpr char kProgram[] = "/opt/zarnic/zarnic";
+
+// Answers the next modal window that AIs accepts, as a person would, once it is open.
+void whenModalOpens(std::function<bool(QWidget *)> AIs, std::function<void(QWidget *)> AAnswer)
+{
+    QTimer::singleShot(10, [AIs, AAnswer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !AIs(modal)) {
+            whenModalOpens(AIs, AAnswer);
+            return;
+        }
+        AAnswer(modal);
+    });
+}
+
+template <typename T> bool is(QWidget *AWidget)
+{
+    return qobject_cast<T *>(AWidget) != nullptr;
+}
+
+// The report box's text and kind; the box is closed with Enter.
+void expectReport(const std::string &AText, QMessageBox::Icon AIcon, bool *ASeen)
+{
+    whenModalOpens(is<QMessageBox>, [AText, AIcon, ASeen](QWidget *widget) {
+        auto *box = static_cast<QMessageBox *>(widget);
+        EXPECT_EQ(fromQString(box->text()), AText);
+        EXPECT_EQ(box->icon(), AIcon);
+        EXPECT_EQ(box->buttons().size(), 1);
+        *ASeen = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+std::string accessibleName(QWidget *AWidget)
+{
+    return fromQString(QAccessible::queryAccessibleInterface(AWidget)->text(QAccessible::Name));
+}
+
+// Every control a person can reach has a name a screen reader announces.
+void expectNamedControls(QWidget *ADialog)
+{
+    for (QWidget *control : ADialog->findChildren<QWidget *>()) {
+        if (is<QPushButton>(control) || is<QRadioButton>(control) || is<TColumnLabel>(control)) {
+            EXPECT_FALSE(accessibleName(control).empty()) << control->objectName().toStdString();
+        }
+    }
+}
+
+class SystemIntegrationDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetLanguage(0); }
+    TRecordingSystemIntegration m_system;
+};
+
+// ---- autostart ----
+
+struct AutostartDialogCase
+{
+    const char *tag;
+    int32_t options;
+    int32_t mode;
+    bool storedTray; // else stored normal
+    bool storedAllUsers;
+    bool expectTrayButton;
+    const char *expectChecked; // object name, or "" for none
+};
+
+class AutostartDialogButtons : public ::testing::TestWithParam<AutostartDialogCase>
+{
+protected:
+    void SetUp() override { SetLanguage(0); }
+};
+
+TEST_P(AutostartDialogButtons, OfferTheOptionsAndShowTheStoredChoice)
+{
+    const AutostartDialogCase c = GetParam();
+    TRecordingSystemIntegration system;
+    system.Admin = true;
+    if (c.mode == 0)
+        system.Autostart[{"Zarnic", c.storedAllUsers}] = {kProgram, c.storedTray ? "-tray" : ""};
+    else
+        system.Shortcuts.insert(system.ShortcutPath(c.storedTray ? "ZarnicTray" : "Zarnic",
+                                                    c.storedAllUsers ? slCommonStartup : slStartup,
+                                                    ""));
+    TSystemIntegrationAutostartDialog dialog(system, "Zarnic", kProgram, c.options, c.mode);
+    EXPECT_EQ(dialog.rb_autostart_tray != nullptr, c.expectTrayButton);
+    std::string checked;
+    for (QRadioButton *button : dialog.pa_client->findChildren<QRadioButton *>())
+        if (button->isChecked())
+            checked = button->objectName().toStdString();
+    EXPECT_EQ(checked, c.expectChecked);
+    EXPECT_EQ(dialog.rb_allusers->isChecked(), c.storedAllUsers);
+    EXPECT_EQ(dialog.rb_currentuser->isChecked(), !c.storedAllUsers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutostartDialogButtons,
+    ::testing::Values(
+        AutostartDialogCase{"trayUser", 7, 0, true, false, true, "rb_autostart_tray"},
+        AutostartDialogCase{"normalAllUsers", 7, 0, false, true, true, "rb_autostart_normal"},
+        AutostartDialogCase{"trayAllUsersOptions3", 3, 0, true, true, false, ""},
+        AutostartDialogCase{"shortcutTray", 7, 1, true, false, true, "rb_autostart_tray"},
+        AutostartDialogCase{"shortcutNormalAll", 7, 1, false, true, true, "rb_autostart_normal"}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+struct AutostartSaveCase
+{
+    const char *tag;
+    int32_t mode;
+    const char *choose;
+    bool allUsers;
+    bool failWrites;
+    const char *trace;
+};
+
+class AutostartSave : public ::testing::TestWithParam<AutostartSaveCase>
+{
+protected:
+    void SetUp() override { SetLanguage(0); }
+};
+
+TEST_P(AutostartSave, RemovesEveryEntryWritesTheChoiceAndReports)
+{
+    const AutostartSaveCase c = GetParam();
+    TRecordingSystemIntegration system;
+    system.Admin = true;
+    system.FailWrites = c.failWrites;
+    bool reported = false;
+    whenModalOpens(is<TSystemIntegrationAutostartDialog>, [&c, &reported](QWidget *widget) {
+        auto *dialog = static_cast<TSystemIntegrationAutostartDialog *>(widget);
+        dialog->findChild<QRadioButton *>(QLatin1String(c.choose))->setChecked(true);
+        (c.allUsers ? dialog->rb_allusers : dialog->rb_currentuser)->setChecked(true);
+        expectReport(GlobalText(c.failWrites ? kTxtItWasNotPossible : kTxtTheAutoStartSettings),
+                     c.failWrites ? QMessageBox::Critical : QMessageBox::Information, &reported);
+        // Enter presses Save.
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    ExecuteAutostartDialog(system, "Zar nic ", kProgram, 7, c.mode);
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(system.Trace, c.trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutostartSave,
+    ::testing::Values(
+        AutostartSaveCase{"trayUser", 0, "rb_autostart_tray", false, false,
+                          "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
+                          "autostart Zarnic@user /opt/zarnic/zarnic -tray\n"},
+        AutostartSaveCase{"normalAll", 0, "rb_autostart_normal", true, false,
+                          "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
+                          "autostart Zarnic@all /opt/zarnic/zarnic\n"},
+        AutostartSaveCase{"offMode1", 1, "rb_autostart_off", false, false,
+                          "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
+                          "remove shortcut kind1:/Zarnic\nremove shortcut kind1:/ZarnicTray\n"
+                          "remove shortcut kind3:/Zarnic\nremove shortcut kind3:/ZarnicTray\n"},
+        AutostartSaveCase{"trayShortcut", 1, "rb_autostart_tray", false, false,
+                          "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
+                          "remove shortcut kind1:/Zarnic\nremove shortcut kind1:/ZarnicTray\n"
+                          "remove shortcut kind3:/Zarnic\nremove shortcut kind3:/ZarnicTray\n"
+                          "shortcut kind1:/ZarnicTray -> /opt/zarnic/zarnic -tray\n"},
+        AutostartSaveCase{"failedWrite", 0, "rb_autostart_normal", false, true,
+                          "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
+                          "autostart Zarnic@user /opt/zarnic/zarnic\n"}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+TEST_F(SystemIntegrationDialogs, AutostartCancelChangesNothing)
+{
+    m_system.Autostart[{"Zarnic", false}] = {kProgram, "-tray"};
+    whenModalOpens(is<TSystemIntegrationAutostartDialog>, [](QWidget *dialog) {
+        dialog->findChild<QRadioButton *>(QStringLiteral("rb_autostart_off"))->setChecked(true);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    ExecuteAutostartDialog(m_system, "Zarnic", kProgram, 7, 0);
+    EXPECT_EQ(m_system.Trace, "");
+    EXPECT_EQ(m_system.Autostart.size(), 1u);
+}
+
+TEST_F(SystemIntegrationDialogs, AllUsersNeedsRootAndSaysWhy)
+{
+    TSystemIntegrationAutostartDialog dialog(m_system, "Zarnic", kProgram, 7, 0);
+    EXPECT_FALSE(dialog.rb_allusers->isEnabled());
+    auto *reason = dialog.findChild<QLabel *>(QStringLiteral("la_allusers_reason"));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(fromQString(reason->text()), GlobalText(kTxtCurrentlyThisProgramIs));
+    EXPECT_TRUE(dialog.rb_currentuser->isChecked());
+    expectNamedControls(&dialog);
+    if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+        dialog.grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") +
+                           "/autostart-dialog-user.png");
+    m_system.Admin = true;
+    TSystemIntegrationAutostartDialog asRoot(m_system, "Zarnic", kProgram, 7, 0);
+    EXPECT_TRUE(asRoot.rb_allusers->isEnabled());
+    EXPECT_EQ(asRoot.findChild<QLabel *>(QStringLiteral("la_allusers_reason")), nullptr);
+}
+
+TEST_F(SystemIntegrationDialogs, ProgramComponentOpensTheAutostartDialog)
+{
+    TQORProgObj prog;
+    prog.SetProgName("Zarnic");
+    prog.ShowAutostartDialog(); // no service: nothing opens
+    prog.SystemIntegration = &m_system;
+    prog.SetEnableParameterTray(true);
+    bool opened = false;
+    whenModalOpens(is<TSystemIntegrationAutostartDialog>, [&opened](QWidget *widget) {
+        auto *dialog = static_cast<TSystemIntegrationAutostartDialog *>(widget);
+        opened = dialog->rb_autostart_tray != nullptr;
+        EXPECT_EQ(fromQString(dialog->windowTitle()), GlobalText(kTxtAutoStartSettings));
+        dialog->reject();
+    });
+    prog.ShowAutostartDialog();
+    EXPECT_TRUE(opened);
+}
+
+// ---- file associations ----
+
+TKeyValueArrayObj zarnicExtensions()
+{
+    TKeyValueArrayObj extensions;
+    extensions.Add("znhk", "HotKeys");
+    extensions.Add("znal", "Action Lists");
+    return extensions;
+}
+
+TEST_F(SystemIntegrationDialogs, AssociationRowsShowTheirStateAndTheRightButton)
+{
+    m_system.Associations[".znhk"] = kProgram;
+    m_system.Associations[".znal"] = "/usr/bin/other";
+    TSystemIntegrationFileAssociationsDialog dialog(m_system, "Zarnic", kProgram,
+                                                    zarnicExtensions());
+    const auto &rows = dialog.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].AssociateButton->property("tag").toInt(), 1);
+    EXPECT_EQ(rows[0].DeleteButton->property("tag").toInt(), -1);
+    EXPECT_EQ(rows[1].DeleteButton->property("tag").toInt(), -2);
+    EXPECT_EQ(rows[0].StatusLabel->Caption(),
+              "File Extension:\tZNHK\r\nStatus: \t\\b\\c007500 Associated");
+    EXPECT_EQ(rows[1].StatusLabel->Caption(),
+              "File Extension:\tZNAL\r\nStatus: \t\\b\\c9B0000 Associated with another "
+              "program\r\n \t/usr/bin/other");
+    EXPECT_TRUE(rows[0].AssociateButton->isHidden());
+    EXPECT_FALSE(rows[0].DeleteButton->isHidden());
+    EXPECT_FALSE(rows[1].AssociateButton->isHidden());
+    EXPECT_TRUE(rows[1].DeleteButton->isHidden());
+    EXPECT_EQ(dialog.bt_close->parentWidget(), rows[1].AssociateButton->parentWidget());
+    expectNamedControls(&dialog);
+}
+
+TEST_F(SystemIntegrationDialogs, AssociatingOverAnotherProgramAsksFirst)
+{
+    m_system.Associations[".znal"] = "/usr/bin/other";
+    TSystemIntegrationFileAssociationsDialog dialog(m_system, "Zarnic", kProgram,
+                                                    zarnicExtensions());
+    const auto &row = dialog.Rows()[1];
+    std::string question;
+    whenModalOpens([](QWidget *w) { return !is<TSystemIntegrationFileAssociationsDialog>(w); },
+                   [&question](QWidget *box) {
+                       question = fromQString(static_cast<QMessageBox *>(box)->text());
+                       press(box, "No");
+                   });
+    dialog.AssociateButtonClick(row.AssociateButton);
+    EXPECT_NE(question.find("ZNAL-files are currently associated with the following program:"
+                            "\n\n/usr/bin/other\n\n"),
+              std::string::npos)
+        << question;
+    EXPECT_EQ(m_system.Trace, "");
+
+    bool reported = false;
+    whenModalOpens([](QWidget *w) { return !is<TSystemIntegrationFileAssociationsDialog>(w); },
+                   [&reported](QWidget *box) {
+                       expectReport("The file extension ZNAL has been associated with this "
+                                    "program successfully.",
+                                    QMessageBox::Information, &reported);
+                       press(box, "Yes");
+                   });
+    dialog.AssociateButtonClick(row.AssociateButton);
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(m_system.Trace,
+              "associate .znal 'Zarnic Action Lists' /opt/zarnic/zarnic %1 notify\n");
+    EXPECT_FALSE(row.DeleteButton->isHidden());
+}
+
+TEST_F(SystemIntegrationDialogs, DeletingAnAssociationReportsItsRealResult)
+{
+    m_system.Associations[".znhk"] = kProgram;
+    TSystemIntegrationFileAssociationsDialog dialog(m_system, "Zarnic", kProgram,
+                                                    zarnicExtensions());
+    const auto &row = dialog.Rows()[0];
+    m_system.FailWrites = true;
+    bool reported = false;
+    expectReport(GlobalText(kTxtTheAssociationCouldNot), QMessageBox::Critical, &reported);
+    dialog.AssociateButtonClick(row.DeleteButton);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(row.DeleteButton->isHidden());
+
+    m_system.FailWrites = false;
+    reported = false;
+    expectReport(GlobalText(kTxtTheAssociationHasBeen), QMessageBox::Information, &reported);
+    row.DeleteButton->click();
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(row.AssociateButton->isHidden());
+    EXPECT_EQ(m_system.Trace, "unassociate .znhk notify\nunassociate .znhk notify\n");
+}
+
+TEST_F(SystemIntegrationDialogs, AssociationDialogWithoutFileTypesStillCloses)
+{
+    TSystemIntegrationFileAssociationsDialog dialog(m_system, "Zarnic", kProgram, {});
+    ASSERT_NE(dialog.bt_close, nullptr);
+    whenModalOpens(is<TSystemIntegrationFileAssociationsDialog>,
+                   [](QWidget *widget) { QTest::keyClick(widget, Qt::Key_Return); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+}
+
+// ---- Send To ----
+
+TEST_F(SystemIntegrationDialogs, SendToAddAndRemove)
+{
+    TSystemIntegrationContextMenuDialog dialog(m_system, "Zarnic (DE)", "Zarnic", "ZarnicDE",
+                                               kProgram);
+    EXPECT_EQ(dialog.cl_sendto->Caption(), "Status: \t\\b\\c9B0000 Inactive");
+    EXPECT_TRUE(dialog.bt_sendto_add->isEnabled());
+    EXPECT_FALSE(dialog.bt_sendto_remove->isEnabled());
+    dialog.bt_sendto_add->click();
+    EXPECT_EQ(m_system.Trace, "shortcut kind4:/Zarnic (DE) -> /opt/zarnic/zarnic\n");
+    // Only the names the program knows count as its Send To entry.
+    EXPECT_EQ(dialog.cl_sendto->Caption(), "Status: \t\\b\\c9B0000 Inactive");
+    m_system.Shortcuts.insert(m_system.ShortcutPath("ZarnicDE", slSendTo, ""));
+    dialog.RefreshStatusInGUI();
+    EXPECT_EQ(dialog.cl_sendto->Caption(), "Status: \t\\b\\c007500 Active");
+    EXPECT_FALSE(dialog.bt_sendto_add->isEnabled());
+    m_system.Trace.clear();
+    dialog.bt_sendto_remove->click();
+    EXPECT_EQ(m_system.Trace, "remove shortcut kind4:/Zarnic\nremove shortcut kind4:/ZarnicDE\n");
+    EXPECT_TRUE(dialog.bt_sendto_add->isEnabled());
+    expectNamedControls(&dialog);
+
+    TSystemIntegrationContextMenuDialog same(m_system, "Zarnic", "Zarnic", "Zarnic", kProgram);
+    m_system.Trace.clear();
+    same.ButtonSendToMenuRemoveClick();
+    EXPECT_EQ(m_system.Trace, "remove shortcut kind4:/Zarnic\n");
+}
+
+// ---- the functions on the service ----
+
+TEST_F(SystemIntegrationDialogs, FunctionsNormaliseAndRefuseEmptyInput)
+{
+    std::string parameters = "x";
+    EXPECT_FALSE(SetAutostartRunValue(m_system, "", kProgram, "", false, false));
+    EXPECT_FALSE(ReadAutostartRunValue(m_system, "Zarnic", "", false, parameters));
+    EXPECT_EQ(parameters, "");
+    EXPECT_TRUE(RegisterFileAssociation(m_system, "ZNHK", "Zarnic HotKeys", kProgram, "%1", "",
+                                        false));
+    EXPECT_TRUE(RegisterFileAssociation(m_system, ".Znal", "Zarnic Lists", kProgram, "%1", "",
+                                        false));
+    EXPECT_FALSE(RegisterFileAssociation(m_system, "", "Zarnic", kProgram, "%1", "", false));
+    EXPECT_EQ(GetAssociatedProgram(m_system, "ZNAL"), kProgram);
+    EXPECT_EQ(GetAssociatedProgram(m_system, ""), kNulText);
+    EXPECT_EQ(m_system.Trace, "associate .znhk 'Zarnic HotKeys' /opt/zarnic/zarnic %1\n"
+                              "associate .znal 'Zarnic Lists' /opt/zarnic/zarnic %1\n");
+    EXPECT_TRUE(EnsureAdminOrRestart(m_system, "-wait750"));
+}
+
+} // namespace
+} // namespace zarnic
