@@ -237,6 +237,37 @@ TEST_F(PosixChannel, MalformedFrameIsDroppedAndTheNextStillArrives)
     EXPECT_EQ(count, 1);
 }
 
+// A later start that gave up waiting (the first instance was stopped) has told its user that
+// nothing was done; its message, found once the first instance runs again, is not handled.
+TEST_F(PosixChannel, AMessageWhoseSenderHasGoneIsNotHandled)
+{
+    auto first = channel();
+    ASSERT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+    ASSERT_TRUE(first->Listen());
+    std::vector<std::string> handled;
+    first->OnMessage = [&](const TInstanceMessage &m) { handled.push_back(m.Items.at(0)); };
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = folder + "/t.sock";
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const std::string frame =
+        EncodeInstanceFrame({kInstanceCopyDataMessage, kInstanceParamsTag, {"abandoned"}});
+    ASSERT_EQ(::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
+    ::close(fd); // gone before the first instance read anything
+
+    std::thread later([&] {
+        int32_t answer = 0;
+        channel()->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {"waited"}}, answer);
+    });
+    EXPECT_TRUE(WaitUntil([&] { return !handled.empty(); }));
+    later.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled, std::vector<std::string>{"waited"});
+}
+
 TEST_F(PosixChannel, SendWithoutFirstInstanceFailsQuickly)
 {
     auto sender = channel();

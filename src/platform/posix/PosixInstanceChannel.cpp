@@ -253,8 +253,12 @@ void TPosixInstanceChannel::Impl::readFrom(int fd)
     // so a long action list never keeps the later start waiting.
     const bool params = message.Message == kInstanceCopyDataMessage;
     const int32_t answer = params ? 1 : 0;
-    writeAll(fd, EncodeInstanceAnswer(answer), Clock::now() + std::chrono::milliseconds(500));
+    // A sender that is gone has given up and told its user so: its message is not handled.
+    const bool confirmed =
+        writeAll(fd, EncodeInstanceAnswer(answer), Clock::now() + std::chrono::milliseconds(500));
     drop(fd);
+    if (!confirmed)
+        return;
     if (owner.OnMessage)
         owner.OnMessage(message);
 }
