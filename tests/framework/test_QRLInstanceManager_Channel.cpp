@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -268,6 +270,19 @@ TEST_F(PosixChannel, AMessageWhoseSenderHasGoneIsNotHandled)
     EXPECT_EQ(handled, std::vector<std::string>{"waited"});
 }
 
+TEST_F(PosixChannel, ALinkPlantedAtTheLockIsReplacedByARealLock)
+{
+    const std::string victim = folder + "/victim.txt";
+    { std::ofstream(victim) << "keep"; }
+    fs::create_symlink(victim, folder + "/t.lock");
+    auto first = channel();
+    EXPECT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+    EXPECT_FALSE(fs::is_symlink(folder + "/t.lock"));
+    EXPECT_EQ(channel()->AcquireLock(), TInstanceChannel::TLockResult::HeldByOther);
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+}
+
 TEST_F(PosixChannel, SendWithoutFirstInstanceFailsQuickly)
 {
     auto sender = channel();
@@ -346,6 +361,18 @@ TEST(InstanceRuntimeFolder, UsesAPrivateRuntimeFolderOnly)
     };
     ASSERT_EQ(::stat(fallback.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // The usual fallback name planted as a link (or a folder of another user): a fresh private
+    // folder beside it, and the next start finds the same one.
+    const std::string planted = dir + "/tmp2/zarnic-runtime-" + std::to_string(::geteuid());
+    fs::create_directories(dir + "/tmp2/elsewhere");
+    ::chmod((dir + "/tmp2/elsewhere").c_str(), 0700);
+    fs::create_directory_symlink(dir + "/tmp2/elsewhere", planted);
+    ::setenv("TMPDIR", (dir + "/tmp2").c_str(), 1);
+    const std::string own = InstanceRuntimeFolder();
+    EXPECT_EQ(own.rfind(planted + "-", 0), 0u) << own;
+    EXPECT_FALSE(fs::is_symlink(fs::path(own).parent_path()));
+    EXPECT_EQ(InstanceRuntimeFolder(), own);
 
     if (old)
         ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
