@@ -1,0 +1,85 @@
+#include "fileinfo/QRLMediaInfoMatroska.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace zarnic {
+namespace {
+
+// Values ffprobe reports: duration, width, height, frame rate, channels, sample rate,
+// title|artist|album.
+struct Reference
+{
+    std::string name;
+    double duration = 0, fps = 0;
+    int32_t width = 0, height = 0, channels = 0, rate = 0;
+    std::string title, artist, album;
+};
+
+std::string fixtureDir()
+{
+    return std::string(ZARNIC_FIXTURES_DIR) + "/videos/";
+}
+
+std::vector<Reference> references()
+{
+    std::vector<Reference> result;
+    std::ifstream values(fixtureDir() + "values.txt");
+    std::string line;
+    while (std::getline(values, line)) {
+        std::istringstream row(line);
+        Reference r;
+        std::string tags;
+        row >> r.name >> r.duration >> r.width >> r.height >> r.fps >> r.channels >> r.rate;
+        std::getline(row >> std::ws, tags);
+        std::istringstream parts(tags);
+        std::getline(parts, r.title, '|');
+        std::getline(parts, r.artist, '|');
+        std::getline(parts, r.album, '|');
+        for (std::string *text : {&r.title, &r.artist, &r.album}) {
+            if (*text == "-")
+                text->clear();
+        }
+        result.push_back(r);
+    }
+    return result;
+}
+
+bool isMatroska(const std::string &Name)
+{
+    for (const char *ext : {".mkv", ".mka", ".webm"}) {
+        if (Name.ends_with(ext))
+            return true;
+    }
+    return false;
+}
+
+TEST(VideoFixtures, MatroskaValuesMatchFfprobe)
+{
+    int read = 0;
+    for (const Reference &r : references()) {
+        if (!isMatroska(r.name))
+            continue;
+        SCOPED_TRACE(r.name);
+        TMediaInfoMatroska mkv;
+        ASSERT_TRUE(mkv.ReadFile(fixtureDir() + r.name));
+        ++read;
+        EXPECT_NEAR(mkv.DurationExact, r.duration, 0.01);
+        EXPECT_EQ(mkv.Width, r.width);
+        EXPECT_EQ(mkv.Height, r.height);
+        EXPECT_EQ(mkv.AudioSampleRate, r.rate);
+        EXPECT_EQ(mkv.AudioChannels, AudioChannelsFromCount(r.channels));
+        EXPECT_EQ(mkv.ContentKind, r.width > 0 ? 0 : 1);
+        // ffmpeg stores the artist as a simple tag without a target type; the title goes to
+        // the segment information, which holds no simple tag.
+        EXPECT_EQ(mkv.Artist, r.artist);
+        if (r.duration > 0)
+            EXPECT_GT(mkv.Bitrate, 0);
+    }
+    EXPECT_EQ(read, 4);
+}
+
+} // namespace
+} // namespace zarnic
