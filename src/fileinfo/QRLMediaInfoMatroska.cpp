@@ -36,6 +36,23 @@ bool isTopLevelId(uint32_t Id)
 
 } // namespace
 
+int ReadEbmlVint(std::string_view Bytes, size_t At, uint64_t &Value)
+{
+    Value = 0;
+    if (At >= Bytes.size())
+        return 0;
+    const uint8_t first = uint8_t(Bytes[At]);
+    const int length = first == 0 ? 8 : std::countl_zero(first) + 1;
+    if (Bytes.size() - At < size_t(length))
+        return 0;
+    if (first == 0)
+        return length;
+    Value = uint64_t(first) & (0xFFu >> length);
+    for (int i = 1; i < length; ++i)
+        Value = Value << 8 | uint8_t(Bytes[At + size_t(i)]);
+    return length;
+}
+
 bool ReadEbmlElementHeader(ByteSource &Stream, int64_t Position, TEbmlElement &Element)
 {
     Element = TEbmlElement{};
@@ -50,17 +67,13 @@ bool ReadEbmlElementHeader(ByteSource &Stream, int64_t Position, TEbmlElement &E
     for (int i = 0; i < idLength && i < 8; ++i)
         id = id << 8 | uint8_t(head[size_t(i)]);
     Element.Id = idLength <= 4 ? uint32_t(id) : 0;
-    const uint8_t first = uint8_t(head[size_t(idLength)]);
-    const int sizeLength = first == 0 ? 8 : std::countl_zero(first) + 1;
-    if (head.size() < size_t(idLength + sizeLength))
+    uint64_t size = 0;
+    const int sizeLength = ReadEbmlVint(head, size_t(idLength), size);
+    if (sizeLength == 0)
         return false;
-    uint64_t size = first == 0 ? 0 : uint64_t(first) & (0xFFu >> sizeLength);
-    for (int i = 1; i < sizeLength; ++i)
-        size = size << 8 | uint8_t(head[size_t(idLength + i)]);
-    if (first == 0)
-        size = 0;
     Element.Size = size;
-    Element.UnknownSize = first != 0 && size == (uint64_t(1) << (7 * sizeLength)) - 1;
+    Element.UnknownSize =
+        head[size_t(idLength)] != 0 && size == (uint64_t(1) << (7 * sizeLength)) - 1;
     Element.DataStart = Position + idLength + sizeLength;
     Element.DataEnd = Element.DataStart + int64_t(size);
     return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zarnic {
 
@@ -41,6 +42,9 @@ inline constexpr int64_t MaxElements = 2000000;
 inline constexpr uint64_t MaxStringSize = 1024 * 1024;
 } // namespace ebmlid
 
+// Variable-length number at At (its marker bit cleared; 8 bytes and 0 for a first byte 0);
+// returns its length, 0 when its bytes are not all there.
+int ReadEbmlVint(std::string_view Bytes, size_t At, uint64_t &Value);
 // Header of the element at Position; false when its ID or size bytes are not all there.
 bool ReadEbmlElementHeader(ByteSource &Stream, int64_t Position, TEbmlElement &Element);
 // Unsigned value of 1 to 8 data bytes, else 0.

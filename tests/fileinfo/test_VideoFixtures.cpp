@@ -1,4 +1,5 @@
 #include "fileinfo/QRLMediaInfoMatroska.h"
+#include "fileinfo/QRLVideoInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,57 @@ TEST(VideoFixtures, MatroskaValuesMatchFfprobe)
             EXPECT_GT(mkv.Bitrate, 0);
     }
     EXPECT_EQ(read, 4);
+}
+
+// Frame size to the pixel, duration to 10 ms, frame rate to 0.01 where the container stores
+// one. MPEG streams carry no duration and ASF no frame rate; a live WebM has no duration.
+TEST(VideoFixtures, VideoInfoMatchesFfprobe)
+{
+    struct Expect
+    {
+        const char *name;
+        TVideoInfoFormat format;
+        bool hasDuration, hasRate;
+    } expects[] = {
+        {"clip.avi", vifAVI, true, true},   {"clip.flv", vifFLV, true, true},
+        {"clip.mkv", vifMKV, true, true},   {"clip.mp4", vifMP4, true, true},
+        {"clip.mpg", vifMPG, false, true},  {"clip.webm", vifMKV, true, true},
+        {"live.webm", vifMKV, false, true},
+    };
+    const std::vector<Reference> refs = references();
+    for (const Expect &x : expects) {
+        SCOPED_TRACE(x.name);
+        const Reference *r = nullptr;
+        for (const Reference &each : refs) {
+            if (each.name == x.name)
+                r = &each;
+        }
+        ASSERT_NE(r, nullptr);
+        TVideoInfo info;
+        info.ReadFramesPerSecondMKV = true;
+        ASSERT_TRUE(info.ReadFile(fixtureDir() + x.name));
+        EXPECT_EQ(info.Format, x.format);
+        EXPECT_EQ(info.Error, "");
+        EXPECT_EQ(info.Width, r->width);
+        EXPECT_EQ(info.Height, r->height);
+        if (x.hasDuration) {
+            EXPECT_NEAR(info.DurationExact, r->duration, 0.01);
+            EXPECT_GT(info.Bitrate, 0);
+        } else {
+            EXPECT_EQ(info.DurationExact, 0.0);
+        }
+        if (x.hasRate)
+            EXPECT_NEAR(info.FramesPerSecond, r->fps, 0.01);
+    }
+    // The Ogg and ASF clips through the facade.
+    const std::string streams = std::string(ZARNIC_FIXTURES_DIR) + "/streams/";
+    TVideoInfo ogv(streams + "clip.ogv");
+    EXPECT_EQ(ogv.Format, vifOGV);
+    EXPECT_EQ(ogv.Width, 62);
+    EXPECT_NEAR(ogv.FramesPerSecond, 25.0, 0.01);
+    TVideoInfo wmv(streams + "clip.wmv");
+    EXPECT_EQ(wmv.Format, vifWMV);
+    EXPECT_EQ(wmv.AspectRatioStr, "4:3");
 }
 
 } // namespace
