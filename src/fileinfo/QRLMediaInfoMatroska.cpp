@@ -132,8 +132,12 @@ int64_t FindEbmlUnknownClusterEnd(ByteSource &Stream, const TEbmlElement &Cluste
 bool TMediaInfoMatroska::ReadFile(const std::string &AFileName)
 {
     Clear();
-    if (!OpenFile(AFileName))
+    try {
+        if (!OpenFile(AFileName))
+            return false;
+    } catch (const EByteSourceError &) {
         return false;
+    }
     return parse();
 }
 
@@ -142,7 +146,11 @@ bool TMediaInfoMatroska::ReadSource(std::unique_ptr<ByteSource> Source)
     Clear();
     if (!OpenSource(std::move(Source)))
         return false;
-    checkStart();
+    try {
+        checkStart();
+    } catch (const EByteSourceError &) {
+        return false;
+    }
     return parse();
 }
 
