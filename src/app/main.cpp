@@ -73,6 +73,7 @@ int main(int argc, char **argv)
     Tprog prog(hotKeys, layout, services);
     prog.HotKeyActions().SetFileManagerFolders(&fileManagerFolders);
     prog.SP->SystemIntegration = &integration;
+    prog.SP->Settings().ShellOpen = &shell;
     prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed)

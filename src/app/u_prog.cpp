@@ -201,8 +201,12 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
     m_hotKeyActions = std::make_unique<THotKeyActionsObjSpr>(AHotKeyObj, ALayout, AServices);
     m_hotKeyActions->SetFileExtensionHotKeys("znhk");
     m_hotKeyActions->SetFileExtensionActionLists("znal");
+    m_clipboard = AServices.Clipboard;
+    m_printers = AServices.Printers;
+    m_shell = AServices.Shell;
     buildWindow();
     setUpViews();
+    setUpCommands();
 }
 
 Tprog::~Tprog()

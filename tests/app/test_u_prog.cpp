@@ -209,6 +209,8 @@ TEST_F(MainWindow, DeletedActionRowsReachTheEngineAndItsFile)
     prog->lv_actions->selectionModel()->select(prog->lv_actions->model()->index(1, 0),
                                                QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
+    prog->askYesNo = [](const std::string &, const std::string &, const std::string &,
+                        const std::string &) { return true; };
     prog->lv_actions->DeleteSelectedItems();
 
     const auto &actions = prog->HotKeyActions()
