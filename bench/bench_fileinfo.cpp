@@ -54,12 +54,14 @@ private:
     std::vector<std::string> m_files;
 };
 
+// Creating the information object reads the file.
+template <typename Info = TImageInfo>
 void readImageHeaders(benchmark::State &State, const FixtureCopies &Images)
 {
     int64_t read = 0;
     for (auto _ : State) {
         for (const std::string &file : Images.files()) {
-            TImageInfo info(file);
+            Info info(file);
             benchmark::DoNotOptimize(info.Width);
             ++read;
         }
@@ -107,15 +109,7 @@ BENCHMARK(BM_OggAndAsfMedia)->Unit(benchmark::kMillisecond);
 void BM_VideoInfo(benchmark::State &State)
 {
     static const FixtureCopies videos("videos", 2000);
-    int64_t read = 0;
-    for (auto _ : State) {
-        for (const std::string &file : videos.files()) {
-            TVideoInfo info(file);
-            benchmark::DoNotOptimize(info.Width);
-            ++read;
-        }
-    }
-    State.SetItemsProcessed(read);
+    readImageHeaders<TVideoInfo>(State, videos);
 }
 BENCHMARK(BM_VideoInfo)->Unit(benchmark::kMillisecond);
 

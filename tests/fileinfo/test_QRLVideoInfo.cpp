@@ -1,8 +1,8 @@
 #include "fileinfo/QRLVideoInfo.h"
 
-#include "../docs/TempFolder.h"
 #include "ByteWriter.h"
 #include "EbmlBuilder.h"
+#include "TestFiles.h"
 #include "fileinfo/ByteSource.h"
 
 #include <gtest/gtest.h>
@@ -57,19 +57,7 @@ std::string flvNumber(const std::string &Name, double Value)
     return w;
 }
 
-class VideoFiles
-{
-public:
-    std::string write(const std::string &Name, const std::string &Bytes)
-    {
-        const std::string path = m_folder.path(Name);
-        std::ofstream(path, std::ios::binary) << Bytes;
-        return path;
-    }
-
-private:
-    TempFolder m_folder;
-};
+using VideoFiles = WrittenFiles;
 
 TEST(VideoInfo, DetectsContainersByTheirFirstBytes)
 {

@@ -1,6 +1,8 @@
 #include "fileinfo/QRLMediaInfoMatroska.h"
 #include "fileinfo/QRLVideoInfo.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -35,14 +37,7 @@ std::vector<Reference> references()
         std::string tags;
         row >> r.name >> r.duration >> r.width >> r.height >> r.fps >> r.channels >> r.rate;
         std::getline(row >> std::ws, tags);
-        std::istringstream parts(tags);
-        std::getline(parts, r.title, '|');
-        std::getline(parts, r.artist, '|');
-        std::getline(parts, r.album, '|');
-        for (std::string *text : {&r.title, &r.artist, &r.album}) {
-            if (*text == "-")
-                text->clear();
-        }
+        testing::SplitReferenceTags(tags, r.title, r.artist, r.album);
         result.push_back(r);
     }
     return result;
