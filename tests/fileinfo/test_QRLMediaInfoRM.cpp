@@ -1,6 +1,8 @@
 #include "fileinfo/QRLMediaInfoRM.h"
+#include "fileinfo/QRLVideoInfo.h"
 
 #include "ByteWriter.h"
+#include "TestFiles.h"
 #include "fileinfo/ByteSource.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,24 @@ TEST(MediaInfoRM, DamagedFiles)
     EXPECT_EQ(c.rm.Title, "");
     TMediaInfoRM missing;
     EXPECT_FALSE(missing.ReadFile("/nonexistent/file.rm"));
+}
+
+// The video information takes RealMedia by extension and, under another name, by content.
+TEST(MediaInfoRM, ThroughTheVideoInformation)
+{
+    testing::WrittenFiles files;
+    const std::string bytes =
+        rmFile(prop(300000, 12500) + cont("Title", "Author") +
+               mdpr("video/x-pn-realvideo", realVideo(320, 240, 25 << 16)));
+    for (const char *name : {"clip.rmvb", "clip.bin"}) {
+        TVideoInfo info(files.write(name, bytes));
+        EXPECT_EQ(info.Format, vifRM) << name;
+        EXPECT_EQ(info.Width, 320);
+        EXPECT_DOUBLE_EQ(info.DurationExact, 12.5);
+        EXPECT_EQ(info.Duration, 12);
+        EXPECT_DOUBLE_EQ(info.FramesPerSecond, 25.0);
+        EXPECT_EQ(info.AspectRatioStr, "4:3");
+    }
 }
 
 } // namespace
