@@ -10,7 +10,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -20,6 +23,7 @@ class QWidget;
 namespace zarnic {
 
 class TComboBoxSpr;
+class TDirSelectDialogSpr;
 class TKeyboardLayout;
 class TPaddingButton;
 class TPrinters;
@@ -213,6 +217,13 @@ bool ActionTypeHasLayout(int32_t ActionType);
 std::string ActionEditorNote(int32_t ActionType, int32_t Language);
 // The field behind the type's other choice: 1 first field, 2 second field, 3 the list, 0 none.
 int32_t ActionEditorOtherField(int32_t ActionType);
+// The folder part of a path: up to its last "/", keeping the "/" of the root; "" without one.
+std::string ActionEditorFolderPart(const std::string &Path);
+// Where names dropped beside the fields go: 1 first field (first name), 2 second field (first
+// name), 3 the list, 4 the text (all names), 0 nowhere.
+int32_t ActionEditorDropField(int32_t ActionType);
+// The local files of dragged data (file URLs); other addresses are left out.
+TStrArray ActionEditorDroppedFiles(const QMimeData *Data);
 
 class TActionEditorDialog final : public QDialog
 {
@@ -248,6 +259,17 @@ public:
     const std::string &NoteMarkup() const { return m_note; }
     // Where the note's web links open; without one they do nothing.
     void SetShellOpen(TShellOpen *ShellOpen);
+
+    // The picker buttons and files dropped from the file manager.
+    void SelectFileButtonProc(QObject *Sender);
+    void SelectDirButtonProc(QObject *Sender);
+    void FormDropFiles(QObject *Sender, const TStrArray &FileNames);
+    // The drop on the control that was under the pointer (null: none of the fields).
+    void dropFilesOnControl(QWidget *Control, const TStrArray &FileNames);
+    // Seams for tests: the open-file dialog (the chosen files, none on cancel) and the folder
+    // dialog's Execute.
+    std::function<TStrArray(const std::string &InitialDir, bool MultiSelect)> openFileDialog;
+    std::function<bool(TDirSelectDialogSpr &Dialog)> execFolderDialog;
 
     TComboBoxSpr *cb_action = nullptr;
     QCheckBox *cb_actionactive = nullptr;
@@ -305,9 +327,17 @@ public:
 
 protected:
     void showEvent(QShowEvent *Event) override;
+    void dragEnterEvent(QDragEnterEvent *Event) override;
+    void dropEvent(QDropEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     struct Stacking;
+
+    void connectPickers();
+    int32_t pickerField(QObject *sender) const;
+    void fillField(int32_t field, const TStrArray &names, bool append);
+    void checkOtherChoice(int32_t field);
 
     void hideTypeControls();
     void stackTypeControls(Stacking &stacking, int32_t actionType);

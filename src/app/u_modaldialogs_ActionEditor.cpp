@@ -228,6 +228,7 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
 
     fillTypes(ShowDescriptions);
     fillPrinters(Printers);
+    connectPickers();
     cb_action->setFocus();
 }
 

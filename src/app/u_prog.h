@@ -8,11 +8,13 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QPoint>
 
 class QLabel;
 class QListWidget;
 class QMenu;
 class QAction;
+class QDialog;
 class QPushButton;
 class QSplitter;
 class QWidget;
@@ -29,7 +31,9 @@ class TKeyboardLayout;
 class TRawPanel;
 class TVirtualIDTreeView;
 class TVirtualListView;
+class TClipboard;
 class TPrinters;
+class TShellOpen;
 class Tdialog_check;
 class Tdialog_startup_replacements;
 class Tdialog_notification;
@@ -107,6 +111,32 @@ public:
     int32_t SelectedActionListID = -1;
     int32_t SelectedActionID = 0;
 
+    // ---- commands ----
+    void NewHotKey();
+    void EditHotKey(int32_t AHotKeyIndex);
+    void NewActionList(int32_t AHotKeyIndex);
+    void EditActionList(int32_t AHotKeyIndex, int32_t AActionListIndex);
+    void NewAction(int32_t AHotKeyIndex, int32_t AActionListIndex);
+    void EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t AActionIndex);
+    void ExportActionListWithDialog(int32_t AHotKeyIndex, int32_t AActionListIndex);
+    void DeleteSelectedHotKey();
+    void lv_actionsCopy();
+    void lv_actionsPaste();
+    // Whether the popup may open; the actions' popup only sets which items are shown.
+    bool PopupMenuHotKeyListPopup() const;
+    bool PopupMenuActionListPopup() const;
+    void PopupMenuActionsPopup();
+    // Shows the popup of a view at a point of its viewport (the context-menu key passes the
+    // current row's place).
+    void showPopup(QWidget *AView, const QPoint &APos);
+
+    // Seams for tests: modal editors, the save dialog and the yes/no question.
+    std::function<int(QDialog &)> execDialog;
+    std::function<std::string(const std::string &DefaultName)> chooseExportFile;
+    std::function<bool(const std::string &Caption, const std::string &Text,
+                       const std::string &Yes, const std::string &No)>
+        askYesNo;
+
     bool ShowActionDescriptions() const;
     bool ShowHotKeyStorageLocation() const;
     // Where the user's two splitter positions go; 0 when none was stored.
@@ -144,6 +174,23 @@ public:
     QMenu *m_file = nullptr;
     QAction *m_newhotkey = nullptr;
     QAction *m_close = nullptr;
+    QMenu *PopupMenuHotKeyList = nullptr;
+    QAction *pmhk_edit = nullptr;
+    QAction *pmhk_check = nullptr;
+    QAction *pmhk_checkall = nullptr;
+    QAction *pmhk_delete = nullptr;
+    QMenu *PopupMenuActionList = nullptr;
+    QAction *pmal_edit = nullptr;
+    QAction *pmal_export = nullptr;
+    QAction *pmal_check = nullptr;
+    QAction *pmal_delete = nullptr;
+    QMenu *PopupMenuActions = nullptr;
+    QAction *pma_edit = nullptr;
+    QAction *pma_divider1 = nullptr;
+    QAction *pma_copy = nullptr;
+    QAction *pma_paste = nullptr;
+    QAction *pma_divider2 = nullptr;
+    QAction *pma_delete = nullptr;
 
 private:
     // What tells one HotKey from another across sorts and deletes.
@@ -172,6 +219,13 @@ private:
     std::string hotKeyInfoText() const;
 
     void setUpProgObj();
+    void setUpCommands();
+    void setCommandTexts();
+    void tv_actionlistDeleteItem(bool &ACanDelete);
+    void tv_actionlistDeletionDone();
+    void lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll);
+    void deleteSelectedActions();
+    int execEditor(QDialog &ADialog);
     void refreshCheckDialogTexts();
     // The settings as they stand (loaded or the schema's defaults) onto the engine.
     void applySettingsToEngine();
@@ -184,6 +238,10 @@ private:
     std::unique_ptr<Tdialog_check> m_dialogCheck;
     std::unique_ptr<Tdialog_startup_replacements> m_dialogStartupReplacements;
     HotKeyIdentity m_selected;
+    TClipboard *m_clipboard = nullptr;
+    TPrinters *m_printers = nullptr;
+    TShellOpen *m_shell = nullptr;
+    int32_t m_selectedActionRows = 0;
     int32_t m_storedSplitterLeft = 0;
     bool m_filling = false;
 };

@@ -340,6 +340,7 @@ void Tprog::SetLanguage(int32_t ALanguage)
     lv_actions->SetColumnCaption(vlvColCustomInt, 1, txt(379));
     lv_actions->SetColumnCaption(vlvColCustomStrDynamic, 0, txt(383));
     lv_actions->SetColumnOptions(vlvColCustomInt, 1, {txt(199), txt(198)});
+    setCommandTexts();
 
     m_hotKeyActions->SetLanguage(ALanguage);
     m_hotKeyActions->fillProgramTexts();

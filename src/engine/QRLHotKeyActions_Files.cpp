@@ -297,7 +297,9 @@ THotKeyActionRecArr THotKeyActionsObj::actionsFromClipboardText(const std::strin
         if (end == std::string::npos)
             end = Text.size();
         THotKeyActionRec action;
-        if (ParseActionLine(TDocINI::UnescapeValue(Text.substr(start, end - start)), action))
+        // A line copied from a file or a mail may come indented.
+        if (ParseActionLine(TDocINI::UnescapeValue(trimmed(Text.substr(start, end - start))),
+                            action))
             actions.push_back(std::move(action));
         start = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }

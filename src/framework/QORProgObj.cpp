@@ -581,6 +581,7 @@ void TQORProgObj::configureSettings()
     settings.FileExtensionSettings = m_fileExtensionSettings;
     settings.FileExtensions = m_fileExtensions;
     settings.ColorLinks = ColorLinks;
+    settings.SystemIntegration = SystemIntegration;
     settings.SaveNoDefaultValues = m_saveNoDefaultValues;
     settings.LoadDefaultValueIfNoKey = m_loadDefaultValueIfNoKey;
     settings.SetSaveToAppDir(m_saveToAppDir);

@@ -18,6 +18,8 @@ namespace zarnic {
 
 class TConfigSaver;
 class TQORProgObj;
+class TShellOpen;
+class TSystemIntegration;
 
 // Tab numbers of the built-in pages; entries registered on kSOTabSave are stored in "settings".
 inline constexpr int32_t kSOTabCodePage = 7000;
@@ -222,7 +224,14 @@ public:
     bool SaveLanguageFile(bool AShowMessage = true);
     void ExecuteSaveTabButton(const std::string &AButtonName);
 
-    // ---- the window (built elsewhere) ----
+    // ---- the window ----
+    // Builds the window when none is open, shows it in front at the page (7000..7003 the
+    // built-in pages, another number a custom tab; an unknown page keeps the current one) and
+    // runs its language update.
+    void ShowSettingsWindow(int32_t APageID);
+    // The change handler of registered controls; the control id is the sender's "Tag".
+    void ControlChanged(QObject *Sender);
+    void SetWindowFormStyle(int32_t AStyle);
     QWidget *SettingsWindow() const { return m_window; }
     void SetSettingsWindow(QWidget *AWindow) { m_window = AWindow; }
     void UpdateWindowControls();
@@ -278,6 +287,10 @@ public:
     bool ProgObjInitialized = false;
     bool StartSettingsLoaded() const { return m_startSettingsLoaded; }
     int32_t WindowFormStyle = 0;
+    // Services of the built-in pages, handed in by the program (not owned); without the
+    // integration service its buttons are disabled, without the opener links do nothing.
+    TSystemIntegration *SystemIntegration = nullptr;
+    TShellOpen *ShellOpen = nullptr;
     // Command-line parameters after the program; the process's own unless set.
     TStrArray CommandLineParams() const;
     void SetCommandLineParams(const TStrArray &AParams);

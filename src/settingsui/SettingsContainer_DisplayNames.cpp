@@ -1,6 +1,7 @@
 #include "settingsui/SettingsContainer.h"
 
 #include "docs/QRLTextFiles.h"
+#include "framework/QRLSettingsObject_Window.h"
 #include "framework/SaveDialog.h"
 #include "lang/SprResGlobal.h"
 
@@ -194,6 +195,7 @@ std::string CombineWordsByLanguage(const std::string &Noun, const std::string &Q
 void InstallDisplayNameFunctions()
 {
     SetWordCombiner(CombineWordsByLanguage);
+    SetCodePageNamer(CodePageDisplayName);
 }
 
 } // namespace zarnic

@@ -4,6 +4,7 @@
 #include "controls/HTMLPanel.h"
 #include "controls/MultiLineButtons.h"
 #include "controls/PaddingButton.h"
+#include "controls/QRLDirSelectDialogSpr.h"
 #include "controls/RawPanel.h"
 #include "docs/QRLDocINI.h"
 #include "engine/QRLHotKeyActionsSpr.h"
@@ -23,6 +24,10 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -923,6 +928,184 @@ TEST_F(ActionEditor, EveryShownControlIsNamedAndTabFollowsTheLayout)
         }
         EXPECT_EQ(visited.back(), dialog->bt_cancel) << "type " << type;
     }
+}
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+// ---- Pickers and dropped files ----
+
+struct FolderPartRow
+{
+    const char *tag;
+    std::string path, folder;
+};
+
+class FolderPart : public ::testing::TestWithParam<FolderPartRow>
+{
+};
+
+TEST_P(FolderPart, IsTheTextUpToTheLastDelimiter)
+{
+    EXPECT_EQ(ActionEditorFolderPart(GetParam().path), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FolderPart,
+    ::testing::Values(FolderPartRow{"file", "/home/a/b.txt", "/home/a"},
+                      FolderPartRow{"folderWithSlash", "/home/a/", "/home/a"},
+                      FolderPartRow{"inRoot", "/b.txt", "/"}, FolderPartRow{"bare", "b.txt", ""},
+                      FolderPartRow{"empty", "", ""}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+// Every type's stored parameter comes back unchanged through its fields.
+struct RoundTripRow
+{
+    const char *tag;
+    int32_t type;
+    std::string param;
+};
+
+class ParamRoundTrip : public ::testing::TestWithParam<RoundTripRow>
+{
+};
+
+TEST_P(ParamRoundTrip, ComposingTheSplitFieldsGivesTheParameter)
+{
+    const RoundTripRow &row = GetParam();
+    bool known = false;
+    EXPECT_EQ(ComposeActionParam(row.type, SplitActionParam(row.type, row.param), known),
+              row.param);
+    EXPECT_TRUE(known);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ParamRoundTrip,
+    ::testing::Values(
+        RoundTripRow{"open", 1, "%TARGETDIR_DIRS%"}, RoundTripRow{"openList", 1, "/a b|/c"},
+        RoundTripRow{"copy", 2, "/a|/b > %FORELASTDIR%"}, RoundTripRow{"move", 3, "/a > /t"},
+        RoundTripRow{"rename", 4, "%LASTFILE% > %DATE%.txt"},
+        RoundTripRow{"delete", 5, "%FORELASTFILE%"},
+        RoundTripRow{"print", 6, "%DIROFLASTFILE% > %DEFAULT_PRINTER%"},
+        RoundTripRow{"openContent", 7, "/x|/y"}, RoundTripRow{"copyContent", 8, "/d > %TARGETDIR%"},
+        RoundTripRow{"moveContent", 9, "/d > /e|f"}, RoundTripRow{"deleteContent", 10, "%LASTDIR%"},
+        RoundTripRow{"createFolder", 11, "/base > new > sub"},
+        RoundTripRow{"textFile", 12, "%LASTDIR% > a.txt > line > more"},
+        RoundTripRow{"clipCopy", 13, "%TARGETDIR_FILES%"}, RoundTripRow{"clipMove", 14, "/p|/q"},
+        RoundTripRow{"clipCopyContent", 15, "%DIROFLASTFILE%"},
+        RoundTripRow{"clipMoveContent", 16, "/m"}, RoundTripRow{"clipText", 17, "a > b|c %LASTFILE%"},
+        RoundTripRow{"paste", 18, ""}, RoundTripRow{"url", 19, "https://example.org/?a=1|2"},
+        RoundTripRow{"download", 20, "http://x.test/a => b.pdf|http://x.test/c > %LASTDIR%"},
+        RoundTripRow{"run", 21, "/usr/bin/env > -i > x"}, RoundTripRow{"wait", 22, "2500"}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+TEST_F(ActionEditor, PickersFillTheirFieldAndCheckTheOtherChoiceOnlyForIt)
+{
+    auto dialog = open(0, -1);
+    dialog->show();
+    pickType(*dialog, 2);
+    std::vector<std::string> starts;
+    dialog->openFileDialog = [&](const std::string &initial, bool multi) {
+        starts.push_back(initial + (multi ? " multi" : ""));
+        return TStrArray{"/tmp/a.txt", "/tmp/b.txt"};
+    };
+    dialog->bt_addfiles1->click();
+    EXPECT_EQ(fromQString(dialog->m_files->toPlainText()), "/tmp/a.txt\n/tmp/b.txt");
+    // The list is not the copy's other field: the target choice stays.
+    EXPECT_TRUE(dialog->rb_targetdir->isChecked());
+    dialog->bt_addfiles1->click();
+    EXPECT_EQ(starts.back(), "/tmp multi");
+
+    dialog->execFolderDialog = [](TDirSelectDialogSpr &folderDialog) {
+        folderDialog.SetSelectedDir("/srv/target");
+        return true;
+    };
+    dialog->bt_dirselect2->click();
+    EXPECT_EQ(fromQString(dialog->ed_param2->text()), "/srv/target");
+    EXPECT_TRUE(dialog->rb_otherfileordir->isChecked());
+    EXPECT_EQ(dialog->ActionParam(), "/tmp/a.txt|/tmp/b.txt|/tmp/a.txt|/tmp/b.txt > /srv/target");
+
+    dialog->execFolderDialog = [](TDirSelectDialogSpr &) { return false; };
+    dialog->bt_dirselect2->click();
+    EXPECT_EQ(fromQString(dialog->ed_param2->text()), "/srv/target");
+}
+
+TEST_F(ActionEditor, AFolderSearchAddsTheFoundFilesOfThatFolderOnly)
+{
+    const std::string top = folder + "search";
+    fs::create_directories(top + "/sub");
+    for (const std::string name : {"/one.txt", "/two.log", "/sub/three.txt"})
+        std::ofstream(top + name) << "x";
+    auto dialog = open(0, -1);
+    dialog->show();
+    pickType(*dialog, 1);
+    dialog->execFolderDialog = [&](TDirSelectDialogSpr &folderDialog) {
+        folderDialog.SetSelectedDir(top);
+        folderDialog.SearchSubDirs = false;
+        folderDialog.FilterExtensionCurrent = "txt";
+        return true;
+    };
+    dialog->bt_searchfolders1->click();
+    EXPECT_EQ(fromQString(dialog->m_files->toPlainText()), top + "/one.txt");
+    EXPECT_TRUE(dialog->rb_otherfileordir->isChecked());
+}
+
+struct DropRow
+{
+    const char *tag;
+    int32_t type;
+    const char *on; // "param1", "param2", "files", "memo" or "" (beside the fields)
+    std::string files, param1, param2, memo;
+    bool other;
+};
+
+class ActionEditorDrop : public ActionEditor, public ::testing::WithParamInterface<DropRow>
+{
+};
+
+TEST_P(ActionEditorDrop, NamesLandInTheFieldThatFits)
+{
+    const DropRow &row = GetParam();
+    auto dialog = open(0, -1);
+    dialog->show();
+    pickType(*dialog, row.type);
+    const std::string on = row.on;
+    QWidget *control = on == "param1"   ? static_cast<QWidget *>(dialog->ed_param1)
+                       : on == "param2" ? static_cast<QWidget *>(dialog->ed_param2)
+                       : on == "files"  ? dialog->m_files->viewport()
+                       : on == "memo"   ? dialog->m_param->viewport()
+                                        : nullptr;
+    dialog->dropFilesOnControl(control, {"/d/one", "/d/two"});
+    EXPECT_EQ(fromQString(dialog->m_files->toPlainText()), row.files);
+    EXPECT_EQ(fromQString(dialog->ed_param1->text()), row.param1);
+    EXPECT_EQ(fromQString(dialog->ed_param2->text()), row.param2);
+    EXPECT_EQ(fromQString(dialog->m_param->toPlainText()), row.memo);
+    EXPECT_EQ(dialog->rb_otherfileordir->isChecked(), row.other);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, ActionEditorDrop,
+    ::testing::Values(DropRow{"openBeside", 1, "", "/d/one\n/d/two", "", "", "", true},
+                      DropRow{"editKeepsTheFirst", 4, "param1", "", "/d/one", "", "", true},
+                      DropRow{"copyBesideChangesNothing", 2, "", "", "", "", "", false},
+                      DropRow{"copyOnTheList", 2, "files", "/d/one\n/d/two", "", "", "", false},
+                      DropRow{"downloadFolder", 20, "", "", "", "/d/one", "", true},
+                      DropRow{"textMemo", 17, "", "", "", "", "/d/one\n/d/two", false},
+                      DropRow{"runProgram", 21, "", "", "/d/one", "", "", false}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+TEST(ActionEditorDroppedFiles, TakesLocalFileURLsDecodedAndIgnoresOtherAddresses)
+{
+    QMimeData data;
+    data.setUrls({QUrl("https://example.org/x"), QUrl("file:///tmp/Gr%C3%BC%C3%9Fe/run%20me"),
+                  QUrl("sftp://host/file")});
+    EXPECT_EQ(ActionEditorDroppedFiles(&data), TStrArray{"/tmp/Grüße/run me"});
+    QMimeData text;
+    text.setText("/tmp/plain");
+    EXPECT_TRUE(ActionEditorDroppedFiles(&text).empty());
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +26,19 @@ inline void press(QWidget *ADialog, const QString &ACaption)
 {
     if (QPushButton *button = buttonNamed(ADialog, ACaption))
         button->click();
+}
+
+// Answers the next modal dialog once it is open (from the event loop of the dialog itself).
+inline void whenDialogOpens(std::function<void(QWidget *)> AAnswer)
+{
+    QTimer::singleShot(0, [AAnswer] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            whenDialogOpens(AAnswer);
+            return;
+        }
+        AAnswer(dialog);
+    });
 }
 
 } // namespace zarnic::testing

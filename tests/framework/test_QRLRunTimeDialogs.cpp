@@ -28,20 +28,9 @@ namespace {
 
 using testing::buttonNamed;
 using testing::press;
+using testing::whenDialogOpens;
 
 // Answers the next modal dialog as a person would, through its widgets, once it is open.
-void whenDialogOpens(std::function<void(QWidget *)> AAnswer)
-{
-    QTimer::singleShot(0, [AAnswer] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog) {
-            whenDialogOpens(AAnswer);
-            return;
-        }
-        AAnswer(dialog);
-    });
-}
-
 struct QuestionCase
 {
     const char *tag;

@@ -102,6 +102,20 @@ TEST_F(X11SettingsHost, AWindowStoredOffTheScreensIsNotPlacedThere)
     EXPECT_NE(run1.Out.find(",480,320\n"), std::string::npos) << run1.Out;
 }
 
+TEST_F(X11SettingsHost, OpensTheSettingsWindowAtAPageForAPicture)
+{
+    const QString dir = qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR");
+    const std::string picture =
+        dir.isEmpty() ? path("settings.png") : dir.toStdString() + "/settings_window_save.png";
+    const HostRun shown = run({}, true,
+                              {{"HOST_SETTINGS_WINDOW", "7002"},
+                               {"HOST_SCREENSHOT", QString::fromStdString(picture)}});
+    ASSERT_EQ(shown.ExitCode, 0) << shown.Err;
+    EXPECT_TRUE(shown.has("settings-window=1")) << shown.Out;
+    EXPECT_TRUE(shown.has("screenshot=1")) << shown.Out;
+    EXPECT_EQ(readFile(picture).substr(1, 3), "PNG");
+}
+
 // ---- batch mode, no display needed ----
 
 using SettingsHostBatch = SettingsHostRunner;

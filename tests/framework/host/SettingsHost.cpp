@@ -2,9 +2,13 @@
 // group. It prints what it read and whether its window shows, and closes itself.
 //
 // Environment: HOST_GEOMETRY "left,top,width,height" moves and resizes the window before it
-// closes.
+// closes. HOST_SETTINGS_WINDOW=<page id> opens the settings window at that page instead (every
+// built-in page and all languages offered); it stays open until the person closes it, or
+// with HOST_SCREENSHOT=<file.png> it is pictured into that file and the host ends.
 
+#include "base/RegionalSettings.h"
 #include "framework/QORProgObj.h"
+#include "framework/QRLSettingsObject.h"
 #include "platform/EventLoopWait.h"
 
 #include <iostream>
@@ -43,6 +47,7 @@ int main(int argc, char **argv)
 {
     PrepareBatchModePlatform(argc, argv, true);
     QApplication app(argc, argv);
+    LoadRegionalSettingsFromLocale();
     QMainWindow window;
     window.resize(420, 300);
 
@@ -56,12 +61,25 @@ int main(int argc, char **argv)
     prog.EnableAutoMaximizeIfProgIsTooBigForScreen = false;
     prog.TrayMinimizeToTrayIcon = true;
 
-    const int32_t tab = prog.SettingsAddTabProgText(QVariant(1), "host");
-    prog.SettingsAddCheckBox(tab, 0, false, "flag", false, kFlagID);
-    prog.SettingsAddEdit(tab, 0, false, "name", "abc", kNameID);
+    // Captions from the library's texts ("General", "Enabled", "Name", the two auto starts).
+    const int32_t tab = prog.SettingsAddTab(15, "host");
+    prog.SettingsAddCheckBox(tab, 381, false, "flag", false, kFlagID);
+    prog.SettingsAddEdit(tab, 249, false, "name", "abc", kNameID);
     const int32_t group = prog.SettingsAddRadioGroup(tab, "mode", 1, kModeID);
-    prog.SettingsAddRadioItemProgText(tab, group, 1, "one", QVariant(2), false, 0, 0, 4);
-    prog.SettingsAddRadioItemProgText(tab, group, 2, "two", QVariant(3), false, 0, 0, 5);
+    prog.Settings().AddRadioItem(tab, group, 1, "one", 801, false, 0, 0, 4);
+    prog.Settings().AddRadioItem(tab, group, 2, "two", 802, false, 0, 0, 5);
+
+    const bool settingsWindow = qEnvironmentVariableIsSet("HOST_SETTINGS_WINDOW");
+    if (settingsWindow) {
+        TLanguageSet all;
+        for (int32_t i = 0; i < kLanguageCount; ++i)
+            all.Include(static_cast<TLanguages>(i));
+        prog.SetLanguages(all);
+        prog.SetSettingsTabCodePage(true);
+        prog.SettingsTabContextMenu = true;
+        prog.SettingsTabAutoStart = true;
+        prog.SettingsAddCheckBox(kSOTabSave, 773, false, "extra", false, 6);
+    }
 
     prog.OnOpenFiles = [](const TStrArray &AFiles, const TStrArray &AFolders) {
         for (const std::string &file : AFiles)
@@ -95,6 +113,22 @@ int main(int argc, char **argv)
     // Once the window is on the screen (a busy machine may take seconds), so that the server's
     // notes of the first placement are in.
     constexpr int32_t kPatienceMs = 30000;
+    if (settingsWindow) {
+        prog.Settings().ShowSettingsWindow(qEnvironmentVariableIntValue("HOST_SETTINGS_WINDOW"));
+        QWidget *settings = prog.Settings().SettingsWindow();
+        std::cout << "settings-window=" << (settings != nullptr) << std::endl;
+        const QString picture = qEnvironmentVariable("HOST_SCREENSHOT");
+        if (!picture.isEmpty() && settings) {
+            WaitKeepingEventsAlive(
+                [&] { return settings->windowHandle() && settings->windowHandle()->isExposed(); },
+                kPatienceMs);
+            std::cout << "screenshot=" << settings->grab().save(picture) << std::endl;
+            return 0;
+        }
+        if (settings)
+            QObject::connect(settings, &QObject::destroyed, &app, &QApplication::quit);
+        return app.exec();
+    }
     QTimer::singleShot(0, &app, [&] {
         if (window.isVisible())
             WaitKeepingEventsAlive(

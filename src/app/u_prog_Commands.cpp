@@ -1,0 +1,458 @@
+#include "app/u_prog.h"
+
+#include "app/u_modaldialogs.h"
+#include "controls/VirtualIDTreeView.h"
+#include "controls/VirtualListView.h"
+#include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QORProgObj.h"
+#include "framework/QRLRunTimeDialogs.h"
+#include "framework/SaveDialog.h"
+#include "lang/SprResGlobal.h"
+#include "platform/Clipboard.h"
+#include "platform/QtText.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QKeyEvent>
+
+namespace zarnic {
+
+using QRLHotKeyActions::THotKeyActionRec;
+using QRLHotKeyActions::THotKeyActionRecArr;
+
+namespace {
+
+constexpr int32_t kTextNoActionsToPaste = 1207;
+
+std::string txt(int32_t number)
+{
+    return number >= 0 && static_cast<size_t>(number) < GlobalTexts.size()
+               ? GlobalTexts[static_cast<size_t>(number)]
+               : std::string();
+}
+
+void setText(QAction *action, const std::string &text)
+{
+    action->setText(toQString(text));
+}
+
+// A plain key in a view that has no handling of its own for it.
+class KeyHandler final : public QObject
+{
+public:
+    KeyHandler(QWidget *view, int key, std::function<void()> handler)
+        : QObject(view), m_key(key), m_handler(std::move(handler))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != m_key || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        m_handler();
+        return true;
+    }
+
+private:
+    int m_key;
+    std::function<void()> m_handler;
+};
+
+void onKey(QWidget *view, int key, std::function<void()> handler)
+{
+    new KeyHandler(view, key, std::move(handler));
+}
+
+} // namespace
+
+void Tprog::setUpCommands()
+{
+    m_newhotkey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(m_newhotkey, &QAction::triggered, this, [this] { NewHotKey(); });
+    connect(bt_newhotkey, &QPushButton::clicked, this, [this] { NewHotKey(); });
+    connect(bt_welcome_newhotkey, &QPushButton::clicked, this, [this] { NewHotKey(); });
+    connect(bt_newactionlist, &QPushButton::clicked, this,
+            [this] { NewActionList(SelectedHotKeyID); });
+    connect(bt_addaction, &QPushButton::clicked, this,
+            [this] { NewAction(SelectedHotKeyID, SelectedActionListID); });
+    connect(bt_autostart, &QPushButton::clicked, this, [this] { SP->ShowAutostartDialog(); });
+
+    PopupMenuHotKeyList = new QMenu(lb_hotkeylist);
+    pmhk_edit = PopupMenuHotKeyList->addAction(QString());
+    PopupMenuHotKeyList->addSeparator();
+    pmhk_check = PopupMenuHotKeyList->addAction(QString());
+    pmhk_checkall = PopupMenuHotKeyList->addAction(QString());
+    PopupMenuHotKeyList->addSeparator();
+    pmhk_delete = PopupMenuHotKeyList->addAction(QString());
+    connect(pmhk_edit, &QAction::triggered, this, [this] {
+        if (CheckSelectedHotKeyID())
+            EditHotKey(SelectedHotKeyID);
+    });
+    connect(pmhk_delete, &QAction::triggered, this, [this] { DeleteSelectedHotKey(); });
+
+    PopupMenuActionList = new QMenu(tv_actionlist);
+    pmal_edit = PopupMenuActionList->addAction(QString());
+    pmal_export = PopupMenuActionList->addAction(QString());
+    pmal_check = PopupMenuActionList->addAction(QString());
+    PopupMenuActionList->addSeparator();
+    pmal_delete = PopupMenuActionList->addAction(QString());
+    connect(pmal_edit, &QAction::triggered, this, [this] {
+        if (CheckSelectedActionListID())
+            EditActionList(SelectedHotKeyID, SelectedActionListID);
+    });
+    connect(pmal_export, &QAction::triggered, this,
+            [this] { ExportActionListWithDialog(SelectedHotKeyID, SelectedActionListID); });
+    connect(pmal_delete, &QAction::triggered, this, [this] { tv_actionlist->DeleteSelectedItem(); });
+    connect(pmhk_check, &QAction::triggered, this,
+            [this] { OpenCheckDialog(SelectedHotKeyID, -1); });
+    connect(pmhk_checkall, &QAction::triggered, this, [this] { OpenCheckDialog(-1, -1); });
+    connect(pmal_check, &QAction::triggered, this,
+            [this] { OpenCheckDialog(SelectedHotKeyID, SelectedActionListID); });
+
+    PopupMenuActions = new QMenu(lv_actions);
+    pma_edit = PopupMenuActions->addAction(QString());
+    pma_divider1 = PopupMenuActions->addSeparator();
+    pma_copy = PopupMenuActions->addAction(QString());
+    pma_paste = PopupMenuActions->addAction(QString());
+    pma_divider2 = PopupMenuActions->addSeparator();
+    pma_delete = PopupMenuActions->addAction(QString());
+    connect(pma_edit, &QAction::triggered, this, [this] {
+        EditAction(SelectedHotKeyID, SelectedActionListID, SelectedActionID);
+    });
+    connect(pma_copy, &QAction::triggered, this, [this] { lv_actionsCopy(); });
+    connect(pma_paste, &QAction::triggered, this, [this] { lv_actionsPaste(); });
+    connect(pma_delete, &QAction::triggered, this, [this] { deleteSelectedActions(); });
+
+    for (QWidget *view : {static_cast<QWidget *>(lb_hotkeylist),
+                          static_cast<QWidget *>(tv_actionlist),
+                          static_cast<QWidget *>(lv_actions)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint &pos) { showPopup(view, pos); });
+    }
+
+    onKey(lb_hotkeylist, Qt::Key_Delete, [this] { DeleteSelectedHotKey(); });
+    // The list views take the context-menu key as a key of their own; open it here, at the row.
+    for (QAbstractItemView *view :
+         {static_cast<QAbstractItemView *>(tv_actionlist), static_cast<QAbstractItemView *>(lv_actions)})
+        onKey(view, Qt::Key_Menu, [this, view] {
+            const QRect row = view->visualRect(view->currentIndex());
+            showPopup(view, row.isValid() ? row.center() : QPoint(5, 5));
+        });
+    connect(lb_hotkeylist, &QListWidget::itemActivated, this, [this] {
+        if (CheckSelectedHotKeyID())
+            EditHotKey(SelectedHotKeyID);
+    });
+    tv_actionlist->SetAllowDelKey(true);
+    tv_actionlist->OnDeleteItem = [this](QObject *, TVirtualIDTreeNode *, int32_t, int32_t,
+                                         const std::string &,
+                                         bool &ACanDelete) { tv_actionlistDeleteItem(ACanDelete); };
+    tv_actionlist->OnDeletionDone = [this](QObject *) { tv_actionlistDeletionDone(); };
+    connect(tv_actionlist, &QAbstractItemView::activated, this, [this] {
+        if (CheckSelectedActionListID())
+            EditActionList(SelectedHotKeyID, SelectedActionListID);
+    });
+    // The list view drops its selection before it asks, so the rows are counted here first.
+    lv_actions->SetAllowDelKey(false);
+    onKey(lv_actions, Qt::Key_Delete, [this] { deleteSelectedActions(); });
+    lv_actions->OnDeleteItem = [this](QObject *, int32_t, int32_t, int32_t, bool &ACanDelete,
+                                      bool &AApplyToAll) {
+        lv_actionsDeleteItem(ACanDelete, AApplyToAll);
+    };
+    lv_actions->OnCopy = [this](QObject *) { lv_actionsCopy(); };
+    lv_actions->OnPaste = [this](QObject *) { lv_actionsPaste(); };
+    connect(lv_actions, &QAbstractItemView::activated, this, [this] {
+        EditAction(SelectedHotKeyID, SelectedActionListID, SelectedActionID);
+    });
+}
+
+void Tprog::setCommandTexts()
+{
+    const std::string dots = "...";
+    setText(pmhk_delete, txt(47));
+    setText(pmhk_edit, txt(31) + dots);
+    setText(pmhk_check, txt(377) + dots);
+    setText(pmhk_checkall, txt(378) + dots);
+    setText(pmal_delete, txt(47));
+    setText(pmal_edit, txt(31) + dots);
+    setText(pmal_export, txt(218) + dots);
+    setText(pmal_check, txt(377) + dots);
+    setText(pma_delete, txt(47));
+    setText(pma_edit, txt(31) + dots);
+    setText(pma_copy, txt(41));
+    setText(pma_paste, txt(42));
+}
+
+// ---- popups ----
+
+bool Tprog::PopupMenuHotKeyListPopup() const
+{
+    return !lb_hotkeylist->selectedItems().isEmpty();
+}
+
+bool Tprog::PopupMenuActionListPopup() const
+{
+    return tv_actionlist->SelectedNode() != nullptr;
+}
+
+void Tprog::PopupMenuActionsPopup()
+{
+    const bool selected = lv_actions->HasSelection();
+    for (QAction *item : {pma_edit, pma_divider1, pma_divider2, pma_delete})
+        item->setVisible(selected);
+    pma_copy->setVisible(selected || lv_actions->GetItemCount() > 0);
+    pma_paste->setVisible(true);
+}
+
+void Tprog::showPopup(QWidget *AView, const QPoint &APos)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(AView);
+    const QPoint global = (area != nullptr ? area->viewport() : AView)->mapToGlobal(APos);
+    if (AView == lb_hotkeylist) {
+        if (PopupMenuHotKeyListPopup())
+            PopupMenuHotKeyList->popup(global);
+    } else if (AView == tv_actionlist) {
+        if (PopupMenuActionListPopup())
+            PopupMenuActionList->popup(global);
+    } else if (AView == lv_actions) {
+        PopupMenuActionsPopup();
+        PopupMenuActions->popup(global);
+    }
+}
+
+// ---- editors ----
+
+int Tprog::execEditor(QDialog &ADialog)
+{
+    return execDialog ? execDialog(ADialog) : ADialog.exec();
+}
+
+void Tprog::NewHotKey()
+{
+    EditHotKey(-1);
+}
+
+void Tprog::EditHotKey(int32_t AHotKeyIndex)
+{
+    THotKeyEditorDialog dialog(*m_hotKeyActions, AHotKeyIndex, SP->Language(), this);
+    if (execEditor(dialog) != mrOK)
+        return;
+    const int32_t mod = dialog.HotKeyVKMod();
+    const int32_t key = dialog.HotKeyVKKey();
+    if (AHotKeyIndex < 0) {
+        m_hotKeyActions->AddHotKey(mod, key, dialog.HotKeyName(), dialog.HotKeyActive(),
+                                   dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+    } else {
+        m_hotKeyActions->UpdateHotKey(AHotKeyIndex, mod, key, dialog.HotKeyName(),
+                                      dialog.HotKeyActive(), dialog.HotKeyType(),
+                                      dialog.HotKeyStorageLocation());
+        // The edited HotKey keeps the selection under its new name and combination.
+        if (AHotKeyIndex == SelectedHotKeyID) {
+            SelectedHotKeyID = m_hotKeyActions->IndexOfKeyCombination(mod, key);
+            rememberSelectedHotKey();
+        }
+    }
+    FillHotKeyList();
+    FillActionListTree();
+    RefreshView();
+}
+
+void Tprog::NewActionList(int32_t AHotKeyIndex)
+{
+    EditActionList(AHotKeyIndex, -1);
+}
+
+void Tprog::EditActionList(int32_t AHotKeyIndex, int32_t AActionListIndex)
+{
+    if (!m_hotKeyActions->IsValidHotKeyIndex(AHotKeyIndex))
+        return;
+    if (AActionListIndex >= 0 &&
+        !m_hotKeyActions->IsValidActionListIndex(AHotKeyIndex, AActionListIndex))
+        return;
+    TActionListEditorDialog dialog(*m_hotKeyActions, AHotKeyIndex, AActionListIndex, this);
+    if (execEditor(dialog) != mrOK)
+        return;
+    int32_t list = AActionListIndex;
+    if (list < 0)
+        list = m_hotKeyActions->AddActionList(AHotKeyIndex, dialog.ActionListName(),
+                                              dialog.ActionListActive());
+    else
+        m_hotKeyActions->UpdateActionList(AHotKeyIndex, list, dialog.ActionListName(),
+                                          dialog.ActionListActive());
+    FillActionListTree();
+    if (AActionListIndex < 0)
+        RefreshView();
+    if (tv_actionlist->FindNodeByIntID(list) != nullptr)
+        tv_actionlist->SetSelectedItemIntID(list);
+}
+
+void Tprog::NewAction(int32_t AHotKeyIndex, int32_t AActionListIndex)
+{
+    EditAction(AHotKeyIndex, AActionListIndex, -1);
+}
+
+void Tprog::EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t AActionIndex)
+{
+    if (!m_hotKeyActions->IsValidActionListIndex(AHotKeyIndex, AActionListIndex))
+        return;
+    const auto &actions = m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)]
+                              .ActionLists[static_cast<size_t>(AActionListIndex)]
+                              .Actions;
+    if (AActionIndex >= static_cast<int32_t>(actions.size()))
+        return;
+    TActionEditorDialog dialog(*m_hotKeyActions, AHotKeyIndex, AActionListIndex, AActionIndex,
+                               SP->Language(), m_printers, ShowActionDescriptions(), this);
+    dialog.SetShellOpen(m_shell);
+    if (AActionIndex >= 0)
+        dialog.SetActionFileFolderExists(
+            actions[static_cast<size_t>(AActionIndex)].FileFolderExists);
+    if (execEditor(dialog) != mrOK)
+        return;
+    if (AActionIndex < 0)
+        m_hotKeyActions->AddAction(AHotKeyIndex, AActionListIndex, dialog.ActionType(),
+                                   dialog.ActionParam(), dialog.ActionActive(),
+                                   dialog.ActionFileFolderExists());
+    else
+        m_hotKeyActions->UpdateAction(AHotKeyIndex, AActionListIndex, AActionIndex,
+                                      dialog.ActionType(), dialog.ActionParam(),
+                                      dialog.ActionActive(), dialog.ActionFileFolderExists());
+    FillActionList();
+    if (AActionIndex < 0)
+        RefreshView();
+}
+
+// ---- deleting ----
+
+void Tprog::DeleteSelectedHotKey()
+{
+    if (!m_hotKeyActions->DeleteHotKeyWithQuestion(SelectedHotKeyID, txt(2), txt(996), txt(198),
+                                                   txt(199)))
+        return;
+    // The deleted HotKey's identity is found no more, so nothing stays selected.
+    FillHotKeyList();
+    RefreshView();
+}
+
+void Tprog::tv_actionlistDeleteItem(bool &ACanDelete)
+{
+    ACanDelete = m_hotKeyActions->DeleteActionListWithQuestion(
+        SelectedHotKeyID, SelectedActionListID, txt(2), txt(997), txt(198), txt(199));
+}
+
+// Rebuilt from the engine rather than renumbered: the engine's order of nested lists need not
+// be the tree's order, and the node IDs must name the engine's lists.
+void Tprog::tv_actionlistDeletionDone()
+{
+    SelectedActionListID = -1;
+    FillActionListTree();
+    RefreshView();
+}
+
+void Tprog::deleteSelectedActions()
+{
+    QItemSelectionModel *selection = lv_actions->selectionModel();
+    m_selectedActionRows =
+        selection != nullptr ? static_cast<int32_t>(selection->selectedRows().size()) : 0;
+    lv_actions->DeleteSelectedItems();
+}
+
+void Tprog::lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll)
+{
+    AApplyToAll = true;
+    const std::string question = txt(m_selectedActionRows == 1 ? 998 : 999);
+    ACanDelete = askYesNo ? askYesNo(txt(2), question, txt(198), txt(199))
+                          : AskYesNo(txt(2), question, txt(198), txt(199), false);
+}
+
+// ---- clipboard ----
+
+void Tprog::lv_actionsCopy()
+{
+    if (!CheckSelectedActionListID() || m_clipboard == nullptr)
+        return;
+    const THotKeyActionRecArr &actions =
+        m_hotKeyActions->HotKeys[static_cast<size_t>(SelectedHotKeyID)]
+            .ActionLists[static_cast<size_t>(SelectedActionListID)]
+            .Actions;
+    const bool selectedOnly = lv_actions->HasSelection();
+    QItemSelectionModel *selection = lv_actions->selectionModel();
+    THotKeyActionRecArr copied;
+    for (int32_t row = 0; row < lv_actions->RowCount(); ++row) {
+        if (selectedOnly && !selection->isRowSelected(row, QModelIndex()))
+            continue;
+        const int32_t item = lv_actions->RowToItemIndex(row);
+        if (item < 0)
+            continue;
+        const int32_t id = lv_actions->Items[static_cast<size_t>(item)].ID;
+        if (id >= 0 && static_cast<size_t>(id) < actions.size())
+            copied.push_back(actions[static_cast<size_t>(id)]);
+    }
+    if (!copied.empty())
+        m_clipboard->SetText(m_hotKeyActions->actionsClipboardText(copied));
+}
+
+void Tprog::lv_actionsPaste()
+{
+    if (!CheckSelectedActionListID() || m_clipboard == nullptr)
+        return;
+    auto &engine = *m_hotKeyActions;
+    // Notes about lines that name no action are gathered into one message.
+    std::string notes;
+    auto shown = std::exchange(engine.stringBox, [&notes](const std::string &note) {
+        notes += (notes.empty() ? "" : "\r\n") + note;
+    });
+    const THotKeyActionRecArr actions = engine.actionsFromClipboardText(m_clipboard->Text());
+    engine.stringBox = std::move(shown);
+    for (const THotKeyActionRec &action : actions)
+        engine.AddActionRec(SelectedHotKeyID, SelectedActionListID, action);
+    if (!actions.empty()) {
+        // Pasted actions are a change like any other.
+        if (engine.AutoSaveAfterUpdate)
+            engine.SaveHotKey(SelectedHotKeyID);
+        FillActionList();
+    }
+    std::string message = actions.empty() ? txt(kTextNoActionsToPaste) : std::string();
+    if (!notes.empty())
+        message += (message.empty() ? "" : "\r\n\r\n") + notes;
+    if (message.empty())
+        return;
+    if (engine.stringBox)
+        engine.stringBox(message);
+    else
+        ShowStringBox(message);
+}
+
+// ---- export ----
+
+void Tprog::ExportActionListWithDialog(int32_t AHotKeyIndex, int32_t AActionListIndex)
+{
+    if (!m_hotKeyActions->IsValidActionListIndex(AHotKeyIndex, AActionListIndex))
+        return;
+    const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
+    const std::string defaultName = ReplaceInvalidFileNameChars(
+        m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)]
+                .ActionLists[static_cast<size_t>(AActionListIndex)]
+                .Name +
+            "." + extension,
+        "", false);
+    // The dialog only names the file; an existing one is replaced by the engine's safe save, so
+    // a failed export keeps it (and the engine reports the failure).
+    const std::string fileName =
+        chooseExportFile ? chooseExportFile(defaultName)
+                         : ExecuteSaveDialog(defaultName, extension, std::string(), true,
+                                             txt(734) + "...", txt(730), SP->Language());
+    if (fileName.empty() || fileName == kNulText)
+        return;
+    m_hotKeyActions->ExportActionList(AHotKeyIndex, AActionListIndex, fileName);
+}
+
+} // namespace zarnic

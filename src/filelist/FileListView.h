@@ -1,0 +1,661 @@
+#pragma once
+
+#include "base/QRLBasic.h"
+#include "base/QRLTypes.h"
+#include "controls/GraphicsTypes.h"
+#include "fileinfo/QRLAudioInfoConsts.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QTreeView>
+
+namespace zarnic {
+
+class TBloomFilter;
+class TFileExtensionFilterObj;
+class TFileNameFilterObj;
+class TFileSizeFilterObj;
+class TSysIconsImageList;
+class TClipboard;
+
+namespace detail {
+class FileListViewModel;
+}
+
+// ---- Column kinds ----
+
+enum TFileListViewColumnType : int32_t {
+    flvColNone,
+    flvColName,
+    flvColExt,
+    flvColType,
+    flvColSize,
+    flvColDate,
+    flvColPath,
+    flvColFolder,
+    flvColNumbering,
+    flvColFileCountDirect,
+    flvColFolderCountDirect,
+    flvColFileCountAll,
+    flvColFolderCountAll,
+    flvColFolderSizeDirect,
+    flvColPathLength,
+    flvColFolderLevel,
+    flvColFolderDeepness,
+    flvColVolumeName,
+    flvColDateModified,
+    flvColDateAccessed,
+    flvColDateCreated,
+    flvColTextEncoding,
+    flvColTextBOM,
+    flvColTextEncodingWithBOM,
+    flvColTextLineBreakType,
+    flvColTextLineCount,
+    flvColTextCharCount,
+    flvColTextWordCount,
+    flvColTextFirstChars,
+    flvColImageWidth,
+    flvColImageHeight,
+    flvColImageAspectRatio,
+    flvColImageColorDepth,
+    flvColImageColorSpace,
+    flvColImageResHoriz,
+    flvColImageResVert,
+    flvColImageImgCount,
+    flvColAudioArtist,
+    flvColAudioTitle,
+    flvColAudioAlbum,
+    flvColAudioTrack,
+    flvColAudioDiscNumber,
+    flvColAudioDuration,
+    flvColAudioYear,
+    flvColAudioGenre,
+    flvColAudioComment,
+    flvColAudioSampleRate,
+    flvColAudioBitRate,
+    flvColAudioChannels,
+    flvColVideoWidth,
+    flvColVideoHeight,
+    flvColVideoAspectRatio,
+    flvColVideoDuration,
+    flvColVideoFPS,
+    flvColVideoBitrate,
+    flvColDocumentAuthor,
+    flvColDocumentTitle,
+    flvColDocumentPageCount,
+    flvColAttributeHidden,
+    flvColAttributeReadOnly,
+    flvColAttributeRating,
+    flvColAttributeLink,
+    flvColCheckSumMD5,
+    flvColCheckSumCRC32,
+    flvColCheckSumCRC32B,
+    flvColCheckSumSHA1,
+    flvColCheckSumSHA2_224,
+    flvColCheckSumSHA2_256,
+    flvColCheckSumSHA2_384,
+    flvColCheckSumSHA2_512,
+    flvColCombinedWidth,
+    flvColCombinedHeight,
+    flvColCombinedAspectRatio,
+    flvColCombinedDuration,
+    flvColStatus,
+    flvColCustomStr,
+    flvColCustomInt,
+    flvColCustomDynamicContent,
+    flvColMax
+};
+
+enum TFileListViewFormatType : int32_t {
+    flvFormatDefault,
+    flvFormatShowOption,
+    flvFormatSecToHMS,
+    flvFormatSecToMSorHMS,
+    flvFormatBytesToBestUnit,
+    flvFormatFileDate,
+    flvFormatLeadingZeros2,
+    flvFormatLeadingZeros3,
+    flvFormatLeadingZeros4,
+    flvFormatPercentFromInt
+};
+
+enum TFileListViewEditType : int32_t { flvEditNone, flvEditText, flvEditDropDown, flvEditDropDownList };
+
+enum TFileListViewSortType : int32_t {
+    flvSortTypeAlphabetical,
+    flvSortTypeNatural,
+    flvSortTypeSystem,
+    flvSortTypeRandom
+};
+
+struct TFileListViewColumnInfo
+{
+    int32_t Tag = 0;
+    TFileListViewColumnType ColumnType = flvColNone;
+    std::string Caption;
+    int32_t CustomIndex = 0;
+    int32_t DefaultWidth = 0;
+    int32_t Width = 0;
+    bool DefaultVisible = false;
+    bool Visible = false;
+    int32_t DefaultPosition = 0;
+    int32_t Position = 0;
+    TAlignment Alignment = taLeftJustify;
+    TFileListViewFormatType FormatType = flvFormatDefault;
+    TFileListViewEditType EditType = flvEditNone;
+    TStrArray DropDownItems;
+    bool Selectable = false;
+};
+using TFileListViewColumnInfos = std::vector<TFileListViewColumnInfo>;
+
+struct TFileListViewColumnVisInfoRec
+{
+    int32_t ColumnIndex = 0;
+    bool Visible = false;
+};
+using TFileListViewColumnVisInfoArray = std::vector<TFileListViewColumnVisInfoRec>;
+using TFileListViewColumnTypeArr = std::vector<TFileListViewColumnType>;
+
+struct TFileListViewColumnTypeIndexRec
+{
+    TFileListViewColumnType ColumnType = flvColNone;
+    int32_t CustomIndex = 0;
+};
+using TFileListViewColumnTypeIndexRecArr = std::vector<TFileListViewColumnTypeIndexRec>;
+
+// Settings key of a kind; custom kinds carry their index ("str2"), unknown values "unknown".
+std::string ColumnTypeToKey(TFileListViewColumnType AKind, int32_t ACustomIndex);
+// Exact, case-sensitive; "number" and "format" are accepted as older keys.
+bool KeyToColumnType(std::string_view AKey, TFileListViewColumnType &AKind, int32_t &ACustomIndex);
+
+using TFileListViewColumnDescriptionFunc =
+    std::function<void(TFileListViewColumnType AKind, std::string &AText)>;
+void DefaultColumnDescription(TFileListViewColumnType AKind, std::string &AText);
+
+// ---- Detail kinds and records ----
+
+enum TFileListViewReadOutKind : int32_t {
+    flvReadOutAudio,
+    flvReadOutVideo,
+    flvReadOutImage,
+    flvReadOutText,
+    flvReadOutDocument,
+    flvReadOutAttribute,
+    flvReadOutVolume,
+    flvReadOutCheckSum
+};
+inline constexpr int32_t kFileListViewReadOutKindCount = 8;
+
+struct TFileListViewAudioInfo
+{
+    bool IsRead = false;
+    std::string Artist;
+    std::string Title;
+    std::string Album;
+    std::string Track;
+    std::string DiscNumber;
+    std::string Year;
+    std::string Genre;
+    std::string Comment;
+    TAudioInfoChannels Channels = aicUnknown;
+    int32_t SampleRate = 0;
+    int32_t BitRate = 0;
+    double Duration = 0.0;
+    std::string FileName;
+};
+
+struct TFileListViewVideoInfo
+{
+    bool IsRead = false;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    double Duration = 0.0;
+    double AspectRatio = 0.0;
+    double FramesPerSecond = 0.0;
+    int32_t BitRate = 0;
+    std::string FileName;
+};
+
+struct TFileListViewImageInfo
+{
+    bool IsRead = false;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    double AspectRatio = 0.0;
+    int32_t ColorDepth = 0;
+    std::string ColorSpace = "Unknown";
+    int32_t ImageCount = 1;
+    int32_t ResolutionHoriz = 0;
+    int32_t ResolutionVert = 0;
+    // 0 none, 1 per inch, 2 per centimetre.
+    int32_t ResolutionUnit = 0;
+    std::string FileName;
+};
+
+struct TFileListViewTextInfo
+{
+    bool IsRead = false;
+    uint32_t Encoding = 0;
+    uint32_t LineBreak = 0;
+    int32_t LineCount = 0;
+    int32_t CharCount = 0;
+    int32_t WordCount = 0;
+    bool HasBOM = false;
+    std::string FirstChars;
+    std::string FileName;
+};
+
+struct TFileListViewDocumentInfo
+{
+    bool IsRead = false;
+    int32_t PageCount = 0;
+    std::string Author;
+    std::string Title;
+    std::string FileName;
+};
+
+struct TFileListViewAttributeInfo
+{
+    bool IsRead = false;
+    std::string Link;
+    int32_t Rating = 0;
+    std::string FileName;
+    // Only the attribute reader's batch uses it: the list record the entry fills.
+    int32_t TargetIndex = 0;
+};
+
+struct TFileListViewVolumeInfo
+{
+    bool IsRead = false;
+    std::string FileName;
+    std::string VolumeName;
+};
+
+struct TFileListViewFolderInfo
+{
+    int32_t FileCountAll = 0;
+    int32_t FileCountDirect = 0;
+    int32_t FolderCountAll = 0;
+    int32_t FolderCountDirect = 0;
+    int32_t FolderDeepness = 0;
+    int64_t FolderSizeDirect = 0;
+};
+
+// One text per checksum slot; an empty slot was not computed.
+inline constexpr int32_t kCheckSumSlotCount = 8;
+using TFileListViewCheckSumInfo = std::array<std::string, kCheckSumSlotCount>;
+using TFileListViewCheckSumInfoArray = std::vector<TFileListViewCheckSumInfo>;
+
+// The column kind, the slot and the hash algorithm id of each checksum.
+struct TFileListViewCheckSumSlot
+{
+    TFileListViewColumnType ColumnType;
+    int32_t AlgorithmId;
+};
+inline constexpr std::array<TFileListViewCheckSumSlot, kCheckSumSlotCount> kCheckSumSlots{{
+    {flvColCheckSumMD5, 5003},
+    {flvColCheckSumCRC32, 2001},
+    {flvColCheckSumCRC32B, 2002},
+    {flvColCheckSumSHA1, 7001},
+    {flvColCheckSumSHA2_224, 7002},
+    {flvColCheckSumSHA2_256, 7003},
+    {flvColCheckSumSHA2_384, 7004},
+    {flvColCheckSumSHA2_512, 7005},
+}};
+// -1 for a kind that is no checksum column.
+int32_t CheckSumSlotOfColumn(TFileListViewColumnType AKind);
+
+// The threaded detail kind whose reading a column needs, one bit per kind (bit = kind number);
+// the folder statistics and the combined columns may need several or none.
+uint32_t ReadOutKindsOfColumn(TFileListViewColumnType AKind);
+bool ColumnNeedsFolderInfo(TFileListViewColumnType AKind);
+
+// ---- Entries ----
+
+struct TFileListViewItem
+{
+    int32_t ItemID = 0;
+    std::string Name;
+    std::string FileName;
+    std::string FileExt;
+    std::string BaseDir;
+    std::string SortKeyText;
+    int32_t PathLength = 0;
+    int32_t FolderLevel = 0;
+    int64_t FileSize = 0;
+    int64_t SortKeyInt = 0;
+    double FileDate = 0.0;
+    double SortKeyFloat = 0.0;
+    int32_t IconIndex = -1;
+    TStrArray CustomStrValues;
+    TInt64Array CustomIntValues;
+    int32_t FolderInfoIndex = -1;
+    int32_t VolumeInfoIndex = -1;
+    int32_t TextInfoIndex = -1;
+    int32_t AudioInfoIndex = -1;
+    int32_t VideoInfoIndex = -1;
+    int32_t ImageInfoIndex = -1;
+    int32_t DocumentInfoIndex = -1;
+    int32_t AttributeInfoIndex = -1;
+    int32_t CheckSumInfoIndex = -1;
+    int32_t FileCategory = 0;
+    bool IsHidden = false;
+    bool IsReadOnly = false;
+    double DateCreated = 0.0;
+    double DateAccessed = 0.0;
+    double DateModified = 0.0;
+    int32_t Status = 0;
+    bool IsFolder = false;
+    int32_t SortIndex = 0;
+    bool CheckMark = false;
+};
+using TFileListViewItems = std::vector<TFileListViewItem>;
+
+// ---- Texts ----
+
+inline constexpr int32_t kFileListViewTextCount = 119;
+inline constexpr int32_t kFileListViewCategoryCount = 14;
+inline constexpr int32_t kFileListViewStatusCount = 12;
+
+struct TFileListViewStrRes
+{
+    // Text k of the list; the table of the language subclass says where each is shown.
+    std::array<std::string, kFileListViewTextCount> Text;
+    std::array<std::string, kFileListViewCategoryCount> CategoryNames;
+    std::array<std::string, kFileListViewCategoryCount> CategoryNamesPlural;
+};
+// The English texts a new list starts with (some stay empty until a language is applied).
+TFileListViewStrRes DefaultFileListViewTexts();
+TStrArray DefaultFileListViewStatusTexts();
+// The global text that a language puts into text k; -1 for the texts no language sets.
+int32_t FileListViewLanguageTextNumber(int32_t AField);
+
+// The date cells' format: the short date and long time formats (minutes written "nn") in lower
+// case, with day, month and year widened to "dd", "mm" and "yyyy".
+std::string FileListDateFormat(std::string_view AShortDateFormat, std::string_view ALongTimeFormat);
+
+// ---- The list ----
+
+struct TFileListViewReadingOutStatusInfo
+{
+    TFileListViewReadOutKind Kind = flvReadOutAudio;
+    int32_t Current = 0;
+    int32_t Count = 0;
+    bool Running = false;
+};
+using TFileListViewReadingOutStatusInfoArray = std::vector<TFileListViewReadingOutStatusInfo>;
+
+class TFileListView : public QTreeView
+{
+    Q_OBJECT
+public:
+    // AClipboard takes the file lists and paths that the copy commands put there.
+    explicit TFileListView(TClipboard &AClipboard, QWidget *AOwner = nullptr);
+    ~TFileListView() override;
+    TFileListView(const TFileListView &) = delete;
+    TFileListView &operator=(const TFileListView &) = delete;
+
+    // Construction and life
+    void DisableThreads() { UseThreads = false; }
+    int32_t ItemCount() const { return static_cast<int32_t>(Items.size()); }
+    bool NoReaderRunning() const;
+
+    // Removing
+    void RemoveSelected() { RemoveItems(false); }
+    void RemoveNotSelected() { RemoveItems(true); }
+    void RemoveAll();
+    void RemoveItem(int32_t AIndex);
+    void RemoveNonexistent();
+    void RemoveBinaryFiles();
+    void RemoveByStatus(int32_t AStatus, bool AWithStatus);
+
+    // Opening and copying (the selected rows, in row order)
+    void OpenSelected();
+    std::string GetContainingFolder(int32_t AIndex) const;
+    void OpenContainingFolders();
+    void CopySelectedFilesToClipboard();
+    void CopySelectedPathsToClipboard();
+    void ShowFileProperties(int32_t AIndex);
+    void ShowSelectedFileProperties();
+
+    // Bookkeeping
+    void UpdateItemCount();
+    void AfterDeletion();
+    void MoveItem(int32_t AFrom, int32_t ATo);
+
+    // Columns
+    int32_t DefineColumnType(TFileListViewColumnType AKind, int32_t ACustomIndex,
+                             const std::string &ACaption, int32_t AWidth, int32_t ATag,
+                             TAlignment AAlignment, TFileListViewEditType AEditType,
+                             TFileListViewFormatType AFormatType, const TStrArray &ADropDownItems,
+                             bool ASelectable, bool ADefaultVisible);
+    bool SetColumnInfo(int32_t AIndex, const std::string &ACaption, int32_t AWidth, int32_t ATag,
+                       TAlignment AAlignment, TFileListViewEditType AEditType,
+                       TFileListViewFormatType AFormatType, const TStrArray &ADropDownItems,
+                       bool ASelectable, bool ADefaultVisible);
+    int32_t FindColumnInfo(TFileListViewColumnType AKind, int32_t ACustomIndex, bool ACreateIfMissing);
+    void SetVisibleColumnTypes(const TFileListViewColumnTypeArr &AKinds);
+    void SetDefaultColumns(TFileListViewColumnType AK1, TFileListViewColumnType AK2 = flvColNone,
+                           TFileListViewColumnType AK3 = flvColNone,
+                           TFileListViewColumnType AK4 = flvColNone,
+                           TFileListViewColumnType AK5 = flvColNone,
+                           TFileListViewColumnType AK6 = flvColNone,
+                           TFileListViewColumnType AK7 = flvColNone,
+                           TFileListViewColumnType AK8 = flvColNone,
+                           TFileListViewColumnType AK9 = flvColNone);
+    bool GetVisibleColumnType(int32_t ADisplayIndex, TFileListViewColumnType &AKind,
+                              int32_t &ACustomIndex) const;
+    bool IsColumnTypeVisible(TFileListViewColumnType AKind) const;
+    void GetColumnVisInfos(TFileListViewColumnVisInfoArray &AList) const;
+    void GetDefaultColumnVisInfos(TFileListViewColumnVisInfoArray &AList) const;
+    void SetColumnVisInfos(bool AUpdateNow, bool AStartReading,
+                           const TFileListViewColumnVisInfoArray &AList);
+    void UpdateColumns(bool ASetCaptions, bool ASetWidths, bool ASyncCount);
+    // Finds the kind's entry without creating it.
+    void SetColumnCaption(TFileListViewColumnType AKind, int32_t ACustomIndex,
+                          const std::string &ACaption);
+
+    const TFileListViewColumnInfos &ColumnInfos() const { return m_columnInfos; }
+    const TIntArray &VisibleColumns() const { return m_visibleColumns; }
+    const TIntArray &ColumnOrder() const { return m_columnOrder; }
+    bool ColumnAutoSize() const { return m_columnAutoSize; }
+    void SetColumnAutoSize(bool AValue);
+
+    // Detail reading switches
+    bool ReadOutAudioInfo() const { return m_readOut[flvReadOutAudio]; }
+    bool ReadOutVideoInfo() const { return m_readOut[flvReadOutVideo]; }
+    bool ReadOutImageInfo() const { return m_readOut[flvReadOutImage]; }
+    bool ReadOutTextInfo() const { return m_readOut[flvReadOutText]; }
+    bool ReadOutDocumentInfo() const { return m_readOut[flvReadOutDocument]; }
+    bool ReadOutAttributes() const { return m_readOut[flvReadOutAttribute]; }
+    bool ReadOutVolumeInfo() const { return m_readOut[flvReadOutVolume]; }
+    bool ReadOutCheckSums() const { return m_readOut[flvReadOutCheckSum]; }
+    bool ReadOutFolderInfo() const { return m_readOutFolderInfo; }
+    void SetReadOutAudioInfo(bool AValue) { setReadOut(flvReadOutAudio, AValue); }
+    void SetReadOutVideoInfo(bool AValue) { setReadOut(flvReadOutVideo, AValue); }
+    void SetReadOutImageInfo(bool AValue) { setReadOut(flvReadOutImage, AValue); }
+    void SetReadOutTextInfo(bool AValue) { setReadOut(flvReadOutText, AValue); }
+    void SetReadOutDocumentInfo(bool AValue) { setReadOut(flvReadOutDocument, AValue); }
+    void SetReadOutAttributes(bool AValue) { setReadOut(flvReadOutAttribute, AValue); }
+    void SetReadOutCheckSums(bool AValue) { setReadOut(flvReadOutCheckSum, AValue); }
+    void SetReadOutVolumeInfo(bool AValue);
+    void SetReadOutFolderInfo(bool AValue);
+
+    bool AllowItemRearranging() const { return m_allowItemRearranging; }
+    void SetAllowItemRearranging(bool AValue);
+    bool ShowFileIcons() const { return m_showFileIcons; }
+    void SetShowFileIcons(bool AValue);
+
+    TFileExtensionFilterObj &FileExtensionFilter() { return *m_fileExtensionFilter; }
+    TFileNameFilterObj &FileNameFilter() { return *m_fileNameFilter; }
+    TFileSizeFilterObj &FileSizeFilter() { return *m_fileSizeFilter; }
+    TSysIconsImageList &SysIcons() { return *m_sysIcons; }
+    TBloomFilter &BloomFilter() { return *m_bloomFilter; }
+
+    // Published settings, with their defaults.
+    bool AddFiles = true;
+    bool AddFolders = false;
+    bool AddFilesFromFolders = true;
+    bool AddHiddenFiles = false;
+    bool AddOnlyTextFiles = false;
+    bool AddOnlyTextFilesDefault = false;
+    bool AddOnlyBinaryFiles = false;
+    bool AddOnlyBinaryFilesDefault = false;
+    bool ApplyFilterForSingleFiles = false;
+    bool SearchSubDirectories = true;
+    bool SaveBaseDir = false;
+    bool FilterOn = false;
+    int32_t FileLimit = 0;
+    bool RemoveFilesToEnsureFileLimit = false;
+    bool CollectFilesRemoved = false;
+    bool AllowDublicates = true;
+    bool AllowSortingColumnHeaders = true;
+    bool AllowDelKey = true;
+    bool AllowColumnCustomization = false;
+    bool AllowColumnSortAlgoSettings = true;
+    bool AllowColumnAutoSortSettings = true;
+    bool AllowFileListExport = true;
+    bool AllowFileListImport = true;
+    TFileListViewColumnType AutoSortColumn = flvColNone;
+    int32_t AutoSortIndex = 0;
+    TSortingOrderType AutoSortOrder = soAscending;
+    bool AutoItemIDs = false;
+    bool AutoItemIDResetOnDeletion = false;
+    TAlwaysNeverAskOption UpdateFileListAfterFilterChange = anaOptAsk;
+    bool OpenFileOnDoubleClick = true;
+    bool ShowFileSearchProgressDialog = true;
+    bool ShowStandardPopUpMenu = false;
+    bool ShowPopUpMenuFileAddingOptions = true;
+    bool ShowPopUpMenuOpenFile = true;
+    bool ShowPopUpMenuRemoveBinaryFiles = false;
+    bool ShowFilterOptOnlyTextFiles = false;
+    bool ShowFilterOptOnlyBinaryFiles = false;
+    bool ShowFilterFileType = false;
+    bool ShowEncodingAlternatives = false;
+    TFileListViewSortType SortType = flvSortTypeNatural;
+    bool SortStable = true;
+    bool SortIgnoreCase = true;
+    TSizeType FileSizeType = sizeTypeBestUnit;
+    int32_t FileSizeDecimalPlaces = 3;
+    bool FileSizeIncludeUnit = true;
+    std::string DateFormat;
+    TFileListViewColumnTypeIndexRecArr ExportColumns;
+    std::string FileListExportExt = "filelist";
+    bool ReadOutDates = false;
+    bool UseThreads = true;
+    bool Checkboxes = false;
+
+    // Events (AIndex: the entry's index in Items, AID its ItemID, AFileName its FileName; ARow
+    // is the row that shows the entry).
+    std::function<void(QObject *Sender, int32_t ARow, bool ASelected, int32_t AIndex, int32_t AID,
+                       const std::string &AFileName)>
+        OnSelectFileListItem;
+    std::function<void(QObject *Sender, int32_t ARow, bool AChecked, int32_t AIndex, int32_t AID,
+                       const std::string &AFileName)>
+        OnCheckItem;
+    std::function<void(QObject *Sender, int32_t AIndex, const std::string &AFileName, int32_t &AID,
+                       TStrArray &ACustomStrColumns, TInt64Array &ACustomIntColumns)>
+        OnFetchCustomColumnContent;
+    std::function<void(QObject *Sender, int32_t AIndex, int32_t AFetchID,
+                       const std::string &AFileName, int32_t &AID, std::string &AContent)>
+        OnFetchDynamicColumnContent;
+    std::function<void(QObject *Sender, int32_t ANumberOfFilters)> OnFilterChange;
+    std::function<void(QObject *Sender)> OnCellChangeDone;
+    std::function<void(QObject *Sender)> OnSortingDone;
+    std::function<void(QObject *Sender)> OnRearrangingDone;
+    std::function<void(QObject *Sender, const std::string &AFileName, int32_t AExpectedIndex,
+                       bool AIsFolder, bool &ACanAdd)>
+        OnCanAdd;
+    std::function<void(QObject *Sender, const TIntArray &ARecentlyAddedItems)> OnAddingDone;
+    std::function<void(QObject *Sender, int32_t ARow, int32_t AIndex, int32_t AID,
+                       const std::string &AFileName)>
+        OnDblClickItem;
+    std::function<void(QObject *Sender, int32_t APopUpItemID, int32_t ARow, int32_t AIndex,
+                       int32_t AID, const std::string &AFileName)>
+        OnPopUpClick;
+    std::function<void(QObject *Sender, int32_t ARow, int32_t AIndex, int32_t AID,
+                       bool &ACanDelete)>
+        OnDeleteItem;
+    std::function<void(QObject *Sender)> OnDeletionDone;
+    std::function<void(QObject *Sender)> OnReadingOutDone;
+    std::function<void(QObject *Sender, int32_t AFileCurrent, int32_t AFileCount,
+                       const TFileListViewReadingOutStatusInfoArray &AStatusInfoArr)>
+        OnReadingOutStatus;
+
+    // The list's data, addressed by the other parts of the list.
+    TFileListViewItems Items;
+    std::vector<TFileListViewFolderInfo> FolderInfos;
+    std::vector<TFileListViewVolumeInfo> VolumeInfos;
+    std::vector<TFileListViewTextInfo> TextInfos;
+    std::vector<TFileListViewAudioInfo> AudioInfos;
+    std::vector<TFileListViewImageInfo> ImageInfos;
+    std::vector<TFileListViewVideoInfo> VideoInfos;
+    std::vector<TFileListViewDocumentInfo> DocumentInfos;
+    std::vector<TFileListViewAttributeInfo> AttributeInfos;
+    TFileListViewCheckSumInfoArray CheckSumInfos;
+    TIntArray FilteredRows;
+    TStrArray RemovedFiles;
+    TIntArray AddedIndexes;
+    int32_t BloomThreshold = 3500;
+    std::string InitialDirSearch;
+    int32_t CustomStrColumnCount = 0;
+    int32_t CustomIntColumnCount = 0;
+    int32_t NextItemID = 1;
+    int32_t CountRefusedFormat = 0;
+    int32_t CountRefusedFilter = 0;
+    int32_t CountRefusedLimit = 0;
+    int32_t CountDuplicates = 0;
+    bool ColumnUpdateLock = false;
+    bool ListUpdating = false;
+    TFileListViewColumnDescriptionFunc ColumnDescriptionFunc = DefaultColumnDescription;
+    TStrArray StatusTexts;
+    TFileListViewStrRes Texts;
+
+    // Reader state per threaded kind; the readers themselves set running.
+    std::array<bool, kFileListViewReadOutKindCount> ReaderRunning{};
+    std::array<bool, kFileListViewReadOutKindCount> ReaderRequested{};
+    std::array<bool, kFileListViewReadOutKindCount> ReaderRestart{};
+
+    // The header text and alignment of a shown column (the model asks).
+    QVariant HeaderData(int ASection, int ARole) const;
+
+protected:
+    // Starts a kind's reader over the whole list; the readers come with the read-out.
+    virtual void StartReader(TFileListViewReadOutKind AKind);
+    // Reads the folder statistics of the entries that lack them.
+    virtual void ReadFolderInfos();
+
+private:
+    void defineBuiltInColumns();
+    void setReadOut(TFileListViewReadOutKind AKind, bool AValue);
+    void removeWhere(const std::function<bool(int32_t AIndex)> &ARemove, bool AAskHandler,
+                     bool AClearSelection);
+    void RemoveItems(bool ANotSelected);
+    TIntArray selectedRows() const;
+    bool isRowSelected(int32_t ARow) const;
+    void syncColumnCount(int32_t ACount);
+
+    TClipboard &m_clipboard;
+    detail::FileListViewModel *m_model = nullptr;
+    TFileListViewColumnInfos m_columnInfos;
+    TIntArray m_visibleColumns;
+    TIntArray m_columnOrder;
+    bool m_columnAutoSize = false;
+    std::array<bool, kFileListViewReadOutKindCount> m_readOut{};
+    bool m_readOutFolderInfo = true;
+    bool m_allowItemRearranging = true;
+    bool m_showFileIcons = false;
+    std::unique_ptr<TSysIconsImageList> m_sysIcons;
+    std::unique_ptr<TFileExtensionFilterObj> m_fileExtensionFilter;
+    std::unique_ptr<TFileNameFilterObj> m_fileNameFilter;
+    std::unique_ptr<TFileSizeFilterObj> m_fileSizeFilter;
+    std::unique_ptr<TBloomFilter> m_bloomFilter;
+};
+
+} // namespace zarnic

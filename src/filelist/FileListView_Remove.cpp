@@ -1,0 +1,269 @@
+#include "filelist/FileListView.h"
+
+#include "base/QRLHashTables.h"
+#include "controls/QRLSysIcons.h"
+#include "fileinfo/QRLAttributeInfo.h"
+#include "platform/Clipboard.h"
+
+#include <QItemSelectionModel>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace zarnic {
+
+namespace {
+
+// Text details mark a file that is no text with this encoding value.
+constexpr uint32_t kBinaryEncoding = 5;
+
+bool pathExists(const std::string &APath, bool AFolder)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(APath, error);
+    if (error)
+        return false;
+    return AFolder ? std::filesystem::is_directory(status) : std::filesystem::exists(status);
+}
+
+} // namespace
+
+TIntArray TFileListView::selectedRows() const
+{
+    TIntArray rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool TFileListView::isRowSelected(int32_t ARow) const
+{
+    return selectionModel()->isRowSelected(ARow, QModelIndex());
+}
+
+// Entry i is addressed through row i; while the row filter shows a subset, the row of an entry
+// is its place in FilteredRows, and an entry without a row counts as not selected.
+void TFileListView::RemoveItems(bool ANotSelected)
+{
+    std::set<int32_t> selected;
+    for (int32_t row : selectedRows())
+        selected.insert(FilterOn ? (row < static_cast<int32_t>(FilteredRows.size())
+                                        ? FilteredRows[row]
+                                        : -1)
+                                 : row);
+    if (!OnDeleteItem) {
+        const size_t chosen = selected.size();
+        if (chosen == 0) {
+            if (ANotSelected)
+                RemoveAll();
+            return;
+        }
+        if (chosen == Items.size()) {
+            if (!ANotSelected)
+                RemoveAll();
+            return;
+        }
+    }
+    removeWhere([&](int32_t AIndex) { return (selected.count(AIndex) > 0) != ANotSelected; },
+                true, true);
+}
+
+void TFileListView::removeWhere(const std::function<bool(int32_t AIndex)> &ARemove,
+                                bool AAskHandler, bool AClearSelection)
+{
+    setUpdatesEnabled(false);
+    size_t keep = 0;
+    for (size_t i = 0; i < Items.size(); ++i) {
+        const int32_t index = static_cast<int32_t>(i);
+        bool remove = ARemove(index);
+        if (remove && AAskHandler && OnDeleteItem)
+            OnDeleteItem(this, index, index, Items[i].ItemID, remove);
+        if (!remove) {
+            if (keep != i)
+                Items[keep] = std::move(Items[i]);
+            ++keep;
+        } else if (CollectFilesRemoved) {
+            RemovedFiles.push_back(Items[i].FileName);
+        }
+    }
+    Items.resize(keep);
+    if (AClearSelection)
+        selectionModel()->clearSelection();
+    UpdateItemCount();
+    setUpdatesEnabled(true);
+    AfterDeletion();
+}
+
+void TFileListView::RemoveAll()
+{
+    if (CollectFilesRemoved)
+        for (const TFileListViewItem &item : Items)
+            RemovedFiles.push_back(item.FileName);
+    Items.clear();
+    selectionModel()->clearSelection();
+    UpdateItemCount();
+    AfterDeletion();
+}
+
+void TFileListView::RemoveItem(int32_t AIndex)
+{
+    if (AIndex < 0 || AIndex >= ItemCount())
+        return;
+    bool remove = true;
+    if (OnDeleteItem)
+        OnDeleteItem(this, AIndex, AIndex, Items[AIndex].ItemID, remove);
+    if (!remove)
+        return;
+    if (CollectFilesRemoved)
+        RemovedFiles.push_back(Items[AIndex].FileName);
+    for (int32_t i = AIndex; i + 1 < ItemCount(); ++i)
+        MoveItem(i + 1, i);
+    Items.pop_back();
+    UpdateItemCount();
+    AfterDeletion();
+}
+
+void TFileListView::RemoveNonexistent()
+{
+    removeWhere(
+        [this](int32_t AIndex) {
+            return !pathExists(Items[AIndex].FileName, Items[AIndex].IsFolder);
+        },
+        true, false);
+}
+
+void TFileListView::RemoveBinaryFiles()
+{
+    auto isBinary = [this](int32_t AIndex) {
+        const int32_t text = Items[AIndex].TextInfoIndex;
+        return text >= 0 && text < static_cast<int32_t>(TextInfos.size()) &&
+               TextInfos[text].Encoding == kBinaryEncoding;
+    };
+    bool any = false;
+    for (int32_t i = 0; i < ItemCount() && !any; ++i)
+        any = isBinary(i);
+    if (any)
+        removeWhere(isBinary, true, false);
+}
+
+void TFileListView::RemoveByStatus(int32_t AStatus, bool AWithStatus)
+{
+    removeWhere([&](int32_t AIndex) { return (Items[AIndex].Status == AStatus) == AWithStatus; },
+                true, false);
+}
+
+void TFileListView::MoveItem(int32_t AFrom, int32_t ATo)
+{
+    if (AFrom != ATo)
+        Items[ATo] = Items[AFrom];
+}
+
+void TFileListView::AfterDeletion()
+{
+    if (!Items.empty()) {
+        for (int32_t k = 0; k < kFileListViewReadOutKindCount; ++k)
+            if (ReaderRunning[k])
+                ReaderRestart[k] = true;
+    } else {
+        m_bloomFilter->Clear();
+        UpdateItemCount();
+        ReaderRequested.fill(false);
+        ReaderRestart.fill(false);
+        if (AutoItemIDResetOnDeletion)
+            NextItemID = 1;
+    }
+    if (OnDeletionDone)
+        OnDeletionDone(this);
+    RemovedFiles.clear();
+}
+
+// ---- Opening and copying ----
+
+namespace {
+
+std::string withoutTrailingSlash(std::string APath)
+{
+    while (APath.size() > 1 && APath.back() == '/')
+        APath.pop_back();
+    return APath;
+}
+
+std::string directoryPart(const std::string &APath)
+{
+    const size_t slash = APath.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    // The root keeps its delimiter: it is the folder itself.
+    return slash == 0 ? std::string("/") : APath.substr(0, slash);
+}
+
+} // namespace
+
+std::string TFileListView::GetContainingFolder(int32_t AIndex) const
+{
+    if (AIndex < 0 || AIndex >= ItemCount())
+        return {};
+    const TFileListViewItem &item = Items[AIndex];
+    return directoryPart(item.IsFolder ? withoutTrailingSlash(item.FileName) : item.FileName);
+}
+
+void TFileListView::OpenSelected()
+{
+    for (int32_t row : selectedRows()) {
+        if (row >= ItemCount())
+            continue;
+        const TFileListViewItem &item = Items[row];
+        if (pathExists(item.FileName, item.IsFolder))
+            OpenWithAssociatedProgram(item.FileName);
+    }
+}
+
+void TFileListView::OpenContainingFolders()
+{
+    TStrArray opened;
+    for (int32_t row : selectedRows()) {
+        const std::string folder = GetContainingFolder(row);
+        if (folder.empty() || std::find(opened.begin(), opened.end(), folder) != opened.end())
+            continue;
+        opened.push_back(folder);
+        OpenWithAssociatedProgram(folder);
+    }
+}
+
+void TFileListView::CopySelectedFilesToClipboard()
+{
+    TStrArray paths;
+    for (int32_t row : selectedRows())
+        if (row < ItemCount())
+            paths.push_back(Items[row].FileName);
+    if (!paths.empty())
+        m_clipboard.CopyFilesToClipboard(paths, 0);
+}
+
+void TFileListView::CopySelectedPathsToClipboard()
+{
+    TStrArray paths;
+    for (int32_t row : selectedRows())
+        if (row < ItemCount())
+            paths.push_back(Items[row].FileName);
+    std::string text;
+    for (size_t i = 0; i < paths.size(); ++i)
+        text += (i > 0 ? "\r\n" : "") + paths[i];
+    m_clipboard.SetText(text);
+}
+
+void TFileListView::ShowFileProperties(int32_t AIndex)
+{
+    if (AIndex >= 0 && AIndex < ItemCount())
+        ShowFilePropertiesDialog(Items[AIndex].FileName);
+}
+
+void TFileListView::ShowSelectedFileProperties()
+{
+    for (int32_t row : selectedRows())
+        ShowFileProperties(row);
+}
+
+} // namespace zarnic

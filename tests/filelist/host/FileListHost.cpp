@@ -1,0 +1,75 @@
+// Shows a file list with a few entries, to look at and screenshot by hand.
+// "--lang N" applies language N (0 English, 1 German, ...); "--grab FILE" saves a picture of
+// the window and quits.
+
+#include "base/FileCategories.h"
+#include "filelist/FileListViewSpr.h"
+#include "lang/SprResGlobal.h"
+#include "platform/qt/QtClipboard.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace zarnic;
+
+namespace {
+
+std::string readGlobalText(int32_t ANumber)
+{
+    return GlobalText(ANumber);
+}
+
+int32_t argumentAfter(const QStringList &AArgs, const QString &AName, int32_t ADefault)
+{
+    const auto at = AArgs.indexOf(AName);
+    return at >= 0 && at + 1 < AArgs.size() ? AArgs[at + 1].toInt() : ADefault;
+}
+
+void fill(TFileListView &AList)
+{
+    for (const char *path : {"/home/user/notes.txt", "/home/user/photo.jpg",
+                             "/home/user/music/song.mp3", "/home/user/report.pdf"}) {
+        TFileListViewItem item;
+        item.FileName = path;
+        item.Name = item.FileName.substr(item.FileName.rfind('/') + 1);
+        AList.Items.push_back(item);
+    }
+    AList.UpdateItemCount();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    SetCategoryTextReader(readGlobalText);
+    SetLanguage(argumentAfter(args, "--lang", 0));
+
+    TQtClipboard clipboard;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *list = new TFileListViewSpr(clipboard, &window);
+    list->SetLanguage();
+    list->setAccessibleName(QString::fromStdString(GlobalText(269)));
+    layout->addWidget(list);
+    fill(*list);
+    window.setWindowTitle(QString::fromStdString(GlobalText(269)));
+    window.resize(820, 260);
+    window.show();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+
+    const auto grab = args.indexOf("--grab");
+    if (grab >= 0 && grab + 1 < args.size()) {
+        const QString file = args[grab + 1];
+        QTimer::singleShot(300, &window, [&window, file] {
+            window.grab().save(file);
+            QApplication::quit();
+        });
+    }
+    return QApplication::exec();
+}
