@@ -9,6 +9,7 @@
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLInstanceManager.h"
+#include "framework/QRLStandardMenus.h"
 
 #include <QVariant>
 
@@ -28,6 +29,10 @@ void Tprog::setUpProgObj()
     SP->SetProgName("Zarnic");
     SP->SetProgFileExtSettings("zns");
     SP->ProgYear = "2015";
+    SP->ProgWebsiteEN = "morvane.example/zarnic";
+    SP->ProgWebsiteDE = "morvane.example/de/zarnic";
+    SP->ProgWebsiteES = "morvane.example/es/zarnic";
+    SP->ProgWebsiteFR = "morvane.example/fr/zarnic";
     SP->SetLanguages({langEN, langDE, langES, langFR, langPL, langRU, langKO});
     SP->AllowMultipleInstances = false;
     SP->EnableParameterHide = true;
@@ -61,6 +66,7 @@ void Tprog::setUpProgObj()
     // Every load of the settings file puts the schema's values (or their defaults) on the engine.
     SP->OnSettingsLoad = [this](TConfigSaver &) { applySettingsToEngine(); };
     ConnectInstanceManager(*SP, m_instanceManager);
+    ConnectStandardMenus(*SP);
 }
 
 void Tprog::FormCreate()
