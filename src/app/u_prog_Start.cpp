@@ -9,7 +9,7 @@
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLInstanceManager.h"
-#include "framework/QRLStandardMenus.h"
+#include "framework/QRLInfoDialogObj.h"
 
 #include <QVariant>
 
@@ -66,7 +66,7 @@ void Tprog::setUpProgObj()
     // Every load of the settings file puts the schema's values (or their defaults) on the engine.
     SP->OnSettingsLoad = [this](TConfigSaver &) { applySettingsToEngine(); };
     ConnectInstanceManager(*SP, m_instanceManager);
-    ConnectStandardMenus(*SP);
+    ConnectInfoDialogAndMenus(*SP);
 }
 
 void Tprog::FormCreate()

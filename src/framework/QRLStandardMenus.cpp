@@ -28,87 +28,108 @@ constexpr int32_t kTagSettingsSave = 7002;
 constexpr int32_t kTagSettingsIntegration = 7003;
 constexpr int32_t kInfoPageOtherSoftware = 5002;
 
-// The maker's other programs: the page name and a short description in English, German,
-// Italian, French and Spanish.
+// The maker's other programs: the program identifier, the page name and a short description in
+// English, German, Italian, French and Spanish.
 struct TSoftwareEntry
 {
+    const char *ID;
     const char *Page;
     std::array<const char *, 5> Description;
 };
 
 constexpr std::array<TSoftwareEntry, kSoftwarePrograms> kSoftware{{
-    {"zarnic",
+    {"ZN",
+     "zarnic",
      {"HotKeys for programs, texts and actions", "Tastenkürzel für Programme, Texte und Aktionen",
       "Scorciatoie per programmi, testi e azioni", "Raccourcis pour programmes, textes et actions",
       "Atajos para programas, textos y acciones"}},
-    {"textreplacer",
+    {"TR",
+     "textreplacer",
      {"Replace texts in many files", "Texte in vielen Dateien ersetzen",
       "Sostituire testi in molti file", "Remplacer des textes dans de nombreux fichiers",
       "Reemplazar textos en muchos archivos"}},
-    {"filerenamer",
+    {"FR",
+     "filerenamer",
      {"Rename many files at once", "Viele Dateien auf einmal umbenennen",
       "Rinominare molti file insieme", "Renommer de nombreux fichiers à la fois",
       "Renombrar muchos archivos a la vez"}},
-    {"imageresizer",
+    {"IR",
+     "imageresizer",
      {"Resize and convert images", "Bilder verkleinern und umwandeln",
       "Ridimensionare e convertire immagini", "Redimensionner et convertir des images",
       "Redimensionar y convertir imágenes"}},
-    {"textencoder",
+    {"TE",
+     "textencoder",
      {"Convert the encoding of text files", "Kodierung von Textdateien umwandeln",
       "Convertire la codifica dei file di testo", "Convertir l'encodage des fichiers texte",
       "Convertir la codificación de archivos de texto"}},
-    {"duplicatefinder",
+    {"DF",
+     "duplicatefinder",
      {"Find duplicate files", "Doppelte Dateien finden", "Trovare file duplicati",
       "Trouver des fichiers en double", "Encontrar archivos duplicados"}},
-    {"foldersizes",
+    {"FS",
+     "foldersizes",
      {"Show the sizes of folders", "Ordnergrößen anzeigen", "Mostrare le dimensioni delle cartelle",
       "Afficher la taille des dossiers", "Mostrar el tamaño de las carpetas"}},
-    {"filelister",
+    {"FL",
+     "filelister",
      {"Lists of files as text or table", "Dateilisten als Text oder Tabelle",
       "Elenchi di file come testo o tabella", "Listes de fichiers en texte ou tableau",
       "Listas de archivos como texto o tabla"}},
-    {"textsplitter",
+    {"TS",
+     "textsplitter",
      {"Split and join text files", "Textdateien teilen und zusammenfügen",
       "Dividere e unire file di testo", "Diviser et joindre des fichiers texte",
       "Dividir y unir archivos de texto"}},
-    {"csvtools",
+    {"CT",
+     "csvtools",
      {"Edit and convert CSV files", "CSV-Dateien bearbeiten und umwandeln",
       "Modificare e convertire file CSV", "Modifier et convertir des fichiers CSV",
       "Editar y convertir archivos CSV"}},
-    {"pdfmerger",
+    {"PM",
+     "pdfmerger",
      {"Merge and split PDF files", "PDF-Dateien zusammenfügen und teilen",
       "Unire e dividere file PDF", "Fusionner et diviser des fichiers PDF",
       "Unir y dividir archivos PDF"}},
-    {"clipboardsaver",
+    {"CS",
+     "clipboardsaver",
      {"Keep the history of the clipboard", "Verlauf der Zwischenablage behalten",
       "Conservare la cronologia degli appunti", "Garder l'historique du presse-papiers",
       "Guardar el historial del portapapeles"}},
-    {"timestamps",
+    {"TM",
+     "timestamps",
      {"Change the dates of files", "Datum von Dateien ändern", "Cambiare le date dei file",
       "Modifier les dates des fichiers", "Cambiar las fechas de los archivos"}},
-    {"linebreaks",
+    {"LB",
+     "linebreaks",
      {"Change the line breaks of files", "Zeilenumbrüche von Dateien ändern",
       "Cambiare le interruzioni di riga dei file", "Modifier les sauts de ligne des fichiers",
       "Cambiar los saltos de línea de los archivos"}},
-    {"wordcounter",
+    {"WC",
+     "wordcounter",
      {"Count words and characters", "Wörter und Zeichen zählen", "Contare parole e caratteri",
       "Compter les mots et les caractères", "Contar palabras y caracteres"}},
-    {"textsorter",
+    {"SO",
+     "textsorter",
      {"Sort lines of texts", "Zeilen von Texten sortieren", "Ordinare le righe dei testi",
       "Trier les lignes des textes", "Ordenar las líneas de los textos"}},
-    {"colorpicker",
+    {"CP",
+     "colorpicker",
      {"Pick colours from the screen", "Farben vom Bildschirm aufnehmen",
       "Prelevare colori dallo schermo", "Prélever des couleurs à l'écran",
       "Tomar colores de la pantalla"}},
-    {"filesplitter",
+    {"SP",
+     "filesplitter",
      {"Split large files into parts", "Große Dateien in Teile zerlegen",
       "Dividere file grandi in parti", "Découper de gros fichiers en parties",
       "Dividir archivos grandes en partes"}},
-    {"foldersync",
+    {"SY",
+     "foldersync",
      {"Compare and synchronise folders", "Ordner vergleichen und abgleichen",
       "Confrontare e sincronizzare cartelle", "Comparer et synchroniser des dossiers",
       "Comparar y sincronizar carpetas"}},
-    {"screenshots",
+    {"SS",
+     "screenshots",
      {"Take and save screenshots", "Bildschirmfotos aufnehmen und speichern",
       "Catturare e salvare schermate", "Prendre et enregistrer des captures d'écran",
       "Capturar y guardar pantallas"}},
@@ -154,6 +175,25 @@ std::string softwareCaption(int32_t AIndex, int32_t ALanguage)
     return std::string(kMakerDomainWord) + ".example/" + path + entry.Page + " - " +
            entry.Description[static_cast<size_t>(variant)];
 }
+
+} // namespace
+
+int32_t SoftwareCount()
+{
+    return kSoftwarePrograms;
+}
+
+std::string SoftwareID(int32_t AIndex)
+{
+    return kSoftware[static_cast<size_t>(AIndex)].ID;
+}
+
+std::string SoftwareCaption(int32_t AIndex, int32_t ALanguage)
+{
+    return softwareCaption(AIndex, ALanguage);
+}
+
+namespace {
 
 std::string withKind(const TQORProgObj &AProg, int32_t AKind, int32_t AText)
 {
@@ -321,7 +361,21 @@ void assignMnemonics(QWidget *AForm)
 
 std::string GetWebPageURL(const TQORProgObj &AProg, int32_t AKind)
 {
-    const int32_t language = AProg.Language();
+    switch (AProg.Language()) {
+    case 1:
+        return GetWebPageURL(AKind, 1, AProg.ProgWebsiteDE);
+    case 4:
+        return GetWebPageURL(AKind, 4, AProg.ProgWebsiteES);
+    case 6:
+        return GetWebPageURL(AKind, 6, AProg.ProgWebsiteFR);
+    default:
+        return GetWebPageURL(AKind, AProg.Language(), AProg.ProgWebsiteEN);
+    }
+}
+
+std::string GetWebPageURL(int32_t AKind, int32_t ALanguage, const std::string &AProgSite)
+{
+    const int32_t language = ALanguage;
     const std::string maker =
         std::string(kMakerDomainWord) + ".example/" + makerLanguagePath(language);
     // Suffixes of kinds 2 to 8 in English, German, Spanish and French.
@@ -334,18 +388,8 @@ std::string GetWebPageURL(const TQORProgObj &AProg, int32_t AKind)
         {"-changelog", "-changelog", "-modificaciones", "-modifications"},
         {"-support", "-support", "-soporte", "-support"},
     }};
-    size_t variant = 0;
-    const std::string *site = &AProg.ProgWebsiteEN;
-    if (language == 1) {
-        variant = 1;
-        site = &AProg.ProgWebsiteDE;
-    } else if (language == 4) {
-        variant = 2;
-        site = &AProg.ProgWebsiteES;
-    } else if (language == 6) {
-        variant = 3;
-        site = &AProg.ProgWebsiteFR;
-    }
+    const size_t variant = language == 1 ? 1 : language == 4 ? 2 : language == 6 ? 3 : 0;
+    const std::string *site = &AProgSite;
     switch (AKind) {
     case 1:
         return *site;
