@@ -6,11 +6,14 @@
 #include "controls/SplitterPanel.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "engine/StorageFolders.h"
+#include "framework/ApplicationIcon.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
-#include "framework/QRLInstanceManager.h"
 #include "framework/QRLInfoDialogObj.h"
+#include "framework/QRLInstanceManager.h"
+#include "framework/QRLSplashScreen.h"
 
+#include <QPainter>
 #include <QVariant>
 
 namespace zarnic {
@@ -19,6 +22,21 @@ namespace {
 
 constexpr int32_t kSettingActionsAsDescription = 5;
 constexpr int32_t kSettingShowHotKeyStorageLocation = 42;
+
+// The program's icon over its name on white.
+QImage splashPicture()
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawPixmap(86, 16, LoadApplicationIcon().pixmap(128, 128));
+    QFont font = painter.font();
+    font.setPixelSize(24);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 150, 300, 40), Qt::AlignCenter, "Zarnic");
+    return picture;
+}
 
 } // namespace
 
@@ -67,6 +85,7 @@ void Tprog::setUpProgObj()
     SP->OnSettingsLoad = [this](TConfigSaver &) { applySettingsToEngine(); };
     ConnectInstanceManager(*SP, m_instanceManager);
     ConnectInfoDialogAndMenus(*SP);
+    ConnectSplashScreen(*SP, splashPicture());
 }
 
 void Tprog::FormCreate()
