@@ -68,6 +68,9 @@ bool TSplashScreen::eventFilter(QObject *AWatched, QEvent *AEvent)
         if (widget && widget->isWindow() && widget->isModal()) {
             SplashTimer->stop();
             QTimer::singleShot(0, this, &QWidget::close);
+        } else if (widget && widget->isWindow() && !widget->inherits("QMenu")) {
+            // Stays in front of the main window even where no window manager keeps it there.
+            QTimer::singleShot(0, this, &QWidget::raise);
         }
     }
     return QWidget::eventFilter(AWatched, AEvent);

@@ -229,6 +229,8 @@ QAction *createDivider(QMenu *AMenu, QWidget *AOwner, const std::string &AName)
 {
     QAction *item = createItem(AMenu, AOwner, AName, 0);
     item->setSeparator(true);
+    // A separator with a text is drawn as a section heading.
+    item->setText(QString());
     return item;
 }
 

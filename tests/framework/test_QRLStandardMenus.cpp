@@ -96,6 +96,7 @@ TEST_F(StandardMenusTest, BuildsTheMenusInOrderAndRelabelsThemOnALanguageSwitch)
     EXPECT_EQ(menu("m_software")->actions().size(), 24);
     EXPECT_EQ(names(menu("m_info")).size(), 16u);
     EXPECT_EQ(item("m_info0")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(item("m_settings_divider3")->text().isEmpty()) << "drawn as a heading otherwise";
 
     struct Caption
     {
