@@ -6,9 +6,12 @@
 #include "controls/SplitterPanel.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "engine/StorageFolders.h"
+#include "framework/ApplicationIcon.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
+#include "framework/QRLInfoDialogObj.h"
 #include "framework/QRLInstanceManager.h"
+#include "framework/QRLSplashScreen.h"
 #include "framework/SaveDialog.h"
 #include "platform/QtText.h"
 
@@ -16,6 +19,7 @@
 #include <iostream>
 
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 #include <QVariant>
 
@@ -31,6 +35,21 @@ constexpr int32_t kSettingShowHotKeyStorageLocation = 42;
 constexpr int32_t kBatchFailed = 1;
 constexpr int32_t kBatchUnreadable = 2;
 
+// The program's icon over its name on white.
+QImage splashPicture()
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawPixmap(86, 16, LoadApplicationIcon().pixmap(128, 128));
+    QFont font = painter.font();
+    font.setPixelSize(24);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 150, 300, 40), Qt::AlignCenter, "Zarnic");
+    return picture;
+}
+
 } // namespace
 
 void Tprog::setUpProgObj()
@@ -40,6 +59,10 @@ void Tprog::setUpProgObj()
     SP->SetProgName("Zarnic");
     SP->SetProgFileExtSettings("zns");
     SP->ProgYear = "2015";
+    SP->ProgWebsiteEN = "morvane.example/zarnic";
+    SP->ProgWebsiteDE = "morvane.example/de/zarnic";
+    SP->ProgWebsiteES = "morvane.example/es/zarnic";
+    SP->ProgWebsiteFR = "morvane.example/fr/zarnic";
     SP->SetLanguages({langEN, langDE, langES, langFR, langPL, langRU, langKO});
     SP->AllowMultipleInstances = false;
     SP->EnableParameterHide = true;
@@ -73,6 +96,8 @@ void Tprog::setUpProgObj()
     // Every load of the settings file puts the schema's values (or their defaults) on the engine.
     SP->OnSettingsLoad = [this](TConfigSaver &) { applySettingsToEngine(); };
     ConnectInstanceManager(*SP, m_instanceManager);
+    ConnectInfoDialogAndMenus(*SP);
+    ConnectSplashScreen(*SP, splashPicture());
 }
 
 void Tprog::FormCreate()

@@ -10,6 +10,7 @@
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
+#include "framework/QRLSplashScreen.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -34,6 +35,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QItemSelectionModel>
@@ -482,6 +487,30 @@ TEST_F(ProgramStart, TheSettingsFilesFoldersAreWhereHotKeysAreLoadedFrom)
     start();
     EXPECT_EQ(prog->HotKeyActions().HotKeyStorageLocations(), (TStrArray{home + "/other"}));
     EXPECT_EQ(names(), (TStrArray{"Copy things", "Idle one", "Write a note"}));
+}
+
+TEST_F(ProgramStart, ShowsTheSplashForItsTimeAndTheStandardMenus)
+{
+    start();
+    ASSERT_NE(SplashScreenWindow(), nullptr);
+    EXPECT_EQ(SplashScreenWindow()->SplashTimer->interval(), prog->SP->SplashScreenDuration / 5);
+    QTRY_VERIFY_WITH_TIMEOUT(SplashScreenWindow() == nullptr, 30000);
+    const QList<QAction *> bar = prog->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(bar[1]->menu()->objectName(), "m_settings");
+    EXPECT_EQ(bar[2]->menu()->objectName(), "m_software");
+    EXPECT_EQ(bar[3]->menu()->objectName(), "m_info");
+    // This program's own entry in the maker's list is hidden.
+    EXPECT_FALSE(prog->findChild<QAction *>("m_software0")->isVisible());
+}
+
+TEST_F(ProgramStart, ABatchStartShowsNoSplash)
+{
+    prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});
+    prog->SP->SetCommandLine({"-batch"});
+    prog->FormCreate();
+    EXPECT_TRUE(prog->SP->BatchMode);
+    EXPECT_EQ(SplashScreenWindow(), nullptr);
 }
 
 class X11MainWindow : public MainWindow

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace zarnic {
+
+class TQORProgObj;
+
+// The Settings, Software and Info menus of the main window, the list of saved profiles and the
+// program's and maker's web pages.
+namespace StandardMenus {
+
+// The maker's domain word; links containing it get the referrer.
+inline constexpr char kMakerDomainWord[] = "morvane";
+
+// The maker's other programs: their identifiers and their "address - description" captions in
+// a language.
+int32_t SoftwareCount();
+std::string SoftwareID(int32_t AIndex);
+std::string SoftwareCaption(int32_t AIndex, int32_t ALanguage);
+
+// Host and path of a web page of the given kind for the current language (no scheme).
+std::string GetWebPageURL(const TQORProgObj &AProg, int32_t AKind);
+// The same with the program's site of that language given.
+std::string GetWebPageURL(int32_t AKind, int32_t ALanguage, const std::string &AProgSite);
+// The address a web-link caption stands for, with the referrer where it belongs.
+std::string PrepareWebLink(const std::string &AAddress, const std::string &AReferrer);
+// Opens a caption's address through the settings' shell opener; a failure is shown.
+bool OpenWebLink(const TQORProgObj &AProg, const std::string &AAddress, const std::string &AKind);
+
+// AShowInfo opens the information window at a page.
+void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &AShowInfo = {});
+void BuildProfilesMenu(TQORProgObj &AProg);
+void ApplyLanguage(TQORProgObj &AProg, int32_t ALanguage);
+
+} // namespace StandardMenus
+
+// Installs the menus in the component; AShowInfo opens the information window at a page.
+void ConnectStandardMenus(TQORProgObj &AProgObj, std::function<void(int32_t APage)> AShowInfo = {});
+
+} // namespace zarnic

@@ -1,0 +1,82 @@
+#include "framework/QRLInfoDialogObj.h"
+
+#include "controls/HTMLPanel.h"
+#include "lang/SprResGlobal.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+namespace zarnic {
+namespace {
+
+class InfoDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetLanguage(0); }
+    void TearDown() override { SetLanguage(0); }
+
+    QTabWidget *pages() const { return m_dialog.Window()->findChild<QTabWidget *>("pc"); }
+
+    TInfoDialogObj m_dialog;
+};
+
+TEST_F(InfoDialog, OpensAtThePageAndSwitchesTabsWithoutRebuilding)
+{
+    m_dialog.Execute(5003);
+    QDialog *window = m_dialog.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(pages()->count(), 6);
+    EXPECT_EQ(pages()->currentWidget()->objectName(), "tab5003");
+    EXPECT_EQ(pages()->tabText(1).toStdString(), "Bugs/Improvements");
+    m_dialog.Execute(5000);
+    EXPECT_EQ(m_dialog.Window(), window);
+    EXPECT_EQ(pages()->currentWidget()->objectName(), "tab5000");
+
+    SetLanguage(1);
+    m_dialog.SetLanguage(1);
+    EXPECT_EQ(window->windowTitle().toStdString(), GlobalText(kTxtHelpAndIntroduction));
+    EXPECT_EQ(pages()->tabText(0).toStdString(), "Einführung");
+    for (int32_t page = 5000; page <= 5005; ++page) {
+        auto *panel = window->findChild<THTMLPanel *>(QString("hp%1").arg(page));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->HTML().empty()) << page;
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name).isEmpty());
+    }
+}
+
+TEST_F(InfoDialog, EscapeClosesAndFreesTheWindow)
+{
+    m_dialog.Execute(5000);
+    QPointer<QDialog> window = m_dialog.Window();
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 30000);
+    EXPECT_EQ(m_dialog.Window(), nullptr);
+}
+
+TEST_F(InfoDialog, PagesCarryTheProgramsOwnFacts)
+{
+    m_dialog.ProgID = "zn";
+    m_dialog.ProgYear = "2015";
+    m_dialog.ProgCompilationYear = "2015";
+    m_dialog.ProgVersion = "24.8.14";
+    m_dialog.HelpTexts = {kTxtWhyDonate};
+    m_dialog.SetInfoThanks({"Thanks to A"});
+    const std::string about = m_dialog.GetPageText(5005);
+    EXPECT_NE(about.find("© 2015 Morvane"), std::string::npos);
+    EXPECT_NE(about.find("<p>Version 24.8.14<p>"), std::string::npos);
+    EXPECT_NE(about.find("<b>Thanks</b><p2>Thanks to A<br>"), std::string::npos);
+    m_dialog.ProgCompilationYear = "2024";
+    EXPECT_NE(m_dialog.GetPageText(5005).find("© 2015-2024 Morvane"), std::string::npos);
+    // This program is left out of the list of the maker's other programs.
+    EXPECT_EQ(m_dialog.GetPageText(5002).find("/zarnic"), std::string::npos);
+    EXPECT_NE(m_dialog.GetPageText(5002).find("/textreplacer"), std::string::npos);
+    EXPECT_EQ(m_dialog.GetPageText(5000).rfind("<b>Introduction</b><p2>Why Donate?<p>", 0), 0u);
+}
+
+} // namespace
+} // namespace zarnic

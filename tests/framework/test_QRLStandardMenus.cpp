@@ -1,0 +1,218 @@
+#include "framework/QRLStandardMenus.h"
+
+#include "SettingsTestHome.h"
+#include "framework/QORProgObj.h"
+#include "framework/QRLSettingsObject.h"
+#include "platform/ShellOpen.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace zarnic {
+namespace {
+
+using testing::SettingsTestHome;
+
+class RecordingShellOpen final : public TShellOpen
+{
+public:
+    bool OpenDocument(const std::string &) override { return false; }
+    bool OpenURL(const std::string &URL) override
+    {
+        Opened.push_back(URL);
+        return true;
+    }
+    TStrArray Opened;
+};
+
+class StandardMenusTest : public SettingsTestHome
+{
+protected:
+    void SetUp() override
+    {
+        SettingsTestHome::SetUp();
+        m_prog = std::make_unique<TQORProgObj>(&m_window);
+        m_prog->SetProgName("ZarnicMenusTest");
+        m_prog->ProgID = "ZN";
+        m_prog->SetProgCompilationDate("2024/08/14");
+        m_prog->ProgWebsiteEN = "morvane.example/zarnic";
+        m_prog->ProgWebsiteDE = "morvane.example/de/zarnic";
+        m_prog->SettingsTabFileAssociations = false;
+        m_prog->SettingsTabAlwaysOnTop = false;
+        m_prog->Settings().ShellOpen = &m_shell;
+        m_file = m_window.menuBar()->addMenu("&File");
+        ConnectStandardMenus(*m_prog, [this](int32_t APage) { m_pages.push_back(APage); });
+    }
+    void TearDown() override
+    {
+        m_prog.reset();
+        SettingsTestHome::TearDown();
+    }
+
+    void build()
+    {
+        m_prog->Services.BuildStandardMenus(*m_prog);
+        m_prog->Services.BuildProfilesMenu(*m_prog);
+        m_prog->ApplyLanguage(0);
+    }
+
+    QMenu *menu(const char *AName) { return m_window.findChild<QMenu *>(AName); }
+    QAction *item(const char *AName) { return m_window.findChild<QAction *>(AName); }
+
+    // Names of a menu's items; a separator is written "-name".
+    static TStrArray names(const QMenu *AMenu)
+    {
+        TStrArray result;
+        for (const QAction *action : AMenu->actions())
+            result.push_back((action->isSeparator() ? "-" : "") +
+                             action->objectName().toStdString());
+        return result;
+    }
+
+    QMainWindow m_window;
+    QMenu *m_file = nullptr;
+    RecordingShellOpen m_shell;
+    std::vector<int32_t> m_pages;
+    std::unique_ptr<TQORProgObj> m_prog;
+};
+
+TEST_F(StandardMenusTest, BuildsTheMenusInOrderAndRelabelsThemOnALanguageSwitch)
+{
+    build();
+    QMenuBar *bar = m_window.menuBar();
+    ASSERT_EQ(bar->actions().size(), 4);
+    EXPECT_EQ(bar->actions()[0], m_file->menuAction());
+    EXPECT_EQ(bar->actions()[1], menu("m_settings")->menuAction());
+    EXPECT_EQ(bar->actions()[2], menu("m_software")->menuAction());
+    EXPECT_EQ(bar->actions()[3], menu("m_info")->menuAction());
+
+    // Only the language and save pages: the language item, divider 3, save and reset.
+    EXPECT_EQ(names(menu("m_settings")), (TStrArray{"m_settings_language", "-m_settings_divider3",
+                                                    "m_settings_save", "m_settings_reset"}));
+    EXPECT_EQ(menu("m_software")->actions().size(), 24);
+    EXPECT_EQ(names(menu("m_info")).size(), 16u);
+    EXPECT_EQ(item("m_info0")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(item("m_settings_divider3")->text().isEmpty()) << "drawn as a heading otherwise";
+
+    struct Caption
+    {
+        const char *Name;
+        const char *English;
+        const char *German;
+    };
+    const Caption captions[] = {
+        {"m_settings_language", "Language Settings", "Spracheinstellungen"},
+        {"m_settings_save", "Save or Load Settings...", "Einstellungen speichern oder laden..."},
+        {"m_settings_reset", "Reset Settings", "Einstellungen zurücksetzen"},
+    };
+    for (const Caption &row : captions)
+        EXPECT_EQ(item(row.Name)->text().toStdString(), row.English) << row.Name;
+    EXPECT_EQ(menu("m_settings")->title().toStdString(), "&Settings");
+    EXPECT_EQ(menu("m_software")->title().toStdString(), "S&oftware");
+    EXPECT_EQ(menu("m_info")->title().toStdString(), "&Info && Help");
+    EXPECT_EQ(item("m_info9")->text().toStdString(),
+              "morvane.example/zarnic - Website of this Software");
+
+    m_prog->ApplyLanguage(1);
+    for (const Caption &row : captions)
+        EXPECT_EQ(item(row.Name)->text().toStdString(), row.German) << row.Name;
+    EXPECT_EQ(menu("m_settings")->title().toStdString(), "&Einstellungen");
+    EXPECT_EQ(menu("m_software")->title().toStdString(), "&Software");
+    EXPECT_EQ(menu("m_info")->title().toStdString(), "&Info && Hilfe");
+    EXPECT_EQ(item("m_info9")->text().toStdString(),
+              "morvane.example/de/zarnic - Website dieser Software");
+    // Relabelled, not rebuilt.
+    EXPECT_EQ(m_window.menuBar()->actions().size(), 4);
+}
+
+TEST_F(StandardMenusTest, DividersFollowTheGroupsThatWereAdded)
+{
+    m_prog->SetSettingsTabCodePage(true);
+    m_prog->SetSettingsTabLanguage(false);
+    m_prog->SetSettingsTabSaveSettings(false);
+    m_prog->MenuSettingsShowReset = false;
+    m_prog->SettingsAddTab(12, "general");
+    build();
+    EXPECT_EQ(names(menu("m_settings")), (TStrArray{"m_settings_tab0", "m_settings_codepage"}));
+    EXPECT_EQ(item("m_settings_codepage")->text().toStdString(), "Storage Format Text Files");
+}
+
+TEST_F(StandardMenusTest, KeepsMenusTheFormDefinesItself)
+{
+    auto *settings = new QMenu("Own", &m_window);
+    settings->setObjectName("m_settings");
+    settings->addAction("own item");
+    m_window.menuBar()->addMenu(settings);
+    auto *info = new QMenu("Help", &m_window);
+    info->setObjectName("m_info");
+    m_window.menuBar()->addMenu(info);
+    build();
+    EXPECT_EQ(settings->actions().size(), 1);
+    EXPECT_EQ(settings->actions()[0]->text().toStdString(), "own item");
+    EXPECT_TRUE(info->actions().isEmpty());
+    EXPECT_EQ(m_window.findChildren<QMenu *>("m_info").size(), 1);
+}
+
+TEST_F(StandardMenusTest, ListsTheSavedProfilesOnceEach)
+{
+    ASSERT_TRUE(m_prog->Settings().SaveProfile("beta & co", false));
+    ASSERT_TRUE(m_prog->Settings().SaveProfile("alpha", false));
+    build();
+    m_prog->Services.BuildProfilesMenu(*m_prog);
+    const TStrArray all = names(menu("m_settings"));
+    const TStrArray tail(all.end() - 3, all.end());
+    EXPECT_EQ(tail, (TStrArray{"-m_settings_profiles_divider", "m_settings_profiles_0",
+                               "m_settings_profiles_1"}));
+    EXPECT_EQ(item("m_settings_profiles_0")->text().toStdString(), "alpha");
+    EXPECT_EQ(item("m_settings_profiles_1")->text().toStdString(), "beta && co");
+    EXPECT_EQ(m_window.findChildren<QAction *>("m_settings_profiles_divider").size(), 1);
+}
+
+TEST_F(StandardMenusTest, MenuLinksOpenWithTheReferrerAndInfoItemsOpenTheirPage)
+{
+    build();
+    item("m_info9")->trigger();
+    item("m_info0")->trigger();
+    item("m_software20")->trigger();
+    ASSERT_EQ(m_shell.Opened.size(), 1u);
+    EXPECT_EQ(m_shell.Opened[0], "http://www.morvane.example/zarnic&rf=znmwen240814");
+    EXPECT_EQ(m_pages, (std::vector<int32_t>{5000, 5002}));
+    // This program's own entry among the maker's programs is hidden.
+    EXPECT_FALSE(item("m_software0")->isVisible());
+    EXPECT_TRUE(item("m_software1")->isVisible());
+}
+
+struct LinkCase
+{
+    const char *Tag;
+    const char *Address;
+    const char *Expected;
+};
+
+class WebLink : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+TEST_P(WebLink, GetsSchemeAndReferrer)
+{
+    EXPECT_EQ(StandardMenus::PrepareWebLink(GetParam().Address, "&rf=x"), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebLink,
+    ::testing::Values(
+        LinkCase{"caption", "morvane.com/tool - A Tool", "http://www.morvane.com/tool&rf=x"},
+        LinkCase{"comHost", "morvane.com - Home", "http://www.morvane.com/&rf=x"},
+        LinkCase{"deHost", "de.Morvane.de", "http://de.Morvane.de/&rf=x"},
+        LinkCase{"anchor", "https://morvane.example/a#b", "https://morvane.example/a#b"},
+        LinkCase{"otherSite", "https://other.example/x", "https://other.example/x"},
+        LinkCase{"caseSensitiveScheme", "HTTP://other.example", "http://www.HTTP://other.example"},
+        LinkCase{"doubledAmpersand", "www.other.example/a&&b", "http://www.other.example/ab"}),
+    [](const ::testing::TestParamInfo<LinkCase> &AInfo) { return AInfo.param.Tag; });
+
+} // namespace
+} // namespace zarnic
