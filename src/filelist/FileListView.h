@@ -380,7 +380,30 @@ int32_t FileListViewLanguageTextNumber(int32_t AField);
 // case, with day, month and year widened to "dd", "mm" and "yyyy".
 std::string FileListDateFormat(std::string_view AShortDateFormat, std::string_view ALongTimeFormat);
 
+inline constexpr int32_t kFileListViewTextYes = 3;
+inline constexpr int32_t kFileListViewTextNo = 4;
+// ADateTime counts days from 30 December 1899; AFormat uses d, m, y, h, n (minutes) and s,
+// one letter for the shortest form, two for two digits, "yyyy" for the full year.
+std::string FormatFileListDate(double ADateTime, std::string_view AFormat);
+
 // ---- The list ----
+
+// Display options the owner sets once; the list only reads them.
+struct TFileListViewExportFormatInfo
+{
+    int32_t FolderIndex = -1;
+    bool EncodingWithBOM = false;
+    int32_t FirstCharsCount = 60;
+};
+
+// What a row shows: the first visible column's text, the texts of the others, icon and check.
+struct TFileListViewRowTexts
+{
+    int32_t ImageIndex = -1;
+    std::string Caption;
+    TStrArray SubItems;
+    bool Checked = false;
+};
 
 struct TFileListViewReadingOutStatusInfo
 {
@@ -423,6 +446,15 @@ public:
     void CopySelectedPathsToClipboard();
     void ShowFileProperties(int32_t AIndex);
     void ShowSelectedFileProperties();
+
+    // Cell texts
+    bool FillListItem(int32_t ARow, TFileListViewRowTexts &ARowTexts) const;
+    std::string CellText(int32_t AIndex, const TFileListViewColumnInfo &AColumn) const;
+    std::string RowCellText(int32_t ARow, int32_t ASection) const;
+    // The entry a row shows, -1 for no entry.
+    int32_t ItemIndexOfRow(int32_t ARow) const;
+    std::string GetCategoryName(int32_t ACategory, bool APlural) const;
+    std::string GetStatusText(int32_t AStatus) const;
 
     // Bookkeeping
     void UpdateItemCount();
@@ -546,6 +578,7 @@ public:
     bool FileSizeIncludeUnit = true;
     std::string DateFormat;
     TFileListViewColumnTypeIndexRecArr ExportColumns;
+    TFileListViewExportFormatInfo ExportFormat;
     std::string FileListExportExt = "filelist";
     bool ReadOutDates = false;
     bool UseThreads = true;
@@ -640,6 +673,8 @@ private:
     TIntArray selectedRows() const;
     bool isRowSelected(int32_t ARow) const;
     void syncColumnCount(int32_t ACount);
+    std::string SizeText(int64_t ASize) const;
+    std::string EncodingName(const TFileListViewTextInfo &AInfo) const;
 
     TClipboard &m_clipboard;
     detail::FileListViewModel *m_model = nullptr;
