@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <QTreeView>
@@ -447,6 +448,17 @@ public:
     void ShowFileProperties(int32_t AIndex);
     void ShowSelectedFileProperties();
 
+    // Adding. AddPath returns the new entry's index, -1 when none was added.
+    int64_t AddPath(const std::string &APath, bool ADoAddingDone);
+    void AddPathList(const TStrArray &APaths, bool ADoAddingDone);
+    void SearchFolder(const std::string &AFolder);
+    void SearchFolderEx(const std::string &AFolder, bool ARecursive, bool ADoAddingDone);
+    void BeginAdding();
+    void EndAdding();
+    void AddingDone();
+    bool IsInList(const std::string &APath);
+    int32_t AddFolderInfo(const TFileListViewFolderInfo &AInfo);
+
     // Cell texts
     bool FillListItem(int32_t ARow, TFileListViewRowTexts &ARowTexts) const;
     std::string CellText(int32_t AIndex, const TFileListViewColumnInfo &AColumn) const;
@@ -644,6 +656,12 @@ public:
     int32_t CountRefusedFilter = 0;
     int32_t CountRefusedLimit = 0;
     int32_t CountDuplicates = 0;
+    // Paths that did not exist or could not be read.
+    int32_t CountSkipped = 0;
+    bool BatchAdding = false;
+    bool FolderSearchRunning = false;
+    // The folder being searched.
+    std::string BaseDir;
     bool ColumnUpdateLock = false;
     bool ListUpdating = false;
     TFileListViewColumnDescriptionFunc ColumnDescriptionFunc = DefaultColumnDescription;
@@ -663,6 +681,11 @@ protected:
     virtual void StartReader(TFileListViewReadOutKind AKind);
     // Reads the folder statistics of the entries that lack them.
     virtual void ReadFolderInfos();
+    // Creates the detail record of a kind for an entry being added and returns its index; this
+    // list makes an empty record that the kind's reader fills.
+    virtual int32_t PrepareDetail(TFileListViewReadOutKind AKind, int32_t AIndex);
+    // Reads the entries of a saved file list.
+    virtual void ImportFileList(const std::string &AFileName);
 
 private:
     void defineBuiltInColumns();
@@ -673,6 +696,11 @@ private:
     TIntArray selectedRows() const;
     bool isRowSelected(int32_t ARow) const;
     void syncColumnCount(int32_t ACount);
+    struct Candidate;
+    bool lookUp(const std::string &APath, Candidate &ACandidate) const;
+    int64_t admit(const Candidate &ACandidate);
+    int64_t append(const Candidate &ACandidate, const std::string &AExt);
+    void rememberPath(const std::string &APath);
     std::string SizeText(int64_t ASize) const;
     std::string EncodingName(const TFileListViewTextInfo &AInfo) const;
 
@@ -691,6 +719,14 @@ private:
     std::unique_ptr<TFileNameFilterObj> m_fileNameFilter;
     std::unique_ptr<TFileSizeFilterObj> m_fileSizeFilter;
     std::unique_ptr<TBloomFilter> m_bloomFilter;
+    // The paths of the first m_pathsKnown entries, for the duplicate test.
+    std::unordered_set<std::string> m_paths;
+    static constexpr size_t kPathsUnknown = SIZE_MAX;
+    size_t m_pathsKnown = 0;
+    std::unordered_set<std::string> m_importing;
+    // Asked with the folder being searched and the files and folders seen; false cancels.
+    std::function<bool(const std::string &AFolder, int64_t AFiles, int64_t AFolders)>
+        m_searchProgress;
 };
 
 } // namespace zarnic

@@ -162,6 +162,7 @@ void TFileListView::MoveItem(int32_t AFrom, int32_t ATo)
 
 void TFileListView::AfterDeletion()
 {
+    m_pathsKnown = kPathsUnknown;
     if (!Items.empty()) {
         for (int32_t k = 0; k < kFileListViewReadOutKindCount; ++k)
             if (ReaderRunning[k])
