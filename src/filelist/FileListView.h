@@ -24,6 +24,7 @@ class TFileNameFilterObj;
 class TFileSizeFilterObj;
 class TSysIconsImageList;
 class TClipboard;
+class TFileSearchProgressObj;
 
 namespace detail {
 class FileListViewModel;
@@ -662,6 +663,8 @@ public:
     bool FolderSearchRunning = false;
     // The folder being searched.
     std::string BaseDir;
+    // The folder search's window while a search (or a batch of them) runs.
+    TFileSearchProgressObj *SearchProgress = nullptr;
     bool ColumnUpdateLock = false;
     bool ListUpdating = false;
     TFileListViewColumnDescriptionFunc ColumnDescriptionFunc = DefaultColumnDescription;
@@ -724,9 +727,6 @@ private:
     static constexpr size_t kPathsUnknown = SIZE_MAX;
     size_t m_pathsKnown = 0;
     std::unordered_set<std::string> m_importing;
-    // Asked with the folder being searched and the files and folders seen; false cancels.
-    std::function<bool(const std::string &AFolder, int64_t AFiles, int64_t AFolders)>
-        m_searchProgress;
 };
 
 } // namespace zarnic

@@ -8,6 +8,7 @@
 #include "base/QRLHashTables.h"
 #include "controls/QRLSysIcons.h"
 #include "docs/QRLTextFiles.h"
+#include "filelist/QRLProgressDialogs.h"
 
 #include <algorithm>
 #include <array>
@@ -351,6 +352,25 @@ void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, 
 {
     if (!AddFiles && !AddFolders)
         return;
+    // Batch work (no threads) runs without a window.
+    const bool withWindow = ShowFileSearchProgressDialog && UseThreads;
+    if (withWindow) {
+        if (!SearchProgress)
+            SearchProgress = new TFileSearchProgressObj(this);
+        else if (SearchProgress->Canceled())
+            return;
+        TFileSearchProgressObj &window = *SearchProgress;
+        window.StrCaption = Texts.Text[AddFolders ? 24 : 26];
+        window.StrStatus = Texts.Text[34] + ":";
+        window.StrCurrentFile = Texts.Text[35] + ":";
+        window.StrCurrentFolder = Texts.Text[30] + ":";
+        window.StrSearchedFiles = Texts.Text[31] + ":";
+        window.StrSearchedFolders = Texts.Text[32] + ":";
+        window.StrTargetFile = Texts.Text[33] + ":";
+        window.StrCancel = Texts.Text[1];
+        window.AutoRefreshGUIOnValueChange = false;
+        window.Show();
+    }
     if (!IsExistingDirectory(AFolder)) {
         ++CountSkipped;
     } else {
@@ -368,9 +388,11 @@ void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, 
         finder.AddOnlyBinaryFiles = AddOnlyBinaryFiles;
         finder.ExtensionFilter->AssignExtensionLists(*m_fileExtensionFilter);
         finder.NameFilter->Assign(*m_fileNameFilter);
-        finder.OnItemFoundSearchRec = [this](TFileFinderObj &, const std::string &APath,
-                                             const TFinderSearchRec &ARec, int64_t, int64_t,
-                                             int64_t, int64_t, int64_t, bool AIsFolder) {
+        TFileSearchProgressObj *window = withWindow ? SearchProgress : nullptr;
+        finder.OnItemFoundSearchRec = [this, window](TFileFinderObj &AFinder, const std::string &APath,
+                                                     const TFinderSearchRec &ARec, int64_t,
+                                                     int64_t, int64_t AFilesSeen, int64_t,
+                                                     int64_t AFoldersSeen, bool AIsFolder) {
             Candidate candidate;
             candidate.Path = APath;
             candidate.IsFolder = AIsFolder;
@@ -386,10 +408,24 @@ void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, 
                 }
             }
             admit(candidate);
+            if (window) {
+                window->SetCurrentFile(APath);
+                window->SetSearchedFiles(AFilesSeen);
+                window->SetSearchedFolders(AFoldersSeen);
+                window->RefreshGUI();
+                if (window->Canceled())
+                    AFinder.CancelSearch = true;
+            }
         };
-        finder.OnSearchFolder = [this](TFileFinderObj &AFinder, const std::string &AFolderNow,
-                                       int64_t, int64_t AFilesSeen, int64_t, int64_t AFoldersSeen) {
-            if (m_searchProgress && !m_searchProgress(AFolderNow, AFilesSeen, AFoldersSeen))
+        finder.OnSearchFolder = [window](TFileFinderObj &AFinder, const std::string &AFolderNow,
+                                         int64_t, int64_t AFilesSeen, int64_t, int64_t AFoldersSeen) {
+            if (!window)
+                return;
+            window->SetCurrentFolder(AFolderNow);
+            window->SetSearchedFiles(AFilesSeen);
+            window->SetSearchedFolders(AFoldersSeen);
+            window->RefreshGUI();
+            if (window->Canceled())
                 AFinder.CancelSearch = true;
         };
         finder.Find();
@@ -397,6 +433,10 @@ void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, 
         if (!BatchAdding)
             setUpdatesEnabled(true);
         FolderSearchRunning = false;
+    }
+    if (withWindow && !BatchAdding) {
+        delete SearchProgress;
+        SearchProgress = nullptr;
     }
     if (ADoAddingDone)
         AddingDone();
@@ -412,6 +452,8 @@ void TFileListView::EndAdding()
 {
     setUpdatesEnabled(true);
     BatchAdding = false;
+    delete SearchProgress;
+    SearchProgress = nullptr;
 }
 
 void TFileListView::AddingDone()

@@ -47,6 +47,9 @@ bool TFileListView::isRowSelected(int32_t ARow) const
 // is its place in FilteredRows, and an entry without a row counts as not selected.
 void TFileListView::RemoveItems(bool ANotSelected)
 {
+    // The folder search lets events through; the user's removals wait for its end.
+    if (FolderSearchRunning)
+        return;
     std::set<int32_t> selected;
     for (int32_t row : selectedRows())
         selected.insert(FilterOn ? (row < static_cast<int32_t>(FilteredRows.size())
@@ -98,6 +101,8 @@ void TFileListView::removeWhere(const std::function<bool(int32_t AIndex)> &ARemo
 
 void TFileListView::RemoveAll()
 {
+    if (FolderSearchRunning)
+        return;
     if (CollectFilesRemoved)
         for (const TFileListViewItem &item : Items)
             RemovedFiles.push_back(item.FileName);
@@ -127,6 +132,8 @@ void TFileListView::RemoveItem(int32_t AIndex)
 
 void TFileListView::RemoveNonexistent()
 {
+    if (FolderSearchRunning)
+        return;
     removeWhere(
         [this](int32_t AIndex) {
             return !pathExists(Items[AIndex].FileName, Items[AIndex].IsFolder);
@@ -136,6 +143,8 @@ void TFileListView::RemoveNonexistent()
 
 void TFileListView::RemoveBinaryFiles()
 {
+    if (FolderSearchRunning)
+        return;
     auto isBinary = [this](int32_t AIndex) {
         const int32_t text = Items[AIndex].TextInfoIndex;
         return text >= 0 && text < static_cast<int32_t>(TextInfos.size()) &&
@@ -150,6 +159,8 @@ void TFileListView::RemoveBinaryFiles()
 
 void TFileListView::RemoveByStatus(int32_t AStatus, bool AWithStatus)
 {
+    if (FolderSearchRunning)
+        return;
     removeWhere([&](int32_t AIndex) { return (Items[AIndex].Status == AStatus) == AWithStatus; },
                 true, false);
 }
