@@ -124,7 +124,11 @@ TFileListView::TFileListView(TClipboard &AClipboard, QWidget *AOwner)
     InitialDirSearch = GetProgramDir();
     const QLocale locale = QLocale::system();
     // The date cells write minutes as "nn", so that "mm" can only mean the month.
-    const QString time = locale.timeFormat(QLocale::LongFormat).replace(QLatin1Char('m'), QLatin1Char('n'));
+    // The cells carry no time zone ("t").
+    const QString time = locale.timeFormat(QLocale::LongFormat)
+                             .replace(QLatin1Char('m'), QLatin1Char('n'))
+                             .remove(QLatin1Char('t'))
+                             .trimmed();
     DateFormat = FileListDateFormat(fromQString(locale.dateFormat(QLocale::ShortFormat)),
                                     fromQString(time));
     defineBuiltInColumns();

@@ -2,6 +2,9 @@
 
 #include "base/QRLBasic.h"
 #include "docs/QRLTextFiles.h"
+#include "platform/QtText.h"
+
+#include <QLocale>
 
 #include <cmath>
 #include <cstdio>
@@ -84,6 +87,14 @@ std::string FormatFileListDate(double ADateTime, std::string_view AFormat)
         i += run;
         int64_t value = values[field - fields];
         char buffer[24];
+        if ((ch == 'm' || ch == 'd') && run >= 3) {
+            const QLocale locale = QLocale::system();
+            const QLocale::FormatType type = run == 3 ? QLocale::ShortFormat : QLocale::LongFormat;
+            // Monday is 1 for the locale; the Julian day number counts Monday as 0.
+            out += fromQString(ch == 'm' ? locale.monthName(static_cast<int>(month), type)
+                                         : locale.dayName(static_cast<int>(julian % 7) + 1, type));
+            continue;
+        }
         if (ch == 'y') {
             if (run <= 2)
                 std::snprintf(buffer, sizeof buffer, "%02lld", static_cast<long long>(value % 100));

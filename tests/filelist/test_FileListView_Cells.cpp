@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 namespace zarnic {
 namespace {
 
@@ -115,6 +117,11 @@ TEST_F(FileListCells, DatesUseTheDateFormat)
     EXPECT_EQ(cell(list, 0, flvColDate), "02.03.2024 13:05:09");
     list.DateFormat = "d/m/yy h:n:s";
     EXPECT_EQ(cell(list, 0, flvColDate), "2/3/24 13:5:9");
+    list.DateFormat = "dddd d mmmm yyyy";
+    const QLocale locale = QLocale::system();
+    EXPECT_EQ(cell(list, 0, flvColDate),
+              (locale.dayName(6) + " 2 " + locale.monthName(3) + " 2024").toStdString())
+        << "2 March 2024 is a Saturday";
 }
 
 TEST_F(FileListCells, TextStatistics)
