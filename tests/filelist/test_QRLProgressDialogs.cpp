@@ -99,6 +99,13 @@ TEST(ProgressDialog, SearchWindowRowsCancelAndNames)
     EXPECT_TRUE(form->isVisible()) << "Cancel only raises the flag";
     form->reject();
     EXPECT_TRUE(form->isVisible()) << "Escape cancels too and keeps the window";
+    window.AutoRefreshGUIOnValueChange = false;
+    window.SetCurrentFolder("/home/user/music/albums/2024");
+    window.SetCurrentFile("/home/user/music/albums/2024/track01.mp3");
+    window.SetSearchedFiles(1234);
+    window.SetSearchedFolders(56);
+    window.RefreshGUI();
+    EXPECT_EQ(window.RowValue(Row::RowSearchedFolders), "56");
     if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
         form->grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/search_progress.png");
 }
