@@ -1,10 +1,11 @@
 // File information readers over many small files, warm cache: the checked-in fixtures of one
 // folder (image headers, further image formats, Ogg and ASF media) copied round-robin to
-// 10,000 files in a fresh folder under /tmp.
+// 10,000 files in a fresh folder under /tmp; the video containers to 2,000 files.
 
 #include "fileinfo/QRLImageInfo.h"
 #include "fileinfo/QRLMediaInfoASF.h"
 #include "fileinfo/QRLMediaInfoOGG.h"
+#include "fileinfo/QRLVideoInfo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ constexpr int kFiles = 10000;
 class FixtureCopies
 {
 public:
-    explicit FixtureCopies(const std::string &Folder)
+    explicit FixtureCopies(const std::string &Folder, int Count = kFiles)
     {
         std::string pattern = (fs::temp_directory_path() / "zarnic-bench-image-XXXXXX").string();
         m_root = mkdtemp(pattern.data());
@@ -33,7 +34,7 @@ public:
             if (entry.path().filename() != "values.txt")
                 sources.push_back(entry.path());
         }
-        for (int i = 0; i < kFiles && !sources.empty(); ++i) {
+        for (int i = 0; i < Count && !sources.empty(); ++i) {
             const fs::path &source = sources[i % sources.size()];
             const std::string target =
                 m_root + "/" + std::to_string(i) + source.extension().string();
@@ -53,12 +54,14 @@ private:
     std::vector<std::string> m_files;
 };
 
+// Creating the information object reads the file.
+template <typename Info = TImageInfo>
 void readImageHeaders(benchmark::State &State, const FixtureCopies &Images)
 {
     int64_t read = 0;
     for (auto _ : State) {
         for (const std::string &file : Images.files()) {
-            TImageInfo info(file);
+            Info info(file);
             benchmark::DoNotOptimize(info.Width);
             ++read;
         }
@@ -101,6 +104,14 @@ void BM_OggAndAsfMedia(benchmark::State &State)
     State.SetItemsProcessed(read);
 }
 BENCHMARK(BM_OggAndAsfMedia)->Unit(benchmark::kMillisecond);
+
+// The video facade over AVI, FLV, MPEG, MP4, Matroska and WebM, the audio-only MKA included.
+void BM_VideoInfo(benchmark::State &State)
+{
+    static const FixtureCopies videos("videos", 2000);
+    readImageHeaders<TVideoInfo>(State, videos);
+}
+BENCHMARK(BM_VideoInfo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,22 +2,55 @@
 
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLMediaInfoASF.h"
+#include "fileinfo/QRLMediaInfoMatroska.h"
 #include "fileinfo/QRLMediaInfoOGG.h"
+#include "fileinfo/QRLMediaInfoRM.h"
+#include "fileinfo/QRLVideoInfo.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zarnic::fuzzing {
 
-// One run of a media reader; the first byte chooses it: 0 Ogg, 1 ASF. Both take every
-// input without an exception.
+// One run of a media reader; the first byte chooses it: 0 Ogg, 1 ASF, 2 Matroska, 3 the video
+// facade's Matroska reader (blocks counted), 4 AVI, 5 FLV, 6 MPEG, 7 RealMedia. The readers of
+// the video facade may raise EByteSourceError, as its ReadFile expects; nothing else escapes.
+
 inline void RunFileInfoMediaInput(const uint8_t *Data, size_t Size)
 {
     if (Size == 0)
         return;
-    ByteSource source{std::string(reinterpret_cast<const char *>(Data) + 1, Size - 1)};
-    if (Data[0] % 2 == 0) {
+    std::string bytes(reinterpret_cast<const char *>(Data) + 1, Size - 1);
+    const int choice = Data[0] % 8;
+    if (choice == 2) {
+        TMediaInfoMatroska mkv;
+        mkv.ReadSource(std::make_unique<ByteSource>(std::move(bytes)));
+        return;
+    }
+    if (choice == 7) {
+        TMediaInfoRM rm;
+        rm.ReadSource(std::make_unique<ByteSource>(std::move(bytes)));
+        return;
+    }
+    if (choice >= 3) {
+        ByteSource source{std::move(bytes)};
+        TVideoInfo video;
+        video.ReadFramesPerSecondMKV = true;
+        try {
+            switch (choice) {
+            case 3: video.ReadMKV(source); break;
+            case 4: video.ReadAVI(source); break;
+            case 5: video.ReadFLV(source); break;
+            default: video.ReadMPEG(source); break;
+            }
+        } catch (const EByteSourceError &) {
+        }
+        return;
+    }
+    ByteSource source{std::move(bytes)};
+    if (choice == 0) {
         TMediaInfoOGG ogg;
         if (ogg.ReadFromStream(source) == 0) {
             ogg.GetDuration();

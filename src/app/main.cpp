@@ -3,6 +3,7 @@
 #include "app/u_prog.h"
 #include "base/FileCategories.h"
 #include "base/QRLFileFinderObjects.h"
+#include "base/RegionalSettings.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActions.h"
 #include "engine/QRLHotKeyActionsSpr.h"
@@ -47,6 +48,8 @@ int main(int argc, char **argv)
 
     PrepareBatchModePlatform(argc, argv, true);
     QApplication app(argc, argv);
+    // After QApplication, which sets the C library's locale from the environment.
+    LoadRegionalSettingsFromLocale();
     // The tray icon, the chooser and the icon image copy it when they are made.
     QApplication::setWindowIcon(LoadApplicationIcon());
     QRLHotKeyObjects::TX11HotKeyObj hotKeys;

@@ -2,6 +2,7 @@
 
 #include "app/u_dialog_check.h"
 #include "app/u_dialog_startup_replacements.h"
+#include "base/RegionalSettings.h"
 #include "controls/ApplicationIconImage.h"
 #include "controls/ColumnLabel.h"
 #include "controls/RawPanel.h"
@@ -182,8 +183,9 @@ std::string ActionParamDisplayText(int32_t AActionType, const std::string &APara
             return std::to_string(n) + " " + txt(n == 1 ? 494 : 495);
         if (n % 1000 == 0)
             return std::to_string(n / 1000) + " " + txt(n == 1000 ? 496 : 497);
-        return fromQString(QLocale().toString(static_cast<double>(n) / 1000.0, 'f', 3)) + " " +
-               txt(497);
+        const std::string ms = std::to_string(n % 1000);
+        return std::to_string(n / 1000) + RegionalSettings().DecimalSeparator +
+               std::string(3 - ms.size(), '0') + ms + " " + txt(497);
     }
     return text;
 }

@@ -178,6 +178,11 @@ bool TSplitterPanelBase::SetSplitterRatio(double ARatio)
             m_pendingRatio = ARatio;
         return false;
     }
+    // Applied now against the default extent it would be clamped there and lost.
+    if (!m_hasSize) {
+        m_pendingRatio = ARatio;
+        return true;
+    }
     m_layoutApplied = false;
     int32_t position = RoundEven(ARatio * PanelExtent() - SplitterExtent() * 0.5);
     const bool clamped = ClampSplitterPosition(position);
@@ -191,6 +196,8 @@ bool TSplitterPanelBase::SetSplitterRatio(double ARatio)
 
 double TSplitterPanelBase::GetSplitterRatio() const
 {
+    if (m_pendingRatio >= 0)
+        return m_pendingRatio;
     const int32_t extent = PanelExtent();
     // A panel without extent has no split of its own; the last ratio stands.
     if (!m_sides[0] || !m_splitter || extent <= 0)
@@ -388,7 +395,7 @@ void TSplitterPanelBase::CreateWnd()
 
 void TSplitterPanelBase::Resize()
 {
-    if (m_pendingRatio > 0 && m_splitter) {
+    if (m_pendingRatio >= 0 && m_splitter) {
         const double room = PanelExtent() - SplitterExtent();
         m_ratio = m_pendingRatio;
         if (m_resizeBehavior == rbFixedSideA)
@@ -404,6 +411,7 @@ void TSplitterPanelBase::Resize()
 void TSplitterPanelBase::resizeEvent(QResizeEvent *AEvent)
 {
     QWidget::resizeEvent(AEvent);
+    m_hasSize = true;
     if (!resizeBlocked())
         Resize();
     relayout();

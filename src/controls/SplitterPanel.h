@@ -75,7 +75,8 @@ public:
     TSplitterPanelResizeBehavior ResizeBehavior() const { return m_resizeBehavior; }
     void SetResizeBehavior(TSplitterPanelResizeBehavior AValue);
 
-    // False for a ratio outside [0, 1) and when the position cannot be clamped.
+    // False for a ratio outside [0, 1) and when the position cannot be clamped. Before the
+    // panel has its size the ratio is kept and applied at the first resize.
     bool SetSplitterRatio(double ARatio);
     double GetSplitterRatio() const;
     bool SetSplitterRatioInt(int32_t ARatio);
@@ -143,6 +144,8 @@ protected:
     bool m_destroying = false;
     bool m_layoutApplied = true;
     bool m_dragging = false;
+    // False until the first resize while shown: before that the extent is the default one.
+    bool m_hasSize = false;
 
 private:
     void ensureSplitter();

@@ -162,7 +162,7 @@ int32_t TSettingsObj::AddRadioItem(int32_t ATab, int32_t AGroupID, int32_t AItem
 {
     TSOControlRec *group = usedEntry(AGroupID);
     const bool selected = group && group->DefaultInt == AItemValue;
-    const int32_t id = RegisterControl(ATab, ACaptionTextID, true, "", selected ? 1 : 0,
+    const int32_t id = RegisterControl(ATab, ACaptionTextID, false, "", selected ? 1 : 0,
                                        selected ? "1" : "0", AID, ASameRow, AIndent, AWidth);
     TSOControlRec &entry = m_controls[static_cast<size_t>(id)];
     entry.Kind = kSOKindRadioItem;

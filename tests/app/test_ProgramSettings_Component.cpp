@@ -76,6 +76,19 @@ TEST_F(ProgramSettingsComponent, StoredTextsAndRadioValueTexts)
     EXPECT_EQ(engine.ActionListWindowItemHeight, 30);
 }
 
+// Radio items are kept through their groups: every line written has a key.
+TEST_F(ProgramSettingsComponent, EveryValueWrittenHasItsKey)
+{
+    prog->Settings().SaveNoDefaultValues = false;
+    const std::string file = path("all.zns");
+    ASSERT_TRUE(prog->Settings().SaveSettings(2, file, false));
+    const std::string text = readFile(file);
+    for (const char *line : {"[general]\r\nhotkeyorder=1\r\n", "\nhotkeywindow_position=2\r\n",
+                             "\nhotkeystorage_type=1\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.find("\n="), std::string::npos) << text;
+}
+
 TEST_F(ProgramSettingsComponent, EveryIdIsTaken)
 {
     EXPECT_ANY_THROW(prog->SettingsAddEdit(0, 1, false, "k", "", PS::sidEditReplacements));

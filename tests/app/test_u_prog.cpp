@@ -1,6 +1,7 @@
 #include "app/ProgramSettings.h"
 #include "app/ProgramTexts.h"
 #include "app/u_prog.h"
+#include "base/RegionalSettings.h"
 #include "controls/ColumnLabel.h"
 #include "controls/RawPanel.h"
 #include "controls/SplitterPanel.h"
@@ -12,6 +13,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/GermanLocale.h"
 #include "../common/WaitUntil.h"
 #include "../platform/RecordingHotKeyObj.h"
 
@@ -518,7 +520,7 @@ protected:
     {
         LanguageChangeCallback = AppendProgramTexts;
         SetLanguage(0);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        RegionalSettings().DecimalSeparator = ".";
     }
 };
 
@@ -553,6 +555,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ParamRow{"numberOfAnotherType", "5", "5", 11},
                       ParamRow{"textToCopy", "1500", "1500", 17}),
     [](const ::testing::TestParamInfo<ParamRow> &info) { return std::string(info.param.tag); });
+
+// The wait texts and the list views read the same regional settings.
+TEST(ActionParamTextRegional, WaitTakesTheRegionalDecimalSeparator)
+{
+    SKIP_WITHOUT_GERMAN_LOCALE();
+    LanguageChangeCallback = AppendProgramTexts;
+    SetLanguage(0);
+    zarnic::testing::GermanLocale german;
+    EXPECT_EQ(ActionParamDisplayText(kActionTypeWait, "1500"), "1,500 " + txt(497));
+    EXPECT_EQ(ActionParamDisplayText(kActionTypeWait, "123045"), "123,045 " + txt(497));
+    EXPECT_EQ(ActionParamDisplayText(kActionTypeWait, "3000"), "3 " + txt(497));
+}
 
 } // namespace
 } // namespace zarnic

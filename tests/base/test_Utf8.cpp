@@ -30,6 +30,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"two_bytes", "\xC3\xA9", 0xE9, 2},
                       DecodeCase{"three_bytes", "\xE2\x82\xAC", 0x20AC, 3},
                       DecodeCase{"four_bytes", "\xF0\x9F\x98\x80", 0x1F600, 4},
+                      // The smallest code point of each length is no overlong form.
+                      DecodeCase{"smallest_two", "\xC2\x80", 0x80, 2},
+                      DecodeCase{"smallest_three", "\xE0\xA0\x80", 0x800, 3},
+                      DecodeCase{"smallest_four", "\xF0\x90\x80\x80", 0x10000, 4},
+                      DecodeCase{"largest_overlong_two", "\xC1\xBF", 0, 2},
+                      DecodeCase{"largest_overlong_four", "\xF0\x8F\xBF\xBF", 0, 4},
                       DecodeCase{"stray_continuation", "\x80x", 0x80, 1},
                       DecodeCase{"lead_without_continuation", "\xC3x", 0xC3, 1},
                       DecodeCase{"truncated_at_end", "\xE2\x82", 0xE2, 1},

@@ -137,6 +137,42 @@ TEST(SplitterPanel, RatioBeforeTheBarWithFixedSideBecomesTheFixedExtent)
     EXPECT_DOUBLE_EQ(panel.PendingRatio(), 0.4);
 }
 
+// A ratio restored before the panel is shown waits for the panel's real extent instead of being
+// clamped against the default 200 pixels.
+struct EarlyRatioCase
+{
+    const char *tag;
+    TSplitterPanelResizeBehavior behavior;
+    double ratio;
+    int width;
+    int sideA;
+};
+
+class SplitterPanelEarlyRatio : public ::testing::TestWithParam<EarlyRatioCase>
+{
+};
+
+TEST_P(SplitterPanelEarlyRatio, IsKeptUntilThePanelHasItsSize)
+{
+    const EarlyRatioCase &c = GetParam();
+    TSplitterPanel panel;
+    panel.SetResizeBehavior(c.behavior);
+    EXPECT_TRUE(panel.SetSplitterRatio(c.ratio));
+    EXPECT_EQ(panel.GetSplitterRatioInt(), static_cast<int32_t>(c.ratio * 10000));
+    panel.resize(c.width, 300);
+    panel.show();
+    EXPECT_EQ(panel.GetSide(0)->width(), c.sideA);
+    EXPECT_EQ(panel.Splitter()->x(), c.sideA);
+    EXPECT_EQ(panel.PendingRatio(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SplitterPanel, SplitterPanelEarlyRatio,
+    // round(0.1 * 1000 - 2.5) = 98; round((805 - 5) * 0.25) = 200.
+    ::testing::Values(EarlyRatioCase{"Proportional", rbProportional, 0.1, 1000, 98},
+                      EarlyRatioCase{"FixedSideA", rbFixedSideA, 0.25, 805, 200}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
 TEST_F(SplitterPanelTest, VerticalSplitUsesHeights)
 {
     m_panel.resize(300, 1000);

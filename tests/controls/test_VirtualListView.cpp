@@ -1,6 +1,7 @@
 #include "controls/VirtualListView.h"
 
 #include "base/RegionalSettings.h"
+#include "../common/GermanLocale.h"
 #include "platform/QtText.h"
 
 #include <gtest/gtest.h>
@@ -412,6 +413,22 @@ TEST(VirtualListViewDisplay, PercentFollowsTheDecimalSeparator)
     list.AddItem(1, false, {}, {1234});
     EXPECT_EQ(list.GetCellDisplayText(0, 0), "12,34 %");
     RegionalSettings().DecimalSeparator = ".";
+}
+
+TEST(VirtualListViewDisplay, NumbersAndCSVFollowAGermanLocale)
+{
+    SKIP_WITHOUT_GERMAN_LOCALE();
+    zarnic::testing::GermanLocale german;
+    TVirtualListView list;
+    list.AddColumn(vlvColCustomInt, 0, "p", 50, 0, taLeftJustify, vlvEditNone,
+                   vlvFormat100To1Percent);
+    list.AddColumn(vlvColCustomInt, 1, "s", 50, 0, taLeftJustify, vlvEditNone, vlvFormatFileSize);
+    list.AddItem(1, false, {}, {150, 1536});
+    EXPECT_EQ(list.GetCellDisplayText(0, 0), "1,50 %");
+    EXPECT_EQ(list.GetCellDisplayText(0, 1), "1,500 KB");
+    std::string text;
+    list.GetAsCSVText(false, true, text);
+    EXPECT_EQ(text, "1,50 %;1,500 KB");
 }
 
 TEST(VirtualListViewDisplay, StringOptionsMapStoredKeysToShownTexts)

@@ -164,6 +164,20 @@ TEST(DocCSV, DetectedSeparatorIsWrittenBack)
     EXPECT_EQ(doc.Cells, TStrArray2D({{"one"}, {""}}));
 }
 
+// The split of an empty text is one row holding one empty cell; only a line break after a row
+// is dropped.
+TEST(DocCSV, EmptyTextIsOneEmptyRow)
+{
+    TDocCSV doc;
+    doc.ParseText("");
+    EXPECT_EQ(doc.Cells, TStrArray2D({{""}}));
+    TempFolder dir;
+    writeBytes(dir.path("empty.csv"), "");
+    TDocCSV loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(dir.path("empty.csv")));
+    EXPECT_EQ(loaded.Cells, TStrArray2D({{""}}));
+}
+
 // Reads CSV by the rules of RFC 4180 as other programs apply them: a quote opens a field only at
 // its start, and CR, LF or CR LF outside quotes ends the record.
 TStrArray2D readByRfc4180(std::string_view Text)

@@ -218,6 +218,10 @@ TEST(DocINI, ArraysLeaveNoStaleItems)
     doc = parsed("[s]\r\nL|0=a\r\nL|2=c\r\nL|x=keep\r\n");
     doc.WriteStrArray("s", "L", {"new"});
     EXPECT_EQ(doc.GetText(), "[s]\r\nL|x=keep\r\nL|0=new\r\n");
+    // A leading zero or a sign makes no item number.
+    doc = parsed("[s]\r\nL|01=keep\r\nL|+1=plus\r\nL|0=a\r\nL|1=b\r\n");
+    doc.WriteStrArray("s", "L", {"new"});
+    EXPECT_EQ(doc.GetText(), "[s]\r\nL|01=keep\r\nL|+1=plus\r\nL|0=new\r\n");
 }
 
 TEST(DocINI, ArraysOfRows)
@@ -288,6 +292,14 @@ TEST(DocINI, SectionLists)
     EXPECT_TRUE(doc.GetSectionNamesWithPrefix("", false).empty());
     EXPECT_TRUE(doc.SectionExists("G"));
     EXPECT_FALSE(doc.SectionExists("g"));
+}
+
+TEST(DocINI, ALineStartingWithEqualsHasNoKey)
+{
+    const TDocINI doc = parsed("[a]\r\n=v\r\nk=w\r\n");
+    EXPECT_EQ(doc.IndexOfKey(doc.IndexOfSection("a"), ""), -1);
+    EXPECT_EQ(doc.ReadString("a", "", "none"), "none");
+    EXPECT_EQ(doc.ReadString("a", "k", "none"), "w");
 }
 
 TEST(DocINI, OddKeyNamesDoNotReadBack)

@@ -1,6 +1,7 @@
 #include "docs/QRLTextFiles.h"
 
 #include "base/RegionalSettings.h"
+#include "../common/GermanLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,13 @@ public:
 private:
     std::string m_old;
 };
+
+TEST(CSVParamIDToText, SystemSeparatorUnderAGermanLocale)
+{
+    SKIP_WITHOUT_GERMAN_LOCALE();
+    zarnic::testing::GermanLocale german;
+    EXPECT_EQ(SystemCSVSeparator(), ";");
+}
 
 TEST(CSVParamIDToText, SystemSeparatorFollowsTheDecimalSeparator)
 {

@@ -1,6 +1,8 @@
 #include "fileinfo/QRLMediaInfoASF.h"
 #include "fileinfo/QRLMediaInfoOGG.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,14 +31,7 @@ std::vector<Reference> references(const std::string &Dir)
         std::string tags;
         row >> r.name >> r.duration >> r.width >> r.height >> r.channels >> r.rate;
         std::getline(row >> std::ws, tags);
-        std::istringstream parts(tags);
-        std::getline(parts, r.title, '|');
-        std::getline(parts, r.artist, '|');
-        std::getline(parts, r.album, '|');
-        for (std::string *text : {&r.title, &r.artist, &r.album}) {
-            if (*text == "-")
-                text->clear();
-        }
+        testing::SplitReferenceTags(tags, r.title, r.artist, r.album);
         result.push_back(r);
     }
     return result;

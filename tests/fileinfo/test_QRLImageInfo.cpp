@@ -1,6 +1,6 @@
 #include "fileinfo/QRLImageInfo.h"
 
-#include "../docs/TempFolder.h"
+#include "TestFiles.h"
 #include "ByteWriter.h"
 #include "fileinfo/ByteSource.h"
 
@@ -24,19 +24,7 @@ std::string fixtureBytes(const std::string &Name)
     return out.str();
 }
 
-class ImageFile
-{
-public:
-    std::string write(const std::string &Name, const std::string &Bytes)
-    {
-        const std::string path = m_folder.path(Name);
-        std::ofstream(path, std::ios::binary) << Bytes;
-        return path;
-    }
-
-private:
-    testing::TempFolder m_folder;
-};
+using ImageFile = testing::WrittenFiles;
 
 TImageInfoFormat formatOfName(const std::string &Name)
 {

@@ -76,6 +76,8 @@ TEST_F(SettingsStorage, WithoutTheNonDefaultRuleEveryValueIsWritten)
     for (const char *line :
          {"flag=0", "name=abc", "mode=1", "autosave=0", "location=0", "windowsize=1", "extra=x"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+    // Radio items are kept through their group: no line without a key.
+    EXPECT_EQ(text.find("\n="), std::string::npos) << text;
 }
 
 TEST_F(SettingsStorage, LoadingReadsStoredValuesAndDefaultsForMissingKeys)

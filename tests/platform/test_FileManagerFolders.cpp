@@ -49,6 +49,8 @@ TEST_F(FileUrlTest, DecodesUtf8EscapesOfExistingFolders)
         {"localhost", "file://localhost" + root + "/B%C3%BCcher%20%CE%A9/", true, folder},
         {"plain bytes", "file://" + folder, true, folder},
         {"single slash", "file:" + root, true, root},
+        {"root", "file:///", true, "/"},
+        {"root on localhost", "file://localhost/", true, "/"},
         {"missing folder", "file://" + root + "/gone%20x", false, root + "/gone x"},
         {"other host", "file://server/share", false, "file://server/share"},
         {"web address", "https://example.org/a", false, "https://example.org/a"},

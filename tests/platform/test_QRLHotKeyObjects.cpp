@@ -92,9 +92,10 @@ TEST(HotKeyObj, PressReachesHandlerOnlyForLiveIds)
     };
     const int32_t id = obj.AddHotKey(3, 0x74);
     obj.press(id, 777);
-    obj.press(id + 1);
-    EXPECT_EQ(pressed, std::vector<int32_t>{id});
     EXPECT_EQ(time, 777u);
+    EXPECT_EQ(obj.pressTime(), 0u) << "the press time is known only inside the handler";
+    obj.press(id + 1, 888);
+    EXPECT_EQ(pressed, std::vector<int32_t>{id});
     EXPECT_EQ(obj.pressTime(), 0u);
 }
 

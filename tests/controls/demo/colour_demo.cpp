@@ -1,6 +1,7 @@
 // Shows the stretching header picture above a colour edit and the vertical-alignment and
 // font-style choosers, each with its label. "--grab FILE" saves a picture of the window and
 // quits. Changes are reported on standard output.
+#include "base/RegionalSettings.h"
 #include "controls/AlignmentVerticalComboBox.h"
 #include "controls/ColorEdit.h"
 #include "controls/FontStyleComboBox.h"
@@ -50,6 +51,7 @@ void report(const char *AWhat, const std::string &AValue)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    LoadRegionalSettingsFromLocale();
     QWidget window;
     window.setWindowTitle("Zarnic colour and style");
     auto *layout = new QVBoxLayout(&window);

@@ -2,6 +2,7 @@
 // edit, a digit-only edit and a plain combo box, each with its label. "--grab FILE" saves a
 // picture of the window and quits; "--page N" opens page N first. Changes are reported on
 // standard output.
+#include "base/RegionalSettings.h"
 #include "controls/AdvancedComboBox.h"
 #include "controls/AdvancedEdit.h"
 #include "controls/DateTimeEdit.h"
@@ -81,6 +82,7 @@ void fillDatesPage(TTabPanelTab *APage)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    LoadRegionalSettingsFromLocale();
     QWidget window;
     window.setWindowTitle("Zarnic edits and tabs");
     auto *layout = new QVBoxLayout(&window);

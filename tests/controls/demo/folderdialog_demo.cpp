@@ -1,6 +1,7 @@
 // Opens the folder selection dialog. "--search" opens the file search form with every filter
 // shown, "--start DIR" sets the start folder, "--grab FILE" saves a picture of the dialog and
 // closes it. The result is printed on standard output.
+#include "base/RegionalSettings.h"
 #include "controls/QRLDirSelectDialogSpr.h"
 
 #include <cstdio>
@@ -26,6 +27,7 @@ QString argumentAfter(const char *ASwitch)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    LoadRegionalSettingsFromLocale();
     app.setApplicationName("folderdialog_demo");
     const bool search = QApplication::arguments().contains("--search");
     TDirSelectDialogSpr dialog(search);

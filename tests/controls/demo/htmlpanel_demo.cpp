@@ -1,5 +1,6 @@
 // Shows the HTML panel with two columns, links, a hint and pictures. "--grab FILE" saves a
 // picture of the window and quits. Links are reported on standard output.
+#include "base/RegionalSettings.h"
 #include "controls/HTMLPanel.h"
 #include "controls/RawPanel.h"
 
@@ -31,6 +32,7 @@ const char *const kMarkup =
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    LoadRegionalSettingsFromLocale();
     TRawPanel window;
     window.setWindowTitle("Zarnic HTML panel");
     auto *layout = new QVBoxLayout(&window);

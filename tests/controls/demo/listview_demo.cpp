@@ -1,5 +1,6 @@
 // Shows the list view with a column of every format, check boxes and a disabled row, beside
 // an ID tree, under a column label. "--grab FILE" saves a picture of the window and quits.
+#include "base/RegionalSettings.h"
 #include "controls/ApplicationIconImage.h"
 #include "controls/ColumnLabel.h"
 #include "controls/RawPanel.h"
@@ -121,6 +122,7 @@ void fillTree(TVirtualIDTreeView &ATree)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    LoadRegionalSettingsFromLocale();
     QApplication::setWindowIcon(demoIcon());
 
     TRawPanel window;

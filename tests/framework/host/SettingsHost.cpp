@@ -6,6 +6,7 @@
 // built-in page and all languages offered); it stays open until the person closes it, or
 // with HOST_SCREENSHOT=<file.png> it is pictured into that file and the host ends.
 
+#include "base/RegionalSettings.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLSettingsObject.h"
 #include "platform/EventLoopWait.h"
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
 {
     PrepareBatchModePlatform(argc, argv, true);
     QApplication app(argc, argv);
+    LoadRegionalSettingsFromLocale();
     QMainWindow window;
     window.resize(420, 300);
 

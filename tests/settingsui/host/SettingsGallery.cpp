@@ -8,6 +8,7 @@
 //   --grab FILE       saves a picture of the window to FILE and ends
 //   --quit            ends at once after printing
 
+#include "base/RegionalSettings.h"
 #include "docs/QRLDocINI.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
@@ -48,6 +49,7 @@ QString argValue(const QStringList &AArgs, const QString &AName)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    LoadRegionalSettingsFromLocale();
     const QStringList args = QApplication::arguments();
     InstallDisplayNameFunctions();
     const int32_t language = argValue(args, "--language").toInt();
