@@ -390,6 +390,22 @@ std::string FormatFileListDate(double ADateTime, std::string_view AFormat);
 
 // ---- The list ----
 
+// One condition of the row filter.
+struct TFileListViewFilterRec
+{
+    int32_t ColumnType = flvColNone;
+    int32_t Reserved1 = 0;
+    std::string Text;
+    int32_t Reserved2 = 0;
+    // 0 equal, 1 contains, 2 starts with, 3 regular expression over the whole value; any other
+    // value matches everything.
+    int32_t Mode = 0;
+    bool IgnoreCase = false;
+    // Not 0: the condition is skipped.
+    int32_t Disabled = 0;
+};
+using TFileListViewFilterArray = std::vector<TFileListViewFilterRec>;
+
 // Display options the owner sets once; the list only reads them.
 struct TFileListViewExportFormatInfo
 {
@@ -459,6 +475,23 @@ public:
     void AddingDone();
     bool IsInList(const std::string &APath);
     int32_t AddFolderInfo(const TFileListViewFolderInfo &AInfo);
+
+    // Row filter and helpers. An entry shows while the filter is on when any applied condition
+    // of RowFilters matches it.
+    void ApplyFilter();
+    void SetFilterOn(bool AValue);
+    void GetSelectedFileNames(TStrArray &APaths) const;
+    bool HasBinaryEntries() const;
+    void GetDistinctExtensions(bool ASorted, TStrArray &AList) const;
+    // Sorted by name, "other" last.
+    void GetDistinctCategories(bool ASorted, TIntStrArray &AList) const;
+    void StoreColumnWidths();
+    void StoreColumnVisibility();
+    // Bulk changes: the rows and the adding-done step follow once, at the end.
+    void BeginListUpdate();
+    void EndListUpdate();
+    // Cuts the list to the first AValue entries; 0 is no limit.
+    void SetFileLimit(int32_t AValue);
 
     // Cell texts
     bool FillListItem(int32_t ARow, TFileListViewRowTexts &ARowTexts) const;
@@ -646,6 +679,8 @@ public:
     std::vector<TFileListViewAttributeInfo> AttributeInfos;
     TFileListViewCheckSumInfoArray CheckSumInfos;
     TIntArray FilteredRows;
+    TFileListViewFilterArray RowFilters;
+    bool RowFilterSuspended = false;
     TStrArray RemovedFiles;
     TIntArray AddedIndexes;
     int32_t BloomThreshold = 3500;
@@ -699,6 +734,7 @@ private:
     TIntArray selectedRows() const;
     bool isRowSelected(int32_t ARow) const;
     void syncColumnCount(int32_t ACount);
+    bool isBinaryEntry(int32_t AIndex) const;
     struct Candidate;
     bool lookUp(const std::string &APath, Candidate &ACandidate) const;
     int64_t admit(const Candidate &ACandidate);

@@ -145,16 +145,23 @@ void TFileListView::RemoveBinaryFiles()
 {
     if (FolderSearchRunning)
         return;
-    auto isBinary = [this](int32_t AIndex) {
-        const int32_t text = Items[AIndex].TextInfoIndex;
-        return text >= 0 && text < static_cast<int32_t>(TextInfos.size()) &&
-               TextInfos[text].Encoding == kBinaryEncoding;
-    };
-    bool any = false;
-    for (int32_t i = 0; i < ItemCount() && !any; ++i)
-        any = isBinary(i);
-    if (any)
-        removeWhere(isBinary, true, false);
+    if (HasBinaryEntries())
+        removeWhere([this](int32_t AIndex) { return isBinaryEntry(AIndex); }, true, false);
+}
+
+bool TFileListView::isBinaryEntry(int32_t AIndex) const
+{
+    const int32_t text = Items[AIndex].TextInfoIndex;
+    return text >= 0 && text < static_cast<int32_t>(TextInfos.size()) &&
+           TextInfos[text].Encoding == kBinaryEncoding;
+}
+
+bool TFileListView::HasBinaryEntries() const
+{
+    for (int32_t i = 0; i < ItemCount(); ++i)
+        if (isBinaryEntry(i))
+            return true;
+    return false;
 }
 
 void TFileListView::RemoveByStatus(int32_t AStatus, bool AWithStatus)
