@@ -369,6 +369,9 @@ void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, 
         window.StrTargetFile = Texts.Text[33] + ":";
         window.StrCancel = Texts.Text[1];
         window.AutoRefreshGUIOnValueChange = false;
+        // The search runs on this thread: let events through often enough that the window
+        // stays responsive and Cancel is felt at once.
+        window.RefreshGUIInterval = 25;
         window.Show();
     }
     if (!IsExistingDirectory(AFolder)) {
