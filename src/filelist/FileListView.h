@@ -762,6 +762,7 @@ private:
     std::unordered_set<std::string> m_paths;
     static constexpr size_t kPathsUnknown = SIZE_MAX;
     size_t m_pathsKnown = 0;
+    int32_t m_skippedReported = 0;
     std::unordered_set<std::string> m_importing;
 };
 
