@@ -475,6 +475,12 @@ public:
     void AddingDone();
     bool IsInList(const std::string &APath);
     int32_t AddFolderInfo(const TFileListViewFolderInfo &AInfo);
+    // The filter settings applied to entries already in the list (the size filter is not).
+    bool ItemPassesFilters(int32_t AIndex);
+    bool AnyItemFailsFilters();
+    void RemoveFilteredOut();
+    int32_t ActiveFilterCount() const;
+    void NotifyFilterChange();
 
     // Row filter and helpers. An entry shows while the filter is on when any applied condition
     // of RowFilters matches it.

@@ -488,3 +488,69 @@ void TFileListView::AddingDone()
 }
 
 } // namespace zarnic
+
+namespace zarnic {
+
+bool TFileListView::ItemPassesFilters(int32_t AIndex)
+{
+    const TFileListViewItem &item = Items[AIndex];
+    if ((item.IsFolder && !AddFolders) || (!item.IsFolder && !AddFiles))
+        return false;
+    if (!m_fileNameFilter->AllowAllNames && !m_fileNameFilter->Matches(item.FileName))
+        return false;
+    if (!item.IsFolder && !m_fileExtensionFilter->AllowAll() &&
+        !m_fileExtensionFilter->IsExtensionAllowed(item.FileExt, false))
+        return false;
+    if (!AddHiddenFiles && item.IsHidden)
+        return false;
+    // Folders have no content to test.
+    if (item.IsFolder || (!AddOnlyBinaryFiles && !AddOnlyTextFiles))
+        return true;
+    bool binary = false;
+    try {
+        binary = IsBinaryFile(item.FileName, 100000, 10000);
+    } catch (const std::exception &) {
+        // An entry that can no longer be read is neither text nor binary.
+        return false;
+    }
+    return AddOnlyBinaryFiles ? binary : !binary;
+}
+
+bool TFileListView::AnyItemFailsFilters()
+{
+    for (int32_t i = 0; i < ItemCount(); ++i)
+        if (!ItemPassesFilters(i))
+            return true;
+    return false;
+}
+
+void TFileListView::RemoveFilteredOut()
+{
+    if (FolderSearchRunning)
+        return;
+    removeWhere([this](int32_t AIndex) { return !ItemPassesFilters(AIndex); }, true, false);
+}
+
+int32_t TFileListView::ActiveFilterCount() const
+{
+    int32_t count = m_fileNameFilter->FilterStr.empty() ? 0 : 1;
+    const TFileExtensionFilterObj &extensions = *m_fileExtensionFilter;
+    if (!extensions.AllowAllExtensions &&
+        (!extensions.ContainsGeneralAllowedExtensions || !extensions.CurrentEqualsGeneral()))
+        ++count;
+    if (!extensions.AllowAllFileTypes)
+        ++count;
+    if (ShowFilterOptOnlyTextFiles && AddOnlyTextFiles && !AddOnlyTextFilesDefault)
+        ++count;
+    if (ShowFilterOptOnlyBinaryFiles && AddOnlyBinaryFiles && !AddOnlyBinaryFilesDefault)
+        ++count;
+    return count;
+}
+
+void TFileListView::NotifyFilterChange()
+{
+    if (OnFilterChange)
+        OnFilterChange(this, ActiveFilterCount());
+}
+
+} // namespace zarnic

@@ -227,5 +227,30 @@ TEST_F(FileListAdding, TheBloomFilterGrowsPastItsThreshold)
     EXPECT_EQ(grown.BloomThreshold, 51949);
 }
 
+TEST_F(FileListAdding, FiltersAppliedToTheListRemoveWhatFails)
+{
+    list.AddPathList({path("notes.txt"), path("data.bin"), path(".hidden.txt"), path("sub")}, true);
+    list.AddFolders = true;
+    list.AddFilesFromFolders = false;
+    list.AddPath(path("sub"), true);
+    ASSERT_EQ(list.ItemCount(), 6);
+    int32_t filters = -1;
+    list.OnFilterChange = [&](QObject *, int32_t ACount) { filters = ACount; };
+    list.NotifyFilterChange();
+    EXPECT_EQ(filters, 0);
+    EXPECT_TRUE(list.AnyItemFailsFilters()) << "the hidden file";
+    list.AddOnlyTextFiles = true;
+    list.FileNameFilter().SetFilter("sub", false, false, false);
+    list.NotifyFilterChange();
+    EXPECT_EQ(filters, 1);
+    list.FileNameFilter().SetFilter("", false, false, false);
+    list.RemoveFilteredOut();
+    TStrArray left;
+    for (const TFileListViewItem &item : list.Items)
+        left.push_back(item.Name);
+    EXPECT_EQ(left, (TStrArray{"notes.txt", "song.mp3", "photo.jpg", "sub"}))
+        << "binary and hidden files go; folders are not tested for text";
+}
+
 } // namespace
 } // namespace zarnic
