@@ -3,6 +3,7 @@
 
 #include "base/QRLFileFilterObjects.h"
 #include "base/QRLFileFinderObjects.h"
+#include "FinderTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,44 +24,7 @@ extern char **environ;
 namespace {
 
 using namespace zarnic;
-namespace fs = std::filesystem;
-
-constexpr int kTop = 20;
-constexpr int kSub = 20;
-constexpr int kFilesPerFolder = 500; // 20 * 20 * 500 = 200,000 files
-const std::string kRoot = "/tmp/zarnic_bench_finder_tree";
-const std::string kDoneMark = "/tmp/zarnic_bench_finder_tree.done";
-
-const char *const kExts[] = {"txt", "doc", "png", "jpg", "cpp", "h", "TXT", "mp3"};
-
-void makeTree()
-{
-    if (fs::exists(kDoneMark))
-        return;
-    std::fprintf(stderr, "making %s ...\n", kRoot.c_str());
-    fs::remove_all(kRoot);
-    int n = 0;
-    for (int t = 0; t < kTop; ++t)
-        for (int s = 0; s < kSub; ++s) {
-            const std::string folder =
-                kRoot + "/top" + std::to_string(t) + "/sub" + std::to_string(s);
-            fs::create_directories(folder);
-            for (int f = 0; f < kFilesPerFolder; ++f, ++n) {
-                const std::string path = folder + "/file" + std::to_string(f) + "." +
-                                         kExts[n % (sizeof kExts / sizeof kExts[0])];
-                const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd >= 0) {
-                    if (n % 3 == 0)
-                        (void)::write(fd, "x", 1);
-                    ::close(fd);
-                }
-            }
-        }
-    std::FILE *mark = std::fopen(kDoneMark.c_str(), "w");
-    if (mark != nullptr)
-        std::fclose(mark);
-}
-
+using namespace zarnic::bench;
 void BM_Finder(benchmark::State &state)
 {
     size_t found = 0;

@@ -31,7 +31,26 @@ public:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren |
                Qt::ItemIsDragEnabled;
     }
-    QVariant data(const QModelIndex &, int) const override { return {}; }
+    QVariant data(const QModelIndex &AIndex, int ARole) const override
+    {
+        if (!AIndex.isValid())
+            return {};
+        if (ARole == Qt::DisplayRole || ARole == Qt::AccessibleTextRole)
+            return toQString(m_view.RowCellText(AIndex.row(), AIndex.column()));
+        if (ARole == Qt::TextAlignmentRole)
+            return m_view.HeaderData(AIndex.column(), ARole);
+        if (AIndex.column() == 0 && ARole == Qt::DecorationRole && m_view.ShowFileIcons()) {
+            const int32_t index = m_view.ItemIndexOfRow(AIndex.row());
+            if (index >= 0 && index < m_view.ItemCount())
+                return m_view.SysIcons().Icon(m_view.Items[index].IconIndex);
+        }
+        if (AIndex.column() == 0 && ARole == Qt::CheckStateRole && m_view.Checkboxes) {
+            const int32_t index = m_view.ItemIndexOfRow(AIndex.row());
+            if (index >= 0 && index < m_view.ItemCount())
+                return m_view.Items[index].CheckMark ? Qt::Checked : Qt::Unchecked;
+        }
+        return {};
+    }
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
     {
         if (AOrientation != Qt::Horizontal)
@@ -105,7 +124,11 @@ TFileListView::TFileListView(TClipboard &AClipboard, QWidget *AOwner)
     InitialDirSearch = GetProgramDir();
     const QLocale locale = QLocale::system();
     // The date cells write minutes as "nn", so that "mm" can only mean the month.
-    const QString time = locale.timeFormat(QLocale::LongFormat).replace(QLatin1Char('m'), QLatin1Char('n'));
+    // The cells carry no time zone ("t").
+    const QString time = locale.timeFormat(QLocale::LongFormat)
+                             .replace(QLatin1Char('m'), QLatin1Char('n'))
+                             .remove(QLatin1Char('t'))
+                             .trimmed();
     DateFormat = FileListDateFormat(fromQString(locale.dateFormat(QLocale::ShortFormat)),
                                     fromQString(time));
     defineBuiltInColumns();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <QTreeView>
@@ -23,6 +24,7 @@ class TFileNameFilterObj;
 class TFileSizeFilterObj;
 class TSysIconsImageList;
 class TClipboard;
+class TFileSearchProgressObj;
 
 namespace detail {
 class FileListViewModel;
@@ -380,7 +382,46 @@ int32_t FileListViewLanguageTextNumber(int32_t AField);
 // case, with day, month and year widened to "dd", "mm" and "yyyy".
 std::string FileListDateFormat(std::string_view AShortDateFormat, std::string_view ALongTimeFormat);
 
+inline constexpr int32_t kFileListViewTextYes = 3;
+inline constexpr int32_t kFileListViewTextNo = 4;
+// ADateTime counts days from 30 December 1899; AFormat uses d, m, y, h, n (minutes) and s,
+// one letter for the shortest form, two for two digits, "yyyy" for the full year.
+std::string FormatFileListDate(double ADateTime, std::string_view AFormat);
+
 // ---- The list ----
+
+// One condition of the row filter.
+struct TFileListViewFilterRec
+{
+    int32_t ColumnType = flvColNone;
+    int32_t Reserved1 = 0;
+    std::string Text;
+    int32_t Reserved2 = 0;
+    // 0 equal, 1 contains, 2 starts with, 3 regular expression over the whole value; any other
+    // value matches everything.
+    int32_t Mode = 0;
+    bool IgnoreCase = false;
+    // Not 0: the condition is skipped.
+    int32_t Disabled = 0;
+};
+using TFileListViewFilterArray = std::vector<TFileListViewFilterRec>;
+
+// Display options the owner sets once; the list only reads them.
+struct TFileListViewExportFormatInfo
+{
+    int32_t FolderIndex = -1;
+    bool EncodingWithBOM = false;
+    int32_t FirstCharsCount = 60;
+};
+
+// What a row shows: the first visible column's text, the texts of the others, icon and check.
+struct TFileListViewRowTexts
+{
+    int32_t ImageIndex = -1;
+    std::string Caption;
+    TStrArray SubItems;
+    bool Checked = false;
+};
 
 struct TFileListViewReadingOutStatusInfo
 {
@@ -423,6 +464,49 @@ public:
     void CopySelectedPathsToClipboard();
     void ShowFileProperties(int32_t AIndex);
     void ShowSelectedFileProperties();
+
+    // Adding. AddPath returns the new entry's index, -1 when none was added.
+    int64_t AddPath(const std::string &APath, bool ADoAddingDone);
+    void AddPathList(const TStrArray &APaths, bool ADoAddingDone);
+    void SearchFolder(const std::string &AFolder);
+    void SearchFolderEx(const std::string &AFolder, bool ARecursive, bool ADoAddingDone);
+    void BeginAdding();
+    void EndAdding();
+    void AddingDone();
+    bool IsInList(const std::string &APath);
+    int32_t AddFolderInfo(const TFileListViewFolderInfo &AInfo);
+    // The filter settings applied to entries already in the list (the size filter is not).
+    bool ItemPassesFilters(int32_t AIndex);
+    bool AnyItemFailsFilters();
+    void RemoveFilteredOut();
+    int32_t ActiveFilterCount() const;
+    void NotifyFilterChange();
+
+    // Row filter and helpers. An entry shows while the filter is on when any applied condition
+    // of RowFilters matches it.
+    void ApplyFilter();
+    void SetFilterOn(bool AValue);
+    void GetSelectedFileNames(TStrArray &APaths) const;
+    bool HasBinaryEntries() const;
+    void GetDistinctExtensions(bool ASorted, TStrArray &AList) const;
+    // Sorted by name, "other" last.
+    void GetDistinctCategories(bool ASorted, TIntStrArray &AList) const;
+    void StoreColumnWidths();
+    void StoreColumnVisibility();
+    // Bulk changes: the rows and the adding-done step follow once, at the end.
+    void BeginListUpdate();
+    void EndListUpdate();
+    // Cuts the list to the first AValue entries; 0 is no limit.
+    void SetFileLimit(int32_t AValue);
+
+    // Cell texts
+    bool FillListItem(int32_t ARow, TFileListViewRowTexts &ARowTexts) const;
+    std::string CellText(int32_t AIndex, const TFileListViewColumnInfo &AColumn) const;
+    std::string RowCellText(int32_t ARow, int32_t ASection) const;
+    // The entry a row shows, -1 for no entry.
+    int32_t ItemIndexOfRow(int32_t ARow) const;
+    std::string GetCategoryName(int32_t ACategory, bool APlural) const;
+    std::string GetStatusText(int32_t AStatus) const;
 
     // Bookkeeping
     void UpdateItemCount();
@@ -546,6 +630,7 @@ public:
     bool FileSizeIncludeUnit = true;
     std::string DateFormat;
     TFileListViewColumnTypeIndexRecArr ExportColumns;
+    TFileListViewExportFormatInfo ExportFormat;
     std::string FileListExportExt = "filelist";
     bool ReadOutDates = false;
     bool UseThreads = true;
@@ -600,6 +685,8 @@ public:
     std::vector<TFileListViewAttributeInfo> AttributeInfos;
     TFileListViewCheckSumInfoArray CheckSumInfos;
     TIntArray FilteredRows;
+    TFileListViewFilterArray RowFilters;
+    bool RowFilterSuspended = false;
     TStrArray RemovedFiles;
     TIntArray AddedIndexes;
     int32_t BloomThreshold = 3500;
@@ -611,6 +698,14 @@ public:
     int32_t CountRefusedFilter = 0;
     int32_t CountRefusedLimit = 0;
     int32_t CountDuplicates = 0;
+    // Paths that did not exist or could not be read.
+    int32_t CountSkipped = 0;
+    bool BatchAdding = false;
+    bool FolderSearchRunning = false;
+    // The folder being searched.
+    std::string BaseDir;
+    // The folder search's window while a search (or a batch of them) runs.
+    TFileSearchProgressObj *SearchProgress = nullptr;
     bool ColumnUpdateLock = false;
     bool ListUpdating = false;
     TFileListViewColumnDescriptionFunc ColumnDescriptionFunc = DefaultColumnDescription;
@@ -630,6 +725,11 @@ protected:
     virtual void StartReader(TFileListViewReadOutKind AKind);
     // Reads the folder statistics of the entries that lack them.
     virtual void ReadFolderInfos();
+    // Creates the detail record of a kind for an entry being added and returns its index; this
+    // list makes an empty record that the kind's reader fills.
+    virtual int32_t PrepareDetail(TFileListViewReadOutKind AKind, int32_t AIndex);
+    // Reads the entries of a saved file list.
+    virtual void ImportFileList(const std::string &AFileName);
 
 private:
     void defineBuiltInColumns();
@@ -640,6 +740,14 @@ private:
     TIntArray selectedRows() const;
     bool isRowSelected(int32_t ARow) const;
     void syncColumnCount(int32_t ACount);
+    bool isBinaryEntry(int32_t AIndex) const;
+    struct Candidate;
+    bool lookUp(const std::string &APath, Candidate &ACandidate) const;
+    int64_t admit(const Candidate &ACandidate);
+    int64_t append(const Candidate &ACandidate, const std::string &AExt);
+    void rememberPath(const std::string &APath);
+    std::string SizeText(int64_t ASize) const;
+    std::string EncodingName(const TFileListViewTextInfo &AInfo) const;
 
     TClipboard &m_clipboard;
     detail::FileListViewModel *m_model = nullptr;
@@ -656,6 +764,12 @@ private:
     std::unique_ptr<TFileNameFilterObj> m_fileNameFilter;
     std::unique_ptr<TFileSizeFilterObj> m_fileSizeFilter;
     std::unique_ptr<TBloomFilter> m_bloomFilter;
+    // The paths of the first m_pathsKnown entries, for the duplicate test.
+    std::unordered_set<std::string> m_paths;
+    static constexpr size_t kPathsUnknown = SIZE_MAX;
+    size_t m_pathsKnown = 0;
+    int32_t m_skippedReported = 0;
+    std::unordered_set<std::string> m_importing;
 };
 
 } // namespace zarnic

@@ -47,6 +47,9 @@ bool TFileListView::isRowSelected(int32_t ARow) const
 // is its place in FilteredRows, and an entry without a row counts as not selected.
 void TFileListView::RemoveItems(bool ANotSelected)
 {
+    // The folder search lets events through; the user's removals wait for its end.
+    if (FolderSearchRunning)
+        return;
     std::set<int32_t> selected;
     for (int32_t row : selectedRows())
         selected.insert(FilterOn ? (row < static_cast<int32_t>(FilteredRows.size())
@@ -98,6 +101,8 @@ void TFileListView::removeWhere(const std::function<bool(int32_t AIndex)> &ARemo
 
 void TFileListView::RemoveAll()
 {
+    if (FolderSearchRunning)
+        return;
     if (CollectFilesRemoved)
         for (const TFileListViewItem &item : Items)
             RemovedFiles.push_back(item.FileName);
@@ -127,6 +132,8 @@ void TFileListView::RemoveItem(int32_t AIndex)
 
 void TFileListView::RemoveNonexistent()
 {
+    if (FolderSearchRunning)
+        return;
     removeWhere(
         [this](int32_t AIndex) {
             return !pathExists(Items[AIndex].FileName, Items[AIndex].IsFolder);
@@ -136,20 +143,31 @@ void TFileListView::RemoveNonexistent()
 
 void TFileListView::RemoveBinaryFiles()
 {
-    auto isBinary = [this](int32_t AIndex) {
-        const int32_t text = Items[AIndex].TextInfoIndex;
-        return text >= 0 && text < static_cast<int32_t>(TextInfos.size()) &&
-               TextInfos[text].Encoding == kBinaryEncoding;
-    };
-    bool any = false;
-    for (int32_t i = 0; i < ItemCount() && !any; ++i)
-        any = isBinary(i);
-    if (any)
-        removeWhere(isBinary, true, false);
+    if (FolderSearchRunning)
+        return;
+    if (HasBinaryEntries())
+        removeWhere([this](int32_t AIndex) { return isBinaryEntry(AIndex); }, true, false);
+}
+
+bool TFileListView::isBinaryEntry(int32_t AIndex) const
+{
+    const int32_t text = Items[AIndex].TextInfoIndex;
+    return text >= 0 && text < static_cast<int32_t>(TextInfos.size()) &&
+           TextInfos[text].Encoding == kBinaryEncoding;
+}
+
+bool TFileListView::HasBinaryEntries() const
+{
+    for (int32_t i = 0; i < ItemCount(); ++i)
+        if (isBinaryEntry(i))
+            return true;
+    return false;
 }
 
 void TFileListView::RemoveByStatus(int32_t AStatus, bool AWithStatus)
 {
+    if (FolderSearchRunning)
+        return;
     removeWhere([&](int32_t AIndex) { return (Items[AIndex].Status == AStatus) == AWithStatus; },
                 true, false);
 }
@@ -162,6 +180,7 @@ void TFileListView::MoveItem(int32_t AFrom, int32_t ATo)
 
 void TFileListView::AfterDeletion()
 {
+    m_pathsKnown = kPathsUnknown;
     if (!Items.empty()) {
         for (int32_t k = 0; k < kFileListViewReadOutKindCount; ++k)
             if (ReaderRunning[k])

@@ -1,6 +1,7 @@
 // Shows a file list with a few entries, to look at and screenshot by hand.
-// "--lang N" applies language N (0 English, 1 German, ...); "--grab FILE" saves a picture of
-// the window and quits.
+// "--lang N" applies language N (0 English, 1 German, ...); "--add PATH" adds a file or folder
+// instead of the sample entries and prints every row's cell texts; "--grab FILE" saves a
+// picture of the window and quits.
 
 #include "base/FileCategories.h"
 #include "filelist/FileListViewSpr.h"
@@ -8,6 +9,7 @@
 #include "platform/qt/QtClipboard.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,7 +58,24 @@ int main(int argc, char **argv)
     list->SetLanguage();
     list->setAccessibleName(QString::fromStdString(GlobalText(269)));
     layout->addWidget(list);
-    fill(*list);
+    const auto add = args.indexOf("--add");
+    if (add >= 0 && add + 1 < args.size()) {
+        list->SetVisibleColumnTypes({flvColName, flvColType, flvColSize, flvColDate, flvColFolder,
+                                     flvColNumbering, flvColPathLength});
+        list->AddPath(args[add + 1].toStdString(), true);
+        for (int32_t row = 0; row < list->model()->rowCount(); ++row) {
+            TFileListViewRowTexts texts;
+            list->FillListItem(row, texts);
+            std::string line = texts.Caption;
+            for (const std::string &text : texts.SubItems)
+                line += " | " + text;
+            std::printf("%s\n", line.c_str());
+        }
+        std::printf("skipped %d, duplicates %d\n", list->CountSkipped, list->CountDuplicates);
+        std::fflush(stdout);
+    } else {
+        fill(*list);
+    }
     window.setWindowTitle(QString::fromStdString(GlobalText(269)));
     window.resize(820, 260);
     window.show();

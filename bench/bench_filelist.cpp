@@ -1,0 +1,91 @@
+// Adding the 200,000-file tree to a file list, with and without the duplicate test, and the
+// longest stall of the GUI thread during such a search, seen by a 1 ms timer.
+
+#include "FinderTree.h"
+#include "filelist/FileListView.h"
+#include "platform/Clipboard.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using namespace zarnic;
+using namespace zarnic::bench;
+
+class NoClipboard final : public TClipboard
+{
+public:
+    void SetText(const std::string &) override {}
+    std::string Text() const override { return {}; }
+    void CopyFilesToClipboard(const TStrArray &, int32_t) override {}
+};
+
+void BM_AddTree(benchmark::State &state, bool ACheckDuplicates)
+{
+    int32_t count = 0;
+    for (auto _ : state) {
+        NoClipboard clipboard;
+        TFileListView list(clipboard);
+        list.DisableThreads();
+        list.AllowDublicates = !ACheckDuplicates;
+        list.SearchFolder(kRoot);
+        count = list.ItemCount();
+    }
+    state.counters["entries"] = count;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    makeTree();
+
+    // The stall: a 1 ms timer notes the longest gap between its runs while a search with its
+    // progress window runs on the GUI thread.
+    {
+        NoClipboard clipboard;
+        TFileListView list(clipboard);
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        tick.start();
+        clock.start();
+        QApplication::processEvents();
+        last = clock.elapsed();
+        list.SearchFolder(kRoot);
+        const qint64 total = clock.elapsed();
+        longest = std::max(longest, total - last);
+        std::printf("search with window: %d entries in %lld ms; longest GUI stall %lld ms\n",
+                    list.ItemCount(), static_cast<long long>(total),
+                    static_cast<long long>(longest));
+    }
+
+    benchmark::RegisterBenchmark("add_tree", BM_AddTree, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("add_tree_no_duplicates", BM_AddTree, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,556 @@
+#include "filelist/FileListView.h"
+
+#include "base/FileCategories.h"
+#include "base/QRLBasic.h"
+#include "base/QRLFileAndDirFuncs.h"
+#include "base/QRLFileFilterObjects.h"
+#include "base/QRLFileFinderObjects.h"
+#include "base/QRLHashTables.h"
+#include "controls/QRLSysIcons.h"
+#include "docs/QRLTextFiles.h"
+#include "filelist/QRLProgressDialogs.h"
+#include "framework/QRLRunTimeDialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <sys/stat.h>
+
+namespace zarnic {
+
+namespace {
+
+constexpr std::array<std::string_view, 20> kAudioExtensions{
+    "MP3", "FLAC", "OGG", "OGA", "WMA", "WAV", "WAVE", "OPUS", "AAC", "SPX",
+    "SPEEX", "APE", "WV", "BWF", "MP2", "M4A", "M4B", "MKA", "AC3", "RA"};
+constexpr std::array<std::string_view, 22> kVideoExtensions{
+    "MP4", "AVI", "WEBM", "MKV", "OGV", "MPG", "MPEG", "WMV", "M4V", "MP4V", "FLV",
+    "F4V", "3GP", "3GPP", "3GV", "3G2", "DIVX", "RM", "RV", "RMVB", "MOV", "QT"};
+
+bool listed(std::string_view AExt, const auto &AList)
+{
+    return std::find(AList.begin(), AList.end(), AExt) != AList.end();
+}
+
+std::string nameOf(const std::string &APath)
+{
+    const size_t slash = APath.rfind('/');
+    return slash == std::string::npos ? APath : APath.substr(slash + 1);
+}
+
+bool hiddenName(const std::string &APath)
+{
+    const std::string name = nameOf(APath);
+    return !name.empty() && name[0] == '.';
+}
+
+} // namespace
+
+// What the directory gives of a candidate.
+struct TFileListView::Candidate
+{
+    std::string Path;
+    bool IsFolder = false;
+    bool IsHidden = false;
+    bool IsReadOnly = false;
+    int64_t Size = 0;
+    double Modified = 0.0;
+    // Only with the dates read out.
+    double Accessed = 0.0;
+    double Created = 0.0;
+};
+
+bool TFileListView::lookUp(const std::string &APath, Candidate &ACandidate) const
+{
+    struct stat st{};
+    if (APath.empty() || ::stat(APath.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
+        return false;
+    ACandidate.Path = APath;
+    ACandidate.IsFolder = S_ISDIR(st.st_mode);
+    ACandidate.IsHidden = hiddenName(APath);
+    ACandidate.IsReadOnly = (st.st_mode & S_IWUSR) == 0;
+    ACandidate.Size = ACandidate.IsFolder ? 0 : st.st_size;
+    ACandidate.Modified = FileTimeToLocalDateTime(st.st_mtim);
+    if (ReadOutDates) {
+        ACandidate.Accessed = FileTimeToLocalDateTime(st.st_atim);
+        // The status change time is the nearest this platform keeps to a creation time.
+        ACandidate.Created = FileTimeToLocalDateTime(st.st_ctim);
+    }
+    return true;
+}
+
+int64_t TFileListView::AddPath(const std::string &APath, bool ADoAddingDone)
+{
+    int64_t added = -1;
+    Candidate candidate;
+    if (!lookUp(APath, candidate)) {
+        ++CountSkipped;
+    } else if (candidate.IsFolder) {
+        if (AddFolders)
+            added = admit(candidate);
+        if (AddFilesFromFolders)
+            SearchFolderEx(APath, SearchSubDirectories, false);
+    } else if (AddFiles) {
+        added = admit(candidate);
+    }
+    if (ADoAddingDone)
+        AddingDone();
+    return added;
+}
+
+void TFileListView::AddPathList(const TStrArray &APaths, bool ADoAddingDone)
+{
+    if (APaths.empty())
+        return;
+    setUpdatesEnabled(false);
+    for (const std::string &path : APaths)
+        AddPath(path, false);
+    if (ADoAddingDone)
+        AddingDone();
+    setUpdatesEnabled(true);
+}
+
+int64_t TFileListView::admit(const Candidate &ACandidate)
+{
+    const std::string &path = ACandidate.Path;
+    if (OnCanAdd) {
+        bool canAdd = true;
+        OnCanAdd(this, path, ItemCount(), ACandidate.IsFolder, canAdd);
+        if (!canAdd)
+            return -1;
+    }
+    if (AllowFileListImport && !ACandidate.IsFolder && HasFileExt(path, FileListExportExt) &&
+        m_importing.insert(path).second) {
+        // A list that names itself, or two that name each other, is read once.
+        ImportFileList(path);
+        m_importing.erase(path);
+    }
+    if (FileLimit >= 1 && ItemCount() >= FileLimit) {
+        if (!RemoveFilesToEnsureFileLimit) {
+            ++CountRefusedLimit;
+            return -1;
+        }
+        const int32_t before = ItemCount();
+        RemoveItem(0);
+        // The host kept the first entry: the list stays full.
+        if (ItemCount() == before) {
+            ++CountRefusedLimit;
+            return -1;
+        }
+    }
+    if (!AllowDublicates && IsInList(path)) {
+        ++CountDuplicates;
+        return -1;
+    }
+    if (ApplyFilterForSingleFiles) {
+        if (!m_fileSizeFilter->AllowAllSizes && !m_fileSizeFilter->IsSizeAllowed(ACandidate.Size)) {
+            ++CountRefusedFilter;
+            return -1;
+        }
+        if (!m_fileNameFilter->AllowAllNames && !m_fileNameFilter->Matches(path)) {
+            ++CountRefusedFilter;
+            return -1;
+        }
+        if (ACandidate.IsHidden && !AddHiddenFiles)
+            return -1;
+        if (!FolderSearchRunning && !ACandidate.IsFolder && (AddOnlyTextFiles || AddOnlyBinaryFiles)) {
+            bool binary = false;
+            try {
+                binary = IsBinaryFile(path, 100000, 10000);
+            } catch (const std::exception &) {
+                ++CountSkipped;
+                return -1;
+            }
+            if ((AddOnlyTextFiles && binary) || (AddOnlyBinaryFiles && !binary))
+                return -1;
+        }
+    }
+    std::string ext;
+    if (!ACandidate.IsFolder) {
+        if (!FileNameHasNoDot(nameOf(path)))
+            ext = AsciiUpperCase(ExtractFileExtNoDot(nameOf(path)));
+        if (!m_fileExtensionFilter->AllowAll() &&
+            !m_fileExtensionFilter->IsExtensionAllowed(ext, !ApplyFilterForSingleFiles)) {
+            ++CountRefusedFormat;
+            return -1;
+        }
+    }
+    return append(ACandidate, ext);
+}
+
+int64_t TFileListView::append(const Candidate &ACandidate, const std::string &AExt)
+{
+    const int32_t index = ItemCount();
+    AddedIndexes.push_back(index);
+    Items.emplace_back();
+    TFileListViewItem &item = Items.back();
+    const std::string &path = ACandidate.Path;
+    if (AutoItemIDs)
+        item.ItemID = NextItemID++;
+    item.Name = nameOf(path);
+    item.FileName = path;
+    item.PathLength = static_cast<int32_t>(UTF8CharCount(path));
+    item.FolderLevel = GetPathDepth(path);
+    item.FileSize = ACandidate.Size;
+    item.IsFolder = ACandidate.IsFolder;
+    if (ACandidate.IsFolder) {
+        item.IconIndex = m_sysIcons->GetFolderIconIndex(path);
+        item.FileExt = "DIR";
+        item.FileCategory = 0;
+        item.FolderInfoIndex = -2;
+        int64_t filesAll = 0, filesDirect = 0, foldersAll = 0, foldersDirect = 0, sizeAll = 0,
+                sizeDirect = 0;
+        int32_t depth = 0;
+        if (m_readOutFolderInfo && GetFolderStatistics(path, filesAll, filesDirect, foldersAll,
+                                                       foldersDirect, sizeAll, sizeDirect, depth,
+                                                       false)) {
+            TFileListViewFolderInfo info;
+            info.FileCountAll = static_cast<int32_t>(filesAll);
+            info.FileCountDirect = static_cast<int32_t>(filesDirect);
+            info.FolderCountAll = static_cast<int32_t>(foldersAll);
+            info.FolderCountDirect = static_cast<int32_t>(foldersDirect);
+            info.FolderDeepness = depth;
+            info.FolderSizeDirect = sizeDirect;
+            // Items may not be touched through `item` after another vector grows; this one
+            // does not.
+            item.FolderInfoIndex = AddFolderInfo(info);
+            item.FileSize = sizeAll;
+        }
+    } else {
+        item.IconIndex = m_sysIcons->GetFileIconIndex(path);
+        item.FileExt = AExt;
+        item.FileCategory = CategoryOfExtension(AExt);
+        item.FolderInfoIndex = -1;
+    }
+    item.FileDate = ACandidate.Modified;
+    item.IsHidden = ACandidate.IsHidden;
+    item.IsReadOnly = ACandidate.IsReadOnly;
+    if (ReadOutDates) {
+        item.DateAccessed = ACandidate.Accessed;
+        item.DateModified = ACandidate.Modified;
+        item.DateCreated = ACandidate.Created;
+    }
+    item.BaseDir = SaveBaseDir ? BaseDir : std::string();
+    item.CustomStrValues.assign(std::max(CustomStrColumnCount, 0), std::string());
+    item.CustomIntValues.assign(std::max(CustomIntColumnCount, 0), 0);
+    if ((CustomStrColumnCount >= 1 || CustomIntColumnCount >= 1) && OnFetchCustomColumnContent)
+        OnFetchCustomColumnContent(this, index, path, item.ItemID, item.CustomStrValues,
+                                   item.CustomIntValues);
+
+    const int32_t category = item.FileCategory;
+    auto media = [&](int32_t ACategory, bool AReadOut, TFileListViewReadOutKind AKind,
+                     bool AListed) {
+        if (category != ACategory)
+            return -1;
+        if (!AReadOut)
+            return -2;
+        return AListed ? PrepareDetail(AKind, index) : -1;
+    };
+    const int32_t audio = media(kCategoryAudio, ReadOutAudioInfo(), flvReadOutAudio,
+                                listed(AExt, kAudioExtensions));
+    const int32_t video = media(kCategoryVideo, ReadOutVideoInfo(), flvReadOutVideo,
+                                listed(AExt, kVideoExtensions));
+    const int32_t image = media(kCategoryImage, ReadOutImageInfo(), flvReadOutImage, true);
+    int32_t document = -1;
+    if (category == kCategoryDocument || category == kCategoryWebsite)
+        document = ReadOutDocumentInfo() ? PrepareDetail(flvReadOutDocument, index) : -2;
+    const int32_t text = ReadOutTextInfo() ? PrepareDetail(flvReadOutText, index) : -1;
+    const int32_t attribute = ReadOutAttributes() ? PrepareDetail(flvReadOutAttribute, index) : -1;
+    const int32_t volume = ReadOutVolumeInfo() ? PrepareDetail(flvReadOutVolume, index) : -1;
+    TFileListViewItem &entry = Items[index];
+    entry.AudioInfoIndex = audio;
+    entry.VideoInfoIndex = video;
+    entry.ImageInfoIndex = image;
+    entry.DocumentInfoIndex = document;
+    entry.TextInfoIndex = text;
+    entry.AttributeInfoIndex = attribute;
+    entry.VolumeInfoIndex = volume;
+    entry.CheckSumInfoIndex = -1;
+
+    rememberPath(path);
+    return index;
+}
+
+void TFileListView::rememberPath(const std::string &APath)
+{
+    m_bloomFilter->Add(APath);
+    if (m_bloomFilter->CountItemsAdded() > BloomThreshold) {
+        const uint32_t size = m_bloomFilter->FilterSize() < 5000
+                                  ? 64937u
+                                  : 3u * m_bloomFilter->FilterSize() + 13u;
+        m_bloomFilter = std::make_unique<TBloomFilter>(size);
+        for (const TFileListViewItem &item : Items)
+            m_bloomFilter->Add(item.FileName);
+        BloomThreshold = static_cast<int32_t>(size * 0.8);
+    }
+    if (m_pathsKnown != kPathsUnknown && m_pathsKnown + 1 == Items.size()) {
+        m_paths.insert(APath);
+        m_pathsKnown = Items.size();
+    }
+}
+
+bool TFileListView::IsInList(const std::string &APath)
+{
+    if (!m_bloomFilter->MayContain(APath))
+        return false;
+    // Entries removed, or put in by other means, since the set was built: build it again once.
+    if (m_pathsKnown != Items.size()) {
+        m_paths.clear();
+        for (const TFileListViewItem &item : Items)
+            m_paths.insert(item.FileName);
+        m_pathsKnown = Items.size();
+    }
+    return m_paths.count(APath) > 0;
+}
+
+int32_t TFileListView::AddFolderInfo(const TFileListViewFolderInfo &AInfo)
+{
+    FolderInfos.push_back(AInfo);
+    return static_cast<int32_t>(FolderInfos.size()) - 1;
+}
+
+int32_t TFileListView::PrepareDetail(TFileListViewReadOutKind AKind, int32_t AIndex)
+{
+    const std::string &path = Items[AIndex].FileName;
+    auto placeholder = [&path](auto &ARecords) {
+        ARecords.emplace_back();
+        ARecords.back().FileName = path;
+        return static_cast<int32_t>(ARecords.size()) - 1;
+    };
+    switch (AKind) {
+    case flvReadOutAudio:
+        return placeholder(AudioInfos);
+    case flvReadOutVideo:
+        return placeholder(VideoInfos);
+    case flvReadOutImage:
+        return placeholder(ImageInfos);
+    case flvReadOutText:
+        return placeholder(TextInfos);
+    case flvReadOutDocument:
+        return placeholder(DocumentInfos);
+    case flvReadOutAttribute:
+        return placeholder(AttributeInfos);
+    case flvReadOutVolume:
+        return placeholder(VolumeInfos);
+    case flvReadOutCheckSum:
+        CheckSumInfos.emplace_back();
+        return static_cast<int32_t>(CheckSumInfos.size()) - 1;
+    }
+    return -1;
+}
+
+void TFileListView::ImportFileList(const std::string &) {}
+
+void TFileListView::SearchFolder(const std::string &AFolder)
+{
+    SearchFolderEx(AFolder, SearchSubDirectories, true);
+}
+
+void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, bool ADoAddingDone)
+{
+    if (!AddFiles && !AddFolders)
+        return;
+    // Batch work (no threads) runs without a window.
+    const bool withWindow = ShowFileSearchProgressDialog && UseThreads;
+    if (withWindow) {
+        if (!SearchProgress)
+            SearchProgress = new TFileSearchProgressObj(this);
+        else if (SearchProgress->Canceled())
+            return;
+        TFileSearchProgressObj &window = *SearchProgress;
+        window.StrCaption = Texts.Text[AddFolders ? 24 : 26];
+        window.StrStatus = Texts.Text[34] + ":";
+        window.StrCurrentFile = Texts.Text[35] + ":";
+        window.StrCurrentFolder = Texts.Text[30] + ":";
+        window.StrSearchedFiles = Texts.Text[31] + ":";
+        window.StrSearchedFolders = Texts.Text[32] + ":";
+        window.StrTargetFile = Texts.Text[33] + ":";
+        window.StrCancel = Texts.Text[1];
+        window.AutoRefreshGUIOnValueChange = false;
+        // The search runs on this thread: let events through often enough that the window
+        // stays responsive and Cancel is felt at once.
+        window.RefreshGUIInterval = 25;
+        window.Show();
+    }
+    if (!IsExistingDirectory(AFolder)) {
+        ++CountSkipped;
+    } else {
+        FolderSearchRunning = true;
+        if (!BatchAdding)
+            setUpdatesEnabled(false);
+        BaseDir = AFolder;
+        TFileFinderObj finder(AFolder, ARecursive);
+        finder.StoreInLists = false;
+        finder.StoreRecords = false;
+        finder.AddFiles = AddFiles;
+        finder.AddFolders = AddFolders;
+        finder.AddHiddenFiles = AddHiddenFiles;
+        finder.AddOnlyTextFiles = AddOnlyTextFiles;
+        finder.AddOnlyBinaryFiles = AddOnlyBinaryFiles;
+        finder.ExtensionFilter->AssignExtensionLists(*m_fileExtensionFilter);
+        finder.NameFilter->Assign(*m_fileNameFilter);
+        TFileSearchProgressObj *window = withWindow ? SearchProgress : nullptr;
+        finder.OnItemFoundSearchRec = [this, window](TFileFinderObj &AFinder, const std::string &APath,
+                                                     const TFinderSearchRec &ARec, int64_t,
+                                                     int64_t, int64_t AFilesSeen, int64_t,
+                                                     int64_t AFoldersSeen, bool AIsFolder) {
+            Candidate candidate;
+            candidate.Path = APath;
+            candidate.IsFolder = AIsFolder;
+            candidate.IsHidden = (ARec.Attr & faHidden) != 0;
+            candidate.IsReadOnly = (ARec.Mode & S_IWUSR) == 0;
+            candidate.Size = AIsFolder ? 0 : ARec.Size;
+            candidate.Modified = ARec.Time;
+            if (ReadOutDates) {
+                Candidate full;
+                if (lookUp(APath, full)) {
+                    candidate.Accessed = full.Accessed;
+                    candidate.Created = full.Created;
+                }
+            }
+            admit(candidate);
+            if (window) {
+                window->SetCurrentFile(APath);
+                window->SetSearchedFiles(AFilesSeen);
+                window->SetSearchedFolders(AFoldersSeen);
+                window->RefreshGUI();
+                if (window->Canceled())
+                    AFinder.CancelSearch = true;
+            }
+        };
+        finder.OnSearchFolder = [window](TFileFinderObj &AFinder, const std::string &AFolderNow,
+                                         int64_t, int64_t AFilesSeen, int64_t, int64_t AFoldersSeen) {
+            if (!window)
+                return;
+            window->SetCurrentFolder(AFolderNow);
+            window->SetSearchedFiles(AFilesSeen);
+            window->SetSearchedFolders(AFoldersSeen);
+            window->RefreshGUI();
+            if (window->Canceled())
+                AFinder.CancelSearch = true;
+        };
+        finder.Find();
+        BaseDir.clear();
+        if (!BatchAdding)
+            setUpdatesEnabled(true);
+        FolderSearchRunning = false;
+    }
+    if (withWindow && !BatchAdding) {
+        delete SearchProgress;
+        SearchProgress = nullptr;
+    }
+    if (ADoAddingDone)
+        AddingDone();
+}
+
+void TFileListView::BeginAdding()
+{
+    setUpdatesEnabled(false);
+    BatchAdding = true;
+}
+
+void TFileListView::EndAdding()
+{
+    setUpdatesEnabled(true);
+    BatchAdding = false;
+    delete SearchProgress;
+    SearchProgress = nullptr;
+}
+
+void TFileListView::AddingDone()
+{
+    if (ListUpdating)
+        return;
+    UpdateItemCount();
+    if (OnAddingDone)
+        OnAddingDone(this, AddedIndexes);
+    AddedIndexes.clear();
+    // One note for all paths skipped since the last step, not a box per path.
+    if (CountSkipped > m_skippedReported) {
+        const int32_t skipped = CountSkipped - m_skippedReported;
+        m_skippedReported = CountSkipped;
+        if (UseThreads && isVisible() && InteractiveDialogsPossible())
+            ShowMessageBox(std::to_string(skipped) +
+                               (skipped == 1 ? " path was" : " paths were") +
+                               " skipped: not found or not readable.",
+                           Texts.Text[27]);
+    }
+    if (!UseThreads)
+        return;
+    for (TFileListViewReadOutKind kind :
+         {flvReadOutAudio, flvReadOutVideo, flvReadOutText, flvReadOutCheckSum, flvReadOutImage,
+          flvReadOutDocument, flvReadOutAttribute, flvReadOutVolume})
+        if (m_readOut[kind])
+            StartReader(kind);
+}
+
+} // namespace zarnic
+
+namespace zarnic {
+
+bool TFileListView::ItemPassesFilters(int32_t AIndex)
+{
+    const TFileListViewItem &item = Items[AIndex];
+    if ((item.IsFolder && !AddFolders) || (!item.IsFolder && !AddFiles))
+        return false;
+    if (!m_fileNameFilter->AllowAllNames && !m_fileNameFilter->Matches(item.FileName))
+        return false;
+    if (!item.IsFolder && !m_fileExtensionFilter->AllowAll() &&
+        !m_fileExtensionFilter->IsExtensionAllowed(item.FileExt, false))
+        return false;
+    if (!AddHiddenFiles && item.IsHidden)
+        return false;
+    // Folders have no content to test.
+    if (item.IsFolder || (!AddOnlyBinaryFiles && !AddOnlyTextFiles))
+        return true;
+    bool binary = false;
+    try {
+        binary = IsBinaryFile(item.FileName, 100000, 10000);
+    } catch (const std::exception &) {
+        // An entry that can no longer be read is neither text nor binary.
+        return false;
+    }
+    return AddOnlyBinaryFiles ? binary : !binary;
+}
+
+bool TFileListView::AnyItemFailsFilters()
+{
+    for (int32_t i = 0; i < ItemCount(); ++i)
+        if (!ItemPassesFilters(i))
+            return true;
+    return false;
+}
+
+void TFileListView::RemoveFilteredOut()
+{
+    if (FolderSearchRunning)
+        return;
+    removeWhere([this](int32_t AIndex) { return !ItemPassesFilters(AIndex); }, true, false);
+}
+
+int32_t TFileListView::ActiveFilterCount() const
+{
+    int32_t count = m_fileNameFilter->FilterStr.empty() ? 0 : 1;
+    const TFileExtensionFilterObj &extensions = *m_fileExtensionFilter;
+    if (!extensions.AllowAllExtensions &&
+        (!extensions.ContainsGeneralAllowedExtensions || !extensions.CurrentEqualsGeneral()))
+        ++count;
+    if (!extensions.AllowAllFileTypes)
+        ++count;
+    if (ShowFilterOptOnlyTextFiles && AddOnlyTextFiles && !AddOnlyTextFilesDefault)
+        ++count;
+    if (ShowFilterOptOnlyBinaryFiles && AddOnlyBinaryFiles && !AddOnlyBinaryFilesDefault)
+        ++count;
+    return count;
+}
+
+void TFileListView::NotifyFilterChange()
+{
+    if (OnFilterChange)
+        OnFilterChange(this, ActiveFilterCount());
+}
+
+} // namespace zarnic

@@ -1,0 +1,256 @@
+#include "FileListTestSupport.h"
+
+#include "base/QRLFileFilterObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path &APath, const std::string &AContent)
+{
+    std::ofstream(APath, std::ios::binary) << AContent;
+}
+
+// A small tree: text and binary files, a hidden file and folder, a link loop, a folder that
+// cannot be read and a name of 17 digits.
+class FileListAdding : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = fs::path(dir.path().toStdString());
+        fs::create_directories(root / "sub" / "deep");
+        fs::create_directories(root / ".hiddendir");
+        fs::create_directories(root / "locked");
+        writeFile(root / "notes.txt", "plain text\n");
+        writeFile(root / "data.bin", std::string("\x00\x01\x02\x03binary", 10));
+        writeFile(root / ".hidden.txt", "hidden\n");
+        writeFile(root / ".hiddendir" / "inside.txt", "x\n");
+        writeFile(root / "12345678901234567.txt", "digits\n");
+        writeFile(root / "sub" / "song.mp3", "ID3");
+        writeFile(root / "sub" / "deep" / "photo.jpg", "jpg");
+        writeFile(root / "locked" / "secret.txt", "s");
+        fs::create_directory_symlink(root, root / "sub" / "loop");
+        fs::permissions(root / "locked", fs::perms::none);
+    }
+    void TearDown() override { fs::permissions(root / "locked", fs::perms::owner_all); }
+
+    std::string path(const std::string &ARelative) const { return (root / ARelative).string(); }
+    TStrArray names() const
+    {
+        TStrArray out;
+        for (const TFileListViewItem &item : list.Items)
+            out.push_back(item.Name);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    QTemporaryDir dir;
+    fs::path root;
+    RecordingClipboard clipboard;
+    TFileListView list{clipboard};
+};
+
+TEST_F(FileListAdding, AFileEntryIsFilledFromTheDirectory)
+{
+    list.ReadOutDates = true;
+    list.AutoItemIDs = true;
+    list.CustomStrColumnCount = 2;
+    int32_t fetched = -1;
+    list.OnFetchCustomColumnContent = [&](QObject *, int32_t AIndex, const std::string &,
+                                          int32_t &, TStrArray &AStr, TInt64Array &) {
+        fetched = AIndex;
+        AStr[1] = "custom";
+    };
+    TIntArray added;
+    list.OnAddingDone = [&](QObject *, const TIntArray &AIndexes) { added = AIndexes; };
+    ASSERT_EQ(list.AddPath(path("notes.txt"), true), 0);
+    const TFileListViewItem &item = list.Items[0];
+    EXPECT_EQ(item.Name, "notes.txt");
+    EXPECT_EQ(item.FileName, path("notes.txt"));
+    EXPECT_EQ(item.FileExt, "TXT");
+    EXPECT_EQ(item.FileCategory, 1);
+    EXPECT_EQ(item.FileSize, 11);
+    EXPECT_EQ(item.ItemID, 1);
+    EXPECT_EQ(item.FolderInfoIndex, -1);
+    EXPECT_EQ(item.PathLength, static_cast<int32_t>(path("notes.txt").size()));
+    EXPECT_GT(item.FileDate, 40000.0);
+    EXPECT_EQ(item.DateModified, item.FileDate);
+    EXPECT_GT(item.DateAccessed, 40000.0);
+    EXPECT_EQ(item.CustomStrValues, (TStrArray{"", "custom"}));
+    EXPECT_EQ(fetched, 0);
+    EXPECT_EQ(added, (TIntArray{0}));
+    EXPECT_TRUE(list.AddedIndexes.empty());
+    EXPECT_EQ(list.model()->rowCount(), 1);
+}
+
+TEST_F(FileListAdding, FoldersAreSearchedWithoutHiddenEntriesLinksOrUnreadableFolders)
+{
+    EXPECT_EQ(list.AddPath(root.string(), true), -1) << "only the folder's files are added";
+    TStrArray expected{"12345678901234567.txt", "data.bin", "notes.txt", "photo.jpg", "song.mp3"};
+    // The superuser reads every folder.
+    if (::geteuid() == 0)
+        expected.insert(expected.begin() + 4, "secret.txt");
+    EXPECT_EQ(names(), expected);
+    list.RemoveAll();
+    list.AddFolders = true;
+    list.AddFilesFromFolders = false;
+    ASSERT_EQ(list.AddPath(path("sub"), true), 0);
+    const TFileListViewItem &folder = list.Items[0];
+    EXPECT_EQ(folder.FileExt, "DIR");
+    ASSERT_GE(folder.FolderInfoIndex, 0);
+    EXPECT_EQ(list.FolderInfos[folder.FolderInfoIndex].FileCountAll, 2);
+    EXPECT_EQ(folder.FileSize, 6) << "all files below the folder";
+    list.SearchSubDirectories = false;
+    list.AddFilesFromFolders = true;
+    list.RemoveAll();
+    list.AddPath(path("sub"), true);
+    EXPECT_EQ(names(), (TStrArray{"deep", "loop", "song.mp3", "sub"}));
+}
+
+TEST_F(FileListAdding, MissingPathsAreCountedNotAdded)
+{
+    list.AddPathList({path("gone.txt"), path("notes.txt"), ""}, true);
+    EXPECT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(list.CountSkipped, 2);
+}
+
+TEST_F(FileListAdding, AdmissionRules)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TFileListView &)> setup;
+        TStrArray paths;
+        int32_t expected;
+        int32_t TFileListView::*counter;
+        int32_t counted;
+    };
+    const Case cases[] = {
+        {"limit", [](TFileListView &L) { L.FileLimit = 2; },
+         {"notes.txt", "data.bin", "sub/song.mp3"}, 2, &TFileListView::CountRefusedLimit, 1},
+        {"limit removes the first", [](TFileListView &L) {
+             L.FileLimit = 2;
+             L.RemoveFilesToEnsureFileLimit = true;
+         },
+         {"notes.txt", "data.bin", "sub/song.mp3"}, 2, &TFileListView::CountRefusedLimit, 0},
+        {"limit vetoed by the host", [](TFileListView &L) {
+             L.FileLimit = 1;
+             L.RemoveFilesToEnsureFileLimit = true;
+             L.OnDeleteItem = [](QObject *, int32_t, int32_t, int32_t, bool &ACan) { ACan = false; };
+         },
+         {"notes.txt", "data.bin"}, 1, &TFileListView::CountRefusedLimit, 1},
+        {"duplicates refused", [](TFileListView &L) { L.AllowDublicates = false; },
+         {"notes.txt", "notes.txt", "data.bin"}, 2, &TFileListView::CountDuplicates, 1},
+        {"duplicates allowed", [](TFileListView &) {}, {"notes.txt", "notes.txt"}, 2,
+         &TFileListView::CountDuplicates, 0},
+        {"hidden single file kept without single-file filters", [](TFileListView &) {},
+         {".hidden.txt"}, 1, &TFileListView::CountRefusedFilter, 0},
+        {"hidden single file refused with single-file filters",
+         [](TFileListView &L) { L.ApplyFilterForSingleFiles = true; }, {".hidden.txt", "notes.txt"},
+         1, &TFileListView::CountRefusedFilter, 0},
+        {"extension list", [](TFileListView &L) { L.FileExtensionFilter().SetExtensionLists("txt", "txt", ""); },
+         {"notes.txt", "data.bin", "sub/song.mp3"}, 1, &TFileListView::CountRefusedFormat, 2},
+        {"text files only", [](TFileListView &L) {
+             L.ApplyFilterForSingleFiles = true;
+             L.AddOnlyTextFiles = true;
+         },
+         {"notes.txt", "data.bin"}, 1, &TFileListView::CountRefusedFilter, 0},
+        {"binary files only", [](TFileListView &L) {
+             L.ApplyFilterForSingleFiles = true;
+             L.AddOnlyBinaryFiles = true;
+         },
+         {"notes.txt", "data.bin"}, 1, &TFileListView::CountRefusedFilter, 0},
+        {"size filter", [](TFileListView &L) {
+             L.ApplyFilterForSingleFiles = true;
+             L.FileSizeFilter().AllowAllSizes = false;
+             L.FileSizeFilter().MinSize = 11;
+             L.FileSizeFilter().MaxSize = 11;
+         },
+         {"notes.txt", "data.bin"}, 1, &TFileListView::CountRefusedFilter, 1},
+        {"host veto", [](TFileListView &L) {
+             L.OnCanAdd = [](QObject *, const std::string &AName, int32_t, bool, bool &ACan) {
+                 ACan = AName.find("data") == std::string::npos;
+             };
+         },
+         {"notes.txt", "data.bin"}, 1, &TFileListView::CountRefusedFilter, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFileListView fresh(clipboard);
+        c.setup(fresh);
+        TStrArray paths;
+        for (const std::string &p : c.paths)
+            paths.push_back(path(p));
+        fresh.AddPathList(paths, true);
+        EXPECT_EQ(fresh.ItemCount(), c.expected);
+        EXPECT_EQ(fresh.*c.counter, c.counted);
+    }
+}
+
+TEST_F(FileListAdding, DuplicatesAreFoundAfterRemovalAndBloomGrowth)
+{
+    list.AllowDublicates = false;
+    list.AddPath(path("notes.txt"), true);
+    list.RemoveItem(0);
+    EXPECT_EQ(list.AddPath(path("notes.txt"), true), 0) << "a removed path can come back";
+    for (int i = 0; i < 3600; ++i)
+        AddTestEntry(list, "/virtual/" + std::to_string(i));
+    list.AddPath(path("data.bin"), true);
+    EXPECT_TRUE(list.IsInList(path("notes.txt")));
+    EXPECT_TRUE(list.IsInList(path("data.bin")));
+    EXPECT_FALSE(list.IsInList(path("sub/song.mp3")));
+    EXPECT_EQ(list.AddPath(path("notes.txt"), true), -1);
+    EXPECT_EQ(list.CountDuplicates, 1);
+}
+
+TEST_F(FileListAdding, TheBloomFilterGrowsPastItsThreshold)
+{
+    TFileListView grown(clipboard);
+    for (int i = 0; i < 3501; ++i)
+        writeFile(root / ("g" + std::to_string(i)), "");
+    grown.SearchFolderEx(root.string(), false, true);
+    EXPECT_GE(grown.ItemCount(), 3501);
+    EXPECT_EQ(grown.BloomFilter().FilterSize(), 64937u);
+    EXPECT_EQ(grown.BloomThreshold, 51949);
+}
+
+TEST_F(FileListAdding, FiltersAppliedToTheListRemoveWhatFails)
+{
+    list.AddPathList({path("notes.txt"), path("data.bin"), path(".hidden.txt"), path("sub")}, true);
+    list.AddFolders = true;
+    list.AddFilesFromFolders = false;
+    list.AddPath(path("sub"), true);
+    ASSERT_EQ(list.ItemCount(), 6);
+    int32_t filters = -1;
+    list.OnFilterChange = [&](QObject *, int32_t ACount) { filters = ACount; };
+    list.NotifyFilterChange();
+    EXPECT_EQ(filters, 0);
+    EXPECT_TRUE(list.AnyItemFailsFilters()) << "the hidden file";
+    list.AddOnlyTextFiles = true;
+    list.FileNameFilter().SetFilter("sub", false, false, false);
+    list.NotifyFilterChange();
+    EXPECT_EQ(filters, 1);
+    list.FileNameFilter().SetFilter("", false, false, false);
+    list.RemoveFilteredOut();
+    TStrArray left;
+    for (const TFileListViewItem &item : list.Items)
+        left.push_back(item.Name);
+    EXPECT_EQ(left, (TStrArray{"notes.txt", "song.mp3", "photo.jpg", "sub"}))
+        << "binary and hidden files go; folders are not tested for text";
+}
+
+} // namespace
+} // namespace zarnic

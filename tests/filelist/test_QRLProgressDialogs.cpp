@@ -1,0 +1,163 @@
+#include "FileListTestSupport.h"
+
+#include "filelist/QRLProgressDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zarnic {
+namespace {
+
+using Row = TBaseProgressDialogObj::Row;
+
+struct FakeClock
+{
+    uint32_t now = 1000;
+};
+
+TEST(ProgressDialog, RefreshesAtMostOncePerInterval)
+{
+    FakeClock clock;
+    TFileSearchProgressObj window(nullptr);
+    window.TickCount = [&clock] { return clock.now; };
+    window.ShowDelay = 0;
+    window.AutoRefreshGUIOnValueChange = false;
+    window.Show();
+    window.SetSearchedFiles(5);
+    window.RefreshGUI();
+    EXPECT_EQ(window.RowValue(Row::RowSearchedFiles), "5");
+    window.SetSearchedFiles(6);
+    clock.now += 150;
+    window.RefreshGUI();
+    EXPECT_EQ(window.RowValue(Row::RowSearchedFiles), "5") << "within the interval";
+    clock.now += 50;
+    window.RefreshGUI();
+    EXPECT_EQ(window.RowValue(Row::RowSearchedFiles), "6");
+
+    // The counter wrapped: the next request at or above the interval refreshes at once.
+    window.SetSearchedFiles(7);
+    clock.now = 100;
+    window.RefreshGUI();
+    EXPECT_EQ(window.RowValue(Row::RowSearchedFiles), "6") << "below the interval";
+    clock.now = 200;
+    window.RefreshGUI();
+    EXPECT_EQ(window.RowValue(Row::RowSearchedFiles), "7");
+}
+
+TEST(ProgressDialog, StatusShowsCountOrCountOfTotal)
+{
+    for (int32_t total : {0, 40}) {
+        SCOPED_TRACE(total);
+        FakeClock clock;
+        TBaseProgressDialogObj window(nullptr, total);
+        window.TickCount = [&clock] { return clock.now; };
+        window.ShowLabelStatus = true;
+        window.ShowLabelCurrentFile = true;
+        window.ShowDelay = 0;
+        window.AutoRefreshGUIOnValueChange = false;
+        window.Show();
+        for (int i = 0; i < 17; ++i)
+            window.SetCurrentFile("/same/path");
+        EXPECT_EQ(window.CurrentFileNumber(), 17);
+        window.RefreshGUI();
+        EXPECT_EQ(window.RowValue(Row::RowStatus), total ? "17 / 40" : "17");
+        EXPECT_EQ(window.ProgressPosition(), total ? 17 : -1);
+        EXPECT_EQ(window.RowValue(Row::RowCurrentFile), "/same/path");
+    }
+}
+
+TEST(ProgressDialog, SearchWindowRowsCancelAndNames)
+{
+    TFileSearchProgressObj window(nullptr);
+    window.ShowDelay = 0;
+    window.Show();
+    QDialog *form = window.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    QStringList captions;
+    for (QLabel *label : form->findChildren<QLabel *>())
+        if (label->buddy())
+            captions << label->text();
+    EXPECT_EQ(captions, (QStringList{"Found:", "Last found:", "Searched Files:", "Current Folder:",
+                                     "Searched Folders:"}));
+    auto buttons = form->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(buttons[0])->text(QAccessible::Name), "Cancel");
+    for (QLabel *value : form->findChildren<QLabel *>())
+        if (!value->accessibleName().isEmpty())
+            EXPECT_FALSE(QAccessible::queryAccessibleInterface(value)->text(QAccessible::Name).isEmpty());
+    buttons[0]->click();
+    EXPECT_TRUE(window.Canceled());
+    EXPECT_TRUE(form->isVisible()) << "Cancel only raises the flag";
+    form->reject();
+    EXPECT_TRUE(form->isVisible()) << "Escape cancels too and keeps the window";
+    window.AutoRefreshGUIOnValueChange = false;
+    window.SetCurrentFolder("/home/user/music/albums/2024");
+    window.SetCurrentFile("/home/user/music/albums/2024/track01.mp3");
+    window.SetSearchedFiles(1234);
+    window.SetSearchedFolders(56);
+    window.RefreshGUI();
+    EXPECT_EQ(window.RowValue(Row::RowSearchedFolders), "56");
+    if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+        form->grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/search_progress.png");
+}
+
+TEST(ProgressDialog, QuickWorkShowsNoWindow)
+{
+    FakeClock clock;
+    TFileSearchProgressObj window(nullptr);
+    window.TickCount = [&clock] { return clock.now; };
+    window.Show();
+    window.RefreshGUI();
+    EXPECT_FALSE(window.Form()->isVisible());
+    clock.now += window.ShowDelay;
+    window.RefreshGUI();
+    EXPECT_TRUE(window.Form()->isVisible());
+}
+
+TEST(ProgressDialog, ACancelledSearchKeepsWhatItFound)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path root(dir.path().toStdString());
+    for (int i = 0; i < 50; ++i)
+        std::ofstream(root / ("f" + std::to_string(i) + ".txt")) << "x";
+    RecordingClipboard clipboard;
+    TFileListView list(clipboard);
+    int32_t seen = 0;
+    list.OnCanAdd = [&](QObject *, const std::string &, int32_t, bool, bool &) {
+        ASSERT_NE(list.SearchProgress, nullptr);
+        if (++seen == 10)
+            list.SearchProgress->CancelClick();
+        // The user's removal waits while the search runs.
+        list.RemoveAll();
+    };
+    list.SearchFolder(root.string());
+    EXPECT_EQ(list.ItemCount(), 10);
+    EXPECT_EQ(list.model()->rowCount(), 10);
+    EXPECT_EQ(list.SearchProgress, nullptr);
+    EXPECT_FALSE(list.FolderSearchRunning);
+    list.OnCanAdd = nullptr;
+    list.RemoveAll();
+    EXPECT_EQ(list.ItemCount(), 0) << "the list is usable again";
+    list.SearchFolder(root.string());
+    EXPECT_EQ(list.ItemCount(), 50) << "a new search starts afresh";
+
+    TFileListView batch(clipboard);
+    batch.DisableThreads();
+    batch.OnCanAdd = [&](QObject *, const std::string &, int32_t, bool, bool &) {
+        EXPECT_EQ(batch.SearchProgress, nullptr) << "batch work shows no window";
+    };
+    batch.SearchFolder(root.string());
+    EXPECT_EQ(batch.ItemCount(), 50);
+}
+
+} // namespace
+} // namespace zarnic
