@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileinfo/ByteSource.h"
+#include "fileinfo/QRLAudioInfoMP3.h"
 #include "fileinfo/QRLMediaInfoASF.h"
 #include "fileinfo/QRLMediaInfoMatroska.h"
 #include "fileinfo/QRLMediaInfoOGG.h"
@@ -15,7 +16,8 @@
 namespace zarnic::fuzzing {
 
 // One run of a media reader; the first byte chooses it: 0 Ogg, 1 ASF, 2 Matroska, 3 the video
-// facade's Matroska reader (blocks counted), 4 AVI, 5 FLV, 6 MPEG, 7 RealMedia. The readers of
+// facade's Matroska reader (blocks counted), 4 AVI, 5 FLV, 6 MPEG, 7 RealMedia, 8 the
+// ID3 tags and MPEG audio frames. The readers of
 // the video facade may raise EByteSourceError, as its ReadFile expects; nothing else escapes.
 
 inline void RunFileInfoMediaInput(const uint8_t *Data, size_t Size)
@@ -23,7 +25,7 @@ inline void RunFileInfoMediaInput(const uint8_t *Data, size_t Size)
     if (Size == 0)
         return;
     std::string bytes(reinterpret_cast<const char *>(Data) + 1, Size - 1);
-    const int choice = Data[0] % 8;
+    const int choice = Data[0] % 9;
     if (choice == 2) {
         TMediaInfoMatroska mkv;
         mkv.ReadSource(std::make_unique<ByteSource>(std::move(bytes)));
@@ -32,6 +34,20 @@ inline void RunFileInfoMediaInput(const uint8_t *Data, size_t Size)
     if (choice == 7) {
         TMediaInfoRM rm;
         rm.ReadSource(std::make_unique<ByteSource>(std::move(bytes)));
+        return;
+    }
+    if (choice == 8) {
+        ByteSource source{std::move(bytes)};
+        TID3v1Tag v1;
+        v1.ReadFromStream(source);
+        TID3v2Tag v2;
+        v2.ReadFromStream(source);
+        v2.GetTitle();
+        v2.GetArtist();
+        v2.GetGenre();
+        v2.GetComment();
+        TMpegInfo mpeg;
+        mpeg.ReadFromStream(source, v2.Exists ? v2.Size : 0);
         return;
     }
     if (choice >= 3) {
