@@ -2,8 +2,10 @@
 
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLAudioInfoFLAC.h"
+#include "fileinfo/QRLAudioInfoMONKEY.h"
 #include "fileinfo/QRLAudioInfoMP3.h"
 #include "fileinfo/QRLAudioInfoWAV.h"
+#include "fileinfo/QRLAudioInfoWAVPACK.h"
 #include "fileinfo/QRLMediaInfoASF.h"
 #include "fileinfo/QRLMediaInfoMatroska.h"
 #include "fileinfo/QRLMediaInfoOGG.h"
@@ -19,7 +21,8 @@ namespace zarnic::fuzzing {
 
 // One run of a media reader; the first byte chooses it: 0 Ogg, 1 ASF, 2 Matroska, 3 the video
 // facade's Matroska reader (blocks counted), 4 AVI, 5 FLV, 6 MPEG, 7 RealMedia, 8 the ID3 tags
-// and MPEG audio frames, 9 WAV, 10 FLAC. The readers of the video facade, WAV and FLAC may
+// and MPEG audio frames, 9 WAV, 10 FLAC, 11 the APE
+// tag with WavPack and Monkey's Audio. The readers of the video facade, WAV and FLAC may
 // raise EByteSourceError, as their callers expect; nothing else escapes.
 
 inline void RunFileInfoMediaInput(const uint8_t *Data, size_t Size)
@@ -27,7 +30,7 @@ inline void RunFileInfoMediaInput(const uint8_t *Data, size_t Size)
     if (Size == 0)
         return;
     std::string bytes(reinterpret_cast<const char *>(Data) + 1, Size - 1);
-    const int choice = Data[0] % 11;
+    const int choice = Data[0] % 12;
     if (choice == 2) {
         TMediaInfoMatroska mkv;
         mkv.ReadSource(std::make_unique<ByteSource>(std::move(bytes)));
@@ -50,6 +53,14 @@ inline void RunFileInfoMediaInput(const uint8_t *Data, size_t Size)
         v2.GetComment();
         TMpegInfo mpeg;
         mpeg.ReadFromStream(source, v2.Exists ? v2.Size : 0);
+        return;
+    }
+    if (choice == 11) {
+        ByteSource source{std::move(bytes)};
+        TWavePackTag wv;
+        wv.ReadSource(source);
+        TMonkeysAudioTag monkey;
+        monkey.ReadSource(source);
         return;
     }
     if (choice == 10) {

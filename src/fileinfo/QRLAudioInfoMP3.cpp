@@ -38,27 +38,18 @@ constexpr const char *kFrameIds2 = "TP1TT2TALTYETCOCOMTRKULTPICTCMTOATCRTENTLATS
 constexpr const char *kFrameIds3 = "TPE1TIT2TALBTYERTCONCOMMTRCKUSLTAPICTCOMTOPETCOPTENCTLANTSSETMEDTLENTPUBTOFNTOLYTORYTOALTPOS";
 constexpr const char *kFrameIds4 = "TPE1TIT2TALBTDRCTCONCOMMTRCKUSLTAPICTCOMTOPETCOPTENCTLANTSSETMEDTLENTPUBTOFNTOLYTDORTOALTPOS";
 
-// Windows-1252 code points of the bytes 0x80 to 0x9F; 0 where the code page has none.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
-    0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0};
-
+// ISO-8859-1, or the ANSI code page when a byte lies in 127 to 159.
 std::string singleByteToUtf8(std::string_view Bytes)
 {
-    bool ansi = false;
     for (unsigned char c : Bytes)
         if (c >= 127 && c <= 159)
-            ansi = true;
+            return AnsiToUtf8(Bytes);
     std::string out;
     for (unsigned char c : Bytes) {
-        uint32_t cp = c;
-        if (ansi && c >= 0x80 && c <= 0x9F)
-            cp = kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : c;
-        if (cp == 0)
+        if (c == 0)
             out += '\0';
         else
-            utf8::Encode(cp, out);
+            utf8::Encode(c, out);
     }
     return out;
 }
