@@ -46,7 +46,7 @@ bool TWAVTag::SetInfo(std::string_view ID, const std::string &Text)
     return true;
 }
 
-void TWAVTag::namesFromFile(const std::string &FileName)
+void ArtistTitleFromFileName(const std::string &FileName, std::string &Artist, std::string &Title)
 {
     const std::string name = std::filesystem::path(FileName).stem().string();
     const size_t dash = name.find(" - ");
@@ -84,7 +84,7 @@ void TWAVTag::readInfo(ByteSource &Source, int64_t Position, int64_t End)
 bool TWAVTag::ReadSource(ByteSource &Source, const std::string &FileName)
 {
     Clear();
-    namesFromFile(FileName);
+    ArtistTitleFromFileName(FileName, Artist, Title);
     const int64_t fileSize = Source.Size();
     if (fileSize < 36)
         return false;

@@ -10,6 +10,10 @@ namespace zarnic {
 
 class ByteSource;
 
+// Artist and title from a file name "Artist - Title.ext"; without " - " the artist is empty and
+// the title is the name without path and extension.
+void ArtistTitleFromFileName(const std::string &FileName, std::string &Artist, std::string &Title);
+
 // RIFF WAVE: format, data length and the INFO texts. Artist and title start from the file
 // name ("Artist - Title") and INFO texts replace them.
 class TWAVTag
@@ -31,7 +35,6 @@ public:
     std::string Title, Artist, Album, Track, Year, Genre, Comment;
 
 private:
-    void namesFromFile(const std::string &FileName);
     void readInfo(ByteSource &Source, int64_t Position, int64_t End);
 };
 
