@@ -79,9 +79,7 @@ int main(int argc, char **argv)
     prog.SP->Settings().ShellOpen = &shell;
     prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
     prog.FormCreate();
-    if (prog.SP->InstanceWillBeClosed)
-        return 0;
-    if (prog.SP->BatchMode)
+    if (prog.SP->InstanceWillBeClosed || prog.SP->BatchMode)
         return prog.SP->BatchExitCode;
     if (prog.SP->ShowMainForm)
         prog.show();

@@ -229,7 +229,9 @@ private:
     void refreshCheckDialogTexts();
     // The settings as they stand (loaded or the schema's defaults) onto the engine.
     void applySettingsToEngine();
-    void runActionListFiles(const TStrArray &AFiles);
+    // 0 when every list ran without error, else the batch exit status.
+    int32_t runActionListFiles(const TStrArray &AFiles);
+    void tellUnreadFiles();
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
     std::unique_ptr<TInstanceManager> m_instanceManager;

@@ -9,8 +9,17 @@
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLInstanceManager.h"
+#include "framework/SaveDialog.h"
+#include "platform/QtText.h"
 
+#include <algorithm>
+#include <iostream>
+
+#include <QMessageBox>
+#include <QTimer>
 #include <QVariant>
+
+#include <unistd.h>
 
 namespace zarnic {
 
@@ -18,6 +27,9 @@ namespace {
 
 constexpr int32_t kSettingActionsAsDescription = 5;
 constexpr int32_t kSettingShowHotKeyStorageLocation = 42;
+// Exit status of a batch run: a list failed; a list file could not be read or held no list.
+constexpr int32_t kBatchFailed = 1;
+constexpr int32_t kBatchUnreadable = 2;
 
 } // namespace
 
@@ -82,6 +94,7 @@ void Tprog::FormCreate()
     if (!SP->BatchMode && !SP->InstanceWillBeClosed) {
         m_hotKeyActions->LoadFromStorageLocations();
         FillHotKeyList();
+        tellUnreadFiles();
     }
     RefreshView();
 }
@@ -120,13 +133,43 @@ void Tprog::SPWindowSizeLoad(const std::string &ASection, TConfigSaver &ASetting
         SetActionListSplitterLeft(left);
 }
 
+// Standard error has named them already; a person also hears of them once, after the start.
+void Tprog::tellUnreadFiles()
+{
+    const TStrArray &files = m_hotKeyActions->UnreadFiles;
+    if (files.empty() || !PersonPresent())
+        return;
+    QString text = QStringLiteral("Not loaded, these files cannot be read:\n");
+    for (const std::string &file : files)
+        text += QStringLiteral("\n") + toQString(file);
+    QTimer::singleShot(0, this, [this, text] {
+        QMessageBox::warning(this, QString::fromStdString(SP->ProgName()), text);
+    });
+}
+
 // ---- action-list files from the command line ----
 
-void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TStrArray &)
+void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TStrArray &AParameters)
 {
     // The component calls this before FormCreate reaches its own language step.
     SetLanguage(SP->Language());
-    runActionListFiles(AFiles);
+    const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
+    int32_t status = 0;
+    // A named list that is not there never reaches AFiles: the parser saw no file.
+    for (const std::string &param : AParameters)
+        if (HasFileExt(param, extension)) {
+            std::cerr << "Zarnic: the action-list file cannot be read: " << param << std::endl;
+            status = kBatchUnreadable;
+        }
+    bool anyList = false;
+    for (const std::string &file : AFiles)
+        anyList = anyList || HasFileExt(file, extension);
+    if (!anyList && status == 0) {
+        std::cerr << "Zarnic: no action-list file (." << extension << ") to run" << std::endl;
+        status = kBatchUnreadable;
+    }
+    status = std::max(status, runActionListFiles(AFiles));
+    SP->BatchExitCode = std::max(SP->BatchExitCode, status);
 }
 
 void Tprog::SPNewInstance(const TStrArray &AParams, bool)
@@ -134,15 +177,35 @@ void Tprog::SPNewInstance(const TStrArray &AParams, bool)
     runActionListFiles(AParams);
 }
 
-void Tprog::runActionListFiles(const TStrArray &AFiles)
+int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
 {
+    int32_t status = 0;
     for (const std::string &file : AFiles) {
         if (!HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
             continue;
+        // A line the reader could not use is reported while reading; it fails the batch too.
+        const int32_t messages = m_hotKeyActions->ErrorMessageCount();
+        const auto lists = m_hotKeyActions->readActionListFile(file);
+        if (m_hotKeyActions->ErrorMessageCount() > messages)
+            status = std::max(status, kBatchFailed);
+        if (lists.empty()) {
+            std::cerr << "Zarnic: the action-list file "
+                      << (::access(file.c_str(), R_OK) == 0 ? "holds no action list: "
+                                                            : "cannot be read: ")
+                      << file << std::endl;
+            status = kBatchUnreadable;
+            continue;
+        }
         // Every list of the file in document order, each once the one before has finished.
-        for (const auto &list : m_hotKeyActions->readActionListFile(file))
-            m_hotKeyActions->RunActionList(list);
+        for (const auto &list : lists) {
+            const int32_t messages = m_hotKeyActions->ErrorMessageCount();
+            const bool ran = m_hotKeyActions->RunActionList(list);
+            if (!ran || m_hotKeyActions->LastRunErrorCount > 0 ||
+                m_hotKeyActions->ErrorMessageCount() > messages)
+                status = std::max(status, kBatchFailed);
+        }
     }
+    return status;
 }
 
 } // namespace zarnic

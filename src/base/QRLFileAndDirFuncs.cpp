@@ -275,6 +275,7 @@ bool CopyFileWithOptions(const std::string &Source, const std::string &Target, b
     std::array<char, 4096> buffer;
     bool readOk = true;
     bool writeOk = true;
+    off_t copied = 0;
     for (;;) {
         const ssize_t got = ::read(src.Get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
@@ -287,7 +288,15 @@ bool CopyFileWithOptions(const std::string &Source, const std::string &Target, b
             writeOk = false;
             break;
         }
+        copied += got;
     }
+    // A source that shrank or changed size while we read gives a piece, never a copy.
+    struct stat after
+    {
+    };
+    if (readOk && (copied != srcSt.st_size || ::fstat(src.Get(), &after) != 0 ||
+                   after.st_size != copied))
+        readOk = false;
     if (writeOk && readOk && (Flags & kCopyKeepDate) != 0) {
         const struct timespec times[2] = {{0, UTIME_OMIT}, srcSt.st_mtim};
         ::futimens(tmp.Get(), times);

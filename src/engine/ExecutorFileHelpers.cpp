@@ -86,6 +86,58 @@ bool isSameOrInside(const std::string &Inner, const std::string &Outer)
     return true;
 }
 
+std::string resolvedPath(const std::string &Path)
+{
+    if (Path.empty())
+        return Path;
+    std::string absolute = Path;
+    if (Path[0] != '/') {
+        std::error_code ec;
+        absolute = fs::absolute(Path, ec).string();
+    }
+    TStrArray parts, names;
+    Explode(parts, "/", absolute);
+    for (const std::string &part : parts) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!names.empty())
+                names.pop_back();
+            continue;
+        }
+        names.push_back(part);
+    }
+    if (names.empty())
+        return "/";
+    std::string parent = "/";
+    for (size_t i = 0; i + 1 < names.size(); ++i)
+        parent += names[i] + "/";
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(fs::path(parent), ec);
+    if (!ec)
+        parent = withTrailingSlash(real.string());
+    return parent + names.back();
+}
+
+bool isLink(const std::string &Path)
+{
+    struct stat st
+    {
+    };
+    return !Path.empty() && ::lstat(withoutTrailingSlash(Path).c_str(), &st) == 0 &&
+           S_ISLNK(st.st_mode);
+}
+
+bool copyLink(const std::string &Source, const std::string &Target)
+{
+    std::error_code ec;
+    const fs::path text = fs::read_symlink(withoutTrailingSlash(Source), ec);
+    if (ec)
+        return false;
+    fs::create_symlink(text, Target, ec);
+    return !ec;
+}
+
 std::string withTrailingSlash(const std::string &Folder)
 {
     return !Folder.empty() && Folder.back() == '/' ? Folder : Folder + "/";
@@ -172,6 +224,8 @@ bool moveFile(const std::string &Source, const std::string &Target)
         return true;
     if (errno != EXDEV)
         return false;
+    if (isLink(Source))
+        return copyLink(Source, Target) && ::unlink(Source.c_str()) == 0;
     if (!CopyFileWithOptions(Source, Target, false, kCopyOverwrite | kCopyKeepDate))
         return false;
     return ::unlink(Source.c_str()) == 0;
@@ -192,7 +246,7 @@ bool removeEntry(const std::string &Path)
 {
     // Without the trailing "/" a link to a folder is removed itself, never what it points to.
     const std::string path = withoutTrailingSlash(Path);
-    if (path.empty() || path == "/")
+    if (path.empty() || resolvedPath(path) == "/")
         return false;
     std::error_code ec;
     fs::remove_all(fs::path(path), ec);

@@ -18,6 +18,15 @@ bool sameEntry(const std::string &A, const std::string &B);
 // Inner equals Outer or lies somewhere below it (after resolving links of existing parts).
 bool isSameOrInside(const std::string &Inner, const std::string &Outer);
 
+// The path an action acts on: absolute, with ".", ".." and repeated "/" taken out by the
+// names, then the folders above the last name replaced by their real path where they exist.
+// The last name stays as it is, so a link is acted on as the link. The root gives "/".
+std::string resolvedPath(const std::string &Path);
+// A symbolic link, whatever it points to (or not).
+bool isLink(const std::string &Path);
+// A new link at Target with the text of the link Source.
+bool copyLink(const std::string &Source, const std::string &Target);
+
 std::string withTrailingSlash(const std::string &Folder);
 std::string withoutTrailingSlash(const std::string &Path);
 // The last name of a path ("/a/b/" gives "b").
@@ -38,7 +47,7 @@ TStrArray listFolders(const std::string &Folder);
 int64_t countLeftEntries(const std::string &Folder);
 
 // Renames, or copies and deletes across file systems; an existing target is replaced. False
-// (nothing changed) for the same file.
+// (nothing changed) for the same file. A link is moved as the link.
 bool moveFile(const std::string &Source, const std::string &Target);
 // Renames without replacing anything that exists at Target.
 bool renameNoReplace(const std::string &Source, const std::string &Target);

@@ -135,6 +135,7 @@ bool TDirCopyObj::Execute()
             NotCopied.push_back(target);
         }
     }
+    carryLinks(toDelete);
     if (VerifyMode >= 1 && VerifyMode <= 3 && !CompareFolderTrees(Source, Target, VerifyMode - 1))
         return false;
     if (Move && !toDelete.empty() && NotCopied.empty()) {
@@ -148,9 +149,11 @@ bool TDirCopyObj::Execute()
         return false;
     if (!Move)
         return true;
-    // Besides files, a link to a folder keeps the source: it was not carried over.
-    if (ef::countLeftEntries(Source) > 0)
+    // Whatever is left keeps the source folder; the report names it.
+    if (ef::countLeftEntries(Source) > 0) {
+        listLeftEntries(Source);
         return false;
+    }
     ef::removeEntry(Source);
     pause(100);
     if (!ef::existsAtAll(ef::withoutTrailingSlash(Source)))
@@ -159,6 +162,45 @@ bool TDirCopyObj::Execute()
     ef::removeEntry(Source);
     pause(100);
     return !ef::existsAtAll(ef::withoutTrailingSlash(Source));
+}
+
+// The file search passes over links to folders and dangling links; they go as links, never
+// followed, and one that cannot go is named among the entries not copied.
+void TDirCopyObj::carryLinks(TStrArray &toDelete)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(ef::withoutTrailingSlash(Source), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_symlink(typeError) || ef::isFile(it->path().string()))
+            continue;
+        if (!IncludeHidden && it->path().filename().string().rfind('.', 0) == 0)
+            continue;
+        const std::string link = it->path().string();
+        const std::string target = targetOf(link);
+        if (!ef::existsAtAll(target) && ef::copyLink(link, target)) {
+            Copied.push_back(target);
+            if (Move)
+                toDelete.push_back(link);
+        } else if (!(OverwriteMode == 2 && ef::existsAtAll(target))) {
+            NotCopied.push_back(target);
+        }
+    }
+}
+
+void TDirCopyObj::listLeftEntries(const std::string &folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(ef::withoutTrailingSlash(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_symlink(typeError) && it->is_directory(typeError))
+            listLeftEntries(it->path().string());
+        else
+            NotDeleted.push_back(it->path().string());
+    }
 }
 
 bool TDirCopyObj::CheckConflicts()

@@ -65,6 +65,8 @@ public:
 
 private:
     bool search();
+    void carryLinks(TStrArray &toDelete);
+    void listLeftEntries(const std::string &folder);
     std::string targetOf(const std::string &file) const;
     void pause(int32_t milliseconds) const;
 };

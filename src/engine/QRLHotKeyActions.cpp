@@ -535,6 +535,9 @@ bool THotKeyActionsObj::ask(const std::string &caption, const std::string &quest
                             const std::string &name, const std::string &yesCaption,
                             const std::string &noCaption) const
 {
+    // Nobody to answer: the safe answer, no.
+    if (!personCanAnswer())
+        return false;
     QMessageBox box(QMessageBox::Question, toQString(caption),
                     toQString(ReplaceTextEx(question, "<X>", name, 3)));
     QAbstractButton *yes = box.addButton(toQString(yesCaption), QMessageBox::YesRole);

@@ -45,6 +45,11 @@ struct THotKeyActionListRec
     THotKeyActionRecArr Actions;
     int32_t Parent = -1; // an earlier list of the same HotKey, or -1
     std::string Key;     // section key while loading
+    // What a newer version or a hand edit put there that this one does not understand, kept
+    // so that a save writes it back: action lines with the index of the action they stood
+    // before, and other keys with their stored values.
+    std::vector<std::pair<size_t, std::string>> KeptLines;
+    std::vector<std::pair<std::string, std::string>> KeptKeys;
 };
 using THotKeyActionListRecArr = std::vector<THotKeyActionListRec>;
 
@@ -59,6 +64,7 @@ struct THotKeyRec
     int32_t HotKeyType = 2; // 1 "one", 2 "multiple", 3 "multiple_sf"
     THotKeyActionListRecArr ActionLists;
     int32_t ID = -1;
+    std::vector<std::pair<std::string, std::string>> KeptKeys; // keys not understood, kept
 };
 using THotKeyRecArr = std::vector<THotKeyRec>;
 
@@ -140,6 +146,8 @@ struct TActionServices
     TKeyboardInput *Keyboard = nullptr;
     // The executor's waits; empty: waits that keep the event loop running.
     std::function<void(int32_t Milliseconds)> Sleep;
+    // Removes a file, a link or a folder tree; true when nothing is left. Empty: the real one.
+    std::function<bool(const std::string &Path)> RemoveEntry;
 };
 
 // What one run of an action list has produced and collected so far.
@@ -390,6 +398,14 @@ public:
     bool Loading = false;
     bool ActionListWindowOpen = false;
     int32_t RunningActionType = 0;
+    // Files that could not be read or parsed at all, each once, in the order met (also
+    // written to standard error when met).
+    TStrArray UnreadFiles;
+    // Failures counted by the last RunActionList over all its actions.
+    int32_t LastRunErrorCount = 0;
+    // Error boxes and internal notes shown (or, with nobody to answer, written to standard
+    // error) since the engine was made.
+    int32_t ErrorMessageCount() const { return m_errorMessages; }
 
     // ---- Settings ----
     std::string TargetDir;
@@ -424,6 +440,12 @@ private:
                          bool active, int32_t hotKeyType, const std::string &storageFolder);
     void registerHotKey(THotKeyRec &hotKey);
     void showRegistrationFailure(const THotKeyRec &hotKey);
+    // Whether a question can be put: its seam is set, or a person can answer a dialog.
+    template <typename Seam> bool canAsk(const Seam &seam) const
+    {
+        return seam || personCanAnswer();
+    }
+    bool personCanAnswer() const;
     void showInternalNote(const std::string &text) const;
     void showErrorBox(const std::string &caption, const std::string &text) const;
     int32_t askOverwriteQuestion(const std::string &fileName, const std::string &caption) const;
@@ -433,6 +455,8 @@ private:
     std::string fileOperationText(int32_t kind) const;
     void loadHotKeySection(const TDocINI &ini, const std::string &section,
                            const std::string &fileName);
+    bool isActionTypeName(const std::string &name) const;
+    void reportUnreadFile(const std::string &fileName);
     void backupHotKeyFile(const std::string &fileName) const;
     bool saveDocument(const TDocINI &ini, const std::string &fileName);
     void reportSaveFailure(const std::string &fileName);
@@ -449,9 +473,11 @@ private:
     int32_t m_lastHotKeyPressed = -1;
     bool m_toldNoX11Session = false;
     std::set<std::string> m_unreadableFiles;
+    mutable std::string m_readingFile; // the file whose lines are being read, for messages
     std::set<std::string> m_reportedSaveFailures;
     TActionServices m_services;
     bool m_runInProgress = false;
+    mutable int32_t m_errorMessages = 0;
 };
 
 bool SameHotKeyActionRec(const THotKeyActionRec &A, const THotKeyActionRec &B);

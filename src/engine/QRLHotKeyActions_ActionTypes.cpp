@@ -149,6 +149,14 @@ int32_t THotKeyActionsObj::ActionTypeFromName(const std::string &Name) const
     return 0;
 }
 
+bool THotKeyActionsObj::isActionTypeName(const std::string &name) const
+{
+    for (const ActionTypeRow &row : kActionTypes)
+        if (name == row.Name)
+            return true;
+    return false;
+}
+
 std::string THotKeyActionsObj::GetActionDescription(int32_t ActionType) const
 {
     if (const ActionTypeRow *row = findRow(ActionType))

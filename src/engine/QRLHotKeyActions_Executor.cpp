@@ -151,6 +151,10 @@ public:
             m_type = action.ActionType;
             m_param = action.Param;
             m_mode = action.FileFolderExists;
+            // Where nobody can answer the overwrite question, an existing target is an error.
+            if (m_mode == 0 && !e.canAsk(e.askOverwriteRemember))
+                m_mode = 3;
+            m_total += m_errors;
             m_errors = 0;
             e.RunningActionType = m_type;
             m_errors += e.ExpandPlaceholders(m_param, m_state, true);
@@ -177,6 +181,8 @@ public:
         e.RunningActionType = 0;
         return m_errors == 0;
     }
+
+    int32_t totalErrors() const { return m_total + m_errors; }
 
 private:
     void perform(const THotKeyActionRec &action)
@@ -265,8 +271,13 @@ private:
 
     bool items(const std::string &sources, int32_t mode, bool checkExistence, TStrArray &result)
     {
-        if (e.ExpandSourceItems(m_type, sources, mode, checkExistence, result))
+        if (e.ExpandSourceItems(m_type, sources, mode, checkExistence, result)) {
+            // Every check and every act works on the path as the file system resolves it.
+            for (std::string &item : result)
+                if (!item.empty())
+                    item = ef::resolvedPath(item);
             return true;
+        }
         ++m_errors;
         return false;
     }
@@ -326,6 +337,8 @@ private:
         const int32_t failKind = move ? aeMoveFailed : aeCopyFailed;
         std::string sources, target;
         splitTwo(m_param, sources, target);
+        if (!target.empty())
+            target = ef::resolvedPath(target);
         if (!prepareTarget(target))
             return wait();
         TStrArray list;
@@ -334,7 +347,9 @@ private:
             return;
         const std::string base = ef::withTrailingSlash(target);
         for (const std::string &item : list) {
-            if (!item.empty() && ef::isFolder(item))
+            if (!item.empty() && ef::isLink(item) && ef::isFolder(item))
+                copyFolderLink(item, base + ef::ownName(item), move, failKind);
+            else if (!item.empty() && ef::isFolder(item))
                 copyFolder(item, base + ef::ownName(item), move, failKind);
             else if (!item.empty() && ef::isFile(item))
                 copyFile(item, base + ef::ownName(item), move, failKind);
@@ -390,6 +405,22 @@ private:
         detailedReport(copier);
     }
 
+    // A link to a folder goes as the link itself, never as the folder it points to.
+    void copyFolderLink(const std::string &item, const std::string &dest, bool move,
+                        int32_t failKind)
+    {
+        if (ef::existsAtAll(dest)) {
+            if (m_mode != 2)
+                error(aeFolderExists, dest);
+            return;
+        }
+        const bool ok = move ? ef::moveFile(item, dest) : ef::copyLink(item, dest);
+        if (ok)
+            m_state.RunFolders.push_back(dest);
+        else
+            error(failKind, item + kLineBreak + dest);
+    }
+
     void copyFile(const std::string &item, const std::string &dest, bool move, int32_t failKind)
     {
         // A file put onto itself: replacing it would destroy the source.
@@ -430,6 +461,8 @@ private:
     {
         std::string source, name;
         splitTwo(m_param, source, name);
+        if (!source.empty())
+            source = ef::resolvedPath(source);
         const bool folder = ef::isFolder(source);
         if (!folder && !ef::isFile(source)) {
             error(aeFileOrFolderNotFound, source);
@@ -456,10 +489,12 @@ private:
         if (!items(m_param, m_type == atDeleteFileOrDir ? 0 : 1, false, list))
             return;
         for (const std::string &item : list) {
-            if (!item.empty() && ef::existsAtAll(item)) {
-                if (!ef::removeEntry(item)) {
+            if (!item.empty() && ef::resolvedPath(item) == "/") {
+                error(aeDeleteFailed, item); // the root, however it is spelt
+            } else if (!item.empty() && ef::existsAtAll(item)) {
+                if (!removeEntry(item)) {
                     e.sleepFor(kWaitBeforeSecondDelete);
-                    if (!ef::removeEntry(item))
+                    if (!removeEntry(item))
                         error(aeDeleteFailed, item);
                 }
             } else {
@@ -469,6 +504,11 @@ private:
                 return;
         }
         wait();
+    }
+
+    bool removeEntry(const std::string &path) const
+    {
+        return e.m_services.RemoveEntry ? e.m_services.RemoveEntry(path) : ef::removeEntry(path);
     }
 
     void printItems()
@@ -672,6 +712,7 @@ private:
     THotKeyActionsObj &e;
     TActionRunState m_state;
     int32_t m_errors = 0;
+    int32_t m_total = 0; // of the actions before the current one
     int32_t m_type = 0;
     int32_t m_mode = 0;
     std::string m_param;
@@ -691,8 +732,10 @@ bool THotKeyActionsObj::RunActionList(const THotKeyActionListRec &List)
         const THotKeyActionListRec list = List;
         ActionRunner runner(*this);
         result = runner.run(list);
+        LastRunErrorCount = runner.totalErrors();
     } catch (const std::exception &error) {
         RunningActionType = 0;
+        LastRunErrorCount = 1;
         showErrorBox(Texts.StrError, error.what());
     }
     m_runInProgress = false;

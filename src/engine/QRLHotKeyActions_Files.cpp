@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <initializer_list>
+#include <iostream>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -69,6 +71,24 @@ TStrArray hotKeyFilesIn(const std::string &folder, const std::string &extension)
     return files;
 }
 
+// The keys of a section that this version does not read, with their values.
+std::vector<std::pair<std::string, std::string>> keptKeys(const TDocINI &ini,
+                                                          const std::string &section,
+                                                          std::initializer_list<const char *> known)
+{
+    std::vector<std::pair<std::string, std::string>> kept;
+    const int32_t index = ini.IndexOfSection(section);
+    if (index < 0)
+        return kept;
+    for (const TDocINIKey &key : ini.Sections()[static_cast<size_t>(index)].Keys) {
+        if (key.Name.rfind(kActionsKey + "|", 0) == 0)
+            continue;
+        if (std::none_of(known.begin(), known.end(), [&](const char *k) { return key.Name == k; }))
+            kept.emplace_back(key.Name, TDocINI::UnescapeValue(key.Value));
+    }
+    return kept;
+}
+
 } // namespace
 
 std::string backupFileName(const std::string &FileName, const std::tm &Time)
@@ -116,18 +136,31 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     } catch (const EFileError &) {
         // Never replace a file we could not read with what little we know of it.
         m_unreadableFiles.insert(FileName);
+        reportUnreadFile(FileName);
         return false;
     }
+    if (!read)
+        reportUnreadFile(FileName);
+    m_readingFile = FileName;
     const bool autoSave = AutoSaveAfterUpdate, loading = Loading;
     AutoSaveAfterUpdate = false;
     Loading = true;
     for (const std::string &section : ini.GetPlainSectionNames())
         loadHotKeySection(ini, section, FileName);
+    m_readingFile.clear();
     AutoSaveAfterUpdate = autoSave;
     Loading = loading;
     if (!Loading)
         sort(-1);
     return read;
+}
+
+void THotKeyActionsObj::reportUnreadFile(const std::string &fileName)
+{
+    if (std::find(UnreadFiles.begin(), UnreadFiles.end(), fileName) != UnreadFiles.end())
+        return;
+    UnreadFiles.push_back(fileName);
+    std::cerr << "Not loaded, the file cannot be read: " << fileName << std::endl;
 }
 
 void THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, const std::string &section,
@@ -146,6 +179,7 @@ void THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, const std::string 
         return;
     HotKeys[h].StorageFolder = withTrailingSeparator(folderOf(fileName));
     HotKeys[h].FileName = fileName;
+    HotKeys[h].KeptKeys = keptKeys(ini, section, {"name", "active", "type"});
     for (const std::string &listSection : ini.GetArraySectionNames(section, "AL", true)) {
         const int32_t l = AddEmptyActionList(h);
         THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
@@ -173,11 +207,20 @@ bool THotKeyActionsObj::ReadActionListSection(const std::string &Section, const 
     const size_t bar = Section.find('|');
     if (bar != std::string::npos)
         List.Key = trimmed(std::string_view(Section).substr(bar + 1));
+    List.KeptLines.clear();
     for (const std::string &line : INI.ReadStrArray(Section, kActionsKey)) {
         THotKeyActionRec action;
-        if (ParseActionLine(line, action))
+        const std::string type = line.substr(0, line.find('|'));
+        if (isActionTypeName(type) && ParseActionLine(line, action)) {
             List.Actions.push_back(std::move(action));
+            continue;
+        }
+        List.KeptLines.emplace_back(List.Actions.size(), line);
+        if (!m_readingFile.empty())
+            showInternalNote("ERROR HKA104-" + type + kLineBreak + m_readingFile + kLineBreak +
+                             "[" + Section + "] " + line);
     }
+    List.KeptKeys = keptKeys(INI, Section, {"name", "active", "parent"});
     return true;
 }
 
@@ -332,6 +375,8 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
         ini.WriteString(section, "name", hotKey.Name);
         ini.WriteBool(section, "active", hotKey.Active);
         ini.WriteString(section, "type", HotKeyTypeToName(hotKey.HotKeyType));
+        for (const auto &[key, value] : hotKey.KeptKeys)
+            ini.WriteString(section, key, value);
         for (int32_t l = 0; l < ActionListCount(h); ++l)
             WriteActionListSection(h, l, ini, section + "|" + listKey(l));
     }
@@ -348,12 +393,19 @@ void THotKeyActionsObj::WriteActionListSection(int32_t HotKeyIndex, int32_t Acti
     INI.WriteBool(Section, "active", list.Active);
     if (list.Parent >= 0)
         INI.WriteString(Section, "parent", listKey(list.Parent));
-    if (list.Actions.empty())
-        return;
     TStrArray lines;
-    for (const THotKeyActionRec &action : list.Actions)
-        lines.push_back(actionLineOf(action));
-    INI.WriteStrArray(Section, kActionsKey, lines);
+    auto kept = list.KeptLines.begin();
+    for (size_t i = 0; i < list.Actions.size(); ++i) {
+        for (; kept != list.KeptLines.end() && kept->first <= i; ++kept)
+            lines.push_back(kept->second);
+        lines.push_back(actionLineOf(list.Actions[i]));
+    }
+    for (; kept != list.KeptLines.end(); ++kept)
+        lines.push_back(kept->second);
+    if (!lines.empty())
+        INI.WriteStrArray(Section, kActionsKey, lines);
+    for (const auto &[key, value] : list.KeptKeys)
+        INI.WriteString(Section, key, value);
 }
 
 bool THotKeyActionsObj::ExportActionList(int32_t HotKeyIndex, int32_t ActionListIndex,
@@ -376,11 +428,13 @@ THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string 
     } catch (const EFileError &) {
         return lists;
     }
+    m_readingFile = FileName;
     // Every section is one list, whatever its name.
     for (const std::string &section : ini.GetSectionNames()) {
         lists.emplace_back();
         ReadActionListSection(section, ini, lists.back());
     }
+    m_readingFile.clear();
     return lists;
 }
 

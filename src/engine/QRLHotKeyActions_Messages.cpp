@@ -4,6 +4,8 @@
 #include "framework/SaveDialog.h"
 #include "platform/QtText.h"
 
+#include <iostream>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMessageBox>
@@ -32,12 +34,37 @@ void showTextInMemo(const std::string &text)
     dialog.exec();
 }
 
+// A box nobody can click: its caption and its text, one line each, on standard error.
+void writeUnanswerable(const std::string &caption, const std::string &text)
+{
+    std::string line;
+    for (char ch : text) {
+        if (ch == '\r' || ch == '\n') {
+            if (!line.empty() && line.back() != ' ')
+                line += ' ';
+        } else {
+            line += ch;
+        }
+    }
+    std::cerr << caption << '\n' << line << std::endl;
+}
+
 } // namespace
+
+bool THotKeyActionsObj::personCanAnswer() const
+{
+    return PersonPresent();
+}
 
 void THotKeyActionsObj::showInternalNote(const std::string &text) const
 {
+    ++m_errorMessages;
     if (stringBox) {
         stringBox(text);
+        return;
+    }
+    if (!personCanAnswer()) {
+        writeUnanswerable("String", text);
         return;
     }
     if (text.size() >= kLongStringBox) {
@@ -51,8 +78,13 @@ void THotKeyActionsObj::showInternalNote(const std::string &text) const
 
 void THotKeyActionsObj::showErrorBox(const std::string &caption, const std::string &text) const
 {
+    ++m_errorMessages;
     if (errorBox) {
         errorBox(caption, text);
+        return;
+    }
+    if (!personCanAnswer()) {
+        writeUnanswerable(caption, text);
         return;
     }
     QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::Ok);
@@ -64,6 +96,10 @@ int32_t THotKeyActionsObj::askOverwriteQuestion(const std::string &fileName,
 {
     if (askOverwriteRemember)
         return askOverwriteRemember(fileName, caption);
+    if (!personCanAnswer()) {
+        writeUnanswerable(caption, fileName);
+        return 2; // closed: the target stays
+    }
     return AskOverwriteRemember(fileName, caption);
 }
 
@@ -72,6 +108,10 @@ void THotKeyActionsObj::showReport(const std::string &caption, const std::string
 {
     if (reportBox) {
         reportBox(caption, text, okCaption);
+        return;
+    }
+    if (!personCanAnswer()) {
+        writeUnanswerable(caption, text);
         return;
     }
     std::string ignored;

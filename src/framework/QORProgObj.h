@@ -134,8 +134,8 @@ public:
     // ---- command line ----
     void ProcessCommandLine(bool ABatchMode, const TStrArray &AParams);
     const TKeyValueArrayObj &BatchKeyDefaults() const { return m_batchKeyDefaults; }
-    // Process exit status after a batch run: 0, or 1 when the batch failed (the reason went
-    // to standard error). A batch handler may set it itself.
+    // Process exit status after a batch run or a hand-over to the first instance: 0, or not 0
+    // when it failed (the reason went to standard error). A batch handler may set it itself.
     int32_t BatchExitCode = 0;
     IFileListView *BatchFileListView = nullptr;
     ISaveSettingsContainer *BatchSaveSettings = nullptr;

@@ -111,8 +111,7 @@ bool TInstanceManager::CheckOtherInstance()
         int32_t answer = 0;
         m_channel->Send(notify, answer);
     }
-    if (SendParams)
-        SendParamsToFirstInstance();
+    ParamsConfirmed = !SendParams || SendParamsToFirstInstance();
     return true;
 }
 

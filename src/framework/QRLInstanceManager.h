@@ -58,6 +58,8 @@ public:
     bool SendParams = true;
     // The arguments of this start (after the program name); the process's own unless set.
     TStrArray Params;
+    // After CheckOtherInstance found another instance: whether it confirmed our arguments.
+    bool ParamsConfirmed = false;
 
 private:
     bool isBatchStart() const;

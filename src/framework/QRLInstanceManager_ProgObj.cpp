@@ -1,7 +1,29 @@
 #include "framework/QORProgObj.h"
 #include "framework/QRLInstanceManager.h"
 
+#include <iostream>
+
 namespace zarnic {
+
+namespace {
+
+// A later start ends at once; what became of its arguments is all it can still tell.
+void reportHandOver(TQORProgObj &AProg, TInstanceManager &AManager)
+{
+    if (AManager.Params.empty())
+        return;
+    if (AManager.ParamsConfirmed) {
+        if (AProg.BatchMode)
+            std::cerr << AProg.ProgName() << ": handed over to the running instance" << std::endl;
+        return;
+    }
+    std::cerr << AProg.ProgName() << ": the running instance did not confirm the arguments ("
+              << AManager.Channel().LastError()
+              << "); nothing was done" << std::endl;
+    AProg.BatchExitCode = 1;
+}
+
+} // namespace
 
 void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceManager> &AManager)
 {
@@ -12,8 +34,10 @@ void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceMana
         AManager->BringFirstToFront = false;
         AManager->NotifyFirstInstance = true;
         AManager->SkipNotifyInBatch = true;
-        if (AManager->CheckOtherInstance())
+        if (AManager->CheckOtherInstance()) {
+            reportHandOver(AProg, *AManager);
             return true;
+        }
         AManager->OnNewInstanceNotification = [&AProg] { AProg.InstanceNotificationReceived(); };
         AManager->OnNewInstanceParams = [&AProg](const TStrArray &AParams, bool ABatchProcess) {
             AProg.InstanceParamsReceived(AParams, ABatchProcess);

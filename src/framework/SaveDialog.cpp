@@ -36,11 +36,6 @@ std::string combineWords(const std::string &ANoun, const std::string &AQualifier
     return AQualifier + " " + ANoun;
 }
 
-bool personPresent()
-{
-    const TPersonPresentCheck check = g_personPresent.load();
-    return check ? check() : InteractiveDialogsPossible();
-}
 
 // A dangling symbolic link counts as existing: writing there would still replace something.
 bool pathExists(const std::string &AFileName)
@@ -56,7 +51,7 @@ std::string fileMessage(int32_t AFirstLine, const std::string &AFileName, int32_
 
 void showError(QWidget *AParent, const std::string &ACaption, const std::string &AText)
 {
-    if (!personPresent()) {
+    if (!PersonPresent()) {
         std::cerr << ACaption << ": " << AText << std::endl;
         return;
     }
@@ -182,6 +177,12 @@ void SetPersonPresentCheck(TPersonPresentCheck Check)
     g_personPresent.store(Check);
 }
 
+bool PersonPresent()
+{
+    const TPersonPresentCheck check = g_personPresent.load();
+    return check ? check() : InteractiveDialogsPossible();
+}
+
 std::string GetFileTypeDisplayName(const std::string &Extension, bool Plural, int32_t Language)
 {
     struct KindWords
@@ -231,7 +232,7 @@ std::string ExecuteSaveDialog(const std::string &DefaultFileName, const std::str
                               const std::string &Title, const std::string &FilterDescription,
                               int32_t Language)
 {
-    if (!personPresent())
+    if (!PersonPresent())
         return kNulText;
     const std::string title =
         Title.empty() ? GetSaveDialogTitle(Extension, Language) + "..." : Title;
@@ -253,7 +254,7 @@ bool ConfirmOverwriteFile(const std::string &FileName)
 {
     if (!pathExists(FileName))
         return true;
-    if (!personPresent())
+    if (!PersonPresent())
         return false;
     return QuestionDialogLCL(GlobalText(kTxtConfirmation),
                              fileMessage(kTxtThisFileAlreadyExists, FileName, kTxtShouldTheFileBe),
@@ -264,7 +265,7 @@ int32_t AskOverwriteRemember(const std::string &FileName, const std::string &Cap
 {
     if (!pathExists(FileName))
         return mrYes;
-    if (!personPresent())
+    if (!PersonPresent())
         return mrNo;
     std::string caption = GlobalText(kTxtConfirmation);
     if (!CaptionAddition.empty())

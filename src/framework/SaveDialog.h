@@ -17,6 +17,8 @@ void SetWordCombiner(TWordCombiner Combiner);
 // (tests answer them offscreen); nullptr restores it.
 using TPersonPresentCheck = bool (*)();
 void SetPersonPresentCheck(TPersonPresentCheck Check);
+// The check above: whether a dialog may wait for a person now.
+bool PersonPresent();
 
 // Extensions carry no dot; Language only changes the word order of composed type names.
 std::string GetFileTypeDisplayName(const std::string &Extension, bool Plural, int32_t Language);

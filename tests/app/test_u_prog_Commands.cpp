@@ -6,6 +6,7 @@
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "framework/QRLRunTimeDialogs.h"
+#include "framework/SaveDialog.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -53,10 +54,13 @@ std::string readFile(const std::string &name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Answers the next modal message box with the button of the given caption.
+// Answers the next modal message box with the button of the given caption. Offscreen nobody
+// could answer, so the box would not be put: this test stands for the person until then.
 void answerNextBox(const std::string &caption)
 {
+    SetPersonPresentCheck([] { return true; });
     QTimer::singleShot(0, [caption] {
+        SetPersonPresentCheck(nullptr);
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (box == nullptr)
             return;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +108,37 @@ TEST_F(DirFuncsTree, CopyOfMissingSourceFails)
 }
 
 // A target without a folder lies in the current folder, which needs no creating.
+// The source is cut short while its copy is being written: the piece never takes the
+// target's name, and no temporary file stays behind.
+TEST_F(DirFuncsTree, ASourceThatShrinksDuringTheCopyLeavesTheOldTarget)
+{
+    Write("d/target.bin", "old");
+    const std::string source = Path("big.bin");
+    const int fd = ::open(source.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(400) << 20), 0); // sparse: quick to make, slow to copy
+    ::close(fd);
+    std::atomic<bool> finished{false}, cut{false};
+    std::thread shrinker([&] {
+        while (!finished && !cut) {
+            std::error_code ec;
+            for (fs::directory_iterator it(Path("d"), ec), end; !ec && it != end;
+                 it.increment(ec))
+                if (it->path().filename() != "target.bin" && it->file_size(ec) > (1 << 20)) {
+                    cut = ::truncate(source.c_str(), 1 << 20) == 0;
+                    break;
+                }
+        }
+    });
+    const bool result = CopyFileWithOptions(source, Path("d/target.bin"), false, 7);
+    finished = true;
+    shrinker.join();
+    ASSERT_TRUE(cut) << "the copy ended before the source could be cut";
+    EXPECT_FALSE(result);
+    EXPECT_EQ(Read("d/target.bin"), "old");
+    EXPECT_EQ(Names("d"), std::vector<std::string>{"target.bin"});
+}
+
 TEST_F(DirFuncsTree, CopyToABareNameGoesToTheCurrentFolder)
 {
     Write("src.txt", "abc");

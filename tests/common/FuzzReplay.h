@@ -14,8 +14,12 @@ inline std::vector<std::string> fuzzInputs(const std::string &Reader)
 {
     std::vector<std::string> files;
     const std::string root = ZARNIC_FIXTURES_DIR;
-    for (const std::string &dir :
-         {root + "/../../../fuzz/corpus/" + Reader, root + "/fuzz-crashes/" + Reader}) {
+    // Taken apart by names: the fixture folder of a test executable need not exist.
+    const std::string corpus =
+        (std::filesystem::path(root).parent_path().parent_path().parent_path() / "fuzz" /
+         "corpus" / Reader)
+            .string();
+    for (const std::string &dir : {corpus, root + "/fuzz-crashes/" + Reader}) {
         std::error_code ec;
         for (const auto &entry : std::filesystem::directory_iterator(dir, ec))
             if (entry.is_regular_file())

@@ -2,6 +2,8 @@
 #include "docs/QRLTextFiles.h"
 
 #include "TempFolder.h"
+#include "../../fuzz/FuzzIniInput.h"
+#include "../common/FuzzReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +383,17 @@ TEST_F(DocINIFiles, FailedSaveKeepsTheOldFile)
     // A folder that cannot exist: its parent is a regular file.
     EXPECT_FALSE(doc.SaveToFile(file + "/sub/x.ini"));
     EXPECT_EQ(readBytes(file), "[HotKey1]\r\nName=keep me\r\n");
+}
+
+TEST(IniFuzzInputs, ReplayStable)
+{
+    const std::vector<std::string> files = testing::fuzzInputs("ini");
+    EXPECT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = testing::readBytes(file);
+        fuzzing::RunIniInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    }
 }
 
 } // namespace

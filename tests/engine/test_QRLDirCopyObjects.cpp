@@ -143,9 +143,10 @@ TEST_F(DirCopy, LinksToOtherTreesAreNeitherEnteredNorLost)
     fs::create_directory_symlink(tmp.path("outside"), tmp.path("src/link"));
     TDirCopyObj c = copier(true, 1);
     c.Sleep = [](int32_t) {};
-    EXPECT_FALSE(c.Execute()); // the link stays behind, so the source folder stays
-    EXPECT_FALSE(fs::exists(tmp.path("dst/src/link/secret.txt")));
-    EXPECT_TRUE(fs::is_symlink(tmp.path("src/link")));
+    EXPECT_TRUE(c.Execute()); // the link moves as the link
+    EXPECT_TRUE(fs::is_symlink(tmp.path("dst/src/link")));
+    EXPECT_EQ(fs::read_symlink(tmp.path("dst/src/link")), fs::path(tmp.path("outside")));
+    EXPECT_FALSE(fs::exists(tmp.path("src")));
     EXPECT_EQ(readBytes(tmp.path("outside/secret.txt")), "S");
 }
 

@@ -1,4 +1,5 @@
 #include "engine/QRLHotKeyActions.h"
+#include "framework/SaveDialog.h"
 
 #include "../platform/RecordingHotKeyObj.h"
 
@@ -28,10 +29,12 @@ class BoxAnswerer
 public:
     BoxAnswerer()
     {
+        SetPersonPresentCheck([] { return true; });
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
         m_timer.start();
     }
+    ~BoxAnswerer() { SetPersonPresentCheck(nullptr); }
     std::vector<std::string> texts;
     std::string press; // caption of the button to press; empty: the first one
 

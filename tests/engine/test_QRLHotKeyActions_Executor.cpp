@@ -224,7 +224,9 @@ TEST_F(Executor, FolderMoveWithASkippedFileKeepsTheSourceAndReports)
     EXPECT_EQ(readBytes(path("dst/tree/b.txt")), "oldB");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].substr(0, boxes[0].find('|')), "Error - Move");
-    EXPECT_TRUE(reports.empty()); // nothing failed to copy or delete: no detailed report
+    // The report names what stayed in the source.
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(path("src/tree/b.txt")), std::string::npos) << reports[0];
 }
 
 TEST_F(Executor, FailedFolderCopyShowsTheDetailedReport)

@@ -119,6 +119,25 @@ TEST_F(HotKeyFiles, FixtureLoadsAndSavesToIdenticalBytes)
     EXPECT_EQ(notes + errors, "");
 }
 
+// A file from a newer version or a hand edit: what this version does not understand is
+// named once and written back as it was.
+TEST_F(HotKeyFiles, LinesAndKeysNotUnderstoodAreKeptByASave)
+{
+    const std::string file = copyFixture("newer_version.znhk", dir / "newer_version.znhk");
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    ASSERT_EQ(engine.Count(), 1);
+    const THotKeyActionListRec &list = engine.HotKeys[0].ActionLists[0];
+    ASSERT_EQ(list.Actions.size(), 2u);
+    EXPECT_EQ(list.Actions[1].ActionType, 22);
+    EXPECT_NE(notes.find("SPEAK_TEXT"), std::string::npos) << notes;
+    EXPECT_NE(notes.find(file), std::string::npos) << notes;
+
+    const std::string before = readBytes(file);
+    fs::remove(file);
+    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    EXPECT_EQ(readBytes(file), before);
+}
+
 TEST_F(HotKeyFiles, SectionsThatAreNoHotKeysAndLaterParentsAreSkipped)
 {
     const std::string file = (dir / "odd.znhk").string();
@@ -140,7 +159,10 @@ TEST_F(HotKeyFiles, SectionsThatAreNoHotKeysAndLaterParentsAreSkipped)
     const THotKeyActionRec &wait = engine.HotKeys[0].ActionLists[2].Actions[0];
     EXPECT_TRUE(wait.Active);
     EXPECT_EQ(wait.FileFolderExists, 2);
-    EXPECT_EQ(notes, "ERROR HKA104-NO_SUCH_ACTION;");
+    // Each line not understood is named with its file.
+    EXPECT_EQ(notes, "ERROR HKA104-NO_SUCH_ACTION\r\n" + file +
+                         "\r\n[CTRL-C|AL3] NO_SUCH_ACTION|A|x;ERROR HKA104-no bars\r\n" + file +
+                         "\r\n[CTRL-C|AL3] no bars;");
 }
 
 TEST_F(HotKeyFiles, TypeOneKeepsTheLastListSection)

@@ -88,18 +88,24 @@ INSTANTIATE_TEST_SUITE_P(
                       AskRow{"folder_no_each_time", true, false, "No", "old", 3}),
     [](const auto &info) { return std::string(info.param.tag); });
 
-// Offscreen, as in a batch run, nobody is asked and nothing is overwritten.
+// Offscreen, as in a batch run, nobody is asked: an existing target is an error and stays.
 class OverwriteWithoutPerson : public ExecutorTest
 {
 };
 
-TEST_F(OverwriteWithoutPerson, AnAskedConflictIsSkipped)
+TEST_F(OverwriteWithoutPerson, AnAskedConflictIsAnErrorAndKeepsTheTarget)
 {
     engine.askOverwriteRemember = nullptr;
     make("src/a.txt", "new");
     make("dst/a.txt", "old");
-    EXPECT_TRUE(run({{2, path("src/a.txt") + " > " + path("dst"), 0}}));
+    make("src/tree/b.txt", "new");
+    make("dst/tree/b.txt", "old");
+    engine.AbortActionListAfterFirstError = false;
+    EXPECT_FALSE(run({{2, path("src/a.txt") + " > " + path("dst"), 0},
+                      {2, path("src/tree") + " > " + path("dst"), 0}}));
     EXPECT_EQ(readBytes(path("dst/a.txt")), "old");
+    EXPECT_EQ(readBytes(path("dst/tree/b.txt")), "old");
+    EXPECT_EQ(engine.LastRunErrorCount, 2);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/InstanceChannel.h"
 #include "platform/posix/PosixInstanceChannel.h"
 
+#include "../../fuzz/FuzzInstanceFrameInput.h"
+#include "../common/FuzzReplay.h"
 #include "../common/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -235,6 +239,50 @@ TEST_F(PosixChannel, MalformedFrameIsDroppedAndTheNextStillArrives)
     EXPECT_EQ(count, 1);
 }
 
+// A later start that gave up waiting (the first instance was stopped) has told its user that
+// nothing was done; its message, found once the first instance runs again, is not handled.
+TEST_F(PosixChannel, AMessageWhoseSenderHasGoneIsNotHandled)
+{
+    auto first = channel();
+    ASSERT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+    ASSERT_TRUE(first->Listen());
+    std::vector<std::string> handled;
+    first->OnMessage = [&](const TInstanceMessage &m) { handled.push_back(m.Items.at(0)); };
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = folder + "/t.sock";
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const std::string frame =
+        EncodeInstanceFrame({kInstanceCopyDataMessage, kInstanceParamsTag, {"abandoned"}});
+    ASSERT_EQ(::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
+    ::close(fd); // gone before the first instance read anything
+
+    std::thread later([&] {
+        int32_t answer = 0;
+        channel()->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {"waited"}}, answer);
+    });
+    EXPECT_TRUE(WaitUntil([&] { return !handled.empty(); }));
+    later.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled, std::vector<std::string>{"waited"});
+}
+
+TEST_F(PosixChannel, ALinkPlantedAtTheLockIsReplacedByARealLock)
+{
+    const std::string victim = folder + "/victim.txt";
+    { std::ofstream(victim) << "keep"; }
+    fs::create_symlink(victim, folder + "/t.lock");
+    auto first = channel();
+    EXPECT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
+    EXPECT_FALSE(fs::is_symlink(folder + "/t.lock"));
+    EXPECT_EQ(channel()->AcquireLock(), TInstanceChannel::TLockResult::HeldByOther);
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+}
+
 TEST_F(PosixChannel, SendWithoutFirstInstanceFailsQuickly)
 {
     auto sender = channel();
@@ -314,6 +362,18 @@ TEST(InstanceRuntimeFolder, UsesAPrivateRuntimeFolderOnly)
     ASSERT_EQ(::stat(fallback.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
+    // The usual fallback name planted as a link (or a folder of another user): a fresh private
+    // folder beside it, and the next start finds the same one.
+    const std::string planted = dir + "/tmp2/zarnic-runtime-" + std::to_string(::geteuid());
+    fs::create_directories(dir + "/tmp2/elsewhere");
+    ::chmod((dir + "/tmp2/elsewhere").c_str(), 0700);
+    fs::create_directory_symlink(dir + "/tmp2/elsewhere", planted);
+    ::setenv("TMPDIR", (dir + "/tmp2").c_str(), 1);
+    const std::string own = InstanceRuntimeFolder();
+    EXPECT_EQ(own.rfind(planted + "-", 0), 0u) << own;
+    EXPECT_FALSE(fs::is_symlink(fs::path(own).parent_path()));
+    EXPECT_EQ(InstanceRuntimeFolder(), own);
+
     if (old)
         ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
@@ -323,6 +383,18 @@ TEST(InstanceRuntimeFolder, UsesAPrivateRuntimeFolderOnly)
     else
         ::unsetenv("TMPDIR");
     fs::remove_all(dir);
+}
+
+TEST(InstanceFrameFuzzInputs, ReplayWithoutFault)
+{
+    const std::vector<std::string> files = testing::fuzzInputs("instance_frame");
+    EXPECT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = testing::readBytes(file);
+        fuzzing::RunInstanceFrameInput(reinterpret_cast<const uint8_t *>(bytes.data()),
+                                       bytes.size());
+    }
 }
 
 } // namespace

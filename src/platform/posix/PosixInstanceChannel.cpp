@@ -4,13 +4,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <thread>
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -123,6 +126,23 @@ int connectWithPatience(const sockaddr_un &address)
     }
 }
 
+std::string ownPrivateFolderBeside(const std::string &base, const std::string &name)
+{
+    std::vector<std::string> found;
+    if (DIR *dir = ::opendir(base.c_str())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const std::string entryName = entry->d_name;
+            if (entryName.rfind(name + "-", 0) == 0 &&
+                isPrivateFolder(withSlash(base) + entryName))
+                found.push_back(entryName);
+        }
+        ::closedir(dir);
+    }
+    if (found.empty())
+        return {};
+    return withSlash(withSlash(base) + *std::min_element(found.begin(), found.end()));
+}
+
 } // namespace
 
 std::string InstanceRuntimeFolder()
@@ -132,10 +152,18 @@ std::string InstanceRuntimeFolder()
         return withSlash(runtime);
     const char *tmp = std::getenv("TMPDIR");
     std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
-    const std::string folder = withSlash(base) + "zarnic-runtime-" + std::to_string(::geteuid());
+    const std::string name = "zarnic-runtime-" + std::to_string(::geteuid());
+    const std::string folder = withSlash(base) + name;
     ::mkdir(folder.c_str(), 0700);
     // Someone else may have made it first; we use it only when it is ours and closed to others.
-    return isPrivateFolder(folder) ? withSlash(folder) : std::string();
+    if (isPrivateFolder(folder))
+        return withSlash(folder);
+    // Otherwise a private folder of our own beside it; every start takes the first such folder
+    // by name, so starts that race each making one still meet in the same.
+    std::string pattern = folder + "-XXXXXX";
+    if (ownPrivateFolderBeside(base, name).empty() && ::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return ownPrivateFolderBeside(base, name);
 }
 
 // The receiving side: the listening socket and the connections being read, on the GUI thread.
@@ -253,8 +281,12 @@ void TPosixInstanceChannel::Impl::readFrom(int fd)
     // so a long action list never keeps the later start waiting.
     const bool params = message.Message == kInstanceCopyDataMessage;
     const int32_t answer = params ? 1 : 0;
-    writeAll(fd, EncodeInstanceAnswer(answer), Clock::now() + std::chrono::milliseconds(500));
+    // A sender that is gone has given up and told its user so: its message is not handled.
+    const bool confirmed =
+        writeAll(fd, EncodeInstanceAnswer(answer), Clock::now() + std::chrono::milliseconds(500));
     drop(fd);
+    if (!confirmed)
+        return;
     if (owner.OnMessage)
         owner.OnMessage(message);
 }
@@ -288,7 +320,10 @@ TInstanceChannel::TLockResult TPosixInstanceChannel::AcquireLock()
         m_lastError = "no private runtime folder (XDG_RUNTIME_DIR)";
         return TLockResult::Failed;
     }
-    const int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A link in our own private folder is never our lock: it goes, and the lock is made anew.
+    if (fd < 0 && errno == ELOOP && ::unlink(LockPath().c_str()) == 0)
+        fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         m_lastError = errnoText(LockPath());
         return TLockResult::Failed;

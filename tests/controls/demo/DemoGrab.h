@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -16,5 +17,27 @@ inline void GrabWindowWhenAsked(QWidget &AWindow)
     QTimer::singleShot(300, &AWindow, [&AWindow, file] {
         AWindow.grab().save(file);
         QApplication::quit();
+    });
+}
+
+// The command-line argument after ASwitch; empty when there is none.
+inline QString DemoArgumentAfter(const char *ASwitch)
+{
+    const QStringList args = QApplication::arguments();
+    const int at = static_cast<int>(args.indexOf(ASwitch));
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+}
+
+// "--grab FILE" for a modal dialog: after ADelayMs save a picture of it and cancel it.
+inline void GrabModalDialogWhenAsked(int ADelayMs)
+{
+    const QString file = DemoArgumentAfter("--grab");
+    if (file.isEmpty())
+        return;
+    QTimer::singleShot(ADelayMs, [file] {
+        if (QWidget *window = QApplication::activeModalWidget()) {
+            window->grab().save(file);
+            static_cast<QDialog *>(window)->reject();
+        }
     });
 }

@@ -6,23 +6,14 @@
 
 #include <cstdio>
 
+#include "DemoGrab.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QTimer>
 
 using namespace zarnic;
-
-namespace {
-
-QString argumentAfter(const char *ASwitch)
-{
-    const QStringList args = QApplication::arguments();
-    const int at = static_cast<int>(args.indexOf(ASwitch));
-    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,7 +22,7 @@ int main(int argc, char **argv)
     app.setApplicationName("folderdialog_demo");
     const bool search = QApplication::arguments().contains("--search");
     TDirSelectDialogSpr dialog(search);
-    const QString start = argumentAfter("--start");
+    const QString start = DemoArgumentAfter("--start");
     dialog.SetInitialDir((start.isEmpty() ? QDir::homePath() : start).toStdString());
     if (search) {
         dialog.FilterOptions = dsfoVisible;
@@ -42,14 +33,7 @@ int main(int argc, char **argv)
         dialog.FilterFileType = "all";
         dialog.NumberOfFilters = 2;
     }
-    const QString grab = argumentAfter("--grab");
-    if (!grab.isEmpty())
-        QTimer::singleShot(800, [grab] {
-            if (QWidget *window = QApplication::activeModalWidget()) {
-                window->grab().save(grab);
-                static_cast<QDialog *>(window)->reject();
-            }
-        });
+    GrabModalDialogWhenAsked(800);
     const bool ok = dialog.Execute();
     std::printf("%s %s\n", ok ? "OK" : "Cancel", dialog.SelectedDir().c_str());
     if (search)

@@ -1,0 +1,190 @@
+#include "framework/QRLInstanceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <sys/stat.h>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program in batch mode against private runtime, config and data folders and a scratch
+// tree W; no display: batch mode picks the offscreen platform itself.
+class BatchRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zn-batch-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        home = pattern;
+        for (const char *sub : {"/run", "/config", "/data", "/W/out"})
+            fs::create_directories(home + sub);
+        ::chmod((home + "/run").c_str(), 0700);
+        write(home + "/W/a.txt", "alpha");
+        write(home + "/W/b.txt", "beta");
+        write(home + "/W/out/a.txt", "old");
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home + "/run"));
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
+        environment.insert("XDG_DATA_HOME", QString::fromStdString(home + "/data"));
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("DISPLAY");
+    }
+
+    void TearDown() override { fs::remove_all(home); }
+
+    static void write(const std::string &path, const std::string &text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // A list file with one list of the given action lines.
+    std::string listFile(const std::vector<std::string> &actions)
+    {
+        std::string text = "[List]\r\nname=Case\r\nactive=1\r\n";
+        for (size_t i = 0; i < actions.size(); ++i)
+            text += "actions|" + std::to_string(i) + "=" + actions[i] + "\r\n";
+        const std::string path = home + "/case.znal";
+        write(path, text);
+        return path;
+    }
+
+    struct Outcome
+    {
+        int code = -1;
+        std::string errors;
+        qint64 took = 0;
+    };
+
+    Outcome run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(home));
+        QElapsedTimer timer;
+        timer.start();
+        process.start(ZARNIC_PROGRAM, arguments);
+        Outcome outcome;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return outcome;
+        }
+        outcome.took = timer.elapsed();
+        outcome.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        outcome.errors = process.readAllStandardError().toStdString();
+        return outcome;
+    }
+
+    std::string home;
+    QProcessEnvironment environment;
+};
+
+struct BatchCase
+{
+    const char *tag;
+    std::vector<std::string> actions; // "W" stands for the scratch tree
+    int code;
+    const char *errorText; // a piece of what standard error must say
+};
+
+class BatchCases : public BatchRun, public ::testing::WithParamInterface<BatchCase>
+{
+};
+
+std::string withTree(std::string line, const std::string &tree)
+{
+    for (size_t at = line.find('W'); at != std::string::npos; at = line.find('W', at + 1))
+        if (at + 1 < line.size() && line[at + 1] == '/') {
+            line.replace(at, 1, tree);
+            at += tree.size() - 1;
+        }
+    return line;
+}
+
+TEST_P(BatchCases, EndsAtOnceWithItsStatusAndSaysWhy)
+{
+    const BatchCase &row = GetParam();
+    std::vector<std::string> actions;
+    for (const std::string &line : row.actions)
+        actions.push_back(withTree(line, home + "/W"));
+    const Outcome outcome = run({"-batch", QString::fromStdString(listFile(actions))});
+    EXPECT_EQ(outcome.code, row.code) << outcome.errors;
+    // Every wait of the run is 100 ms; a box that waits for a click would never end.
+    EXPECT_LT(outcome.took, 5000);
+    EXPECT_NE(outcome.errors.find(row.errorText), std::string::npos) << outcome.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BatchCases,
+    ::testing::Values(
+        BatchCase{"good", {"COPY_FILEORDIR|A-FEO|W/b.txt > W/out"}, 0, ""},
+        BatchCase{"missingSource", {"COPY_FILEORDIR|A-FEO|W/gone.txt > W/out"}, 1, "gone.txt"},
+        BatchCase{"copyOntoItself", {"COPY_FILEORDIR|A-FEO|W/a.txt > W/"}, 1, "a.txt"},
+        BatchCase{"renameOntoExisting", {"RENAME_FILEORDIR|A|W/a.txt > b.txt"}, 1, "b.txt"},
+        BatchCase{"badWait", {"WAIT|A|soon"}, 1, "soon"},
+        BatchCase{"missingProgram", {"RUN_PROGRAM|A|/nonexistent/zn-program"}, 1,
+                  "zn-program"},
+        BatchCase{"unknownType", {"FROBNICATE|A|x", "WAIT|A|1"}, 1, "FROBNICATE"},
+        BatchCase{"existingTargetWithoutFlag", {"COPY_FILEORDIR|A|W/a.txt > W/out"}, 1,
+                  "out/a.txt"}),
+    [](const ::testing::TestParamInfo<BatchCase> &info) { return std::string(info.param.tag); });
+
+TEST_F(BatchRun, AListFileThatCannotBeReadOrHoldsNoListGivesTwo)
+{
+    const Outcome missing = run({"-batch", QString::fromStdString(home + "/missing.znal")});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.errors.find("missing.znal"), std::string::npos) << missing.errors;
+
+    write(home + "/empty.znal", "");
+    const Outcome empty = run({"-batch", QString::fromStdString(home + "/empty.znal")});
+    EXPECT_EQ(empty.code, 2);
+    EXPECT_NE(empty.errors.find("empty.znal"), std::string::npos) << empty.errors;
+}
+
+TEST_F(BatchRun, AnExistingTargetWithoutAnOverwriteFlagIsLeftAlone)
+{
+    const std::string list = listFile({"COPY_FILEORDIR|A|" + home + "/W/a.txt > " + home + "/W/out"});
+    EXPECT_EQ(run({"-batch", QString::fromStdString(list)}).code, 1);
+    std::ifstream kept(home + "/W/out/a.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
+}
+
+// A first instance that holds the lock and the socket but never answers, as a stopped one:
+// the second start waits a bounded time, says so and fails.
+TEST_F(BatchRun, ASecondStartThatGetsNoConfirmationFailsInBoundedTime)
+{
+    const char *saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string previous = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+    {
+        TInstanceManager first("ZN", nullptr);
+        first.Params = {};
+        ASSERT_FALSE(first.CheckOtherInstance());
+        // No event is processed from here on: nothing is accepted or answered.
+        const Outcome outcome =
+            run({"-batch", QString::fromStdString(listFile({"WAIT|A|1"}))});
+        EXPECT_EQ(outcome.code, 1) << outcome.errors;
+        EXPECT_LT(outcome.took, 10000);
+        EXPECT_NE(outcome.errors.find("did not confirm"), std::string::npos) << outcome.errors;
+    }
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace
+} // namespace zarnic
