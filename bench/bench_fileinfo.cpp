@@ -1,7 +1,9 @@
 // File information readers over many small files, warm cache: the checked-in fixtures of one
 // folder (image headers, further image formats, Ogg and ASF media) copied round-robin to
-// 10,000 files in a fresh folder under /tmp; the video containers to 2,000 files.
+// 10,000 files in a fresh folder under /tmp; the video containers and the audio files to 2,000
+// files each.
 
+#include "fileinfo/QRLAudioInfo.h"
 #include "fileinfo/QRLImageInfo.h"
 #include "fileinfo/QRLMediaInfoASF.h"
 #include "fileinfo/QRLMediaInfoOGG.h"
@@ -112,6 +114,22 @@ void BM_VideoInfo(benchmark::State &State)
     readImageHeaders<TVideoInfo>(State, videos);
 }
 BENCHMARK(BM_VideoInfo)->Unit(benchmark::kMillisecond);
+
+// The audio facade over MPEG audio, WAV, FLAC (native and Ogg) and WavPack with their tags.
+void BM_AudioInfo(benchmark::State &State)
+{
+    static const FixtureCopies audio("audio", 2000);
+    int64_t read = 0;
+    for (auto _ : State) {
+        for (const std::string &file : audio.files()) {
+            TAudioInfo info(file);
+            benchmark::DoNotOptimize(info.DurationExact);
+            ++read;
+        }
+    }
+    State.SetItemsProcessed(read);
+}
+BENCHMARK(BM_AudioInfo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

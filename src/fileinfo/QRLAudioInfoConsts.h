@@ -15,5 +15,10 @@ std::string AudioBitRateToText(int32_t BitRate, bool WithUnit);
 std::string AudioSampleRateToText(int32_t SampleRate, bool WithUnit);
 // With OnlyNumber the first run of digits: "3/12" gives "3", "07" stays "07".
 std::string AudioTrackToText(std::string_view Track, bool OnlyNumber);
+// Single-byte text of the Windows Western code page, which stands for the system ANSI code
+// page of tag texts, to UTF-8.
+std::string AnsiToUtf8(std::string_view Bytes);
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view Bytes);
 
 } // namespace zarnic

@@ -318,6 +318,11 @@ void TMediaInfoOGG::addCommentItem(std::string_view Item)
 
 int64_t TMediaInfoOGG::getLastGranule(ByteSource &Stream) const
 {
+    return OggLastGranule(Stream);
+}
+
+int64_t OggLastGranule(ByteSource &Stream)
+{
     const int64_t size = Stream.Size();
     const int64_t from = std::max<int64_t>(0, size - kLastPageSearch);
     const std::string tail = Stream.ReadAt(from, size - from);

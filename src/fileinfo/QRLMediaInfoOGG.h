@@ -116,5 +116,7 @@ private:
 // Size of an ID3v2 tag at the start (header included); 0 without one or when it would end
 // past the data.
 int64_t GetID3v2TagSize(ByteSource &Stream);
+// Granule position of the last page near the end of the data; 0 when none is found.
+int64_t OggLastGranule(ByteSource &Stream);
 
 } // namespace zarnic

@@ -1,0 +1,151 @@
+#include "fileinfo/QRLAudioInfo.h"
+
+#include "ByteWriter.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zarnic {
+namespace {
+
+using testing::ByteWriter;
+
+const std::string kDir = std::string(ZARNIC_FIXTURES_DIR) + "/audio/";
+
+std::string fixture(const std::string &Name)
+{
+    return testing::readBytes(kDir + Name);
+}
+
+TEST(AudioInfo, FixturesByExtensionAndContent)
+{
+    // ffprobe values of the fixtures (values.txt): duration, channels, sample rate.
+    struct Case
+    {
+        const char *name;
+        TAudioInfoFormat format;
+        double duration;
+        TAudioInfoChannels channels;
+        int rate;
+    };
+    const Case cases[] = {
+        {"cbr.mp3", aifMP3, 1.087, aicStereo, 22050},   {"vbr.mp3", aifMP3, 1.071, aicMono, 22050},
+        {"tone.flac", aifFLAC, 1.0, aicMono, 22050},    {"tone.oga", aifUnknow, 0, aicUnknown, 0},
+        {"tone.wav", aifWAV, 0.5, aicStereo, 8000},     {"tone.wv", aifWV, 1.0, aicStereo, 22050},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TAudioInfo info(kDir + c.name);
+        if (c.format == aifUnknow) {
+            // Ogg FLAC is read under the FLAC extension only (below).
+            EXPECT_EQ(info.Title, "tone");
+            continue;
+        }
+        EXPECT_EQ(info.Format, c.format);
+        EXPECT_NEAR(info.DurationExact, c.duration, 0.08);
+        EXPECT_EQ(info.Duration, 1 - (c.duration < 0.6));
+        EXPECT_EQ(info.Channels, c.channels);
+        EXPECT_EQ(info.SampleRate, c.rate);
+        EXPECT_GT(info.BitRate, 0);
+        EXPECT_EQ(info.Title, "Test Tone");
+        EXPECT_EQ(info.Artist, "Zarnic Band");
+        EXPECT_EQ(info.Album, "Fixtures");
+        EXPECT_TRUE(info.Error.empty());
+    }
+    // A wrong extension: the reader it names fails and the content decides.
+    testing::WrittenFiles files;
+    TAudioInfo flac(files.write("Band - Song.mp3", fixture("tone.flac")));
+    EXPECT_EQ(flac.Format, aifFLAC);
+    EXPECT_EQ(flac.Title, "Test Tone");
+    TAudioInfo oggFlac(files.write("tone.flac", fixture("tone.oga")));
+    EXPECT_EQ(oggFlac.Format, aifFLAC);
+    EXPECT_EQ(oggFlac.Channels, aicStereo);
+    EXPECT_EQ(oggFlac.Artist, "Zarnic Band");
+    TAudioInfo opus(std::string(ZARNIC_FIXTURES_DIR) + "/streams/tone.opus");
+    EXPECT_EQ(opus.Format, aifOGG);
+}
+
+TEST(AudioInfo, FileNameFallbackAndDetection)
+{
+    testing::WrittenFiles files;
+    TAudioInfo info;
+    EXPECT_FALSE(info.ReadFile(files.write("Band - Song.xyz", std::string(19, 'x'))));
+    EXPECT_EQ(info.Artist, "Band");
+    EXPECT_EQ(info.Title, "Song");
+    EXPECT_EQ(info.Format, aifUnknow);
+
+    const std::string midi = ByteWriter().text("MThd").u32(6).u16(0).u16(1).u16(96).text("MTrk").u32(4).u32(0x00FF2F00).bytes();
+    ASSERT_TRUE(info.ReadFile(files.write("Piece.mid", midi)));
+    EXPECT_EQ(info.Format, aifMIDI);
+    EXPECT_EQ(info.Title, "Piece");
+
+    testing::TempFolder folder;
+    EXPECT_FALSE(info.ReadFile(folder.path("missing.mp3")));
+    EXPECT_EQ(info.Title, "");
+    EXPECT_FALSE(info.ReadFile(folder.path("")));
+
+    // MPEG frames without tags: no title from the file name.
+    std::string frames;
+    for (int i = 0; i < 4; ++i)
+        frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
+    ASSERT_TRUE(info.ReadFile(files.write("Some - Name.mp3", frames)));
+    EXPECT_EQ(info.Title, "");
+    EXPECT_EQ(info.Track, "");
+    EXPECT_EQ(info.Genre, "");
+    EXPECT_EQ(info.BitRate, 128);
+}
+
+TEST(AudioInfo, AacAndAc3Streams)
+{
+    testing::WrittenFiles files;
+    // ADTS: 44100 Hz (index 4), 2 channels, frames of 100 bytes, one block each.
+    std::string adts;
+    for (int i = 0; i < 43; ++i)
+        adts += ByteWriter().u8(0xFF).u8(0xF1).u8(0x50).u8(0x80).u8(100 >> 3).u8((100 & 7) << 5).u8(0).bytes() +
+                std::string(93, '\0');
+    TAudioInfo aac(files.write("a.aac", adts));
+    EXPECT_EQ(aac.Format, aifAAC);
+    EXPECT_EQ(aac.SampleRate, 44100);
+    EXPECT_EQ(aac.Channels, aicStereo);
+    EXPECT_NEAR(aac.DurationExact, 43 * 1024 / 44100.0, 1e-9);
+    TAudioInfo noFrames;
+    EXPECT_FALSE(noFrames.ReadFile(files.write("Band - Song.aac", std::string(100, 'x'))));
+    EXPECT_EQ(noFrames.Title, "");
+
+    // 48000 Hz, code 16 (128 kbit/s), acmod 7: five full-bandwidth channels.
+    const std::string ac3 = std::string("\x0B\x77\x00\x00\x10\xE0\x00", 7) + std::string(16000 - 7, '\0');
+    TAudioInfo dolby(files.write("x.ac3", ac3));
+    EXPECT_EQ(dolby.Format, aifAC3);
+    EXPECT_EQ(dolby.SampleRate, 48000);
+    EXPECT_EQ(dolby.BitRate, 128);
+    EXPECT_DOUBLE_EQ(dolby.DurationExact, 1.0);
+    EXPECT_EQ(dolby.Channels, aicMultiChannel);
+}
+
+TEST(AudioInfo, LineBreaksTabsAndNuls)
+{
+    testing::WrittenFiles files;
+    const auto item = [](const std::string &Id, const std::string &Text) {
+        std::string c = ByteWriter(false).text(Id).u32(uint32_t(Text.size())).bytes() + Text;
+        return Text.size() % 2 ? c + '\0' : c;
+    };
+    const std::string infoList = "INFO" + item("ICMT", "one\r\ntwo") + item("INAM", "a\tb\t\tc");
+    const std::string body = "WAVE" +
+                             item("fmt ", ByteWriter(false).u16(1).u16(1).u32(8000).u32(8000).u16(1).u16(8).bytes()) +
+                             item("data", std::string(8000, 'x')) + item("LIST", infoList);
+    const std::string path = files.write("x.wav", ByteWriter(false).text("RIFF").u32(uint32_t(body.size())).bytes() + body);
+    TAudioInfo keep;
+    ASSERT_TRUE(keep.ReadFile(path));
+    EXPECT_EQ(keep.Comment, "one\r\ntwo");
+    EXPECT_EQ(keep.Title, "a b c");
+    TAudioInfo remove;
+    remove.RemoveLineBreaks = true;
+    ASSERT_TRUE(remove.ReadFile(path));
+    EXPECT_EQ(remove.Comment, "one two");
+    EXPECT_EQ(remove.BitRate, 62); // 64000 bit/s is 62.5 units of 1024, halves to even
+}
+
+} // namespace
+} // namespace zarnic
