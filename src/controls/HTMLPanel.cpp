@@ -3,6 +3,7 @@
 #include "base/QRLBasic.h"
 #include "base/QRLRegExprW.h"
 #include "base/Utf8.h"
+#include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 
@@ -12,12 +13,16 @@
 #include <optional>
 
 #include <QBitmap>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -201,6 +206,42 @@ QString plainText(const QString &AMarkup)
         p = e + 1;
     }
     return out.simplified();
+}
+
+// The markup's text for the clipboard: known tags dropped, blanks inside a line folded, one line
+// per line tag and an empty line between paragraphs.
+QString copyText(const QString &AMarkup)
+{
+    QStringList lines{QString()};
+    qsizetype p = 0;
+    while (p < AMarkup.size()) {
+        const qsizetype a = AMarkup.indexOf(u'<', p);
+        const qsizetype e = a < 0 ? -1 : AMarkup.indexOf(u'>', a);
+        if (e < 0) {
+            lines.back() += AMarkup.mid(p);
+            break;
+        }
+        lines.back() += AMarkup.mid(p, a - p);
+        const QString tag = AMarkup.mid(a, e - a + 1);
+        const char16_t *known = knownTag(tag);
+        if (!known)
+            lines.back() += tag;
+        else if (tag == u"<br>")
+            lines.append(QString());
+        else if (tag == u"<p>" || tag == u"<p2>")
+            lines << QString() << QString();
+        p = e + 1;
+    }
+    for (QString &line : lines)
+        line = line.simplified();
+    for (qsizetype i = lines.size() - 1; i > 0; --i)
+        if (lines[i].isEmpty() && lines[i - 1].isEmpty())
+            lines.removeAt(i);
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines.join(u'\n');
 }
 
 struct OpenSpan
@@ -585,7 +626,7 @@ THTMLPanel::THTMLPanel(QWidget *AParent) : QWidget(AParent)
 {
     resize(250, 50);
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
+    updateFocusPolicy();
 }
 
 THTMLPanel::~THTMLPanel() = default;
@@ -650,7 +691,7 @@ const std::vector<THTMLPanelHintArea> &THTMLPanel::HintAreas() const
 void THTMLPanel::SetHTML(const std::string &AValue)
 {
     m_html = m_autoCreateLinks || m_autoCreateLineBreaks ? AddLinksAndLineBreaks(AValue) : AValue;
-    setFocusPolicy(m_html.find("<a=") != std::string::npos ? Qt::StrongFocus : Qt::NoFocus);
+    updateFocusPolicy();
     const QString text = plainText(toQString(m_html));
     if (accessibleName().isEmpty() || accessibleName() == m_accessibleText)
         setAccessibleName(text);
@@ -801,6 +842,41 @@ void THTMLPanel::changeEvent(QEvent *AEvent)
     }
 }
 
+// Links and tab-stop panels are reached with Tab; any panel takes the focus on a click, so its
+// text can be copied.
+void THTMLPanel::updateFocusPolicy()
+{
+    setFocusPolicy(m_tabStop || m_html.find("<a=") != std::string::npos ? Qt::StrongFocus
+                                                                        : Qt::ClickFocus);
+}
+
+void THTMLPanel::SetTabStop(bool AValue)
+{
+    m_tabStop = AValue;
+    updateFocusPolicy();
+}
+
+std::string THTMLPanel::PlainText() const
+{
+    return fromQString(copyText(toQString(m_html)));
+}
+
+void THTMLPanel::CopyToClipboard() const
+{
+    QGuiApplication::clipboard()->setText(copyText(toQString(m_html)));
+}
+
+void THTMLPanel::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    QMenu menu(this);
+    QAction *copy =
+        menu.addAction(toQString(GlobalTexts.empty() ? std::string("Copy") : GlobalText(kTxtCopy)),
+                       this, &THTMLPanel::CopyToClipboard);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!m_html.empty());
+    menu.exec(AEvent->globalPos());
+}
+
 int32_t THTMLPanel::linkCount() const
 {
     const Layout &current = layout();
@@ -849,6 +925,10 @@ void THTMLPanel::followFocusedLink()
 
 void THTMLPanel::keyPressEvent(QKeyEvent *AEvent)
 {
+    if (AEvent->matches(QKeySequence::Copy)) {
+        CopyToClipboard();
+        return;
+    }
     const int key = AEvent->key();
     if (m_focusedLink >= 0 &&
         (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {

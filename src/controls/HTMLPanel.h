@@ -47,7 +47,8 @@ struct THTMLPanelHintArea
 // "<setx=N>", "<column=N>", ...), word-wrapped to its width. Pictures come from the resources
 // ":/images/<name>" (any picture format) or ":/images/<name>.bmp". Links to "link:N" call
 // OnLinkClick with N; web links go to the shell opener given with SetShellOpen, only when they
-// are http, https or mailto addresses. Links can be reached with Tab and followed with Enter.
+// are http, https or mailto addresses. Links can be reached with Tab and followed with Enter;
+// Ctrl+C and the context menu copy the text.
 class THTMLPanel final : public QWidget
 {
     Q_OBJECT
@@ -107,6 +108,13 @@ public:
     void SetShellOpen(TShellOpen *AShellOpen) { m_shellOpen = AShellOpen; }
     std::string AddLinksAndLineBreaks(const std::string &S) const;
     void FollowLink(const std::string &URL);
+    // The text without tags, one line per line break: what Ctrl+C and the "Copy" menu item put
+    // on the clipboard.
+    std::string PlainText() const;
+    void CopyToClipboard() const;
+    // Reached with Tab even without links, for a panel whose text a reader may want to copy.
+    bool TabStop() const { return m_tabStop; }
+    void SetTabStop(bool AValue);
     // How often the markup was laid out since the panel was made.
     int32_t LayoutCount() const { return m_layoutCount; }
 
@@ -118,6 +126,7 @@ public:
 
 protected:
     void changeEvent(QEvent *AEvent) override;
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
     void focusInEvent(QFocusEvent *AEvent) override;
     void focusOutEvent(QFocusEvent *AEvent) override;
     bool focusNextPrevChild(bool ANext) override;
@@ -134,6 +143,7 @@ private:
     const Layout &layout() const;
     std::unique_ptr<Layout> layoutAt(int AWidth) const;
     void invalidate();
+    void updateFocusPolicy();
     void applyAutoSize();
     int32_t linkCount() const;
     void followFocusedLink();
@@ -157,6 +167,7 @@ private:
     std::string m_urlAppendix;
     std::string m_urlAppendixForURLPart;
     bool m_autoSize = false;
+    bool m_tabStop = false;
     TShellOpen *m_shellOpen = nullptr;
     int32_t m_focusedLink = -1;
     QString m_accessibleText;

@@ -165,6 +165,7 @@ void TInfoDialogObj::build()
         hp->SetParagraphHeight(12);
         hp->SetParagraphHeight2(6);
         hp->SetShellOpen(ShellOpen);
+        hp->SetTabStop(true);
         innerLayout->addWidget(hp);
         innerLayout->addStretch(1);
         sb->setWidget(inner);

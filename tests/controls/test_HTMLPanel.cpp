@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zarnic;
@@ -442,6 +446,68 @@ TEST(HTMLPanel, KeyboardReachesEveryLink)
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 2}));
 
     panel->SetHTML("No links here.");
-    EXPECT_EQ(panel->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(panel->focusPolicy(), Qt::ClickFocus);
     EXPECT_EQ(panel->accessibleName(), "No links here.");
+}
+
+TEST(HTMLPanel, CopiesItsTextWithoutTags)
+{
+    struct Case
+    {
+        std::string html;
+        std::string text;
+    };
+    THTMLPanel panel;
+    for (const Case &c : {
+             Case{"<b>Bold</b> and <col=FF0000>red</col>", "Bold and red"},
+             Case{"One<br>Two<br><br>Four", "One\nTwo\n\nFour"},
+             Case{"<p>Para  one<p>Para <a=link:3>two</a><p2>", "Para one\n\nPara two"},
+             Case{"a < b <unknown> stays", "a < b <unknown> stays"},
+         }) {
+        panel.SetHTML(c.html);
+        EXPECT_EQ(panel.PlainText(), c.text) << c.html;
+    }
+}
+
+TEST(HTMLPanel, PanelWithoutLinksCopiesWithCtrlCAndItsMenu)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QPushButton("Before", &window);
+    auto *panel = new THTMLPanel(&window);
+    layout->addWidget(before);
+    layout->addWidget(panel);
+    panel->SetHTML("Version <b>1.2</b><br>Build 7");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_FALSE(panel->hasFocus()) << "a plain panel is no tab stop";
+    QTest::mouseClick(panel, Qt::LeftButton);
+    ASSERT_TRUE(panel->hasFocus());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Version 1.2\nBuild 7");
+
+    panel->SetTabStop(true);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(panel->hasFocus());
+
+    QGuiApplication::clipboard()->clear();
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 30000);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        for (QAction *action : menu->actions())
+            items << action->text();
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                panel->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(panel, &menuEvent);
+    EXPECT_EQ(items, QStringList{"Copy"});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Version 1.2\nBuild 7");
 }

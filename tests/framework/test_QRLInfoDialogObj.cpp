@@ -44,6 +44,8 @@ TEST_F(InfoDialog, OpensAtThePageAndSwitchesTabsWithoutRebuilding)
         auto *panel = window->findChild<THTMLPanel *>(QString("hp%1").arg(page));
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->HTML().empty()) << page;
+        EXPECT_EQ(panel->focusPolicy(), Qt::StrongFocus) << page;
+        EXPECT_FALSE(panel->PlainText().empty()) << page;
         EXPECT_FALSE(
             QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name).isEmpty());
     }
