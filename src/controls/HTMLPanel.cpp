@@ -208,8 +208,16 @@ QString plainText(const QString &AMarkup)
     return out.simplified();
 }
 
+bool isStyleTag(QStringView AKnown)
+{
+    static constexpr std::array<std::u16string_view, 15> kStyle{
+        u"<b>",   u"</b>",   u"<i>", u"</i>", u"<u>",    u"</u>",    u"<s>",     u"</s>",
+        u"<col=", u"</col>", u"<a=", u"</a>", u"<hint=", u"</hint>", u"<column="};
+    return std::find(kStyle.begin(), kStyle.end(), AKnown) != kStyle.end();
+}
+
 // The markup's text for the clipboard: known tags dropped, blanks inside a line folded, one line
-// per line tag and an empty line between paragraphs.
+// per line tag and an empty line between paragraphs and after a column.
 QString copyText(const QString &AMarkup)
 {
     QStringList lines{QString()};
@@ -228,8 +236,10 @@ QString copyText(const QString &AMarkup)
             lines.back() += tag;
         else if (tag == u"<br>")
             lines.append(QString());
-        else if (tag == u"<p>" || tag == u"<p2>")
+        else if (tag == u"<p>" || tag == u"<p2>" || tag == u"</column>")
             lines << QString() << QString();
+        else if (!isStyleTag(known))
+            lines.back() += u' '; // pictures and moves of the pen part words
         p = e + 1;
     }
     for (QString &line : lines)

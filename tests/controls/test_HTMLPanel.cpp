@@ -463,6 +463,8 @@ TEST(HTMLPanel, CopiesItsTextWithoutTags)
              Case{"One<br>Two<br><br>Four", "One\nTwo\n\nFour"},
              Case{"<p>Para  one<p>Para <a=link:3>two</a><p2>", "Para one\n\nPara two"},
              Case{"a < b <unknown> stays", "a < b <unknown> stays"},
+             Case{"<column=90>Left</column><setstartx=100>Right<img=bullet>Item",
+                  "Left\n\nRight Item"},
          }) {
         panel.SetHTML(c.html);
         EXPECT_EQ(panel.PlainText(), c.text) << c.html;
