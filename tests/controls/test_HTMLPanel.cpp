@@ -414,23 +414,40 @@ TEST(HTMLPanel, AutomaticLinksAndLineBreaks)
     }
 }
 
-TEST(HTMLPanel, KeyboardReachesEveryLink)
+// A panel between two buttons in a shown window, for keyboard tests.
+struct PanelBetweenButtons
 {
     QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *before = new QPushButton("Before", &window);
-    auto *panel = new THTMLPanel(&window);
-    auto *after = new QPushButton("After", &window);
-    layout->addWidget(before);
-    layout->addWidget(panel);
-    layout->addWidget(after);
-    panel->setFont(testFont());
+    QPushButton *before = new QPushButton("Before", &window);
+    THTMLPanel *panel = new THTMLPanel(&window);
+    QPushButton *after = new QPushButton("After", &window);
+
+    PanelBetweenButtons()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(panel);
+        layout->addWidget(after);
+        panel->setFont(testFont());
+    }
+    bool activate()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+TEST(HTMLPanel, KeyboardReachesEveryLink)
+{
+    PanelBetweenButtons form;
+    auto *before = form.before;
+    auto *panel = form.panel;
+    auto *after = form.after;
     panel->SetHTML("First <a=link:1>one</a>, then <a=link:2>two</a>.");
     std::vector<int32_t> ids;
     panel->OnLinkClick = [&](QObject *, int32_t AID) { ids.push_back(AID); };
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(form.activate());
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_TRUE(panel->hasFocus());
@@ -473,16 +490,11 @@ TEST(HTMLPanel, CopiesItsTextWithoutTags)
 
 TEST(HTMLPanel, PanelWithoutLinksCopiesWithCtrlCAndItsMenu)
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *before = new QPushButton("Before", &window);
-    auto *panel = new THTMLPanel(&window);
-    layout->addWidget(before);
-    layout->addWidget(panel);
+    PanelBetweenButtons form;
+    auto *before = form.before;
+    auto *panel = form.panel;
     panel->SetHTML("Version <b>1.2</b><br>Build 7");
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(form.activate());
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     EXPECT_FALSE(panel->hasFocus()) << "a plain panel is no tab stop";
