@@ -253,6 +253,9 @@ TEST(FontNameEdit, AutoSizeKeepsTheHeightAndLeavesTheWidthToTheOwner)
         QApplication::processEvents();
         EXPECT_EQ(edit->width(), width);
 
+        if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+            form.grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/font-name-edit-"
+                             + QString::number(c.autoSize) + QString::number(c.rightToLeft) + ".png");
         const QRect button = edit->Button()->geometry();
         const QRect text = edit->Edit()->geometry();
         if (c.rightToLeft) {
