@@ -4,31 +4,28 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
 
 namespace zarnic {
 
-TFontNameEditSpr::TFontNameEditSpr(QWidget *AParent) : QWidget(AParent)
+TFontNameEditSpr::TFontNameEditSpr(QWidget *AParent) : TEditWithSideControl(AParent)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    // Between the edit and the button; a right-to-left layout swaps their sides.
-    row->setSpacing(3);
     m_edit = new QLineEdit(this);
     m_button = new QToolButton(this);
     m_button->setText("...");
     // The button names itself after the window it opens.
     m_button->setAccessibleName(
         toQString(GlobalTexts.empty() ? std::string("Select Font") : GlobalText(kTxtSelectFont)));
-    row->addWidget(m_edit, 1);
-    row->addWidget(m_button);
-    setFocusProxy(m_edit);
-    resize(100, m_edit->sizeHint().height());
     connect(m_edit, &QLineEdit::textEdited, this, [this] { editChanged(); });
     connect(m_button, &QToolButton::clicked, this, [this] { buttonClick(); });
+    setControls(m_edit, m_button, QStringLiteral("Font Name"));
+}
+
+int32_t TFontNameEditSpr::sideWidth() const
+{
+    return m_button->sizeHint().width();
 }
 
 void TFontNameEditSpr::SetFontName(const std::string &AName)

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "controls/ControlEvents.h"
+#include "controls/EditWithButton.h"
 
+#include <cstdint>
 #include <string>
-
-#include <QWidget>
 
 class QLineEdit;
 class QToolButton;
 
 namespace zarnic {
 
-// A font name edit with a "..." button that opens the font dialog.
-class TFontNameEditSpr final : public QWidget
+// A font name edit with a "..." button that opens the font dialog. With auto-size on (the
+// default) the height follows the edit; the width is always the owner's.
+class TFontNameEditSpr final : public TEditWithSideControl
 {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
     QToolButton *Button() const { return m_button; }
 
     TNotifyEvent OnChange;
+
+protected:
+    int32_t sideWidth() const override;
 
 private:
     void buttonClick();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include <functional>
@@ -209,6 +210,67 @@ TEST(FontNameEdit, DialogResultOnlyOnOk)
         });
         edit.Button()->click();
         EXPECT_EQ(edit.FontName(), ok ? "DejaVu Serif" : "DejaVu Sans");
+    }
+}
+
+TEST(FontNameEdit, AutoSizeKeepsTheHeightAndLeavesTheWidthToTheOwner)
+{
+    struct Case
+    {
+        const char *name;
+        bool autoSize;
+        bool rightToLeft;
+    };
+    for (const Case &c : {Case{"auto-size", true, false}, Case{"fixed", false, false},
+                          Case{"auto-size, right to left", true, true}}) {
+        SCOPED_TRACE(c.name);
+        QWidget form;
+        auto *column = new QVBoxLayout(&form);
+        auto *edit = new TFontNameEditSpr;
+        column->addWidget(edit);
+        EXPECT_TRUE(edit->AutoSize());
+        EXPECT_EQ(edit->width(), 100);
+        const int32_t fit = edit->Edit()->sizeHint().height();
+        EXPECT_EQ(edit->height(), fit);
+        edit->SetAutoSize(c.autoSize);
+        if (c.rightToLeft)
+            form.setLayoutDirection(Qt::RightToLeft);
+        form.resize(400, 300);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const int32_t width = edit->width();
+        // The width comes from the owner's layout, not from the control.
+        EXPECT_GT(width, 300);
+        if (c.autoSize)
+            EXPECT_EQ(edit->height(), fit);
+        else
+            EXPECT_GT(edit->height(), fit);
+
+        // A long name neither widens the control nor asks for more width.
+        const QSize hint = edit->sizeHint();
+        edit->SetFontName(std::string(200, 'W'));
+        EXPECT_EQ(edit->sizeHint(), hint);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->width(), width);
+
+        if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+            form.grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/font-name-edit-"
+                             + QString::number(c.autoSize) + QString::number(c.rightToLeft) + ".png");
+        const QRect button = edit->Button()->geometry();
+        const QRect text = edit->Edit()->geometry();
+        if (c.rightToLeft) {
+            EXPECT_EQ(button.left(), 0);
+            EXPECT_EQ(text.left(), button.right() + 1 + 3);
+        } else {
+            EXPECT_EQ(button.right(), width - 1);
+            EXPECT_EQ(button.left(), text.right() + 1 + 3);
+        }
+
+        // Switching auto-size back on shrinks a stretched control to the edit's height.
+        edit->SetAutoSize(true);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->height(), fit);
+        EXPECT_EQ(edit->width(), width);
     }
 }
 
