@@ -161,7 +161,9 @@ void Tprog::SPWindowSizeLoad(const std::string &ASection, TConfigSaver &ASetting
 // Standard error has named them already; a person also hears of them once, after the start.
 void Tprog::tellUnreadFiles()
 {
-    const TStrArray &files = m_hotKeyActions->UnreadFiles;
+    TStrArray files = UnreadConfigFiles();
+    files.insert(files.end(), m_hotKeyActions->UnreadFiles.begin(),
+                 m_hotKeyActions->UnreadFiles.end());
     if (files.empty() || !PersonPresent())
         return;
     QString text = QStringLiteral("Not loaded, these files cannot be read:\n");

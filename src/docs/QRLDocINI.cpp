@@ -239,6 +239,12 @@ void TDocINI::rebuildKeyIndex(int32_t section)
         index.try_emplace(keys[i].Name, i);
 }
 
+int32_t TDocINI::AppendSection(const TDocINISection &Section)
+{
+    return writeSection(Section.Name, std::vector<TDocINIKey>(Section.Keys),
+                        TStrArray(Section.OtherLines), true);
+}
+
 int32_t TDocINI::AddSection(const std::string &Name, bool Force)
 {
     if (!Force) {

@@ -81,6 +81,8 @@ public:
     // AlwaysNew appends a new section, otherwise the first section of the name (appended when
     // missing) gets exactly these keys. Returns the section's index.
     int32_t WriteSection(const std::string &Name, const TKeyValueArrayObj &Pairs, bool AlwaysNew);
+    // Appends a copy of a section taken from another document, its lines unchanged.
+    int32_t AppendSection(const TDocINISection &Section);
     // Index of the section (new or existing); Force appends even when the name exists.
     int32_t AddSection(const std::string &Name, bool Force);
     int32_t IndexOfSection(const std::string &Name) const;

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "base/QRLBasic.h"
+#include "docs/QRLDocINI.h"
 
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace zarnic {
-class TDocINI;
 class TKeyboardLayout;
 class TProcessLauncher;
 class TShellOpen;
@@ -453,7 +454,8 @@ private:
                     const std::string &okCaption) const;
     void sleepFor(int32_t milliseconds) const;
     std::string fileOperationText(int32_t kind) const;
-    void loadHotKeySection(const TDocINI &ini, const std::string &section,
+    // False when the section is no HotKey this version can load.
+    bool loadHotKeySection(const TDocINI &ini, const std::string &section,
                            const std::string &fileName);
     bool isActionTypeName(const std::string &name) const;
     void reportUnreadFile(const std::string &fileName);
@@ -473,6 +475,9 @@ private:
     int32_t m_lastHotKeyPressed = -1;
     bool m_toldNoX11Session = false;
     std::set<std::string> m_unreadableFiles;
+    // Per file, the sections that are neither a loaded HotKey nor one of its action lists: a
+    // newer version's or a hand edit's, written back after the HotKeys on a save.
+    std::map<std::string, std::vector<TDocINISection>> m_keptSections;
     mutable std::string m_readingFile; // the file whose lines are being read, for messages
     std::set<std::string> m_reportedSaveFailures;
     TActionServices m_services;

@@ -145,8 +145,18 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     const bool autoSave = AutoSaveAfterUpdate, loading = Loading;
     AutoSaveAfterUpdate = false;
     Loading = true;
+    std::set<std::string> loaded;
     for (const std::string &section : ini.GetPlainSectionNames())
-        loadHotKeySection(ini, section, FileName);
+        if (loadHotKeySection(ini, section, FileName)) {
+            loaded.insert(section);
+            for (const std::string &listSection : ini.GetArraySectionNames(section, "AL", true))
+                loaded.insert(listSection);
+        }
+    std::vector<TDocINISection> &kept = m_keptSections[FileName];
+    kept.clear();
+    for (const TDocINISection &section : ini.Sections())
+        if (!loaded.count(section.Name))
+            kept.push_back(section);
     m_readingFile.clear();
     AutoSaveAfterUpdate = autoSave;
     Loading = loading;
@@ -163,20 +173,20 @@ void THotKeyActionsObj::reportUnreadFile(const std::string &fileName)
     std::cerr << "Not loaded, the file cannot be read: " << fileName << std::endl;
 }
 
-void THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, const std::string &section,
+bool THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, const std::string &section,
                                           const std::string &fileName)
 {
     int32_t vkMod = 0, vkKey = 0;
     if (!ParseHotKeyToken(m_layout, section, vkMod, vkKey))
-        return;
+        return false;
     const std::string name = ini.ReadString(section, "name", "");
     if (name.empty())
-        return;
+        return false;
     const bool active = ini.ReadBool(section, "active", false);
     const int32_t type = HotKeyTypeFromName(ini.ReadString(section, "type", "multiple"));
     const int32_t h = AddHotKey(vkMod, vkKey, name, active, type, folderOf(fileName));
     if (!IsValidHotKeyIndex(h))
-        return;
+        return false;
     HotKeys[h].StorageFolder = withTrailingSeparator(folderOf(fileName));
     HotKeys[h].FileName = fileName;
     HotKeys[h].KeptKeys = keptKeys(ini, section, {"name", "active", "type"});
@@ -194,6 +204,7 @@ void THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, const std::string 
                 break;
             }
     }
+    return true;
 }
 
 bool THotKeyActionsObj::ReadActionListSection(const std::string &Section, const TDocINI &INI,
@@ -380,6 +391,11 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
         for (int32_t l = 0; l < ActionListCount(h); ++l)
             WriteActionListSection(h, l, ini, section + "|" + listKey(l));
     }
+    // A HotKey made since on the same keys wins over a kept section of that name.
+    if (const auto kept = m_keptSections.find(FileName); kept != m_keptSections.end())
+        for (const TDocINISection &section : kept->second)
+            if (!ini.SectionExists(section.Name))
+                ini.AppendSection(section);
     return saveDocument(ini, FileName);
 }
 

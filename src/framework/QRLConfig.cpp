@@ -3,8 +3,11 @@
 #include "base/QRLBasic.h"
 #include "docs/QRLTextFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <mutex>
 #include <system_error>
 
 #include <pwd.h>
@@ -46,6 +49,44 @@ bool isRegularFile(const std::string &APath)
     return fs::is_regular_file(APath, error);
 }
 
+std::mutex g_unreadLock;
+TStrArray g_unreadFiles;
+
+// A file that is there but could not be used is named once; it is never written over after.
+void reportUnread(const std::string &APath)
+{
+    const std::lock_guard<std::mutex> lock(g_unreadLock);
+    if (std::find(g_unreadFiles.begin(), g_unreadFiles.end(), APath) != g_unreadFiles.end())
+        return;
+    g_unreadFiles.push_back(APath);
+    std::cerr << "Not loaded, the file cannot be read: " << APath << std::endl;
+}
+
+} // namespace
+
+bool IsUnreadConfigFile(const std::string &APath)
+{
+    const std::lock_guard<std::mutex> lock(g_unreadLock);
+    return std::find(g_unreadFiles.begin(), g_unreadFiles.end(), APath) != g_unreadFiles.end();
+}
+
+namespace {
+
+// False for a path with nothing there; a folder or anything else in its place is reported.
+bool isReadableCandidate(const std::string &APath)
+{
+    if (APath.empty())
+        return false;
+    std::error_code error;
+    const fs::file_status status = fs::status(APath, error);
+    if (!fs::exists(status))
+        return false;
+    if (fs::is_regular_file(status))
+        return true;
+    reportUnread(APath);
+    return false;
+}
+
 std::string configFilePath(const std::string &AProgName, const std::string &AFileName)
 {
     if (!isSingleName(AProgName) || !isSingleName(AFileName))
@@ -64,7 +105,7 @@ std::string appFilePath(const std::string &AFileName)
 
 bool writeAsciiFile(const std::string &APath, const std::string &AText)
 {
-    if (APath.empty())
+    if (APath.empty() || IsUnreadConfigFile(APath))
         return false;
     try {
         return WriteTextFile(AText, APath, 0, false, false, "?") && isRegularFile(APath);
@@ -75,11 +116,12 @@ bool writeAsciiFile(const std::string &APath, const std::string &AText)
 
 std::string readFile(const std::string &APath)
 {
-    if (APath.empty() || !isRegularFile(APath))
+    if (!isReadableCandidate(APath))
         return {};
     try {
         return LoadTextFile(APath);
     } catch (const std::exception &) {
+        reportUnread(APath);
         return {};
     }
 }
@@ -97,20 +139,9 @@ std::string keyValueOf(const std::string &AText, const std::string &AKey)
     return {};
 }
 
-bool loadInto(TDocINI &ADocument, const std::string &APath)
-{
-    if (APath.empty() || !isRegularFile(APath))
-        return false;
-    try {
-        return ADocument.LoadFromFile(APath);
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
 bool saveFrom(const TDocINI &ADocument, const std::string &APath)
 {
-    if (APath.empty())
+    if (APath.empty() || IsUnreadConfigFile(APath))
         return false;
     try {
         return ADocument.SaveToFile(APath) && isRegularFile(APath);
@@ -120,6 +151,24 @@ bool saveFrom(const TDocINI &ADocument, const std::string &APath)
 }
 
 } // namespace
+
+bool LoadSettingsDocument(TDocINI &ADocument, const std::string &APath)
+{
+    if (!isReadableCandidate(APath))
+        return false;
+    try {
+        return ADocument.LoadFromFile(APath);
+    } catch (const std::exception &) {
+        reportUnread(APath);
+        return false;
+    }
+}
+
+TStrArray UnreadConfigFiles()
+{
+    const std::lock_guard<std::mutex> lock(g_unreadLock);
+    return g_unreadFiles;
+}
 
 std::string GetUserConfigDir(const std::string &AProgName)
 {
@@ -226,12 +275,12 @@ bool TConfigSaver::SaveToAppDir(const std::string &AFileName) const
 
 bool TConfigSaver::LoadFromConfigDir(const std::string &AProgName, const std::string &AFileName)
 {
-    return loadInto(*this, configFilePath(AProgName, AFileName));
+    return LoadSettingsDocument(*this, configFilePath(AProgName, AFileName));
 }
 
 bool TConfigSaver::LoadFromAppDir(const std::string &AFileName)
 {
-    return loadInto(*this, appFilePath(AFileName));
+    return LoadSettingsDocument(*this, appFilePath(AFileName));
 }
 
 bool TConfigSaver::LoadWithPreference(const std::string &AProgName, const std::string &AFileName,

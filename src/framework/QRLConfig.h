@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/QRLBasic.h"
 #include "docs/QRLDocINI.h"
 
 #include <string>
@@ -38,6 +39,12 @@ std::string ReadKeyValueWithPreference(const std::string &AProgName, const std::
 // Deletes the per-user folder with everything in it. True when it is gone (or was never
 // there); false when anything remains or the name is refused.
 bool DeleteUserConfigDir(const std::string &AProgName);
+
+// Loads a settings or language file. One that is there but cannot be read is named once on
+// standard error, listed below, and refused as a target of every later save.
+bool LoadSettingsDocument(TDocINI &ADocument, const std::string &APath);
+TStrArray UnreadConfigFiles();
+bool IsUnreadConfigFile(const std::string &APath);
 
 // The settings document.
 class TConfigSaver final : public TDocINI

@@ -283,7 +283,8 @@ bool TSettingsObj::storeDocument(const TConfigSaver &ADocument, int32_t AMode,
         return IsValidProfileName(AName) && ADocument.SaveToConfigDir(ProgName, AName);
     case 2:
         try {
-            return !AName.empty() && ADocument.SaveToFile(AName) && isRegularFile(AName);
+            return !AName.empty() && !IsUnreadConfigFile(AName) && ADocument.SaveToFile(AName) &&
+                   isRegularFile(AName);
         } catch (const std::exception &) {
             return false;
         }
@@ -338,12 +339,8 @@ bool TSettingsObj::SaveSettings(int32_t AMode, const std::string &AName, bool AS
 // folder the program happens to be started from.
 bool TSettingsObj::readDocument(TConfigSaver &ADocument, const std::string &AName) const
 {
-    try {
-        if (!AName.empty() && AName.front() == '/')
-            return isRegularFile(AName) && ADocument.LoadFromFile(AName);
-    } catch (const std::exception &) {
-        return false;
-    }
+    if (!AName.empty() && AName.front() == '/')
+        return LoadSettingsDocument(ADocument, AName);
     if (!IsValidProfileName(AName))
         return false;
     if (ADocument.LoadWithPreference(ProgName, AName, true))

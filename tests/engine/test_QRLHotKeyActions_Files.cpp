@@ -136,6 +136,12 @@ TEST_F(HotKeyFiles, LinesAndKeysNotUnderstoodAreKeptByASave)
     fs::remove(file);
     ASSERT_TRUE(engine.SaveHotKeyFile(file));
     EXPECT_EQ(readBytes(file), before);
+
+    // Sections this version does not know outlive the HotKey they stood beside.
+    ASSERT_TRUE(engine.DeleteHotKey(0));
+    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    const std::string after = readBytes(file);
+    EXPECT_EQ(after, before.substr(before.find("[SOMETHING-NEW]")));
 }
 
 TEST_F(HotKeyFiles, SectionsThatAreNoHotKeysAndLaterParentsAreSkipped)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +260,51 @@ TEST_F(ConfigHome, AFailedSaveIsReportedAndKeepsWhatWasThere)
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+size_t occurrences(const std::string &AText, const std::string &APart)
+{
+    size_t count = 0;
+    for (size_t at = AText.find(APart); at != std::string::npos; at = AText.find(APart, at + 1))
+        ++count;
+    return count;
+}
+
+// Something that is there but is no readable file is named once and never replaced.
+TEST_F(ConfigHome, AFileThatCannotBeReadIsNamedOnceAndNeverSavedOver)
+{
+    const std::string settings = m_userDir + "start.zns";
+    const std::string language = m_userDir + "lang.cfg";
+    fs::create_directories(settings);
+    ASSERT_EQ(mkfifo(language.c_str(), 0600), 0);
+
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        TConfigSaver document;
+        EXPECT_FALSE(document.LoadFromConfigDir("Zarnic", "start.zns"));
+        EXPECT_FALSE(LoadSettingsDocument(document, settings));
+        EXPECT_EQ(ReadKeyValueWithPreference("Zarnic", "lang.cfg", "lang", false), "");
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(said, "cannot be read: " + settings + "\n"), 1u) << said;
+    EXPECT_EQ(occurrences(said, "cannot be read: " + language + "\n"), 1u) << said;
+    const TStrArray unread = UnreadConfigFiles();
+    EXPECT_NE(std::find(unread.begin(), unread.end(), settings), unread.end());
+    EXPECT_NE(std::find(unread.begin(), unread.end(), language), unread.end());
+
+    // Saving defaults must not put a fresh file in their place.
+    TConfigSaver defaults;
+    defaults.WriteString("settings", "a", "1");
+    EXPECT_FALSE(defaults.SaveToConfigDir("Zarnic", "start.zns"));
+    EXPECT_FALSE(WriteConfigDirTextFile("Zarnic", "lang.cfg", "lang=en"));
+    EXPECT_TRUE(fs::is_directory(settings));
+    EXPECT_TRUE(fs::is_fifo(language));
+
+    // A missing file is no fault and says nothing.
+    testing::internal::CaptureStderr();
+    TConfigSaver missing;
+    EXPECT_FALSE(missing.LoadFromConfigDir("Zarnic", "other.zns"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(ConfigHome, DeletingTheSettingsFolderRemovesEverythingInIt)
