@@ -25,6 +25,7 @@ class TFileSizeFilterObj;
 class TSysIconsImageList;
 class TClipboard;
 class TFileSearchProgressObj;
+class TFileFinderObj;
 
 namespace detail {
 class FileListViewModel;
@@ -481,6 +482,13 @@ public:
     void RemoveFilteredOut();
     int32_t ActiveFilterCount() const;
     void NotifyFilterChange();
+    // Adding dialogs and list files
+    void ShowAddFilesDialog();
+    void ShowAddFolderDialog(bool AAddAfterwards);
+    void ShowAddFolderDialogAndAdd() { ShowAddFolderDialog(true); }
+    // Reads a saved list of paths; false when the file does not exist. A list that is already
+    // being read (one naming itself, or two naming each other) is not read again.
+    bool ImportFileList(const std::string &AFileName, bool ADirectAdd, bool AFinishAdding);
 
     // Row filter and helpers. An entry shows while the filter is on when any applied condition
     // of RowFilters matches it.
@@ -728,8 +736,12 @@ protected:
     // Creates the detail record of a kind for an entry being added and returns its index; this
     // list makes an empty record that the kind's reader fills.
     virtual int32_t PrepareDetail(TFileListViewReadOutKind AKind, int32_t AIndex);
-    // Reads the entries of a saved file list.
-    virtual void ImportFileList(const std::string &AFileName);
+    // Reads a list file of a table or playlist format; false when this list reads no such
+    // format, and the file is then read as lines of paths.
+    virtual bool ImportListFormat(const std::string &AFileName, const std::string &AUpperExt,
+                                  bool ADirectAdd, bool &AResult);
+    // Sorts by the automatic sorting column after adding; false when nothing was sorted.
+    virtual bool SortAfterAdding();
 
 private:
     void defineBuiltInColumns();
@@ -770,6 +782,15 @@ private:
     size_t m_pathsKnown = 0;
     int32_t m_skippedReported = 0;
     std::unordered_set<std::string> m_importing;
+
+    // Folder search off the GUI thread
+    struct SearchRun;
+    static void readFolderInfo(Candidate &ACandidate);
+    void searchOnThisThread(TFileFinderObj &AFinder);
+    void searchOffThread(TFileFinderObj &AFinder, TFileSearchProgressObj *AWindow);
+    bool handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, int64_t ABudgetMs);
+    SearchRun *m_search = nullptr;
+    bool m_closeAfterSearch = false;
 };
 
 } // namespace zarnic

@@ -1,0 +1,206 @@
+// The dialogs that lead to adding, and the import of saved lists of paths.
+
+#include "filelist/FileListView.h"
+
+#include "base/QRLBasic.h"
+#include "base/QRLFileAndDirFuncs.h"
+#include "base/QRLFileFilterObjects.h"
+#include "controls/QRLDirSelectDialog.h"
+#include "docs/QRLTextFiles.h"
+#include "framework/QRLRunTimeDialogs.h"
+#include "platform/QtText.h"
+
+#include <filesystem>
+
+#include <QDir>
+#include <QFileDialog>
+
+#include <sys/stat.h>
+
+namespace zarnic {
+
+namespace {
+
+// Lists that name further lists are followed this deep at most.
+constexpr size_t kMaxListNesting = 16;
+
+bool isRegularFile(const std::string &APath)
+{
+    struct stat st{};
+    return ::stat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The same file reached by another spelling of its path counts as the same list.
+std::string listKey(const std::string &AFileName)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(AFileName, error);
+    return error ? AFileName : canonical.string();
+}
+
+// "Name|*.a;*.b|Other|*" as Qt writes it: "Name (*.a *.b);;Other (*)".
+QString qtFileFilter(const std::string &AFilter)
+{
+    TStrArray parts;
+    Explode(parts, "|", AFilter);
+    QStringList filters;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2)
+        filters << toQString(parts[i]) + " (" +
+                       toQString(parts[i + 1]).split(';', Qt::SkipEmptyParts).join(' ') + ")";
+    return filters.join(";;");
+}
+
+} // namespace
+
+bool TFileListView::ImportFileList(const std::string &AFileName, bool ADirectAdd,
+                                   bool AFinishAdding)
+{
+    bool result = false;
+    const std::string key = listKey(AFileName);
+    if (m_importing.size() < kMaxListNesting && m_importing.insert(key).second) {
+        std::string ext;
+        const std::string name = std::filesystem::path(AFileName).filename().string();
+        if (!FileNameHasNoDot(name))
+            ext = AsciiUpperCase(ExtractFileExtNoDot(name));
+        if (!ImportListFormat(AFileName, ext, ADirectAdd, result)) {
+            result = isRegularFile(AFileName);
+            if (result) {
+                TStrArray lines;
+                try {
+                    SplitTextLines(lines, LoadTextFile(AFileName));
+                } catch (const std::exception &) {
+                    ++CountSkipped;
+                }
+                for (const std::string &line : lines) {
+                    const std::string path = TrimControlAndSpace(line);
+                    if (!path.empty() && isRegularFile(path))
+                        AddPath(path, false);
+                }
+            }
+        }
+        m_importing.erase(key);
+    }
+    if (AFinishAdding)
+        AddingDone();
+    return result;
+}
+
+bool TFileListView::ImportListFormat(const std::string &, const std::string &, bool, bool &)
+{
+    return false;
+}
+
+bool TFileListView::SortAfterAdding()
+{
+    return false;
+}
+
+void TFileListView::ShowAddFilesDialog()
+{
+    QFileDialog dialog(this, toQString(Texts.Text[69]),
+                       InitialDirSearch.empty() ? QDir::currentPath() : toQString(InitialDirSearch),
+                       qtFileFilter(m_fileExtensionFilter->GetOpenDialogFilter()));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    InitialDirSearch = fromQString(dialog.directory().absolutePath());
+    TStrArray paths;
+    for (const QString &file : dialog.selectedFiles())
+        paths.push_back(fromQString(file));
+    AddPathList(paths, true);
+}
+
+void TFileListView::ShowAddFolderDialog(bool AAddAfterwards)
+{
+    TDirSelectDialog dialog(true);
+    // Texts a plain list leaves empty keep the dialog's own English ones.
+    auto text = [](std::string &ATarget, const std::string &AText) {
+        if (!AText.empty())
+            ATarget = AText;
+    };
+    text(dialog.StrOk, Texts.Text[0]);
+    text(dialog.StrCancel, Texts.Text[1]);
+    text(dialog.StrSearchSubDirs, Texts.Text[23]);
+    text(dialog.StrFileType, Texts.Text[13]);
+    text(dialog.StrFilter, Texts.Text[56]);
+    text(dialog.StrName, Texts.Text[57]);
+    text(dialog.StrExtension, Texts.Text[58]);
+    text(dialog.StrFormat, Texts.Text[59]);
+    text(dialog.StrOptionen, Texts.Text[60]);
+    text(dialog.StrInterpretAsRegex, Texts.Text[63]);
+    text(dialog.StrNameFilterDesc, Texts.Text[64]);
+    text(dialog.StrExtensionFilterDesc, Texts.Text[65]);
+    text(dialog.StrIncludeHiddenFilesAndFolders, Texts.Text[66]);
+    text(dialog.StrMatchCase, Texts.Text[71]);
+    text(dialog.StrMatchAll, Texts.Text[72]);
+    text(dialog.StrMatchAllDesc, Texts.Text[73]);
+    text(dialog.StrOnlyTextFiles, Texts.Text[75]);
+    text(dialog.StrOnlyBinaryFiles, Texts.Text[76]);
+    text(dialog.StrActivateAll, Texts.Text[7]);
+    text(dialog.StrDeactivateAll, Texts.Text[8]);
+    text(dialog.StrDirectoryNotFound, Texts.Text[28]);
+    const TFileExtensionFilterObj &extensions = *m_fileExtensionFilter;
+    dialog.StrDocuments = extensions.StrDocuments;
+    dialog.StrFonts = extensions.StrFonts;
+    dialog.StrImages = extensions.StrImages;
+    dialog.StrVideos = extensions.StrVideos;
+    dialog.StrTextFiles = extensions.StrTextFiles;
+    dialog.StrAudioFiles = extensions.StrAudioFiles;
+    dialog.StrArchives = extensions.StrArchives;
+    dialog.StrOthers = extensions.StrOthers;
+    dialog.SetInitialDir(InitialDirSearch);
+    dialog.SearchSubDirs = SearchSubDirectories;
+    dialog.AddHiddenFiles = AddHiddenFiles;
+    dialog.AddOnlyTextFiles = AddOnlyTextFiles;
+    dialog.AddOnlyBinaryFiles = AddOnlyBinaryFiles;
+    dialog.ShowOptionOnlyTextFiles = ShowFilterOptOnlyTextFiles;
+    dialog.ShowOptionOnlyBinaryFiles = ShowFilterOptOnlyBinaryFiles;
+    dialog.ShowFilterFileType = ShowFilterFileType;
+    const TFileNameFilterObj &names = *m_fileNameFilter;
+    dialog.FilterNameStr = names.FilterStr;
+    dialog.FilterNameIsRegEx = names.FilterStrIsRegex;
+    dialog.FilterNameMatchCase = names.FilterStrMatchCase;
+    dialog.FilterNameMatchAll = names.FilterStrMatchAll;
+    dialog.FilterExtensionCurrent = extensions.GetCurrentExtensionsText("/");
+    dialog.FilterExtensionGeneral = extensions.GetGeneralExtensionsText("/");
+    dialog.FilterFileType = extensions.FilterFileType;
+    dialog.BiDiMode = layoutDirection();
+    dialog.NumberOfFilters = ActiveFilterCount();
+    if (AAddAfterwards) {
+        if (!Texts.Text[70].empty())
+            dialog.StrCaption = Texts.Text[70];
+        else
+            dialog.StrCaption = Texts.Text[!AddFiles || AddFolders ? 24 : 25];
+    } else {
+        dialog.StrCaption = "Add Drive or Folder";
+    }
+    if (!dialog.Execute())
+        return;
+    InitialDirSearch = dialog.SelectedDir();
+    SearchSubDirectories = dialog.SearchSubDirs;
+    AddHiddenFiles = dialog.AddHiddenFiles;
+    AddOnlyTextFiles = dialog.AddOnlyTextFiles;
+    AddOnlyBinaryFiles = dialog.AddOnlyBinaryFiles;
+    m_fileNameFilter->SetFilter(dialog.FilterNameStr, dialog.FilterNameIsRegEx,
+                                dialog.FilterNameMatchCase, dialog.FilterNameMatchAll);
+    m_fileExtensionFilter->SetCurrentExtensions(dialog.FilterExtensionCurrent);
+    if (ShowFilterFileType)
+        m_fileExtensionFilter->SetFilterFileType(dialog.FilterFileType);
+    NotifyFilterChange();
+    if (!IsExistingDirectory(dialog.SelectedDir())) {
+        ShowMessageBox(Texts.Text[28], Texts.Text[27]);
+        return;
+    }
+    if (!AAddAfterwards)
+        return;
+    BeginAdding();
+    const TStrArray folders = dialog.SelectedDirs().empty() ? TStrArray{dialog.SelectedDir()}
+                                                            : dialog.SelectedDirs();
+    for (const std::string &folder : folders)
+        SearchFolder(folder);
+    EndAdding();
+}
+
+} // namespace zarnic
