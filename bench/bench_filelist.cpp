@@ -57,10 +57,13 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longest = 0;
+        qint64 longestAt = 0;
         QTimer tick;
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.elapsed();
+            if (now - last > longest)
+                longestAt = now;
             longest = std::max(longest, now - last);
             last = now;
         });
@@ -70,10 +73,13 @@ int main(int argc, char **argv)
         last = clock.elapsed();
         list.SearchFolder(kRoot);
         const qint64 total = clock.elapsed();
+        if (total - last > longest)
+            longestAt = total;
         longest = std::max(longest, total - last);
-        std::printf("search with window: %d entries in %lld ms; longest GUI stall %lld ms\n",
+        std::printf("search with window: %d entries in %lld ms; longest GUI stall %lld ms, "
+                    "ending %lld ms into the search\n",
                     list.ItemCount(), static_cast<long long>(total),
-                    static_cast<long long>(longest));
+                    static_cast<long long>(longest), static_cast<long long>(longestAt));
     }
 
     benchmark::RegisterBenchmark("add_tree", BM_AddTree, false)

@@ -14,6 +14,8 @@
 #include "filelist/QRLProgressDialogs.h"
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,16 +34,39 @@ namespace zarnic {
 struct TFileListView::SearchRun
 {
     std::mutex Lock;
-    // Guarded by Lock.
-    std::vector<Candidate> Found;
+    // Guarded by Lock: the batches handed over, oldest first, and the walk's progress.
+    std::deque<std::vector<Candidate>> Found;
     std::string CurrentFolder;
     int64_t FilesSeen = 0;
     int64_t FoldersSeen = 0;
+    // Worker only: the batch being filled, the walk's counts and when the last batch was
+    // handed over.
+    std::vector<Candidate> Filling;
+    int64_t WalkFiles = 0;
+    int64_t WalkFolders = 0;
+    std::chrono::steady_clock::time_point LastHandOver = std::chrono::steady_clock::now();
     // GUI thread only: the batch being admitted.
     std::vector<Candidate> Batch;
     size_t Next = 0;
     std::atomic<bool> Cancel{false};
     std::atomic<bool> Done{false};
+
+    // Small batches keep both sides' hold on the lock short; a slow walk still shows its finds
+    // after a moment.
+    void handOverFilling(bool AForce)
+    {
+        using namespace std::chrono;
+        if (!AForce && (Filling.empty() || (Filling.size() < 512 &&
+                                            steady_clock::now() - LastHandOver < milliseconds(30))))
+            return;
+        LastHandOver = steady_clock::now();
+        std::lock_guard<std::mutex> guard(Lock);
+        if (!Filling.empty())
+            Found.push_back(std::move(Filling));
+        Filling.clear();
+        FilesSeen = WalkFiles;
+        FoldersSeen = WalkFolders;
+    }
 };
 
 namespace {
@@ -193,8 +218,7 @@ void TFileListView::searchOffThread(TFileFinderObj &AFinder, TFileSearchProgress
     AFinder.OnItemFoundSearchRec = [&run, dates, folderInfo](
                                        TFileFinderObj &AFinderNow, const std::string &APath,
                                        const TFinderSearchRec &ARec, int64_t, int64_t,
-                                       int64_t AFilesSeen, int64_t, int64_t AFoldersSeen,
-                                       bool AIsFolder) {
+                                       int64_t, int64_t, int64_t, bool AIsFolder) {
         if (run.Cancel) {
             AFinderNow.CancelSearch = true;
             return;
@@ -203,23 +227,25 @@ void TFileListView::searchOffThread(TFileFinderObj &AFinder, TFileSearchProgress
         fillCandidate(candidate, APath, ARec, AIsFolder, dates);
         if (AIsFolder && folderInfo)
             readFolderInfo(candidate);
-        std::lock_guard<std::mutex> guard(run.Lock);
-        run.Found.push_back(std::move(candidate));
-        run.FilesSeen = AFilesSeen;
-        run.FoldersSeen = AFoldersSeen;
+        run.Filling.push_back(std::move(candidate));
+        run.handOverFilling(false);
     };
     AFinder.OnSearchFolder = [&run](TFileFinderObj &AFinderNow, const std::string &AFolderNow,
                                     int64_t, int64_t AFilesSeen, int64_t, int64_t AFoldersSeen) {
         if (run.Cancel)
             AFinderNow.CancelSearch = true;
+        run.WalkFiles = AFilesSeen;
+        run.WalkFolders = AFoldersSeen;
+        run.handOverFilling(false);
         std::lock_guard<std::mutex> guard(run.Lock);
         run.CurrentFolder = AFolderNow;
-        run.FilesSeen = AFilesSeen;
-        run.FoldersSeen = AFoldersSeen;
     };
     // Checked for every entry, also those the filters pass over, so a cancel ends the walk soon.
     AFinder.OnEntryExamined = [&run](TFileFinderObj &AFinderNow, const std::string &,
-                                     const std::string &, int64_t, int64_t, int64_t, int64_t) {
+                                     const std::string &, int64_t, int64_t AFilesSeen, int64_t,
+                                     int64_t AFoldersSeen) {
+        run.WalkFiles = AFilesSeen;
+        run.WalkFolders = AFoldersSeen;
         if (run.Cancel)
             AFinderNow.CancelSearch = true;
     };
@@ -236,19 +262,20 @@ void TFileListView::searchOffThread(TFileFinderObj &AFinder, TFileSearchProgress
         } catch (const std::exception &) {
             // What was found so far stays; the walk itself reports nothing.
         }
+        run.handOverFilling(true);
         run.Done = true;
     });
 
     QEventLoop loop;
     QTimer tick;
-    tick.setInterval(10);
+    tick.setInterval(5);
     bool inTick = false;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         if (inTick)
             return;
         inTick = true;
         // A budget per turn keeps the GUI thread free for events between batches.
-        if (handOver(run, AWindow, 15) && run.Done)
+        if (handOver(run, AWindow, 8) && run.Done)
             loop.quit();
         inTick = false;
     });
@@ -275,9 +302,10 @@ bool TFileListView::handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, i
             ARun.Batch.clear();
             ARun.Next = 0;
             std::lock_guard<std::mutex> guard(ARun.Lock);
-            ARun.Batch.swap(ARun.Found);
-            if (ARun.Batch.empty())
+            if (ARun.Found.empty())
                 break;
+            ARun.Batch = std::move(ARun.Found.front());
+            ARun.Found.pop_front();
         }
         // After a cancel the list keeps what the window counted; the rest is dropped.
         if (ARun.Cancel) {
