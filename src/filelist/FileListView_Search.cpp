@@ -251,6 +251,7 @@ void TFileListView::searchOffThread(TFileFinderObj &AFinder, TFileSearchProgress
     };
 
     const bool wasEnabled = isEnabled();
+    const bool hadFocus = hasFocus();
     setEnabled(false);
     CloseGuard guard(window(), [this, &run] {
         run.Cancel = true;
@@ -289,6 +290,8 @@ void TFileListView::searchOffThread(TFileFinderObj &AFinder, TFileSearchProgress
     handOver(run, AWindow, -1);
     m_search = nullptr;
     setEnabled(wasEnabled);
+    if (hadFocus)
+        setFocus();
 }
 
 // Admits the found entries for about ABudgetMs milliseconds (all of them for -1) and brings the

@@ -278,3 +278,39 @@ TEST_F(FolderSearch, TheAddFilesDialogAddsTheChosenFiles)
 
 } // namespace
 } // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+// Notes when the list asks for its automatic sorting.
+class SortingList final : public TFileListView
+{
+public:
+    using TFileListView::TFileListView;
+    std::string trace;
+
+protected:
+    bool SortAfterAdding() override
+    {
+        trace += "sort ";
+        return true;
+    }
+};
+
+TEST_F(FolderSearch, AddingSortsByTheAutomaticColumnBeforeReporting)
+{
+    SortingList list(clipboard);
+    list.OnAddingDone = [&](QObject *, const TIntArray &AAdded) {
+        list.trace += "done " + std::to_string(AAdded.size()) + " ";
+    };
+    list.AddPath(path("notes.txt"), true);
+    list.AutoSortColumn = flvColName;
+    list.AddPath(path("data.bin"), true);
+    list.BeginListUpdate();
+    list.AddPath(path("sub/song.mp3"), true);
+    list.EndListUpdate();
+    EXPECT_EQ(list.trace, "done 1 sort done 1 sort done 1 ");
+}
+
+} // namespace
+} // namespace zarnic
