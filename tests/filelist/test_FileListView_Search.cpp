@@ -1,3 +1,5 @@
+#include "../common/WhenModalOpens.h"
+#include "FileListFixtureTree.h"
 #include "FileListTestSupport.h"
 
 #include "filelist/QRLProgressDialogs.h"
@@ -24,22 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeFile(const fs::path &APath, const std::string &AContent)
-{
-    std::ofstream(APath, std::ios::binary) << AContent;
-}
-
-// Answers the next modal window once it is open.
-void whenModalOpens(std::function<void(QWidget *)> AAnswer)
-{
-    QTimer::singleShot(0, [AAnswer] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            AAnswer(dialog);
-        else
-            whenModalOpens(AAnswer);
-    });
-}
-
 // A tree with text and binary files, hidden entries, a link loop, a folder that cannot be read
 // and a name of 17 digits, plus enough files that a search takes several batches.
 class FolderSearch : public ::testing::Test
@@ -49,27 +35,15 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = fs::path(dir.path().toStdString());
-        fs::create_directories(root / "sub" / "deep");
-        fs::create_directories(root / ".hiddendir");
-        fs::create_directories(root / "locked");
-        writeFile(root / "notes.txt", "plain text\n");
-        writeFile(root / "data.bin", std::string("\x00\x01\x02\x03binary", 10));
-        writeFile(root / ".hidden.txt", "hidden\n");
-        writeFile(root / ".hiddendir" / "inside.txt", "x\n");
-        writeFile(root / "12345678901234567.txt", "digits\n");
-        writeFile(root / "sub" / "song.mp3", "ID3");
-        writeFile(root / "sub" / "deep" / "photo.jpg", "jpg");
-        writeFile(root / "locked" / "secret.txt", "s");
+        MakeFixtureTree(root);
         for (int f = 0; f < 20; ++f) {
             fs::create_directories(root / "many" / ("f" + std::to_string(f)));
             for (int i = 0; i < 50; ++i)
-                writeFile(root / "many" / ("f" + std::to_string(f)) / ("n" + std::to_string(i) + ".txt"),
+                WriteFixtureFile(root / "many" / ("f" + std::to_string(f)) / ("n" + std::to_string(i) + ".txt"),
                           "n\n");
         }
-        fs::create_directory_symlink(root, root / "sub" / "loop");
-        fs::permissions(root / "locked", fs::perms::none);
     }
-    void TearDown() override { fs::permissions(root / "locked", fs::perms::owner_all); }
+    void TearDown() override { UnlockFixtureTree(root); }
 
     std::string path(const std::string &ARelative) const { return (root / ARelative).string(); }
 
@@ -216,8 +190,8 @@ TEST_F(FolderSearch, ListsThatNameThemselvesOrEachOtherImportOnce)
 {
     const std::string a = path("a.filelist");
     const std::string b = path("sub/b.filelist");
-    writeFile(a, path("notes.txt") + "\r\n" + a + "\r\n  " + b + "  \r\n" + path("sub") + "\r\n");
-    writeFile(b, path("sub/song.mp3") + "\n" + path("sub/../a.filelist") + "\n" +
+    WriteFixtureFile(a, path("notes.txt") + "\r\n" + a + "\r\n  " + b + "  \r\n" + path("sub") + "\r\n");
+    WriteFixtureFile(b, path("sub/song.mp3") + "\n" + path("sub/../a.filelist") + "\n" +
                      path("gone.txt") + "\n");
     TFileListView list(clipboard);
     list.AddPath(a, true);
@@ -242,7 +216,7 @@ TEST_F(FolderSearch, TheAddFolderDialogSearchesTheChosenFolder)
     int32_t filterChanges = 0;
     list.OnFilterChange = [&](QObject *, int32_t) { ++filterChanges; };
     QString caption;
-    whenModalOpens([&](QWidget *AWindow) {
+    testing::WhenModalOpens([&](QWidget *AWindow) {
         caption = AWindow->windowTitle();
         for (QPushButton *button : AWindow->findChildren<QPushButton *>())
             if (button->text() == "OK")
@@ -259,7 +233,7 @@ TEST_F(FolderSearch, TheAddFilesDialogAddsTheChosenFiles)
 {
     TFileListView list(clipboard);
     list.InitialDirSearch = root.string();
-    whenModalOpens([&](QWidget *AWindow) {
+    testing::WhenModalOpens([&](QWidget *AWindow) {
         auto *dialog = qobject_cast<QFileDialog *>(AWindow);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle().toStdString(), "Add Files");
