@@ -218,6 +218,8 @@ TEST_F(FolderSearch, TheAddFolderDialogSearchesTheChosenFolder)
     QString caption;
     testing::WhenModalOpens([&](QWidget *AWindow) {
         caption = AWindow->windowTitle();
+        if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+            AWindow->grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/add_folder.png");
         for (QPushButton *button : AWindow->findChildren<QPushButton *>())
             if (button->text() == "OK")
                 button->click();
