@@ -300,12 +300,14 @@ bool TFileListView::handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, i
 {
     QElapsedTimer clock;
     clock.start();
+    bool drained = false;
     for (;;) {
         if (ARun.Next >= ARun.Batch.size()) {
             ARun.Batch.clear();
             ARun.Next = 0;
             std::lock_guard<std::mutex> guard(ARun.Lock);
-            if (ARun.Found.empty())
+            drained = ARun.Found.empty();
+            if (drained)
                 break;
             ARun.Batch = std::move(ARun.Found.front());
             ARun.Found.pop_front();
@@ -341,7 +343,7 @@ bool TFileListView::handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, i
         if (AWindow->Canceled())
             ARun.Cancel = true;
     }
-    return ARun.Next >= ARun.Batch.size();
+    return drained;
 }
 
 } // namespace zarnic
