@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -38,15 +39,18 @@ std::string listKey(const std::string &AFileName)
     return error ? AFileName : canonical.string();
 }
 
-// "Name|*.a;*.b|Other|*" as Qt writes it: "Name (*.a *.b);;Other (*)".
+// "Name|*.a;*.b|All|*.*" as Qt writes it: "Name (*.a *.b);;All (*)". Here "*.*" would hide
+// every name without a dot.
 QString qtFileFilter(const std::string &AFilter)
 {
     TStrArray parts;
     Explode(parts, "|", AFilter);
     QStringList filters;
-    for (size_t i = 0; i + 1 < parts.size(); i += 2)
-        filters << toQString(parts[i]) + " (" +
-                       toQString(parts[i + 1]).split(';', Qt::SkipEmptyParts).join(' ') + ")";
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = toQString(parts[i + 1]).split(';', Qt::SkipEmptyParts);
+        patterns.replaceInStrings(QRegularExpression("^\\*\\.\\*$"), "*");
+        filters << toQString(parts[i]) + " (" + patterns.join(' ') + ")";
+    }
     return filters.join(";;");
 }
 

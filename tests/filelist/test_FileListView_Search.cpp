@@ -240,6 +240,9 @@ TEST_F(FolderSearch, TheAddFilesDialogAddsTheChosenFiles)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle().toStdString(), "Add Files");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"All Files (*)"}) << "names without a dot too";
+        if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+            dialog->grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/add_files.png");
         dialog->selectFile("\"notes.txt\" \"data.bin\"");
         static_cast<QDialog *>(dialog)->accept();
     });
