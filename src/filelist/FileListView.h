@@ -489,6 +489,20 @@ public:
     // Reads a saved list of paths; false when the file does not exist. A list that is already
     // being read (one naming itself, or two naming each other) is not read again.
     bool ImportFileList(const std::string &AFileName, bool ADirectAdd, bool AFinishAdding);
+    // Batch setters of the program's command line (the name filter: flags first, then the text)
+    void SetShowFileSearchProgressDialog(bool AValue) { ShowFileSearchProgressDialog = AValue; }
+    void SetSearchSubDirectories(bool AValue) { SearchSubDirectories = AValue; }
+    void SetSaveBaseDir(bool AValue) { SaveBaseDir = AValue; }
+    void SetAddHiddenFiles(bool AValue) { AddHiddenFiles = AValue; }
+    void SetAddOnlyTextFiles(bool AValue) { AddOnlyTextFiles = AValue; }
+    void SetAddOnlyBinaryFiles(bool AValue) { AddOnlyBinaryFiles = AValue; }
+    void SetAddFiles(bool AValue) { AddFiles = AValue; }
+    void SetAddFolders(bool AValue) { AddFolders = AValue; }
+    void SetNameFilterFlags(bool AIsRegex, bool AMatchCase, bool AMatchAll);
+    void SetNameFilterText(const std::string &AText);
+    void SetExtensionFilter(const std::string &AText, const std::string &ASeparator,
+                            bool AClearFirst);
+    void SetFileTypeFilter(const std::string &ACategories);
 
     // Row filter and helpers. An entry shows while the filter is on when any applied condition
     // of RowFilters matches it.

@@ -293,3 +293,38 @@ TEST_F(FolderSearch, AddingSortsByTheAutomaticColumnBeforeReporting)
 
 } // namespace
 } // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+TEST_F(FolderSearch, TheCommandLineSettersNarrowTheSearch)
+{
+    TStrArray found;
+    auto search = [&](const std::function<void(TFileListView &)> &ASet) {
+        TFileListView list(clipboard);
+        list.DisableThreads();
+        ASet(list);
+        list.SearchFolder(root.string());
+        found.clear();
+        for (const TFileListViewItem &item : list.Items)
+            if (item.FileName.find("/many/") == std::string::npos)
+                found.push_back(item.Name);
+        std::sort(found.begin(), found.end());
+    };
+    search([](TFileListView &L) {
+        L.SetNameFilterFlags(true, false, false);
+        L.SetNameFilterText("^NO");
+    });
+    EXPECT_EQ(found, TStrArray{"notes.txt"}) << "a regular expression, case ignored";
+    search([](TFileListView &L) { L.SetExtensionFilter("MP3,JPG", ",", true); });
+    EXPECT_EQ(found, (TStrArray{"photo.jpg", "song.mp3"}));
+    search([](TFileListView &L) {
+        L.SetSearchSubDirectories(false);
+        L.SetAddFolders(true);
+        L.SetAddFiles(false);
+    });
+    EXPECT_EQ(found, (TStrArray{"locked", "many", "sub"}));
+}
+
+} // namespace
+} // namespace zarnic

@@ -362,7 +362,11 @@ public:
         Trace += "ext=" + AText + " ";
     }
     void SetFileTypeFilter(const std::string &) override {}
-    void AddPath(const std::string &, bool) override { Trace += "file "; }
+    int64_t AddPath(const std::string &, bool) override
+    {
+        Trace += "file ";
+        return -1;
+    }
     void SearchFolder(const std::string &) override { Trace += "search "; }
     void DisableThreads() override {}
 };
