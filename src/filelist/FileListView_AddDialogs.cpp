@@ -101,6 +101,8 @@ bool TFileListView::SortAfterAdding()
 
 void TFileListView::ShowAddFilesDialog()
 {
+    if (FolderSearchRunning)
+        return;
     QFileDialog dialog(this, toQString(Texts.Text[69]),
                        InitialDirSearch.empty() ? QDir::currentPath() : toQString(InitialDirSearch),
                        qtFileFilter(m_fileExtensionFilter->GetOpenDialogFilter()));
@@ -118,6 +120,8 @@ void TFileListView::ShowAddFilesDialog()
 
 void TFileListView::ShowAddFolderDialog(bool AAddAfterwards)
 {
+    if (FolderSearchRunning)
+        return;
     TDirSelectDialog dialog(true);
     // Texts a plain list leaves empty keep the dialog's own English ones.
     auto text = [](std::string &ATarget, const std::string &AText) {

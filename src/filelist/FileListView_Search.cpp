@@ -106,7 +106,8 @@ private:
 
 void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, bool ADoAddingDone)
 {
-    if (!AddFiles && !AddFolders)
+    // One search at a time: a second one asked for while the first runs is refused.
+    if ((!AddFiles && !AddFolders) || FolderSearchRunning)
         return;
     // A close asked for during an earlier search of this batch: the rest adds nothing.
     if (m_closeAfterSearch)

@@ -150,6 +150,10 @@ TEST_F(FolderSearch, TheListTakesNoInputAndItsWindowWaitsWhileASearchRuns)
         EXPECT_TRUE(list->FolderSearchRunning);
         list->RemoveAll();
         EXPECT_EQ(list->ItemCount(), 1) << "removal waits for the search";
+        list->SearchFolder(path("sub"));
+        list->ShowAddFolderDialogAndAdd();
+        list->ShowAddFilesDialog();
+        EXPECT_EQ(list->ItemCount(), 1) << "no second search or add dialog meanwhile";
         form.close();
         closedDuringSearch = !form.isVisible();
     };
