@@ -36,7 +36,7 @@ inline GalleryIndexes BuildGalleryPage(TSettingsContainer &C)
     C.AddSetting(texts, 0, "A plain label explains the page; & shows as typed.");
     C.AddSetting(texts, 1, "A second label.");
     C.AddSetting(texts, 2, "Column\tlabel\r\nsecond\trow");
-    C.AddSetting(texts, 3, "An <b>HTML</b> panel with a <a=1>link</a>.");
+    C.AddSetting(texts, 3, "An <b>HTML</b> panel with a <a=link:1>link</a>.");
     const int32_t panel = C.AddSetting(texts, 4, "Check panel", "panel", "0");
     C.Setting(C.AddSetting(texts, 6, "Inside the check panel", "panel_text", "inside"))
         .ParentMode = 1;
