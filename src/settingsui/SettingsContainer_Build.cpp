@@ -467,8 +467,6 @@ void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
                     group->setObjectName(groupName);
                 }
                 group->addButton(radio);
-            } else {
-                radio->setAutoExclusive(false);
             }
             button = radio;
         }
@@ -701,6 +699,10 @@ void TSettingsContainer::nameControl(int32_t AIndex)
     if (control->focusPolicy() != Qt::NoFocus || qobject_cast<TIDComboBoxWithEdit *>(control) ||
         qobject_cast<TEditWithSideControl *>(control))
         control->setAccessibleName(name);
+    // On Linux a combo box is announced by its current line and its label; one without a label
+    // still tells what it chooses.
+    if (qobject_cast<QComboBox *>(control) && !setting.CaptionControl)
+        control->setAccessibleDescription(name);
     for (QWidget *child : control->findChildren<QWidget *>())
         if (child->focusPolicy() != Qt::NoFocus && child->accessibleName().isEmpty())
             child->setAccessibleName(name);
