@@ -17,6 +17,7 @@
 #include "controls/FileFormatComboBox.h"
 #include "controls/HTMLPanel.h"
 #include "controls/IDComboBox.h"
+#include "controls/IDComboBoxWithEdit.h"
 #include "controls/ImageCheckBox.h"
 #include "controls/LineBreakComboBox.h"
 #include "controls/MultiLabel.h"
@@ -82,6 +83,20 @@ int32_t ColumnKindToFieldKind(int32_t AKind)
     default:
         return AKind;
     }
+}
+
+template <class TControl> bool hookOneOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
+{
+    auto *control = qobject_cast<TControl *>(AControl);
+    if (control)
+        control->OnChange = ANotify;
+    return control != nullptr;
+}
+
+// The controls whose own change event reports a user change.
+template <class... TControls> bool hookOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
+{
+    return (hookOneOnChange<TControls>(AControl, ANotify) || ...);
 }
 
 } // namespace
@@ -713,44 +728,28 @@ void TSettingsContainer::nameControl(int32_t AIndex)
 
 void TSettingsContainer::connectValueEvent(int32_t AIndex, QWidget *AControl)
 {
-    Q_UNUSED(AIndex);
-    auto notify = [this](QObject *ASender) { ReadValuesFromControls(ASender); };
-    if (auto *edit = qobject_cast<QLineEdit *>(AControl))
+    const TNotifyEvent notify = [this](QObject *ASender) { ReadValuesFromControls(ASender); };
+    if (hookOnChange<TCheckPanel, TIDComboBox, TAlignmentComboBox, TSizeTypeComboBox,
+                     TCodePageComboBox, TLineBreakComboBox, TIDComboBoxWithEdit, TDateTimeEdit,
+                     TTimeShiftEdit, TEditWithButton>(AControl, notify))
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(AControl)) {
         connect(edit, &QLineEdit::textChanged, this, [notify, edit] { notify(edit); });
-    else if (auto *memo = qobject_cast<TAdvancedMemo *>(AControl))
+    } else if (auto *memo = qobject_cast<TAdvancedMemo *>(AControl)) {
         connect(memo, &QPlainTextEdit::textChanged, this, [notify, memo] { notify(memo); });
-    else if (auto *panel = qobject_cast<TCheckPanel *>(AControl))
-        panel->OnChange = notify;
-    else if (auto *button = qobject_cast<QAbstractButton *>(AControl))
+    } else if (auto *button = qobject_cast<QAbstractButton *>(AControl)) {
         connect(button, &QAbstractButton::toggled, this, [notify, button] { notify(button); });
-    else if (auto *box = qobject_cast<TIDComboBox *>(AControl))
-        box->OnChange = notify;
-    else if (auto *box = qobject_cast<TNumberComboBox *>(AControl)) {
-        box->OnChange = notify;
+    } else if (auto *number = qobject_cast<TNumberComboBox *>(AControl)) {
+        number->OnChange = notify;
         // Leaving the field shows what was stored, not a refused or clamped text.
-        if (box->lineEdit())
-            connect(box->lineEdit(), &QLineEdit::editingFinished, this,
+        if (number->lineEdit())
+            connect(number->lineEdit(), &QLineEdit::editingFinished, this,
                     [this, AIndex] { writeValue(AIndex); });
-    } else if (auto *box = qobject_cast<TFileFormatComboBox *>(AControl))
-        connect(box, &QComboBox::currentIndexChanged, this, [notify, box] { notify(box); });
-    else if (auto *box = qobject_cast<TAlignmentComboBox *>(AControl))
-        box->OnChange = notify;
-    else if (auto *box = qobject_cast<TSizeTypeComboBox *>(AControl))
-        box->OnChange = notify;
-    else if (auto *box = qobject_cast<TCodePageComboBox *>(AControl))
-        box->OnChange = notify;
-    else if (auto *box = qobject_cast<TLineBreakComboBox *>(AControl))
-        box->OnChange = notify;
-    else if (auto *box = qobject_cast<TIDComboBoxWithEdit *>(AControl))
-        box->OnChange = notify;
-    else if (auto *box = qobject_cast<TAdvancedComboBox *>(AControl))
+    } else if (auto *format = qobject_cast<TFileFormatComboBox *>(AControl)) {
+        connect(format, &QComboBox::currentIndexChanged, this, [notify, format] { notify(format); });
+    } else if (auto *box = qobject_cast<TAdvancedComboBox *>(AControl)) {
         connect(box, &QComboBox::currentTextChanged, this, [notify, box] { notify(box); });
-    else if (auto *edit = qobject_cast<TDateTimeEdit *>(AControl))
-        edit->OnChange = notify;
-    else if (auto *edit = qobject_cast<TTimeShiftEdit *>(AControl))
-        edit->OnChange = notify;
-    else if (auto *edit = qobject_cast<TEditWithButton *>(AControl))
-        edit->OnChange = notify;
+    }
 }
 
 void TSettingsContainer::FillListControl(int32_t ControlID)
