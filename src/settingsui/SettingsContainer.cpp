@@ -8,6 +8,8 @@
 #include "framework/QRLSettingsObject.h"
 #include "platform/QtText.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>

@@ -284,6 +284,7 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
         panel->SetAutoSize(true);
         panel->SetHTML(setting.Caption);
+        panel->setAccessibleName(toQString(panel->PlainText()));
         panel->OnLinkClick = [this](QObject *ASender, int32_t ALinkID) {
             HTMLLinkClick(ASender, ALinkID);
         };

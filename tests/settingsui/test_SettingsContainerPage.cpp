@@ -6,6 +6,7 @@
 #include "controls/CheckPanel.h"
 #include "controls/CollapsiblePanel.h"
 #include "controls/ExpandablePanel.h"
+#include "controls/HTMLPanel.h"
 #include "controls/ImageCheckBox.h"
 #include "controls/NumberComboBox.h"
 #include "controls/VirtualListBox.h"
@@ -218,6 +219,50 @@ TEST(SettingsContainerPage, EachUserChangeReportsOnceAndWritingReportsNothing)
     f.page.Tabs[static_cast<size_t>(f.g.edits)]->StandardTabType = scStandardTabLineBreaks;
     QTest::keyClicks(edit, "b");
     EXPECT_EQ(f.trace, "standard(" + std::to_string(f.g.edits) + ",4)");
+}
+
+TEST(SettingsContainerPage, ButtonsAndLinksReportWhatWasClicked)
+{
+    GalleryFixture f;
+    std::string clicks;
+    f.page.OnButtonClick = [&clicks](QObject *, int32_t AID) {
+        clicks += std::to_string(AID) + ";";
+    };
+    std::vector<int32_t> buttons;
+    THTMLPanel *panel = nullptr;
+    for (int32_t i = 0; i < static_cast<int32_t>(f.page.Settings.size()); ++i) {
+        if (f.page.Settings[static_cast<size_t>(i)].SettingType == 10)
+            buttons.push_back(i);
+        if (f.page.Settings[static_cast<size_t>(i)].SettingType == 3)
+            panel = f.control<THTMLPanel>(i);
+    }
+    ASSERT_EQ(buttons.size(), 2u);
+    auto *first = f.control<QPushButton>(buttons[0]);
+    auto *second = f.control<QPushButton>(buttons[1]);
+    EXPECT_EQ(first->parentWidget(), second->parentWidget()) << "one row for both";
+    EXPECT_EQ(second->text(), "Second button...");
+    second->click();
+    first->click();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->accessibleName(), "An HTML panel with a link.");
+    panel->OnLinkClick(panel, 1);
+    EXPECT_EQ(clicks, std::to_string(buttons[1]) + ";" + std::to_string(buttons[0]) + ";1;");
+}
+
+TEST(SettingsContainerPage, CollapsiblePanelOpensFromTheKeyboard)
+{
+    GalleryFixture f;
+    TCollapsiblePanel *panel = nullptr;
+    for (int32_t i = 0; i < static_cast<int32_t>(f.page.Settings.size()); ++i)
+        if (f.page.Settings[static_cast<size_t>(i)].SettingType == 5)
+            panel = f.control<TCollapsiblePanel>(i);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->Open());
+    EXPECT_NE(panel->Arrow()->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(panel->Arrow(), Qt::Key_Space);
+    EXPECT_TRUE(panel->Open());
+    QTest::keyClick(panel->Arrow(), Qt::Key_Enter);
+    EXPECT_FALSE(panel->Open());
 }
 
 TEST(SettingsContainerPage, NumberChooserRefusesNonNumbersAndClampsToItsRange)
