@@ -284,7 +284,6 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
         panel->SetAutoSize(true);
         panel->SetHTML(setting.Caption);
-        panel->setAccessibleName(toQString(panel->PlainText()));
         panel->OnLinkClick = [this](QObject *ASender, int32_t ALinkID) {
             HTMLLinkClick(ASender, ALinkID);
         };
@@ -700,7 +699,8 @@ void TSettingsContainer::nameControl(int32_t AIndex)
 {
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     QWidget *control = setting.Control;
-    if (!control)
+    // Labels and markup panels are announced by their own text.
+    if (!control || setting.SettingType <= 3)
         return;
     QString name = toQString(setting.Caption);
     if (name.isEmpty() && setting.SettingType == 16 && validIndex(setting.LinkIndex))
