@@ -16,6 +16,8 @@
 #include "framework/QRLSettingsObject.h"
 #include "host/GalleryPage.h"
 
+#include "../common/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -29,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <fstream>
 #include <map>
@@ -654,6 +657,60 @@ TEST(SettingsContainerPage, SettingsObjectBuildsSavesAndLoadsTheRegisteredPage)
     page.ResetToDefaults();
     static_cast<ISettingsContainer &>(page).LoadFromINI(document, true, false);
     EXPECT_EQ(page.Setting(g.checkBox).ValueInt, 1);
+}
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+// Tab and Space alone on a real X server: the page in the order a person reads it.
+TEST(X11SettingsContainerKeyboard, TabWalksThePageAndSpaceFoldsTheGroup)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *page = new TSettingsContainer(&window);
+    const gallery::GalleryIndexes g = gallery::BuildGalleryPage(*page);
+    page->CreateControls();
+    layout->addWidget(page);
+    window.resize(520, 900);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &window; }));
+    QWidget *first = page->Tabs[0]->ExpandControl;
+    first->setFocus();
+    ASSERT_TRUE(testing::WaitUntil([&] { return first->hasFocus(); }));
+
+    // The markup panel's link is a stop of its own.
+    const std::vector<std::string> expected = {
+        "An HTML panel with a link.", "Check panel", "Collapsible panel", "Filters (3)", "Edits", "Options",
+        "Edit without label", "Edit with label", "characters wide", "Two-part label", "Memo",
+        "Memo with label"};
+    std::vector<std::string> reached;
+    for (size_t step = 0; step < expected.size(); ++step) {
+        QWidget *before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() != before; }));
+        QWidget *focus = QApplication::focusWidget();
+        QString name = focus->accessibleName();
+        if (name.isEmpty())
+            if (auto *button = qobject_cast<QAbstractButton *>(focus))
+                name = button->text();
+        reached.push_back(name.toStdString());
+    }
+    EXPECT_EQ(reached, expected);
+
+    // Back to the group header: Space folds its tabs away, Enter brings them back.
+    QWidget *header = page->Tabs[static_cast<size_t>(g.filters)]->ExpandControl;
+    header->setFocus();
+    ASSERT_TRUE(testing::WaitUntil([&] { return header->hasFocus(); }));
+    QTest::keyClick(header, Qt::Key_Space);
+    EXPECT_TRUE(testing::WaitUntil(
+        [&] { return !page->Tabs[static_cast<size_t>(g.edits)]->isVisible(); }));
+    QTest::keyClick(header, Qt::Key_Return);
+    EXPECT_TRUE(testing::WaitUntil(
+        [&] { return page->Tabs[static_cast<size_t>(g.edits)]->isVisible(); }));
 }
 
 } // namespace
