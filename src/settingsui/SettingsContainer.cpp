@@ -234,6 +234,11 @@ int32_t TSettingsContainer::AddTab(const std::string &ACaption, const std::strin
     tab->HeaderPanel->OnClick = [this, index](QObject *) {
         SetTabOpen(index, !Tabs[static_cast<size_t>(index)]->Open);
     };
+    tab->HeaderPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tab->HeaderPanel, &QWidget::customContextMenuRequested, this,
+            [this, tab](const QPoint &APos) {
+                tabPopupMenu()->popup(tab->HeaderPanel->mapToGlobal(APos));
+            });
 
     tab->ContentPanel = new QWidget(tab);
     tab->ContentPanel->setObjectName("content" + QString::number(index));
@@ -256,6 +261,38 @@ int32_t TSettingsContainer::AddTab(const std::string &ACaption, const std::strin
     if (tab->GroupHeaderIndex >= 0 && !Tabs[static_cast<size_t>(tab->GroupHeaderIndex)]->Open)
         tab->hide();
     return index;
+}
+
+int32_t TSettingsContainer::AddTab(const std::string &ACaption, const std::string &AIniSection)
+{
+    return AddTab(ACaption, AIniSection, DefaultTabType, false, DefaultTabOpen);
+}
+
+QMenu *TSettingsContainer::tabPopupMenu()
+{
+    if (!TabPopupMenu) {
+        TabPopupMenu = new QMenu;
+        QAction *on = TabPopupMenu->addAction("Activate all");
+        on->setObjectName("ActivateAll");
+        connect(on, &QAction::triggered, this, [this] { SetAllTabsActive(true); });
+        QAction *off = TabPopupMenu->addAction("Deactivate all");
+        off->setObjectName("DeactivateAll");
+        connect(off, &QAction::triggered, this, [this] { SetAllTabsActive(false); });
+    }
+    return TabPopupMenu;
+}
+
+void TSettingsContainer::SetAllTabsActive(bool AActive)
+{
+    for (int32_t t = 0; t < GetTabCount(); ++t) {
+        TSettingsContainerTab *tab = Tabs[static_cast<size_t>(t)];
+        if (tab->TabType != scTabTypeCheckBox || tab->Active == AActive)
+            continue;
+        tab->SetActive(AActive);
+        if (OnTabActivationChange)
+            OnTabActivationChange(this, t, AActive);
+    }
+    UpdateGroupHeaderCaptions();
 }
 
 int32_t TSettingsContainer::AddGroupHeader(const std::string &ACaption, bool AOpen,

@@ -203,6 +203,8 @@ public:
     int32_t AddTab(const std::string &ACaption, const std::string &AIniSection,
                    TSettingsContainerTabType ATabType, bool AActive, bool AOpen,
                    int32_t ACaptionTextNumber = -1);
+    // A tab of DefaultTabType, open as DefaultTabOpen says, not active.
+    int32_t AddTab(const std::string &ACaption, const std::string &AIniSection);
     int32_t AddGroupHeader(const std::string &ACaption, bool AOpen,
                            int32_t ACaptionTextNumber = -1);
     // Returns the setting index; the default text gives the default number when it is one.
@@ -262,6 +264,8 @@ public:
     bool ShowNumberOfCheckedTabs() const { return m_showNumberOfCheckedTabs; }
     void SetShowNumberOfCheckedTabs(bool Value);
     void UpdateGroupHeaderCaptions();
+    // "Activate all" and "Deactivate all" of the tab headers' menu: every check-box tab.
+    void SetAllTabsActive(bool AActive);
     // The header row of a tab was used (check box switched, arrow or options button pressed).
     void TabHeaderActivated(int32_t TabIndex, bool ANewActive);
 
@@ -351,6 +355,7 @@ private:
     void watchWheel(QWidget *AControl);
     void connectValueEvent(int32_t AIndex, QWidget *AControl);
     void endTab();
+    QMenu *tabPopupMenu();
     void applyTabOrder();
     void readValue(int32_t AIndex, std::string &AText, int32_t &AInt, double &ADbl, bool &AHas);
     void writeValue(int32_t AIndex);

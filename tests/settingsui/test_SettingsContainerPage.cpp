@@ -9,6 +9,7 @@
 #include "controls/HTMLPanel.h"
 #include "controls/ImageCheckBox.h"
 #include "controls/NumberComboBox.h"
+#include "controls/RawPanel.h"
 #include "controls/VirtualListBox.h"
 #include "controls/VirtualListView.h"
 #include "docs/QRLDocINI.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -556,6 +558,32 @@ TEST(SettingsContainerPage, GroupHeaderCountsItsActiveTabs)
     EXPECT_EQ(caption(next), "Other");
     EXPECT_EQ(qobject_cast<QLabel *>(page.Tabs[static_cast<size_t>(next)]->HeaderControl)->text(),
               "Other");
+}
+
+TEST(SettingsContainerPage, HeaderMenuSwitchesEveryCheckBoxTab)
+{
+    TSettingsContainer page;
+    page.DefaultTabOpen = true;
+    const int32_t header = page.AddGroupHeader("Filters", true);
+    const int32_t one = page.AddTab("One", "one");
+    page.AddTab("Two", "two", scTabTypeCheckBox, true, false);
+    page.CreateControls();
+    EXPECT_TRUE(page.Tabs[static_cast<size_t>(one)]->Open);
+    std::string trace;
+    page.OnTabActivationChange = [&trace](QObject *, int32_t ATab, bool AState) {
+        trace += std::to_string(ATab) + (AState ? "+" : "-");
+    };
+    QMenu *menu = page.TabPopupMenu;
+    ASSERT_EQ(menu, nullptr) << "made when first asked for";
+    emit page.Tabs[0]->HeaderPanel->customContextMenuRequested(QPoint(1, 1));
+    ASSERT_NE(page.TabPopupMenu, nullptr);
+    page.TabPopupMenu->hide();
+    page.TabPopupMenu->findChild<QAction *>("ActivateAll")->trigger();
+    EXPECT_EQ(trace, std::to_string(one) + "+");
+    EXPECT_EQ(page.Tabs[static_cast<size_t>(header)]->Caption, "Filters (2)");
+    page.TabPopupMenu->findChild<QAction *>("DeactivateAll")->trigger();
+    EXPECT_EQ(page.GetTabActiveCount(), 0);
+    EXPECT_EQ(page.Tabs[static_cast<size_t>(header)]->Caption, "Filters");
 }
 
 TEST(SettingsContainerPage, MenuItemOpensGroupsWithActiveTabsAndClosesAll)
