@@ -271,6 +271,8 @@ public:
 
     // ---- what the settings object calls ----
     void CreateControls() override;
+    // Stores the language and puts its default texts into the settings the user has not
+    // changed; the language subclass adds the captions and keeps this step.
     void SetLanguage(int32_t ALanguage) override;
     void UpdateLanguageDefaults() override;
     void SaveToINI(TConfigSaver &ADocument, bool AOnlyNonDefault) override;

@@ -287,8 +287,13 @@ void TSettingsContainer::writeValue(int32_t AIndex)
         break;
     case 13:
     case 14:
-        if (auto *button = qobject_cast<QAbstractButton *>(control))
+        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            // A lone radio button refuses to be unchecked while it is exclusive.
+            const bool exclusive = button->autoExclusive();
+            button->setAutoExclusive(false);
             button->setChecked(setting.ValueInt == 1);
+            button->setAutoExclusive(exclusive);
+        }
         break;
     case 15:
         for (int32_t member : setting.Members)

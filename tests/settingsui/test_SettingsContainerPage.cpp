@@ -224,6 +224,9 @@ TEST(SettingsContainerPage, EachUserChangeReportsOnceAndWritingReportsNothing)
     f.page.Tabs[static_cast<size_t>(f.g.edits)]->StandardTabType = scStandardTabLineBreaks;
     QTest::keyClicks(edit, "b");
     EXPECT_EQ(f.trace, "standard(" + std::to_string(f.g.edits) + ",4)");
+
+    f.page.ResetToDefaults();
+    EXPECT_FALSE(alone->isChecked()) << "a reset unchecks the lone radio button";
 }
 
 TEST(SettingsContainerPage, ButtonsAndLinksReportWhatWasClicked)
