@@ -298,8 +298,7 @@ void TSettingsContainer::SetAllTabsActive(bool AActive)
 int32_t TSettingsContainer::AddGroupHeader(const std::string &ACaption, bool AOpen,
                                            int32_t ACaptionTextNumber)
 {
-    const int32_t index =
-        AddTab(ACaption, "", scTabTypeHeader, true, AOpen, ACaptionTextNumber);
+    const int32_t index = AddTab(ACaption, "", scTabTypeHeader, true, AOpen, ACaptionTextNumber);
     Tabs[static_cast<size_t>(index)]->GroupRole = 1;
     Tabs[static_cast<size_t>(index)]->GroupHeaderIndex = -1;
     Tabs[static_cast<size_t>(index)]->show();
@@ -328,8 +327,8 @@ int32_t TSettingsContainer::AddSetting(int32_t ATab, int32_t ASettingType,
 int32_t TSettingsContainer::AddRadioMember(int32_t AGroup, const std::string &ACaption,
                                            const std::string &AName, int32_t AOptionValue)
 {
-    const int32_t index = AddSetting(Settings.at(static_cast<size_t>(AGroup)).TabIndex, 16,
-                                     ACaption);
+    const int32_t index =
+        AddSetting(Settings.at(static_cast<size_t>(AGroup)).TabIndex, 16, ACaption);
     TSettingsContainerControl &member = Settings[static_cast<size_t>(index)];
     member.LinkIndex = AGroup;
     member.Name = AName;
@@ -341,8 +340,8 @@ int32_t TSettingsContainer::AddRadioMember(int32_t AGroup, const std::string &AC
 int32_t TSettingsContainer::AddOrderMember(int32_t AList, const std::string &ACaption,
                                            const std::string &AName, int32_t ACaptionTextNumber)
 {
-    const int32_t index = AddSetting(Settings.at(static_cast<size_t>(AList)).TabIndex, 40,
-                                     ACaption);
+    const int32_t index =
+        AddSetting(Settings.at(static_cast<size_t>(AList)).TabIndex, 40, ACaption);
     Settings[static_cast<size_t>(index)].Name = AName;
     Settings[static_cast<size_t>(index)].CaptionTextNumber = ACaptionTextNumber;
     TSettingsContainerControl &list = Settings[static_cast<size_t>(AList)];
@@ -355,8 +354,8 @@ int32_t TSettingsContainer::AddOrderMember(int32_t AList, const std::string &ACa
 int32_t TSettingsContainer::AddListColumn(int32_t AListView, const std::string &ACaption,
                                           int32_t AKind, int32_t ACaptionTextNumber)
 {
-    const int32_t index = AddSetting(Settings.at(static_cast<size_t>(AListView)).TabIndex, 36,
-                                     ACaption);
+    const int32_t index =
+        AddSetting(Settings.at(static_cast<size_t>(AListView)).TabIndex, 36, ACaption);
     Settings[static_cast<size_t>(index)].CaptionTextNumber = ACaptionTextNumber;
     Settings[static_cast<size_t>(index)].Extra = static_cast<int32_t>(ColumnDefs.size());
     ColumnDefs.push_back({AKind, ACaptionTextNumber});
@@ -395,8 +394,8 @@ void TSettingsContainer::SetLanguage(int32_t ALanguage)
     if (TextLookup)
         for (int32_t i = 0; i < static_cast<int32_t>(Settings.size()); ++i)
             if (Settings[static_cast<size_t>(i)].DefaultTextNumber != -1)
-                ApplyLanguageDefaultText(i,
-                                         TextLookup(Settings[static_cast<size_t>(i)].DefaultTextNumber));
+                ApplyLanguageDefaultText(
+                    i, TextLookup(Settings[static_cast<size_t>(i)].DefaultTextNumber));
     UpdateGroupHeaderCaptions();
 }
 
@@ -432,8 +431,7 @@ void TSettingsContainer::SaveToINI(TConfigSaver &ADocument, bool AOnlyNonDefault
     SaveToINI(static_cast<TDocINI &>(ADocument), AOnlyNonDefault);
 }
 
-void TSettingsContainer::LoadFromINI(const TConfigSaver &ADocument, bool ALoadDefaultIfNoKey,
-                                     bool)
+void TSettingsContainer::LoadFromINI(const TConfigSaver &ADocument, bool ALoadDefaultIfNoKey, bool)
 {
     LoadFromINI(static_cast<const TDocINI &>(ADocument), ALoadDefaultIfNoKey, true);
 }

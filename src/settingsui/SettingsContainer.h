@@ -225,7 +225,10 @@ public:
                      const std::string &ACaption, int32_t ATextNumber = -1);
     // Params and DefaultParams together, so that a reset keeps them.
     void SetSettingParams(int32_t AIndex, const TIntArray &AParams);
-    TSettingsContainerControl &Setting(int32_t AIndex) { return Settings.at(static_cast<size_t>(AIndex)); }
+    TSettingsContainerControl &Setting(int32_t AIndex)
+    {
+        return Settings.at(static_cast<size_t>(AIndex));
+    }
 
     // ---- control building ----
     void BuildControls();

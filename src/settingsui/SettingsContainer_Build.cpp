@@ -85,7 +85,8 @@ int32_t ColumnKindToFieldKind(int32_t AKind)
     }
 }
 
-template <class TControl> bool hookOneOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
+template <class TControl>
+bool hookOneOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
 {
     auto *control = qobject_cast<TControl *>(AControl);
     if (control)
@@ -94,7 +95,8 @@ template <class TControl> bool hookOneOnChange(QWidget *AControl, const TNotifyE
 }
 
 // The controls whose own change event reports a user change.
-template <class... TControls> bool hookOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
+template <class... TControls>
+bool hookOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
 {
     return (hookOneOnChange<TControls>(AControl, ANotify) || ...);
 }
@@ -747,7 +749,8 @@ void TSettingsContainer::connectValueEvent(int32_t AIndex, QWidget *AControl)
             connect(number->lineEdit(), &QLineEdit::editingFinished, this,
                     [this, AIndex] { writeValue(AIndex); });
     } else if (auto *format = qobject_cast<TFileFormatComboBox *>(AControl)) {
-        connect(format, &QComboBox::currentIndexChanged, this, [notify, format] { notify(format); });
+        connect(format, &QComboBox::currentIndexChanged, this,
+                [notify, format] { notify(format); });
     } else if (auto *box = qobject_cast<TAdvancedComboBox *>(AControl)) {
         connect(box, &QComboBox::currentTextChanged, this, [notify, box] { notify(box); });
     }

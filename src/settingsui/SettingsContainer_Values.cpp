@@ -524,8 +524,7 @@ void TSettingsContainer::SaveToINI(TDocINI &INI, bool OnlyNonDefault)
                 if (!wrapper.DefaultListText.empty())
                     INI.WriteString(section, "default", wrapper.DefaultListText);
                 const int32_t height = wrapper.ListPanel ? wrapper.ListPanel->height() : 0;
-                if (wrapper.ListPanel &&
-                    height != std::lround(kDefaultListHeight * DPIScale(true)))
+                if (wrapper.ListPanel && height != std::lround(kDefaultListHeight * DPIScale(true)))
                     INI.WriteInteger(section, "height", height);
             }
         }

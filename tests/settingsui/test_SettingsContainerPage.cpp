@@ -63,8 +63,8 @@ struct GalleryFixture
         g = gallery::BuildGalleryPage(page);
         page.OnCustomTabValueChange = [this](QObject *, int32_t AID, const std::string &AText,
                                              int32_t AInt, double) {
-            trace += "custom(" + std::to_string(AID) + ",'" + AText + "'," +
-                     std::to_string(AInt) + ")";
+            trace +=
+                "custom(" + std::to_string(AID) + ",'" + AText + "'," + std::to_string(AInt) + ")";
         };
         page.OnStandardTabValueChange = [this](QObject *, int32_t ATab,
                                                TSettingsContainerStandardTabType AType) {
@@ -76,7 +76,8 @@ struct GalleryFixture
         page.CreateControls();
     }
 
-    template <class T> T *control(int32_t AIndex) const
+    template <class T>
+    T *control(int32_t AIndex) const
     {
         return qobject_cast<T *>(page.GetSettingControl(AIndex));
     }
@@ -87,23 +88,44 @@ struct GalleryFixture
 TEST(SettingsContainerPage, BuildsOneControlOfTheRightClassPerSettingType)
 {
     GalleryFixture f;
-    const std::map<int32_t, const char *> expected = {
-        {0, "QLabel"}, {1, "QLabel"}, {2, "zarnic::TColumnLabel"}, {3, "zarnic::THTMLPanel"},
-        {4, "zarnic::TCheckPanel"}, {5, "zarnic::TCollapsiblePanel"}, {6, "QLineEdit"},
-        {7, "QLineEdit"}, {8, "QLineEdit"}, {9, "QLineEdit"}, {10, "zarnic::TPaddingButton"},
-        {11, "zarnic::TAdvancedMemo"}, {12, "zarnic::TAdvancedMemo"}, {13, "QCheckBox"},
-        {14, "QRadioButton"}, {16, "QRadioButton"}, {17, "zarnic::TIDComboBox"},
-        {18, "zarnic::TIDComboBox"}, {19, "zarnic::TAdvancedComboBox"},
-        {20, "zarnic::TNumberComboBox"}, {21, "zarnic::TNumberComboBox"},
-        {22, "zarnic::TFileFormatComboBox"}, {23, "zarnic::TFileFormatComboBox"},
-        {24, "zarnic::TAlignmentComboBox"}, {25, "zarnic::TSizeTypeComboBox"},
-        {26, "zarnic::TCodePageComboBox"}, {27, "zarnic::TLineBreakComboBox"},
-        {28, "zarnic::TAdvancedLineBreakComboBox"}, {29, "zarnic::TCSVParamComboBox"},
-        {30, "zarnic::TDateTimeEdit"}, {31, "zarnic::TDateTimeEdit"},
-        {32, "zarnic::TTimeShiftEdit"}, {33, "zarnic::TTimeShiftEdit"},
-        {34, "zarnic::TEditWithButton"}, {35, "zarnic::TVirtualListView"},
-        {37, "zarnic::TRawPanel"}, {38, "zarnic::TVirtualListBox"},
-        {39, "zarnic::TVirtualListBox"}};
+    const std::map<int32_t, const char *> expected = {{0, "QLabel"},
+                                                      {1, "QLabel"},
+                                                      {2, "zarnic::TColumnLabel"},
+                                                      {3, "zarnic::THTMLPanel"},
+                                                      {4, "zarnic::TCheckPanel"},
+                                                      {5, "zarnic::TCollapsiblePanel"},
+                                                      {6, "QLineEdit"},
+                                                      {7, "QLineEdit"},
+                                                      {8, "QLineEdit"},
+                                                      {9, "QLineEdit"},
+                                                      {10, "zarnic::TPaddingButton"},
+                                                      {11, "zarnic::TAdvancedMemo"},
+                                                      {12, "zarnic::TAdvancedMemo"},
+                                                      {13, "QCheckBox"},
+                                                      {14, "QRadioButton"},
+                                                      {16, "QRadioButton"},
+                                                      {17, "zarnic::TIDComboBox"},
+                                                      {18, "zarnic::TIDComboBox"},
+                                                      {19, "zarnic::TAdvancedComboBox"},
+                                                      {20, "zarnic::TNumberComboBox"},
+                                                      {21, "zarnic::TNumberComboBox"},
+                                                      {22, "zarnic::TFileFormatComboBox"},
+                                                      {23, "zarnic::TFileFormatComboBox"},
+                                                      {24, "zarnic::TAlignmentComboBox"},
+                                                      {25, "zarnic::TSizeTypeComboBox"},
+                                                      {26, "zarnic::TCodePageComboBox"},
+                                                      {27, "zarnic::TLineBreakComboBox"},
+                                                      {28, "zarnic::TAdvancedLineBreakComboBox"},
+                                                      {29, "zarnic::TCSVParamComboBox"},
+                                                      {30, "zarnic::TDateTimeEdit"},
+                                                      {31, "zarnic::TDateTimeEdit"},
+                                                      {32, "zarnic::TTimeShiftEdit"},
+                                                      {33, "zarnic::TTimeShiftEdit"},
+                                                      {34, "zarnic::TEditWithButton"},
+                                                      {35, "zarnic::TVirtualListView"},
+                                                      {37, "zarnic::TRawPanel"},
+                                                      {38, "zarnic::TVirtualListBox"},
+                                                      {39, "zarnic::TVirtualListBox"}};
     std::set<int32_t> seen;
     for (int32_t i = 0; i < static_cast<int32_t>(f.page.Settings.size()); ++i) {
         const TSettingsContainerControl &setting = f.page.Settings[static_cast<size_t>(i)];
@@ -210,7 +232,8 @@ TEST(SettingsContainerPage, EachUserChangeReportsOnceAndWritingReportsNothing)
 
     // Switching a tab off reports the tab; its settings then stay quiet.
     f.trace.clear();
-    auto *header = qobject_cast<QCheckBox *>(f.page.Tabs[static_cast<size_t>(f.g.choices)]->HeaderControl);
+    auto *header =
+        qobject_cast<QCheckBox *>(f.page.Tabs[static_cast<size_t>(f.g.choices)]->HeaderControl);
     header->click();
     f.control<QAbstractButton>(f.g.checkBox)->click();
     EXPECT_EQ(f.trace, "tab(" + std::to_string(f.g.choices) + ",off)");
@@ -346,9 +369,8 @@ TEST(SettingsContainerPage, EnlargeButtonOpensTheEditorAndItsChangesComeBack)
     GalleryFixture f;
     std::string opened;
     f.page.EditText = [&](int32_t AID, const std::string &ATitle, const std::string &AValue,
-                          const std::string &, int32_t) {
-        opened = std::to_string(AID) + "|" + ATitle + "|" + AValue;
-    };
+                          const std::string &,
+                          int32_t) { opened = std::to_string(AID) + "|" + ATitle + "|" + AValue; };
     auto *memo = f.control<TAdvancedMemo>(f.g.memo);
     f.page.ExpandablePanelButtonPlusClick(memo->parentWidget());
     EXPECT_EQ(opened, std::to_string(f.g.memo) + "|Memo with label|first line\nsecond line");
@@ -439,18 +461,12 @@ TEST_P(LoadedTexts, GiveTheNumberOfTheirType)
 }
 
 const LoadedTextCase kLoadedTextCases[] = {
-    {"number", 7, " 42 ", 42},
-    {"editNoNumber", 7, "12a", 0},
-    {"radioByName", 15, "two", 2},
-    {"radioByNumber", 15, "3", 3},
-    {"radioUnknown", 15, "three", 7},
-    {"alignRight", 24, "right", 1},
-    {"alignCapital", 24, "Right", 0},
-    {"alignCenter", 24, "center", 2},
-    {"sizeType", 25, "MB", 3},
-    {"sizeUnknown", 25, "mb", 0},
-    {"lineBreak", 27, "lf", 10},
-    {"codePage", 26, "UTF-8", 65001},
+    {"number", 7, " 42 ", 42},        {"editNoNumber", 7, "12a", 0},
+    {"radioByName", 15, "two", 2},    {"radioByNumber", 15, "3", 3},
+    {"radioUnknown", 15, "three", 7}, {"alignRight", 24, "right", 1},
+    {"alignCapital", 24, "Right", 0}, {"alignCenter", 24, "center", 2},
+    {"sizeType", 25, "MB", 3},        {"sizeUnknown", 25, "mb", 0},
+    {"lineBreak", 27, "lf", 10},      {"codePage", 26, "UTF-8", 65001},
 };
 
 INSTANTIATE_TEST_SUITE_P(Types, LoadedTexts, ::testing::ValuesIn(kLoadedTextCases),
@@ -630,7 +646,8 @@ TEST(SettingsContainerPage, GroupHeaderOpensAndClosesWithSpaceAndEnter)
     const int32_t member = page.AddTab("One", "one", scTabTypeCheckBox, true, true);
     page.CreateControls();
     page.show();
-    auto *arrow = qobject_cast<TImageCheckBox *>(page.Tabs[static_cast<size_t>(header)]->ExpandControl);
+    auto *arrow =
+        qobject_cast<TImageCheckBox *>(page.Tabs[static_cast<size_t>(header)]->ExpandControl);
     ASSERT_NE(arrow, nullptr);
     EXPECT_NE(arrow->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(arrow)->text(QAccessible::Name), "Filters (1)");
@@ -714,10 +731,18 @@ TEST(X11SettingsContainerKeyboard, TabWalksThePageAndSpaceFoldsTheGroup)
     ASSERT_TRUE(testing::WaitUntil([&] { return first->hasFocus(); }));
 
     // The markup panel's link is a stop of its own.
-    const std::vector<std::string> expected = {
-        "An HTML panel with a link.", "Check panel", "Collapsible panel", "Filters (3)", "Edits", "Options",
-        "Edit without label", "Edit with label", "characters wide", "Two-part label", "Memo",
-        "Memo with label"};
+    const std::vector<std::string> expected = {"An HTML panel with a link.",
+                                               "Check panel",
+                                               "Collapsible panel",
+                                               "Filters (3)",
+                                               "Edits",
+                                               "Options",
+                                               "Edit without label",
+                                               "Edit with label",
+                                               "characters wide",
+                                               "Two-part label",
+                                               "Memo",
+                                               "Memo with label"};
     std::vector<std::string> reached;
     for (size_t step = 0; step < expected.size(); ++step) {
         QWidget *before = QApplication::focusWidget();
@@ -737,11 +762,11 @@ TEST(X11SettingsContainerKeyboard, TabWalksThePageAndSpaceFoldsTheGroup)
     header->setFocus();
     ASSERT_TRUE(testing::WaitUntil([&] { return header->hasFocus(); }));
     QTest::keyClick(header, Qt::Key_Space);
-    EXPECT_TRUE(testing::WaitUntil(
-        [&] { return !page->Tabs[static_cast<size_t>(g.edits)]->isVisible(); }));
+    EXPECT_TRUE(
+        testing::WaitUntil([&] { return !page->Tabs[static_cast<size_t>(g.edits)]->isVisible(); }));
     QTest::keyClick(header, Qt::Key_Return);
-    EXPECT_TRUE(testing::WaitUntil(
-        [&] { return page->Tabs[static_cast<size_t>(g.edits)]->isVisible(); }));
+    EXPECT_TRUE(
+        testing::WaitUntil([&] { return page->Tabs[static_cast<size_t>(g.edits)]->isVisible(); }));
 }
 
 } // namespace

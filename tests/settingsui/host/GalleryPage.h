@@ -10,8 +10,8 @@ namespace zarnic::gallery {
 
 struct GalleryIndexes
 {
-    int32_t filters = -1;     // the group header tab
-    int32_t edits = -1;       // check-box tabs of the group
+    int32_t filters = -1; // the group header tab
+    int32_t edits = -1;   // check-box tabs of the group
     int32_t choices = -1;
     int32_t formats = -1;
     int32_t dates = -1;
@@ -38,8 +38,8 @@ inline GalleryIndexes BuildGalleryPage(TSettingsContainer &C)
     C.AddSetting(texts, 2, "Column\tlabel\r\nsecond\trow");
     C.AddSetting(texts, 3, "An <b>HTML</b> panel with a <a=link:1>link</a>.");
     const int32_t panel = C.AddSetting(texts, 4, "Check panel", "panel", "0");
-    C.Setting(C.AddSetting(texts, 6, "Inside the check panel", "panel_text", "inside"))
-        .ParentMode = 1;
+    C.Setting(C.AddSetting(texts, 6, "Inside the check panel", "panel_text", "inside")).ParentMode =
+        1;
     C.AddSetting(texts, 5, "Collapsible panel");
     C.Setting(C.AddSetting(texts, 13, "Inside the collapsible panel", "collapsed", "0"))
         .ParentMode = 2;

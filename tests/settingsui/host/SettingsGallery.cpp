@@ -13,13 +13,13 @@
 
 #include "base/RegionalSettings.h"
 #include "docs/QRLDocINI.h"
+#include "framework/QRLSettingsObject.h"
+#include "framework/QRLSettingsObject_Window.h"
+#include "host/GalleryPage.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 #include "settingsui/QRLSaveSettingsContainer.h"
 #include "settingsui/SettingsContainer.h"
-#include "framework/QRLSettingsObject.h"
-#include "framework/QRLSettingsObject_Window.h"
-#include "host/GalleryPage.h"
 
 #include <iostream>
 #include <memory>
@@ -28,8 +28,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPointer>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
