@@ -216,6 +216,8 @@ int32_t TSettingsContainer::AddTab(const std::string &ACaption, const std::strin
     row->addWidget(tab->HeaderControl, 1);
     if (ATabType == scTabTypeCheckBox && ShowOptionButtons) {
         auto *button = new TPaddingButton(toQString(m_strCaptionOptionButtons), tab->HeaderPanel);
+        // Enter in a setting of a dialog must not open or close a tab.
+        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this,
                 [this, index] { SetTabOpen(index, !Tabs[static_cast<size_t>(index)]->Open); });
         tab->ExpandControl = button;

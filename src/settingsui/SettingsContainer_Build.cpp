@@ -325,6 +325,7 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         auto *button = new TPaddingButton(
             caption + (setting.Extra == 1 ? QStringLiteral("...") : QString()), AParent);
         setTag(button, AIndex);
+        button->setAutoDefault(false);
         if (joins) {
             row = qobject_cast<TRawPanel *>(
                 Settings[static_cast<size_t>(AIndex - 1)].Control->parentWidget());
@@ -662,6 +663,7 @@ void TSettingsContainer::buildListSetting(int32_t AIndex, QWidget *AParent)
         for (int32_t n = 1; n <= 4; ++n) {
             auto *button = new TPaddingButton("Button" + QString::number(n), row);
             setTag(button, n);
+            button->setAutoDefault(false);
             rowLayout->addWidget(button);
             rowLayout->addSpacing(4);
             QMargins margins = rowLayout->contentsMargins();

@@ -633,6 +633,7 @@ TEST(SettingsContainerPage, OptionButtonsFollowTheirCaption)
     auto *button = qobject_cast<QPushButton *>(page.Tabs[static_cast<size_t>(tab)]->ExpandControl);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Options");
+    EXPECT_FALSE(button->autoDefault()) << "Enter in a dialog's edit must not press it";
     page.SetStrCaptionOptionButtons("Optionen");
     EXPECT_EQ(button->text(), "Optionen");
     button->click();
