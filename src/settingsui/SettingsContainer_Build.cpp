@@ -510,11 +510,15 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
     if (labelled)
         createCaptionLabel(AIndex, AParent);
     QWidget *control = nullptr;
+    auto placed = [&](auto *AControl, bool ASpaceAbove = false, bool AIndent = false) {
+        place(AControl, AIndex, ASpaceAbove, AIndent, AParent);
+        return AControl;
+    };
     switch (type) {
     case 17:
     case 18: {
-        auto *box = new TIDComboBox(AParent);
-        place(box, AIndex, type == 17 && setting.SpaceAbove, setting.Indent, AParent);
+        auto *box =
+            placed(new TIDComboBox(AParent), type == 17 && setting.SpaceAbove, setting.Indent);
         box->SetAllowEditing(setting.AllowEditing);
         box->SetDropDownCount(26);
         setting.Control = box;
@@ -523,8 +527,7 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         break;
     }
     case 19: {
-        auto *box = new TAdvancedComboBox(AParent);
-        place(box, AIndex, false, false, AParent);
+        auto *box = placed(new TAdvancedComboBox(AParent));
         box->setMaxVisibleItems(15);
         setting.Control = box;
         FillListControl(AIndex);
@@ -533,8 +536,7 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
     }
     case 20:
     case 21: {
-        auto *box = new TNumberComboBox(AParent);
-        place(box, AIndex, false, setting.Indent, AParent);
+        auto *box = placed(new TNumberComboBox(AParent), false, setting.Indent);
         // An inverted range freezes both ends, so the bound that moves away goes first.
         if (paramOf(setting, 0) > box->ValueMax()) {
             box->SetValueMax(paramOf(setting, 1));
@@ -550,35 +552,30 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
     }
     case 22:
     case 23: {
-        auto *box = new TFileFormatComboBox(AParent);
-        place(box, AIndex, false, false, AParent);
+        auto *box = placed(new TFileFormatComboBox(AParent));
         box->SetProfile(setting.Extra);
         control = box;
         break;
     }
     case 24: {
-        auto *box = new TAlignmentComboBox(AParent);
-        place(box, AIndex, false, false, AParent);
+        auto *box = placed(new TAlignmentComboBox(AParent));
         control = box;
         break;
     }
     case 25: {
-        auto *box = new TSizeTypeComboBox(AParent);
-        place(box, AIndex, false, false, AParent);
+        auto *box = placed(new TSizeTypeComboBox(AParent));
         control = box;
         break;
     }
     case 26: {
-        auto *box = new TCodePageComboBox(AParent);
-        place(box, AIndex, false, false, AParent);
+        auto *box = placed(new TCodePageComboBox(AParent));
         box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1));
         box->SetCodePage(setting.DefaultInt);
         control = box;
         break;
     }
     case 27: {
-        auto *box = new TLineBreakComboBox(AParent);
-        place(box, AIndex, false, false, AParent);
+        auto *box = placed(new TLineBreakComboBox(AParent));
         box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
                           switchOf(setting, 3));
         box->SetLineBreak(setting.DefaultInt);
@@ -586,8 +583,7 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         break;
     }
     case 28: {
-        auto *box = new TAdvancedLineBreakComboBox(AParent);
-        place(box, AIndex, false, false, AParent);
+        auto *box = placed(new TAdvancedLineBreakComboBox(AParent));
         box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
                           switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
                           switchOf(setting, 6), switchOf(setting, 7), switchOf(setting, 8),
@@ -597,8 +593,7 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         break;
     }
     case 29: {
-        auto *box = new TCSVParamComboBox(AParent);
-        place(box, AIndex, false, false, AParent);
+        auto *box = placed(new TCSVParamComboBox(AParent));
         box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
                           switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
                           switchOf(setting, 6), switchOf(setting, 7), switchOf(setting, 8),
@@ -609,24 +604,23 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
     }
     case 30:
     case 31: {
-        auto *edit = new TDateTimeEdit(AParent);
-        place(edit, AIndex, type == 30 && setting.SpaceAbove, setting.Indent, AParent);
+        auto *edit =
+            placed(new TDateTimeEdit(AParent), type == 30 && setting.SpaceAbove, setting.Indent);
         watchWheel(edit);
         control = edit;
         break;
     }
     case 32:
     case 33: {
-        auto *edit = new TTimeShiftEdit(AParent);
-        place(edit, AIndex, type == 32 && setting.SpaceAbove, setting.Indent, AParent);
+        auto *edit =
+            placed(new TTimeShiftEdit(AParent), type == 32 && setting.SpaceAbove, setting.Indent);
         edit->SetBiDiModeReverseFlip(true);
         watchWheel(edit);
         control = edit;
         break;
     }
     case 34: {
-        auto *edit = new TEditWithButton(AParent);
-        place(edit, AIndex, false, false, AParent);
+        auto *edit = placed(new TEditWithButton(AParent));
         edit->SetBiDiModeReverseFlip(true);
         watchWheel(edit);
         control = edit;
