@@ -1,0 +1,397 @@
+#include "filelist/FileListView.h"
+
+#include "base/FileCategories.h"
+#include "base/QRLBasic.h"
+#include "base/QRLHashTables.h"
+#include "controls/QRLSysIcons.h"
+#include "docs/FileSaver.h"
+#include "docs/QRLDocCSV.h"
+#include "docs/QRLDocODSMinimal.h"
+#include "docs/QRLDocXLSXMinimal.h"
+#include "docs/QRLTextFiles.h"
+#include "filelist/QRLProgressDialogs.h"
+#include "framework/QRLRunTimeDialogs.h"
+#include "platform/QtText.h"
+
+#include <QFileDialog>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace zarnic {
+
+namespace {
+
+bool isFile(const std::string &APath)
+{
+    struct stat st{};
+    return !APath.empty() && ::stat(APath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string &APath)
+{
+    struct stat st{};
+    return !APath.empty() && ::stat(APath.c_str(), &st) == 0;
+}
+
+// Characters a path taken from a table or a web page may not hold.
+bool pathChar(char AChar, bool AQuoted)
+{
+    return AChar != '<' && AChar != '>' && AChar != '|' && AChar != '?' &&
+           static_cast<unsigned char>(AChar) >= 32 && !(AQuoted && AChar == '"');
+}
+
+// A file:// URL becomes the local path it names, decoded as UTF-8; another URL, or one that
+// names nothing on this machine, gives the empty text. Other texts stay as they are.
+std::string localPath(const std::string &AText)
+{
+    const size_t scheme = AText.find("://");
+    if (scheme == std::string::npos)
+        return AText;
+    if (AsciiLowerCase(AText.substr(0, scheme)) != "file")
+        return {};
+    const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(AText), QUrl::TolerantMode);
+    if (!url.isValid() || !url.isLocalFile() ||
+        !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+        return {};
+    const std::string path = fromQString(url.toLocalFile());
+    // A path holding a NUL would name another file than it shows.
+    if (path.find('\0') != std::string::npos || path.find_first_not_of('/') == std::string::npos)
+        return {};
+    return path;
+}
+
+// The trimmed cell names a path when it starts with one.
+bool cellHoldsPath(const std::string &ATrimmed)
+{
+    return ATrimmed.size() >= 2 && ATrimmed[0] == '/' && pathChar(ATrimmed[1], false);
+}
+
+// Every run of path characters starting with "/" between AOpen and AClose.
+void scanEnclosedPaths(const std::string &AText, char AOpen, char AClose, bool AQuoted,
+                       TStrArray &APaths)
+{
+    size_t i = 0;
+    while ((i = AText.find(AOpen, i)) != std::string::npos) {
+        size_t j = i + 1;
+        if (j >= AText.size() || AText[j] != '/') {
+            ++i;
+            continue;
+        }
+        while (j < AText.size() && pathChar(AText[j], AQuoted))
+            ++j;
+        if (j < AText.size() && AText[j] == AClose) {
+            APaths.push_back(TrimControlAndSpace(AText.substr(i + 1, j - i - 1)));
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+}
+
+std::string folderOf(const std::string &AFileName)
+{
+    const size_t slash = AFileName.rfind('/');
+    return slash == std::string::npos ? std::string("./") : AFileName.substr(0, slash + 1);
+}
+
+// A playlist entry: a URL is decoded, a relative path is taken from the playlist's folder.
+std::string playlistPath(const std::string &AEntry, const std::string &AFolder)
+{
+    const std::string path = localPath(AEntry);
+    if (path.empty() || path[0] == '/')
+        return path;
+    return AFolder + path;
+}
+
+TStrArray textLines(const std::string &AFileName)
+{
+    TStrArray lines;
+    SplitTextLines(lines, LoadTextFile(AFileName));
+    return lines;
+}
+
+} // namespace
+
+bool TFileListView::ExportFileList(const std::string &AFileName)
+{
+    std::string text;
+    for (const TFileListViewItem &item : Items)
+        text += item.FileName + "\r\n";
+    const SaveResult result = ReplaceFileContents(AFileName, text);
+    ExportError = result.Ok ? std::string() : result.Error;
+    return result.Ok;
+}
+
+bool TFileListView::ImportFileLists(const TStrArray &AFiles, bool ADirectAdd, bool AFinishAdding)
+{
+    bool all = !AFiles.empty();
+    for (const std::string &file : AFiles)
+        if (!ImportFileList(file, ADirectAdd, false)) {
+            all = false;
+            break;
+        }
+    if (!AFiles.empty() && AFinishAdding)
+        AddingDone();
+    return all;
+}
+
+bool TFileListView::ImportFileList(const std::string &AFileName, bool ADirectAdd,
+                                   bool AFinishAdding)
+{
+    bool result = false;
+    if (isFile(AFileName)) {
+        result = true;
+        const std::string ext = AsciiUpperCase(
+            FileNameHasNoDot(AFileName) ? std::string() : ExtractFileExtNoDot(AFileName));
+        TStrArray paths;
+        bool onlyFiles = false;
+        try {
+            if (ext == "XLSX" || ext == "ODS" || ext == "CSV" || ext == "TSV") {
+                TStrArray2D rows;
+                if (ext == "XLSX") {
+                    TDocXLSXMinimal doc;
+                    doc.LoadFromFile(AFileName);
+                    doc.GetRows(rows);
+                } else if (ext == "ODS") {
+                    TDocODSMinimal doc;
+                    doc.LoadFromFile(AFileName);
+                    doc.GetRows(rows);
+                } else {
+                    TDocCSV doc;
+                    doc.LoadFromFile(AFileName);
+                    doc.GetRows(rows);
+                }
+                for (const TStrArray &row : rows)
+                    for (const std::string &cell : row) {
+                        const std::string trimmed = TrimControlAndSpace(localPath(cell));
+                        if (cellHoldsPath(trimmed))
+                            paths.push_back(trimmed);
+                    }
+            } else if (ext == "DIF") {
+                scanEnclosedPaths(LoadTextFile(AFileName), '"', '"', true, paths);
+                onlyFiles = true;
+            } else if (ext == "HTML" || ext == "HTM") {
+                scanEnclosedPaths(LoadTextFile(AFileName), '>', '<', false, paths);
+                onlyFiles = true;
+            } else if (ext == "M3U" || ext == "M3U8" || ext == "EMP") {
+                importPlaylist(AFileName, ADirectAdd, ext == "EMP");
+            } else {
+                for (const std::string &line : textLines(AFileName)) {
+                    const std::string path = localPath(TrimControlAndSpace(line));
+                    if (!path.empty())
+                        paths.push_back(path);
+                }
+                onlyFiles = true;
+            }
+        } catch (const std::exception &) {
+            // An unreadable or broken file adds what was read before the fault.
+        }
+        importPaths(paths, onlyFiles);
+    }
+    if (AFinishAdding)
+        AddingDone();
+    return result;
+}
+
+bool TFileListView::importPaths(const TStrArray &APaths, bool AOnlyExistingFiles)
+{
+    std::unique_ptr<TFileSearchProgressObj> ownWindow;
+    TFileSearchProgressObj *window = SearchProgress;
+    if (!window && UseThreads && ShowFileSearchProgressDialog &&
+        static_cast<int32_t>(APaths.size()) > ImportProgressThreshold) {
+        ownWindow = std::make_unique<TFileSearchProgressObj>(this);
+        window = ownWindow.get();
+        window->StrCaption = Texts.Text[44];
+        window->StrCurrentFile = Texts.Text[35] + ":";
+        window->StrSearchedFiles = Texts.Text[31] + ":";
+        window->StrCancel = Texts.Text[1];
+        window->AutoRefreshGUIOnValueChange = false;
+        window->RefreshGUIInterval = 25;
+        window->Show();
+    }
+    const bool updates = updatesEnabled();
+    if (APaths.size() > 1)
+        setUpdatesEnabled(false);
+    int64_t done = 0;
+    for (const std::string &path : APaths) {
+        if (window) {
+            window->SetCurrentFile(path);
+            window->SetSearchedFiles(++done);
+            window->RefreshGUI();
+            if (window->Canceled())
+                break;
+        }
+        if (AOnlyExistingFiles && !isFile(path))
+            continue;
+        AddPath(path, false);
+    }
+    setUpdatesEnabled(updates);
+    return !(window && window->Canceled());
+}
+
+bool TFileListView::importPlaylist(const std::string &AFileName, bool ADirectAdd, bool AEMP)
+{
+    const std::string folder = folderOf(AFileName);
+    const TStrArray lines = textLines(AFileName);
+    const bool update = !AEMP || ADirectAdd;
+    if (update)
+        BeginListUpdate();
+    TStrArray paths;
+    std::string artist;
+    std::string title;
+    double duration = 0.0;
+    auto fill = [this](int32_t AEntry) -> TFileListViewAudioInfo * {
+        const int32_t audio = Items[AEntry].AudioInfoIndex;
+        if (audio < 0 || audio >= static_cast<int32_t>(AudioInfos.size()))
+            return nullptr;
+        TFileListViewAudioInfo &info = AudioInfos[audio];
+        info.Comment.clear();
+        info.SampleRate = 0;
+        info.BitRate = 0;
+        info.Channels = aicUnknown;
+        return &info;
+    };
+    for (const std::string &raw : lines) {
+        if (AEMP) {
+            TStrArray fields;
+            Explode(fields, "|", raw);
+            if (fields.size() < 8)
+                continue;
+            const std::string path = playlistPath(fields[7], folder);
+            if (path.empty())
+                continue;
+            if (!ADirectAdd) {
+                paths.push_back(path);
+                continue;
+            }
+            if (TFileListViewAudioInfo *info = fill(directAppend(path))) {
+                if (!fields[0].empty())
+                    info->Artist = fields[0];
+                if (!fields[1].empty())
+                    info->Title = fields[1];
+                info->Duration = DurationTextToSeconds(fields[2], ":");
+                info->Album = fields[3];
+                info->Track = fields[4];
+                info->Year = fields[5];
+                info->Genre = fields[6];
+            }
+            continue;
+        }
+        const std::string trimmed = TrimControlAndSpace(raw);
+        if (trimmed.empty())
+            continue;
+        if (trimmed.rfind("#EXTINF:", 0) == 0) {
+            const std::string rest = trimmed.substr(8);
+            const size_t comma = rest.find(',');
+            if (comma == std::string::npos)
+                continue;
+            const std::string d = TrimControlAndSpace(rest.substr(0, comma));
+            const std::string info = TrimControlAndSpace(rest.substr(comma + 1));
+            int32_t seconds = 0;
+            if (TryStrToIntEx(d, seconds))
+                duration = seconds;
+            const size_t dash = info.find(" - ");
+            if (dash != std::string::npos) {
+                artist = TrimControlAndSpace(info.substr(0, dash));
+                title = TrimControlAndSpace(info.substr(dash + 3));
+            }
+            continue;
+        }
+        // Comments and every other tag.
+        if (trimmed[0] == '#')
+            continue;
+        const std::string line = raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
+        const std::string path = playlistPath(line, folder);
+        if (path.empty())
+            continue;
+        if (!ADirectAdd) {
+            paths.push_back(path);
+            continue;
+        }
+        if (TFileListViewAudioInfo *info = fill(directAppend(path))) {
+            info->Artist = artist;
+            info->Title = title;
+            info->Duration = duration;
+            info->Album.clear();
+            info->Track.clear();
+            info->Year.clear();
+            info->Genre.clear();
+        }
+        artist.clear();
+        title.clear();
+        duration = 0.0;
+    }
+    importPaths(paths, false);
+    if (update)
+        EndListUpdate();
+    return true;
+}
+
+int32_t TFileListView::directAppend(const std::string &APath)
+{
+    const int32_t index = ItemCount();
+    AddedIndexes.push_back(index);
+    Items.emplace_back();
+    TFileListViewItem &item = Items.back();
+    const size_t slash = APath.rfind('/');
+    item.Name = slash == std::string::npos ? APath : APath.substr(slash + 1);
+    item.FileName = APath;
+    if (!FileNameHasNoDot(item.Name))
+        item.FileExt = AsciiUpperCase(ExtractFileExtNoDot(item.Name));
+    item.PathLength = static_cast<int32_t>(UTF8CharCount(APath));
+    item.FolderLevel = GetPathDepth(APath);
+    item.IconIndex = SysIcons().GetFileIconIndex(APath);
+    item.FileCategory = CategoryOfExtension(item.FileExt);
+    item.CustomStrValues.assign(std::max(CustomStrColumnCount, 0), std::string());
+    item.CustomIntValues.assign(std::max(CustomIntColumnCount, 0), 0);
+    rememberPath(APath);
+    Items[index].AudioInfoIndex = PrepareDetail(flvReadOutAudio, index);
+    return index;
+}
+
+void TFileListView::ShowExportDialog()
+{
+    if (!InteractiveDialogsPossible())
+        return;
+    auto text = [this](int32_t AText, const char *AFallback) {
+        return Texts.Text[AText].empty() ? std::string(AFallback) : Texts.Text[AText];
+    };
+    const std::string filter = text(11, "File List") + " (*." + FileListExportExt + ");;" +
+                               text(112, "Text File") + " (*.txt)";
+    const QString name = QFileDialog::getSaveFileName(
+        this, toQString(text(45, "Export File List")),
+        toQString(InitialDirSearch.empty() ? text(11, "File List")
+                                           : InitialDirSearch + "/" + text(11, "File List")),
+        toQString(filter), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty())
+        return;
+    if (!ExportFileList(fromQString(name)))
+        ShowMessageBox(fromQString(name).append(": ").append(ExportError), text(27, "Error"));
+}
+
+void TFileListView::ShowImportDialog()
+{
+    if (!InteractiveDialogsPossible())
+        return;
+    auto text = [this](int32_t AText, const char *AFallback) {
+        return Texts.Text[AText].empty() ? std::string(AFallback) : Texts.Text[AText];
+    };
+    const std::string filter = text(12, "File Lists") + " (*." + FileListExportExt + ");;" +
+                               text(113, "Text Files") + " (*.txt);;" + text(118, "Tables") +
+                               " (*.xlsx *.ods *.csv *.tsv *.htm *.html *.dif);;" +
+                               text(116, "All Files") + " (*)";
+    const QStringList names = QFileDialog::getOpenFileNames(
+        this, toQString(text(44, "Import File List")), toQString(InitialDirSearch),
+        toQString(filter));
+    if (names.isEmpty() || !exists(fromQString(names.front())))
+        return;
+    TStrArray files;
+    for (const QString &name : names)
+        files.push_back(fromQString(name));
+    ImportFileLists(files, false, true);
+}
+
+} // namespace zarnic
