@@ -293,11 +293,13 @@ void TFileListView::BeginCellEdit(const TFileListViewCellInfo &ACell)
         }
         return;
     }
+    // A column that shows option texts edits the option, not its number; other columns edit
+    // the plain text.
     std::string text = value;
     if (ACell.FormatType == flvFormatShowOption)
-        text.clear();
-    if (ACell.ColumnType == flvColCustomStr || ACell.ColumnType == flvColCustomInt)
-        text = GetColumnOptionText(StrToIntDefEx(value, -1), ACell.ColumnInfoIndex);
+        text = ACell.ColumnType == flvColCustomStr || ACell.ColumnType == flvColCustomInt
+                   ? GetColumnOptionText(StrToIntDefEx(value, -1), ACell.ColumnInfoIndex)
+                   : std::string();
     const TFileListViewColumnInfo &info = m_columnInfos[ACell.ColumnInfoIndex];
     // Scrolled before the editor exists: scrolling closes an open editor.
     const QRect rect = GetCellRect(ACell.ListItem, ACell.ColumnIndex, true);
