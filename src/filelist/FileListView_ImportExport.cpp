@@ -106,6 +106,12 @@ std::string playlistPath(const std::string &AEntry, const std::string &AFolder)
     return AFolder + path;
 }
 
+// The list's text, or the English one while no language filled it.
+std::string textOr(const TFileListViewStrRes &ATexts, int32_t AText, const char *AFallback)
+{
+    return ATexts.Text[AText].empty() ? std::string(AFallback) : ATexts.Text[AText];
+}
+
 TStrArray textLines(const std::string &AFileName)
 {
     TStrArray lines;
@@ -357,7 +363,7 @@ void TFileListView::ShowExportDialog()
     if (!InteractiveDialogsPossible())
         return;
     auto text = [this](int32_t AText, const char *AFallback) {
-        return Texts.Text[AText].empty() ? std::string(AFallback) : Texts.Text[AText];
+        return textOr(Texts, AText, AFallback);
     };
     const std::string filter = text(11, "File List") + " (*." + FileListExportExt + ");;" +
                                text(112, "Text File") + " (*.txt)";
@@ -377,7 +383,7 @@ void TFileListView::ShowImportDialog()
     if (!InteractiveDialogsPossible())
         return;
     auto text = [this](int32_t AText, const char *AFallback) {
-        return Texts.Text[AText].empty() ? std::string(AFallback) : Texts.Text[AText];
+        return textOr(Texts, AText, AFallback);
     };
     const std::string filter = text(12, "File Lists") + " (*." + FileListExportExt + ");;" +
                                text(113, "Text Files") + " (*.txt);;" + text(118, "Tables") +

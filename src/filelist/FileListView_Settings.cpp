@@ -40,6 +40,18 @@ std::vector<std::pair<std::string, int32_t>> keyIntItems(const std::string &ATex
     return result;
 }
 
+// True when a width changed.
+bool resetWidths(TFileListViewColumnInfos &AInfos)
+{
+    bool changed = false;
+    for (TFileListViewColumnInfo &info : AInfos)
+        if (info.Width != info.DefaultWidth) {
+            info.Width = info.DefaultWidth;
+            changed = true;
+        }
+    return changed;
+}
+
 // Adapts the list to what the settings object calls on a registered list.
 class TFileListViewSettingsLink final : public QObject, public IFileListView
 {
@@ -257,19 +269,28 @@ void TFileListView::LoadSettings(const TDocINI &AINI, const std::string &ASectio
         ext.SetFilterFileType(
             AINI.ReadString(ASection, "filter_filetype", AUseDefaults ? "all" : ext.FilterFileType));
 
+    // The known columns of "key=value|..." items with integer values.
+    auto columnItems = [this](const std::string &AText) {
+        std::vector<std::pair<int32_t, int32_t>> result;
+        for (const auto &[key, value] : keyIntItems(AText)) {
+            TFileListViewColumnType kind = flvColNone;
+            int32_t custom = 0;
+            if (!KeyToColumnType(key, kind, custom))
+                continue;
+            const int32_t index = FindColumnInfo(kind, custom, false);
+            if (index >= 0)
+                result.emplace_back(index, value);
+        }
+        return result;
+    };
     bool columnsChanged = false;
     const std::string columns = AllowColumnCustomization
                                     ? AINI.ReadString(ASection, "columns", "")
                                     : std::string();
     if (!columns.empty()) {
         m_columnOrder.clear();
-        for (const auto &[key, value] : keyIntItems(columns)) {
-            TFileListViewColumnType kind = flvColNone;
-            int32_t custom = 0;
-            if (!KeyToColumnType(key, kind, custom))
-                continue;
-            const int32_t index = FindColumnInfo(kind, custom, false);
-            if (index < 0 || !m_columnInfos[index].Selectable ||
+        for (const auto &[index, value] : columnItems(columns)) {
+            if (!m_columnInfos[index].Selectable ||
                 std::find(m_columnOrder.begin(), m_columnOrder.end(), index) != m_columnOrder.end())
                 continue;
             m_columnOrder.push_back(index);
@@ -297,24 +318,11 @@ void TFileListView::LoadSettings(const TDocINI &AINI, const std::string &ASectio
         }
     }
 
-    bool widthsChanged = false;
-    if (AUseDefaults)
-        for (TFileListViewColumnInfo &info : m_columnInfos)
-            if (info.Width != info.DefaultWidth) {
-                info.Width = info.DefaultWidth;
-                widthsChanged = true;
-            }
+    bool widthsChanged = AUseDefaults && resetWidths(m_columnInfos);
     const std::string widths = AINI.ReadString(ASection, "columnwidths", "");
     if (!widths.empty()) {
         const double scale = AScaleColumnWidths ? widthScale(PixelsPerInch) : 1.0;
-        for (const auto &[key, value] : keyIntItems(widths)) {
-            TFileListViewColumnType kind = flvColNone;
-            int32_t custom = 0;
-            if (!KeyToColumnType(key, kind, custom))
-                continue;
-            const int32_t index = FindColumnInfo(kind, custom, false);
-            if (index < 0)
-                continue;
+        for (const auto &[index, value] : columnItems(widths)) {
             m_columnInfos[index].Width = static_cast<int32_t>(std::nearbyint(value * scale));
             widthsChanged = true;
         }
@@ -353,12 +361,7 @@ void TFileListView::ResetSettings()
     BaseDir.clear();
     m_fileExtensionFilter->ReapplyExtensionLists();
     m_fileNameFilter->Reapply();
-    bool widthsChanged = false;
-    for (TFileListViewColumnInfo &info : m_columnInfos)
-        if (info.Width != info.DefaultWidth) {
-            info.Width = info.DefaultWidth;
-            widthsChanged = true;
-        }
+    const bool widthsChanged = resetWidths(m_columnInfos);
     if (AllowColumnCustomization) {
         TFileListViewColumnVisInfoArray defaults;
         GetDefaultColumnVisInfos(defaults);
