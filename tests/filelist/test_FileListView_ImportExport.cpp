@@ -1,6 +1,7 @@
 #include "FileListTestSupport.h"
 
 #include "docs/QRLDocCSV.h"
+#include "filelist/QRLProgressDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,31 @@ TEST_F(ListFiles, ALongImportGoesThroughTheAddingPath)
     ASSERT_TRUE(list->ImportFileList(big, false, true));
     EXPECT_EQ(paths(*list), files);
     EXPECT_EQ(list->CountDuplicates, 100000 - 3);
+}
+
+TEST_F(ListFiles, ALongImportShowsProgressAndStopsOnCancel)
+{
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string file = root + "/many/" + std::to_string(i) + ".txt";
+        writeFile(file, "");
+        text += file + "\n";
+    }
+    const std::string big = root + "/many.filelist";
+    writeFile(big, text);
+    TFileListView list(clipboard);
+    list.ImportProgressThreshold = 1000;
+    TFileSearchProgressObj *window = nullptr;
+    list.OnCanAdd = [&](QObject *, const std::string &, int32_t AExpected, bool, bool &) {
+        window = list.findChild<TFileSearchProgressObj *>();
+        if (window && AExpected == 1999)
+            window->CancelClick();
+    };
+    ASSERT_TRUE(list.ImportFileList(big, false, true));
+    ASSERT_NE(window, nullptr) << "the progress window is up while the paths are added";
+    EXPECT_EQ(list.ItemCount(), 2000);
+    EXPECT_EQ(list.model()->rowCount(), 2000);
+    EXPECT_EQ(list.findChild<TFileSearchProgressObj *>(), nullptr) << "closed at the end";
 }
 
 // Run as an unprivileged user: the superuser may write into a read-only folder.
