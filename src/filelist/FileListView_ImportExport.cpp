@@ -3,6 +3,7 @@
 #include "base/FileCategories.h"
 #include "base/QRLBasic.h"
 #include "base/QRLHashTables.h"
+#include "base/Utf8.h"
 #include "controls/QRLSysIcons.h"
 #include "docs/FileSaver.h"
 #include "docs/QRLDocCSV.h"
@@ -18,6 +19,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace zarnic {
@@ -89,6 +91,43 @@ void scanEnclosedPaths(const std::string &AText, char AOpen, char AClose, bool A
             ++i;
         }
     }
+}
+
+// Character references of a web page's text ("&amp;", "&#228;", "&#xE4;") as the characters.
+std::string decodeEntities(const std::string &AText)
+{
+    static const std::pair<const char *, const char *> kNamed[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"}};
+    std::string out;
+    size_t i = 0;
+    while (i < AText.size()) {
+        const size_t semi = AText[i] == '&' ? AText.find(';', i) : std::string::npos;
+        if (semi == std::string::npos || semi - i > 10) {
+            out += AText[i++];
+            continue;
+        }
+        const std::string name = AText.substr(i + 1, semi - i - 1);
+        std::string replacement;
+        if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const std::string digits = name.substr(hex ? 2 : 1);
+            char *end = nullptr;
+            const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+            if (!digits.empty() && *end == '\0' && code > 0 && code <= 0x10FFFF)
+                replacement = utf8::Encode(static_cast<uint32_t>(code));
+        } else {
+            for (const auto &[key, value] : kNamed)
+                if (name == key)
+                    replacement = value;
+        }
+        if (replacement.empty()) {
+            out += AText[i++];
+            continue;
+        }
+        out += replacement;
+        i = semi + 1;
+    }
+    return out;
 }
 
 std::string folderOf(const std::string &AFileName)
@@ -181,6 +220,8 @@ bool TFileListView::ImportFileList(const std::string &AFileName, bool ADirectAdd
                 onlyFiles = true;
             } else if (ext == "HTML" || ext == "HTM") {
                 scanEnclosedPaths(LoadTextFile(AFileName), '>', '<', false, paths);
+                for (std::string &path : paths)
+                    path = decodeEntities(path);
                 onlyFiles = true;
             } else if (ext == "M3U" || ext == "M3U8" || ext == "EMP") {
                 importPlaylist(AFileName, ADirectAdd, ext == "EMP");

@@ -99,6 +99,11 @@ TEST_F(ListFiles, EveryFormatImportsTheListItWasMadeFrom)
     for (const std::string &file : files)
         html += "<tr><td>" + file + "</td><td>x</td></tr>";
     html += "<tr><td>" + root + "/folder</td></tr></table></body></html>";
+    // Characters written as references in the page.
+    const std::string amp = root + "/R&D ä.txt";
+    writeFile(amp, "x");
+    const std::string htmlEncoded = "<p>" + root + "/R&amp;D &#228;.txt</p><p>" + root +
+                                    "/R&amp;D &#xE4;.txt</p>";
 
     const struct
     {
@@ -112,15 +117,17 @@ TEST_F(ListFiles, EveryFormatImportsTheListItWasMadeFrom)
         if (c.format == -1)
             ASSERT_TRUE(source->ExportFileList(file));
         else if (c.format == -2)
-            writeFile(file, html);
+            writeFile(file, html + htmlEncoded);
         else
             ASSERT_TRUE(table.SaveToFileAs(file, c.format));
         auto target = newList();
         // Tables name each file twice, once with spaces around it.
         target->AllowDublicates = false;
         EXPECT_TRUE(target->ImportFileList(file, false, true));
-        EXPECT_EQ(paths(*target), files);
-        EXPECT_EQ(target->model()->rowCount(), 3);
+        TStrArray expected = files;
+        if (c.format == -2)
+            expected.push_back(amp);
+        EXPECT_EQ(paths(*target), expected);
     }
 }
 
