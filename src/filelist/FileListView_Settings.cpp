@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zarnic {
@@ -363,8 +364,18 @@ void TFileListView::ResetSettings()
     m_fileNameFilter->Reapply();
     const bool widthsChanged = resetWidths(m_columnInfos);
     if (AllowColumnCustomization) {
+        // Every selectable column in its default place; columns that share a default place
+        // keep their definition order instead of pushing each other out.
+        TIntArray order;
+        for (int32_t i = 0; i < static_cast<int32_t>(m_columnInfos.size()); ++i)
+            if (m_columnInfos[i].Selectable)
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [this](int32_t A, int32_t B) {
+            return m_columnInfos[A].DefaultPosition < m_columnInfos[B].DefaultPosition;
+        });
         TFileListViewColumnVisInfoArray defaults;
-        GetDefaultColumnVisInfos(defaults);
+        for (int32_t index : order)
+            defaults.push_back({index, m_columnInfos[index].DefaultVisible});
         SetColumnVisInfos(false, true, defaults);
     }
     if (AllowColumnSortAlgoSettings) {

@@ -55,6 +55,25 @@ TEST(FileListViewSettings, OnlyChangedValuesMatchTheGoldenFile)
     TDocINI doc;
     list.SaveSettings(doc, true, kSection, true);
     EXPECT_EQ(doc.GetText(), LoadTextFile(fixture("settings_changed.ini")));
+
+    // Reset, then every key: the defaults as a whole document.
+    list.AllowColumnCustomization = true;
+    makeSelectable(list);
+    list.ResetSettings();
+    list.FileNameFilter().SetFilter("", false, true, false);
+    list.FileExtensionFilter().SetCurrentExtensions("");
+    TDocINI all;
+    list.SaveSettings(all, true, kSection, false);
+    EXPECT_EQ(all.GetText(), LoadTextFile(fixture("settings_defaults.ini")));
+    TFileListView loaded(clipboard);
+    loaded.AllowColumnCustomization = true;
+    makeSelectable(loaded);
+    loaded.SetVisibleColumnTypes({flvColSize});
+    loaded.InitialDirSearch.clear();
+    loaded.LoadSettings(all, kSection, false, true);
+    TDocINI again;
+    loaded.SaveSettings(again, true, kSection, false);
+    EXPECT_EQ(again.GetText(), all.GetText());
 }
 
 TEST(FileListViewSettings, ChangedSettingsSurviveARoundTripThroughOnlyNonDefault)
@@ -149,13 +168,10 @@ TEST(FileListViewSettings, ResetReturnsToDefaultsAndKeepsFilterTexts)
     EXPECT_EQ(list.SortType, flvSortTypeNatural);
     EXPECT_EQ(list.AutoSortColumn, flvColNone);
     EXPECT_EQ(list.FileNameFilter().FilterStr, "keep");
-    TFileListViewColumnVisInfoArray defaults;
-    list.GetDefaultColumnVisInfos(defaults);
-    TIntArray expected;
-    for (const TFileListViewColumnVisInfoRec &rec : defaults)
-        if (rec.Visible)
-            expected.push_back(rec.ColumnIndex);
-    EXPECT_EQ(list.VisibleColumns(), expected);
+    // Every selectable column comes back, although they share one default place.
+    EXPECT_EQ(list.ColumnOrder().size(), 4u);
+    EXPECT_TRUE(list.IsColumnTypeVisible(flvColName));
+    EXPECT_FALSE(list.IsColumnTypeVisible(flvColSize));
     for (const TFileListViewColumnInfo &info : list.ColumnInfos())
         EXPECT_EQ(info.Width, info.DefaultWidth);
 }
