@@ -543,6 +543,19 @@ void TFileListView::keyPressEvent(QKeyEvent *AEvent)
             selectAll();
         return;
     }
+    // The keyboard's way to the editor a double click opens: the current row's first
+    // editable cell.
+    if (AEvent->key() == Qt::Key_F2 && mods == Qt::NoModifier && currentIndex().isValid()) {
+        TFileListViewCellInfo cell;
+        FirstCellOfRow(currentIndex().row(), cell);
+        while (cell.ListItem >= 0 && cell.EditType == flvEditNone) {
+            TFileListViewCellInfo next;
+            CellRight(cell, next);
+            cell = next;
+        }
+        BeginCellEdit(cell);
+        return;
+    }
     if (AEvent->key() == Qt::Key_Delete && AllowDelKey) {
         if (mods == Qt::ShiftModifier)
             RemoveNotSelected();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -11,6 +12,13 @@
 
 namespace zarnic {
 namespace {
+
+void saveShot(QWidget *AWidget, const char *AName)
+{
+    const QByteArray dir = qgetenv("ZARNIC_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        AWidget->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(AName));
+}
 
 // Rows show name (not editable), a text column and a number column with option texts.
 class EditList : public ::testing::Test
@@ -260,6 +268,14 @@ TEST_F(EditList, DoubleClickOnAnEditableCellOpensItsEditor)
     EXPECT_EQ(list.EditedCell().ItemIndex, 1);
     EXPECT_EQ(list.CellEditBox()->geometry(), rect);
     EXPECT_EQ(list.CellEditBox()->accessibleName(), "Note");
+    saveShot(&list, "filelist_cell_editor.png");
+    QTest::keyClick(list.CellEditBox(), Qt::Key_Escape);
+
+    list.setCurrentIndex(list.model()->index(2, 0));
+    QTest::keyClick(&list, Qt::Key_F2);
+    ASSERT_TRUE(list.CellEditing()) << "F2 edits the first editable cell of the current row";
+    EXPECT_EQ(list.EditedCell().ListItem, 2);
+    EXPECT_EQ(list.EditedCell().ColumnIndex, 1);
 }
 
 } // namespace
