@@ -1,5 +1,8 @@
 #include "FileListTestSupport.h"
 
+#include "filelist/FileListViewSpr.h"
+#include "lang/SprResGlobal.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -206,6 +209,24 @@ TEST_F(PopupList, BoundControlsRunCommandsAndFollowTheList)
     AddTestEntry(list, "/d/c");
     button.click();
     EXPECT_EQ(list.ItemCount(), 0);
+}
+
+TEST(PopupListLanguage, CaptionsFollowTheLanguage)
+{
+    RecordingClipboard clipboard;
+    TFileListViewSpr list(clipboard);
+    list.PopUpCustomItems = {{5, "Own", 280, 0, false, false}};
+    list.SetShowStandardPopUpMenu(true);
+    SetLanguage(1);
+    list.SetLanguage();
+    EXPECT_EQ(list.PopupMenuItem(3)->text().toStdString(), GlobalText(55));
+    EXPECT_EQ(list.PopupMenuItem(17)->text().toStdString(), GlobalText(279) + "...");
+    EXPECT_EQ(list.PopupMenuItem(100)->text().toStdString(), GlobalText(280));
+    EXPECT_EQ(list.PopupMenuItem(6)->menu()->actions()[6]->text().toStdString(),
+              list.StatusTexts[6]);
+    SetLanguage(0);
+    list.SetLanguage();
+    EXPECT_EQ(list.PopupMenuItem(3)->text(), "Remove all Files");
 }
 
 TEST_F(PopupList, DurationFormatFollowsTheVisibleColumns)
