@@ -162,7 +162,7 @@ std::string TFileListView::GetEntryColumnText(int32_t AEntry, TFileListViewColum
         return FormatByteSize(item.FileSize, FileSizeType, FileSizeDecimalPlaces,
                               FileSizeIncludeUnit, true);
     case flvColDate:
-        return FormatFileListDate(item.FileDate, "yyyy-mm-dd hh:nn:ss");
+        return FormatFileListDate(item.FileDate, DateFormat);
     case flvColFolder:
         return GetPathFolder(item.FileName, ExportFormat.FolderIndex);
     case flvColNumbering:

@@ -289,34 +289,21 @@ void TFileListView::LoadSettings(const TDocINI &AINI, const std::string &ASectio
                                     ? AINI.ReadString(ASection, "columns", "")
                                     : std::string();
     if (!columns.empty()) {
-        m_columnOrder.clear();
+        TFileListViewColumnVisInfoArray order;
+        auto listed = [&order](int32_t AIndex) {
+            return std::any_of(order.begin(), order.end(),
+                               [AIndex](const auto &ARec) { return ARec.ColumnIndex == AIndex; });
+        };
         for (const auto &[index, value] : columnItems(columns)) {
-            if (!m_columnInfos[index].Selectable ||
-                std::find(m_columnOrder.begin(), m_columnOrder.end(), index) != m_columnOrder.end())
+            if (!m_columnInfos[index].Selectable || listed(index))
                 continue;
-            m_columnOrder.push_back(index);
-            m_columnInfos[index].Visible = value == 1;
+            order.push_back({index, value == 1});
             columnsChanged = true;
         }
         for (int32_t i = 0; i < static_cast<int32_t>(m_columnInfos.size()); ++i)
-            if (m_columnInfos[i].Selectable &&
-                std::find(m_columnOrder.begin(), m_columnOrder.end(), i) == m_columnOrder.end())
-                m_columnOrder.push_back(i);
-        m_visibleColumns.clear();
-        for (size_t p = 0; p < m_columnOrder.size(); ++p) {
-            TFileListViewColumnInfo &info = m_columnInfos[m_columnOrder[p]];
-            info.Position = static_cast<int32_t>(p);
-            if (info.Visible)
-                m_visibleColumns.push_back(m_columnOrder[p]);
-        }
-        for (int32_t index : m_visibleColumns) {
-            const uint32_t kinds = ReadOutKindsOfColumn(m_columnInfos[index].ColumnType);
-            for (int32_t k = 0; k < kFileListViewReadOutKindCount; ++k)
-                if (kinds & (1u << k))
-                    m_readOut[k] = true;
-            if (ColumnNeedsFolderInfo(m_columnInfos[index].ColumnType))
-                m_readOutFolderInfo = true;
-        }
+            if (m_columnInfos[i].Selectable && !listed(i))
+                order.push_back({i, m_columnInfos[i].Visible});
+        SetColumnVisInfos(false, true, order);
     }
 
     bool widthsChanged = AUseDefaults && resetWidths(m_columnInfos);
