@@ -5,10 +5,12 @@
 #include "docs/QRLTextFiles.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLSettingsContainers.h"
+#include "framework/QRLSettingsObject.h"
 
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QTemporaryDir>
 
 namespace zarnic {
 namespace {
@@ -198,6 +200,37 @@ TEST(FileListViewSettings, TheSettingsObjectReachesTheListThroughItsContainer)
     list.AddHiddenFiles = false;
     container->LoadSettings(doc, kSection, false, true);
     EXPECT_TRUE(list.AddHiddenFiles);
+}
+
+TEST(FileListViewSettings, TheSettingsObjectStoresOnlyChangedValues)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = dir.path().toStdString() + "/start.zns";
+    RecordingClipboard clipboard;
+    TFileListView list(clipboard);
+    list.InitialDirSearch.clear();
+    TSettingsObj settings;
+    settings.ProgName = "ZarnicFileListTest";
+    settings.SetProgFileExtSettings("zns");
+    settings.AddContainer(list.SettingsContainer(), kSOContainerFileListView, "files", "", 0, "");
+    list.AddHiddenFiles = true;
+    list.FileNameFilter().SetFilter("draft", false, true, false);
+    ASSERT_TRUE(settings.SaveSettings(2, file, false));
+    const std::string text = LoadTextFile(file);
+    const size_t at = text.find("[files]\r\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t next = text.find('[', at + 1);
+    EXPECT_EQ(text.substr(at, next == std::string::npos ? std::string::npos : next - at),
+              "[files]\r\nfilter_name=draft\r\nhiddenfiles=1\r\n");
+
+    list.AddHiddenFiles = false;
+    list.FileNameFilter().SetFilter("", false, false, true);
+    ASSERT_TRUE(settings.LoadSettings(file, false));
+    EXPECT_TRUE(list.AddHiddenFiles);
+    EXPECT_EQ(list.FileNameFilter().FilterStr, "draft");
+    EXPECT_TRUE(list.FileNameFilter().FilterStrMatchCase);
+    EXPECT_FALSE(list.FileNameFilter().FilterStrMatchAll);
 }
 
 } // namespace
