@@ -893,6 +893,10 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     // Popup menu
     void contextMenuEvent(QContextMenuEvent *AEvent) override;
+    // Import and export: reads a list file of a table or playlist format; false when this list
+    // reads no such format, and the file is then read as lines of paths.
+    virtual bool ImportListFormat(const std::string &AFileName, const std::string &AUpperExt,
+                                  bool ADirectAdd, bool &AResult);
 
 private:
     void defineBuiltInColumns();

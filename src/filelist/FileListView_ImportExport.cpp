@@ -20,16 +20,31 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace zarnic {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Lists that name further lists are followed this deep at most.
+constexpr size_t kMaxListNesting = 16;
+
+// The same file reached by another spelling of its path counts as the same list.
+std::string listKey(const std::string &AFileName)
+{
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(AFileName, error);
+    return error ? AFileName : canonical.string();
+}
+
+// Regular files only: a pipe or a device named in a list is neither read nor added.
 bool isFile(const std::string &APath)
 {
     struct stat st{};
-    return !APath.empty() && ::stat(APath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return !APath.empty() && ::stat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool exists(const std::string &APath)
@@ -187,60 +202,85 @@ bool TFileListView::ImportFileList(const std::string &AFileName, bool ADirectAdd
                                    bool AFinishAdding)
 {
     bool result = false;
-    if (isFile(AFileName)) {
-        result = true;
-        const std::string ext = AsciiUpperCase(
-            FileNameHasNoDot(AFileName) ? std::string() : ExtractFileExtNoDot(AFileName));
-        TStrArray paths;
-        bool onlyFiles = false;
-        try {
-            if (ext == "XLSX" || ext == "ODS" || ext == "CSV" || ext == "TSV") {
-                TStrArray2D rows;
-                if (ext == "XLSX") {
-                    TDocXLSXMinimal doc;
-                    doc.LoadFromFile(AFileName);
-                    doc.GetRows(rows);
-                } else if (ext == "ODS") {
-                    TDocODSMinimal doc;
-                    doc.LoadFromFile(AFileName);
-                    doc.GetRows(rows);
-                } else {
-                    TDocCSV doc;
-                    doc.LoadFromFile(AFileName);
-                    doc.GetRows(rows);
-                }
-                for (const TStrArray &row : rows)
-                    for (const std::string &cell : row) {
-                        const std::string trimmed = TrimControlAndSpace(localPath(cell));
-                        if (cellHoldsPath(trimmed))
-                            paths.push_back(trimmed);
-                    }
-            } else if (ext == "DIF") {
-                scanEnclosedPaths(LoadTextFile(AFileName), '"', '"', true, paths);
-                onlyFiles = true;
-            } else if (ext == "HTML" || ext == "HTM") {
-                scanEnclosedPaths(LoadTextFile(AFileName), '>', '<', false, paths);
-                for (std::string &path : paths)
-                    path = decodeEntities(path);
-                onlyFiles = true;
-            } else if (ext == "M3U" || ext == "M3U8" || ext == "EMP") {
-                importPlaylist(AFileName, ADirectAdd, ext == "EMP");
-            } else {
+    const std::string key = listKey(AFileName);
+    // A list naming itself, or lists naming each other, are read once.
+    if (m_importing.size() < kMaxListNesting && m_importing.insert(key).second) {
+        const std::string name = fs::path(AFileName).filename().string();
+        const std::string ext =
+            FileNameHasNoDot(name) ? std::string() : AsciiUpperCase(ExtractFileExtNoDot(name));
+        if (!ImportListFormat(AFileName, ext, ADirectAdd, result) && isFile(AFileName)) {
+            result = true;
+            TStrArray paths;
+            try {
                 for (const std::string &line : textLines(AFileName)) {
                     const std::string path = localPath(TrimControlAndSpace(line));
                     if (!path.empty())
                         paths.push_back(path);
                 }
-                onlyFiles = true;
+            } catch (const std::exception &) {
+                ++CountSkipped;
             }
-        } catch (const std::exception &) {
-            // An unreadable or broken file adds what was read before the fault.
+            importPaths(paths, true);
         }
-        importPaths(paths, onlyFiles);
+        m_importing.erase(key);
     }
     if (AFinishAdding)
         AddingDone();
     return result;
+}
+
+bool TFileListView::ImportListFormat(const std::string &AFileName, const std::string &AUpperExt,
+                                     bool ADirectAdd, bool &AResult)
+{
+    const std::string &ext = AUpperExt;
+    const bool table = ext == "XLSX" || ext == "ODS" || ext == "CSV" || ext == "TSV";
+    const bool playlist = ext == "M3U" || ext == "M3U8" || ext == "EMP";
+    if (!table && !playlist && ext != "DIF" && ext != "HTML" && ext != "HTM")
+        return false;
+    AResult = isFile(AFileName);
+    if (!AResult)
+        return true;
+    TStrArray paths;
+    bool onlyFiles = true;
+    try {
+        if (table) {
+            TStrArray2D rows;
+            if (ext == "XLSX") {
+                TDocXLSXMinimal doc;
+                doc.LoadFromFile(AFileName);
+                doc.GetRows(rows);
+            } else if (ext == "ODS") {
+                TDocODSMinimal doc;
+                doc.LoadFromFile(AFileName);
+                doc.GetRows(rows);
+            } else {
+                TDocCSV doc;
+                doc.LoadFromFile(AFileName);
+                doc.GetRows(rows);
+            }
+            for (const TStrArray &row : rows)
+                for (const std::string &cell : row) {
+                    const std::string trimmed = TrimControlAndSpace(localPath(cell));
+                    if (cellHoldsPath(trimmed))
+                        paths.push_back(trimmed);
+                }
+            // Left to the adding step, which tests existence, filters and duplicates.
+            onlyFiles = false;
+        } else if (ext == "DIF") {
+            scanEnclosedPaths(LoadTextFile(AFileName), '"', '"', true, paths);
+        } else if (playlist) {
+            importPlaylist(AFileName, ADirectAdd, ext == "EMP");
+        } else {
+            scanEnclosedPaths(LoadTextFile(AFileName), '>', '<', false, paths);
+            for (std::string &path : paths)
+                path = decodeEntities(path);
+        }
+    } catch (const std::exception &) {
+        // A broken or unreadable file adds what was read before the fault.
+        ++CountSkipped;
+    }
+    importPaths(paths, onlyFiles);
+    return true;
 }
 
 bool TFileListView::importPaths(const TStrArray &APaths, bool AOnlyExistingFiles)

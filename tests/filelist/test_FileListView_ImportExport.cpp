@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,6 +142,18 @@ TEST_F(ListFiles, AMissingFileEndsASequenceOfImports)
     EXPECT_TRUE(list->ImportFileLists({list1}, false, true));
     EXPECT_EQ(paths(*list), TStrArray{files[0]}) << "a folder line adds nothing";
     EXPECT_FALSE(list->ImportFileLists({}, false, true));
+
+    // A list naming itself and another list that names it back: each is read once.
+    const std::string list2 = root + "/two.filelist";
+    const std::string list3 = root + "/three.filelist";
+    writeFile(list2, list2 + "\n" + list3 + "\n" + files[1] + "\n");
+    writeFile(list3, list2 + "\n" + files[2] + "\n");
+    auto nested = newList();
+    nested->AddFiles = true;
+    EXPECT_TRUE(nested->ImportFileList(list2, false, true));
+    const TStrArray added = paths(*nested);
+    for (const std::string &path : {list2, list3, files[1]})
+        EXPECT_EQ(std::count(added.begin(), added.end(), path), 1) << path;
 }
 
 TEST_F(ListFiles, PlaylistsResolveEntriesAndSkipComments)

@@ -166,9 +166,11 @@ TEST_F(PopupList, TheMenuKeyOpensTheMenuUnderTheCurrentRow)
     QMenu *menu = list.StandardPopupMenu();
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 30000));
     EXPECT_FALSE(menu->accessibleName().isEmpty());
-    for (QAction *action : menu->actions())
-        if (action->isVisible() && !action->isSeparator())
+    for (QAction *action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator()) {
             EXPECT_FALSE(action->text().isEmpty()) << action->data().toInt();
+        }
+    }
     saveShot(menu, "filelist_popup.png");
     menu->setActiveAction(list.PopupMenuItem(6));
     list.PopupMenuItem(6)->menu()->popup(menu->geometry().topRight());
