@@ -443,35 +443,29 @@ void TFileListView::ShowExportDialog()
 {
     if (!InteractiveDialogsPossible())
         return;
-    auto text = [this](int32_t AText, const char *AFallback) {
-        return textOr(Texts, AText, AFallback);
-    };
-    const std::string filter = text(11, "File List") + " (*." + FileListExportExt + ");;" +
-                               text(112, "Text File") + " (*.txt)";
+    const std::string filter = textOr(Texts, 11, "File List") + " (*." + FileListExportExt + ");;" +
+                               textOr(Texts, 112, "Text File") + " (*.txt)";
     const QString name = QFileDialog::getSaveFileName(
-        this, toQString(text(45, "Export File List")),
-        toQString(InitialDirSearch.empty() ? text(11, "File List")
-                                           : InitialDirSearch + "/" + text(11, "File List")),
+        this, toQString(textOr(Texts, 45, "Export File List")),
+        toQString(InitialDirSearch.empty() ? textOr(Texts, 11, "File List")
+                                           : InitialDirSearch + "/" + textOr(Texts, 11, "File List")),
         toQString(filter), nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty())
         return;
     if (!ExportFileList(fromQString(name)))
-        ShowMessageBox(fromQString(name).append(": ").append(ExportError), text(27, "Error"));
+        ShowMessageBox(fromQString(name).append(": ").append(ExportError), textOr(Texts, 27, "Error"));
 }
 
 void TFileListView::ShowImportDialog()
 {
     if (!InteractiveDialogsPossible())
         return;
-    auto text = [this](int32_t AText, const char *AFallback) {
-        return textOr(Texts, AText, AFallback);
-    };
-    const std::string filter = text(12, "File Lists") + " (*." + FileListExportExt + ");;" +
-                               text(113, "Text Files") + " (*.txt);;" + text(118, "Tables") +
+    const std::string filter = textOr(Texts, 12, "File Lists") + " (*." + FileListExportExt + ");;" +
+                               textOr(Texts, 113, "Text Files") + " (*.txt);;" + textOr(Texts, 118, "Tables") +
                                " (*.xlsx *.ods *.csv *.tsv *.htm *.html *.dif);;" +
-                               text(116, "All Files") + " (*)";
+                               textOr(Texts, 116, "All Files") + " (*)";
     const QStringList names = QFileDialog::getOpenFileNames(
-        this, toQString(text(44, "Import File List")), toQString(InitialDirSearch),
+        this, toQString(textOr(Texts, 44, "Import File List")), toQString(InitialDirSearch),
         toQString(filter));
     if (names.isEmpty() || !exists(fromQString(names.front())))
         return;
