@@ -166,6 +166,74 @@ std::string textOr(const TFileListViewStrRes &ATexts, int32_t AText, const char 
     return ATexts.Text[AText].empty() ? std::string(AFallback) : ATexts.Text[AText];
 }
 
+// One playlist entry with what the playlist says of it.
+struct TPlaylistEntry
+{
+    std::string Path;
+    std::string Artist;
+    std::string Title;
+    std::string Album;
+    std::string Track;
+    std::string Year;
+    std::string Genre;
+    double Duration = 0.0;
+};
+
+// Bar-separated lines: artist, title, duration, album, track, year, genre, path.
+std::vector<TPlaylistEntry> parseEMP(const TStrArray &ALines, const std::string &AFolder)
+{
+    std::vector<TPlaylistEntry> entries;
+    for (const std::string &line : ALines) {
+        TStrArray fields;
+        Explode(fields, "|", line);
+        if (fields.size() < 8)
+            continue;
+        TPlaylistEntry entry{playlistPath(fields[7], AFolder), fields[0], fields[1], fields[3],
+                             fields[4], fields[5], fields[6],
+                             static_cast<double>(DurationTextToSeconds(fields[2], ":"))};
+        if (!entry.Path.empty())
+            entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// Paths with the artist, title and duration of the "#EXTINF:" line before them; every other
+// line starting with "#" is a comment or a tag this list does not use.
+std::vector<TPlaylistEntry> parseM3U(const TStrArray &ALines, const std::string &AFolder)
+{
+    std::vector<TPlaylistEntry> entries;
+    TPlaylistEntry pending;
+    for (const std::string &raw : ALines) {
+        const std::string trimmed = TrimControlAndSpace(raw);
+        if (trimmed.empty())
+            continue;
+        if (trimmed.rfind("#EXTINF:", 0) == 0) {
+            const std::string rest = trimmed.substr(8);
+            const size_t comma = rest.find(',');
+            if (comma == std::string::npos)
+                continue;
+            int32_t seconds = 0;
+            if (TryStrToIntEx(TrimControlAndSpace(rest.substr(0, comma)), seconds))
+                pending.Duration = seconds;
+            const std::string info = TrimControlAndSpace(rest.substr(comma + 1));
+            const size_t dash = info.find(" - ");
+            if (dash != std::string::npos) {
+                pending.Artist = TrimControlAndSpace(info.substr(0, dash));
+                pending.Title = TrimControlAndSpace(info.substr(dash + 3));
+            }
+            continue;
+        }
+        if (trimmed[0] == '#')
+            continue;
+        pending.Path = playlistPath(raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw,
+                                    AFolder);
+        if (!pending.Path.empty())
+            entries.push_back(pending);
+        pending = TPlaylistEntry();
+    }
+    return entries;
+}
+
 TStrArray textLines(const std::string &AFileName)
 {
     TStrArray lines;
@@ -323,95 +391,37 @@ bool TFileListView::importPlaylist(const std::string &AFileName, bool ADirectAdd
 {
     const std::string folder = folderOf(AFileName);
     const TStrArray lines = textLines(AFileName);
+    const std::vector<TPlaylistEntry> entries =
+        AEMP ? parseEMP(lines, folder) : parseM3U(lines, folder);
     const bool update = !AEMP || ADirectAdd;
     if (update)
         BeginListUpdate();
-    TStrArray paths;
-    std::string artist;
-    std::string title;
-    double duration = 0.0;
-    auto fill = [this](int32_t AEntry) -> TFileListViewAudioInfo * {
-        const int32_t audio = Items[AEntry].AudioInfoIndex;
+    if (!ADirectAdd) {
+        TStrArray paths;
+        for (const TPlaylistEntry &entry : entries)
+            paths.push_back(entry.Path);
+        importPaths(paths, false);
+    }
+    for (const TPlaylistEntry &entry : ADirectAdd ? entries : std::vector<TPlaylistEntry>()) {
+        const int32_t audio = Items[directAppend(entry.Path)].AudioInfoIndex;
         if (audio < 0 || audio >= static_cast<int32_t>(AudioInfos.size()))
-            return nullptr;
+            continue;
         TFileListViewAudioInfo &info = AudioInfos[audio];
+        // An EMP line leaves what the file's tags gave when it names no artist or title.
+        if (!AEMP || !entry.Artist.empty())
+            info.Artist = entry.Artist;
+        if (!AEMP || !entry.Title.empty())
+            info.Title = entry.Title;
+        info.Duration = entry.Duration;
+        info.Album = entry.Album;
+        info.Track = entry.Track;
+        info.Year = entry.Year;
+        info.Genre = entry.Genre;
         info.Comment.clear();
         info.SampleRate = 0;
         info.BitRate = 0;
         info.Channels = aicUnknown;
-        return &info;
-    };
-    for (const std::string &raw : lines) {
-        if (AEMP) {
-            TStrArray fields;
-            Explode(fields, "|", raw);
-            if (fields.size() < 8)
-                continue;
-            const std::string path = playlistPath(fields[7], folder);
-            if (path.empty())
-                continue;
-            if (!ADirectAdd) {
-                paths.push_back(path);
-                continue;
-            }
-            if (TFileListViewAudioInfo *info = fill(directAppend(path))) {
-                if (!fields[0].empty())
-                    info->Artist = fields[0];
-                if (!fields[1].empty())
-                    info->Title = fields[1];
-                info->Duration = DurationTextToSeconds(fields[2], ":");
-                info->Album = fields[3];
-                info->Track = fields[4];
-                info->Year = fields[5];
-                info->Genre = fields[6];
-            }
-            continue;
-        }
-        const std::string trimmed = TrimControlAndSpace(raw);
-        if (trimmed.empty())
-            continue;
-        if (trimmed.rfind("#EXTINF:", 0) == 0) {
-            const std::string rest = trimmed.substr(8);
-            const size_t comma = rest.find(',');
-            if (comma == std::string::npos)
-                continue;
-            const std::string d = TrimControlAndSpace(rest.substr(0, comma));
-            const std::string info = TrimControlAndSpace(rest.substr(comma + 1));
-            int32_t seconds = 0;
-            if (TryStrToIntEx(d, seconds))
-                duration = seconds;
-            const size_t dash = info.find(" - ");
-            if (dash != std::string::npos) {
-                artist = TrimControlAndSpace(info.substr(0, dash));
-                title = TrimControlAndSpace(info.substr(dash + 3));
-            }
-            continue;
-        }
-        // Comments and every other tag.
-        if (trimmed[0] == '#')
-            continue;
-        const std::string line = raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
-        const std::string path = playlistPath(line, folder);
-        if (path.empty())
-            continue;
-        if (!ADirectAdd) {
-            paths.push_back(path);
-            continue;
-        }
-        if (TFileListViewAudioInfo *info = fill(directAppend(path))) {
-            info->Artist = artist;
-            info->Title = title;
-            info->Duration = duration;
-            info->Album.clear();
-            info->Track.clear();
-            info->Year.clear();
-            info->Genre.clear();
-        }
-        artist.clear();
-        title.clear();
-        duration = 0.0;
     }
-    importPaths(paths, false);
     if (update)
         EndListUpdate();
     return true;
