@@ -1,4 +1,4 @@
-// The dialogs that lead to adding, and the import of saved lists of paths.
+// The dialogs that lead to adding.
 
 #include "filelist/FileListView.h"
 
@@ -22,23 +22,6 @@ namespace zarnic {
 
 namespace {
 
-// Lists that name further lists are followed this deep at most.
-constexpr size_t kMaxListNesting = 16;
-
-bool isRegularFile(const std::string &APath)
-{
-    struct stat st{};
-    return ::stat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The same file reached by another spelling of its path counts as the same list.
-std::string listKey(const std::string &AFileName)
-{
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(AFileName, error);
-    return error ? AFileName : canonical.string();
-}
-
 // "Name|*.a;*.b|All|*.*" as Qt writes it: "Name (*.a *.b);;All (*)". Here "*.*" would hide
 // every name without a dot.
 QString qtFileFilter(const std::string &AFilter)
@@ -56,47 +39,15 @@ QString qtFileFilter(const std::string &AFilter)
 
 } // namespace
 
-bool TFileListView::ImportFileList(const std::string &AFileName, bool ADirectAdd,
-                                   bool AFinishAdding)
-{
-    bool result = false;
-    const std::string key = listKey(AFileName);
-    if (m_importing.size() < kMaxListNesting && m_importing.insert(key).second) {
-        std::string ext;
-        const std::string name = std::filesystem::path(AFileName).filename().string();
-        if (!FileNameHasNoDot(name))
-            ext = AsciiUpperCase(ExtractFileExtNoDot(name));
-        if (!ImportListFormat(AFileName, ext, ADirectAdd, result)) {
-            result = isRegularFile(AFileName);
-            if (result) {
-                TStrArray lines;
-                try {
-                    SplitTextLines(lines, LoadTextFile(AFileName));
-                } catch (const std::exception &) {
-                    ++CountSkipped;
-                }
-                for (const std::string &line : lines) {
-                    const std::string path = TrimControlAndSpace(line);
-                    if (!path.empty() && isRegularFile(path))
-                        AddPath(path, false);
-                }
-            }
-        }
-        m_importing.erase(key);
-    }
-    if (AFinishAdding)
-        AddingDone();
-    return result;
-}
-
-bool TFileListView::ImportListFormat(const std::string &, const std::string &, bool, bool &)
-{
-    return false;
-}
-
 bool TFileListView::SortAfterAdding()
 {
-    return false;
+    SortByColumn(AutoSortColumn, AutoSortIndex, AutoSortOrder == soDescending);
+    return true;
+}
+
+void TFileListView::ShowAddFolderDialogAndAdd()
+{
+    ShowAddFolderDialog(true);
 }
 
 void TFileListView::ShowAddFilesDialog()

@@ -454,25 +454,4 @@ void TFileListView::NotifyFilterChange()
         OnFilterChange(this, ActiveFilterCount());
 }
 
-void TFileListView::SetNameFilterFlags(bool AIsRegex, bool AMatchCase, bool AMatchAll)
-{
-    m_fileNameFilter->SetFilter(m_fileNameFilter->FilterStr, AIsRegex, AMatchCase, AMatchAll);
-}
-
-void TFileListView::SetNameFilterText(const std::string &AText)
-{
-    m_fileNameFilter->SetFilterStr(AText);
-}
-
-void TFileListView::SetExtensionFilter(const std::string &AText, const std::string &ASeparator,
-                                       bool AClearFirst)
-{
-    m_fileExtensionFilter->AddCurrentExtensions(AText, ASeparator, AClearFirst);
-}
-
-void TFileListView::SetFileTypeFilter(const std::string &ACategories)
-{
-    m_fileExtensionFilter->SetFilterFileType(ACategories);
-}
-
 } // namespace zarnic

@@ -157,6 +157,7 @@ void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, 
         if (!BatchAdding)
             setUpdatesEnabled(true);
         FolderSearchRunning = false;
+        UpdateBoundControls();
     }
     if (withWindow && !BatchAdding) {
         delete SearchProgress;
@@ -254,6 +255,7 @@ void TFileListView::searchOffThread(TFileFinderObj &AFinder, TFileSearchProgress
     const bool wasEnabled = isEnabled();
     const bool hadFocus = hasFocus();
     setEnabled(false);
+    UpdateBoundControls();
     CloseGuard guard(window(), [this, &run] {
         run.Cancel = true;
         m_closeAfterSearch = true;

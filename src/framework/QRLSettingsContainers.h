@@ -79,8 +79,7 @@ public:
     virtual void SetExtensionFilter(const std::string &AText, const std::string &ASeparator,
                                     bool AClearFirst) = 0;
     virtual void SetFileTypeFilter(const std::string &ACategories) = 0;
-    // The new entry's index, -1 when none was added.
-    virtual int64_t AddPath(const std::string &APath, bool ADoAddingDone) = 0;
+    virtual void AddPath(const std::string &APath, bool AFlag) = 0;
     virtual void SearchFolder(const std::string &AFolder) = 0;
     virtual void DisableThreads() = 0;
 };

@@ -3,6 +3,7 @@
 #include "FileListTestSupport.h"
 
 #include "filelist/QRLProgressDialogs.h"
+#include "framework/QRLSettingsContainers.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,9 @@ TEST_F(FolderSearch, TheListTakesNoInputAndItsWindowWaitsWhileASearchRuns)
     auto *list = new TFileListView(clipboard, &form);
     layout->addWidget(list);
     form.show();
+    auto *removeAll = new QPushButton("Remove all", &form);
+    layout->addWidget(removeAll);
+    list->SetButtonRemoveAll(removeAll);
     AddTestEntry(*list, "/kept/before.txt");
     bool closedDuringSearch = true;
     int32_t calls = 0;
@@ -147,6 +151,7 @@ TEST_F(FolderSearch, TheListTakesNoInputAndItsWindowWaitsWhileASearchRuns)
         if (++calls > 1)
             return;
         EXPECT_FALSE(list->isEnabled());
+        EXPECT_FALSE(removeAll->isEnabled()) << "the form's bound commands wait too";
         EXPECT_TRUE(list->FolderSearchRunning);
         list->RemoveAll();
         EXPECT_EQ(list->ItemCount(), 1) << "removal waits for the search";
@@ -161,6 +166,7 @@ TEST_F(FolderSearch, TheListTakesNoInputAndItsWindowWaitsWhileASearchRuns)
     EXPECT_FALSE(closedDuringSearch);
     EXPECT_EQ(list->ItemCount(), 2) << "the close cancelled the search; what it found stays";
     EXPECT_TRUE(list->isEnabled());
+    EXPECT_TRUE(removeAll->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000))
         << "the window closes once the search has ended";
 }
@@ -304,25 +310,28 @@ namespace {
 TEST_F(FolderSearch, TheCommandLineSettersNarrowTheSearch)
 {
     TStrArray found;
-    auto search = [&](const std::function<void(TFileListView &)> &ASet) {
+    // The program reaches the list through its settings container.
+    auto search = [&](const std::function<void(IFileListView &)> &ASet) {
         TFileListView list(clipboard);
-        list.DisableThreads();
-        ASet(list);
-        list.SearchFolder(root.string());
+        auto *batch = dynamic_cast<IFileListView *>(list.SettingsContainer());
+        ASSERT_NE(batch, nullptr);
+        batch->DisableThreads();
+        ASet(*batch);
+        batch->SearchFolder(root.string());
         found.clear();
         for (const TFileListViewItem &item : list.Items)
             if (item.FileName.find("/many/") == std::string::npos)
                 found.push_back(item.Name);
         std::sort(found.begin(), found.end());
     };
-    search([](TFileListView &L) {
+    search([](IFileListView &L) {
         L.SetNameFilterFlags(true, false, false);
         L.SetNameFilterText("^NO");
     });
     EXPECT_EQ(found, TStrArray{"notes.txt"}) << "a regular expression, case ignored";
-    search([](TFileListView &L) { L.SetExtensionFilter("MP3,JPG", ",", true); });
+    search([](IFileListView &L) { L.SetExtensionFilter("MP3,JPG", ",", true); });
     EXPECT_EQ(found, (TStrArray{"photo.jpg", "song.mp3"}));
-    search([](TFileListView &L) {
+    search([](IFileListView &L) {
         L.SetSearchSubDirectories(false);
         L.SetAddFolders(true);
         L.SetAddFiles(false);

@@ -362,11 +362,7 @@ public:
         Trace += "ext=" + AText + " ";
     }
     void SetFileTypeFilter(const std::string &) override {}
-    int64_t AddPath(const std::string &, bool) override
-    {
-        Trace += "file ";
-        return -1;
-    }
+    void AddPath(const std::string &, bool) override { Trace += "file "; }
     void SearchFolder(const std::string &) override { Trace += "search "; }
     void DisableThreads() override {}
 };
