@@ -158,6 +158,10 @@ private:
     const TActionListActionTypeRecord *typeAt(int32_t ATypeIndex) const;
 };
 
+// Undoes the line-break escapes of a part of an action line: "\r" and "\n" give CR and LF,
+// "\\r" and "\\n" the two characters backslash and letter.
+std::string UnescapeActionLineBreaks(const std::string &APart);
+
 // The caption of a user option of a type, in the current language ("Match Case (-c)").
 std::string ActionListOptionCaption(const TActionListActionTypeRecord &AType,
                                     TActionListOptionType AOption);
