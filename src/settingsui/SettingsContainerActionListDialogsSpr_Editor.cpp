@@ -516,8 +516,10 @@ void TSettingsContainerActionListEditorSpr::loadFile(const std::string &AFileNam
 
 std::string TSettingsContainerActionListEditorSpr::currentText() const
 {
+    // The memo keeps its lines with LF only; list files have CR LF.
     if (m_dialogMode == 1)
-        return fromQString(m_memo->toPlainText());
+        return ReplaceAll(ReplaceAll(fromQString(m_memo->toPlainText()), "\r\n", "\n"), "\n",
+                          "\r\n");
     std::string text;
     ActionListRowsToText(*m_listView, m_actionList, false, text);
     return text;
