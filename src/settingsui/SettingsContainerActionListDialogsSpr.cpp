@@ -36,11 +36,24 @@ void defaultMessage(const std::string &ACaption, const std::string &AText, bool 
     box.exec();
 }
 
+// Parented to the asking window and kept on top: the action-list windows stay on top
+// themselves and would hide a question without a parent.
 int32_t defaultAsk(const std::string &ACaption, const std::string &AText, const std::string &AYes,
                    const std::string &ANo, const std::string &ACancel)
 {
-    return QuestionDialog(ACaption, AText, AYes, ANo, ACancel.empty() ? kNulText : ACancel,
-                          kNulText, true, mrYes);
+    QMessageBox box(QMessageBox::Question, toQString(ACaption), toQString(AText),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QAbstractButton *yes = box.addButton(toQString(AYes), QMessageBox::YesRole);
+    QAbstractButton *no = box.addButton(toQString(ANo), QMessageBox::NoRole);
+    QAbstractButton *cancel =
+        ACancel.empty() ? nullptr : box.addButton(toQString(ACancel), QMessageBox::RejectRole);
+    box.setDefaultButton(qobject_cast<QPushButton *>(yes));
+    box.setEscapeButton(cancel ? cancel : no);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return mrYes;
+    return box.clickedButton() == no ? mrNo : mrCancel;
 }
 
 const TActionListActionTypeRecord *typeOf(const TActionListObj *AList, int32_t AIndex)
@@ -73,6 +86,19 @@ QLabel *boldCaption(QWidget *AParent)
     label->setFont(font);
     label->setWordWrap(true);
     return label;
+}
+
+// The control Tab reaches before AWidget; null when none stands before it.
+QWidget *tabStopBefore(QWidget *AWidget)
+{
+    for (QWidget *w = AWidget->previousInFocusChain(); w && w != AWidget;
+         w = w->previousInFocusChain()) {
+        if (w->isWindow())
+            return nullptr;
+        if (w->focusPolicy() & Qt::TabFocus)
+            return w;
+    }
+    return nullptr;
 }
 
 // "ALL" to "ALL:ALL", "SELECTED" to "SELECTED:SELECTED", ":ALL" appended without ":".
@@ -137,6 +163,7 @@ void TSettingsContainerActionListDialogActionTypeContainer::FillActionTypes(
     const bool list = Category <= 0 || Category >= static_cast<int32_t>(ActionList->Categories.size()) ||
                       ActionList->Categories[static_cast<size_t>(Category)].DisplayKind == 1;
     m_displayKind = list ? 1 : 2;
+    QWidget *previous = tabStopBefore(this);
     if (list) {
         m_typeCombo = new TIDComboBox(this);
         m_typeCombo->SetDropDownCount(20);
@@ -145,6 +172,9 @@ void TSettingsContainerActionListDialogActionTypeContainer::FillActionTypes(
         m_typeCombo->OnSelectionChange = [this](QObject *, const std::string &, int32_t AID) {
             pick(AID);
         };
+        if (previous)
+            QWidget::setTabOrder(previous, m_typeCombo);
+        previous = m_typeCombo;
     }
     for (int32_t i = 0; i < ActionList->ActionTypeCount(); ++i) {
         const int32_t category = ActionList->ActionTypes[static_cast<size_t>(i)].Category;
@@ -158,6 +188,10 @@ void TSettingsContainerActionListDialogActionTypeContainer::FillActionTypes(
             m_layout->addWidget(button);
             m_buttons.push_back(button);
             connect(button, &QRadioButton::clicked, this, [this, i] { pick(i); });
+            // Controls made now would come last in the window's tab order.
+            if (previous)
+                QWidget::setTabOrder(previous, button);
+            previous = button;
         }
         if (m_selectedAction < 0) {
             m_selectedAction = i;
@@ -807,6 +841,8 @@ void TSettingsContainerActionListNewActionDialogSpr::OpenNewActionDialog(
     m_configContainer->InitActionConfig(ActionList, Category, m_typeContainer->SelectedAction());
     SetLanguage(Language);
     m_typeCaption->setBuddy(m_typeContainer->FocusControl());
+    if (QWidget *first = m_typeContainer->FocusControl())
+        first->setFocus();
     adjustSize();
     CenterOnMainForm(this);
     show();

@@ -193,6 +193,7 @@ void TSettingsContainerActionListEditorSpr::buildLeftSide(QWidget *ASide)
     QVBoxLayout *actionBody = panel(m_newActionPanel);
     m_scroll = new QScrollArea(m_newActionPanel->GetBody());
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->verticalScrollBar()->setSingleStep(50);
     m_scroll->setWidgetResizable(true);
@@ -486,6 +487,9 @@ void TSettingsContainerActionListEditorSpr::SetDialogMode(int32_t Mode)
         m_updateButton->setVisible(false);
     }
     m_loading = false;
+    // The keyboard follows the content to the view that shows it.
+    if (isVisible())
+        (Mode == 0 ? static_cast<QWidget *>(m_listView) : m_memo)->setFocus();
     if (OnSettingsChange)
         OnSettingsChange(this, m_settingIndex);
 }

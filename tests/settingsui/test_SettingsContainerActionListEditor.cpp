@@ -7,6 +7,7 @@
 
 #include "controls/CollapsiblePanel.h"
 #include "controls/TabPanel.h"
+#include "controls/TabbedLabel.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -377,6 +378,34 @@ TEST_F(ActionListEditor, ALanguageSwitchRelabelsTheOpenWindow)
     EXPECT_EQ(editor->AddButton()->text(), "Hinzufügen");
     ASSERT_EQ(editor->ListView()->GetItemCount(), 1);
     EXPECT_EQ(editor->ListView()->Items[0].StrCells[1], "Alle");
+}
+
+TEST_F(ActionListEditor, TabFollowsTheWindowFromNameToButtons)
+{
+    Editor *editor = open(1, "");
+    std::vector<QWidget *> order;
+    QWidget *w = editor;
+    for (int i = 0; i < 2000 && order.size() < 8; ++i) {
+        w = w->nextInFocusChain();
+        if (w == editor)
+            break;
+        if (w->isVisibleTo(editor) && (w->focusPolicy() & Qt::TabFocus))
+            order.push_back(w);
+    }
+    QPushButton *save = nullptr;
+    QPushButton *discard = nullptr;
+    for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+        if (button->text() == "Save")
+            save = button;
+        if (button->text() == "Discard Changes")
+            discard = button;
+    }
+    const std::vector<QWidget *> expected = {
+        editor->NameEdit(),   editor->TypeContainer()->TypeCombo(),
+        editor->ConfigContainer()->Param(1).Edit, editor->AddButton(),
+        editor->ViewTabs()->Strip(), editor->ListView(),
+        save, discard};
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(ActionListEditor, TheViewKeysLeaveTheDesktopsShortcutsAlone)

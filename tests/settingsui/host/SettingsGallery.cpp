@@ -7,7 +7,11 @@
 //   --ini FILE        loads section "save" of FILE with defaults before showing
 //   --grab FILE       saves a picture of the window to FILE and ends
 //   --quit            ends at once after printing
+//   --actionlists DIR the action-list windows with their lists in DIR/actionlists
+//   --open WHAT       with --actionlists: opens memo, listitem, newaction, editor, editor-new
+//                     or editor-text at once
 
+#include "ActionListGallery.h"
 #include "base/RegionalSettings.h"
 #include "docs/QRLDocINI.h"
 #include "lang/SprResGlobal.h"
@@ -56,6 +60,9 @@ int main(int argc, char **argv)
     SetLanguage(language);
     if (args.contains("--rtl"))
         QApplication::setLayoutDirection(Qt::RightToLeft);
+    if (const QString folder = argValue(args, "--actionlists"); !folder.isEmpty())
+        return RunActionListGallery(fromQString(folder), language,
+                                    fromQString(argValue(args, "--open")), argValue(args, "--grab"));
 
     QDialog window;
     window.setWindowTitle(toQString(GlobalText(kTxtSaveAsNewFile)));
