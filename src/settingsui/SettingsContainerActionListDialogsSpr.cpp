@@ -411,7 +411,6 @@ void TSettingsContainerActionListDialogActionConfigContainer::SetActionType(int3
     const TActionListActionTypeRecord *type = typeOf(m_actionList, TypeIndex);
     if (TypeIndex == m_actionType || !type)
         return;
-    setUpdatesEnabled(false);
     m_actionType = TypeIndex;
     ClearActionInputs();
     const bool twoScopes = type->ScopeKind == 3 || type->ScopeKind == 4;
@@ -437,7 +436,6 @@ void TSettingsContainerActionListDialogActionConfigContainer::SetActionType(int3
     setVisible(!m_scopeArea->isHidden() || !m_paramArea->isHidden() ||
                !m_optionsArea->isHidden());
     SetLanguage(m_language);
-    setUpdatesEnabled(true);
 }
 
 void TSettingsContainerActionListDialogActionConfigContainer::orderAreas(int32_t APanelOrder)
