@@ -818,13 +818,14 @@ TSettingsContainerActionListNewActionDialogSpr::TSettingsContainerActionListNewA
 
 TSettingsContainerActionListNewActionDialogSpr::~TSettingsContainerActionListNewActionDialogSpr()
 {
-    if (!m_unregistered && OnUnregister)
+    if (!m_unregistered && OnUnregister && mayReport())
         OnUnregister(this, DialogIndex);
 }
 
 void TSettingsContainerActionListNewActionDialogSpr::SetOwnerContainer(QObject *Container)
 {
     m_owner = Container;
+    m_ownerSet = Container != nullptr;
 }
 
 void TSettingsContainerActionListNewActionDialogSpr::OpenNewActionDialog(
@@ -898,7 +899,7 @@ void TSettingsContainerActionListNewActionDialogSpr::keyPressEvent(QKeyEvent *AE
 void TSettingsContainerActionListNewActionDialogSpr::closeEvent(QCloseEvent *AEvent)
 {
     AEvent->accept();
-    if (!m_unregistered && OnUnregister) {
+    if (!m_unregistered && OnUnregister && mayReport()) {
         m_unregistered = true;
         OnUnregister(this, DialogIndex);
     }

@@ -239,10 +239,13 @@ protected:
 
 private:
     void command(int32_t ACommand);
+    // A container that is gone hears nothing more: its handlers would reach freed memory.
+    bool mayReport() const { return !m_ownerSet || !m_owner.isNull(); }
 
     TActionListObj *m_actionList = nullptr;
     int32_t m_category = 0;
     QPointer<QObject> m_owner;
+    bool m_ownerSet = false;
     QLabel *m_typeCaption = nullptr;
     TSettingsContainerActionListDialogActionTypeContainer *m_typeContainer = nullptr;
     TSettingsContainerActionListDialogActionConfigContainer *m_configContainer = nullptr;
@@ -335,12 +338,15 @@ private:
     void cellChangeInit(int32_t AIndex, bool &ACanChange, int32_t AColumn);
     void fitToScreen();
     IActionListDialogOwner *owner() const;
+    // A container that is gone hears nothing more: its handlers would reach freed memory.
+    bool mayReport() const { return !m_ownerSet || !m_owner.isNull(); }
 
     std::string m_actionListFile;
     int32_t m_actionListType = 2;
     int32_t m_dialogMode = 0;
     TActionListObj *m_actionList = nullptr;
     QPointer<QObject> m_owner;
+    bool m_ownerSet = false;
     int32_t m_settingIndex = -1;
     int32_t m_editorIndex = -1;
     int32_t m_category = 0;

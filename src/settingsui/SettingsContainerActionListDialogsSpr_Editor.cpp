@@ -122,7 +122,7 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(QWi
 
 TSettingsContainerActionListEditorSpr::~TSettingsContainerActionListEditorSpr()
 {
-    if (!m_unregistered && OnUnregister) {
+    if (!m_unregistered && OnUnregister && mayReport()) {
         m_unregistered = true;
         OnUnregister(this, m_editorIndex);
     }
@@ -341,6 +341,7 @@ bool TSettingsContainerActionListEditorSpr::PreparePopupMenu()
 void TSettingsContainerActionListEditorSpr::SetOwnerContainer(QObject *Container)
 {
     m_owner = Container;
+    m_ownerSet = Container != nullptr;
 }
 
 IActionListDialogOwner *TSettingsContainerActionListEditorSpr::owner() const
@@ -391,6 +392,7 @@ void TSettingsContainerActionListEditorSpr::OpenActionList(
     m_typeContainer->FillActionTypes(ActionList, ACategory);
     m_configContainer->InitActionConfig(ActionList, ACategory, m_typeContainer->SelectedAction());
     SetLanguage(Language);
+    ApplyMonospaceFontToControls(m_configContainer->Param(1).Caption, m_memo);
     CenterOnMainForm(this);
     show();
     raise();
@@ -490,7 +492,7 @@ void TSettingsContainerActionListEditorSpr::SetDialogMode(int32_t Mode)
     // The keyboard follows the content to the view that shows it.
     if (isVisible())
         (Mode == 0 ? static_cast<QWidget *>(m_listView) : m_memo)->setFocus();
-    if (OnSettingsChange)
+    if (OnSettingsChange && mayReport())
         OnSettingsChange(this, m_settingIndex);
 }
 
@@ -610,7 +612,7 @@ bool TSettingsContainerActionListEditorSpr::SaveActionList()
     bool nameChanged = false;
     std::string savedName = "default";
     if (m_actionListType == kListDefault) {
-        if (OnDefaultActionListChange)
+        if (OnDefaultActionListChange && mayReport())
             OnDefaultActionListChange(this, m_settingIndex, text);
     } else {
         const std::string name = fromQString(m_nameEdit->text());
@@ -644,7 +646,7 @@ bool TSettingsContainerActionListEditorSpr::SaveActionList()
     m_modified = false;
     UpdateCaption();
     container->ActionListSaved(m_settingIndex, m_actionListType, savedName);
-    if (OnActionListChange)
+    if (OnActionListChange && mayReport())
         OnActionListChange(this, m_settingIndex, nameChanged);
     return true;
 }
@@ -858,7 +860,7 @@ void TSettingsContainerActionListEditorSpr::closeEvent(QCloseEvent *AEvent)
         }
     }
     AEvent->accept();
-    if (!m_unregistered && OnUnregister) {
+    if (!m_unregistered && OnUnregister && mayReport()) {
         m_unregistered = true;
         OnUnregister(this, m_editorIndex);
     }

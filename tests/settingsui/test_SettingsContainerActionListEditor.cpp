@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -378,6 +379,31 @@ TEST_F(ActionListEditor, ALanguageSwitchRelabelsTheOpenWindow)
     EXPECT_EQ(editor->AddButton()->text(), "Hinzufügen");
     ASSERT_EQ(editor->ListView()->GetItemCount(), 1);
     EXPECT_EQ(editor->ListView()->Items[0].StrCells[1], "Alle");
+}
+
+TEST_F(ActionListEditor, AContainerThatIsGoneHearsNothingMore)
+{
+    auto gone = std::make_unique<ActionListOwnerStub>();
+    bool heard = false;
+    auto *editor = new Editor();
+    editor->BaseFolder = m_temp.root();
+    editor->SetOwnerContainer(gone.get());
+    editor->OnUnregister = [&heard](QObject *, int32_t) { heard = true; };
+    editor->OnActionListChange = [&heard](QObject *, int32_t, bool) { heard = true; };
+    editor->OpenActionList(0, ActionListOwnerStub::kSetting, 0, 0, 0, "", 1, "al", "actionlists",
+                           &m_list);
+    m_editor = editor;
+    editor->NameEdit()->setText("orphan");
+    addTrimRow();
+    gone.reset();
+    // Nobody takes the list any more: saving fails and the edits stay for the person to see.
+    EXPECT_FALSE(editor->SaveActionList());
+    EXPECT_TRUE(editor->Modified());
+    m_prompts.Answers = {mrNo};
+    editor->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_editor.isNull());
+    EXPECT_FALSE(heard);
 }
 
 TEST_F(ActionListEditor, TabFollowsTheWindowFromNameToButtons)
