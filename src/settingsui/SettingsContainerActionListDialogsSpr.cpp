@@ -285,14 +285,14 @@ TSettingsContainerActionListDialogActionConfigContainer::
     buildParamPanel(m_params[1], params);
 
     QVBoxLayout *options = makeArea(m_optionsArea);
+    options->setContentsMargins(m_leftMargin, 0, m_rightMargin, 0);
     m_optionsCaption = boldCaption(m_optionsArea);
-    m_optionsCaption->setContentsMargins(m_leftMargin, 10, m_rightMargin, 3);
+    m_optionsCaption->setContentsMargins(0, 10, 0, 3);
     options->addWidget(m_optionsCaption);
     // They stand in this order: case, regex, exclude, include, repeat, match all.
     for (QCheckBox **box :
          {&cb_case, &cb_regex, &cb_exclude, &cb_include, &cb_repeat, &cb_matchall}) {
         *box = new QCheckBox(m_optionsArea);
-        (*box)->setContentsMargins(m_leftMargin, 0, m_rightMargin, 0);
         options->addWidget(*box);
     }
 
@@ -539,7 +539,8 @@ TSettingsContainerActionListDialogActionConfigContainer::scopeText(const ScopePa
         return "ALL";
     if (APanel.Selected->isChecked())
         return "SELECTED";
-    return fromQString(APanel.Edit->text());
+    // Blanks alone are no scope.
+    return TrimControlAndSpace(fromQString(APanel.Edit->text()));
 }
 
 std::string

@@ -116,6 +116,8 @@ TEST_F(ActionContainers, AMultiLineParameterIsEscapedAndReadBack)
     EXPECT_FALSE(text.Memo->isHidden());
     EXPECT_TRUE(text.Edit->isHidden());
     text.Memo->setPlainText("one\ntwo \\n");
+    m_config.Scope(1).Edit->setText("  ");
+    EXPECT_EQ(line(), "invalid") << "blanks are no scope";
     m_config.Scope(1).Edit->setText("1-3");
     // The position takes digits only.
     QTest::keyClicks(m_config.Param(2).Edit, "4x2");
