@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -841,6 +842,14 @@ void TSettingsContainerActionListEditorSpr::keyPressEvent(QKeyEvent *AEvent)
 {
     if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
         close();
+        return;
+    }
+    // Enter in an input of the new action adds it; a multi-line input takes Ctrl+Enter.
+    QWidget *focus = focusWidget();
+    if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && focus &&
+        m_scroll->isAncestorOf(focus) &&
+        (!qobject_cast<QPlainTextEdit *>(focus) || (AEvent->modifiers() & Qt::ControlModifier))) {
+        Command(kCmdAdd);
         return;
     }
     QMainWindow::keyPressEvent(AEvent);

@@ -296,8 +296,11 @@ TEST_F(ActionListEditor, ASelectedRowCanBeUpdatedUntilAnotherTypeIsChosen)
 
     addTrimRow();
     EXPECT_TRUE(editor->UpdateButton()->isHidden());
+    // Enter in an input of the new action adds it.
+    editor->TypeContainer()->TypeCombo()->setFocus();
+    QTest::keyClick(editor->TypeContainer()->TypeCombo(), Qt::Key_Return);
     EXPECT_EQ(editor->EditedRowID(), -1);
-    EXPECT_EQ(rows(), "REPLACE 2 a z -c\r\nTRIM\r\nTRIM\r\n");
+    EXPECT_EQ(rows(), "REPLACE 2 a z -c\r\nTRIM\r\nTRIM\r\nTRIM\r\n");
 }
 
 TEST_F(ActionListEditor, CopyPasteAndThePopupFollowTheRows)

@@ -14,6 +14,7 @@
 #include "settingsui/SettingsContainerActionListDialogsSpr.h"
 #include "settingsui/SettingsContainerDialogs.h"
 #include "settingsui/SettingsContainerDialogsSpr.h"
+#include "settingsui/SettingsContainerSpr.h"
 
 #include <filesystem>
 #include <iostream>
@@ -175,11 +176,46 @@ private:
     QString m_grab;
 };
 
+// An options page with one action-list setting whose lists lie in AFolder.
+int runPage(const std::string &AFolder, int32_t ALanguage, const QString &AGrab)
+{
+    TActionListObj actions;
+    testing::FillActionCatalog(actions);
+    QDialog window;
+    window.setWindowTitle("Options");
+    auto *layout = new QVBoxLayout(&window);
+    auto *page = new TSettingsContainerSpr(&window);
+    page->BaseFolder = AFolder;
+    page->ActionList = &actions;
+    const int32_t tab = page->AddTab(GlobalText(kTxtActionList), "lists", scTabTypeLabel, true, true);
+    const int32_t setting =
+        page->AddActionListSetting(tab, GlobalText(kTxtActions), "list", "actionlists", "al", 0);
+    page->CreateControls();
+    page->Wrappers[0].DefaultListText = "REPLACE ALL \"old name\" \"new name\" -cr\r\nTRIM\r\n";
+    page->SetLanguage(ALanguage);
+    page->WriteValuesToControls();
+    page->OnCustomTabValueChange = [page, setting](QObject *, int32_t AID, const std::string &,
+                                                   int32_t, double) {
+        std::cout << "change " << AID << " " << page->Setting(setting).Value << std::endl;
+    };
+    layout->addWidget(page);
+    window.resize(640, 420);
+    window.show();
+    if (!AGrab.isEmpty())
+        QTimer::singleShot(700, &window, [&] {
+            window.grab().save(AGrab);
+            QApplication::exit(0);
+        });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int RunActionListGallery(const std::string &AFolder, int32_t ALanguage, const std::string &AOpen,
                          const QString &AGrab)
 {
+    if (AOpen == "page")
+        return runPage(AFolder, ALanguage, AGrab);
     GalleryOwner owner(AFolder, ALanguage);
     owner.SetGrab(AGrab);
     owner.show();

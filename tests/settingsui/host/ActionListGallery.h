@@ -7,7 +7,7 @@
 
 namespace zarnic {
 
-// AOpen: "", "memo", "listitem", "newaction", "editor", "editor-new" or "editor-text".
+// AOpen: "", "page" (an options page with an action-list setting), "memo", "listitem", "newaction", "editor", "editor-new" or "editor-text".
 int RunActionListGallery(const std::string &AFolder, int32_t ALanguage, const std::string &AOpen,
                          const QString &AGrab);
 
