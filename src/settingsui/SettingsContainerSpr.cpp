@@ -84,6 +84,7 @@ std::string listCaption(const std::string &AName, const std::string &AExtension)
 TSettingsContainerSpr::TSettingsContainerSpr(QWidget *AOwner) : TSettingsContainer(AOwner)
 {
     TextLookup = [this](int32_t ANumber) { return LookupText(ANumber); };
+    FillComboCaptions = [this](int32_t AID) { FillComboCaptionsImpl(AID); };
     EditText = [this](int32_t AID, const std::string &ATitle, const std::string &AValue,
                       const std::string &AFont, int32_t ASize) {
         ShowEditTextDialog(AID, ATitle, AValue, AFont, ASize);
@@ -765,6 +766,12 @@ void TSettingsContainerSpr::SetLanguage(int32_t ALanguage)
     TSettingsContainer::SetLanguage(ALanguage);
     if (GlobalTexts.empty())
         return;
+    SetStrCaptionOptionButtons(GlobalText(kTxtOptions));
+    for (TSettingsContainerTab *tab : Tabs)
+        if (tab && tab->CaptionTextNumber != -1)
+            tab->SetCaption(GlobalText(tab->CaptionTextNumber));
+    applySettingTexts();
+    UpdateGroupHeaderCaptions();
     setActionListLanguage();
     for (const auto &editor : Editors)
         if (editor)

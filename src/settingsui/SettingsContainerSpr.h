@@ -56,6 +56,8 @@ public:
 
     void SetLanguage(int32_t ALanguage) override;
     std::string LookupText(int32_t TextNumber) const;
+    // Shown texts of the items of a choice setting (types 17, 18) from their text numbers.
+    void FillComboCaptionsImpl(int32_t ControlID);
     void ShowEditTextDialog(int32_t ControlID, const std::string &Title, const std::string &Value,
                             const std::string &FontName, int32_t FontSize);
 
@@ -98,6 +100,7 @@ private:
     void deleteShownList(int32_t AControlID);
     void editorChanged(int32_t AControlID, bool ANameChanged);
     void setActionListLanguage();
+    void applySettingTexts();
 
     std::vector<TSettingsContainerActionListState> m_lists;
 };

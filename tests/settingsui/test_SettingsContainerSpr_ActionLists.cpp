@@ -18,7 +18,9 @@
 
 #include <filesystem>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -180,6 +182,63 @@ TEST_F(ActionListSetting, GermanTextsAndTheFixedScopeWord)
     m_page.ActionListButtonClick(m_setting, 3);
     ASSERT_EQ(m_page.Editors.size(), 1u);
     EXPECT_EQ(m_page.Editors[0]->AddButton()->text(), "Hinzufügen");
+}
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+struct TextPage
+{
+    TSettingsContainerSpr page;
+    int32_t box = -1;
+    int32_t edit = -1;
+    int32_t tab = -1;
+
+    TextPage()
+    {
+        tab = page.AddTab("Options", "opts", scTabTypeLabel, true, true, kTxtOptions);
+        box = page.AddSetting(tab, 13, "Match case", "case", "0");
+        page.Setting(box).CaptionTextNumber = kTxtMatchCase;
+        page.Setting(box).HintTextNumber = kTxtInterpretAsRegularExpression;
+        edit = page.AddSetting(tab, 7, "Search", "search", "");
+        page.Setting(edit).CaptionTextNumber = kTxtSearchFor;
+        page.CreateControls();
+    }
+};
+
+TEST(SettingsContainerSprTexts, CaptionsFollowTheLanguage)
+{
+    SetLanguage(1);
+    TextPage p;
+    p.page.SetLanguage(1);
+    auto *box = dynamic_cast<QAbstractButton *>(p.page.Setting(p.box).Control.data());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(fromQString(box->text()).find("Groß"), 0u) << fromQString(box->text());
+    EXPECT_FALSE(box->toolTip().isEmpty());
+    auto *label = qobject_cast<QLabel *>(p.page.Setting(p.edit).CaptionControl.data());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Suchen nach:");
+    EXPECT_EQ(p.page.Tabs[0]->Caption, "Optionen");
+    SetLanguage(0);
+    p.page.SetLanguage(0);
+    EXPECT_EQ(label->text(), "Search for:");
+}
+
+TEST(SettingsContainerSprTexts, AnEmptyTextTableOnlyStoresTheLanguage)
+{
+    SetLanguage(0);
+    TextPage p;
+    const TStrArray kept = GlobalTexts;
+    GlobalTexts.clear();
+    p.page.SetLanguage(6);
+    GlobalTexts = kept;
+    EXPECT_EQ(p.page.Language, 6);
+    auto *label = qobject_cast<QLabel *>(p.page.Setting(p.edit).CaptionControl.data());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Search");
 }
 
 } // namespace
