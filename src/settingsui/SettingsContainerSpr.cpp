@@ -13,6 +13,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 #include "settingsui/QRLActionListObjetcs.h"
+#include "settingsui/SettingsContainerDialogs.h"
 #include "settingsui/SettingsContainerDialogsSpr.h"
 
 #include <filesystem>
@@ -81,8 +82,24 @@ std::string listCaption(const std::string &AName, const std::string &AExtension)
 
 } // namespace
 
+bool RunListItemDialog(const std::string &ACaption, TSettingsContainerListItemFields &AFields)
+{
+    TSettingsContainerVirtualListViewDialog dialog;
+    dialog.StrCaption = ACaption;
+    dialog.StrOk = GlobalText(kTxtOK);
+    dialog.StrCancel = GlobalText(kTxtCancel);
+    for (const TSettingsContainerListItemField &field : AFields)
+        dialog.AddControl(field.Kind, field.Caption, field.Value);
+    if (!dialog.Execute())
+        return false;
+    for (size_t i = 0; i < AFields.size() && i < dialog.Controls.size(); ++i)
+        AFields[i].Value = dialog.Controls[i].Value;
+    return true;
+}
+
 TSettingsContainerSpr::TSettingsContainerSpr(QWidget *AOwner) : TSettingsContainer(AOwner)
 {
+    SetSettingsContainerListItemDialogRunner(RunListItemDialog);
     TextLookup = [this](int32_t ANumber) { return LookupText(ANumber); };
     FillComboCaptions = [this](int32_t AID) { FillComboCaptionsImpl(AID); };
     EditText = [this](int32_t AID, const std::string &ATitle, const std::string &AValue,

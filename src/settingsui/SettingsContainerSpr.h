@@ -16,6 +16,10 @@ class TAdvancedMemo;
 class TIDComboBox;
 class TVirtualListView;
 
+// The list-item window for the rows of list settings; true when confirmed, the fields then hold
+// what was entered.
+bool RunListItemDialog(const std::string &ACaption, TSettingsContainerListItemFields &AFields);
+
 // What an action-list setting keeps beside the container's wrapper: its folder of list files,
 // its buttons and the list it shows.
 struct TSettingsContainerActionListState

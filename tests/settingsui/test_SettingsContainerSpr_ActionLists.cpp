@@ -12,6 +12,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/WaitUntil.h"
 #include "../docs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -239,6 +243,29 @@ TEST(SettingsContainerSprTexts, AnEmptyTextTableOnlyStoresTheLanguage)
     auto *label = qobject_cast<QLabel *>(p.page.Setting(p.edit).CaptionControl.data());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Search");
+}
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+TEST(SettingsContainerSprListItems, TheListItemWindowHandsBackWhatWasEntered)
+{
+    TSettingsContainerListItemFields fields = {{1, "Name", "old"}, {2, "On", "0"}};
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(testing::WaitUntil([] {
+            return QApplication::activeModalWidget() && QApplication::activeModalWidget()->isVisible();
+        }));
+        QWidget *form = QApplication::activeModalWidget();
+        form->findChild<QLineEdit *>()->setText("new");
+        form->findChild<QCheckBox *>()->setChecked(true);
+        QTest::keyClick(form->findChild<QLineEdit *>(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(RunListItemDialog("Row", fields));
+    EXPECT_EQ(fields[0].Value, "new");
+    EXPECT_EQ(fields[1].Value, "1");
 }
 
 } // namespace
