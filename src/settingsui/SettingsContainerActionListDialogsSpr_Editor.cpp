@@ -61,16 +61,6 @@ enum : int32_t {
 
 enum : int32_t { kListNew = 1, kListDefault = 2, kListFile = 3 };
 
-const char *const kOptionWords[] = {"-c (case)", "-r (regex)", "-a (match all)", "",
-                                    "-i (include)", "-x (exclude)"};
-
-std::string optionWord(int32_t AOption)
-{
-    if (AOption == 3)
-        return "-w (" + fromQString(toQString(GlobalText(kTxtRepeat)).toLower()) + ")";
-    return kOptionWords[AOption];
-}
-
 std::string fileTitle(const std::string &APath)
 {
     return GetFileNameBeforeFirstDot(std::filesystem::path(APath).filename().string());
@@ -416,9 +406,9 @@ void TSettingsContainerActionListEditorSpr::SetLanguage(int32_t Language)
         MenuAction(command)->setText(toQString(GlobalText(text)));
     for (int32_t n = 0; n < 6; ++n) {
         MenuAction(kCmdAddOption + n)
-            ->setText(toQString(ReplaceAll(GlobalText(kTxtAddOptionX), "<X>", optionWord(n))));
+            ->setText(toQString(ActionListOptionMenuCaption(true, n)));
         MenuAction(kCmdRemoveOption + n)
-            ->setText(toQString(ReplaceAll(GlobalText(kTxtRemoveOptionX), "<X>", optionWord(n))));
+            ->setText(toQString(ActionListOptionMenuCaption(false, n)));
     }
     m_tabs->SetCaption(GlobalText(kTxtActionsAs));
     m_tabs->GetTab(0)->SetCaption(GlobalText(kTxtList));
@@ -440,22 +430,8 @@ void TSettingsContainerActionListEditorSpr::SetLanguage(int32_t Language)
     if (QWidget *focus = m_typeContainer->FocusControl())
         focus->setAccessibleName(toQString(GlobalText(kTxtAction)));
     UpdateCaption();
-    if (m_actionList) {
-        for (TVirtualListViewItem &item : m_listView->Items) {
-            if (item.Data < 0 || item.Data >= m_actionList->ActionTypeCount() ||
-                item.StrCells.size() < 2)
-                continue;
-            const TActionListActionTypeRecord &type = m_actionList->ActionTypes[item.Data];
-            if (type.ScopeKind == 0) {
-                const int32_t n = type.Scope1AllTextNumber;
-                item.StrCells[1] =
-                    n >= 0 && static_cast<size_t>(n) < GlobalTexts.size() ? GlobalText(n) : "All";
-            } else if (type.ScopeKind == 5) {
-                item.StrCells[1] = GlobalText(kTxtComment);
-            }
-        }
-        m_listView->viewport()->update();
-    }
+    if (m_actionList)
+        RefreshActionListScopeCells(*m_listView, *m_actionList);
     m_typeContainer->UpdateTypeCaptions(Language);
     m_configContainer->SetLanguage(Language);
 }
@@ -534,10 +510,7 @@ std::string TSettingsContainerActionListEditorSpr::currentText() const
 
 std::string TSettingsContainerActionListEditorSpr::listFolder() const
 {
-    std::string base = BaseFolder.empty() ? programDataFolder(true) : BaseFolder;
-    if (!base.empty() && base.back() != '/')
-        base += '/';
-    return base + m_folderName + "/";
+    return ActionListFolder(BaseFolder, m_folderName);
 }
 
 bool TSettingsContainerActionListEditorSpr::checkName(const std::string &AName)
@@ -795,23 +768,7 @@ void TSettingsContainerActionListEditorSpr::cellChangeInit(int32_t AIndex, bool 
     const int32_t data = m_listView->Items[AIndex].Data;
     if (data < 0 || data >= m_actionList->ActionTypeCount())
         return;
-    const TActionListActionTypeRecord &type = m_actionList->ActionTypes[data];
-    switch (AColumn) {
-    case 1:
-        ACanChange = type.ScopeKind != 0 && type.ScopeKind != 5;
-        break;
-    case 2:
-        ACanChange = type.Param1Kind != 0;
-        break;
-    case 3:
-        ACanChange = type.Param2Kind != 0;
-        break;
-    case 4:
-        ACanChange = TActionListObj::CountOptionTypes(type.Options, true, true) > 0;
-        break;
-    default:
-        break;
-    }
+    ACanChange = ActionListCellEditable(m_actionList->ActionTypes[data], AColumn, ACanChange);
 }
 
 void TSettingsContainerActionListEditorSpr::fitToScreen()

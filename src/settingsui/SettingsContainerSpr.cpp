@@ -48,16 +48,6 @@ enum : int32_t {
     kTagRemoveOption = 20
 };
 
-const char *const kOptionWords[] = {"-c (case)", "-r (regex)", "-a (match all)", "",
-                                    "-i (include)", "-x (exclude)"};
-
-std::string optionWord(int32_t AOption)
-{
-    if (AOption == 3)
-        return "-w (" + fromQString(toQString(GlobalText(kTxtRepeat)).toLower()) + ")";
-    return kOptionWords[AOption];
-}
-
 QVBoxLayout *columnLayout(QWidget *AParent)
 {
     if (auto *layout = qobject_cast<QVBoxLayout *>(AParent->layout()))
@@ -170,10 +160,7 @@ TAdvancedMemo *TSettingsContainerSpr::memoOf(int32_t AControlID)
 
 std::string TSettingsContainerSpr::listFolder(const TSettingsContainerActionListState &AState) const
 {
-    std::string base = BaseFolder.empty() ? programDataFolder(true) : BaseFolder;
-    if (!base.empty() && base.back() != '/')
-        base += '/';
-    return base + AState.Folder + "/";
+    return ActionListFolder(BaseFolder, AState.Folder);
 }
 
 // ---- building ----
@@ -241,15 +228,7 @@ void TSettingsContainerSpr::BuildActionListSetting(int32_t AIndex, QWidget *APar
         const int32_t data = ACell.ItemData;
         if (data < 0 || data >= ActionList->ActionTypeCount())
             return;
-        const TActionListActionTypeRecord &type = ActionList->ActionTypes[data];
-        if (ACell.ColumnIndex == 1)
-            ACanChange = type.ScopeKind != 0 && type.ScopeKind != 5;
-        else if (ACell.ColumnIndex == 2)
-            ACanChange = type.Param1Kind != 0;
-        else if (ACell.ColumnIndex == 3)
-            ACanChange = type.Param2Kind != 0;
-        else if (ACell.ColumnIndex == 4)
-            ACanChange = TActionListObj::CountOptionTypes(type.Options, true, true) > 0;
+        ACanChange = ActionListCellEditable(ActionList->ActionTypes[data], ACell.ColumnIndex, ACanChange);
     };
     connect(memo, &QPlainTextEdit::textChanged, this, [this, AIndex] { listChanged(AIndex); });
     for (QWidget *view : {static_cast<QWidget *>(list), static_cast<QWidget *>(memo)}) {
@@ -820,21 +799,9 @@ void TSettingsContainerSpr::setActionListLanguage()
             list->SetColumnCaption(vlvColCustomStr, c, columns[c]);
         list->setAccessibleName(toQString(Settings[static_cast<size_t>(i)].Caption));
         memoOf(i)->setAccessibleName(toQString(Settings[static_cast<size_t>(i)].Caption));
-        if (ActionList && Wrappers[static_cast<size_t>(Settings[static_cast<size_t>(i)].LinkIndex)].ViewMode == 0) {
-            for (TVirtualListViewItem &item : list->Items) {
-                if (item.Data < 0 || item.Data >= ActionList->ActionTypeCount() ||
-                    item.StrCells.size() < 2)
-                    continue;
-                const TActionListActionTypeRecord &type = ActionList->ActionTypes[item.Data];
-                const int32_t n = type.Scope1AllTextNumber;
-                if (type.ScopeKind == 0)
-                    item.StrCells[1] =
-                        n >= 0 && static_cast<size_t>(n) < GlobalTexts.size() ? GlobalText(n) : "All";
-                else if (type.ScopeKind == 5)
-                    item.StrCells[1] = GlobalText(kTxtComment);
-            }
-            list->viewport()->update();
-        }
+        if (ActionList &&
+            Wrappers[static_cast<size_t>(Settings[static_cast<size_t>(i)].LinkIndex)].ViewMode == 0)
+            RefreshActionListScopeCells(*list, *ActionList);
     }
     if (!ListPopupMenu)
         return;
@@ -856,10 +823,9 @@ void TSettingsContainerSpr::setActionListLanguage()
         case kTagShowText: text = ReplaceAll(GlobalText(kTxtShowAsX), "<X>", GlobalText(kTxtText)); break;
         default:
             if (tag >= kTagAddOption && tag < kTagAddOption + 6)
-                text = ReplaceAll(GlobalText(kTxtAddOptionX), "<X>", optionWord(tag - kTagAddOption));
+                text = ActionListOptionMenuCaption(true, tag - kTagAddOption);
             else if (tag >= kTagRemoveOption && tag < kTagRemoveOption + 6)
-                text = ReplaceAll(GlobalText(kTxtRemoveOptionX), "<X>",
-                                  optionWord(tag - kTagRemoveOption));
+                text = ActionListOptionMenuCaption(false, tag - kTagRemoveOption);
             break;
         }
         action->setText(toQString(text));
