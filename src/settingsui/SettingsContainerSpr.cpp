@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zarnic {
@@ -339,8 +340,19 @@ bool TSettingsContainerSpr::ActionListNotifyImpl(int32_t ControlID, int32_t Code
         // Showing the list that is shown already keeps its edits.
         if (Name == state.ListName && Code == state.ListKind)
             return true;
-        if (!FlushActionList(wrapperIndex))
+        if (!FlushActionList(wrapperIndex)) {
+            // The edits stay on screen, so the selector goes back to their list once the
+            // container has taken the choice.
+            QPointer<TIDComboBox> selector = state.SelectorCombo;
+            const std::string shown = state.ListName;
+            QTimer::singleShot(0, this, [this, selector, shown] {
+                if (!selector)
+                    return;
+                selector->SetSelectedStrId(shown);
+                ReadValuesFromControls(selector);
+            });
             return false;
+        }
     }
     const std::string path = Code == kListFile ? listFolder(state) + Name : std::string();
     std::string content;

@@ -138,6 +138,11 @@ TEST_F(ActionListSetting, AListThatCannotBeWrittenKeepsItsEdits)
     EXPECT_EQ(m_prompts.Messages.substr(0, 8), "E:Error:");
     EXPECT_TRUE(m_page.Wrappers[0].Modified);
     EXPECT_EQ(m_page.ActionListState(m_setting)->ListName, "cleanup.al");
+    // The selector and the value return to the list whose edits are shown.
+    EXPECT_TRUE(WaitUntil([this] { return m_page.Setting(m_setting).Value == "cleanup.al"; }));
+    EXPECT_EQ(selector()->SelectedStrId(), "cleanup.al");
+    EXPECT_EQ(rows(), "");
+    EXPECT_TRUE(m_page.Wrappers[0].Modified);
 }
 
 TEST_F(ActionListSetting, TheEditorOpensOncePerListAndANewListJoinsTheSelector)
