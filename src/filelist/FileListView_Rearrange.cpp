@@ -72,6 +72,8 @@ void TFileListView::ListDragDrop(const QObject *Source, int32_t AX, int32_t AY)
         (target >= 0 && target < count && selected[target]))
         return;
     setUpdatesEnabled(false);
+    // Cleared before the move, so that the deselection names the entries that were selected.
+    selectionModel()->clearSelection();
     TFileListViewItems moved;
     int32_t before = 0;
     int32_t write = 0;
@@ -94,7 +96,6 @@ void TFileListView::ListDragDrop(const QObject *Source, int32_t AX, int32_t AY)
         Items[i + movedCount] = std::move(Items[i]);
     for (int32_t i = 0; i < movedCount; ++i)
         Items[insertAt + i] = std::move(moved[i]);
-    selectionModel()->clearSelection();
     if (FilterOn)
         ApplyFilter();
     UpdateItemCount();
@@ -107,8 +108,6 @@ void TFileListView::startDrag(Qt::DropActions)
 {
     if (!m_allowItemRearranging || !selectionModel()->hasSelection())
         return;
-    // Only the list's own drags are taken, so it opens for drops when it starts one.
-    viewport()->setAcceptDrops(true);
     auto *drag = new QDrag(this);
     drag->setMimeData(NewOwnDragData(kFileListDragFormat, this));
     drag->exec(Qt::MoveAction);
