@@ -219,6 +219,7 @@ void TFileListViewListInfoCreator::Execute()
         view->SetFixedRowsBottom(1);
         view->SetAllowDelKey(false);
         view->SetAllowItemRearranging(false);
+        view->OnCopy = [this](QObject *) { ButtonClick(2); };
         auto *holder = new QWidget;
         auto *holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(8, 8, 8, 8);

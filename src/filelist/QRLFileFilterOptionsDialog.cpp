@@ -35,6 +35,7 @@ public:
         auto *scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
         m_page = new QWidget;
         m_layout = new QVBoxLayout(m_page);
         m_layout->setContentsMargins(10, 0, 10, 10);
@@ -108,8 +109,10 @@ public:
 private:
     static void setHint(QWidget *AWidget, const std::string &AHint)
     {
-        if (!AHint.empty())
-            AWidget->setToolTip(toQString(AHint));
+        if (AHint.empty())
+            return;
+        AWidget->setToolTip(toQString(AHint));
+        AWidget->setAccessibleDescription(toQString(AHint));
     }
     void add(QWidget *AWidget, int ABottom)
     {
@@ -296,7 +299,7 @@ void TFileFilterOptionsDialog::buildButtons()
 {
     m_bottomPanel = new TRawPanel;
     auto *row = new QHBoxLayout(m_bottomPanel);
-    row->setContentsMargins(4, 10, 4, 10);
+    row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(12);
     m_cancel = new QPushButton(toQString(StrCancel));
     m_ok = new QPushButton(toQString(StrOk));

@@ -25,7 +25,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace zarnic {
 namespace {
@@ -34,11 +36,11 @@ using testing::press;
 using testing::whenDialogOpens;
 
 // The check box or radio button of a dialog that carries ACaption.
-template <class TButton>
-TButton *buttonWithCaption(QWidget *ADialog, const std::string &ACaption)
+QAbstractButton *buttonWithCaption(QWidget *ADialog, const std::string &ACaption)
 {
-    for (TButton *button : ADialog->findChildren<TButton *>())
-        if (button->Caption() == ACaption)
+    const QString caption = QString::fromStdString(ACaption);
+    for (QAbstractButton *button : ADialog->findChildren<QAbstractButton *>())
+        if (button->accessibleName() == caption || button->text() == caption)
             return button;
     ADD_FAILURE() << "no control " << ACaption;
     return nullptr;
@@ -100,10 +102,10 @@ TEST(FileFilterOptionsDialog, ChangesMadeInTheControlsReachTheProperties)
     whenDialogOpens([&](QWidget *form) {
         edit(form, 0)->setText("report");
         edit(form, 1)->setText("  txt,md  ");
-        buttonWithCaption<TCheckBoxML>(form, dialog.StrInterpretAsRegex)->setChecked(true);
-        buttonWithCaption<TCheckBoxML>(form, dialog.StrOnlyTextFiles)->setChecked(true);
-        buttonWithCaption<TRadioButtonML>(form, "also single")->setChecked(true);
-        buttonWithCaption<TRadioButtonML>(form, dialog.StrAlways)->setChecked(true);
+        buttonWithCaption(form, dialog.StrInterpretAsRegex)->setChecked(true);
+        buttonWithCaption(form, dialog.StrOnlyTextFiles)->setChecked(true);
+        buttonWithCaption(form, "also single")->setChecked(true);
+        buttonWithCaption(form, dialog.StrAlways)->setChecked(true);
         press(form, "OK");
     });
     EXPECT_EQ(dialog.Execute(), mrOK);
@@ -279,6 +281,22 @@ TEST_F(FilterCommand, EveryControlHasANameAndTabReachesThem)
         QApplication::processEvents();
         ASSERT_NE(form->focusWidget(), nullptr);
         EXPECT_EQ(form->focusWidget()->property("text").toString(), "OK") << "OK has the focus";
+        // Tab from OK walks the page's controls and the buttons and comes back to OK.
+        std::vector<QWidget *> walked;
+        for (int i = 0; i < 60 && (walked.empty() || walked.back() != form->focusWidget()); ++i) {
+            if (i > 0 && form->focusWidget() == testing::buttonNamed(form, "OK"))
+                break;
+            walked.push_back(form->focusWidget());
+            ASSERT_NE(form->focusWidget(), nullptr) << i;
+            QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        }
+        auto reached = [&walked](QWidget *AControl) {
+            return std::find(walked.begin(), walked.end(), AControl) != walked.end();
+        };
+        EXPECT_TRUE(reached(edit(form, 0)));
+        EXPECT_TRUE(reached(buttonWithCaption(form, list.Texts.Text[23])));
+        EXPECT_TRUE(reached(testing::buttonNamed(form, "Cancel")));
+        EXPECT_EQ(form->focusWidget(), testing::buttonNamed(form, "OK"));
         auto *pages = form->findChild<QTabWidget *>();
         pages->setCurrentIndex(1);
         saveScreenshot(form, "filter_options_dialog_settings");

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -205,7 +206,7 @@ TEST_F(ColumnsDialog, PermissionsHidePagesAndRightToLeftMirrorsTheButtons)
     whenDialogOpens([&](QWidget *form) {
         EXPECT_EQ(sorting.Pages()->currentIndex(), 1);
         EXPECT_FALSE(sorting.Pages()->isTabVisible(0));
-        EXPECT_EQ(form->findChildren<TRadioButtonML *>().size(), 0) << "no algorithm block";
+        EXPECT_EQ(form->findChildren<QRadioButton *>().size(), 0) << "no algorithm block";
         QPushButton *ok = testing::buttonNamed(form, "OK");
         QPushButton *reset = testing::buttonNamed(form, "Reset");
         EXPECT_GT(ok->mapTo(form, QPoint()).x(), reset->mapTo(form, QPoint()).x());
