@@ -754,7 +754,9 @@ protected:
     void startDrag(Qt::DropActions ASupportedActions) override;
     void dragEnterEvent(QDragEnterEvent *AEvent) override;
     void dragMoveEvent(QDragMoveEvent *AEvent) override;
+    void dragLeaveEvent(QDragLeaveEvent *AEvent) override;
     void dropEvent(QDropEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
 
 private:
     void defineBuiltInColumns();
@@ -773,8 +775,11 @@ private:
     void rememberPath(const std::string &APath);
     std::string SizeText(int64_t ASize) const;
     std::string EncodingName(const TFileListViewTextInfo &AInfo) const;
-    // Filter options, columns and list information dialogs
+    // Filter options, columns and list information dialogs; rearranging
     void sortByAutoSortColumn();
+    void updateDropLine(const QPoint &APos);
+    // Viewport y of the line where dragged entries would land, -1 while none is shown.
+    int m_dropLineY = -1;
 
     TClipboard &m_clipboard;
     detail::FileListViewModel *m_model = nullptr;

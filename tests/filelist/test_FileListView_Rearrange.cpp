@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QMimeData>
 
@@ -131,6 +132,17 @@ TEST_F(FileListRearrange, TheListsOwnDragMovesThroughThePlatformsEvents)
                           Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
+    // B comes from above D: a line under D shows where it lands.
+    QDragMoveEvent move(pointOfRow(3), Qt::MoveAction, data.get(), Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    const QImage shown = list.viewport()->grab().toImage();
+    const QRect target = list.visualRect(list.model()->index(3, 0));
+    EXPECT_EQ(shown.pixelColor(target.center().x(), target.bottom()),
+              list.palette().color(QPalette::Text));
+    EXPECT_NE(shown.pixelColor(target.center().x(), target.top()),
+              list.palette().color(QPalette::Text));
     QDropEvent drop(QPointF(pointOfRow(3)), Qt::MoveAction, data.get(), Qt::LeftButton,
                     Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &drop);
