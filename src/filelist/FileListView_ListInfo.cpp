@@ -35,6 +35,37 @@ std::string captionOf(TFileListView &AList, TFileListViewColumnType AKind)
 
 constexpr int32_t kRefreshInterval = 500;
 
+// What an entry's detail records add to its group; zero without records.
+struct EntryDetails
+{
+    double Duration = 0.0;
+    int64_t Lines = 0;
+    int64_t Chars = 0;
+    int64_t Words = 0;
+};
+
+template <class TRecords>
+const typename TRecords::value_type *recordAt(const TRecords &ARecords, int32_t AIndex)
+{
+    return AIndex >= 0 && AIndex < static_cast<int32_t>(ARecords.size()) ? &ARecords[AIndex]
+                                                                         : nullptr;
+}
+
+EntryDetails detailsOf(const TFileListView &AList, const TFileListViewItem &AItem)
+{
+    EntryDetails details;
+    if (const TFileListViewAudioInfo *audio = recordAt(AList.AudioInfos, AItem.AudioInfoIndex))
+        details.Duration += audio->Duration;
+    if (const TFileListViewVideoInfo *video = recordAt(AList.VideoInfos, AItem.VideoInfoIndex))
+        details.Duration += video->Duration;
+    if (const TFileListViewTextInfo *text = recordAt(AList.TextInfos, AItem.TextInfoIndex)) {
+        details.Lines = text->LineCount;
+        details.Chars = text->CharCount;
+        details.Words = text->WordCount;
+    }
+    return details;
+}
+
 // The format of durations that belong to no single column.
 std::string durationFormat(const TFileListView &)
 {
@@ -109,28 +140,22 @@ void TFileListViewListInfoCreator::Collect()
         }
     }
     for (const TFileListViewItem &item : List->Items) {
-        const auto found = std::find_if(GroupIndex.begin(), GroupIndex.end(),
-                                        [&](const TFileListViewListInfoIndexRec &AGroup) {
-                                            return byExtension ? AGroup.Name == item.FileExt
-                                                               : AGroup.ID == item.FileCategory;
-                                        });
-        const int32_t group = found != GroupIndex.end()
-                                  ? static_cast<int32_t>(found - GroupIndex.begin())
-                                  : (byExtension ? AddGroup(0, item.FileExt)
-                                                 : AddGroup(item.FileCategory, {}));
+        const auto found = std::find_if(
+            GroupIndex.begin(), GroupIndex.end(), [&](const TFileListViewListInfoIndexRec &AGroup) {
+                return byExtension ? AGroup.Name == item.FileExt : AGroup.ID == item.FileCategory;
+            });
+        const int32_t group =
+            found != GroupIndex.end()
+                ? static_cast<int32_t>(found - GroupIndex.begin())
+                : (byExtension ? AddGroup(0, item.FileExt) : AddGroup(item.FileCategory, {}));
         TFileListViewListInfoDataRec &data = GroupData[group];
         ++data.Count;
         data.Size += item.FileSize;
-        if (item.AudioInfoIndex >= 0 && item.AudioInfoIndex < static_cast<int32_t>(List->AudioInfos.size()))
-            data.Duration += List->AudioInfos[item.AudioInfoIndex].Duration;
-        if (item.VideoInfoIndex >= 0 && item.VideoInfoIndex < static_cast<int32_t>(List->VideoInfos.size()))
-            data.Duration += List->VideoInfos[item.VideoInfoIndex].Duration;
-        if (item.TextInfoIndex >= 0 && item.TextInfoIndex < static_cast<int32_t>(List->TextInfos.size())) {
-            const TFileListViewTextInfo &text = List->TextInfos[item.TextInfoIndex];
-            data.Lines += text.LineCount;
-            data.Chars += text.CharCount;
-            data.Words += text.WordCount;
-        }
+        const EntryDetails details = detailsOf(*List, item);
+        data.Duration += details.Duration;
+        data.Lines += details.Lines;
+        data.Chars += details.Chars;
+        data.Words += details.Words;
     }
     for (const TFileListViewListInfoDataRec &data : GroupData) {
         TotalCount += data.Count;
@@ -180,8 +205,8 @@ void TFileListViewListInfoCreator::fillView(TVirtualListView &AView, int32_t AGr
         m_form->resize(width, m_form->height());
     for (size_t g = 0; g < GroupIndex.size(); ++g) {
         const TFileListViewListInfoDataRec &data = GroupData[g];
-        const std::string name = AGroupMode == 2 ? list.GetCategoryName(GroupIndex[g].ID, true)
-                                                 : GroupIndex[g].Name;
+        const std::string name =
+            AGroupMode == 2 ? list.GetCategoryName(GroupIndex[g].ID, true) : GroupIndex[g].Name;
         const int64_t share =
             TotalCount > 0 ? roundEven(double(data.Count) / double(TotalCount) * 10000.0) : 0;
         AView.AddItemInt64(static_cast<int32_t>(g), false,
@@ -315,22 +340,16 @@ uint64_t TFileListViewListInfoCreator::signature() const
 {
     uint64_t hash = 1469598103934665603ULL;
     auto mix = [&hash](uint64_t AValue) { hash = (hash ^ AValue) * 1099511628211ULL; };
-    auto mixDouble = [&mix](double AValue) { mix(static_cast<uint64_t>(std::llround(AValue * 1000.0))); };
     mix(static_cast<uint64_t>(List->ItemCount()));
     for (const TFileListViewItem &item : List->Items) {
         mix(std::hash<std::string>{}(item.FileExt));
         mix(static_cast<uint64_t>(item.FileCategory));
         mix(static_cast<uint64_t>(item.FileSize));
-        if (item.AudioInfoIndex >= 0 && item.AudioInfoIndex < static_cast<int32_t>(List->AudioInfos.size()))
-            mixDouble(List->AudioInfos[item.AudioInfoIndex].Duration);
-        if (item.VideoInfoIndex >= 0 && item.VideoInfoIndex < static_cast<int32_t>(List->VideoInfos.size()))
-            mixDouble(List->VideoInfos[item.VideoInfoIndex].Duration);
-        if (item.TextInfoIndex >= 0 && item.TextInfoIndex < static_cast<int32_t>(List->TextInfos.size())) {
-            const TFileListViewTextInfo &text = List->TextInfos[item.TextInfoIndex];
-            mix(static_cast<uint64_t>(text.LineCount));
-            mix(static_cast<uint64_t>(text.CharCount));
-            mix(static_cast<uint64_t>(text.WordCount));
-        }
+        const EntryDetails details = detailsOf(*List, item);
+        mix(static_cast<uint64_t>(std::llround(details.Duration * 1000.0)));
+        mix(static_cast<uint64_t>(details.Lines));
+        mix(static_cast<uint64_t>(details.Chars));
+        mix(static_cast<uint64_t>(details.Words));
     }
     return hash;
 }

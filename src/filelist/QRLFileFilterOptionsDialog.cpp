@@ -250,11 +250,10 @@ void TFileFilterOptionsDialog::buildFilterPage()
     if (ShowFilterFileType) {
         QLabel *fileType = page.Heading(StrFileType);
         const std::string captions = StrAudioFiles + ";" + StrTextFiles + ";" + StrArchives + ";" +
-                                     StrVideos + ";" + StrDocuments + ";Executables;" +
-                                     StrImages + ";Spreadsheets;Source Codes;" + StrFonts +
+                                     StrVideos + ";" + StrDocuments + ";Executables;" + StrImages +
+                                     ";Spreadsheets;Source Codes;" + StrFonts +
                                      ";Websites;Playlists;" + StrOthers;
-        m_fileTypeChoice =
-            page.Options(3, FilterFileType, kFileTypeIds, captions, *this, fileType);
+        m_fileTypeChoice = page.Options(3, FilterFileType, kFileTypeIds, captions, *this, fileType);
     }
     page.Heading(StrOptionen);
     m_searchSubDirs = page.CheckBox(StrSearchSubDirs, SearchSubDirs);

@@ -106,8 +106,7 @@ TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView *AList,
                                                        bool AAllowColumnCustomization)
     : m_allowColumnCustomization(AAllowColumnCustomization),
       m_allowSortAlgoSettings(AAllowSortAlgoSettings),
-      m_allowAutoSortSettings(AAllowAutoSortSettings),
-      m_list(AList)
+      m_allowAutoSortSettings(AAllowAutoSortSettings), m_list(AList)
 {
 }
 
@@ -153,7 +152,8 @@ int32_t TFileListViewColumnsDialog::AddColumnRow(int32_t AColumnInfoIndex,
                                                  const std::string &ACaption, bool AVisible,
                                                  int32_t ACustomIndex)
 {
-    m_rows.push_back({AColumnInfoIndex, ACustomIndex, AColumnType, ACaption, ADescription, AVisible});
+    m_rows.push_back(
+        {AColumnInfoIndex, ACustomIndex, AColumnType, ACaption, ADescription, AVisible});
     return static_cast<int32_t>(m_rows.size()) - 1;
 }
 
@@ -254,8 +254,8 @@ void TFileListViewColumnsDialog::MoveSelectedColumns(int32_t ADirection)
         if (selected[row])
             selection->select(model->index(row, 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const int32_t current = static_cast<int32_t>(
-        std::find(selected.begin(), selected.end(), 1) - selected.begin());
+    const int32_t current =
+        static_cast<int32_t>(std::find(selected.begin(), selected.end(), 1) - selected.begin());
     if (current < count)
         selection->setCurrentIndex(model->index(current, 0), QItemSelectionModel::NoUpdate);
     m_columnList->viewport()->update();

@@ -134,10 +134,11 @@ TEST_F(ListInfo, DurationAndTextColumnsShowOnlyWithTheirDetails)
     TFileListViewListInfoCreator creator(&list, 0);
     whenDialogOpens([&](QWidget *form) {
         const std::string formats = table(creator.FormatsView);
-        EXPECT_EQ(formats, "Format\tNumber\tSize\tDuration\tLines\tCharacters\tWords\tPercentage\r\n"
-                           "MP3\t1\t4000\t90500\t0\t0\t0\t3333\r\n"
-                           "TXT\t2\t200\t0\t5\t50\t10\t6667\r\n"
-                           "Total\t3\t4200\t90500\t5\t50\t10\t10000")
+        EXPECT_EQ(formats,
+                  "Format\tNumber\tSize\tDuration\tLines\tCharacters\tWords\tPercentage\r\n"
+                  "MP3\t1\t4000\t90500\t0\t0\t0\t3333\r\n"
+                  "TXT\t2\t200\t0\t5\t50\t10\t6667\r\n"
+                  "Total\t3\t4200\t90500\t5\t50\t10\t10000")
             << formats;
         EXPECT_EQ(form->width(), 480 + 100 + 240);
         QTest::keyClick(form, Qt::Key_Escape);
@@ -165,9 +166,8 @@ TEST_F(ListInfo, CopyButtonsPutTheShownTableOnTheClipboard)
         for (QWidget *control : form->findChildren<QWidget *>()) {
             if (!qobject_cast<QPushButton *>(control) && !qobject_cast<TVirtualListView *>(control))
                 continue;
-            EXPECT_FALSE(QAccessible::queryAccessibleInterface(control)
-                             ->text(QAccessible::Name)
-                             .isEmpty());
+            EXPECT_FALSE(
+                QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty());
         }
         testing::press(form, "Close");
     });

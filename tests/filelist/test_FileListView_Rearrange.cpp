@@ -28,16 +28,15 @@ protected:
         list.OnRearrangingDone = [this](QObject *) { log += "rearranged;"; };
         list.OnSelectFileListItem = [this](QObject *, int32_t ARow, bool ASelected, int32_t AIndex,
                                            int32_t AID, const std::string &AFileName) {
-            log += (ASelected ? "+" : "-") + std::to_string(ARow) + ":" +
-                   std::to_string(AIndex) + ":" + std::to_string(AID) + ":" + AFileName + ";";
+            log += (ASelected ? "+" : "-") + std::to_string(ARow) + ":" + std::to_string(AIndex) +
+                   ":" + std::to_string(AID) + ":" + AFileName + ";";
         };
     }
     void select(const std::vector<int> &ARows)
     {
         for (int row : ARows)
             list.selectionModel()->select(list.model()->index(row, 0),
-                                          QItemSelectionModel::Select |
-                                              QItemSelectionModel::Rows);
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QPoint pointOfRow(int ARow) const
     {
@@ -72,8 +71,8 @@ TEST_P(FileListDrops, GiveTheOrderOfTheMove)
 {
     const DropCase c = GetParam();
     select(c.selected);
-    const QPoint at = c.target >= 0 ? pointOfRow(c.target)
-                                    : QPoint(5, list.viewport()->height() - 2);
+    const QPoint at =
+        c.target >= 0 ? pointOfRow(c.target) : QPoint(5, list.viewport()->height() - 2);
     log.clear();
     list.ListDragDrop(&list, at.x(), at.y());
     EXPECT_EQ(order(), c.expected);
@@ -88,8 +87,7 @@ TEST_P(FileListDrops, GiveTheOrderOfTheMove)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileListDrops,
-    ::testing::Values(DropCase{"downOntoD", {1}, 3, "ACDBE"},
-                      DropCase{"upOntoB", {3}, 1, "ADBCE"},
+    ::testing::Values(DropCase{"downOntoD", {1}, 3, "ACDBE"}, DropCase{"upOntoB", {3}, 1, "ADBCE"},
                       DropCase{"bothEndsOntoC", {0, 4}, 2, "BCAED"},
                       DropCase{"belowTheLastRow", {0, 2}, -1, "BDEAC"},
                       DropCase{"ontoADraggedRowChangesNothing", {1, 2}, 2, "ABCDE"},
@@ -133,8 +131,7 @@ TEST_F(FileListRearrange, TheListsOwnDragMovesThroughThePlatformsEvents)
     QApplication::sendEvent(list.viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     // B comes from above D: a line under D shows where it lands.
-    QDragMoveEvent move(pointOfRow(3), Qt::MoveAction, data.get(), Qt::LeftButton,
-                        Qt::NoModifier);
+    QDragMoveEvent move(pointOfRow(3), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &move);
     EXPECT_TRUE(move.isAccepted());
     const QImage shown = list.viewport()->grab().toImage();

@@ -49,7 +49,8 @@ protected:
             const int32_t index = list.FindColumnInfo(kind, 0, false);
             const TFileListViewColumnInfo &info = list.ColumnInfos()[index];
             list.SetColumnInfo(index, info.Caption, info.Width, 0, info.Alignment, flvEditNone,
-                               flvFormatDefault, {}, true, kind == flvColName || kind == flvColSize);
+                               flvFormatDefault, {}, true,
+                               kind == flvColName || kind == flvColSize);
         }
         list.SetColumnVisInfos(true, false,
                                {{col(flvColName), true},
@@ -146,7 +147,8 @@ struct AutoSortCase
     TSortingOrderType expectedOrder;
 };
 
-class ColumnsDialogAutoSort : public ColumnsDialog, public ::testing::WithParamInterface<AutoSortCase>
+class ColumnsDialogAutoSort : public ColumnsDialog,
+                              public ::testing::WithParamInterface<AutoSortCase>
 {
 };
 
@@ -180,16 +182,16 @@ TEST_P(ColumnsDialogAutoSort, ClosingGivesTheChoiceOrKeepsWhatWasNotOffered)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColumnsDialogAutoSort,
-    ::testing::Values(
-        AutoSortCase{"offeredKept", flvColSize, 1, soDescending, nullptr, flvColSize, 1,
-                     soDescending},
-        AutoSortCase{"notOfferedKept", flvColNumbering, 0, soAscending, nullptr,
-                     flvColNumbering, 0, soAscending},
-        AutoSortCase{"pickedInactive", flvColSize, 2, soAscending, "none", flvColNone, 2,
-                     soAscending},
-        AutoSortCase{"pickedPath", flvColNone, 3, soAscending, "path", flvColPath, 3, soAscending},
-        AutoSortCase{"unknownSortTypeStays", flvColNone, 7, soKeep, nullptr, flvColNone, 7,
-                     soAscending}),
+    ::testing::Values(AutoSortCase{"offeredKept", flvColSize, 1, soDescending, nullptr, flvColSize,
+                                   1, soDescending},
+                      AutoSortCase{"notOfferedKept", flvColNumbering, 0, soAscending, nullptr,
+                                   flvColNumbering, 0, soAscending},
+                      AutoSortCase{"pickedInactive", flvColSize, 2, soAscending, "none", flvColNone,
+                                   2, soAscending},
+                      AutoSortCase{"pickedPath", flvColNone, 3, soAscending, "path", flvColPath, 3,
+                                   soAscending},
+                      AutoSortCase{"unknownSortTypeStays", flvColNone, 7, soKeep, nullptr,
+                                   flvColNone, 7, soAscending}),
     [](const auto &info) { return std::string(info.param.tag); });
 
 TEST_F(ColumnsDialog, PermissionsHidePagesAndRightToLeftMirrorsTheButtons)
@@ -251,8 +253,8 @@ TEST(ColumnVisInfos, ColumnsThatShareAPositionKeepTheirDefinitionOrder)
     RecordingClipboard clipboard;
     TFileListView list(clipboard);
     for (TFileListViewColumnType kind : {flvColPath, flvColName, flvColSize})
-        list.DefineColumnType(kind, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault,
-                              {}, true, kind != flvColSize);
+        list.DefineColumnType(kind, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {},
+                              true, kind != flvColSize);
     TFileListViewColumnVisInfoArray current, defaults;
     list.GetColumnVisInfos(current);
     list.GetDefaultColumnVisInfos(defaults);

@@ -74,8 +74,8 @@ void fill(TFileListView &AList)
 
 void makeColumnsSelectable(TFileListView &AList)
 {
-    const TFileListViewColumnType kinds[] = {flvColName,      flvColType,        flvColSize,
-                                             flvColDate,      flvColPath,        flvColFolder,
+    const TFileListViewColumnType kinds[] = {flvColName,      flvColType,         flvColSize,
+                                             flvColDate,      flvColPath,         flvColFolder,
                                              flvColNumbering, flvColAudioDuration};
     TFileListViewColumnVisInfoArray order;
     for (TFileListViewColumnType kind : kinds) {
