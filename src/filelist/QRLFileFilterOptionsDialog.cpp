@@ -308,6 +308,8 @@ void TFileFilterOptionsDialog::buildButtons()
     }
     row->addStretch(1);
     m_ok->setDefault(true);
+    // Enter outside the buttons confirms, also after Tab passed Cancel.
+    m_cancel->setAutoDefault(false);
     QObject::connect(m_cancel, &QPushButton::clicked, m_form, &QDialog::reject);
     QObject::connect(m_ok, &QPushButton::clicked, m_form, [this] { okClick(); });
 }

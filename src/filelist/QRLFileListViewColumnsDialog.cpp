@@ -70,13 +70,13 @@ TIDComboBox *addComboBox(QVBoxLayout *ALayout, QLabel *ABuddy)
     return box;
 }
 
-// Ctrl+Up and Ctrl+Down move the selected columns, so that the order can be set without a
-// mouse.
-class MoveKeys final : public QObject
+// Keys of the column list: Ctrl+Up and Ctrl+Down move the selected columns, so that the order
+// can be set without a mouse; Enter confirms the dialog, which the list would otherwise keep.
+class ColumnListKeys final : public QObject
 {
 public:
-    explicit MoveKeys(TFileListViewColumnsDialog &ADialog, QObject *AParent)
-        : QObject(AParent), m_dialog(ADialog)
+    ColumnListKeys(TFileListViewColumnsDialog &ADialog, QPushButton *AOk, QObject *AParent)
+        : QObject(AParent), m_dialog(ADialog), m_ok(AOk)
     {
     }
 
@@ -87,6 +87,11 @@ protected:
             return QObject::eventFilter(AWatched, AEvent);
         auto *key = static_cast<QKeyEvent *>(AEvent);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::NoModifier &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            m_ok->click();
+            return true;
+        }
         if (modifiers != Qt::ControlModifier ||
             (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
             return QObject::eventFilter(AWatched, AEvent);
@@ -96,6 +101,7 @@ protected:
 
 private:
     TFileListViewColumnsDialog &m_dialog;
+    QPushButton *m_ok;
 };
 
 } // namespace
@@ -285,6 +291,7 @@ void TFileListViewColumnsDialog::build()
                         m_allowAutoSortSettings);
     buildButtons();
     layout->addWidget(m_bottomPanel);
+    m_columnList->installEventFilter(new ColumnListKeys(*this, m_ok, m_columnList));
     QObject::connect(m_form, &QDialog::finished, m_form, [this](int) { FormClose(); });
 }
 
@@ -301,7 +308,6 @@ void TFileListViewColumnsDialog::buildColumnsPage()
     m_columnList->AddColumn(vlvColCustomStr, 0, texts.Text[92], 185);
     m_columnList->AddColumn(vlvColCustomStr, 1, texts.Text[94], 190);
     m_columnList->setAccessibleName(toQString(texts.Text[95]));
-    m_columnList->installEventFilter(new MoveKeys(*this, m_columnList));
     m_columnsHeading->setBuddy(m_columnList);
     page->addWidget(m_columnList, 1);
     page->addSpacing(5);
@@ -359,6 +365,9 @@ void TFileListViewColumnsDialog::buildButtons()
     row->addStretch(1);
     row->addWidget(m_reset);
     m_ok->setDefault(true);
+    // Enter outside the buttons confirms, also after Tab passed Cancel or Reset.
+    m_cancel->setAutoDefault(false);
+    m_reset->setAutoDefault(false);
     QObject::connect(m_cancel, &QPushButton::clicked, m_form, &QDialog::reject);
     QObject::connect(m_ok, &QPushButton::clicked, m_form, [this] { m_form->done(mrOK); });
     QObject::connect(m_reset, &QPushButton::clicked, m_form, [this] { ResetClick(); });

@@ -106,7 +106,8 @@ TEST(FileFilterOptionsDialog, ChangesMadeInTheControlsReachTheProperties)
         buttonWithCaption(form, dialog.StrOnlyTextFiles)->setChecked(true);
         buttonWithCaption(form, "also single")->setChecked(true);
         buttonWithCaption(form, dialog.StrAlways)->setChecked(true);
-        press(form, "OK");
+        // Enter in an edit confirms.
+        QTest::keyClick(edit(form, 1), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.Execute(), mrOK);
     EXPECT_EQ(dialog.FilterNameStr, "report");

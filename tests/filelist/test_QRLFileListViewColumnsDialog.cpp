@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -80,8 +81,19 @@ TEST_F(ColumnsDialog, SpaceTogglesAndCtrlArrowsMoveColumnsOnlyOKTakesThem)
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok);
         whenDialogOpens([ok](QWidget *form) {
+            QApplication::processEvents();
             auto *columns = form->findChild<TVirtualListView *>();
-            columns->setFocus();
+            // From OK past Reset and the page tabs into the column list.
+            // A dialog the keys failed to close must not hold the test.
+            QTimer::singleShot(0, form, [form] {
+                if (form->isVisible()) {
+                    ADD_FAILURE() << "the dialog stayed open";
+                    form->close();
+                }
+            });
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(form->focusWidget(), columns);
             // Path down below Date, then shown.
             columns->setCurrentIndex(columns->model()->index(2, 0));
             QTest::keyClick(columns, Qt::Key_Down, Qt::ControlModifier);
@@ -91,7 +103,8 @@ TEST_F(ColumnsDialog, SpaceTogglesAndCtrlArrowsMoveColumnsOnlyOKTakesThem)
             columns->setCurrentIndex(columns->model()->index(1, 0));
             QTest::keyClick(columns, Qt::Key_Up, Qt::ControlModifier);
             QTest::keyClick(columns, Qt::Key_Up, Qt::ControlModifier);
-            press(form, ok ? "OK" : "Cancel");
+            // Enter in the list confirms; Esc cancels.
+            QTest::keyClick(columns, ok ? Qt::Key_Return : Qt::Key_Escape);
         });
         list.ShowColumnsDialog();
         EXPECT_EQ(visibleKinds(), ok ? "size name path " : "name size ");
