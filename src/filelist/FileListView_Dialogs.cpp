@@ -168,7 +168,9 @@ void TFileListView::ShowListInformation()
 
 namespace zarnic {
 
-// The sort of the chosen auto-sort column; the sorting itself comes with the sorting part.
-void TFileListView::sortByAutoSortColumn() {}
+void TFileListView::sortByAutoSortColumn()
+{
+    SortByColumn(AutoSortColumn, AutoSortIndex, AutoSortOrder == soDescending);
+}
 
 } // namespace zarnic

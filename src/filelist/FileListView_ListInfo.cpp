@@ -66,11 +66,6 @@ EntryDetails detailsOf(const TFileListView &AList, const TFileListViewItem &AIte
     return details;
 }
 
-// The format of durations that belong to no single column.
-std::string durationFormat(const TFileListView &)
-{
-    return "H:Mm:ss";
-}
 
 } // namespace
 
@@ -176,7 +171,7 @@ void TFileListViewListInfoCreator::fillView(TVirtualListView &AView, int32_t AGr
     AView.SetFileSizeDecimalPlaces(list.FileSizeDecimalPlaces);
     AView.SetFileSizeIncludeUnit(list.FileSizeIncludeUnit);
     AView.SetFileSizeType(list.FileSizeType);
-    AView.SetTimeFormat(durationFormat(list));
+    AView.SetTimeFormat(list.GetListDurationFormat());
     AView.AddColumn(vlvColCustomStr, 0, captionOf(list, AGroupMode == 2 ? flvColType : flvColExt),
                     150);
     GroupMode = AGroupMode;
