@@ -5,7 +5,6 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QItemSelectionModel>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -148,22 +147,14 @@ void TFileListView::dragLeaveEvent(QDragLeaveEvent *AEvent)
     viewport()->update();
 }
 
-// The line stands where the drop would put the entries: below the target row when one of
-// them comes from above it, above it otherwise, below the last row in the empty area.
 void TFileListView::updateDropLine(const QPoint &APos)
 {
     const QModelIndex hit = indexAt(APos);
-    const int rows = model()->rowCount();
-    int y = -1;
-    if (!hit.isValid() && rows > 0) {
-        y = visualRect(model()->index(rows - 1, 0)).bottom() + 1;
-    } else if (hit.isValid() && !isRowSelected(hit.row())) {
-        bool fromAbove = false;
-        for (int32_t row : selectedRows())
-            fromAbove = fromAbove || row < hit.row();
-        const QRect rect = visualRect(hit);
-        y = fromAbove ? rect.bottom() + 1 : rect.top();
-    }
+    const int target = hit.isValid() ? hit.row() : -1;
+    bool fromAbove = false;
+    for (int32_t row : selectedRows())
+        fromAbove = fromAbove || row < target;
+    const int y = DropLineY(*this, target, target >= 0 && isRowSelected(target), fromAbove);
     if (y != m_dropLineY) {
         m_dropLineY = y;
         viewport()->update();
@@ -173,11 +164,7 @@ void TFileListView::updateDropLine(const QPoint &APos)
 void TFileListView::paintEvent(QPaintEvent *AEvent)
 {
     QTreeView::paintEvent(AEvent);
-    if (m_dropLineY < 0)
-        return;
-    QPainter painter(viewport());
-    painter.fillRect(QRect(0, m_dropLineY - 1, viewport()->width(), 2),
-                     palette().color(QPalette::Text));
+    PaintDropLine(*this, m_dropLineY);
 }
 
 void TFileListView::dropEvent(QDropEvent *AEvent)
