@@ -64,7 +64,8 @@ TIDComboBox *addComboBox(QVBoxLayout *ALayout, QLabel *ABuddy)
 {
     auto *box = new TIDComboBox;
     box->SetAllowEditing(false);
-    ABuddy->setBuddy(box);
+    if (ABuddy)
+        ABuddy->setBuddy(box);
     ALayout->addWidget(box);
     ALayout->addSpacing(5);
     return box;
@@ -335,7 +336,8 @@ void TFileListViewColumnsDialog::buildSortingPage()
         m_autoSortColumn = addComboBox(page, m_autoSortHeading);
         m_autoSortColumn->setAccessibleName(toQString(texts.Text[104]));
         fillAutoSortColumnBox();
-        m_autoSortOrder = addComboBox(page, m_autoSortHeading);
+        // The heading labels the column box; the order box's lines say what it is.
+        m_autoSortOrder = addComboBox(page, nullptr);
         m_autoSortOrder->setAccessibleName(toQString(texts.Text[106] + " / " + texts.Text[107]));
         m_autoSortOrder->AddItem(texts.Text[106], SortingOrderTypeToStr(soAscending), 1);
         m_autoSortOrder->AddItem(texts.Text[107], SortingOrderTypeToStr(soDescending), 2);
