@@ -155,6 +155,8 @@ using TVirtualListViewFetchDynamicStrColumnContentProc =
 // AUseSystemCollation, by the user's locale.
 int32_t CompareTextNatural(std::string_view A, std::string_view B, bool AUseSystemCollation,
                            bool AIgnoreCase);
+// Appends a key whose plain byte order is the order of CompareTextNatural(A, B, false, false).
+void AppendNaturalSortKey(std::string &AOut, std::string_view AText);
 
 // The report list of the program. The view holds only a row count; every text is asked for
 // from the item array when a row is painted, so a million rows cost nothing until shown.

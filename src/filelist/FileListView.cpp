@@ -186,6 +186,7 @@ void TFileListView::UpdateItemCount()
         DocumentInfos.clear();
         AttributeInfos.clear();
         CheckSumInfos.clear();
+        detailsCleared();
     }
 }
 
@@ -210,12 +211,5 @@ QVariant TFileListView::HeaderData(int ASection, int ARole) const
     }
     return {};
 }
-
-void TFileListView::StartReader(TFileListViewReadOutKind AKind)
-{
-    ReaderRequested[AKind] = true;
-}
-
-void TFileListView::ReadFolderInfos() {}
 
 } // namespace zarnic
