@@ -853,6 +853,8 @@ private:
     void detailsCleared();
     bool checkSumNeeded(int32_t ARecord, int32_t ASlot) const;
     bool recordIsRead(TFileListViewReadOutKind AKind, int32_t ARecord) const;
+    // Fills the entry's folder record and its size; false when the folder cannot be read.
+    bool readFolderStatistics(TFileListViewItem &AItem);
     void applyCheckSums(const TFileListViewCheckSumTempInfoArray &AEntries,
                         const std::vector<std::pair<int32_t, int32_t>> &AAlgorithms);
     std::array<std::unique_ptr<detail::FileListReader, detail::FileListReaderDeleter>,

@@ -201,24 +201,10 @@ int64_t TFileListView::append(const Candidate &ACandidate, const std::string &AE
         item.FileExt = "DIR";
         item.FileCategory = 0;
         item.FolderInfoIndex = -2;
-        int64_t filesAll = 0, filesDirect = 0, foldersAll = 0, foldersDirect = 0, sizeAll = 0,
-                sizeDirect = 0;
-        int32_t depth = 0;
-        if (m_readOutFolderInfo && GetFolderStatistics(path, filesAll, filesDirect, foldersAll,
-                                                       foldersDirect, sizeAll, sizeDirect, depth,
-                                                       false)) {
-            TFileListViewFolderInfo info;
-            info.FileCountAll = static_cast<int32_t>(filesAll);
-            info.FileCountDirect = static_cast<int32_t>(filesDirect);
-            info.FolderCountAll = static_cast<int32_t>(foldersAll);
-            info.FolderCountDirect = static_cast<int32_t>(foldersDirect);
-            info.FolderDeepness = depth;
-            info.FolderSizeDirect = sizeDirect;
-            // Items may not be touched through `item` after another vector grows; this one
-            // does not.
-            item.FolderInfoIndex = AddFolderInfo(info);
-            item.FileSize = sizeAll;
-        }
+        // Items may not be touched through `item` after another vector grows; this one
+        // does not.
+        if (m_readOutFolderInfo)
+            readFolderStatistics(item);
     } else {
         item.IconIndex = m_sysIcons->GetFileIconIndex(path);
         item.FileExt = AExt;

@@ -2,14 +2,10 @@
 
 #include "base/QRLBasic.h"
 #include "base/RegionalSettings.h"
+#include "controls/VirtualListView.h"
 #include "fileinfo/QRLAudioInfoConsts.h"
-#include "platform/QtText.h"
 
 #include <cmath>
-
-#include <QDate>
-#include <QLocale>
-#include <QTime>
 
 namespace zarnic {
 
@@ -123,30 +119,6 @@ std::string framesPerSecondText(double AValue)
     return text;
 }
 
-// The low 32 bits as an MS-DOS date and time in the locale's short date and long time; empty
-// for a value that is no valid date.
-std::string packedDateText(int64_t AValue)
-{
-    const auto v = static_cast<uint32_t>(AValue);
-    const QDate date(static_cast<int>((v >> 25) & 0x7F) + 1980, static_cast<int>((v >> 21) & 0xF),
-                     static_cast<int>((v >> 16) & 0x1F));
-    const int hour = static_cast<int>((v >> 11) & 0x1F);
-    const int minute = static_cast<int>((v >> 5) & 0x3F);
-    const int second = static_cast<int>(v & 0x1F) * 2;
-    if (!date.isValid() || !QTime::isValid(hour, minute, second))
-        return {};
-    const QLocale locale = QLocale::system();
-    QString text = locale.toString(date, QLocale::ShortFormat);
-    const QTime time(hour, minute, second);
-    if (time != QTime(0, 0)) {
-        // No time zone: the value carries none.
-        const QString format =
-            locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-        text += QLatin1Char(' ') + locale.toString(time, format);
-    }
-    return fromQString(text);
-}
-
 } // namespace
 
 std::string TFileListView::customIntText(int64_t AValue, const TFileListViewColumnInfo &AColumn) const
@@ -168,7 +140,7 @@ std::string TFileListView::customIntText(int64_t AValue, const TFileListViewColu
         return FormatByteSize(AValue, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit,
                               true);
     case flvFormatFileDate:
-        return packedDateText(AValue);
+        return PackedDateTimeText(static_cast<uint32_t>(AValue));
     case flvFormatLeadingZeros2:
         return PadLeft(std::to_string(AValue), '0', 2);
     case flvFormatLeadingZeros3:

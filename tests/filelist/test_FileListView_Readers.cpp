@@ -51,9 +51,7 @@ std::string toolDigest(const std::string &ATool, const std::string &APath)
 
 std::string cell(const TFileListView &AList, int32_t AIndex, TFileListViewColumnType AKind)
 {
-    TFileListViewColumnInfo column;
-    column.ColumnType = AKind;
-    return AList.CellText(AIndex, column);
+    return ColumnCellText(AList, AIndex, AKind);
 }
 
 class FileListReaders : public ::testing::Test
