@@ -851,6 +851,7 @@ private:
     void batchDelivered(TFileListViewReadOutKind AKind, int32_t ACurrent, int32_t ACount);
     void readerEnded(TFileListViewReadOutKind AKind);
     void detailsCleared();
+    QObject *readerMailbox();
     bool checkSumNeeded(int32_t ARecord, int32_t ASlot) const;
     bool recordIsRead(TFileListViewReadOutKind AKind, int32_t ARecord) const;
     // Fills the entry's folder record and its size; false when the folder cannot be read.
@@ -861,6 +862,7 @@ private:
                kFileListViewReadOutKindCount>
         m_readers;
     uint64_t m_detailGeneration = 0;
+    QObject *m_readerMailbox = nullptr;
     // Per checksum record, one bit per slot whose file could not be hashed.
     std::vector<uint8_t> m_checkSumFailed;
 

@@ -17,7 +17,8 @@
 #include <thread>
 #include <utility>
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace zarnic {
 
@@ -281,6 +282,37 @@ int32_t captionText(TFileListViewReadOutKind AKind)
 
 namespace detail {
 
+// A hand-over from a reader: posted to the list's mailbox, run and freed on the GUI thread.
+class ReaderEvent final : public QEvent
+{
+public:
+    explicit ReaderEvent(std::function<void()> ARun) : QEvent(Type()), m_run(std::move(ARun)) {}
+    static QEvent::Type Type()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    void Run() const { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+// Receives the readers' hand-overs; a child of the list, so nothing posted to it outlives the
+// list.
+class ReaderMailbox final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    void customEvent(QEvent *AEvent) override
+    {
+        if (AEvent->type() == ReaderEvent::Type())
+            static_cast<ReaderEvent *>(AEvent)->Run();
+    }
+};
+
 // A worker that reads the files of one detail kind. It touches only its own data; its results
 // are posted to the list's thread, where they are applied only while the list still holds the
 // records they were read for. The list owns it: deleting it stops and joins the thread.
@@ -288,7 +320,8 @@ class FileListReader
 {
 public:
     FileListReader(TFileListView &AList, TFileListViewReadOutKind AKind)
-        : m_list(&AList), m_kind(AKind), m_generation(AList.DetailGeneration())
+        : m_list(&AList), m_mailbox(AList.readerMailbox()), m_kind(AKind),
+          m_generation(AList.DetailGeneration())
     {
     }
     virtual ~FileListReader() = default;
@@ -334,15 +367,12 @@ protected:
         TFileListView *list = m_list;
         const TFileListViewReadOutKind kind = m_kind;
         const uint64_t generation = m_generation;
-        QMetaObject::invokeMethod(
-            m_list,
-            [list, kind, generation, AApply, ACurrent, ACount] {
-                if (!list->acceptBatch(kind, generation))
-                    return;
-                AApply(*list);
-                list->batchDelivered(kind, ACurrent, ACount);
-            },
-            Qt::QueuedConnection);
+        post([list, kind, generation, AApply = std::move(AApply), ACurrent, ACount] {
+            if (!list->acceptBatch(kind, generation))
+                return;
+            AApply(*list);
+            list->batchDelivered(kind, ACurrent, ACount);
+        });
     }
 
 private:
@@ -350,11 +380,16 @@ private:
     {
         TFileListView *list = m_list;
         const TFileListViewReadOutKind kind = m_kind;
-        QMetaObject::invokeMethod(
-            m_list, [list, kind] { list->readerEnded(kind); }, Qt::QueuedConnection);
+        post([list, kind] { list->readerEnded(kind); });
+    }
+    // The reader keeps nothing of what it posts, so only the GUI thread touches it afterwards.
+    void post(std::function<void()> ARun)
+    {
+        QCoreApplication::postEvent(m_mailbox, new ReaderEvent(std::move(ARun)));
     }
 
     TFileListView *m_list;
+    QObject *m_mailbox;
     TFileListViewReadOutKind m_kind;
     uint64_t m_generation;
     std::thread m_thread;
@@ -401,7 +436,7 @@ protected:
             }
         }
         if (!batch->empty())
-            hand(batch, current, count);
+            hand(std::move(batch), current, count);
     }
 
 private:
@@ -411,7 +446,7 @@ private:
     {
         const TRecords records = m_records;
         deliverBatch(
-            [ABatch, records](TFileListView &AList) {
+            [ABatch = std::move(ABatch), records](TFileListView &AList) {
                 std::vector<TRecord> &target = AList.*records;
                 for (auto &[index, record] : *ABatch) {
                     if (index < 0 || index >= static_cast<int32_t>(target.size()))
@@ -491,7 +526,7 @@ private:
         auto entries = std::make_shared<TFileListViewCheckSumTempInfoArray>(
             m_work.begin() + AFrom, m_work.begin() + ATo);
         deliverBatch(
-            [entries, algorithms = m_algorithms](TFileListView &AList) {
+            [entries = std::move(entries), algorithms = m_algorithms](TFileListView &AList) {
                 applyCheckSums(AList, *entries, algorithms);
             },
             ACurrent, ACount);
@@ -874,6 +909,13 @@ void TFileListView::readerEnded(TFileListViewReadOutKind AKind)
     } else {
         ReadingOutFinished();
     }
+}
+
+QObject *TFileListView::readerMailbox()
+{
+    if (!m_readerMailbox)
+        m_readerMailbox = new detail::ReaderMailbox(this);
+    return m_readerMailbox;
 }
 
 void TFileListView::detailsCleared()
