@@ -336,7 +336,11 @@ public:
             } catch (...) {
                 // Whatever went wrong, the list must hear that this reader ended.
             }
-            deliverEnd();
+            try {
+                deliverEnd();
+            } catch (...) {
+                // Out of memory even for the last message: nothing may leave the thread.
+            }
         });
     }
 
