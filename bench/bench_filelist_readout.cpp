@@ -89,7 +89,8 @@ double readOut(const TFileListViewColumnTypeArr &AColumns, qint64 *ALongestStall
         .count();
 }
 
-void BM_ReadOut(benchmark::State &state, TFileListViewColumnTypeArr AColumns)
+// AFiles: how many of the files the columns read (images and audio files are half each).
+void BM_ReadOut(benchmark::State &state, TFileListViewColumnTypeArr AColumns, int AFiles)
 {
     readOut(AColumns); // warm cache
     for (auto _ : state) {
@@ -97,7 +98,7 @@ void BM_ReadOut(benchmark::State &state, TFileListViewColumnTypeArr AColumns)
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["files/s"] =
-        benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(AFiles, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Wall-clock milliseconds of a shell command, run once to warm the cache and then timed; -1
@@ -144,21 +145,22 @@ int main(int argc, char **argv)
     printTool("md5sum", timeTool("sh", "-c 'md5sum " + g_folder.string() + "/*'"));
 
     benchmark::RegisterBenchmark("readout_image", BM_ReadOut,
-                                 TFileListViewColumnTypeArr{flvColName, flvColImageWidth})
+                                 TFileListViewColumnTypeArr{flvColName, flvColImageWidth}, kFiles / 2)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("readout_audio", BM_ReadOut,
-                                 TFileListViewColumnTypeArr{flvColName, flvColAudioTitle})
+                                 TFileListViewColumnTypeArr{flvColName, flvColAudioTitle}, kFiles / 2)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("readout_md5", BM_ReadOut,
-                                 TFileListViewColumnTypeArr{flvColName, flvColCheckSumMD5})
+                                 TFileListViewColumnTypeArr{flvColName, flvColCheckSumMD5}, kFiles)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(
         "readout_image_audio_md5", BM_ReadOut,
         TFileListViewColumnTypeArr{flvColName, flvColImageWidth, flvColAudioTitle,
-                                   flvColCheckSumMD5})
+                                   flvColCheckSumMD5},
+        kFiles)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
