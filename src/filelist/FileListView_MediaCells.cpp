@@ -71,7 +71,9 @@ std::string resolutionText(int32_t APixels, int32_t AResolution, int32_t AUnit, 
     constexpr double kCmPerInch = 2.54;
     if (AResolution == 0)
         return kBlank;
-    if (AUnit < 0 || AUnit > 2)
+    const bool knownUnit = AUnit >= 0 && AUnit <= 2;
+    // As stored, an unknown unit only matters when it is to be written.
+    if (!knownUnit && (AMode != 0 || AWithUnit))
         return {};
     auto whole = [](double AValue) { return std::to_string(std::llrint(AValue)); };
     auto printSize = [&](bool AInches) {
