@@ -13,12 +13,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <thread>
 #include <utility>
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QTimer>
 
 namespace zarnic {
 
@@ -282,35 +284,57 @@ int32_t captionText(TFileListViewReadOutKind AKind)
 
 namespace detail {
 
-// A hand-over from a reader: posted to the list's mailbox, run and freed on the GUI thread.
-class ReaderEvent final : public QEvent
-{
-public:
-    explicit ReaderEvent(std::function<void()> ARun) : QEvent(Type()), m_run(std::move(ARun)) {}
-    static QEvent::Type Type()
-    {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    void Run() const { m_run(); }
-
-private:
-    std::function<void()> m_run;
-};
-
-// Receives the readers' hand-overs; a child of the list, so nothing posted to it outlives the
-// list.
+// Takes the readers' hand-overs. A reader only appends to the queue (under a lock held for
+// the append alone, so neither side waits on the other's work); the GUI thread runs the
+// queued hand-overs in order while readers run. A child of the list, so nothing queued
+// outlives it.
 class ReaderMailbox final : public QObject
 {
 public:
-    using QObject::QObject;
-
-protected:
-    void customEvent(QEvent *AEvent) override
+    explicit ReaderMailbox(TFileListView &AList) : QObject(&AList), m_list(AList)
     {
-        if (AEvent->type() == ReaderEvent::Type())
-            static_cast<ReaderEvent *>(AEvent)->Run();
+        m_timer.setInterval(kCollectMs);
+        connect(&m_timer, &QTimer::timeout, this, &ReaderMailbox::runQueued);
     }
+
+    // Any thread.
+    void Post(std::function<void()> ARun)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(ARun));
+    }
+    // GUI thread, when a reader starts.
+    void Watch()
+    {
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+
+private:
+    static constexpr int kCollectMs = 20;
+
+    // One at a time, so that a handler that runs the event loop keeps the order.
+    void runQueued()
+    {
+        for (;;) {
+            std::function<void()> run;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_queue.empty())
+                    break;
+                run = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            run();
+        }
+        if (m_list.NoReaderRunning())
+            m_timer.stop();
+    }
+
+    TFileListView &m_list;
+    QTimer m_timer;
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_queue;
 };
 
 // A worker that reads the files of one detail kind. It touches only its own data; its results
@@ -320,7 +344,8 @@ class FileListReader
 {
 public:
     FileListReader(TFileListView &AList, TFileListViewReadOutKind AKind)
-        : m_list(&AList), m_mailbox(AList.readerMailbox()), m_kind(AKind),
+        : m_list(&AList), m_mailbox(static_cast<ReaderMailbox *>(AList.readerMailbox())),
+          m_kind(AKind),
           m_generation(AList.DetailGeneration())
     {
     }
@@ -387,13 +412,10 @@ private:
         post([list, kind] { list->readerEnded(kind); });
     }
     // The reader keeps nothing of what it posts, so only the GUI thread touches it afterwards.
-    void post(std::function<void()> ARun)
-    {
-        QCoreApplication::postEvent(m_mailbox, new ReaderEvent(std::move(ARun)));
-    }
+    void post(std::function<void()> ARun) { m_mailbox->Post(std::move(ARun)); }
 
     TFileListView *m_list;
-    QObject *m_mailbox;
+    ReaderMailbox *m_mailbox;
     TFileListViewReadOutKind m_kind;
     uint64_t m_generation;
     std::thread m_thread;
@@ -748,6 +770,7 @@ void TFileListView::startReadOut(TFileListViewReadOutKind AKind, bool AFromStart
         return;
     }
     ReaderRunning[AKind] = true;
+    static_cast<detail::ReaderMailbox *>(readerMailbox())->Watch();
     m_readers[AKind]->Start();
 }
 
@@ -873,6 +896,7 @@ void TFileListView::startCheckSums(bool AFromStart)
     }
     m_readers[kind].reset(new detail::CheckSumReader(*this, std::move(work), std::move(algorithms)));
     ReaderRunning[kind] = true;
+    static_cast<detail::ReaderMailbox *>(readerMailbox())->Watch();
     m_readers[kind]->Start();
 }
 
@@ -918,7 +942,7 @@ void TFileListView::readerEnded(TFileListViewReadOutKind AKind)
 QObject *TFileListView::readerMailbox()
 {
     if (!m_readerMailbox)
-        m_readerMailbox = new detail::ReaderMailbox(this);
+        m_readerMailbox = new detail::ReaderMailbox(*this);
     return m_readerMailbox;
 }
 
