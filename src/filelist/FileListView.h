@@ -33,6 +33,7 @@ class TFileSizeFilterObj;
 class TSysIconsImageList;
 class TClipboard;
 class TFileSearchProgressObj;
+class TFileFinderObj;
 class TDocINI;
 
 namespace detail {
@@ -569,6 +570,8 @@ public:
     void RemoveFilteredOut();
     int32_t ActiveFilterCount() const;
     void NotifyFilterChange();
+    // Adding dialogs (ShowAddFilesDialog and ShowAddFolderDialogAndAdd stand with the commands)
+    void ShowAddFolderDialog(bool AAddAfterwards);
 
     // Row filter and helpers. An entry shows while the filter is on when any applied condition
     // of RowFilters matches it.
@@ -963,8 +966,8 @@ protected:
     // Creates the detail record of a kind for an entry being added and returns its index; this
     // list makes an empty record that the kind's reader fills.
     virtual int32_t PrepareDetail(TFileListViewReadOutKind AKind, int32_t AIndex);
-    // Reads the entries of a saved file list.
-    virtual void ImportFileList(const std::string &AFileName);
+    // Sorts by the automatic sorting column after adding; false when nothing was sorted.
+    virtual bool SortAfterAdding();
 
     // Cell editing and input
     void keyPressEvent(QKeyEvent *AEvent) override;
@@ -1016,8 +1019,6 @@ private:
     QObject *readerMailbox();
     bool checkSumNeeded(int32_t ARecord, int32_t ASlot) const;
     bool recordIsRead(TFileListViewReadOutKind AKind, int32_t ARecord) const;
-    // Fills the entry's folder record and its size; false when the folder cannot be read.
-    bool readFolderStatistics(TFileListViewItem &AItem);
     void applyCheckSums(const TFileListViewCheckSumTempInfoArray &AEntries,
                         const std::vector<std::pair<int32_t, int32_t>> &AAlgorithms);
     std::array<std::unique_ptr<detail::FileListReader, detail::FileListReaderDeleter>,
@@ -1052,6 +1053,15 @@ private:
     size_t m_pathsKnown = 0;
     int32_t m_skippedReported = 0;
     std::unordered_set<std::string> m_importing;
+
+    // Folder search off the GUI thread
+    struct SearchRun;
+    static void readFolderInfo(Candidate &ACandidate);
+    void searchOnThisThread(TFileFinderObj &AFinder);
+    void searchOffThread(TFileFinderObj &AFinder, TFileSearchProgressObj *AWindow);
+    bool handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, int64_t ABudgetMs);
+    SearchRun *m_search = nullptr;
+    bool m_closeAfterSearch = false;
 
     // Cell editing, popup menu, settings, import and bound controls
     void setUpInput();

@@ -1,7 +1,7 @@
 #include "filelist/FileListView.h"
+#include "filelist/FileListView_Candidate.h"
 
 #include "base/QRLBasic.h"
-#include "base/QRLFileAndDirFuncs.h"
 #include "fileinfo/QRLAttributeInfo.h"
 #include "fileinfo/QRLAudioInfo.h"
 #include "fileinfo/QRLDocumentInfo.h"
@@ -995,31 +995,19 @@ void TFileListView::ReportReadingOutStatus()
 
 // ---- Folder statistics and switches ----
 
-bool TFileListView::readFolderStatistics(TFileListViewItem &AItem)
-{
-    int64_t filesAll = 0, filesDirect = 0, foldersAll = 0, foldersDirect = 0, sizeAll = 0,
-            sizeDirect = 0;
-    int32_t depth = 0;
-    if (!GetFolderStatistics(AItem.FileName, filesAll, filesDirect, foldersAll, foldersDirect,
-                             sizeAll, sizeDirect, depth, false))
-        return false;
-    TFileListViewFolderInfo info;
-    info.FileCountAll = static_cast<int32_t>(filesAll);
-    info.FileCountDirect = static_cast<int32_t>(filesDirect);
-    info.FolderCountAll = static_cast<int32_t>(foldersAll);
-    info.FolderCountDirect = static_cast<int32_t>(foldersDirect);
-    info.FolderDeepness = depth;
-    info.FolderSizeDirect = sizeDirect;
-    AItem.FolderInfoIndex = AddFolderInfo(info);
-    AItem.FileSize = sizeAll;
-    return true;
-}
-
 void TFileListView::ReadOutFolderInfos()
 {
-    for (TFileListViewItem &item : Items)
-        if (item.FileCategory == 0 && item.FolderInfoIndex == -2)
-            readFolderStatistics(item);
+    for (TFileListViewItem &item : Items) {
+        if (item.FileCategory != 0 || item.FolderInfoIndex != -2)
+            continue;
+        Candidate folder;
+        folder.Path = item.FileName;
+        readFolderInfo(folder);
+        if (!folder.HasFolderInfo)
+            continue;
+        item.FolderInfoIndex = AddFolderInfo(folder.FolderInfo);
+        item.FileSize = folder.FolderSizeAll;
+    }
     viewport()->update();
 }
 
