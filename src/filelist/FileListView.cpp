@@ -189,6 +189,7 @@ void TFileListView::UpdateItemCount()
         DocumentInfos.clear();
         AttributeInfos.clear();
         CheckSumInfos.clear();
+        detailsCleared();
     }
 }
 
@@ -213,12 +214,5 @@ QVariant TFileListView::HeaderData(int ASection, int ARole) const
     }
     return {};
 }
-
-void TFileListView::StartReader(TFileListViewReadOutKind AKind)
-{
-    ReaderRequested[AKind] = true;
-}
-
-void TFileListView::ReadFolderInfos() {}
 
 } // namespace zarnic

@@ -93,7 +93,5 @@ std::string TFileListView::GetListDurationFormat() const
     return ExportFormat.CombinedDurationFormat;
 }
 
-// Stand-ins for commands that other parts of the list provide; each is replaced there.
-void TFileListView::SortByColumn(TFileListViewColumnType, int32_t, bool) {}
 
 } // namespace zarnic

@@ -153,8 +153,7 @@ void TFileListView::ShowColumnsDialog()
         AutoSortColumn = dialog.AutoSortColumn;
         AutoSortIndex = dialog.AutoSortIndex;
         AutoSortOrder = dialog.AutoSortOrder;
-        if (AutoSortColumn != flvColNone)
-            sortByAutoSortColumn();
+        SortByAutoSortColumn();
     }
 }
 
@@ -162,15 +161,6 @@ void TFileListView::ShowListInformation()
 {
     TFileListViewListInfoCreator creator(this, 0);
     creator.Execute();
-}
-
-} // namespace zarnic
-
-namespace zarnic {
-
-void TFileListView::sortByAutoSortColumn()
-{
-    SortByColumn(AutoSortColumn, AutoSortIndex, AutoSortOrder == soDescending);
 }
 
 } // namespace zarnic
