@@ -9,6 +9,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zarnic {
 
 namespace {
@@ -185,6 +189,66 @@ bool testBit(const std::array<uint64_t, 4> &bits, uint32_t c)
 void setBit(std::array<uint64_t, 4> &bits, uint32_t c)
 {
     bits[c >> 6] |= uint64_t(1) << (c & 63);
+}
+
+// Index of the first unit in [0, n) that equals a or b; n when there is none.
+size_t findEither(const char *s, size_t n, char a, char b)
+{
+    if (a == b) {
+        const void *hit = std::memchr(s, a, n);
+        return hit ? size_t(static_cast<const char *>(hit) - s) : n;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] == a || s[i] == b)
+            return i;
+    }
+    return n;
+}
+
+size_t findEither(const char16_t *s, size_t n, char16_t a, char16_t b)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
+    auto hits = [&](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+        return _mm_or_si128(_mm_cmpeq_epi16(v, wantA), _mm_cmpeq_epi16(v, wantB));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i low = hits(i);
+        const __m128i high = hits(i + 8);
+        if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0)
+            continue;
+        const auto mask = uint32_t(_mm_movemask_epi8(low)) |
+                          (uint32_t(_mm_movemask_epi8(high)) << 16);
+        return i + size_t(std::countr_zero(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (s[i] == a || s[i] == b)
+            return i;
+    }
+    return n;
+}
+
+template <class CharT>
+size_t findUnit(const CharT *s, size_t n, CharT c)
+{
+    return findEither(s, n, c, c);
+}
+
+// Index of the first c or 0 in [0, n); n when there is none.
+size_t findUnitOrZero(const char *s, size_t n, char c)
+{
+    // The subject of a search always holds a 0 at its size, so strchrnul stops in time.
+    const size_t at = size_t(strchrnul(s, c) - s);
+    return std::min(at, n);
+}
+
+size_t findUnitOrZero(const char16_t *s, size_t n, char16_t c)
+{
+    return findEither(s, n, c, char16_t(0));
 }
 
 template <class CharT>
@@ -1563,7 +1627,7 @@ bool RegExprEngine<CharT>::backRefAt(int n, bool noCase, int32_t pos) const
     const int32_t len = e0 - s0;
     if (m_subjectLen - pos < len)
         return false;
-    const CharT *s = m_subject.data();
+    const CharT *s = m_text;
     for (int32_t k = 0; k < len; ++k) {
         const uint32_t g = UChar(s[s0 + k]);
         const uint32_t t = UChar(s[pos + k]);
@@ -1579,7 +1643,7 @@ int32_t RegExprEngine<CharT>::countRepeats(int32_t operand, int32_t maxCount, in
 {
     constexpr int32_t H = Layout<CharT>::Header;
     constexpr int32_t IU = Layout<CharT>::IntUnits;
-    const UChar *s = reinterpret_cast<const UChar *>(m_subject.data());
+    const UChar *s = reinterpret_cast<const UChar *>(m_text);
     const int32_t end = m_subjectLen;
     const int kind = UChar(Program[operand]);
     step = 1;
@@ -1670,7 +1734,7 @@ bool RegExprEngine<CharT>::lineStartAt(int32_t pos) const
 {
     if (pos == 0)
         return true;
-    const CharT *s = m_subject.data();
+    const CharT *s = m_text;
     const CharT p = s[pos - 1];
     if (m_pairAssigned) {
         if (p == m_pairTail && pos >= 2 && s[pos - 2] == m_pairHead)
@@ -1686,7 +1750,7 @@ bool RegExprEngine<CharT>::lineEndAt(int32_t pos) const
 {
     if (pos >= m_subjectLen)
         return true;
-    const CharT *s = m_subject.data();
+    const CharT *s = m_text;
     const CharT c = s[pos];
     if (m_pairAssigned) {
         if (c == m_pairHead && pos + 1 < m_subjectLen && s[pos + 1] == m_pairTail)
@@ -1717,7 +1781,7 @@ bool RegExprEngine<CharT>::runProgram(int32_t startPos, int32_t &endPos)
     constexpr int32_t H = Layout<CharT>::Header;
     constexpr int32_t IU = Layout<CharT>::IntUnits;
     const CharT *prog = Program.data();
-    const UChar *s = reinterpret_cast<const UChar *>(m_subject.data());
+    const UChar *s = reinterpret_cast<const UChar *>(m_text);
     const int32_t end = m_subjectLen;
     int32_t pos = startPos;
     int32_t node = 1;
@@ -2132,15 +2196,75 @@ bool RegExprEngine<CharT>::tryMatchAt(int32_t pos)
 }
 
 template <class CharT>
+void RegExprEngine<CharT>::setSubject(const CharT *text, size_t size)
+{
+    clearGroups();
+    m_text = text;
+    m_textSize = int32_t(size);
+    m_hasSubject = true;
+    m_endKnown = false;
+    m_clearTo = 0;
+    m_subjectLen = 0;
+}
+
+template <class CharT>
+int32_t RegExprEngine<CharT>::subjectEnd()
+{
+    if (!m_endKnown) {
+        m_subjectLen =
+            m_clearTo + int32_t(findUnit(m_text + m_clearTo, size_t(m_textSize - m_clearTo), CharT(0)));
+        m_clearTo = m_subjectLen;
+        m_endKnown = true;
+    }
+    return m_subjectLen;
+}
+
+// The next position from `from` on that holds c (never 0), or -1 when the subject's end comes
+// first. While the end is unknown, the scan for c also looks for the 0 that ends the subject.
+template <class CharT>
+int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT c)
+{
+    if (m_endKnown) {
+        if (from >= m_subjectLen)
+            return -1;
+        const size_t at = findUnit(m_text + from, size_t(m_subjectLen - from), c);
+        return at < size_t(m_subjectLen - from) ? from + int32_t(at) : -1;
+    }
+    if (from < m_clearTo) {
+        const size_t at = findUnit(m_text + from, size_t(m_clearTo - from), c);
+        if (at < size_t(m_clearTo - from))
+            return from + int32_t(at);
+        from = m_clearTo;
+    }
+    const int32_t at =
+        from + int32_t(findUnitOrZero(m_text + from, size_t(m_textSize - from), c));
+    if (at < m_textSize && m_text[at] == c) {
+        m_clearTo = at + 1;
+        return at;
+    }
+    m_subjectLen = at;
+    m_clearTo = at;
+    m_endKnown = true;
+    return -1;
+}
+
+template <class CharT>
 int32_t RegExprEngine<CharT>::findRequired(int32_t from) const
 {
     constexpr int32_t H = Layout<CharT>::Header;
     constexpr int32_t IU = Layout<CharT>::IntUnits;
     const int32_t len = readInt(m_requiredNode + H);
-    const std::basic_string_view<CharT> lit(Program.data() + m_requiredNode + H + IU, size_t(len));
-    const std::basic_string_view<CharT> text(m_subject.data(), size_t(m_subjectLen));
-    const size_t at = text.find(lit, size_t(from));
-    return at == std::basic_string_view<CharT>::npos ? -1 : int32_t(at);
+    const CharT *lit = Program.data() + m_requiredNode + H + IU;
+    const int32_t last = m_subjectLen - len;
+    for (int32_t i = from; i <= last;) {
+        const int32_t at = i + int32_t(findUnit(m_text + i, size_t(last + 1 - i), lit[0]));
+        if (at > last)
+            return -1;
+        if (std::char_traits<CharT>::compare(m_text + at + 1, lit + 1, size_t(len - 1)) == 0)
+            return at;
+        i = at + 1;
+    }
+    return -1;
 }
 
 template <class CharT>
@@ -2153,96 +2277,100 @@ bool RegExprEngine<CharT>::searchFrom(int32_t offset)
         Error(1005);
         return false;
     }
-    const int32_t len = m_subjectLen;
     if (offset < 1) {
         Error(1006);
         return false;
     }
-    if (offset > len + 1)
-        return false;
     const int32_t start = offset - 1;
-    if (m_requiredNode >= 0 && findRequired(start) < 0)
+    if (start > m_clearTo && start > subjectEnd())
         return false;
     m_steps = 0;
-    m_stepBudget = kBaseSteps + kStepsPerChar * (int64_t(len) + 1);
+    m_stepBudget = kBaseSteps + kStepsPerChar * (int64_t(m_textSize) + 1);
     m_limitHit = false;
-    bool found = false;
-    const CharT *s = m_subject.data();
-    if (m_anchored) {
-        found = tryMatchAt(start);
-    } else {
-        using Traits = std::char_traits<CharT>;
-        // 1: found, -1: gave up, 0: go on.
-        auto attempt = [&](int32_t i) {
-            if (tryMatchAt(i))
-                return 1;
-            return m_limitHit ? -1 : 0;
-        };
+    // 1: found, -1: gave up, 0: go on.
+    auto attempt = [&](int32_t i) {
+        subjectEnd();
+        if (tryMatchAt(i))
+            return 1;
+        return m_limitHit ? -1 : 0;
+    };
+    const CharT one = m_firstChar >= 0 ? CharT(m_firstChar) : m_scanA;
+    const Scan scan = m_firstChar >= 0 ? Scan::One : m_scan;
+    int r = 0;
+    if (m_requiredNode >= 0 || m_anchored || scan != Scan::One || one == CharT(0)) {
+        const int32_t len = subjectEnd();
+        if (m_requiredNode >= 0 && findRequired(start) < 0)
+            return false;
+        const CharT *s = m_text;
         auto findFrom = [&](int32_t i, CharT c) {
-            if (i >= len)
-                return len;
-            const CharT *hit = Traits::find(s + i, size_t(len - i), c);
-            return hit ? int32_t(hit - s) : len;
+            return i >= len ? len : i + int32_t(findUnit(s + i, size_t(len - i), c));
         };
-        const Scan scan = m_firstChar >= 0 ? Scan::One : m_scan;
-        const CharT one = m_firstChar >= 0 ? CharT(m_firstChar) : m_scanA;
-        int r = 0;
-        switch (scan) {
-        case Scan::One:
-            for (int32_t i = findFrom(start, one); i < len && r == 0; i = findFrom(i + 1, one))
-                r = attempt(i);
-            break;
-        case Scan::Two: {
-            int32_t nextA = findFrom(start, m_scanA);
-            int32_t nextB = findFrom(start, m_scanB);
-            while (r == 0) {
-                const int32_t i = std::min(nextA, nextB);
-                if (i >= len)
-                    break;
-                r = attempt(i);
-                if (nextA == i)
-                    nextA = findFrom(i + 1, m_scanA);
-                if (nextB == i)
-                    nextB = findFrom(i + 1, m_scanB);
+        if (m_anchored) {
+            r = attempt(start);
+        } else {
+            switch (scan) {
+            case Scan::One:
+                for (int32_t i = findFrom(start, one); i < len && r == 0;
+                     i = findFrom(i + 1, one))
+                    r = attempt(i);
+                break;
+            case Scan::Two: {
+                int32_t nextA = findFrom(start, m_scanA);
+                int32_t nextB = findFrom(start, m_scanB);
+                while (r == 0) {
+                    const int32_t i = std::min(nextA, nextB);
+                    if (i >= len)
+                        break;
+                    r = attempt(i);
+                    if (nextA == i)
+                        nextA = findFrom(i + 1, m_scanA);
+                    if (nextB == i)
+                        nextB = findFrom(i + 1, m_scanB);
+                }
+                break;
             }
-            break;
-        }
-        case Scan::Table:
-            for (int32_t i = start; i <= len && r == 0; ++i) {
-                while (i < len &&
-                       (UChar(s[i]) < 256 ? !m_firstTable[UChar(s[i])] : !m_firstSetHigh))
-                    ++i;
-                if (i == len && !m_firstTable[0])
-                    break;
-                r = attempt(i);
+            case Scan::Table:
+                for (int32_t i = start; i <= len && r == 0; ++i) {
+                    while (i < len &&
+                           (UChar(s[i]) < 256 ? !m_firstTable[UChar(s[i])] : !m_firstSetHigh))
+                        ++i;
+                    if (i == len && !m_firstTable[0])
+                        break;
+                    r = attempt(i);
+                }
+                break;
+            case Scan::All:
+                for (int32_t i = start; i <= len && r == 0; ++i)
+                    r = attempt(i);
+                break;
             }
-            break;
-        case Scan::All:
-            for (int32_t i = start; i <= len && r == 0; ++i)
-                r = attempt(i);
-            break;
         }
-        found = r == 1;
+    } else {
+        // A known first character: the scan for it finds the subject's end on the way.
+        for (int32_t i = findCandidate(start, one); i >= 0 && r == 0;
+             i = findCandidate(i + 1, one))
+            r = attempt(i);
     }
     if (m_limitHit) {
         clearGroups();
         Error(kRegExprErrorMatchLimit);
         return false;
     }
-    return found;
+    return r == 1;
 }
 
 template <class CharT>
 bool RegExprEngine<CharT>::Exec(const TString &text)
 {
-    clearGroups();
-    if constexpr (sizeof(CharT) == 1)
-        m_subject.assign(text, 0, text.find(CharT(0)));
-    else
-        m_subject.assign(text);
-    const size_t zero = m_subject.find(CharT(0));
-    m_subjectLen = int32_t(zero == TString::npos ? m_subject.size() : zero);
-    m_hasSubject = true;
+    setSubject(text.data(), text.size());
+    return searchFrom(1);
+}
+
+template <class CharT>
+bool RegExprEngine<CharT>::Exec(TString &&text)
+{
+    m_ownedSubject = std::move(text);
+    setSubject(m_ownedSubject.data(), m_ownedSubject.size());
     return searchFrom(1);
 }
 
@@ -2286,7 +2414,7 @@ auto RegExprEngine<CharT>::slotText(int slot) const -> TString
     const int32_t e = m_end[size_t(slot)];
     if (b < 0 || e < b)
         return {};
-    return m_subject.substr(size_t(b), size_t(e - b));
+    return TString(m_text + b, size_t(e - b));
 }
 
 template <class CharT>

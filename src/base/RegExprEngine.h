@@ -46,7 +46,10 @@ public:
     void SetLinePairedSeparator(const TString &separator);
     bool CheckProgram();
 
+    // A named text is searched in place, without a copy: it must stay alive and unchanged while
+    // ExecNext, Substitute and the positions of its matches are used. A temporary is kept.
     bool Exec(const TString &text);
+    bool Exec(TString &&text);
     bool ExecNext();
     // 1-based position and length of a slot of the last match; -1 when unset.
     int32_t GetMatchPos(int slot) const;
@@ -144,6 +147,9 @@ private:
     bool lineStartAt(int32_t pos) const;
     bool lineEndAt(int32_t pos) const;
     bool backRefAt(int n, bool noCase, int32_t pos) const;
+    void setSubject(const CharT *text, size_t size);
+    int32_t subjectEnd();
+    int32_t findCandidate(int32_t from, CharT c);
     int32_t findRequired(int32_t from) const;
     void clearGroups();
     void rebuildSets();
@@ -186,9 +192,15 @@ private:
     int32_t m_errorPos = 0;
     bool m_noError = true;
 
-    // subject and match state
-    TString m_subject;
+    // subject and match state. The subject ends at its first 0, which is found lazily: a
+    // search that rules out every start position never needs the end. m_subjectLen holds only
+    // once m_endKnown is set; before that, [0, m_clearTo) is known to hold no 0.
+    TString m_ownedSubject;
+    const CharT *m_text = nullptr;
+    int32_t m_textSize = 0;
     bool m_hasSubject = false;
+    bool m_endKnown = false;
+    int32_t m_clearTo = 0;
     int32_t m_subjectLen = 0;
     std::array<int32_t, kSlotCount> m_start{};
     std::array<int32_t, kSlotCount> m_end{};
