@@ -1762,7 +1762,7 @@ bool RegExprEngine<CharT>::lineEndAt(int32_t pos) const
 }
 
 template <class CharT>
-bool RegExprEngine<CharT>::pushFrame(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d)
+inline bool RegExprEngine<CharT>::pushFrame(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d)
 {
     if (m_stack.size() >= kMaxFrames) {
         m_limitHit = true;
@@ -1815,7 +1815,12 @@ bool RegExprEngine<CharT>::runProgram(int32_t startPos, int32_t &endPos)
         }
     };
     auto lookahead = [&](int32_t follower) -> int32_t {
-        if (UChar(prog[follower]) == kLiteral && readInt(follower + H) > 0)
+        // Group marks and no-ops consume nothing, so a literal after them must start here.
+        while (follower >= 0 && (isGroupOpen(UChar(prog[follower])) ||
+                                 isGroupClose(UChar(prog[follower])) ||
+                                 UChar(prog[follower]) == kNoOp))
+            follower = nextOf(follower);
+        if (follower >= 0 && UChar(prog[follower]) == kLiteral && readInt(follower + H) > 0)
             return int32_t(UChar(prog[follower + H + IU]));
         return -1;
     };
