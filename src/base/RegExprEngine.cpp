@@ -487,8 +487,12 @@ template <class CharT>
 void RegExprEngine<CharT>::rebuildSets()
 {
     // Called before every search; the lists rarely change, so only rebuild when they did.
-    if (m_setsBuilt && m_builtInvert == InvertCase && m_builtLines == LineSeparatorChars &&
-        m_builtWords == WordCharacters && m_builtSpaces == SpaceCharacters)
+    // memcmp: the character traits of 16-bit strings compare unit by unit.
+    auto same = [](const TString &a, const TString &b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CharT)) == 0;
+    };
+    if (m_setsBuilt && m_builtInvert == InvertCase && same(m_builtLines, LineSeparatorChars) &&
+        same(m_builtWords, WordCharacters) && same(m_builtSpaces, SpaceCharacters))
         return;
     m_setsBuilt = true;
     m_builtInvert = InvertCase;
