@@ -1,7 +1,8 @@
 // Shows a file list with a few entries, to look at and screenshot by hand.
 // "--lang N" applies language N (0 English, 1 German, ...); "--add PATH" adds a file or folder
 // instead of the sample entries and prints every row's cell texts; "--grab FILE" saves a
-// picture of the window and quits.
+// picture of the window and quits; "--popup" shows the standard popup menu (context-menu key),
+// a status column and multiple selection.
 
 #include "base/FileCategories.h"
 #include "filelist/FileListViewSpr.h"
@@ -75,6 +76,14 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     } else {
         fill(*list);
+    }
+    if (args.contains("--popup")) {
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->AllowColumnCustomization = true;
+        list->SetVisibleColumnTypes({flvColName, flvColPath, flvColStatus});
+        for (int32_t i = 0; i < list->ItemCount(); ++i)
+            list->Items[i].Status = i % 2 == 0 ? 1 : 3;
+        list->SetShowStandardPopUpMenu(true);
     }
     window.setWindowTitle(QString::fromStdString(GlobalText(269)));
     window.resize(820, 260);
