@@ -152,7 +152,8 @@ const std::vector<Case> kCases = {
 
 // ours ---------------------------------------------------------------------------------------
 
-int64_t oursCount(TRegExprA &re, const std::string &text)
+template <class Engine, class Text>
+int64_t oursCount(Engine &re, const Text &text)
 {
     int64_t n = 0;
     for (bool ok = re.Exec(text); ok; ok = re.ExecNext())
@@ -177,19 +178,23 @@ void BM_Ours(benchmark::State &state, const Case &c)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-void BM_OursWide(benchmark::State &state, const Case &c)
+// The 16-bit engine counting the matches of a pattern in a text of 16-bit units.
+void countWide(benchmark::State &state, const std::u16string &text, const char *pattern)
 {
-    const std::u16string text = utf8::ToUtf16(corpus());
     TRegExprW re;
-    re.SetExpression(utf8::ToUtf16(c.ours));
+    re.SetExpression(utf8::ToUtf16(pattern));
     int64_t n = 0;
     for (auto _ : state) {
-        n = 0;
-        for (bool ok = re.Exec(text); ok; ok = re.ExecNext())
-            ++n;
+        n = oursCount(re, text);
         benchmark::DoNotOptimize(n);
     }
     state.counters["result"] = double(n);
+}
+
+void BM_OursWide(benchmark::State &state, const Case &c)
+{
+    static const std::u16string text = utf8::ToUtf16(corpus());
+    countWide(state, text, c.ours);
 }
 
 // PCRE2 --------------------------------------------------------------------------------------
@@ -304,17 +309,7 @@ void BM_Pcre(benchmark::State &state, const Case &c)
 
 void BM_WideOurs(benchmark::State &state, const WideCase &c)
 {
-    const std::u16string &text = c.text();
-    TRegExprW re;
-    re.SetExpression(utf8::ToUtf16(c.ours));
-    int64_t n = 0;
-    for (auto _ : state) {
-        n = 0;
-        for (bool ok = re.Exec(text); ok; ok = re.ExecNext())
-            ++n;
-        benchmark::DoNotOptimize(n);
-    }
-    state.counters["result"] = double(n);
+    countWide(state, c.text(), c.ours);
 }
 
 void BM_WidePcre(benchmark::State &state, const WideCase &c)

@@ -2437,6 +2437,15 @@ bool RegExprEngine<CharT>::Exec(TString &&text)
     return searchFrom(1);
 }
 
+// A constant temporary cannot be moved from, but must outlive the call all the same.
+template <class CharT>
+bool RegExprEngine<CharT>::Exec(const TString &&text)
+{
+    m_ownedSubject = text;
+    setSubject(m_ownedSubject.data(), m_ownedSubject.size());
+    return searchFrom(1);
+}
+
 template <class CharT>
 bool RegExprEngine<CharT>::ExecNext()
 {

@@ -50,6 +50,7 @@ public:
     // ExecNext, Substitute and the positions of its matches are used. A temporary is kept.
     bool Exec(const TString &text);
     bool Exec(TString &&text);
+    bool Exec(const TString &&text);
     bool ExecNext();
     // 1-based position and length of a slot of the last match; -1 when unset.
     int32_t GetMatchPos(int slot) const;

@@ -437,10 +437,15 @@ TYPED_TEST(RegExprEngineTest, ZeroEndsTheSubjectForEveryScan)
         for (bool ok = re.Exec(text); ok; ok = re.ExecNext())
             inPlace.emplace_back(re.GetMatchPos(0), re.GetMatchLen(0));
         std::vector<std::pair<int, int>> kept;
-        for (bool ok = re.Exec(decltype(text)(text)); ok; ok = re.ExecNext())
+        for (bool ok = re.Exec(typename TypeParam::TString(text)); ok; ok = re.ExecNext())
             kept.emplace_back(re.GetMatchPos(0), re.GetMatchLen(0));
+        const auto constantCopy = [&]() -> const typename TypeParam::TString { return text; };
+        std::vector<std::pair<int, int>> keptConstant;
+        for (bool ok = re.Exec(constantCopy()); ok; ok = re.ExecNext())
+            keptConstant.emplace_back(re.GetMatchPos(0), re.GetMatchLen(0));
         EXPECT_EQ(inPlace, row.matches);
         EXPECT_EQ(kept, row.matches);
+        EXPECT_EQ(keptConstant, row.matches);
     }
 }
 
