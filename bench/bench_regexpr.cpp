@@ -83,22 +83,23 @@ std::u16string wordText(const std::vector<const char *> &words, const char *gap,
 
 const std::u16string &germanText()
 {
-    static const std::u16string text = wordText(
-        {"der",      "die",    "das",     "Größe",   "Straße",  "über",   "Übung",  "schön",
-         "Müller",   "Äpfel",  "weiß",    "Tastenkürzel", "Verknüpfung", "Ordner", "Datei",
-         "Einstellungen", "Fenster", "Tastatur", "Maus",  "Aktion",  "grün",   "Bäume",
-         "fließen",  "Begrüßung", "Öffnung", "Prüfung", "Warnung", "Fehler", "läuft"},
-        " ", 4u << 20);
+    static const std::u16string text =
+        wordText({"der",         "die",     "das",     "Größe",         "Straße",  "über",
+                  "Übung",       "schön",   "Müller",  "Äpfel",         "weiß",    "Tastenkürzel",
+                  "Verknüpfung", "Ordner",  "Datei",   "Einstellungen", "Fenster", "Tastatur",
+                  "Maus",        "Aktion",  "grün",    "Bäume",         "fließen", "Begrüßung",
+                  "Öffnung",     "Prüfung", "Warnung", "Fehler",        "läuft"},
+                 " ", 4u << 20);
     return text;
 }
 
 const std::u16string &chineseText()
 {
-    static const std::u16string text = wordText(
-        {"北京", "上海", "广州", "深圳", "快捷键", "管理器", "文件夹", "文件", "设置", "程序",
-         "窗口", "键盘", "鼠标", "动作", "警告", "错误", "日期", "时间", "我们", "他们",
-         "工作", "运行", "打开", "关闭", "保存"},
-        "，", 4u << 20);
+    static const std::u16string text =
+        wordText({"北京", "上海", "广州", "深圳", "快捷键", "管理器", "文件夹", "文件", "设置",
+                  "程序", "窗口", "键盘", "鼠标", "动作",   "警告",   "错误",   "日期", "时间",
+                  "我们", "他们", "工作", "运行", "打开",   "关闭",   "保存"},
+                 "，", 4u << 20);
     return text;
 }
 
@@ -362,11 +363,10 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond);
     }
     for (const WideCase &c : kWideCases) {
-        benchmark::RegisterBenchmark((std::string("wide_ours16/") + c.name).c_str(), BM_WideOurs,
-                                     c)
+        benchmark::RegisterBenchmark((std::string("wide_ours16/") + c.name).c_str(), BM_WideOurs, c)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("wide_pcre2utf/") + c.name).c_str(),
-                                     BM_WidePcre, c)
+        benchmark::RegisterBenchmark((std::string("wide_pcre2utf/") + c.name).c_str(), BM_WidePcre,
+                                     c)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
@@ -416,11 +416,11 @@ int main(int argc, char **argv)
             continue;
         const double ratio = times[o] / times[p];
         wideRatios.push_back(ratio);
-        std::printf("%-22s %10.2f %14.2f %8.2f %12.0f %12.0f\n", c.name, times[o], times[p],
-                    ratio, results[o], results[p]);
+        std::printf("%-22s %10.2f %14.2f %8.2f %12.0f %12.0f\n", c.name, times[o], times[p], ratio,
+                    results[o], results[p]);
     }
     if (!wideRatios.empty())
-        std::printf("median ratio (ours16 / pcre2 utf): %.2f over %zu cases\n",
-                    median(wideRatios), wideRatios.size());
+        std::printf("median ratio (ours16 / pcre2 utf): %.2f over %zu cases\n", median(wideRatios),
+                    wideRatios.size());
     return 0;
 }

@@ -220,8 +220,8 @@ size_t findEither(const char16_t *s, size_t n, char16_t a, char16_t b)
         const __m128i high = hits(i + 8);
         if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0)
             continue;
-        const auto mask = uint32_t(_mm_movemask_epi8(low)) |
-                          (uint32_t(_mm_movemask_epi8(high)) << 16);
+        const auto mask =
+            uint32_t(_mm_movemask_epi8(low)) | (uint32_t(_mm_movemask_epi8(high)) << 16);
         return i + size_t(std::countr_zero(mask)) / 2;
     }
 #endif
@@ -489,7 +489,8 @@ void RegExprEngine<CharT>::rebuildSets()
     // Called before every search; the lists rarely change, so only rebuild when they did.
     // memcmp: the character traits of 16-bit strings compare unit by unit.
     auto same = [](const TString &a, const TString &b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CharT)) == 0;
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(CharT)) == 0;
     };
     if (m_setsBuilt && m_builtInvert == InvertCase && same(m_builtLines, LineSeparatorChars) &&
         same(m_builtWords, WordCharacters) && same(m_builtSpaces, SpaceCharacters))
@@ -1766,7 +1767,8 @@ bool RegExprEngine<CharT>::lineEndAt(int32_t pos) const
 }
 
 template <class CharT>
-inline bool RegExprEngine<CharT>::pushFrame(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d)
+inline bool RegExprEngine<CharT>::pushFrame(int32_t kind, int32_t a, int32_t b, int32_t c,
+                                            int32_t d)
 {
     if (m_stackTop == m_stack.size() && !growStack())
         return false;
@@ -1849,8 +1851,9 @@ inline bool RegExprEngine<CharT>::matchOneChar(int kind, Cursor &at) const
     const UChar *text = reinterpret_cast<const UChar *>(m_text);
     const uint32_t c = text[at.Pos];
     if (kind == kAnyButLineBreak) {
-        if (isLineSeparator(c) || (m_pairAssigned && c == UChar(m_pairHead) &&
-                                   at.Pos + 1 < m_subjectLen && text[at.Pos + 1] == UChar(m_pairTail)))
+        if (isLineSeparator(c) ||
+            (m_pairAssigned && c == UChar(m_pairHead) && at.Pos + 1 < m_subjectLen &&
+             text[at.Pos + 1] == UChar(m_pairTail)))
             return false;
     } else if (kind != kAnyChar && !singleMatches(at.Node, c)) {
         return false;
@@ -1909,7 +1912,7 @@ inline auto RegExprEngine<CharT>::markIteration(Cursor &at, bool endOfIteration)
 
 template <class CharT>
 inline int32_t RegExprEngine<CharT>::repeatOperand(int32_t node, int32_t &minCount,
-                                            int32_t &maxCount) const
+                                                   int32_t &maxCount) const
 {
     constexpr int32_t H = Layout<CharT>::Header;
     constexpr int32_t IU = Layout<CharT>::IntUnits;
@@ -1995,8 +1998,9 @@ inline auto RegExprEngine<CharT>::tryRepeat(Cursor &at, Repeat &rep) -> Next
         const int64_t pos = int64_t(rep.From) + int64_t(rep.Count) * rep.Step;
         if (want < 0 || (pos < textEnd && text[pos] == uint32_t(want))) {
             const bool more = rep.Lazy ? rep.Count < rep.Max : rep.Count > rep.Min;
-            if (more && !(rep.Lazy ? pushFrame(kFrameLazy, rep.Node, rep.From, rep.Count + 1, rep.Max)
-                                   : pushFrame(kFrameGreedy, rep.Node, rep.From, rep.Count - 1)))
+            if (more &&
+                !(rep.Lazy ? pushFrame(kFrameLazy, rep.Node, rep.From, rep.Count + 1, rep.Max)
+                           : pushFrame(kFrameGreedy, rep.Node, rep.From, rep.Count - 1)))
                 return Next::Abort;
             at = Cursor{follower, int32_t(pos)};
             return Next::Jump;
@@ -2274,8 +2278,8 @@ template <class CharT>
 int32_t RegExprEngine<CharT>::subjectEnd()
 {
     if (!m_endKnown) {
-        m_subjectLen =
-            m_clearTo + int32_t(findUnit(m_text + m_clearTo, size_t(m_textSize - m_clearTo), CharT(0)));
+        m_subjectLen = m_clearTo + int32_t(findUnit(m_text + m_clearTo,
+                                                    size_t(m_textSize - m_clearTo), CharT(0)));
         m_clearTo = m_subjectLen;
         m_endKnown = true;
     }
@@ -2299,8 +2303,7 @@ int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT c)
             return from + int32_t(at);
         from = m_clearTo;
     }
-    const int32_t at =
-        from + int32_t(findUnitOrZero(m_text + from, size_t(m_textSize - from), c));
+    const int32_t at = from + int32_t(findUnitOrZero(m_text + from, size_t(m_textSize - from), c));
     if (at < m_textSize && m_text[at] == c) {
         m_clearTo = at + 1;
         return at;
@@ -2373,8 +2376,7 @@ bool RegExprEngine<CharT>::searchFrom(int32_t offset)
         } else {
             switch (scan) {
             case Scan::One:
-                for (int32_t i = findFrom(start, one); i < len && r == 0;
-                     i = findFrom(i + 1, one))
+                for (int32_t i = findFrom(start, one); i < len && r == 0; i = findFrom(i + 1, one))
                     r = attempt(i);
                 break;
             case Scan::Two: {
@@ -2410,8 +2412,7 @@ bool RegExprEngine<CharT>::searchFrom(int32_t offset)
         }
     } else {
         // A known first character: the scan for it finds the subject's end on the way.
-        for (int32_t i = findCandidate(start, one); i >= 0 && r == 0;
-             i = findCandidate(i + 1, one))
+        for (int32_t i = findCandidate(start, one); i >= 0 && r == 0; i = findCandidate(i + 1, one))
             r = attempt(i);
     }
     if (m_limitHit) {

@@ -164,7 +164,8 @@ private:
     [[gnu::always_inline]] Next enterAlternative(Cursor &at);
     [[gnu::always_inline]] Next markGroup(Cursor &at, int kind);
     [[gnu::always_inline]] Next markIteration(Cursor &at, bool endOfIteration);
-    [[gnu::always_inline]] int32_t repeatOperand(int32_t node, int32_t &minCount, int32_t &maxCount) const;
+    [[gnu::always_inline]] int32_t repeatOperand(int32_t node, int32_t &minCount,
+                                                 int32_t &maxCount) const;
     [[gnu::always_inline]] int32_t operandStep(int32_t operand) const;
     [[gnu::always_inline]] int32_t lookaheadChar(int32_t follower) const;
     [[gnu::always_inline]] Next startRepeat(Cursor &at, Repeat &rep, bool lazy);
@@ -177,7 +178,8 @@ private:
     [[gnu::always_inline]] Next backtrack(Cursor &at, Repeat &rep);
     int32_t countRepeats(int32_t operand, int32_t maxCount, int32_t pos, int32_t &step);
     bool growStack();
-    [[gnu::always_inline]] bool pushFrame(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0, int32_t d = 0);
+    [[gnu::always_inline]] bool pushFrame(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0,
+                                          int32_t d = 0);
     bool singleMatches(int32_t node, uint32_t c) const;
     bool classHas(const CharT *operand, uint32_t c) const;
     uint32_t inv(uint32_t c) const;

@@ -424,9 +424,16 @@ TYPED_TEST(RegExprEngineTest, ZeroEndsTheSubjectForEveryScan)
         std::vector<std::pair<int, int>> matches;
     };
     const std::vector<Row> rows = {
-        {"b", {{2, 1}}},           {"c", {}},                {"ab", {{1, 2}}},         {"[ab]", {{1, 1}, {2, 1}}},
-        {"x*", {{1, 0}, {2, 0}, {3, 0}}}, {"b$", {{2, 1}}},  {".*b", {{1, 2}}},
-        {"^a", {{1, 1}}},          {"c|\\x00", {}},          {"[a-z]+", {{1, 2}}},
+        {"b", {{2, 1}}},
+        {"c", {}},
+        {"ab", {{1, 2}}},
+        {"[ab]", {{1, 1}, {2, 1}}},
+        {"x*", {{1, 0}, {2, 0}, {3, 0}}},
+        {"b$", {{2, 1}}},
+        {".*b", {{1, 2}}},
+        {"^a", {{1, 1}}},
+        {"c|\\x00", {}},
+        {"[a-z]+", {{1, 2}}},
     };
     const auto text = this->S(std::string("ab\0abc", 6));
     for (const Row &row : rows) {
