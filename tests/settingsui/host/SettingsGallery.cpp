@@ -7,10 +7,14 @@
 //   --ini FILE        loads section "save" of FILE with defaults before showing
 //   --grab FILE       saves a picture of the window to FILE and ends
 //   --quit            ends at once after printing
+//   --actionlists DIR the action-list windows with their lists in DIR/actionlists
+//   --open WHAT       with --actionlists: opens memo, listitem, newaction, editor, editor-new
+//                     or editor-text at once
 //   --container       the options page with a setting of every type instead (with --ini the
 //                     whole file is loaded; the values print as the INI text they save to)
 //   --settings-window the options page as a page of the settings window
 
+#include "ActionListGallery.h"
 #include "base/RegionalSettings.h"
 #include "docs/QRLDocINI.h"
 #include "framework/QRLSettingsObject.h"
@@ -145,6 +149,9 @@ int main(int argc, char **argv)
     SetLanguage(language);
     if (args.contains("--rtl"))
         QApplication::setLayoutDirection(Qt::RightToLeft);
+    if (const QString folder = argValue(args, "--actionlists"); !folder.isEmpty())
+        return RunActionListGallery(fromQString(folder), language,
+                                    fromQString(argValue(args, "--open")), argValue(args, "--grab"));
     if (args.contains("--container") || args.contains("--settings-window"))
         return showContainer(args);
 
