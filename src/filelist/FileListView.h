@@ -20,6 +20,8 @@
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QDialog;
+class QItemSelection;
 class QLineEdit;
 class QMenu;
 
@@ -32,6 +34,8 @@ class TFileSizeFilterObj;
 class TSysIconsImageList;
 class TClipboard;
 class TFileSearchProgressObj;
+class TFileFinderObj;
+class TVirtualListView;
 class TDocINI;
 
 namespace detail {
@@ -531,6 +535,8 @@ public:
     void RemoveFilteredOut();
     int32_t ActiveFilterCount() const;
     void NotifyFilterChange();
+    // Adding dialogs (ShowAddFilesDialog and ShowAddFolderDialogAndAdd stand with the commands)
+    void ShowAddFolderDialog(bool AAddAfterwards);
 
     // Row filter and helpers. An entry shows while the filter is on when any applied condition
     // of RowFilters matches it.
@@ -770,6 +776,18 @@ public:
     // The header text and alignment of a shown column (the model asks).
     QVariant HeaderData(int ASection, int ARole) const;
 
+    // Filter options, columns and list information dialogs
+    void ShowFilterOptionsDialog();
+    void AskRemoveFilteredOut();
+    void ShowColumnsDialog();
+    void ShowListInformation();
+    TClipboard &Clipboard() { return m_clipboard; }
+
+    // Row selection and rearranging by drag and drop. ARow is a row of the control; a drag is
+    // accepted only from this list itself, and AX, AY are viewport coordinates.
+    void ListItemSelected(QObject *Sender, int32_t ARow, bool ASelected);
+    bool ListDragOver(const QObject *Source) const;
+    void ListDragDrop(const QObject *Source, int32_t AX, int32_t AY);
     // Cell editing and input
     std::function<void(QObject *Sender, const TFileListViewCellInfo &ACellInfo, int32_t AIndex,
                        int32_t AID, std::string &AValue, bool &ACanChange, bool &AShowEditInput)>
@@ -865,12 +883,9 @@ public:
     void UpdateBoundControls();
     std::string GetListDurationFormat() const;
 
-    // Commands of other parts of the list: stand-ins until those land.
+    // Commands the popup menu and the bound controls run.
     void ShowAddFilesDialog();
     void ShowAddFolderDialogAndAdd();
-    void ShowFilterOptionsDialog();
-    void ShowColumnsDialog();
-    void ShowListInformation();
     void SortByColumn(TFileListViewColumnType AKind, int32_t ACustomIndex, bool ADescending);
 
 protected:
@@ -881,9 +896,18 @@ protected:
     // Creates the detail record of a kind for an entry being added and returns its index; this
     // list makes an empty record that the kind's reader fills.
     virtual int32_t PrepareDetail(TFileListViewReadOutKind AKind, int32_t AIndex);
-    // Reads the entries of a saved file list.
-    virtual void ImportFileList(const std::string &AFileName);
+    // Sorts by the automatic sorting column after adding; false when nothing was sorted.
+    virtual bool SortAfterAdding();
 
+    // Row selection and rearranging by drag and drop
+    void selectionChanged(const QItemSelection &ASelected,
+                          const QItemSelection &ADeselected) override;
+    void startDrag(Qt::DropActions ASupportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *AEvent) override;
+    void dragMoveEvent(QDragMoveEvent *AEvent) override;
+    void dragLeaveEvent(QDragLeaveEvent *AEvent) override;
+    void dropEvent(QDropEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
     // Cell editing and input
     void keyPressEvent(QKeyEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
@@ -915,6 +939,11 @@ private:
     void rememberPath(const std::string &APath);
     std::string SizeText(int64_t ASize) const;
     std::string EncodingName(const TFileListViewTextInfo &AInfo) const;
+    // Filter options, columns and list information dialogs; rearranging
+    void sortByAutoSortColumn();
+    void updateDropLine(const QPoint &APos);
+    // Viewport y of the line where dragged entries would land, -1 while none is shown.
+    int m_dropLineY = -1;
 
     TClipboard &m_clipboard;
     detail::FileListViewModel *m_model = nullptr;
@@ -937,6 +966,15 @@ private:
     size_t m_pathsKnown = 0;
     int32_t m_skippedReported = 0;
     std::unordered_set<std::string> m_importing;
+
+    // Folder search off the GUI thread
+    struct SearchRun;
+    static void readFolderInfo(Candidate &ACandidate);
+    void searchOnThisThread(TFileFinderObj &AFinder);
+    void searchOffThread(TFileFinderObj &AFinder, TFileSearchProgressObj *AWindow);
+    bool handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, int64_t ABudgetMs);
+    SearchRun *m_search = nullptr;
+    bool m_closeAfterSearch = false;
 
     // Cell editing, popup menu, settings, import and bound controls
     void setUpInput();
@@ -971,6 +1009,76 @@ private:
     QPointer<QAbstractButton> m_buttonSearchFolder;
     QPointer<QAbstractButton> m_buttonRemoveAll;
     QPointer<QAbstractButton> m_buttonFilter;
+};
+
+// ---- List information window ----
+
+struct TFileListViewListInfoIndexRec
+{
+    int32_t ID = 0;
+    std::string Name;
+};
+using TFileListViewListInfoIndex = std::vector<TFileListViewListInfoIndexRec>;
+
+struct TFileListViewListInfoDataRec
+{
+    int32_t Count = 0;
+    int64_t Size = 0;
+    double Duration = 0.0;
+    int64_t Lines = 0;
+    int64_t Chars = 0;
+    int64_t Words = 0;
+};
+using TFileListViewListInfoDataArr = std::vector<TFileListViewListInfoDataRec>;
+
+// Counts and totals of a list's entries per file category or per extension, shown in a modal
+// window with one table per grouping. The window follows the list while it is open.
+class TFileListViewListInfoCreator final
+{
+public:
+    // AMode 0 detects the grouping from the entries.
+    TFileListViewListInfoCreator(TFileListView *AList, int32_t AMode);
+    ~TFileListViewListInfoCreator();
+    TFileListViewListInfoCreator(const TFileListViewListInfoCreator &) = delete;
+    TFileListViewListInfoCreator &operator=(const TFileListViewListInfoCreator &) = delete;
+
+    void Clear();
+    // 1 one entry or one extension, 2 several categories, 3 one category with several
+    // extensions. The list must hold an entry.
+    int32_t DetectMode() const;
+    int32_t AddGroup(int32_t AID, const std::string &AName);
+    void Collect();
+    void Execute();
+    // ATag 2 tab-separated, 3 CSV, 4 column-aligned text of the shown table to the clipboard.
+    void ButtonClick(int32_t ATag);
+    void PageChange(int32_t ATabIndex);
+    // Builds the shown tables anew from the list (nothing before Execute built them).
+    void Refresh();
+
+    // The window while Execute runs; for hosts and tests.
+    QDialog *Form() const { return m_form; }
+
+    TFileListView *List = nullptr;
+    TFileListViewListInfoIndex GroupIndex;
+    TFileListViewListInfoDataArr GroupData;
+    int32_t TotalCount = 0;
+    int64_t TotalSize = 0;
+    double TotalDuration = 0.0;
+    int64_t TotalLines = 0;
+    int64_t TotalChars = 0;
+    int64_t TotalWords = 0;
+    int32_t GroupMode = 0;
+    bool Sort = true;
+    int32_t ActiveMode = 0;
+    TVirtualListView *TypesView = nullptr;
+    TVirtualListView *FormatsView = nullptr;
+
+private:
+    void fillView(TVirtualListView &AView, int32_t AGroupMode);
+    uint64_t signature() const;
+
+    QDialog *m_form = nullptr;
+    uint64_t m_shown = 0;
 };
 
 } // namespace zarnic
