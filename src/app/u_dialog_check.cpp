@@ -561,7 +561,8 @@ void Tdialog_check::RefreshTexts()
     // An editable box would otherwise be read out by its text, and both groups say "Search for".
     nameComboBox(cb_printers_search, txt(1187) + ": " + txt(87));
     nameComboBox(cb_printers_replace, txt(1187) + ": " + txt(88));
-    RefreshReplaceFilterComboBoxes(true, true, false, false);
+    if (m_printerBoxesFilled)
+        RefreshReplaceFilterComboBoxes(true, true, false, false);
 }
 
 TStrArray Tdialog_check::installedPrinters(bool &AKnown) const
@@ -575,6 +576,8 @@ void Tdialog_check::RefreshReplaceFilterComboBoxes(bool Search, bool Replace,
                                                    bool KeepSearchSelection,
                                                    bool KeepReplaceSelection)
 {
+    if (Search && Replace)
+        m_printerBoxesFilled = true;
     bool known = true;
     const TStrArray printers = installedPrinters(known);
     if (Search)
@@ -651,7 +654,7 @@ void Tdialog_check::CheckActions()
                             cb_filter_show_printer_errors->isChecked()};
     const std::vector<TCheckItem> items =
         CollectCheckItems(m_prog.HotKeyActions(), ScopeHotKeyIndex, ScopeActionListIndex);
-    RefreshReplaceFilterComboBoxes(true, false, true, false);
+    RefreshReplaceFilterComboBoxes(true, !m_printerBoxesFilled, true, false);
     bool printersKnown = true;
     TStrArray printers;
     if (kinds.Printers && std::any_of(items.begin(), items.end(), [](const TCheckItem &i) {

@@ -194,6 +194,8 @@ private:
 
     Tprog &m_prog;
     TPrinters *m_printers = nullptr;
+    // The print system is asked for its printers only once the window is used, not at start.
+    bool m_printerBoxesFilled = false;
     bool m_checking = false;
     bool m_writeErrorShown = false;
 };

@@ -233,6 +233,8 @@ void Tdialog_startup_replacements::FormCreate()
 void Tdialog_startup_replacements::Open(bool ShowNow)
 {
     RefreshTexts();
+    if (!m_printerBoxesFilled)
+        RefreshPrinterComboBoxes(true, true, false, false);
     LoadReplacementsFromStartupFile();
     if (!ShowNow)
         return;
@@ -267,13 +269,16 @@ void Tdialog_startup_replacements::RefreshTexts()
     la_replace_printers->setText(toQString(txt(1187)));
     bt_apply_replacements->setText(toQString(txt(1194)));
     bt_close->setText(toQString(txt(235)));
-    RefreshPrinterComboBoxes(true, true, false, false);
+    if (m_printerBoxesFilled)
+        RefreshPrinterComboBoxes(true, true, false, false);
 }
 
 void Tdialog_startup_replacements::RefreshPrinterComboBoxes(bool Search, bool Replace,
                                                             bool KeepSearchSelection,
                                                             bool KeepReplaceSelection)
 {
+    if (Search && Replace)
+        m_printerBoxesFilled = true;
     TStrArray printers;
     if (m_printers)
         m_printers->ReadPrinterNames(printers);

@@ -78,6 +78,8 @@ private:
     Tprog &m_prog;
     Tdialog_check &m_check;
     TPrinters *m_printers = nullptr;
+    // The print system is asked for its printers only once the window is opened, not at start.
+    bool m_printerBoxesFilled = false;
     bool m_writeErrorShown = false;
 };
 

@@ -3,10 +3,66 @@
 #include <sys/stat.h>
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 namespace zarnic {
 
 namespace {
+
+// libcups and what it pulls in (TLS, Kerberos, Avahi) are loaded when printers are first asked
+// for, not at program start.
+struct CupsLibrary
+{
+    decltype(&cupsGetDests) getDests = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsGetDest) getDest = nullptr;
+    decltype(&cupsLastError) lastError = nullptr;
+    decltype(&cupsPrintFile) printFile = nullptr;
+    bool loaded = false;
+};
+
+template <typename F>
+bool resolve(void *handle, const char *name, F &function)
+{
+    function = reinterpret_cast<F>(::dlsym(handle, name));
+    return function != nullptr;
+}
+
+const CupsLibrary &cups()
+{
+    static const CupsLibrary library = [] {
+        CupsLibrary lib;
+        void *handle = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        lib.loaded = handle && resolve(handle, "cupsGetDests", lib.getDests) &&
+                     resolve(handle, "cupsFreeDests", lib.freeDests) &&
+                     resolve(handle, "cupsGetDest", lib.getDest) &&
+                     resolve(handle, "cupsLastError", lib.lastError) &&
+                     resolve(handle, "cupsPrintFile", lib.printFile);
+        return lib;
+    }();
+    return library;
+}
+
+// The destinations of the server, freed when it goes.
+class Destinations
+{
+public:
+    Destinations()
+    {
+        if (cups().loaded)
+            count = cups().getDests(&dests);
+    }
+    ~Destinations()
+    {
+        if (dests)
+            cups().freeDests(count, dests);
+    }
+    Destinations(const Destinations &) = delete;
+    Destinations &operator=(const Destinations &) = delete;
+
+    cups_dest_t *dests = nullptr;
+    int count = 0;
+};
 
 bool isRegularFile(const std::string &fileName)
 {
@@ -24,10 +80,10 @@ std::string titleOf(const std::string &fileName)
 
 bool printTo(const std::string &fileName, const std::string &printer)
 {
-    if (printer.empty() || !isRegularFile(fileName))
+    if (printer.empty() || !isRegularFile(fileName) || !cups().loaded)
         return false;
-    const int job =
-        cupsPrintFile(printer.c_str(), fileName.c_str(), titleOf(fileName).c_str(), 0, nullptr);
+    const int job = cups().printFile(printer.c_str(), fileName.c_str(),
+                                     titleOf(fileName).c_str(), 0, nullptr);
     return job > 0;
 }
 
@@ -45,13 +101,11 @@ bool TCupsPrinters::PrintFileToShell(const std::string &FileName, const std::str
 
 TStrArray TCupsPrinters::PrinterNames() const
 {
-    cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests(&dests);
+    const Destinations all;
     TStrArray names;
-    for (int i = 0; i < count; ++i)
-        if (!dests[i].instance)
-            names.emplace_back(dests[i].name);
-    cupsFreeDests(count, dests);
+    for (int i = 0; i < all.count; ++i)
+        if (!all.dests[i].instance)
+            names.emplace_back(all.dests[i].name);
     return names;
 }
 
@@ -59,17 +113,17 @@ bool TCupsPrinters::ReadPrinterNames(TStrArray &Names) const
 {
     Names = PrinterNames();
     // An empty list is only an answer when the server gave it.
-    return !Names.empty() || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    return !Names.empty() ||
+           (cups().loaded && cups().lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE);
 }
 
 std::string TCupsPrinters::DefaultPrinterName() const
 {
-    cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests(&dests);
+    const Destinations all;
     std::string name;
-    if (const cups_dest_t *dest = cupsGetDest(nullptr, nullptr, count, dests))
-        name = dest->name;
-    cupsFreeDests(count, dests);
+    if (all.dests)
+        if (const cups_dest_t *dest = cups().getDest(nullptr, nullptr, all.count, all.dests))
+            name = dest->name;
     return name;
 }
 

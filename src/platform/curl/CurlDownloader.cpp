@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <future>
-#include <mutex>
 #include <random>
 #include <thread>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -67,29 +67,67 @@ struct Outcome
     long status = 0;
 };
 
+// libcurl and the TLS and network libraries behind it are loaded at the first download, not
+// at program start: most sessions download nothing.
+struct CurlLibrary
+{
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    bool loaded = false;
+};
+
+template <typename F>
+bool resolve(void *handle, const char *name, F &function)
+{
+    function = reinterpret_cast<F>(::dlsym(handle, name));
+    return function != nullptr;
+}
+
+const CurlLibrary &curlLibrary()
+{
+    static const CurlLibrary library = [] {
+        CurlLibrary lib;
+        void *handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return lib;
+        lib.loaded = resolve(handle, "curl_global_init", lib.globalInit) &&
+                     resolve(handle, "curl_easy_init", lib.easyInit) &&
+                     resolve(handle, "curl_easy_setopt", lib.easySetopt) &&
+                     resolve(handle, "curl_easy_perform", lib.easyPerform) &&
+                     resolve(handle, "curl_easy_getinfo", lib.easyGetinfo) &&
+                     resolve(handle, "curl_easy_cleanup", lib.easyCleanup) &&
+                     lib.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return lib;
+    }();
+    return library;
+}
+
 Outcome transfer(const std::string &url, Sink &sink, long connectMs, long stallMs, long totalMs)
 {
-    static std::once_flag init;
-    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     Outcome outcome;
-    CURL *curl = curl_easy_init();
+    const CurlLibrary &lib = curlLibrary();
+    CURL *curl = lib.loaded ? lib.easyInit() : nullptr;
     if (!curl) {
         outcome.code = CURLE_FAILED_INIT;
         return outcome;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, stallMs / 1000));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    outcome.code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
-    curl_easy_cleanup(curl);
+    lib.easySetopt(curl, CURLOPT_URL, url.c_str());
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    lib.easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib.easySetopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, stallMs / 1000));
+    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &sink);
+    outcome.code = lib.easyPerform(curl);
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
+    lib.easyCleanup(curl);
     return outcome;
 }
 
