@@ -9,6 +9,7 @@
 #include "controls/AdvancedMemo.h"
 #include "controls/IDComboBox.h"
 #include "controls/VirtualListView.h"
+#include "docs/QRLDocINI.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -192,6 +193,118 @@ TEST_F(ActionListSetting, GermanTextsAndTheFixedScopeWord)
     ASSERT_EQ(m_page.Editors.size(), 1u);
     EXPECT_EQ(m_page.Editors[0]->AddButton()->text(), "Hinzufügen");
 }
+
+// Two action-list settings on one tab, and a memo, for the INI state.
+struct TwoListsPage
+{
+    TempFolder temp;
+    TActionListObj actions;
+    TSettingsContainerSpr page;
+    int32_t first = -1;
+    int32_t second = -1;
+    int32_t note = -1;
+
+    TwoListsPage()
+    {
+        FillActionCatalog(actions);
+        page.BaseFolder = temp.root();
+        page.ActionList = &actions;
+        const int32_t lists = page.AddTab("Lists", "lists", scTabTypeLabel, true, true);
+        first = page.AddActionListSetting(lists, "Before", "before", "actionlists", "al", 0);
+        second = page.AddActionListSetting(lists, "After", "after", "actionlists", "al", 0);
+        const int32_t notes = page.AddTab("Notes", "notes", scTabTypeLabel, true, false);
+        note = page.AddSetting(notes, 11, "Note", "note", "");
+        page.SetSettingParams(note, {60});
+        page.CreateControls();
+    }
+    std::string rows(int32_t AWrapper)
+    {
+        std::string text;
+        ActionListRowsToText(*qobject_cast<TVirtualListView *>(
+                                 page.Wrappers[static_cast<size_t>(AWrapper)].ListView.data()),
+                             &actions, false, text);
+        return text;
+    }
+};
+
+TEST(ActionListSettingsOnOneTab, KeepTheirOwnDefaultListsAndHeights)
+{
+    TwoListsPage saved;
+    saved.page.Wrappers[0].DefaultListText = "TRIM\r\n";
+    saved.page.Wrappers[1].DefaultListText = "REPLACE ALL x y\r\n";
+    saved.page.Wrappers[1].ListPanel->setFixedHeight(200);
+    TDocINI ini;
+    saved.page.SaveToINI(ini, true);
+    // The first list keeps the plain keys a page with one list writes.
+    EXPECT_EQ(ini.GetText(), "[lists]\r\nopen=1\r\ndefault=TRIM\\r\\n\r\n"
+                             "after_default=REPLACE ALL x y\\r\\n\r\nafter_height=200\r\n");
+
+    TwoListsPage loaded;
+    loaded.page.LoadFromINI(ini, true, false);
+    EXPECT_EQ(loaded.page.Wrappers[0].DefaultListText, "TRIM\r\n");
+    EXPECT_EQ(loaded.page.Wrappers[1].DefaultListText, "REPLACE ALL x y\r\n");
+    EXPECT_EQ(loaded.rows(0), "TRIM\r\n");
+    EXPECT_EQ(loaded.rows(1), "REPLACE ALL x y\r\n");
+    EXPECT_EQ(loaded.page.Wrappers[0].ListPanel->height(), 140);
+    EXPECT_EQ(loaded.page.Wrappers[1].ListPanel->height(), 200);
+}
+
+// Multi-line texts come back from the settings file byte for byte, also where a backslash
+// stands before a line break or the text looks like an INI line.
+struct StoredText
+{
+    const char *tag;
+    std::string text;
+    bool plain; // stored as it is, without the second key
+};
+
+void PrintTo(const StoredText &AText, std::ostream *AOut)
+{
+    *AOut << AText.tag;
+}
+
+class StoredTexts : public ::testing::TestWithParam<StoredText>
+{
+};
+
+TEST_P(StoredTexts, ComeBackUnchanged)
+{
+    TwoListsPage saved;
+    saved.page.Wrappers[1].DefaultListText = GetParam().text;
+    saved.page.Setting(saved.note).Value = GetParam().text;
+    TDocINI ini;
+    saved.page.SaveToINI(ini, true);
+    TDocINI file;
+    ASSERT_TRUE(file.ParseText(ini.GetText()));
+    EXPECT_EQ(ini.GetText().find("_encoded") == std::string::npos, GetParam().plain)
+        << ini.GetText();
+
+    TwoListsPage loaded;
+    loaded.page.LoadFromINI(file, true, false);
+    EXPECT_EQ(loaded.page.Wrappers[1].DefaultListText, GetParam().text);
+    EXPECT_EQ(loaded.page.Setting(loaded.note).Value, GetParam().text);
+
+    // A plain text saved over it leaves no mark behind.
+    loaded.page.Wrappers[1].DefaultListText = "TRIM\r\n";
+    loaded.page.Setting(loaded.note).Value = "a\\b";
+    loaded.page.SaveToINI(file, true);
+    EXPECT_EQ(file.GetText().find("_encoded"), std::string::npos) << file.GetText();
+    TwoListsPage again;
+    again.page.LoadFromINI(file, true, false);
+    EXPECT_EQ(again.page.Wrappers[1].DefaultListText, "TRIM\r\n");
+    EXPECT_EQ(again.page.Setting(again.note).Value, "a\\b");
+}
+
+const StoredText kStoredTexts[] = {
+    {"two_lines", "TRIM\r\nREPLACE ALL x y\r\n", true},
+    {"equals_and_brackets", "REPLACE ALL a=b \"[x]\"\r\n[x]\r\nkey=value\r\n", true},
+    {"escape_look_alikes", "INSERT 1 \"a\\nb\\r\" 0\r\n# 100% \\\\n\r\n", true},
+    {"backslash_before_break", "REPLACE ALL / \\\r\nTRIM\r\n", false},
+    {"backslash_before_lf_and_percent", "# %5C 50%\\\nTRIM\\\r", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, StoredTexts, ::testing::ValuesIn(kStoredTexts),
+                         [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 } // namespace
 } // namespace zarnic
