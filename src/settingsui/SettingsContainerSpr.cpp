@@ -781,6 +781,7 @@ void TSettingsContainerSpr::SetLanguage(int32_t ALanguage)
     applySettingTexts();
     UpdateGroupHeaderCaptions();
     setActionListLanguage();
+    SetTabPopupCaptions();
     for (const auto &editor : Editors)
         if (editor)
             editor->SetLanguage(ALanguage);

@@ -14,6 +14,7 @@ namespace zarnic {
 class TActionListObj;
 class TAdvancedMemo;
 class TIDComboBox;
+class TTimeShiftEdit;
 class TVirtualListView;
 
 // The list-item window for the rows of list settings; true when confirmed, the fields then hold
@@ -105,6 +106,10 @@ private:
     void editorChanged(int32_t AControlID, bool ANameChanged);
     void setActionListLanguage();
     void applySettingTexts();
+    void applyCaptionTexts(int32_t AIndex);
+    void applyListTexts(int32_t AIndex);
+    void applyItemTexts(QWidget *AControl);
+    static void setTimeUnitCaptions(TTimeShiftEdit &AEdit);
 
     std::vector<TSettingsContainerActionListState> m_lists;
 };
