@@ -1,7 +1,13 @@
 #include "settingsui/SettingsContainerSpr.h"
 
 #include "base/QRLFileFinderObjects.h"
+#include "controls/AdvancedLineBreakComboBox.h"
 #include "controls/AdvancedMemo.h"
+#include "controls/CSVParamComboBox.h"
+#include "controls/CodePageComboBox.h"
+#include "controls/EditWithButton.h"
+#include "controls/LineBreakComboBox.h"
+#include "controls/QRLDirSelectDialogSpr.h"
 #include "controls/ExpandablePanel.h"
 #include "controls/IDComboBox.h"
 #include "controls/QRLControlHelpers.h"
@@ -748,6 +754,64 @@ void TSettingsContainerSpr::ActionListSaved(int32_t ControlID, int32_t ActionLis
     // The shown list was saved by its editor: show what was saved, unless other edits wait.
     if (state->ListKind == ActionListType && state->ListName == Name && !wrapper->Modified)
         ActionListNotifyImpl(ControlID, ActionListType, Name);
+}
+
+// ---- display names and folder dialogs ----
+
+void TSettingsContainerSpr::CreateControls()
+{
+    BuildControls();
+    for (TSettingsContainerControl &setting : Settings) {
+        QWidget *control = setting.Control.data();
+        switch (setting.SettingType) {
+        case 26:
+            if (auto *box = qobject_cast<TCodePageComboBox *>(control)) {
+                box->CaptionFunction = CodePageDisplayName;
+                box->RefreshItems();
+            }
+            break;
+        case 27:
+            if (auto *box = qobject_cast<TLineBreakComboBox *>(control)) {
+                box->CaptionFunction = LineBreakDisplayName;
+                box->RefreshItems();
+            }
+            break;
+        case 28:
+            if (auto *box = qobject_cast<TAdvancedLineBreakComboBox *>(control)) {
+                box->CaptionFunction = LineBreakDisplayName;
+                box->RefreshItems();
+            }
+            break;
+        case 29:
+            if (auto *box = qobject_cast<TCSVParamComboBox *>(control)) {
+                box->CaptionFunction = [](int32_t AId) { return CSVSeparatorDisplayName(AId); };
+                box->RefreshItems();
+            }
+            break;
+        case 34:
+            if (auto *edit = qobject_cast<TEditWithButton *>(control))
+                edit->OnButtonClick = [this](QObject *ASender) { FolderButtonClick(ASender); };
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TSettingsContainerSpr::FolderButtonClick(QObject *Sender)
+{
+    auto *edit = qobject_cast<TEditWithButton *>(Sender);
+    const int32_t index = tagOf(Sender);
+    if (!edit || !validIndex(index) || Settings[static_cast<size_t>(index)].Control != edit)
+        return;
+    TDirSelectDialogSpr dialog(false);
+    dialog.ApplyLanguageTexts();
+    dialog.SetInitialDir(Settings[static_cast<size_t>(index)].Value);
+    if (!dialog.Execute())
+        return;
+    Settings[static_cast<size_t>(index)].Value = dialog.SelectedDir();
+    // The edit's change event reports the chosen folder like a typed one.
+    edit->SetValue(dialog.SelectedDir());
 }
 
 // ---- language ----

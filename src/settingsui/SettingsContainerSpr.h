@@ -59,7 +59,12 @@ public:
     // The folder holding the list folders; the program's data folder unless set.
     std::string BaseFolder;
 
+    // Builds the controls, then hands the display names to the value choosers and the folder
+    // dialog to folder settings.
+    void CreateControls() override;
     void SetLanguage(int32_t ALanguage) override;
+    // Lets the user pick the folder of a folder setting (type 34), starting in its value.
+    void FolderButtonClick(QObject *Sender);
     std::string LookupText(int32_t TextNumber) const;
     // Shown texts of the items of a choice setting (types 17, 18) from their text numbers.
     void FillComboCaptionsImpl(int32_t ControlID);

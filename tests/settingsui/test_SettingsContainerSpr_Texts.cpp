@@ -3,6 +3,8 @@
 
 #include "settingsui/SettingsContainerSpr.h"
 
+#include "controls/CSVParamComboBox.h"
+#include "controls/EditWithButton.h"
 #include "controls/HTMLPanel.h"
 #include "controls/RawPanel.h"
 #include "controls/IDComboBox.h"
@@ -13,10 +15,17 @@
 #include "platform/QtText.h"
 #include "settingsui/SettingsContainer.h"
 
+#include "../common/WaitUntil.h"
+#include "../docs/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +46,8 @@ struct LanguagePage
     int32_t list = -1;
     int32_t buttons = -1;
     int32_t order = -1;
+    int32_t separator = -1;
+    int32_t folder = -1;
 
     LanguagePage()
     {
@@ -57,6 +68,9 @@ struct LanguagePage
         order = page->AddSetting(tab, 38, "Order", "order");
         page->AddOrderMember(order, "Name", "name", kTxtName);
         page->AddOrderMember(order, "Custom", "custom");
+        separator = page->AddSetting(tab, 29, "Separator", "separator", "semicolon");
+        page->SetSettingParams(separator, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+        folder = page->AddSetting(tab, 34, "Folder", "folder", "/");
         page->CreateControls();
         page->SetLanguage(0);
         window.resize(500, 700);
@@ -101,6 +115,13 @@ struct LanguagePage
         TIDComboBox *chooser = control<TTimeShiftEdit>(shift)->UnitChooser();
         for (int i = 0; i < chooser->count(); ++i)
             text += fromQString(chooser->itemText(i)) + "|";
+        return text;
+    }
+    std::string separators() const
+    {
+        std::string text;
+        for (const TIDComboBoxWithEditItem &item : control<TCSVParamComboBox>(separator)->Items())
+            text += item.Caption + "|";
         return text;
     }
     QMenu *tabMenu()
@@ -170,6 +191,49 @@ TEST(SettingsContainerSprLanguage, MarkupKeepsTheContainersLinkAppendix)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->URLAppendix(), "?from=zarnic");
     EXPECT_EQ(panel->URLAppendixForURLPart(), "example.org");
+}
+
+TEST(SettingsContainerSprLanguage, SeparatorChooserNamesItsItemsInTheLanguage)
+{
+    LanguagePage p;
+    EXPECT_NE(p.separators().find("Auto Detect|"), std::string::npos) << p.separators();
+    EXPECT_NE(p.separators().find("Semicolon ;|"), std::string::npos) << p.separators();
+    p.switchTo(1);
+    EXPECT_NE(p.separators().find("Automatisch erkennen|"), std::string::npos) << p.separators();
+    EXPECT_NE(p.separators().find("Semikolon ;|"), std::string::npos) << p.separators();
+    EXPECT_EQ(p.control<TCSVParamComboBox>(p.separator)->SelectedStrId(), "semicolon");
+}
+
+TEST(SettingsContainerSprLanguage, FolderButtonPicksAFolderAndReportsIt)
+{
+    testing::TempFolder temp;
+    std::filesystem::create_directories(temp.path("picked"));
+    LanguagePage p;
+    std::string trace;
+    p.page->OnCustomTabValueChange = [&trace](QObject *, int32_t AID, const std::string &AText,
+                                              int32_t, double) {
+        trace += std::to_string(AID) + ":" + AText + ";";
+    };
+    std::string startedIn;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(testing::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *path = dialog->findChild<QLineEdit *>("ed_path");
+        ASSERT_NE(path, nullptr);
+        startedIn = fromQString(path->text());
+        path->setText(toQString(temp.path("picked")));
+        for (auto *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == "OK")
+                button->click();
+    });
+    auto *edit = p.control<TEditWithButton>(p.folder);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->OnButtonClick);
+    edit->OnButtonClick(edit);
+    EXPECT_EQ(startedIn, "/");
+    EXPECT_EQ(p.page->Setting(p.folder).Value, temp.path("picked"));
+    EXPECT_EQ(edit->Value(), temp.path("picked"));
+    EXPECT_EQ(trace, std::to_string(p.folder) + ":" + temp.path("picked") + ";");
 }
 
 } // namespace
