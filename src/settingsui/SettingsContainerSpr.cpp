@@ -835,9 +835,12 @@ void TSettingsContainerSpr::ShowEditTextDialog(int32_t ControlID, const std::str
 
 void TSettingsContainerSpr::SetLanguage(int32_t ALanguage)
 {
-    TSettingsContainer::SetLanguage(ALanguage);
-    if (GlobalTexts.empty())
+    // Without texts nothing is relabelled, and no default text is emptied.
+    if (GlobalTexts.empty()) {
+        Language = ALanguage;
         return;
+    }
+    TSettingsContainer::SetLanguage(ALanguage);
     SetStrCaptionOptionButtons(GlobalText(kTxtOptions));
     for (TSettingsContainerTab *tab : Tabs)
         if (tab && tab->CaptionTextNumber != -1)

@@ -353,6 +353,9 @@ TEST(SettingsContainerSprTexts, AnEmptyTextTableOnlyStoresTheLanguage)
 {
     SetLanguage(0);
     TextPage p;
+    p.page.Setting(p.edit).DefaultTextNumber = kTxtSearch;
+    p.page.SetLanguage(0);
+    ASSERT_EQ(p.page.Setting(p.edit).Value, "Search");
     const TStrArray kept = GlobalTexts;
     GlobalTexts.clear();
     p.page.SetLanguage(6);
@@ -360,7 +363,9 @@ TEST(SettingsContainerSprTexts, AnEmptyTextTableOnlyStoresTheLanguage)
     EXPECT_EQ(p.page.Language, 6);
     auto *label = qobject_cast<QLabel *>(p.page.Setting(p.edit).CaptionControl.data());
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), "Search");
+    EXPECT_EQ(label->text(), "Search for:");
+    EXPECT_EQ(p.page.Setting(p.edit).Value, "Search") << "the default text stays";
+    EXPECT_EQ(p.page.Setting(p.edit).DefaultValue, "Search");
 }
 
 } // namespace
