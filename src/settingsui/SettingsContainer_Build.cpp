@@ -742,9 +742,11 @@ void TSettingsContainer::applyAccessibleName(int32_t AIndex, const QString &AOld
     // still tells what it chooses.
     if (qobject_cast<QComboBox *>(control) && !setting.CaptionControl)
         control->setAccessibleDescription(name);
-    for (QWidget *child : control->findChildren<QWidget *>())
-        if (child->focusPolicy() != Qt::NoFocus && unnamedOrOld(child))
-            child->setAccessibleName(name);
+    // The buttons of a list's button row are announced by their own texts.
+    if (setting.SettingType != 37)
+        for (QWidget *child : control->findChildren<QWidget *>())
+            if (child->focusPolicy() != Qt::NoFocus && unnamedOrOld(child))
+                child->setAccessibleName(name);
     if (auto *edit = qobject_cast<TEditWithSideControl *>(control))
         for (QLineEdit *inner : edit->findChildren<QLineEdit *>())
             inner->setAccessibleName(name);

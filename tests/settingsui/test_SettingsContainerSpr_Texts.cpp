@@ -150,6 +150,9 @@ TEST(SettingsContainerSprLanguage, ListsButtonsAndEntriesFollowTheLanguage)
     p.switchTo(1);
     EXPECT_EQ(p.columns(), "Name|Größe|Note|") << "a column without a text number keeps its caption";
     EXPECT_EQ(p.buttonTexts(), "Hinzufügen...|Bearbeiten...|Ausgewählte entfernen|Alle entfernen|");
+    for (auto *button : p.page->GetSettingControl(p.buttons)->findChildren<QPushButton *>())
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+                  button->text()) << "each button is announced by its own text";
     EXPECT_EQ(p.entries(), "Name|Custom|");
 
     p.switchTo(6);

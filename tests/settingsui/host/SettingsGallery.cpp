@@ -13,7 +13,7 @@
 //   --container       the options page with a setting of every type instead (with --ini the
 //                     whole file is loaded; the values print as the INI text they save to)
 //   --settings-window the options page as a page of the settings window
-//   --relabel N       with --container: switches the shown page to language N
+//   --relabel N       with --container or --open page: switches the shown page to language N
 
 #include "ActionListGallery.h"
 #include "base/RegionalSettings.h"
@@ -171,7 +171,9 @@ int main(int argc, char **argv)
         QApplication::setLayoutDirection(Qt::RightToLeft);
     if (const QString folder = argValue(args, "--actionlists"); !folder.isEmpty())
         return RunActionListGallery(fromQString(folder), language,
-                                    fromQString(argValue(args, "--open")), argValue(args, "--grab"));
+                                    fromQString(argValue(args, "--open")), argValue(args, "--grab"),
+                                    args.contains("--relabel") ? argValue(args, "--relabel").toInt()
+                                                               : -1);
     if (args.contains("--container") || args.contains("--settings-window"))
         return showContainer(args);
 
