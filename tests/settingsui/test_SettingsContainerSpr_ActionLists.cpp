@@ -21,6 +21,10 @@
 #include <filesystem>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -89,6 +93,30 @@ protected:
             text += item.Caption + "=" + item.StrID + ";";
         return text;
     }
+
+    // Opens the list's menu on AView as the right mouse button does, notes the captions shown
+    // and picks AChoose with the keyboard (Esc when it is not shown).
+    std::string popup(QWidget *AView, const QString &AChoose)
+    {
+        std::string shown;
+        QTimer::singleShot(0, [&shown, AChoose] {
+            ASSERT_TRUE(WaitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *pick = nullptr;
+            for (QAction *action : menu->actions())
+                if (action->isVisible() && !action->isSeparator()) {
+                    shown += fromQString(action->text()) + "|";
+                    if (action->text() == AChoose)
+                        pick = action;
+                }
+            if (pick)
+                menu->setActiveAction(pick);
+            QTest::keyClick(menu, pick ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        emit AView->customContextMenuRequested(QPoint(4, 4));
+        return shown;
+    }
+    QWidget *memo() { return m_page.Wrappers[0].Memo.data(); }
 
     TempFolder m_temp;
     TActionListObj m_actions;
@@ -181,6 +209,44 @@ TEST_F(ActionListSetting, DeletingAListAsksAndRemovesItsEntry)
               "Confirmation:Do you really want to delete the Action List \"cleanup\"?[Yes|Cancel|];");
     EXPECT_EQ(m_prompts.Messages, "I:Information:Deleted successfully.;");
     EXPECT_EQ(entries(), "a=a.al.al;Default List=default;sub/b=sub/b.al;");
+}
+
+TEST_F(ActionListSetting, TheMenuSwitchesViewsCopiesAndDiscards)
+{
+    std::string trace;
+    m_page.OnCustomTabValueChange = [&trace](QObject *, int32_t AID, const std::string &, int32_t,
+                                             double) { trace += std::to_string(AID) + ";"; };
+    m_page.Wrappers[0].DefaultListText = "TRIM\r\nREPLACE ALL x y\r\n";
+    m_page.WriteValuesToControls();
+    list()->selectionModel()->select(list()->model()->index(1, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(popup(list(), "Copy"),
+              "New Action...|Copy|Swap Parameters|Add Option -c (case)|Add Option -r (regex)|"
+              "Add Option -a (match all)|Add Option -w (repeat)|Remove Selected|"
+              "Remove not Selected|Remove all|Show as Text|");
+    EXPECT_EQ(QApplication::clipboard()->text(), "REPLACE ALL x y\r\n");
+    EXPECT_NE(popup(list(), "Paste").find("Paste|"), std::string::npos);
+    EXPECT_EQ(rows(), "TRIM\r\nREPLACE ALL x y\r\nREPLACE ALL x y\r\n");
+    EXPECT_TRUE(m_page.Wrappers[0].Modified);
+    ASSERT_EQ(trace, std::to_string(m_setting) + ";");
+
+    // Text view: the pending rows as text, still pending; only three commands there.
+    EXPECT_NE(popup(list(), "Show as Text").find("Discard Changes|"), std::string::npos);
+    auto *text = qobject_cast<QPlainTextEdit *>(memo());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(m_page.Wrappers[0].ViewMode, 1);
+    EXPECT_TRUE(text->isVisibleTo(&m_page));
+    EXPECT_FALSE(list()->isVisibleTo(&m_page));
+    EXPECT_EQ(fromQString(text->toPlainText()).find("REPLACE ALL x y\nREPLACE ALL x y"), 5u);
+    EXPECT_EQ(popup(memo(), "Discard Changes"), "New Action...|Show as List|Discard Changes|");
+    EXPECT_FALSE(m_page.Wrappers[0].Modified);
+    EXPECT_EQ(fromQString(text->toPlainText()), "TRIM\nREPLACE ALL x y\n");
+    EXPECT_EQ(trace, std::to_string(m_setting) + ";" + std::to_string(m_setting) + ";")
+        << "discarding reports a change";
+    EXPECT_EQ(popup(memo(), "Show as List"), "New Action...|Show as List|");
+    EXPECT_EQ(rows(), "TRIM\r\nREPLACE ALL x y\r\n");
+    EXPECT_FALSE(m_page.Wrappers[0].Modified) << "switching views is no edit";
 }
 
 TEST_F(ActionListSetting, GermanTextsAndTheFixedScopeWord)
