@@ -444,8 +444,14 @@ void TSettingsContainerSpr::setViewMode(int32_t AControlID, int32_t AMode)
         return;
     const bool modified = wrapper->Modified;
     wrapper->ViewMode = AMode;
-    listViewOf(AControlID)->setVisible(AMode == 0);
-    memoOf(AControlID)->setVisible(AMode == 1);
+    QWidget *shown = AMode == 0 ? static_cast<QWidget *>(listViewOf(AControlID)) : memoOf(AControlID);
+    QWidget *hidden = AMode == 0 ? static_cast<QWidget *>(memoOf(AControlID)) : listViewOf(AControlID);
+    // The keyboard stays on the list when its view changes.
+    const bool hadFocus = window()->focusWidget() == hidden;
+    shown->setVisible(true);
+    hidden->setVisible(false);
+    if (hadFocus)
+        shown->setFocus();
     ActionListNotifyImpl(AControlID, AMode == 0 ? 6 : 7, ActionListState(AControlID)->ListName);
     wrapper->Modified = modified;
 }

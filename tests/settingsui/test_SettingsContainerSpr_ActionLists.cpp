@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -247,6 +248,37 @@ TEST_F(ActionListSetting, TheMenuSwitchesViewsCopiesAndDiscards)
     EXPECT_EQ(popup(memo(), "Show as List"), "New Action...|Show as List|");
     EXPECT_EQ(rows(), "TRIM\r\nREPLACE ALL x y\r\n");
     EXPECT_FALSE(m_page.Wrappers[0].Modified) << "switching views is no edit";
+}
+
+TEST_F(ActionListSetting, TabWalksSelectorListAndButtonsAndSwitchingViewsKeepsTheKeyboard)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    m_page.setParent(&window);
+    layout->addWidget(&m_page);
+    window.show();
+    TSettingsContainerActionListState *state = m_page.ActionListState(m_setting);
+    std::vector<QWidget *> order;
+    QWidget *w = selector();
+    order.push_back(w);
+    for (int i = 0; i < 2000 && order.size() < 6; ++i) {
+        w = w->nextInFocusChain();
+        if (w == selector())
+            break;
+        if (w->isVisibleTo(&window) && (w->focusPolicy() & Qt::TabFocus))
+            order.push_back(w);
+    }
+    const std::vector<QWidget *> expected = {selector(), list(), state->ButtonNewAction,
+                                             state->ButtonNewList, state->ButtonEdit,
+                                             state->ButtonDelete};
+    EXPECT_EQ(order, expected);
+    // The list keeps the keyboard when it is shown as text and back.
+    list()->setFocus();
+    popup(list(), "Show as Text");
+    EXPECT_EQ(window.focusWidget(), memo());
+    popup(memo(), "Show as List");
+    EXPECT_EQ(window.focusWidget(), list());
+    m_page.setParent(nullptr);
 }
 
 TEST_F(ActionListSetting, GermanTextsAndTheFixedScopeWord)
