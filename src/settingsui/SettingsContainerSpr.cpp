@@ -851,7 +851,11 @@ void TSettingsContainerSpr::SetLanguage(int32_t ALanguage)
     for (TSettingsContainerTab *tab : Tabs)
         if (tab && tab->CaptionTextNumber != -1)
             tab->SetCaption(GlobalText(tab->CaptionTextNumber));
+    // Choosers that rebuild their items announce a change; relabelling is no user change.
+    const bool wasLoading = Loading;
+    Loading = true;
     applySettingTexts();
+    Loading = wasLoading;
     UpdateGroupHeaderCaptions();
     setActionListLanguage();
     SetTabPopupCaptions();

@@ -71,6 +71,9 @@ struct LanguagePage
         separator = page->AddSetting(tab, 29, "Separator", "separator", "semicolon");
         page->SetSettingParams(separator, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
         folder = page->AddSetting(tab, 34, "Folder", "folder", "/");
+        page->Setting(page->AddSetting(tab, 22, "Format", "format", "TXT")).Extra = 5;
+        const int32_t codePage = page->AddSetting(tab, 26, "Code page", "codepage", "65001");
+        page->SetSettingParams(codePage, {1, 0});
         page->CreateControls();
         page->SetLanguage(0);
         window.resize(500, 700);
@@ -159,6 +162,23 @@ TEST(SettingsContainerSprLanguage, ListsButtonsAndEntriesFollowTheLanguage)
     EXPECT_EQ(p.columns(), "Nom|Taille|Note|");
     EXPECT_EQ(p.buttonTexts(), "Ajouter...|Modifier...|Retirer la sélection|Tout retirer|");
     EXPECT_EQ(p.entries(), "Nom|Custom|");
+}
+
+TEST(SettingsContainerSprLanguage, ASwitchReportsNothingAndMarksNothingAsChanged)
+{
+    LanguagePage p;
+    std::string trace;
+    p.page->OnCustomTabValueChange = [&trace](QObject *, int32_t AID, const std::string &AText,
+                                              int32_t, double) {
+        trace += std::to_string(AID) + ":" + AText + ";";
+    };
+    p.switchTo(1);
+    p.switchTo(0);
+    EXPECT_EQ(trace, "");
+    for (const TSettingsContainerControl &setting : p.page->Settings) {
+        EXPECT_FALSE(setting.Changed) << setting.Caption;
+        EXPECT_EQ(setting.Value, setting.DefaultValue) << setting.Caption;
+    }
 }
 
 TEST(SettingsContainerSprLanguage, TabMenuTakesTheLanguageWhenMadeAndOnASwitch)
