@@ -10,6 +10,9 @@ namespace {
 
 bool commandCanRun(const TFileListView &AList, int32_t ACommand, int32_t ASelected)
 {
+    // Nothing may change the list underneath a folder search.
+    if (AList.FolderSearchRunning)
+        return false;
     const bool entries = AList.ItemCount() > 0;
     switch (ACommand) {
     case 3:
@@ -90,12 +93,5 @@ std::string TFileListView::GetListDurationFormat() const
     return ExportFormat.CombinedDurationFormat;
 }
 
-// Stand-ins for commands that other parts of the list provide; each is replaced there.
-void TFileListView::ShowAddFilesDialog() {}
-void TFileListView::ShowAddFolderDialogAndAdd() {}
-void TFileListView::ShowFilterOptionsDialog() {}
-void TFileListView::ShowColumnsDialog() {}
-void TFileListView::ShowListInformation() {}
-void TFileListView::SortByColumn(TFileListViewColumnType, int32_t, bool) {}
 
 } // namespace zarnic

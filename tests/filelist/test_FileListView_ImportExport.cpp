@@ -152,8 +152,10 @@ TEST_F(ListFiles, AMissingFileEndsASequenceOfImports)
     nested->AddFiles = true;
     EXPECT_TRUE(nested->ImportFileList(list2, false, true));
     const TStrArray added = paths(*nested);
-    for (const std::string &path : {list2, list3, files[1]})
+    // What each list names is added once; two is named by itself and by three.
+    for (const std::string &path : {list3, files[1], files[2]})
         EXPECT_EQ(std::count(added.begin(), added.end(), path), 1) << path;
+    EXPECT_EQ(std::count(added.begin(), added.end(), list2), 2);
 }
 
 TEST_F(ListFiles, PlaylistsResolveEntriesAndSkipComments)
