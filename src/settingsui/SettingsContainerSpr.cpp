@@ -77,6 +77,16 @@ std::string listCaption(const std::string &AName, const std::string &AExtension)
     return ReplaceAll(AName, "." + AExtension, "");
 }
 
+// The chooser asks AFunction for the captions of its items from now on.
+template <class TChooser, class TFunction>
+void nameItemsBy(QWidget *AControl, TFunction AFunction)
+{
+    if (auto *chooser = qobject_cast<TChooser *>(AControl)) {
+        chooser->CaptionFunction = AFunction;
+        chooser->RefreshItems();
+    }
+}
+
 } // namespace
 
 bool RunListItemDialog(const std::string &ACaption, TSettingsContainerListItemFields &AFields)
@@ -771,28 +781,16 @@ void TSettingsContainerSpr::CreateControls()
         QWidget *control = setting.Control.data();
         switch (setting.SettingType) {
         case 26:
-            if (auto *box = qobject_cast<TCodePageComboBox *>(control)) {
-                box->CaptionFunction = CodePageDisplayName;
-                box->RefreshItems();
-            }
+            nameItemsBy<TCodePageComboBox>(control, CodePageDisplayName);
             break;
         case 27:
-            if (auto *box = qobject_cast<TLineBreakComboBox *>(control)) {
-                box->CaptionFunction = LineBreakDisplayName;
-                box->RefreshItems();
-            }
+            nameItemsBy<TLineBreakComboBox>(control, LineBreakDisplayName);
             break;
         case 28:
-            if (auto *box = qobject_cast<TAdvancedLineBreakComboBox *>(control)) {
-                box->CaptionFunction = LineBreakDisplayName;
-                box->RefreshItems();
-            }
+            nameItemsBy<TAdvancedLineBreakComboBox>(control, LineBreakDisplayName);
             break;
         case 29:
-            if (auto *box = qobject_cast<TCSVParamComboBox *>(control)) {
-                box->CaptionFunction = [](int32_t AId) { return CSVSeparatorDisplayName(AId); };
-                box->RefreshItems();
-            }
+            nameItemsBy<TCSVParamComboBox>(control, CSVSeparatorDisplayName);
             break;
         case 34:
             if (auto *edit = qobject_cast<TEditWithButton *>(control))
