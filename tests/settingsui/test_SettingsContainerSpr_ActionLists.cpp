@@ -290,6 +290,13 @@ TEST_F(ActionListSetting, GermanTextsAndTheFixedScopeWord)
     m_page.ActionListButtonClick(m_setting, 3);
     ASSERT_EQ(m_page.Editors.size(), 1u);
     EXPECT_EQ(m_page.Editors[0]->AddButton()->text(), "Hinzufügen");
+    // The scope column keeps its fixed word in Spanish and French, the table's text elsewhere.
+    const std::pair<int32_t, QString> scopes[] = {{4, "Ámbito"}, {6, "Domaine"}, {0, "Scope"}};
+    for (const auto &[language, word] : scopes) {
+        SetLanguage(language);
+        m_page.SetLanguage(language);
+        EXPECT_EQ(toQString(list()->ColumnInfos()[1].Caption), word) << language;
+    }
 }
 
 // Two action-list settings on one tab, and a memo, for the INI state.
