@@ -6,6 +6,7 @@
 #include "controls/RawPanel.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLSettingsObject.h"
+#include "lang/SprTextIds.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
@@ -274,14 +275,29 @@ QMenu *TSettingsContainer::tabPopupMenu()
 {
     if (!TabPopupMenu) {
         TabPopupMenu = new QMenu;
-        QAction *on = TabPopupMenu->addAction("Activate all");
+        QAction *on = TabPopupMenu->addAction(QString());
         on->setObjectName("ActivateAll");
         connect(on, &QAction::triggered, this, [this] { SetAllTabsActive(true); });
-        QAction *off = TabPopupMenu->addAction("Deactivate all");
+        QAction *off = TabPopupMenu->addAction(QString());
         off->setObjectName("DeactivateAll");
         connect(off, &QAction::triggered, this, [this] { SetAllTabsActive(false); });
+        SetTabPopupCaptions();
     }
     return TabPopupMenu;
+}
+
+void TSettingsContainer::SetTabPopupCaptions()
+{
+    if (!TabPopupMenu)
+        return;
+    const auto text = [this](int32_t ANumber, const char *AEnglish) {
+        const std::string found = TextLookup ? TextLookup(ANumber) : std::string();
+        return toQString(found.empty() ? std::string(AEnglish) : found);
+    };
+    if (auto *on = TabPopupMenu->findChild<QAction *>("ActivateAll"))
+        on->setText(text(kTxtActivateAll, "Activate all"));
+    if (auto *off = TabPopupMenu->findChild<QAction *>("DeactivateAll"))
+        off->setText(text(kTxtDeactivateAll, "Deactivate all"));
 }
 
 void TSettingsContainer::SetAllTabsActive(bool AActive)

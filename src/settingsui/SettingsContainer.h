@@ -269,6 +269,8 @@ public:
     void UpdateGroupHeaderCaptions();
     // "Activate all" and "Deactivate all" of the tab headers' menu: every check-box tab.
     void SetAllTabsActive(bool AActive);
+    // Captions of that menu in the current language (English without a text table).
+    void SetTabPopupCaptions();
     // The header row of a tab was used (check box switched, arrow or options button pressed).
     void TabHeaderActivated(int32_t TabIndex, bool ANewActive);
 
@@ -335,6 +337,8 @@ protected:
     // A language's default text for a setting that the user has not changed: stored and shown,
     // without counting as a user change.
     void ApplyLanguageDefaultText(int32_t AIndex, const std::string &AText);
+    // A new caption of a setting in the current language; its controls are announced by it.
+    void RenameSetting(int32_t AIndex, const std::string &ACaption);
     void changeEvent(QEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
@@ -357,6 +361,7 @@ private:
     void createCaptionLabel(int32_t AIndex, QWidget *AParent);
     void createCaptionMultiLabel(int32_t AIndex, QWidget *AParent);
     void nameControl(int32_t AIndex);
+    void applyAccessibleName(int32_t AIndex, const QString &AOld);
     void watchWheel(QWidget *AControl);
     void connectValueEvent(int32_t AIndex, QWidget *AControl);
     void endTab();

@@ -1,7 +1,13 @@
 #include "settingsui/SettingsContainerSpr.h"
 
 #include "base/QRLFileFinderObjects.h"
+#include "controls/AdvancedLineBreakComboBox.h"
 #include "controls/AdvancedMemo.h"
+#include "controls/CSVParamComboBox.h"
+#include "controls/CodePageComboBox.h"
+#include "controls/EditWithButton.h"
+#include "controls/LineBreakComboBox.h"
+#include "controls/QRLDirSelectDialogSpr.h"
 #include "controls/ExpandablePanel.h"
 #include "controls/IDComboBox.h"
 #include "controls/QRLControlHelpers.h"
@@ -69,6 +75,16 @@ void message(const std::string &ACaption, const std::string &AText, bool AError)
 std::string listCaption(const std::string &AName, const std::string &AExtension)
 {
     return ReplaceAll(AName, "." + AExtension, "");
+}
+
+// The chooser asks AFunction for the captions of its items from now on.
+template <class TChooser, class TFunction>
+void nameItemsBy(QWidget *AControl, TFunction AFunction)
+{
+    if (auto *chooser = qobject_cast<TChooser *>(AControl)) {
+        chooser->CaptionFunction = AFunction;
+        chooser->RefreshItems();
+    }
 }
 
 } // namespace
@@ -438,8 +454,14 @@ void TSettingsContainerSpr::setViewMode(int32_t AControlID, int32_t AMode)
         return;
     const bool modified = wrapper->Modified;
     wrapper->ViewMode = AMode;
-    listViewOf(AControlID)->setVisible(AMode == 0);
-    memoOf(AControlID)->setVisible(AMode == 1);
+    QWidget *shown = AMode == 0 ? static_cast<QWidget *>(listViewOf(AControlID)) : memoOf(AControlID);
+    QWidget *hidden = AMode == 0 ? static_cast<QWidget *>(memoOf(AControlID)) : listViewOf(AControlID);
+    // The keyboard stays on the list when its view changes.
+    const bool hadFocus = window()->focusWidget() == hidden;
+    shown->setVisible(true);
+    hidden->setVisible(false);
+    if (hadFocus)
+        shown->setFocus();
     ActionListNotifyImpl(AControlID, AMode == 0 ? 6 : 7, ActionListState(AControlID)->ListName);
     wrapper->Modified = modified;
 }
@@ -750,6 +772,52 @@ void TSettingsContainerSpr::ActionListSaved(int32_t ControlID, int32_t ActionLis
         ActionListNotifyImpl(ControlID, ActionListType, Name);
 }
 
+// ---- display names and folder dialogs ----
+
+void TSettingsContainerSpr::CreateControls()
+{
+    BuildControls();
+    for (TSettingsContainerControl &setting : Settings) {
+        QWidget *control = setting.Control.data();
+        switch (setting.SettingType) {
+        case 26:
+            nameItemsBy<TCodePageComboBox>(control, CodePageDisplayName);
+            break;
+        case 27:
+            nameItemsBy<TLineBreakComboBox>(control, LineBreakDisplayName);
+            break;
+        case 28:
+            nameItemsBy<TAdvancedLineBreakComboBox>(control, LineBreakDisplayName);
+            break;
+        case 29:
+            nameItemsBy<TCSVParamComboBox>(control, CSVSeparatorDisplayName);
+            break;
+        case 34:
+            if (auto *edit = qobject_cast<TEditWithButton *>(control))
+                edit->OnButtonClick = [this](QObject *ASender) { FolderButtonClick(ASender); };
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TSettingsContainerSpr::FolderButtonClick(QObject *Sender)
+{
+    auto *edit = qobject_cast<TEditWithButton *>(Sender);
+    const int32_t index = tagOf(Sender);
+    if (!edit || !validIndex(index) || Settings[static_cast<size_t>(index)].Control != edit)
+        return;
+    TDirSelectDialogSpr dialog(false);
+    dialog.ApplyLanguageTexts();
+    dialog.SetInitialDir(Settings[static_cast<size_t>(index)].Value);
+    if (!dialog.Execute())
+        return;
+    Settings[static_cast<size_t>(index)].Value = dialog.SelectedDir();
+    // The edit's change event reports the chosen folder like a typed one.
+    edit->SetValue(dialog.SelectedDir());
+}
+
 // ---- language ----
 
 std::string TSettingsContainerSpr::LookupText(int32_t TextNumber) const
@@ -771,16 +839,24 @@ void TSettingsContainerSpr::ShowEditTextDialog(int32_t ControlID, const std::str
 
 void TSettingsContainerSpr::SetLanguage(int32_t ALanguage)
 {
-    TSettingsContainer::SetLanguage(ALanguage);
-    if (GlobalTexts.empty())
+    // Without texts nothing is relabelled, and no default text is emptied.
+    if (GlobalTexts.empty()) {
+        Language = ALanguage;
         return;
+    }
+    TSettingsContainer::SetLanguage(ALanguage);
     SetStrCaptionOptionButtons(GlobalText(kTxtOptions));
     for (TSettingsContainerTab *tab : Tabs)
         if (tab && tab->CaptionTextNumber != -1)
             tab->SetCaption(GlobalText(tab->CaptionTextNumber));
+    // Choosers that rebuild their items announce a change; relabelling is no user change.
+    const bool wasLoading = Loading;
+    Loading = true;
     applySettingTexts();
+    Loading = wasLoading;
     UpdateGroupHeaderCaptions();
     setActionListLanguage();
+    SetTabPopupCaptions();
     for (const auto &editor : Editors)
         if (editor)
             editor->SetLanguage(ALanguage);

@@ -14,6 +14,7 @@ namespace zarnic {
 class TActionListObj;
 class TAdvancedMemo;
 class TIDComboBox;
+class TTimeShiftEdit;
 class TVirtualListView;
 
 // The list-item window for the rows of list settings; true when confirmed, the fields then hold
@@ -58,7 +59,12 @@ public:
     // The folder holding the list folders; the program's data folder unless set.
     std::string BaseFolder;
 
+    // Builds the controls, then hands the display names to the value choosers and the folder
+    // dialog to folder settings.
+    void CreateControls() override;
     void SetLanguage(int32_t ALanguage) override;
+    // Lets the user pick the folder of a folder setting (type 34), starting in its value.
+    void FolderButtonClick(QObject *Sender);
     std::string LookupText(int32_t TextNumber) const;
     // Shown texts of the items of a choice setting (types 17, 18) from their text numbers.
     void FillComboCaptionsImpl(int32_t ControlID);
@@ -105,6 +111,10 @@ private:
     void editorChanged(int32_t AControlID, bool ANameChanged);
     void setActionListLanguage();
     void applySettingTexts();
+    void applyCaptionTexts(int32_t AIndex);
+    void applyListTexts(int32_t AIndex);
+    void applyItemTexts(QWidget *AControl);
+    static void setTimeUnitCaptions(TTimeShiftEdit &AEdit);
 
     std::vector<TSettingsContainerActionListState> m_lists;
 };

@@ -16,6 +16,8 @@
 #include "controls/MultiLineButtons.h"
 #include "controls/SizeTypeComboBox.h"
 #include "controls/TimeShiftEdit.h"
+#include "controls/VirtualListBox.h"
+#include "controls/VirtualListView.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -34,8 +36,9 @@ std::string plainAmpersand(const std::string &AText)
 
 void setLabel(QWidget *ALabel, const std::string &AText)
 {
+    // A label that names an input turns "&" into a shortcut: keep it a plain ampersand.
     if (auto *label = qobject_cast<QLabel *>(ALabel))
-        label->setText(toQString(AText));
+        label->setText(toQString(label->buddy() ? plainAmpersand(AText) : AText));
 }
 
 } // namespace
@@ -61,129 +64,193 @@ void TSettingsContainerSpr::applySettingTexts()
 {
     for (int32_t i = 0; i < static_cast<int32_t>(Settings.size()); ++i) {
         const TSettingsContainerControl &setting = Settings[static_cast<size_t>(i)];
-        QWidget *control = setting.Control.data();
-        QWidget *caption = setting.CaptionControl.data();
-        const int32_t n = setting.CaptionTextNumber;
-        const int32_t h = setting.HintTextNumber;
-        const std::string text = n >= 0 ? GlobalText(n) : std::string();
         const int32_t type = setting.SettingType;
-        if (n != -1 || setting.DefaultTextNumber != -1) {
-            switch (type) {
-            case 0:
-            case 1:
-                if (n >= 0)
-                    setLabel(control, text);
-                break;
-            case 2:
-                if (auto *label = qobject_cast<TColumnLabel *>(control); label && n >= 0)
-                    label->SetCaption(text);
-                break;
-            case 3:
-                if (auto *panel = qobject_cast<THTMLPanel *>(control); panel && n >= 0)
-                    panel->SetHTML(text);
-                break;
-            case 4:
-                if (auto *panel = qobject_cast<TCheckPanel *>(control); panel && n >= 0)
-                    panel->SetCaption(plainAmpersand(text));
-                break;
-            case 5:
-                if (auto *panel = qobject_cast<TCollapsiblePanel *>(control); panel && n >= 0)
-                    panel->SetCaption(plainAmpersand(text));
-                break;
-            case 7:
-            case 12:
-                if (n >= 0)
-                    setLabel(caption, text + ":");
-                if (type == 12)
-                    if (auto *panel = qobject_cast<TExpandablePanel *>(control ? control->parentWidget() : nullptr))
-                        panel->HintButtonPlus = GlobalText(kTxtEnlargeInputField);
-                break;
-            case 8:
-                if (n >= 0)
-                    setLabel(caption, text);
-                break;
-            case 9:
-                if (auto *label = qobject_cast<TMultiLabel *>(caption); label && setting.Params.size() >= 2) {
-                    label->SetCaptionLeft(GlobalText(setting.Params[0]) + ":");
-                    label->SetCaptionCenter("");
-                    label->SetCaptionRight(GlobalText(setting.Params[1]));
-                }
-                break;
-            case 10:
-                if (auto *button = qobject_cast<QPushButton *>(control); button && n >= 0)
-                    button->setText(toQString(text + (setting.Extra == 1 ? "..." : "")));
-                break;
-            case 13:
-                if (auto *box = dynamic_cast<TCheckBoxML *>(control); box && n >= 0)
-                    box->SetCaption(plainAmpersand(text));
-                if (control && h > -1)
-                    control->setToolTip(toQString(GlobalText(h)));
-                break;
-            case 14:
-            case 16:
-                if (auto *radio = dynamic_cast<TRadioButtonML *>(control); radio && n >= 0)
-                    radio->SetCaption(plainAmpersand(text));
-                break;
-            case 15:
-            case 18:
-            case 19:
-            case 21:
-            case 31:
-            case 34:
-                if (n >= 0)
-                    setLabel(caption, text + ":");
-                break;
-            case 23:
-                if (n >= 0)
-                    setLabel(caption, text + ":");
-                if (auto *box = qobject_cast<TFileFormatComboBox *>(control))
-                    box->TranslateItems(Language);
-                break;
-            case 24:
-                if (n >= 0)
-                    setLabel(caption, text + ":");
-                if (auto *box = qobject_cast<TAlignmentComboBox *>(control))
-                    box->SetItemTexts(GlobalText(kTxtLeft), GlobalText(kTxtRight),
-                                      GlobalText(kTxtCenter));
-                break;
-            case 25:
-                if (n >= 0)
-                    setLabel(caption, text + ":");
-                if (auto *box = qobject_cast<TSizeTypeComboBox *>(control))
-                    box->SetStrBestUnit(GlobalText(kTxtBestUnit));
-                break;
-            case 26:
-            case 27:
-            case 28:
-            case 29:
-                if (n >= 0)
-                    setLabel(caption, text + ":");
-                if (auto *box = qobject_cast<TCodePageComboBox *>(control))
-                    box->RefreshItems();
-                else if (auto *lineBreaks = qobject_cast<TLineBreakComboBox *>(control))
-                    lineBreaks->RefreshItems();
-                else if (auto *advanced = qobject_cast<TAdvancedLineBreakComboBox *>(control))
-                    advanced->RefreshItems();
-                else if (auto *csv = qobject_cast<TCSVParamComboBox *>(control))
-                    csv->RefreshItems();
-                break;
-            default:
-                break;
-            }
-            if (type >= 6 && type <= 9 && control && h >= 0)
-                control->setToolTip(toQString(GlobalText(h)));
-        } else if (type == 32 || type == 33) {
-            if (auto *edit = qobject_cast<TTimeShiftEdit *>(control)) {
-                TStrArray units;
-                for (int32_t t = kTxtSecond; t < kTxtSecond + 14; ++t)
-                    units.push_back(GlobalText(t));
-                edit->SetUnitCaptions(units[0], units[1], units[2], units[3], units[4], units[5],
-                                      units[6], units[7], units[8], units[9], units[10], units[11],
-                                      units[12], units[13]);
-            }
-        }
+        if (setting.CaptionTextNumber != -1 || setting.DefaultTextNumber != -1)
+            applyCaptionTexts(i);
+        else
+            applyListTexts(i);
+        // The units of a time shift follow the language also where the setting has a caption.
+        if (auto *edit = qobject_cast<TTimeShiftEdit *>(setting.Control.data());
+            edit && (type == 32 || type == 33))
+            setTimeUnitCaptions(*edit);
+        if (type >= 22 && type <= 29)
+            applyItemTexts(setting.Control.data());
+        if (setting.CaptionTextNumber >= 0)
+            RenameSetting(i, GlobalText(setting.CaptionTextNumber));
         if (type == 17 || type == 18)
             FillComboCaptionsImpl(i);
+    }
+}
+
+// Texts of a setting that names a caption or default text number.
+void TSettingsContainerSpr::applyCaptionTexts(int32_t AIndex)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    QWidget *control = setting.Control.data();
+    QWidget *caption = setting.CaptionControl.data();
+    const int32_t n = setting.CaptionTextNumber;
+    const int32_t h = setting.HintTextNumber;
+    const std::string text = n >= 0 ? GlobalText(n) : std::string();
+    const int32_t type = setting.SettingType;
+    switch (type) {
+    case 0:
+    case 1:
+        if (n >= 0)
+            setLabel(control, text);
+        break;
+    case 2:
+        if (auto *label = qobject_cast<TColumnLabel *>(control); label && n >= 0)
+            label->SetCaption(text);
+        break;
+    case 3:
+        if (auto *panel = qobject_cast<THTMLPanel *>(control)) {
+            if (n >= 0)
+                panel->SetHTML(text);
+            panel->SetURLAppendix(URLAppendix);
+            panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
+        }
+        break;
+    case 4:
+        if (auto *panel = qobject_cast<TCheckPanel *>(control); panel && n >= 0)
+            panel->SetCaption(plainAmpersand(text));
+        break;
+    case 5:
+        if (auto *panel = qobject_cast<TCollapsiblePanel *>(control); panel && n >= 0)
+            panel->SetCaption(plainAmpersand(text));
+        break;
+    case 7:
+    case 11:
+    case 12:
+        if (n >= 0 && type != 11)
+            setLabel(caption, text + ":");
+        // A memo without a label gets the enlarge hint of its labelled twin.
+        if (type != 7)
+            if (auto *panel = qobject_cast<TExpandablePanel *>(control ? control->parentWidget()
+                                                                       : nullptr))
+                panel->HintButtonPlus = GlobalText(kTxtEnlargeInputField);
+        break;
+    case 8:
+        if (n >= 0)
+            setLabel(caption, text);
+        break;
+    case 9:
+        if (auto *label = qobject_cast<TMultiLabel *>(caption); label && setting.Params.size() >= 2) {
+            label->SetCaptionLeft(GlobalText(setting.Params[0]) + ":");
+            label->SetCaptionCenter("");
+            label->SetCaptionRight(GlobalText(setting.Params[1]));
+        }
+        break;
+    case 10:
+        if (auto *button = qobject_cast<QPushButton *>(control); button && n >= 0)
+            button->setText(toQString(text + (setting.Extra == 1 ? "..." : "")));
+        break;
+    case 13:
+        if (auto *box = dynamic_cast<TCheckBoxML *>(control); box && n >= 0)
+            box->SetCaption(plainAmpersand(text));
+        if (control && h > -1)
+            control->setToolTip(toQString(GlobalText(h)));
+        break;
+    case 14:
+    case 16:
+        if (auto *radio = dynamic_cast<TRadioButtonML *>(control); radio && n >= 0)
+            radio->SetCaption(plainAmpersand(text));
+        break;
+    case 15:
+    case 18:
+    case 19:
+    case 21:
+    case 31:
+    case 33:
+    case 34:
+        if (n >= 0)
+            setLabel(caption, text + ":");
+        break;
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+        if (n >= 0)
+            setLabel(caption, text + ":");
+        break;
+    default:
+        break;
+    }
+    if (type >= 6 && type <= 9 && control && h >= 0)
+        control->setToolTip(toQString(GlobalText(h)));
+}
+
+// The items of the value choosers follow the language whether the setting has text numbers
+// or not, and the file-format chooser without a label as well as the one with.
+void TSettingsContainerSpr::applyItemTexts(QWidget *AControl)
+{
+    if (auto *formats = qobject_cast<TFileFormatComboBox *>(AControl))
+        formats->TranslateItems(Language);
+    else if (auto *alignment = qobject_cast<TAlignmentComboBox *>(AControl))
+        alignment->SetItemTexts(GlobalText(kTxtLeft), GlobalText(kTxtRight),
+                                GlobalText(kTxtCenter));
+    else if (auto *sizes = qobject_cast<TSizeTypeComboBox *>(AControl))
+        sizes->SetStrBestUnit(GlobalText(kTxtBestUnit));
+    else if (auto *box = qobject_cast<TCodePageComboBox *>(AControl))
+        box->RefreshItems();
+    else if (auto *lineBreaks = qobject_cast<TLineBreakComboBox *>(AControl))
+        lineBreaks->RefreshItems();
+    else if (auto *advanced = qobject_cast<TAdvancedLineBreakComboBox *>(AControl))
+        advanced->RefreshItems();
+    else if (auto *csv = qobject_cast<TCSVParamComboBox *>(AControl))
+        csv->RefreshItems();
+}
+
+void TSettingsContainerSpr::setTimeUnitCaptions(TTimeShiftEdit &AEdit)
+{
+    TStrArray units;
+    for (int32_t t = kTxtSecond; t < kTxtSecond + 14; ++t)
+        units.push_back(GlobalText(t));
+    AEdit.SetUnitCaptions(units[0], units[1], units[2], units[3], units[4], units[5], units[6],
+                          units[7], units[8], units[9], units[10], units[11], units[12], units[13]);
+}
+
+// Texts of the list settings, which take them from their members and buttons.
+void TSettingsContainerSpr::applyListTexts(int32_t AIndex)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    QWidget *control = setting.Control.data();
+    switch (setting.SettingType) {
+    case 35:
+        if (auto *view = qobject_cast<TVirtualListView *>(control)) {
+            // A column without a text number keeps the caption it was built with.
+            for (size_t j = 0; j < setting.Members.size(); ++j)
+                if (validIndex(setting.Members[j]))
+                    if (const int32_t number =
+                            Settings[static_cast<size_t>(setting.Members[j])].CaptionTextNumber;
+                        number >= 0)
+                        view->SetColumnCaption(vlvColCustomStr, static_cast<int32_t>(j),
+                                               GlobalText(number));
+            view->viewport()->update();
+        }
+        break;
+    case 37:
+        if (control) {
+            const std::string captions[] = {GlobalText(kTxtAdd) + "...", GlobalText(kTxtEdit) + "...",
+                                            GlobalText(kTxtRemoveSelected), GlobalText(kTxtRemoveAll)};
+            for (auto *button : control->findChildren<QPushButton *>())
+                if (const int32_t n = tagOf(button); n >= 1 && n <= 4)
+                    button->setText(toQString(captions[n - 1]));
+        }
+        break;
+    case 38:
+    case 39:
+        if (auto *box = qobject_cast<TVirtualListBox *>(control)) {
+            for (TVirtualListBoxItem &item : box->Items)
+                if (item.Tag >= 0)
+                    item.Caption = GlobalText(item.Tag);
+            box->viewport()->update();
+        }
+        break;
+    default:
+        break;
     }
 }
 

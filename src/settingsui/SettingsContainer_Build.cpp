@@ -654,8 +654,10 @@ void TSettingsContainer::buildListSetting(int32_t AIndex, QWidget *AParent)
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(0);
         placeFullRow(row, AIndex, AParent);
+        // English until the language subclass puts its texts on them.
+        const char *const captions[] = {"Add...", "Edit...", "Remove Selected", "Remove all"};
         for (int32_t n = 1; n <= 4; ++n) {
-            auto *button = new TPaddingButton("Button" + QString::number(n), row);
+            auto *button = new TPaddingButton(captions[n - 1], row);
             setTag(button, n);
             button->setAutoDefault(false);
             rowLayout->addWidget(button);
@@ -700,9 +702,6 @@ void TSettingsContainer::nameControl(int32_t AIndex)
     // Labels and markup panels are announced by their own text.
     if (!control || setting.SettingType <= 3)
         return;
-    QString name = toQString(setting.Caption);
-    if (name.isEmpty() && setting.SettingType == 16 && validIndex(setting.LinkIndex))
-        name = toQString(Settings[static_cast<size_t>(setting.LinkIndex)].Caption);
     if (auto *label = qobject_cast<QLabel *>(setting.CaptionControl.data())) {
         if (control->focusPolicy() != Qt::NoFocus) {
             label->setTextFormat(Qt::PlainText);
@@ -710,6 +709,32 @@ void TSettingsContainer::nameControl(int32_t AIndex)
             label->setBuddy(control);
         }
     }
+    applyAccessibleName(AIndex, QString());
+}
+
+void TSettingsContainer::RenameSetting(int32_t AIndex, const std::string &ACaption)
+{
+    if (!validIndex(AIndex))
+        return;
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    const QString old = toQString(setting.Caption);
+    setting.Caption = ACaption;
+    if (setting.Control && setting.SettingType > 3)
+        applyAccessibleName(AIndex, old);
+}
+
+// Names the control and its inputs that are unnamed or still carry AOld.
+void TSettingsContainer::applyAccessibleName(int32_t AIndex, const QString &AOld)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    QWidget *control = setting.Control;
+    QString name = toQString(setting.Caption);
+    if (name.isEmpty() && setting.SettingType == 16 && validIndex(setting.LinkIndex))
+        name = toQString(Settings[static_cast<size_t>(setting.LinkIndex)].Caption);
+    const auto unnamedOrOld = [&AOld](const QWidget *AWidget) {
+        return AWidget->accessibleName().isEmpty() ||
+               (!AOld.isEmpty() && AWidget->accessibleName() == AOld);
+    };
     if (control->focusPolicy() != Qt::NoFocus || qobject_cast<TIDComboBoxWithEdit *>(control) ||
         qobject_cast<TEditWithSideControl *>(control))
         control->setAccessibleName(name);
@@ -717,9 +742,11 @@ void TSettingsContainer::nameControl(int32_t AIndex)
     // still tells what it chooses.
     if (qobject_cast<QComboBox *>(control) && !setting.CaptionControl)
         control->setAccessibleDescription(name);
-    for (QWidget *child : control->findChildren<QWidget *>())
-        if (child->focusPolicy() != Qt::NoFocus && child->accessibleName().isEmpty())
-            child->setAccessibleName(name);
+    // The buttons of a list's button row are announced by their own texts.
+    if (setting.SettingType != 37)
+        for (QWidget *child : control->findChildren<QWidget *>())
+            if (child->focusPolicy() != Qt::NoFocus && unnamedOrOld(child))
+                child->setAccessibleName(name);
     if (auto *edit = qobject_cast<TEditWithSideControl *>(control))
         for (QLineEdit *inner : edit->findChildren<QLineEdit *>())
             inner->setAccessibleName(name);

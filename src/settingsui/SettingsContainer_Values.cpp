@@ -42,6 +42,79 @@ int32_t wholeNumberOr(const std::string &AText, int32_t ADefault)
     return SettingsTextIsInteger(AText, value) ? value : ADefault;
 }
 
+// The first action-list setting of a tab keeps the plain keys "default" and "height"; a further
+// one on the same tab puts its own key in front of them, so the lists do not overwrite each other.
+std::string actionListKeyPrefix(const TSettingsContainerControls &ASettings, size_t AIndex)
+{
+    const TSettingsContainerControl &setting = ASettings[AIndex];
+    for (size_t i = 0; i < AIndex; ++i) {
+        const TSettingsContainerControl &other = ASettings[i];
+        if (other.SettingType == 41 && other.TabIndex == setting.TabIndex && other.Used &&
+            other.StoreInIni && !other.IniKey.empty())
+            return setting.IniKey + "_";
+    }
+    return {};
+}
+
+// The INI escapes cannot tell a backslash standing before a line break from an escaped "\r" or
+// "\n", so such a text would come back changed. It is stored with its backslashes (and percent
+// signs) percent-encoded instead, marked by a second key; every other text is stored as it is.
+const std::string kEncodedSuffix = "_encoded";
+
+bool survivesEscaping(const std::string &AText)
+{
+    return AText.find('\\') == std::string::npos ||
+           TDocINI::UnescapeValue(TDocINI::EscapeValue(AText)) == AText;
+}
+
+std::string encodeBackslashes(const std::string &AText)
+{
+    return ReplaceAll(ReplaceAll(AText, "%", "%25"), "\\", "%5C");
+}
+
+std::string decodeBackslashes(const std::string &AText)
+{
+    std::string out;
+    out.reserve(AText.size());
+    for (size_t i = 0; i < AText.size(); ++i) {
+        if (AText.compare(i, 3, "%25") == 0) {
+            out += '%';
+            i += 2;
+        } else if (AText.compare(i, 3, "%5C") == 0) {
+            out += '\\';
+            i += 2;
+        } else {
+            out += AText[i];
+        }
+    }
+    return out;
+}
+
+void writeText(TDocINI &AINI, const std::string &ASection, const std::string &AKey,
+               const std::string &AText)
+{
+    const std::string marker = AKey + kEncodedSuffix;
+    if (survivesEscaping(AText)) {
+        AINI.WriteString(ASection, AKey, AText);
+        std::string old;
+        if (AINI.TryReadString(ASection, marker, old))
+            AINI.DeleteKey(ASection, marker);
+        return;
+    }
+    AINI.WriteString(ASection, AKey, encodeBackslashes(AText));
+    AINI.WriteString(ASection, marker, "1");
+}
+
+bool tryReadText(const TDocINI &AINI, const std::string &ASection, const std::string &AKey,
+                 std::string &AText)
+{
+    if (!AINI.TryReadString(ASection, AKey, AText))
+        return false;
+    if (AINI.ReadBool(ASection, AKey + kEncodedSuffix, false))
+        AText = decodeBackslashes(AText);
+    return true;
+}
+
 int32_t alignmentFromText(const std::string &AText)
 {
     if (AText == "right")
@@ -416,20 +489,21 @@ void TSettingsContainer::LoadFromINI(const TDocINI &INI, bool ResetMissing, bool
                 setting.LinkIndex < static_cast<int32_t>(Wrappers.size())) {
                 TSettingsContainerActionListWrapper &wrapper =
                     Wrappers[static_cast<size_t>(setting.LinkIndex)];
+                const std::string prefix = actionListKeyPrefix(Settings, static_cast<size_t>(i));
                 std::string listText;
-                if (INI.TryReadString(section, "default", listText))
+                if (tryReadText(INI, section, prefix + "default", listText))
                     wrapper.DefaultListText = listText;
                 else if (ResetMissing)
                     wrapper.DefaultListText.clear();
                 int32_t height = 0;
-                if (INI.TryReadInteger(section, "height", height))
+                if (INI.TryReadInteger(section, prefix + "height", height))
                     wrapper.Height =
                         static_cast<int32_t>(std::lround(height / DPIScale(ScaleByDPI)));
                 else if (ResetMissing)
                     wrapper.Height = kDefaultListHeight;
             }
             std::string text;
-            if (!INI.TryReadString(section, setting.IniKey, text)) {
+            if (!tryReadText(INI, section, setting.IniKey, text)) {
                 if (!ResetMissing)
                     continue;
                 text = setting.DefaultValue;
@@ -516,16 +590,17 @@ void TSettingsContainer::SaveToINI(TDocINI &INI, bool OnlyNonDefault)
                                           ? OrderToText(i)
                                           : setting.Value;
             if (!OnlyNonDefault || value != setting.DefaultValue)
-                INI.WriteString(section, setting.IniKey, value);
+                writeText(INI, section, setting.IniKey, value);
             if (setting.SettingType == 41 && setting.LinkIndex >= 0 &&
                 setting.LinkIndex < static_cast<int32_t>(Wrappers.size())) {
                 const TSettingsContainerActionListWrapper &wrapper =
                     Wrappers[static_cast<size_t>(setting.LinkIndex)];
+                const std::string prefix = actionListKeyPrefix(Settings, static_cast<size_t>(i));
                 if (!wrapper.DefaultListText.empty())
-                    INI.WriteString(section, "default", wrapper.DefaultListText);
+                    writeText(INI, section, prefix + "default", wrapper.DefaultListText);
                 const int32_t height = wrapper.ListPanel ? wrapper.ListPanel->height() : 0;
                 if (wrapper.ListPanel && height != std::lround(kDefaultListHeight * DPIScale(true)))
-                    INI.WriteInteger(section, "height", height);
+                    INI.WriteInteger(section, prefix + "height", height);
             }
         }
     }

@@ -56,6 +56,7 @@ const WindowPicture kWindows[] = {
     {"editor", {"--open", "editor"}, 550},
     {"editor-text-german", {"--open", "editor-text", "--language", "1"}, 550},
     {"setting-page-german", {"--open", "page", "--language", "1"}, 400},
+    {"setting-page-switched-to-german", {"--open", "page", "--relabel", "1"}, 400},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, X11ActionListWindows, ::testing::ValuesIn(kWindows),

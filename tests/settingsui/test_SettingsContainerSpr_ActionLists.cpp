@@ -9,6 +9,7 @@
 #include "controls/AdvancedMemo.h"
 #include "controls/IDComboBox.h"
 #include "controls/VirtualListView.h"
+#include "docs/QRLDocINI.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -20,6 +21,11 @@
 #include <filesystem>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -88,6 +94,30 @@ protected:
             text += item.Caption + "=" + item.StrID + ";";
         return text;
     }
+
+    // Opens the list's menu on AView as the right mouse button does, notes the captions shown
+    // and picks AChoose with the keyboard (Esc when it is not shown).
+    std::string popup(QWidget *AView, const QString &AChoose)
+    {
+        std::string shown;
+        QTimer::singleShot(0, [&shown, AChoose] {
+            ASSERT_TRUE(WaitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *pick = nullptr;
+            for (QAction *action : menu->actions())
+                if (action->isVisible() && !action->isSeparator()) {
+                    shown += fromQString(action->text()) + "|";
+                    if (action->text() == AChoose)
+                        pick = action;
+                }
+            if (pick)
+                menu->setActiveAction(pick);
+            QTest::keyClick(menu, pick ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        emit AView->customContextMenuRequested(QPoint(4, 4));
+        return shown;
+    }
+    QWidget *memo() { return m_page.Wrappers[0].Memo.data(); }
 
     TempFolder m_temp;
     TActionListObj m_actions;
@@ -182,6 +212,75 @@ TEST_F(ActionListSetting, DeletingAListAsksAndRemovesItsEntry)
     EXPECT_EQ(entries(), "a=a.al.al;Default List=default;sub/b=sub/b.al;");
 }
 
+TEST_F(ActionListSetting, TheMenuSwitchesViewsCopiesAndDiscards)
+{
+    std::string trace;
+    m_page.OnCustomTabValueChange = [&trace](QObject *, int32_t AID, const std::string &, int32_t,
+                                             double) { trace += std::to_string(AID) + ";"; };
+    m_page.Wrappers[0].DefaultListText = "TRIM\r\nREPLACE ALL x y\r\n";
+    m_page.WriteValuesToControls();
+    list()->selectionModel()->select(list()->model()->index(1, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(popup(list(), "Copy"),
+              "New Action...|Copy|Swap Parameters|Add Option -c (case)|Add Option -r (regex)|"
+              "Add Option -a (match all)|Add Option -w (repeat)|Remove Selected|"
+              "Remove not Selected|Remove all|Show as Text|");
+    EXPECT_EQ(QApplication::clipboard()->text(), "REPLACE ALL x y\r\n");
+    EXPECT_NE(popup(list(), "Paste").find("Paste|"), std::string::npos);
+    EXPECT_EQ(rows(), "TRIM\r\nREPLACE ALL x y\r\nREPLACE ALL x y\r\n");
+    EXPECT_TRUE(m_page.Wrappers[0].Modified);
+    ASSERT_EQ(trace, std::to_string(m_setting) + ";");
+
+    // Text view: the pending rows as text, still pending; only three commands there.
+    EXPECT_NE(popup(list(), "Show as Text").find("Discard Changes|"), std::string::npos);
+    auto *text = qobject_cast<QPlainTextEdit *>(memo());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(m_page.Wrappers[0].ViewMode, 1);
+    EXPECT_TRUE(text->isVisibleTo(&m_page));
+    EXPECT_FALSE(list()->isVisibleTo(&m_page));
+    EXPECT_EQ(fromQString(text->toPlainText()).find("REPLACE ALL x y\nREPLACE ALL x y"), 5u);
+    EXPECT_EQ(popup(memo(), "Discard Changes"), "New Action...|Show as List|Discard Changes|");
+    EXPECT_FALSE(m_page.Wrappers[0].Modified);
+    EXPECT_EQ(fromQString(text->toPlainText()), "TRIM\nREPLACE ALL x y\n");
+    EXPECT_EQ(trace, std::to_string(m_setting) + ";" + std::to_string(m_setting) + ";")
+        << "discarding reports a change";
+    EXPECT_EQ(popup(memo(), "Show as List"), "New Action...|Show as List|");
+    EXPECT_EQ(rows(), "TRIM\r\nREPLACE ALL x y\r\n");
+    EXPECT_FALSE(m_page.Wrappers[0].Modified) << "switching views is no edit";
+}
+
+TEST_F(ActionListSetting, TabWalksSelectorListAndButtonsAndSwitchingViewsKeepsTheKeyboard)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    m_page.setParent(&window);
+    layout->addWidget(&m_page);
+    window.show();
+    TSettingsContainerActionListState *state = m_page.ActionListState(m_setting);
+    std::vector<QWidget *> order;
+    QWidget *w = selector();
+    order.push_back(w);
+    for (int i = 0; i < 2000 && order.size() < 6; ++i) {
+        w = w->nextInFocusChain();
+        if (w == selector())
+            break;
+        if (w->isVisibleTo(&window) && (w->focusPolicy() & Qt::TabFocus))
+            order.push_back(w);
+    }
+    const std::vector<QWidget *> expected = {selector(), list(), state->ButtonNewAction,
+                                             state->ButtonNewList, state->ButtonEdit,
+                                             state->ButtonDelete};
+    EXPECT_EQ(order, expected);
+    // The list keeps the keyboard when it is shown as text and back.
+    list()->setFocus();
+    popup(list(), "Show as Text");
+    EXPECT_EQ(window.focusWidget(), memo());
+    popup(memo(), "Show as List");
+    EXPECT_EQ(window.focusWidget(), list());
+    m_page.setParent(nullptr);
+}
+
 TEST_F(ActionListSetting, GermanTextsAndTheFixedScopeWord)
 {
     SetLanguage(1);
@@ -191,7 +290,126 @@ TEST_F(ActionListSetting, GermanTextsAndTheFixedScopeWord)
     m_page.ActionListButtonClick(m_setting, 3);
     ASSERT_EQ(m_page.Editors.size(), 1u);
     EXPECT_EQ(m_page.Editors[0]->AddButton()->text(), "Hinzufügen");
+    // The scope column keeps its fixed word in Spanish and French, the table's text elsewhere.
+    const std::pair<int32_t, QString> scopes[] = {{4, "Ámbito"}, {6, "Domaine"}, {0, "Scope"}};
+    for (const auto &[language, word] : scopes) {
+        SetLanguage(language);
+        m_page.SetLanguage(language);
+        EXPECT_EQ(toQString(list()->ColumnInfos()[1].Caption), word) << language;
+    }
 }
+
+// Two action-list settings on one tab, and a memo, for the INI state.
+struct TwoListsPage
+{
+    TempFolder temp;
+    TActionListObj actions;
+    TSettingsContainerSpr page;
+    int32_t first = -1;
+    int32_t second = -1;
+    int32_t note = -1;
+
+    TwoListsPage()
+    {
+        FillActionCatalog(actions);
+        page.BaseFolder = temp.root();
+        page.ActionList = &actions;
+        const int32_t lists = page.AddTab("Lists", "lists", scTabTypeLabel, true, true);
+        first = page.AddActionListSetting(lists, "Before", "before", "actionlists", "al", 0);
+        second = page.AddActionListSetting(lists, "After", "after", "actionlists", "al", 0);
+        const int32_t notes = page.AddTab("Notes", "notes", scTabTypeLabel, true, false);
+        note = page.AddSetting(notes, 11, "Note", "note", "");
+        page.SetSettingParams(note, {60});
+        page.CreateControls();
+    }
+    std::string rows(int32_t AWrapper)
+    {
+        std::string text;
+        ActionListRowsToText(*qobject_cast<TVirtualListView *>(
+                                 page.Wrappers[static_cast<size_t>(AWrapper)].ListView.data()),
+                             &actions, false, text);
+        return text;
+    }
+};
+
+TEST(ActionListSettingsOnOneTab, KeepTheirOwnDefaultListsAndHeights)
+{
+    TwoListsPage saved;
+    saved.page.Wrappers[0].DefaultListText = "TRIM\r\n";
+    saved.page.Wrappers[1].DefaultListText = "REPLACE ALL x y\r\n";
+    saved.page.Wrappers[1].ListPanel->setFixedHeight(200);
+    TDocINI ini;
+    saved.page.SaveToINI(ini, true);
+    // The first list keeps the plain keys a page with one list writes.
+    EXPECT_EQ(ini.GetText(), "[lists]\r\nopen=1\r\ndefault=TRIM\\r\\n\r\n"
+                             "after_default=REPLACE ALL x y\\r\\n\r\nafter_height=200\r\n");
+
+    TwoListsPage loaded;
+    loaded.page.LoadFromINI(ini, true, false);
+    EXPECT_EQ(loaded.page.Wrappers[0].DefaultListText, "TRIM\r\n");
+    EXPECT_EQ(loaded.page.Wrappers[1].DefaultListText, "REPLACE ALL x y\r\n");
+    EXPECT_EQ(loaded.rows(0), "TRIM\r\n");
+    EXPECT_EQ(loaded.rows(1), "REPLACE ALL x y\r\n");
+    EXPECT_EQ(loaded.page.Wrappers[0].ListPanel->height(), 140);
+    EXPECT_EQ(loaded.page.Wrappers[1].ListPanel->height(), 200);
+}
+
+// Multi-line texts come back from the settings file byte for byte, also where a backslash
+// stands before a line break or the text looks like an INI line.
+struct StoredText
+{
+    const char *tag;
+    std::string text;
+    bool plain; // stored as it is, without the second key
+};
+
+void PrintTo(const StoredText &AText, std::ostream *AOut)
+{
+    *AOut << AText.tag;
+}
+
+class StoredTexts : public ::testing::TestWithParam<StoredText>
+{
+};
+
+TEST_P(StoredTexts, ComeBackUnchanged)
+{
+    TwoListsPage saved;
+    saved.page.Wrappers[1].DefaultListText = GetParam().text;
+    saved.page.Setting(saved.note).Value = GetParam().text;
+    TDocINI ini;
+    saved.page.SaveToINI(ini, true);
+    TDocINI file;
+    ASSERT_TRUE(file.ParseText(ini.GetText()));
+    EXPECT_EQ(ini.GetText().find("_encoded") == std::string::npos, GetParam().plain)
+        << ini.GetText();
+
+    TwoListsPage loaded;
+    loaded.page.LoadFromINI(file, true, false);
+    EXPECT_EQ(loaded.page.Wrappers[1].DefaultListText, GetParam().text);
+    EXPECT_EQ(loaded.page.Setting(loaded.note).Value, GetParam().text);
+
+    // A plain text saved over it leaves no mark behind.
+    loaded.page.Wrappers[1].DefaultListText = "TRIM\r\n";
+    loaded.page.Setting(loaded.note).Value = "a\\b";
+    loaded.page.SaveToINI(file, true);
+    EXPECT_EQ(file.GetText().find("_encoded"), std::string::npos) << file.GetText();
+    TwoListsPage again;
+    again.page.LoadFromINI(file, true, false);
+    EXPECT_EQ(again.page.Wrappers[1].DefaultListText, "TRIM\r\n");
+    EXPECT_EQ(again.page.Setting(again.note).Value, "a\\b");
+}
+
+const StoredText kStoredTexts[] = {
+    {"two_lines", "TRIM\r\nREPLACE ALL x y\r\n", true},
+    {"equals_and_brackets", "REPLACE ALL a=b \"[x]\"\r\n[x]\r\nkey=value\r\n", true},
+    {"escape_look_alikes", "INSERT 1 \"a\\nb\\r\" 0\r\n# 100% \\\\n\r\n", true},
+    {"backslash_before_break", "REPLACE ALL / \\\r\nTRIM\r\n", false},
+    {"backslash_before_lf_and_percent", "# %5C 50%\\\nTRIM\\\r", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, StoredTexts, ::testing::ValuesIn(kStoredTexts),
+                         [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 } // namespace
 } // namespace zarnic
@@ -240,6 +458,9 @@ TEST(SettingsContainerSprTexts, AnEmptyTextTableOnlyStoresTheLanguage)
 {
     SetLanguage(0);
     TextPage p;
+    p.page.Setting(p.edit).DefaultTextNumber = kTxtSearch;
+    p.page.SetLanguage(0);
+    ASSERT_EQ(p.page.Setting(p.edit).Value, "Search");
     const TStrArray kept = GlobalTexts;
     GlobalTexts.clear();
     p.page.SetLanguage(6);
@@ -247,7 +468,9 @@ TEST(SettingsContainerSprTexts, AnEmptyTextTableOnlyStoresTheLanguage)
     EXPECT_EQ(p.page.Language, 6);
     auto *label = qobject_cast<QLabel *>(p.page.Setting(p.edit).CaptionControl.data());
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), "Search");
+    EXPECT_EQ(label->text(), "Search for:");
+    EXPECT_EQ(p.page.Setting(p.edit).Value, "Search") << "the default text stays";
+    EXPECT_EQ(p.page.Setting(p.edit).DefaultValue, "Search");
 }
 
 } // namespace

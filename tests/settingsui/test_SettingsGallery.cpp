@@ -103,6 +103,7 @@ const PictureCase kPictureCases[] = {
     {"arabic-rtl", {"--profile", "6", "--language", "13", "--rtl"}},
     {"options-page", {"--container"}},
     {"options-page-rtl", {"--container", "--rtl"}},
+    {"options-page-switched-to-german", {"--container", "--relabel", "1"}},
     {"options-in-settings-window", {"--settings-window"}},
 };
 

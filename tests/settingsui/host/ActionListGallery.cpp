@@ -177,7 +177,7 @@ private:
 };
 
 // An options page with one action-list setting whose lists lie in AFolder.
-int runPage(const std::string &AFolder, int32_t ALanguage, const QString &AGrab)
+int runPage(const std::string &AFolder, int32_t ALanguage, const QString &AGrab, int32_t ARelabel)
 {
     TActionListObj actions;
     testing::FillActionCatalog(actions);
@@ -201,8 +201,13 @@ int runPage(const std::string &AFolder, int32_t ALanguage, const QString &AGrab)
     layout->addWidget(page);
     window.resize(640, 420);
     window.show();
+    if (ARelabel >= 0)
+        QTimer::singleShot(300, &window, [page, ARelabel] {
+            SetLanguage(ARelabel);
+            page->SetLanguage(ARelabel);
+        });
     if (!AGrab.isEmpty())
-        QTimer::singleShot(700, &window, [&] {
+        QTimer::singleShot(ARelabel >= 0 ? 900 : 700, &window, [&] {
             window.grab().save(AGrab);
             QApplication::exit(0);
         });
@@ -212,10 +217,10 @@ int runPage(const std::string &AFolder, int32_t ALanguage, const QString &AGrab)
 } // namespace
 
 int RunActionListGallery(const std::string &AFolder, int32_t ALanguage, const std::string &AOpen,
-                         const QString &AGrab)
+                         const QString &AGrab, int32_t ARelabel)
 {
     if (AOpen == "page")
-        return runPage(AFolder, ALanguage, AGrab);
+        return runPage(AFolder, ALanguage, AGrab, ARelabel);
     GalleryOwner owner(AFolder, ALanguage);
     owner.SetGrab(AGrab);
     owner.show();

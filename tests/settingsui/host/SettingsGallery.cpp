@@ -13,6 +13,7 @@
 //   --container       the options page with a setting of every type instead (with --ini the
 //                     whole file is loaded; the values print as the INI text they save to)
 //   --settings-window the options page as a page of the settings window
+//   --relabel N       with --container or --open page: switches the shown page to language N
 
 #include "ActionListGallery.h"
 #include "base/RegionalSettings.h"
@@ -24,6 +25,7 @@
 #include "platform/QtText.h"
 #include "settingsui/QRLSaveSettingsContainer.h"
 #include "settingsui/SettingsContainer.h"
+#include "settingsui/SettingsContainerSpr.h"
 
 #include <iostream>
 #include <memory>
@@ -32,7 +34,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -65,23 +66,35 @@ void printContainer(TSettingsContainer &APage)
     std::cout << saved.GetText() << std::flush;
 }
 
-// Button texts as the language subclass gives them.
-void nameListButtons(TSettingsContainer &APage, int32_t ARow)
+// Text numbers for some tabs, settings, list columns and order entries, so that the page
+// shows the texts of the chosen language and follows a switch.
+void giveTextNumbers(TSettingsContainer &APage, const gallery::GalleryIndexes &AIndexes)
 {
-    const char *captions[] = {"Add...", "Edit...", "Remove Selected", "Remove all"};
-    if (QWidget *row = APage.GetSettingControl(ARow))
-        for (auto *button : row->findChildren<QPushButton *>())
-            if (const int n = button->property("Tag").toInt(); n >= 1 && n <= 4) {
-                button->setText(captions[n - 1]);
-                button->setAccessibleName(captions[n - 1]);
-            }
+    APage.Tabs[static_cast<size_t>(AIndexes.filters)]->CaptionTextNumber = kTxtFilter;
+    APage.Tabs[static_cast<size_t>(AIndexes.edits)]->CaptionTextNumber = kTxtEdit;
+    APage.Tabs[static_cast<size_t>(AIndexes.formats)]->CaptionTextNumber = kTxtFormat;
+    APage.Setting(AIndexes.checkBox).CaptionTextNumber = kTxtMatchCase;
+    APage.Setting(AIndexes.radioGroup).CaptionTextNumber = kTxtType;
+    APage.Setting(AIndexes.number).CaptionTextNumber = kTxtPercentage;
+    const int32_t columns[] = {kTxtSearch, kTxtReplace, kTxtMatchCase};
+    const TIntArray &members = APage.Setting(AIndexes.listView).Members;
+    for (size_t j = 0; j < members.size() && j < 3; ++j) {
+        TSettingsContainerControl &column = APage.Setting(members[j]);
+        column.CaptionTextNumber = columns[j];
+        APage.ColumnDefs[static_cast<size_t>(column.Extra)].CaptionTextNumber = columns[j];
+    }
+    const int32_t entries[] = {kTxtName, kTxtSize, kTxtDate};
+    const TIntArray &order = APage.Setting(AIndexes.order).Members;
+    for (size_t j = 0; j < order.size() && j < 3; ++j)
+        APage.Setting(order[j]).CaptionTextNumber = entries[j];
 }
 
 int showContainer(const QStringList &AArgs)
 {
-    auto *page = new TSettingsContainer;
+    auto *page = new TSettingsContainerSpr;
     page->setObjectName("SettingsContainer");
     const gallery::GalleryIndexes indexes = gallery::BuildGalleryPage(*page);
+    giveTextNumbers(*page, indexes);
     page->OnCustomTabValueChange = [](QObject *, int32_t AID, const std::string &AText,
                                       int32_t AInt, double) {
         std::cout << "change " << AID << " '" << AText << "' " << AInt << std::endl;
@@ -116,13 +129,20 @@ int showContainer(const QStringList &AArgs)
         dialog->resize(560, 1000);
         window = dialog.get();
     }
-    nameListButtons(*page, indexes.listButtons);
+    page->SetLanguage(GlobalLanguage);
     printContainer(*page);
     if (AArgs.contains("--quit"))
         return 0;
     window->show();
+    // The shown page switches to another language before its picture is taken.
+    const QString relabel = argValue(AArgs, "--relabel");
+    if (!relabel.isEmpty())
+        QTimer::singleShot(300, window, [page, relabel] {
+            SetLanguage(relabel.toInt());
+            page->SetLanguage(relabel.toInt());
+        });
     if (const QString grab = argValue(AArgs, "--grab"); !grab.isEmpty()) {
-        QTimer::singleShot(500, window, [window, grab, page] {
+        QTimer::singleShot(relabel.isEmpty() ? 500 : 800, window, [window, grab, page] {
             window->grab().save(grab);
             // The whole page as well, also the part below the visible area.
             QString whole = grab;
@@ -151,7 +171,9 @@ int main(int argc, char **argv)
         QApplication::setLayoutDirection(Qt::RightToLeft);
     if (const QString folder = argValue(args, "--actionlists"); !folder.isEmpty())
         return RunActionListGallery(fromQString(folder), language,
-                                    fromQString(argValue(args, "--open")), argValue(args, "--grab"));
+                                    fromQString(argValue(args, "--open")), argValue(args, "--grab"),
+                                    args.contains("--relabel") ? argValue(args, "--relabel").toInt()
+                                                               : -1);
     if (args.contains("--container") || args.contains("--settings-window"))
         return showContainer(args);
 
