@@ -1013,6 +1013,8 @@ private:
     void RemoveItems(bool ANotSelected);
     TIntArray selectedRows() const;
     bool isRowSelected(int32_t ARow) const;
+    // The entries behind the selected rows, also while the row filter shows a subset.
+    TIntArray selectedEntries() const;
     void syncColumnCount(int32_t ACount);
     bool isBinaryEntry(int32_t AIndex) const;
     struct Candidate;

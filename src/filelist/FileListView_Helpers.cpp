@@ -99,11 +99,8 @@ void TFileListView::SetFilterOn(bool AValue)
 void TFileListView::GetSelectedFileNames(TStrArray &APaths) const
 {
     APaths.clear();
-    for (int32_t row : selectedRows()) {
-        const int32_t index = ItemIndexOfRow(row);
-        if (index >= 0 && index < ItemCount())
-            APaths.push_back(Items[index].FileName);
-    }
+    for (int32_t index : selectedEntries())
+        APaths.push_back(Items[index].FileName);
 }
 
 void TFileListView::GetDistinctExtensions(bool ASorted, TStrArray &AList) const

@@ -38,6 +38,17 @@ TIntArray TFileListView::selectedRows() const
     return rows;
 }
 
+TIntArray TFileListView::selectedEntries() const
+{
+    TIntArray entries;
+    for (int32_t row : selectedRows()) {
+        const int32_t index = ItemIndexOfRow(row);
+        if (index >= 0 && index < ItemCount())
+            entries.push_back(index);
+    }
+    return entries;
+}
+
 bool TFileListView::isRowSelected(int32_t ARow) const
 {
     return selectionModel()->isRowSelected(ARow, QModelIndex());
@@ -230,10 +241,8 @@ std::string TFileListView::GetContainingFolder(int32_t AIndex) const
 
 void TFileListView::OpenSelected()
 {
-    for (int32_t row : selectedRows()) {
-        if (row >= ItemCount())
-            continue;
-        const TFileListViewItem &item = Items[row];
+    for (int32_t index : selectedEntries()) {
+        const TFileListViewItem &item = Items[index];
         if (pathExists(item.FileName, item.IsFolder))
             OpenWithAssociatedProgram(item.FileName);
     }
@@ -242,8 +251,8 @@ void TFileListView::OpenSelected()
 void TFileListView::OpenContainingFolders()
 {
     TStrArray opened;
-    for (int32_t row : selectedRows()) {
-        const std::string folder = GetContainingFolder(row);
+    for (int32_t index : selectedEntries()) {
+        const std::string folder = GetContainingFolder(index);
         if (folder.empty() || std::find(opened.begin(), opened.end(), folder) != opened.end())
             continue;
         opened.push_back(folder);
@@ -254,9 +263,8 @@ void TFileListView::OpenContainingFolders()
 void TFileListView::CopySelectedFilesToClipboard()
 {
     TStrArray paths;
-    for (int32_t row : selectedRows())
-        if (row < ItemCount())
-            paths.push_back(Items[row].FileName);
+    for (int32_t index : selectedEntries())
+        paths.push_back(Items[index].FileName);
     if (!paths.empty())
         m_clipboard.CopyFilesToClipboard(paths, 0);
 }
@@ -264,9 +272,8 @@ void TFileListView::CopySelectedFilesToClipboard()
 void TFileListView::CopySelectedPathsToClipboard()
 {
     TStrArray paths;
-    for (int32_t row : selectedRows())
-        if (row < ItemCount())
-            paths.push_back(Items[row].FileName);
+    for (int32_t index : selectedEntries())
+        paths.push_back(Items[index].FileName);
     std::string text;
     for (size_t i = 0; i < paths.size(); ++i)
         text += (i > 0 ? "\r\n" : "") + paths[i];
@@ -281,8 +288,8 @@ void TFileListView::ShowFileProperties(int32_t AIndex)
 
 void TFileListView::ShowSelectedFileProperties()
 {
-    for (int32_t row : selectedRows())
-        ShowFileProperties(row);
+    for (int32_t index : selectedEntries())
+        ShowFileProperties(index);
 }
 
 } // namespace zarnic

@@ -67,6 +67,22 @@ TEST_F(FileListRowFilter, ConditionsAreJoinedByOr)
     EXPECT_EQ(list.model()->rowCount(), 3);
 }
 
+TEST_F(FileListRowFilter, SelectedRowsActOnTheEntriesTheyShow)
+{
+    shown({{flvColPath, 0, "/docs/c.txt", 0, 0, false, 0},
+           {flvColAudioTitle, 0, "Blue Song", 0, 0, false, 0}});
+    list.SetFilterOn(true);
+    list.selectionModel()->select(list.model()->index(1, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.CopySelectedPathsToClipboard();
+    EXPECT_EQ(clipboard.text, "/docs/c.txt");
+    list.CopySelectedFilesToClipboard();
+    EXPECT_EQ(clipboard.files, (TStrArray{"/docs/c.txt"}));
+    TStrArray names;
+    list.GetSelectedFileNames(names);
+    EXPECT_EQ(names, (TStrArray{"/docs/c.txt"}));
+}
+
 TEST_F(FileListRowFilter, DistinctCategoriesPutOtherLast)
 {
     list.Items[0].FileCategory = kCategoryOther;
