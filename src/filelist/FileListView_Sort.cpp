@@ -298,6 +298,15 @@ void TFileListView::SortByColumn(TFileListViewColumnType AKind, int32_t ACustomI
     for (int32_t old : order)
         sorted.push_back(std::move(Items[old]));
     Items = std::move(sorted);
+    // Entries added in the running step are reported after this sort: by their new places.
+    if (!AddedIndexes.empty()) {
+        std::vector<int32_t> newIndex(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            newIndex[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+        for (int32_t &index : AddedIndexes)
+            if (index >= 0 && index < count)
+                index = newIndex[static_cast<size_t>(index)];
+    }
     if (FilterOn)
         ApplyFilter();
     else

@@ -238,3 +238,21 @@ TEST_F(FileListAdding, FiltersAppliedToTheListRemoveWhatFails)
 
 } // namespace
 } // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+TEST_F(FileListAdding, EntriesMovedByTheAutomaticSortAreReportedWhereTheyNowStand)
+{
+    TIntArray added;
+    list.OnAddingDone = [&](QObject *, const TIntArray &AIndexes) { added = AIndexes; };
+    list.AddPath(path("notes.txt"), true);
+    list.AutoSortColumn = flvColName;
+    list.AddPath(path("data.bin"), true);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(list.Items[static_cast<size_t>(added[0])].Name, "data.bin");
+    EXPECT_EQ(list.Items[1].Name, "notes.txt");
+}
+
+} // namespace
+} // namespace zarnic
