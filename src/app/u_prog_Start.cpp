@@ -95,7 +95,9 @@ void Tprog::setUpProgObj()
     };
     // Every load of the settings file puts the schema's values (or their defaults) on the engine.
     SP->OnSettingsLoad = [this](TConfigSaver &) { applySettingsToEngine(); };
-    ConnectInstanceManager(*SP, m_instanceManager);
+    ConnectInstanceManager(*SP, m_instanceManager, [this](const std::string &AApplicationName) {
+        return MakeInstanceChannel ? MakeInstanceChannel(AApplicationName) : nullptr;
+    });
     ConnectInfoDialogAndMenus(*SP);
     ConnectSplashScreen(*SP, splashPicture());
 }

@@ -2,6 +2,7 @@
 #include "engine/QRLHotKeyActions.h"
 
 #include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingWindowActivation.h"
 #include "StandInFileManager.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
 using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::RecordingHotKeyObj;
+using zarnic::testing::RecordingWindowActivation;
 using zarnic::testing::StandInFileManager;
 
 namespace {
@@ -273,6 +275,30 @@ TEST_F(Press, ChooserRunsThePickedListAndClearsItsFlag)
     EXPECT_TRUE(written("out", "second"));
     EXPECT_FALSE(written("out", "first"));
     EXPECT_FALSE(engine.ActionListWindowOpen);
+}
+
+TEST_F(Press, ChooserIsRaisedWithThePressTimeAndEndsWhenClosedFromOutside)
+{
+    const int32_t m = addHotKey(2, 0x75, {"first"}, root + "/out");
+    RecordingWindowActivation windows;
+    engine.SetWindowActivation(&windows);
+    // Another program destroys the chooser's window: the next press must open it again.
+    windows.onActivate = [&](QWidget &) { QTimer::singleShot(0, [&] { windows.destroyed(); }); };
+    press(m);
+    EXPECT_EQ(windows.trace, "watch:keys activate:keys@1234 ");
+    EXPECT_FALSE(engine.ActionListWindowOpen);
+    EXPECT_FALSE(written("out", "first"));
+    windows.trace.clear();
+    windows.onActivate = [](QWidget &w) {
+        QTimer::singleShot(0, [&w] {
+            auto &chooser = static_cast<TActionListWindow &>(w);
+            chooser.lb_actionlist->setCurrentRow(0);
+            chooser.ChooseSelectedItem();
+        });
+    };
+    press(m);
+    EXPECT_EQ(windows.trace, "watch:keys activate:keys@1234 ");
+    EXPECT_TRUE(written("out", "first"));
 }
 
 TEST_F(Press, FlagIsClearedWhenTheRunFails)

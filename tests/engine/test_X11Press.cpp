@@ -7,7 +7,7 @@
 #include "../platform/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
 #include "platform/dbus/DBusFileManagerFolders.h"
-#include "platform/x11/X11Windows.h"
+#include "platform/x11/X11WindowActivation.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,7 @@ protected:
     X11Press() : engine(hotKeys, layout)
     {
         root = tmp.path().toStdString();
+        engine.SetWindowActivation(&windows);
         engine.errorBox = [this](const std::string &c, const std::string &t) {
             boxes.push_back(c + "|" + t);
         };
@@ -105,6 +106,7 @@ protected:
     std::string root;
     TX11HotKeyObj hotKeys;
     FixedKeyboardLayout layout;
+    TX11WindowActivation windows;
     THotKeyActionsObj engine;
     std::vector<std::string> boxes;
     int chooserSeen = 0;
