@@ -29,23 +29,12 @@
 
 #include <QApplication>
 
-namespace {
-
-std::string globalText(int32_t TextNo)
-{
-    return TextNo >= 0 && static_cast<size_t>(TextNo) < zarnic::GlobalTexts.size()
-               ? zarnic::GlobalTexts[static_cast<size_t>(TextNo)]
-               : std::string();
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     using namespace zarnic;
     // Installed before anything can switch the language or search for files.
     LanguageChangeCallback = AppendProgramTexts;
-    SetCategoryTextReader(globalText);
+    SetCategoryTextReader(GlobalText);
     InstallDisplayNameFunctions();
     SetItemPropertiesShower([](const std::string &Path) { return DBusShowItemProperties(Path); });
     SetDefaultBinaryFileTest(

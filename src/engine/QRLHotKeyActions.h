@@ -32,6 +32,35 @@ class TWindowActivation;
 
 namespace zarnic::QRLHotKeyActions {
 
+// The action types by their stored numbers.
+enum THotKeyActionType : int32_t {
+    atOpenFileOrDir = 1,
+    atCopyFileOrDir,
+    atMoveFileOrDir,
+    atRenameFileOrDir,
+    atDeleteFileOrDir,
+    atPrint,
+    atOpenDirContent,
+    atCopyDirContent,
+    atMoveDirContent,
+    atDeleteDirContent,
+    atCreateDir,
+    atCreateTextFile,
+    atClipboardCopyFileOrDir,
+    atClipboardMoveFileOrDir,
+    atClipboardCopyDirContent,
+    atClipboardMoveDirContent,
+    atClipboardText,
+    atClipboardPaste,
+    atOpenURL,
+    atDownloadURL,
+    atRunProgram,
+    atWait,
+    atInsertText = 24,
+    atSimulateKeyboard,
+    atSimulateMouse,
+};
+
 struct THotKeyActionRec
 {
     int32_t ActionType = 0;

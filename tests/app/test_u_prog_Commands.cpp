@@ -11,7 +11,7 @@
 #include "platform/QtText.h"
 
 #include "../platform/RecordingActionServices.h"
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
 

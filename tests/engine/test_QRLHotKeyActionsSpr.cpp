@@ -1,6 +1,6 @@
 #include "engine/QRLHotKeyActionsSpr.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 #include "lang/SprResGlobal.h"
 #include "lang/SprTextTables.h"
 

@@ -1,6 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
 
