@@ -3,6 +3,7 @@
 
 #include "FinderTree.h"
 #include "filelist/FileListView.h"
+#include "filelist/QRLProgressDialogs.h"
 #include "platform/Clipboard.h"
 
 #include <benchmark/benchmark.h>
@@ -50,17 +51,20 @@ int main(int argc, char **argv)
     makeTree();
 
     // The stall: a 1 ms timer notes the longest gap between its runs while a search with its
-    // progress window runs on the GUI thread.
+    // progress window runs (the walk on a worker, the adding on the GUI thread).
     {
         NoClipboard clipboard;
         TFileListView list(clipboard);
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longest = 0;
+        qint64 longestAt = 0;
         QTimer tick;
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.elapsed();
+            if (now - last > longest)
+                longestAt = now;
             longest = std::max(longest, now - last);
             last = now;
         });
@@ -70,10 +74,37 @@ int main(int argc, char **argv)
         last = clock.elapsed();
         list.SearchFolder(kRoot);
         const qint64 total = clock.elapsed();
+        if (total - last > longest)
+            longestAt = total;
         longest = std::max(longest, total - last);
-        std::printf("search with window: %d entries in %lld ms; longest GUI stall %lld ms\n",
+        std::printf("search with window: %d entries in %lld ms; longest GUI stall %lld ms, "
+                    "ending %lld ms into the search\n",
                     list.ItemCount(), static_cast<long long>(total),
-                    static_cast<long long>(longest));
+                    static_cast<long long>(longest), static_cast<long long>(longestAt));
+    }
+
+    // Cancel: how long after a click on Cancel the search returns, with what it had found.
+    {
+        NoClipboard clipboard;
+        TFileListView list(clipboard);
+        QElapsedTimer clock;
+        qint64 cancelledAt = -1;
+        QTimer::singleShot(150, [&] {
+            if (list.SearchProgress) {
+                list.SearchProgress->CancelClick();
+                cancelledAt = clock.elapsed();
+            }
+        });
+        clock.start();
+        list.SearchFolder(kRoot);
+        const qint64 end = clock.elapsed();
+        if (cancelledAt >= 0)
+            std::printf("cancel at %lld ms: search returned %lld ms later with %d entries\n",
+                        static_cast<long long>(cancelledAt),
+                        static_cast<long long>(end - cancelledAt), list.ItemCount());
+        else
+            std::printf("the search ended before the cancel (%lld ms)\n",
+                        static_cast<long long>(end));
     }
 
     benchmark::RegisterBenchmark("add_tree", BM_AddTree, false)

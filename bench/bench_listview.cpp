@@ -32,10 +32,10 @@ std::unique_ptr<TVirtualListView> makeList()
     return list;
 }
 
-void fill(TVirtualListView &AList)
+void fill(TVirtualListView &AList, int32_t ACount = kItems)
 {
     AList.BeginUpdate();
-    for (int32_t i = 0; i < kItems; ++i)
+    for (int32_t i = 0; i < ACount; ++i)
         AList.AddItem(i, false, {"Item " + std::to_string(i), "text"}, {i * 37, i % 86400});
     AList.EndUpdate();
 }
@@ -47,28 +47,31 @@ QImage paint(TVirtualListView &AList)
     return image;
 }
 
-void BM_BulkAddMillion(benchmark::State &AState)
+void BM_BulkAdd(benchmark::State &AState)
 {
+    const auto count = static_cast<int32_t>(AState.range(0));
     for (auto _ : AState) {
         AState.PauseTiming();
         auto list = makeList();
         AState.ResumeTiming();
-        fill(*list);
+        fill(*list, count);
         benchmark::DoNotOptimize(list->GetItemCount());
         AState.PauseTiming();
         list.reset();
         AState.ResumeTiming();
     }
-    AState.SetItemsProcessed(AState.iterations() * kItems);
+    AState.SetItemsProcessed(AState.iterations() * count);
 }
-BENCHMARK(BM_BulkAddMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BulkAdd)->Arg(10000)->Arg(kItems)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FirstPaintMillion(benchmark::State &AState)
+// Should not grow with the number of items.
+void BM_FirstPaint(benchmark::State &AState)
 {
+    const auto count = static_cast<int32_t>(AState.range(0));
     for (auto _ : AState) {
         AState.PauseTiming();
         auto list = makeList();
-        fill(*list);
+        fill(*list, count);
         AState.ResumeTiming();
         benchmark::DoNotOptimize(paint(*list));
         AState.PauseTiming();
@@ -76,7 +79,7 @@ void BM_FirstPaintMillion(benchmark::State &AState)
         AState.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstPaintMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPaint)->Arg(10000)->Arg(kItems)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One step of scrolling: a jump to another place and the paint of the page shown there.
 void BM_ScrollAndPaintPage(benchmark::State &AState)

@@ -59,7 +59,8 @@ void TExpandablePanel::mouseMoveEvent(QMouseEvent *AEvent)
         }
     }
     if (m_dragging) {
-        const int h = std::max(0, pos.y() + m_dragStartHeight - m_dragStartY);
+        const int h =
+            std::max(std::max(0, MinimumDragHeight), pos.y() + m_dragStartHeight - m_dragStartY);
         setMinimumHeight(h);
         setMaximumHeight(h);
         resize(width(), h);

@@ -18,6 +18,8 @@ public:
     explicit TExpandablePanel(QWidget *AOwner = nullptr);
 
     int32_t ResizeAreaBottom = 10;
+    // Dragging the bottom edge never makes the panel lower than this.
+    int32_t MinimumDragHeight = 0;
     bool ShowButtonPlus() const { return m_showButtonPlus; }
     void SetShowButtonPlus(bool AValue);
     std::string HintButtonPlus;

@@ -159,7 +159,11 @@ TVirtualListViewItem TVirtualListView::blankItem(int32_t AID) const
 int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
 {
     if (!AAtTop) {
-        Items.push_back(blankItem(AID));
+        // Built in place: a million adds would otherwise move every new item once more.
+        TVirtualListViewItem &item = Items.emplace_back();
+        item.ID = AID;
+        item.StrCells.resize(static_cast<size_t>(m_strCellCount));
+        item.IntCells.resize(static_cast<size_t>(m_intCellCount), 0);
         return GetItemCount() - 1;
     }
     Items.insert(Items.begin(), blankItem(AID));
@@ -175,12 +179,14 @@ void TVirtualListView::storeCells(TVirtualListViewItem &AItem, const TStrArray &
                                   const TIntArray &AInts)
 {
     if (AStrings.size() <= AItem.StrCells.size()) {
-        std::fill(AItem.StrCells.begin(), AItem.StrCells.end(), std::string());
         std::copy(AStrings.begin(), AStrings.end(), AItem.StrCells.begin());
+        for (size_t i = AStrings.size(); i < AItem.StrCells.size(); ++i)
+            AItem.StrCells[i].clear();
     }
     if (AInts.size() <= AItem.IntCells.size()) {
-        std::fill(AItem.IntCells.begin(), AItem.IntCells.end(), 0);
         std::copy(AInts.begin(), AInts.end(), AItem.IntCells.begin());
+        std::fill(AItem.IntCells.begin() + static_cast<std::ptrdiff_t>(AInts.size()),
+                  AItem.IntCells.end(), 0);
     }
 }
 

@@ -134,6 +134,20 @@ bool TDocINI::ParseText(std::string_view Text)
     const bool alwaysNew = m_sections.empty();
     // The lines as SplitTextLines gives them, walked as views to spare a copy of the text.
     const std::string lineBreak = DetectLineBreakString(Text);
+    if (alwaysNew) {
+        // Room for every header at once: large HotKey files would otherwise rehash the indexes
+        // many times over.
+        size_t headers = Text.front() == '[' ? 1 : 0;
+        const std::string header = lineBreak + "[";
+        for (size_t at = Text.find(header); at != std::string_view::npos;
+             at = Text.find(header, at + header.size()))
+            ++headers;
+        m_sections.reserve(headers);
+        m_keyIndex.reserve(headers);
+        m_nextSameName.reserve(headers);
+        m_lastSameName.reserve(headers);
+        m_sectionIndex.reserve(headers);
+    }
 
     bool seenHeader = false;
     bool haveName = false;
@@ -186,7 +200,17 @@ int32_t TDocINI::appendSection(const std::string &name)
     const int32_t index = static_cast<int32_t>(m_sections.size());
     m_sections.push_back({name, {}, {}});
     m_keyIndex.emplace_back();
-    m_sectionIndex[name].push_back(index);
+    m_nextSameName.push_back(-1);
+    m_lastSameName.push_back(index);
+    const auto [first, isNew] = m_sectionIndex.try_emplace(name, index);
+    if (!isNew) {
+        const int32_t last = m_lastSameName[static_cast<size_t>(first->second)];
+        m_nextSameName[static_cast<size_t>(last)] = index;
+        m_lastSameName[static_cast<size_t>(first->second)] = index;
+    }
+    const size_t bar = name.find('|');
+    if (bar != std::string::npos)
+        m_arrayBaseIndex[name.substr(0, bar)].push_back(index);
     return index;
 }
 
@@ -250,7 +274,7 @@ int32_t TDocINI::AddSection(const std::string &Name, bool Force)
 int32_t TDocINI::IndexOfSection(const std::string &Name) const
 {
     const auto it = m_sectionIndex.find(Name);
-    return it == m_sectionIndex.end() ? -1 : it->second.front();
+    return it == m_sectionIndex.end() ? -1 : it->second;
 }
 
 int32_t TDocINI::IndexOfKey(int32_t SectionIndex, const std::string &Key) const
@@ -361,7 +385,7 @@ const std::string *TDocINI::findStored(const std::string &section, const std::st
     if (it == m_sectionIndex.end())
         return nullptr;
     const std::string *found = nullptr;
-    for (int32_t s : it->second) {
+    for (int32_t s = it->second; s >= 0; s = m_nextSameName[static_cast<size_t>(s)]) {
         const int32_t k = IndexOfKey(s, key);
         if (k < 0)
             continue;
@@ -554,18 +578,27 @@ TStrArray TDocINI::GetSectionNamesWithPrefix(std::string_view Prefix, bool Numer
     TStrArray names;
     if (Prefix.empty())
         return names;
-    for (const TDocINISection &s : m_sections) {
-        if (s.Name.compare(0, Prefix.size(), Prefix) != 0)
-            continue;
+    const auto take = [&](const std::string &name) {
+        if (name.compare(0, Prefix.size(), Prefix) != 0)
+            return;
         if (NumericOnly) {
-            std::string rest = s.Name;
-            rest.erase(rest.find(Prefix), Prefix.size());
+            const std::string rest = name.substr(Prefix.size());
             int32_t n = 0;
             if (rest.empty() || !TryStrToIntEx(rest, n))
-                continue;
+                return;
         }
-        names.push_back(s.Name);
+        names.push_back(name);
+    };
+    const size_t bar = Prefix.find('|');
+    if (bar == std::string_view::npos) {
+        for (const TDocINISection &s : m_sections)
+            take(s.Name);
+        return names;
     }
+    const auto it = m_arrayBaseIndex.find(std::string(Prefix.substr(0, bar)));
+    if (it != m_arrayBaseIndex.end())
+        for (const int32_t index : it->second)
+            take(m_sections[static_cast<size_t>(index)].Name);
     return names;
 }
 

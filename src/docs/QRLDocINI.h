@@ -112,7 +112,13 @@ private:
     std::vector<TDocINISection> m_sections;
     TStrArray m_leadingLines;
     // Hash indexes keep look-ups flat for large documents.
-    std::unordered_map<std::string, std::vector<int32_t>> m_sectionIndex;
+    // First section of each name; m_nextSameName links the later ones in file order.
+    std::unordered_map<std::string, int32_t> m_sectionIndex;
+    std::vector<int32_t> m_nextSameName;
+    std::vector<int32_t> m_lastSameName; // per first section: the last of its name
+    // Sections named "Base|..." by their Base, so array sections of one base are found without
+    // scanning the document (HotKey files hold one such group per HotKey).
+    std::unordered_map<std::string, std::vector<int32_t>> m_arrayBaseIndex;
     std::vector<std::unordered_map<std::string, int32_t>>
         m_keyIndex; // first key of a name; empty for small sections
 };

@@ -90,6 +90,17 @@ THotKeyActionsObj::~THotKeyActionsObj()
 
 // ---- HotKeys ----
 
+namespace {
+
+int64_t keyCombinationKey(int32_t vkMod, int32_t vkKey)
+{
+    return (static_cast<int64_t>(static_cast<uint32_t>(vkMod)) << 32) |
+           static_cast<uint32_t>(vkKey);
+}
+
+} // namespace
+
+
 int32_t THotKeyActionsObj::AddHotKey(int32_t VKMod, int32_t VKKey, const std::string &Name,
                                      bool Active, int32_t HotKeyType,
                                      const std::string &StorageFolder)
@@ -124,8 +135,16 @@ int32_t THotKeyActionsObj::updateHotKey(int32_t index, int32_t vkMod, int32_t vk
     THotKeyRec &hotKey = HotKeys[index];
     if (hotKey.VKMod != 0 && hotKey.VKKey != 0 && (hotKey.VKMod != vkMod || hotKey.VKKey != vkKey))
         HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
+    if (m_loadKeyIndexActive) {
+        int32_t oldMod = hotKey.VKMod, oldKey = hotKey.VKKey;
+        FoldShiftIntoModifiers(oldMod, oldKey);
+        const auto old = m_loadKeyIndex.find(keyCombinationKey(oldMod, oldKey));
+        if (old != m_loadKeyIndex.end() && old->second == index)
+            m_loadKeyIndex.erase(old);
+    }
     hotKey.VKMod = vkMod;
     hotKey.VKKey = vkKey;
+    noteLoadedKeyCombination(index);
     hotKey.Name = name;
     hotKey.Active = active;
     hotKey.HotKeyType = hotKeyType;
@@ -178,6 +197,7 @@ bool THotKeyActionsObj::DeleteHotKey(int32_t Index)
     const std::string fileName = HotKeys[Index].FileName;
     HotKeyObj.RemoveHotKey(HotKeys[Index].VKMod, HotKeys[Index].VKKey);
     HotKeys.erase(HotKeys.begin() + Index);
+    rebuildLoadKeyIndex();
     if (AutoSaveAfterUpdate) {
         if (CountHotKeysInFile(fileName) == 0) {
             std::error_code error;
@@ -201,10 +221,32 @@ bool THotKeyActionsObj::DeleteHotKeyWithQuestion(int32_t Index, const std::strin
            DeleteHotKey(Index);
 }
 
+void THotKeyActionsObj::noteLoadedKeyCombination(int32_t index)
+{
+    if (!m_loadKeyIndexActive || !IsValidHotKeyIndex(index))
+        return;
+    int32_t mod = HotKeys[index].VKMod, key = HotKeys[index].VKKey;
+    FoldShiftIntoModifiers(mod, key);
+    m_loadKeyIndex.try_emplace(keyCombinationKey(mod, key), index);
+}
+
+void THotKeyActionsObj::rebuildLoadKeyIndex()
+{
+    if (!m_loadKeyIndexActive)
+        return;
+    m_loadKeyIndex.clear();
+    for (int32_t i = 0; i < Count(); ++i)
+        noteLoadedKeyCombination(i);
+}
+
 int32_t THotKeyActionsObj::IndexOfKeyCombination(int32_t VKMod, int32_t VKKey) const
 {
     // Compared as registered, so two records never share one system registration.
     FoldShiftIntoModifiers(VKMod, VKKey);
+    if (m_loadKeyIndexActive) {
+        const auto it = m_loadKeyIndex.find(keyCombinationKey(VKMod, VKKey));
+        return it == m_loadKeyIndex.end() ? -1 : it->second;
+    }
     for (int32_t i = 0; i < Count(); ++i) {
         int32_t mod = HotKeys[i].VKMod, key = HotKeys[i].VKKey;
         FoldShiftIntoModifiers(mod, key);
@@ -522,6 +564,7 @@ int32_t THotKeyActionsObj::sort(int32_t tracked)
             self(self, i, right);
     };
     quickSort(quickSort, 0, Count() - 1);
+    rebuildLoadKeyIndex();
     return tracked;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zarnic {
@@ -523,6 +524,13 @@ private:
     // Per file, the sections that are neither a loaded HotKey nor one of its action lists: a
     // newer version's or a hand edit's, written back after the HotKeys on a save.
     std::map<std::string, std::vector<TDocINISection>> m_keptSections;
+    // While files load, key combinations are found through this index instead of a scan per
+    // HotKey; a sort or delete meanwhile rebuilds it.
+    class TLoadKeyIndexScope;
+    std::unordered_map<int64_t, int32_t> m_loadKeyIndex;
+    bool m_loadKeyIndexActive = false;
+    void noteLoadedKeyCombination(int32_t index);
+    void rebuildLoadKeyIndex();
     mutable std::string m_readingFile; // the file whose lines are being read, for messages
     std::set<std::string> m_reportedSaveFailures;
     TActionServices m_services;

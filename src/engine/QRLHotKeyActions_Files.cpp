@@ -96,9 +96,39 @@ std::string backupFileName(const std::string &FileName, const std::tm &Time)
 
 // ---- Loading ----
 
+class THotKeyActionsObj::TLoadKeyIndexScope
+{
+public:
+    explicit TLoadKeyIndexScope(THotKeyActionsObj &owner) : m_owner(owner)
+    {
+        if (m_owner.m_loadKeyIndexActive)
+            return;
+        m_owns = true;
+        m_owner.m_loadKeyIndex.clear();
+        m_owner.m_loadKeyIndex.reserve(m_owner.HotKeys.size());
+        m_owner.m_loadKeyIndexActive = true;
+        for (int32_t i = 0; i < m_owner.Count(); ++i)
+            m_owner.noteLoadedKeyCombination(i);
+    }
+    ~TLoadKeyIndexScope()
+    {
+        if (!m_owns)
+            return;
+        m_owner.m_loadKeyIndexActive = false;
+        m_owner.m_loadKeyIndex.clear();
+    }
+    TLoadKeyIndexScope(const TLoadKeyIndexScope &) = delete;
+    TLoadKeyIndexScope &operator=(const TLoadKeyIndexScope &) = delete;
+
+private:
+    THotKeyActionsObj &m_owner;
+    bool m_owns = false;
+};
+
 bool THotKeyActionsObj::LoadFromStorageLocations()
 {
     Loading = true;
+    TLoadKeyIndexScope keyIndex(*this);
     // Two locations may name one folder (a link, "..", a trailing "/"); loading its files twice
     // would double their lists, and the next auto-save would write the copies back.
     std::set<std::string> loaded;
@@ -136,6 +166,7 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     const bool autoSave = AutoSaveAfterUpdate, loading = Loading;
     AutoSaveAfterUpdate = false;
     Loading = true;
+    TLoadKeyIndexScope keyIndex(*this);
     std::set<std::string> loaded;
     for (const std::string &section : ini.GetPlainSectionNames())
         if (loadHotKeySection(ini, section, FileName)) {

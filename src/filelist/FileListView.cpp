@@ -140,6 +140,7 @@ TFileListView::TFileListView(TClipboard &AClipboard, QWidget *AOwner)
     Texts = DefaultFileListViewTexts();
     ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
     StatusTexts = DefaultFileListViewStatusTexts();
+    setUpInput();
 }
 
 TFileListView::~TFileListView()

@@ -14,7 +14,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include <QPointer>
 #include <QTreeView>
+
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
 
 namespace zarnic {
 
@@ -25,6 +32,8 @@ class TFileSizeFilterObj;
 class TSysIconsImageList;
 class TClipboard;
 class TFileSearchProgressObj;
+class TFileFinderObj;
+class TDocINI;
 
 namespace detail {
 class FileListViewModel;
@@ -412,6 +421,10 @@ struct TFileListViewExportFormatInfo
     int32_t FolderIndex = -1;
     bool EncodingWithBOM = false;
     int32_t FirstCharsCount = 60;
+    // Duration formats
+    std::string AudioDurationFormat = "H:Mm:ss";
+    std::string VideoDurationFormat = "H:Mm:ss";
+    std::string CombinedDurationFormat = "H:Mm:ss";
 };
 
 // What a row shows: the first visible column's text, the texts of the others, icon and check.
@@ -431,6 +444,44 @@ struct TFileListViewReadingOutStatusInfo
     bool Running = false;
 };
 using TFileListViewReadingOutStatusInfoArray = std::vector<TFileListViewReadingOutStatusInfo>;
+
+// ---- Cell editing, popup menu and bound controls ----
+
+// The cell an editor belongs to; the blank cell has -1 indexes and no row.
+struct TFileListViewCellInfo
+{
+    int32_t ItemID = -1;
+    int32_t ColumnID = -1;
+    int32_t ItemIndex = -1;
+    int32_t ColumnIndex = -1;
+    int32_t ColumnInfoIndex = -1;
+    // The view row, -1 for none (the list item of the row).
+    int32_t ListItem = -1;
+    TFileListViewColumnType ColumnType = flvColNone;
+    TFileListViewEditType EditType = flvEditNone;
+    TFileListViewFormatType FormatType = flvFormatDefault;
+    std::string Text;
+};
+
+struct TFileListViewPopUpCustomItemRec
+{
+    int32_t ID = 0;
+    std::string Caption;
+    // Above 0: the caption is this global text on every language change.
+    int32_t TextNumber = 0;
+    // 0 at the top of the menu, 1 at the bottom; other values are not shown.
+    int32_t Position = 0;
+    bool NeedsSelection = false;
+    bool NeedsEntries = false;
+};
+using TFileListViewPopUpCustomItemArray = std::vector<TFileListViewPopUpCustomItemRec>;
+
+// The "none" value of cell editing: the edit is dropped.
+inline const std::string kFileListViewNoValue(1, '\0');
+
+std::string SortTypeToStr(TFileListViewSortType AValue);
+// Exact; every unknown text gives natural.
+TFileListViewSortType StrToSortType(std::string_view AText);
 
 class TFileListView : public QTreeView
 {
@@ -481,6 +532,8 @@ public:
     void RemoveFilteredOut();
     int32_t ActiveFilterCount() const;
     void NotifyFilterChange();
+    // Adding dialogs (ShowAddFilesDialog and ShowAddFolderDialogAndAdd stand with the commands)
+    void ShowAddFolderDialog(bool AAddAfterwards);
 
     // Row filter and helpers. An entry shows while the filter is on when any applied condition
     // of RowFilters matches it.
@@ -720,6 +773,109 @@ public:
     // The header text and alignment of a shown column (the model asks).
     QVariant HeaderData(int ASection, int ARole) const;
 
+    // Cell editing and input
+    std::function<void(QObject *Sender, const TFileListViewCellInfo &ACellInfo, int32_t AIndex,
+                       int32_t AID, std::string &AValue, bool &ACanChange, bool &AShowEditInput)>
+        OnCellChangeInit;
+    std::function<void(QObject *Sender, const TFileListViewCellInfo &ACellInfo, int32_t AIndex,
+                       int32_t AID, const std::string &AOldContent, const std::string &ANewContent,
+                       bool &ACanChange)>
+        OnCellChange;
+    bool NextHeaderSortAscending = true;
+    void InitCellInfo(TFileListViewCellInfo &ACell) const { ACell = TFileListViewCellInfo(); }
+    void CellInfoAt(int32_t AX, int32_t AY, TFileListViewCellInfo &ACell) const;
+    void CellBelow(const TFileListViewCellInfo &ACell, TFileListViewCellInfo &ANext) const;
+    void CellLeft(const TFileListViewCellInfo &ACell, TFileListViewCellInfo &ANext) const;
+    void CellRight(const TFileListViewCellInfo &ACell, TFileListViewCellInfo &ANext) const;
+    void FirstCellOfRow(int32_t ARow, TFileListViewCellInfo &ANext) const;
+    void LastCellOfRow(int32_t ARow, TFileListViewCellInfo &ANext) const;
+    void BeginCellEdit(const TFileListViewCellInfo &ACell);
+    void StoreCellEdit();
+    void EndCellEdit();
+    bool CellEditing() const { return m_cellEditing; }
+    const TFileListViewCellInfo &EditedCell() const { return m_editedCell; }
+    QLineEdit *CellEditBox() const { return m_cellEditBox; }
+    QComboBox *CellComboBox() const { return m_cellComboBox; }
+    std::string GetCellEditText(int32_t ARow, int32_t AColumnPosition) const;
+    std::string GetEntryColumnText(int32_t AEntry, TFileListViewColumnType AKind,
+                                   int32_t ASubIndex) const;
+    bool SetCellText(int32_t ARow, int32_t AColumnPosition, const std::string &AText);
+    std::string GetColumnOptionText(int32_t AOptionIndex, int32_t AColumnInfoIndex) const;
+    int32_t FindColumnOption(const std::string &AText, int32_t AColumnInfoIndex) const;
+    QRect GetCellRect(int32_t ARow, int32_t AColumnPosition, bool AScrollIntoView);
+    void ScrollColumnIntoView(int32_t AColumnPosition);
+    void SetCheckboxes(bool AValue);
+    // Runs the header click on a shown column: sorts by it, alternating the direction.
+    void ColClick(int32_t AColumnPosition);
+
+    // Popup menu
+    TFileListViewPopUpCustomItemArray PopUpCustomItems;
+    void SetShowStandardPopUpMenu(bool AValue);
+    void BuildPopupMenu();
+    void UpdatePopupMenuCaptions();
+    // Sets which commands the menu shows for the list's state; run before it opens.
+    void PopupMenuPopup();
+    void PopupMenuClick(int32_t ATag);
+    void StatusSubmenuAClick(int32_t AStatus) { RemoveByStatus(AStatus, true); }
+    void StatusSubmenuBClick(int32_t AStatus) { RemoveByStatus(AStatus, false); }
+    bool GetSelectedEntry(std::string &AFileName, int32_t &AItemID, int32_t &AItemIndex,
+                          int32_t &ARow) const;
+    QMenu *StandardPopupMenu() const { return m_popupMenu; }
+    // The top-level item of a command number, nullptr when the menu has none.
+    QAction *PopupMenuItem(int32_t ATag) const;
+
+    // Settings
+    void SaveSettings(TDocINI &AINI, bool ASaveColumnWidths, const std::string &ASection,
+                      bool AOnlyNonDefault);
+    void LoadSettings(const TDocINI &AINI, const std::string &ASection, bool AUseDefaults,
+                      bool AScaleColumnWidths);
+    void ResetSettings();
+    // The settings object registers this one (it is a child of the list).
+    QObject *SettingsContainer();
+    // The screen's pixels per inch for stored widths; 0 asks the screen.
+    int32_t PixelsPerInch = 0;
+
+    // Import and export
+    bool ExportFileList(const std::string &AFileName);
+    bool ImportFileList(const std::string &AFileName, bool ADirectAdd, bool AFinishAdding);
+    bool ImportFileLists(const TStrArray &AFiles, bool ADirectAdd, bool AFinishAdding);
+    void ShowExportDialog();
+    void ShowImportDialog();
+    // Above this many paths an import shows the progress window with Cancel.
+    int32_t ImportProgressThreshold = 2000;
+    // Why the last export failed; empty after a success.
+    std::string ExportError;
+
+    // Bound command controls
+    void SetMenuItemRemoveAll(QAction *AControl) { bind(m_menuItemRemoveAll, AControl, 3); }
+    void SetMenuItemRemoveSelected(QAction *AControl) { bind(m_menuItemRemoveSelected, AControl, 4); }
+    void SetMenuItemRemoveNotSelected(QAction *AControl)
+    {
+        bind(m_menuItemRemoveNotSelected, AControl, 5);
+    }
+    void SetMenuItemImport(QAction *AControl) { bind(m_menuItemImport, AControl, 17); }
+    void SetMenuItemExport(QAction *AControl) { bind(m_menuItemExport, AControl, 16); }
+    void SetMenuItemAddFiles(QAction *AControl) { bind(m_menuItemAddFiles, AControl, 14); }
+    void SetMenuItemSearchFolder(QAction *AControl) { bind(m_menuItemSearchFolder, AControl, 15); }
+    void SetButtonAddFiles(QAbstractButton *AControl) { bind(m_buttonAddFiles, AControl, 14); }
+    void SetButtonSearchFolder(QAbstractButton *AControl)
+    {
+        bind(m_buttonSearchFolder, AControl, 15);
+    }
+    void SetButtonRemoveAll(QAbstractButton *AControl) { bind(m_buttonRemoveAll, AControl, 3); }
+    void SetButtonFilter(QAbstractButton *AControl) { bind(m_buttonFilter, AControl, 18); }
+    // Enables each bound control whose command can run now.
+    void UpdateBoundControls();
+    std::string GetListDurationFormat() const;
+
+    // Commands of other parts of the list: stand-ins until those land.
+    void ShowAddFilesDialog();
+    void ShowAddFolderDialogAndAdd();
+    void ShowFilterOptionsDialog();
+    void ShowColumnsDialog();
+    void ShowListInformation();
+    void SortByColumn(TFileListViewColumnType AKind, int32_t ACustomIndex, bool ADescending);
+
 protected:
     // Starts a kind's reader over the whole list; the readers come with the read-out.
     virtual void StartReader(TFileListViewReadOutKind AKind);
@@ -728,8 +884,22 @@ protected:
     // Creates the detail record of a kind for an entry being added and returns its index; this
     // list makes an empty record that the kind's reader fills.
     virtual int32_t PrepareDetail(TFileListViewReadOutKind AKind, int32_t AIndex);
-    // Reads the entries of a saved file list.
-    virtual void ImportFileList(const std::string &AFileName);
+    // Sorts by the automatic sorting column after adding; false when nothing was sorted.
+    virtual bool SortAfterAdding();
+
+    // Cell editing and input
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void scrollContentsBy(int ADx, int ADy) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    // Popup menu
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
+    // Import and export: reads a list file of a table or playlist format; false when this list
+    // reads no such format, and the file is then read as lines of paths.
+    virtual bool ImportListFormat(const std::string &AFileName, const std::string &AUpperExt,
+                                  bool ADirectAdd, bool &AResult);
 
 private:
     void defineBuiltInColumns();
@@ -770,6 +940,49 @@ private:
     size_t m_pathsKnown = 0;
     int32_t m_skippedReported = 0;
     std::unordered_set<std::string> m_importing;
+
+    // Folder search off the GUI thread
+    struct SearchRun;
+    static void readFolderInfo(Candidate &ACandidate);
+    void searchOnThisThread(TFileFinderObj &AFinder);
+    void searchOffThread(TFileFinderObj &AFinder, TFileSearchProgressObj *AWindow);
+    bool handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, int64_t ABudgetMs);
+    SearchRun *m_search = nullptr;
+    bool m_closeAfterSearch = false;
+
+    // Cell editing, popup menu, settings, import and bound controls
+    void setUpInput();
+    void cellAt(int32_t ARow, int32_t APosition, TFileListViewCellInfo &ACell) const;
+    int32_t editedEntry() const;
+    bool setEntryCellText(int32_t AEntry, int32_t AColumnInfoIndex, const std::string &AText);
+    void cellEditorKey(int AKey, Qt::KeyboardModifiers AModifiers);
+    void showPopupAt(const QPoint &AGlobalPos);
+    bool importPaths(const TStrArray &APaths, bool AOnlyExistingFiles);
+    bool importPlaylist(const std::string &AFileName, bool ADirectAdd, bool AEMP);
+    int32_t directAppend(const std::string &APath);
+    void bind(QPointer<QAction> &ASlot, QAction *AControl, int32_t ACommand);
+    void bind(QPointer<QAbstractButton> &ASlot, QAbstractButton *AControl, int32_t ACommand);
+    QLineEdit *m_cellEditBox = nullptr;
+    QComboBox *m_cellComboBox = nullptr;
+    bool m_cellEditing = false;
+    TFileListViewCellInfo m_editedCell;
+    // The edited entry's path, to find it again when the rows moved during the edit.
+    std::string m_editedPath;
+    QMenu *m_popupMenu = nullptr;
+    QMenu *m_statusMenuA = nullptr;
+    QMenu *m_statusMenuB = nullptr;
+    QObject *m_settingsContainer = nullptr;
+    QPointer<QAction> m_menuItemRemoveAll;
+    QPointer<QAction> m_menuItemRemoveSelected;
+    QPointer<QAction> m_menuItemRemoveNotSelected;
+    QPointer<QAction> m_menuItemImport;
+    QPointer<QAction> m_menuItemExport;
+    QPointer<QAction> m_menuItemAddFiles;
+    QPointer<QAction> m_menuItemSearchFolder;
+    QPointer<QAbstractButton> m_buttonAddFiles;
+    QPointer<QAbstractButton> m_buttonSearchFolder;
+    QPointer<QAbstractButton> m_buttonRemoveAll;
+    QPointer<QAbstractButton> m_buttonFilter;
 };
 
 } // namespace zarnic

@@ -243,6 +243,7 @@ void TFileListViewSpr::SetLanguage()
 
     ColumnUpdateLock = false;
     UpdateColumns(true, false, false);
+    UpdatePopupMenuCaptions();
 }
 
 } // namespace zarnic

@@ -8,6 +8,7 @@
 #include "base/QRLHashTables.h"
 #include "controls/QRLSysIcons.h"
 #include "docs/QRLTextFiles.h"
+#include "filelist/FileListView_Candidate.h"
 #include "filelist/QRLProgressDialogs.h"
 #include "framework/QRLRunTimeDialogs.h"
 
@@ -46,20 +47,6 @@ bool hiddenName(const std::string &APath)
 }
 
 } // namespace
-
-// What the directory gives of a candidate.
-struct TFileListView::Candidate
-{
-    std::string Path;
-    bool IsFolder = false;
-    bool IsHidden = false;
-    bool IsReadOnly = false;
-    int64_t Size = 0;
-    double Modified = 0.0;
-    // Only with the dates read out.
-    double Accessed = 0.0;
-    double Created = 0.0;
-};
 
 bool TFileListView::lookUp(const std::string &APath, Candidate &ACandidate) const
 {
@@ -122,12 +109,8 @@ int64_t TFileListView::admit(const Candidate &ACandidate)
         if (!canAdd)
             return -1;
     }
-    if (AllowFileListImport && !ACandidate.IsFolder && HasFileExt(path, FileListExportExt) &&
-        m_importing.insert(path).second) {
-        // A list that names itself, or two that name each other, is read once.
-        ImportFileList(path);
-        m_importing.erase(path);
-    }
+    if (AllowFileListImport && !ACandidate.IsFolder && HasFileExt(path, FileListExportExt))
+        ImportFileList(path, false, false);
     if (FileLimit >= 1 && ItemCount() >= FileLimit) {
         if (!RemoveFilesToEnsureFileLimit) {
             ++CountRefusedLimit;
@@ -181,6 +164,25 @@ int64_t TFileListView::admit(const Candidate &ACandidate)
     return append(ACandidate, ext);
 }
 
+void TFileListView::readFolderInfo(Candidate &ACandidate)
+{
+    int64_t filesAll = 0, filesDirect = 0, foldersAll = 0, foldersDirect = 0, sizeAll = 0,
+            sizeDirect = 0;
+    int32_t depth = 0;
+    if (!GetFolderStatistics(ACandidate.Path, filesAll, filesDirect, foldersAll, foldersDirect,
+                             sizeAll, sizeDirect, depth, false))
+        return;
+    TFileListViewFolderInfo &info = ACandidate.FolderInfo;
+    info.FileCountAll = static_cast<int32_t>(filesAll);
+    info.FileCountDirect = static_cast<int32_t>(filesDirect);
+    info.FolderCountAll = static_cast<int32_t>(foldersAll);
+    info.FolderCountDirect = static_cast<int32_t>(foldersDirect);
+    info.FolderDeepness = depth;
+    info.FolderSizeDirect = sizeDirect;
+    ACandidate.FolderSizeAll = sizeAll;
+    ACandidate.HasFolderInfo = true;
+}
+
 int64_t TFileListView::append(const Candidate &ACandidate, const std::string &AExt)
 {
     const int32_t index = ItemCount();
@@ -201,23 +203,18 @@ int64_t TFileListView::append(const Candidate &ACandidate, const std::string &AE
         item.FileExt = "DIR";
         item.FileCategory = 0;
         item.FolderInfoIndex = -2;
-        int64_t filesAll = 0, filesDirect = 0, foldersAll = 0, foldersDirect = 0, sizeAll = 0,
-                sizeDirect = 0;
-        int32_t depth = 0;
-        if (m_readOutFolderInfo && GetFolderStatistics(path, filesAll, filesDirect, foldersAll,
-                                                       foldersDirect, sizeAll, sizeDirect, depth,
-                                                       false)) {
-            TFileListViewFolderInfo info;
-            info.FileCountAll = static_cast<int32_t>(filesAll);
-            info.FileCountDirect = static_cast<int32_t>(filesDirect);
-            info.FolderCountAll = static_cast<int32_t>(foldersAll);
-            info.FolderCountDirect = static_cast<int32_t>(foldersDirect);
-            info.FolderDeepness = depth;
-            info.FolderSizeDirect = sizeDirect;
+        Candidate read;
+        const Candidate *stats = &ACandidate;
+        if (m_readOutFolderInfo && !ACandidate.HasFolderInfo) {
+            read.Path = path;
+            readFolderInfo(read);
+            stats = &read;
+        }
+        if (m_readOutFolderInfo && stats->HasFolderInfo) {
             // Items may not be touched through `item` after another vector grows; this one
             // does not.
-            item.FolderInfoIndex = AddFolderInfo(info);
-            item.FileSize = sizeAll;
+            item.FolderInfoIndex = AddFolderInfo(stats->FolderInfo);
+            item.FileSize = stats->FolderSizeAll;
         }
     } else {
         item.IconIndex = m_sysIcons->GetFileIconIndex(path);
@@ -342,108 +339,9 @@ int32_t TFileListView::PrepareDetail(TFileListViewReadOutKind AKind, int32_t AIn
     return -1;
 }
 
-void TFileListView::ImportFileList(const std::string &) {}
-
 void TFileListView::SearchFolder(const std::string &AFolder)
 {
     SearchFolderEx(AFolder, SearchSubDirectories, true);
-}
-
-void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, bool ADoAddingDone)
-{
-    if (!AddFiles && !AddFolders)
-        return;
-    // Batch work (no threads) runs without a window.
-    const bool withWindow = ShowFileSearchProgressDialog && UseThreads;
-    if (withWindow) {
-        if (!SearchProgress)
-            SearchProgress = new TFileSearchProgressObj(this);
-        else if (SearchProgress->Canceled())
-            return;
-        TFileSearchProgressObj &window = *SearchProgress;
-        window.StrCaption = Texts.Text[AddFolders ? 24 : 26];
-        window.StrStatus = Texts.Text[34] + ":";
-        window.StrCurrentFile = Texts.Text[35] + ":";
-        window.StrCurrentFolder = Texts.Text[30] + ":";
-        window.StrSearchedFiles = Texts.Text[31] + ":";
-        window.StrSearchedFolders = Texts.Text[32] + ":";
-        window.StrTargetFile = Texts.Text[33] + ":";
-        window.StrCancel = Texts.Text[1];
-        window.AutoRefreshGUIOnValueChange = false;
-        // The search runs on this thread: let events through often enough that the window
-        // stays responsive and Cancel is felt at once.
-        window.RefreshGUIInterval = 25;
-        window.Show();
-    }
-    if (!IsExistingDirectory(AFolder)) {
-        ++CountSkipped;
-    } else {
-        FolderSearchRunning = true;
-        if (!BatchAdding)
-            setUpdatesEnabled(false);
-        BaseDir = AFolder;
-        TFileFinderObj finder(AFolder, ARecursive);
-        finder.StoreInLists = false;
-        finder.StoreRecords = false;
-        finder.AddFiles = AddFiles;
-        finder.AddFolders = AddFolders;
-        finder.AddHiddenFiles = AddHiddenFiles;
-        finder.AddOnlyTextFiles = AddOnlyTextFiles;
-        finder.AddOnlyBinaryFiles = AddOnlyBinaryFiles;
-        finder.ExtensionFilter->AssignExtensionLists(*m_fileExtensionFilter);
-        finder.NameFilter->Assign(*m_fileNameFilter);
-        TFileSearchProgressObj *window = withWindow ? SearchProgress : nullptr;
-        finder.OnItemFoundSearchRec = [this, window](TFileFinderObj &AFinder, const std::string &APath,
-                                                     const TFinderSearchRec &ARec, int64_t,
-                                                     int64_t, int64_t AFilesSeen, int64_t,
-                                                     int64_t AFoldersSeen, bool AIsFolder) {
-            Candidate candidate;
-            candidate.Path = APath;
-            candidate.IsFolder = AIsFolder;
-            candidate.IsHidden = (ARec.Attr & faHidden) != 0;
-            candidate.IsReadOnly = (ARec.Mode & S_IWUSR) == 0;
-            candidate.Size = AIsFolder ? 0 : ARec.Size;
-            candidate.Modified = ARec.Time;
-            if (ReadOutDates) {
-                Candidate full;
-                if (lookUp(APath, full)) {
-                    candidate.Accessed = full.Accessed;
-                    candidate.Created = full.Created;
-                }
-            }
-            admit(candidate);
-            if (window) {
-                window->SetCurrentFile(APath);
-                window->SetSearchedFiles(AFilesSeen);
-                window->SetSearchedFolders(AFoldersSeen);
-                window->RefreshGUI();
-                if (window->Canceled())
-                    AFinder.CancelSearch = true;
-            }
-        };
-        finder.OnSearchFolder = [window](TFileFinderObj &AFinder, const std::string &AFolderNow,
-                                         int64_t, int64_t AFilesSeen, int64_t, int64_t AFoldersSeen) {
-            if (!window)
-                return;
-            window->SetCurrentFolder(AFolderNow);
-            window->SetSearchedFiles(AFilesSeen);
-            window->SetSearchedFolders(AFoldersSeen);
-            window->RefreshGUI();
-            if (window->Canceled())
-                AFinder.CancelSearch = true;
-        };
-        finder.Find();
-        BaseDir.clear();
-        if (!BatchAdding)
-            setUpdatesEnabled(true);
-        FolderSearchRunning = false;
-    }
-    if (withWindow && !BatchAdding) {
-        delete SearchProgress;
-        SearchProgress = nullptr;
-    }
-    if (ADoAddingDone)
-        AddingDone();
 }
 
 void TFileListView::BeginAdding()
@@ -465,6 +363,9 @@ void TFileListView::AddingDone()
     if (ListUpdating)
         return;
     UpdateItemCount();
+    // The readers below always start from the first entry, so a sort needs nothing further.
+    if (AutoSortColumn != flvColNone)
+        SortAfterAdding();
     if (OnAddingDone)
         OnAddingDone(this, AddedIndexes);
     AddedIndexes.clear();

@@ -3,11 +3,13 @@
 #include "platform/QtText.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -41,6 +43,24 @@ void setElided(QLabel *ALabel, const std::string &AText)
 TBaseProgressDialogObj::TBaseProgressDialogObj(QObject *AOwner, int32_t AFileCount)
     : QObject(AOwner), TickCount(steadyTicks), m_fileCount(AFileCount)
 {
+    const std::string lost =
+        "contained in the file \"<F>\" can not be represented and would be lost during storage.";
+    const std::string note =
+        "\r\nIf you click \"Yes\", the file will be stored without the affected character%s. If "
+        "you want to select another encoding, please click on \"No\" (for this file only) or "
+        "\"Cancel\" (for all files). All characters contained in the file can be stored, for "
+        "example, with the encoding UTF-8.";
+    auto withNote = [&note](const std::string &AText, bool APlural) {
+        std::string text = note;
+        text.replace(text.find("%s"), 2, APlural ? "s" : "");
+        return AText + text;
+    };
+    StrCanStoreLosslessQuestionDescSingle =
+        withNote("With the encoding <E>, the character <C> " + lost, false);
+    StrCanStoreLosslessQuestionDescList =
+        withNote("With the encoding <E>, the characters <C1> and <C2> " + lost, true);
+    StrCanStoreLosslessQuestionDescAndOthers =
+        withNote("With the encoding <E>, the characters <C> and others " + lost, true);
 }
 
 TBaseProgressDialogObj::~TBaseProgressDialogObj()
@@ -123,6 +143,7 @@ void TBaseProgressDialogObj::build()
         ++line;
     }
     rows->setColumnStretch(1, 1);
+    buildQuestionArea(client);
     auto *buttons = new QHBoxLayout;
     client->addLayout(buttons);
     auto *cancel = new QPushButton(toQString(StrCancel), m_form);
@@ -130,12 +151,43 @@ void TBaseProgressDialogObj::build()
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
     buttons->addWidget(cancel);
+    const std::string *answers[4] = {&StrYes, &StrYesToAll, &StrNo, &StrNoToAll};
+    const QMessageBox::StandardButton results[4] = {QMessageBox::Yes, QMessageBox::YesToAll,
+                                                    QMessageBox::No, QMessageBox::NoToAll};
+    for (int i = 0; i < 4; ++i) {
+        m_answers[i] = new QPushButton(toQString(*answers[i]), m_form);
+        m_answers[i]->setMinimumWidth(80);
+        m_answers[i]->setVisible(false);
+        connect(m_answers[i], &QPushButton::clicked, m_form,
+                [this, result = results[i]] { m_form->done(result); });
+        buttons->addWidget(m_answers[i]);
+    }
     buttons->addStretch(1);
     // Escape and the window's close both mean Cancel; the window stays until the work ends.
     connect(m_form, &QDialog::rejected, this, [this] {
         CancelClick();
         m_form->show();
     });
+}
+
+// No operation asks anything yet; the area stands ready, hidden and empty.
+void TBaseProgressDialogObj::buildQuestionArea(QVBoxLayout *AClient)
+{
+    m_questionTitle = new QLabel(m_form);
+    QFont bold = m_questionTitle->font();
+    bold.setBold(true);
+    m_questionTitle->setFont(bold);
+    m_questionText = new QLabel(m_form);
+    m_questionNote = new QLabel(m_form);
+    m_questionCheck = new QCheckBox(m_form);
+    m_questionCheck->setAccessibleName(toQString(StrRememberDecisionForFurtherConflicts));
+    for (QLabel *label : {m_questionText, m_questionNote})
+        label->setWordWrap(true);
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_questionTitle, m_questionText,
+                                                            m_questionNote, m_questionCheck}) {
+        widget->setVisible(false);
+        AClient->addWidget(widget);
+    }
 }
 
 void TBaseProgressDialogObj::RefreshGUI()

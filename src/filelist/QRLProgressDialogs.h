@@ -7,10 +7,12 @@
 
 #include <QObject>
 
+class QCheckBox;
 class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 
 namespace zarnic {
 
@@ -70,6 +72,26 @@ public:
     std::string StrCurrentFolder = "Current Folder:";
     std::string StrSearchedFiles = "Searched Files:";
     std::string StrSearchedFolders = "Searched Folders:";
+    // Texts of the question area; "<X>", "<Y>", "<E>", "<C>", "<C1>", "<C2>" and "<F>" are left
+    // for the asking operation to fill.
+    std::string StrYes = "Yes";
+    std::string StrYesToAll = "Yes to all";
+    std::string StrNo = "No";
+    std::string StrNoToAll = "No to all";
+    std::string StrRememberDecisionForFurtherConflicts = "Remember decision for further conflicts";
+    std::string StrCanOverwriteFileDialogTitle = "File already exists";
+    std::string StrCanOverwriteFileQuestionTitle = "Do you want to overwrite this file?";
+    std::string StrCanOverwriteFileQuestionDesc =
+        "A file with the name \"<X>\" already exists in the folder \"<Y>\". If you want to "
+        "replace this file with the changed file and thereby override it, please click on "
+        "\"Yes\". Please note that overwritten files can not be restored.";
+    std::string StrCanStoreLosslessDialogTitle =
+        "Encoding does not support all required characters";
+    std::string StrCanStoreLosslessQuestionTitle =
+        "Do you nevertheless want to save in this encoding?";
+    std::string StrCanStoreLosslessQuestionDescSingle;
+    std::string StrCanStoreLosslessQuestionDescList;
+    std::string StrCanStoreLosslessQuestionDescAndOthers;
 
     // Row numbers for RowValue, in the window's order.
     enum Row : int32_t { RowStatus, RowCurrentFile, RowTargetFile, RowSearchedFiles,
@@ -77,6 +99,7 @@ public:
 
 private:
     void build();
+    void buildQuestionArea(QVBoxLayout *AClient);
     void autoRefresh();
 
     int32_t m_fileCount;
@@ -93,6 +116,12 @@ private:
     QDialog *m_form = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_values[RowCount] = {};
+    // The question area and its answer buttons, built hidden.
+    QLabel *m_questionTitle = nullptr;
+    QLabel *m_questionText = nullptr;
+    QLabel *m_questionNote = nullptr;
+    QCheckBox *m_questionCheck = nullptr;
+    QPushButton *m_answers[4] = {};
 };
 
 // The window of the file list's folder search: found count, last found, searched files,

@@ -164,6 +164,7 @@ public:
 
 private:
     void buildTable();
+    uint32_t transform32(uint32_t c, const uint8_t *p, size_t count) const;
 
     int32_t Width;
     uint64_t Polynomial;
@@ -178,6 +179,8 @@ private:
     bool TableBuilt = false;
     bool ReverseResultBytes;
     THashLibUInt64Array Table;
+    // 32-bit registers take 16 bytes per step through 16 derived tables of 256 entries.
+    std::vector<uint32_t> Slices;
 };
 
 class THashCRC32_BZIP2_REVERSED final : public THashCRC

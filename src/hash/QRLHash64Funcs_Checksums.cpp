@@ -119,6 +119,18 @@ void THashCRC::buildTable()
             v = reflect(v, Width);
         Table[i] = v & Mask;
     }
+    if (Width == 32) {
+        // Slice k gives the effect of a byte followed by k more bytes.
+        Slices.assign(16 * 256, 0);
+        for (size_t i = 0; i < 256; ++i)
+            Slices[i] = static_cast<uint32_t>(Table[i]);
+        for (size_t k = 1; k < 16; ++k)
+            for (size_t i = 0; i < 256; ++i) {
+                const uint32_t prev = Slices[(k - 1) * 256 + i];
+                Slices[k * 256 + i] = InputReflected ? (prev >> 8) ^ Slices[prev & 0xFF]
+                                                     : (prev << 8) ^ Slices[prev >> 24];
+            }
+    }
     TableBuilt = true;
 }
 
@@ -153,7 +165,9 @@ void THashCRC::TransformBytes(const uint8_t *Data, size_t Index, size_t Count)
         Register = r;
         return;
     }
-    if (InputReflected) {
+    if (Width == 32) {
+        r = transform32(static_cast<uint32_t>(r), p, Count);
+    } else if (InputReflected) {
         for (size_t i = 0; i < Count; ++i)
             r = (r >> 8) ^ Table[(r ^ p[i]) & 0xFF];
     } else {
@@ -162,6 +176,36 @@ void THashCRC::TransformBytes(const uint8_t *Data, size_t Index, size_t Count)
             r = (r << 8) ^ Table[((r >> shift) ^ p[i]) & 0xFF];
     }
     Register = r;
+}
+
+uint32_t THashCRC::transform32(uint32_t c, const uint8_t *p, size_t count) const
+{
+    const uint32_t *T = Slices.data();
+    const auto t = [T](size_t slice, uint32_t byte) { return T[slice * 256 + (byte & 0xFF)]; };
+    if (InputReflected) {
+        while (count >= 16) {
+            const uint32_t a = load32(p) ^ c;
+            c = t(15, a) ^ t(14, a >> 8) ^ t(13, a >> 16) ^ t(12, a >> 24);
+            for (size_t j = 4; j < 16; ++j)
+                c ^= t(15 - j, p[j]);
+            p += 16;
+            count -= 16;
+        }
+        for (size_t i = 0; i < count; ++i)
+            c = (c >> 8) ^ t(0, c ^ p[i]);
+    } else {
+        while (count >= 16) {
+            const uint32_t a = __builtin_bswap32(load32(p)) ^ c;
+            c = t(15, a >> 24) ^ t(14, a >> 16) ^ t(13, a >> 8) ^ t(12, a);
+            for (size_t j = 4; j < 16; ++j)
+                c ^= t(15 - j, p[j]);
+            p += 16;
+            count -= 16;
+        }
+        for (size_t i = 0; i < count; ++i)
+            c = (c << 8) ^ t(0, (c >> 24) ^ p[i]);
+    }
+    return c;
 }
 
 IHashResultPtr THashCRC::TransformFinal()

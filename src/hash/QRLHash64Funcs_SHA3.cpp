@@ -90,16 +90,43 @@ void THashSHA3::TransformBlock(const uint8_t *Data, size_t, size_t Index)
     transformBlocks(Data + Index, 1);
 }
 
+namespace {
+
+inline __attribute__((always_inline)) void keccakAbsorb(uint64_t (&A)[25], const uint8_t *data,
+                                                        size_t blocks, size_t rate)
+{
+    const size_t lanes = rate / 8;
+    for (; blocks > 0; --blocks, data += rate) {
+        for (size_t i = 0; i < lanes; ++i)
+            A[i] ^= loadLE64(data + 8 * i);
+        keccakF1600(A);
+    }
+}
+
+// Built twice: with BMI the chi step takes one and-not per lane and rotations need no copies.
+[[gnu::target("bmi,bmi2")]] void keccakAbsorbBmi(uint64_t (&A)[25], const uint8_t *data,
+                                                  size_t blocks, size_t rate)
+{
+    keccakAbsorb(A, data, blocks, rate);
+}
+
+void keccakAbsorbGeneric(uint64_t (&A)[25], const uint8_t *data, size_t blocks, size_t rate)
+{
+    keccakAbsorb(A, data, blocks, rate);
+}
+
+const bool kCpuHasBmi = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+
+} // namespace
+
 void THashSHA3::transformBlocks(const uint8_t *Data, size_t Blocks)
 {
     uint64_t A[25];
     std::copy(State.begin(), State.end(), A);
-    const size_t lanes = static_cast<size_t>(Rate) / 8;
-    for (; Blocks > 0; --Blocks, Data += Rate) {
-        for (size_t i = 0; i < lanes; ++i)
-            A[i] ^= loadLE64(Data + 8 * i);
-        keccakF1600(A);
-    }
+    if (kCpuHasBmi && useCpuExtensions())
+        keccakAbsorbBmi(A, Data, Blocks, static_cast<size_t>(Rate));
+    else
+        keccakAbsorbGeneric(A, Data, Blocks, static_cast<size_t>(Rate));
     std::copy(A, A + 25, State.begin());
     wipe(A, sizeof A);
 }

@@ -1,5 +1,7 @@
 #include "platform/QRLHotKeyObjects.h"
 
+#include <vector>
+
 namespace zarnic::QRLHotKeyObjects {
 
 namespace {
@@ -85,13 +87,20 @@ void THotKeyObj::dispatchHotKey(int32_t HotKeyID, uint32_t Time)
 
 int32_t THotKeyObj::newId() const
 {
-    // The lowest free id: ids stay unique among live entries and stay small.
-    for (int32_t id = kFirstId; id <= kLastId; ++id) {
-        bool used = false;
-        for (const THotKeyRec &rec : m_table)
-            used = used || rec.ID == id;
-        if (!used)
-            return id;
+    // The lowest free id: ids stay unique among live entries and stay small. One of the first
+    // size + 1 ids is always free, so marking those is enough.
+    std::vector<bool> used(m_table.size() + 1, false);
+    for (const THotKeyRec &rec : m_table) {
+        const int64_t offset = static_cast<int64_t>(rec.ID) - kFirstId;
+        if (offset >= 0 && offset < static_cast<int64_t>(used.size()))
+            used[static_cast<size_t>(offset)] = true;
+    }
+    for (size_t offset = 0; offset < used.size(); ++offset) {
+        const int64_t id = kFirstId + static_cast<int64_t>(offset);
+        if (id > kLastId)
+            return -1;
+        if (!used[offset])
+            return static_cast<int32_t>(id);
     }
     return -1;
 }

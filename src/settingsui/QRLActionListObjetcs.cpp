@@ -25,7 +25,9 @@ std::string unescapeOne(const std::string &APart, const std::string &AEscape,
     return result;
 }
 
-std::string unescapeLineBreaks(const std::string &APart)
+} // namespace
+
+std::string UnescapeActionLineBreaks(const std::string &APart)
 {
     if (APart.empty() ||
         (APart.find("\\r") == std::string::npos && APart.find("\\n") == std::string::npos))
@@ -35,6 +37,8 @@ std::string unescapeLineBreaks(const std::string &APart)
                                      APart.find("\\\\r") != std::string::npos);
     return unescapeOne(result, "\\n", "\\\\n", "\n", doubleN);
 }
+
+namespace {
 
 TIntArray zeroBasedList(const std::string &AText)
 {
@@ -149,7 +153,7 @@ bool TActionListObj::LoadFromText(const std::string &Text, bool UnescapeLineBrea
         }
         if (UnescapeLineBreaks && parts.size() > 1)
             for (size_t i = 1; i < parts.size(); ++i)
-                parts[i] = unescapeLineBreaks(parts[i]);
+                parts[i] = UnescapeActionLineBreaks(parts[i]);
         AddActionFromParts(parts);
     }
     return !Actions.empty();

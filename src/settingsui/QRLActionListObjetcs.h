@@ -158,9 +158,26 @@ private:
     const TActionListActionTypeRecord *typeAt(int32_t ATypeIndex) const;
 };
 
+// Undoes the line-break escapes of a part of an action line: "\r" and "\n" give CR and LF,
+// "\\r" and "\\n" the two characters backslash and letter.
+std::string UnescapeActionLineBreaks(const std::string &APart);
+
 // The caption of a user option of a type, in the current language ("Match Case (-c)").
 std::string ActionListOptionCaption(const TActionListActionTypeRecord &AType,
                                     TActionListOptionType AOption);
+
+// "Add Option <X>" (AAdd) or "Remove Option <X>" for option value 0..5 with its letter and word,
+// in the current language.
+std::string ActionListOptionMenuCaption(bool AAdd, int32_t AOption);
+// Whether a cell of a row of that type may be edited: column 1 scope, 2 and 3 the parameters,
+// 4 the options; other columns are left as they are (ADefault).
+bool ActionListCellEditable(const TActionListActionTypeRecord &AType, int32_t AColumn,
+                            bool ADefault);
+// The folder of the list files: ABaseFolder (the program's data folder when empty) + AFolder.
+std::string ActionListFolder(const std::string &ABaseFolder, const std::string &AFolder);
+// Writes the scope cells of rows whose type shows a fixed text (no scope, comment) anew in the
+// current language.
+void RefreshActionListScopeCells(TVirtualListView &ListView, const TActionListObj &ActionList);
 
 // Rows of a list view with five text cells (name, scope, parameter 1, parameter 2, options)
 // whose data value is the type index. The row operations work on the selected rows, or on all

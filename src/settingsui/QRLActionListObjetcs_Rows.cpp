@@ -1,7 +1,9 @@
 #include "settingsui/QRLActionListObjetcs.h"
 
 #include "controls/VirtualListView.h"
+#include "engine/StorageFolders.h"
 #include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
 
 #include <QItemSelectionModel>
 
@@ -234,6 +236,55 @@ void RemoveOptionFromRows(TVirtualListView &ListView, const TActionListObj & /*A
         options = ReplaceAll(options, std::string(1, letter), "");
         if (options == "-")
             options.clear();
+    }
+    ListView.viewport()->update();
+}
+
+std::string ActionListOptionMenuCaption(bool AAdd, int32_t AOption)
+{
+    static const char *const kWords[] = {"-c (case)", "-r (regex)", "-a (match all)", "",
+                                         "-i (include)", "-x (exclude)"};
+    if (AOption < 0 || AOption > 5)
+        return std::string();
+    const std::string word =
+        AOption == 3 ? "-w (" + fromQString(toQString(GlobalText(kTxtRepeat)).toLower()) + ")"
+                     : kWords[AOption];
+    return ReplaceAll(GlobalText(AAdd ? kTxtAddOptionX : kTxtRemoveOptionX), "<X>", word);
+}
+
+bool ActionListCellEditable(const TActionListActionTypeRecord &AType, int32_t AColumn,
+                            bool ADefault)
+{
+    switch (AColumn) {
+    case 1:
+        return AType.ScopeKind != 0 && AType.ScopeKind != 5;
+    case 2:
+        return AType.Param1Kind != 0;
+    case 3:
+        return AType.Param2Kind != 0;
+    case 4:
+        return TActionListObj::CountOptionTypes(AType.Options, true, true) > 0;
+    default:
+        return ADefault;
+    }
+}
+
+std::string ActionListFolder(const std::string &ABaseFolder, const std::string &AFolder)
+{
+    std::string base = ABaseFolder.empty() ? programDataFolder(true) : ABaseFolder;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    return base + AFolder + "/";
+}
+
+void RefreshActionListScopeCells(TVirtualListView &ListView, const TActionListObj &ActionList)
+{
+    for (TVirtualListViewItem &item : ListView.Items) {
+        if (item.Data < 0 || item.Data >= ActionList.ActionTypeCount() || item.StrCells.size() < 2)
+            continue;
+        const TActionListActionTypeRecord &type = ActionList.ActionTypes[item.Data];
+        if (type.ScopeKind == 0 || type.ScopeKind == 5)
+            item.StrCells[cellScope] = scopeCell(type, TActionListActionRecord());
     }
     ListView.viewport()->update();
 }

@@ -299,6 +299,24 @@ TEST(DocINI, SectionLists)
     EXPECT_FALSE(doc.SectionExists("g"));
 }
 
+TEST(DocINI, RepeatedAndLaterSectionsAreFound)
+{
+    TDocINI doc = parsed("[S]\r\na=1\r\n[H|AL0]\r\na=1\r\n[S]\r\nb=0\r\n[S]\r\nb=1\r\n"
+                         "[S]\r\nc=x\r\n");
+    EXPECT_EQ(doc.ReadString("S", "b", ""), "0"); // the first section holding the key
+    EXPECT_TRUE(doc.ReadBool("S", "b", false));   // the last one
+    EXPECT_EQ(doc.ReadString("S", "c", ""), "x");
+    EXPECT_EQ(doc.IndexOfSection("S"), 0);
+    doc.AddSection("H|AL1", true);
+    doc.WriteString("S", "d", "y");
+    doc.AddSection("S", true);
+    EXPECT_EQ(doc.GetArraySectionNames("H", "AL", true), (TStrArray{"H|AL0", "H|AL1"}));
+    EXPECT_EQ(doc.ReadString("S", "d", ""), "y");
+    EXPECT_EQ(doc.GetSectionNamesWithPrefix("S", false), (TStrArray{"S", "S", "S", "S", "S"}));
+    const TDocINI copy = doc;
+    EXPECT_EQ(copy.GetArraySectionNames("H", "AL", false), (TStrArray{"H|AL0", "H|AL1"}));
+}
+
 TEST(DocINI, ALineStartingWithEqualsHasNoKey)
 {
     const TDocINI doc = parsed("[a]\r\n=v\r\nk=w\r\n");

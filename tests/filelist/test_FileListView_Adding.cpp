@@ -1,3 +1,4 @@
+#include "FileListFixtureTree.h"
 #include "FileListTestSupport.h"
 
 #include "base/QRLFileFilterObjects.h"
@@ -17,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeFile(const fs::path &APath, const std::string &AContent)
-{
-    std::ofstream(APath, std::ios::binary) << AContent;
-}
-
 // A small tree: text and binary files, a hidden file and folder, a link loop, a folder that
 // cannot be read and a name of 17 digits.
 class FileListAdding : public ::testing::Test
@@ -31,21 +27,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = fs::path(dir.path().toStdString());
-        fs::create_directories(root / "sub" / "deep");
-        fs::create_directories(root / ".hiddendir");
-        fs::create_directories(root / "locked");
-        writeFile(root / "notes.txt", "plain text\n");
-        writeFile(root / "data.bin", std::string("\x00\x01\x02\x03binary", 10));
-        writeFile(root / ".hidden.txt", "hidden\n");
-        writeFile(root / ".hiddendir" / "inside.txt", "x\n");
-        writeFile(root / "12345678901234567.txt", "digits\n");
-        writeFile(root / "sub" / "song.mp3", "ID3");
-        writeFile(root / "sub" / "deep" / "photo.jpg", "jpg");
-        writeFile(root / "locked" / "secret.txt", "s");
-        fs::create_directory_symlink(root, root / "sub" / "loop");
-        fs::permissions(root / "locked", fs::perms::none);
+        MakeFixtureTree(root);
     }
-    void TearDown() override { fs::permissions(root / "locked", fs::perms::owner_all); }
+    void TearDown() override { UnlockFixtureTree(root); }
 
     std::string path(const std::string &ARelative) const { return (root / ARelative).string(); }
     TStrArray names() const
@@ -220,7 +204,7 @@ TEST_F(FileListAdding, TheBloomFilterGrowsPastItsThreshold)
 {
     TFileListView grown(clipboard);
     for (int i = 0; i < 3501; ++i)
-        writeFile(root / ("g" + std::to_string(i)), "");
+        WriteFixtureFile(root / ("g" + std::to_string(i)), "");
     grown.SearchFolderEx(root.string(), false, true);
     EXPECT_GE(grown.ItemCount(), 3501);
     EXPECT_EQ(grown.BloomFilter().FilterSize(), 64937u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -89,7 +90,7 @@ TEST(ProgressDialog, SearchWindowRowsCancelAndNames)
     EXPECT_EQ(captions, (QStringList{"Found:", "Last found:", "Searched Files:", "Current Folder:",
                                      "Searched Folders:"}));
     auto buttons = form->findChildren<QPushButton *>();
-    ASSERT_EQ(buttons.size(), 1);
+    ASSERT_EQ(buttons.size(), 5) << "Cancel, then the hidden answer buttons";
     EXPECT_EQ(QAccessible::queryAccessibleInterface(buttons[0])->text(QAccessible::Name), "Cancel");
     for (QLabel *value : form->findChildren<QLabel *>())
         if (!value->accessibleName().isEmpty())
@@ -157,6 +158,33 @@ TEST(ProgressDialog, ACancelledSearchKeepsWhatItFound)
     };
     batch.SearchFolder(root.string());
     EXPECT_EQ(batch.ItemCount(), 50);
+}
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+TEST(ProgressDialog, TheQuestionAreaIsBuiltHiddenWithItsTextsLeftOpen)
+{
+    TFileSearchProgressObj window(nullptr);
+    window.ShowDelay = 0;
+    window.Show();
+    QStringList shown, hidden;
+    for (QPushButton *button : window.Form()->findChildren<QPushButton *>())
+        (button->isVisible() ? shown : hidden) << button->text();
+    EXPECT_EQ(shown, QStringList{"Cancel"});
+    EXPECT_EQ(hidden, (QStringList{"Yes", "Yes to all", "No", "No to all"}));
+    for (QCheckBox *check : window.Form()->findChildren<QCheckBox *>())
+        EXPECT_FALSE(check->isVisible());
+    const std::string &single = window.StrCanStoreLosslessQuestionDescSingle;
+    EXPECT_EQ(single.rfind("With the encoding <E>, the character <C> contained in the file \"<F>\"", 0), 0u);
+    EXPECT_NE(single.find(".\r\nIf you click \"Yes\", the file will be stored without the affected character. If"),
+              std::string::npos);
+    EXPECT_NE(window.StrCanStoreLosslessQuestionDescList.find("<C1> and <C2>"), std::string::npos);
+    EXPECT_NE(window.StrCanStoreLosslessQuestionDescAndOthers.find("affected characters. If"),
+              std::string::npos);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/WhenModalOpens.h"
 #include "../docs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -227,16 +228,7 @@ TEST(SaveSettingsContainer, ResetOptionsLeavesHiddenOptions)
     EXPECT_FALSE(panel.OptOpenFileAfterCreating());
 }
 
-// Answers the next modal window once it is open.
-void whenModalOpens(std::function<void(QWidget *)> AAnswer)
-{
-    QTimer::singleShot(0, [AAnswer] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            AAnswer(dialog);
-        else
-            whenModalOpens(AAnswer);
-    });
-}
+using testing::WhenModalOpens;
 
 void clickButton(QWidget *ADialog, const QString &ACaption)
 {
@@ -258,7 +250,7 @@ TEST(SaveSettingsFolderButton, OpensTheFolderDialogAtTheFolderAndTakesTheChoice)
     panel.OnChange = [&](QObject *) { ++changes; };
     panel.SetValFolder(temp.path("out"));
     QString shown;
-    whenModalOpens([&](QWidget *ADialog) {
+    WhenModalOpens([&](QWidget *ADialog) {
         if (auto *edit = ADialog->findChild<QLineEdit *>("ed_path"))
             shown = edit->text();
         clickButton(ADialog, "Cancel");
@@ -268,7 +260,7 @@ TEST(SaveSettingsFolderButton, OpensTheFolderDialogAtTheFolderAndTakesTheChoice)
     EXPECT_EQ(changes, 0);
 
     panel.SetValFolder("%folder%/new");
-    whenModalOpens([&](QWidget *ADialog) {
+    WhenModalOpens([&](QWidget *ADialog) {
         auto *edit = ADialog->findChild<QLineEdit *>("ed_path");
         ASSERT_NE(edit, nullptr);
         edit->setText(QString::fromStdString(temp.root()));

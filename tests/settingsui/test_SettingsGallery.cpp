@@ -101,6 +101,9 @@ const PictureCase kPictureCases[] = {
     {"english", {"--profile", "3"}},
     {"german", {"--profile", "5", "--language", "1"}},
     {"arabic-rtl", {"--profile", "6", "--language", "13", "--rtl"}},
+    {"options-page", {"--container"}},
+    {"options-page-rtl", {"--container", "--rtl"}},
+    {"options-in-settings-window", {"--settings-window"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, X11SettingsGallery, ::testing::ValuesIn(kPictureCases),

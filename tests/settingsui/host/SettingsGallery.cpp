@@ -7,20 +7,34 @@
 //   --ini FILE        loads section "save" of FILE with defaults before showing
 //   --grab FILE       saves a picture of the window to FILE and ends
 //   --quit            ends at once after printing
+//   --actionlists DIR the action-list windows with their lists in DIR/actionlists
+//   --open WHAT       with --actionlists: opens memo, listitem, newaction, editor, editor-new
+//                     or editor-text at once
+//   --container       the options page with a setting of every type instead (with --ini the
+//                     whole file is loaded; the values print as the INI text they save to)
+//   --settings-window the options page as a page of the settings window
 
+#include "ActionListGallery.h"
 #include "base/RegionalSettings.h"
 #include "docs/QRLDocINI.h"
+#include "framework/QRLSettingsObject.h"
+#include "framework/QRLSettingsObject_Window.h"
+#include "host/GalleryPage.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 #include "settingsui/QRLSaveSettingsContainer.h"
 #include "settingsui/SettingsContainer.h"
 
 #include <iostream>
+#include <memory>
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -44,6 +58,85 @@ QString argValue(const QStringList &AArgs, const QString &AName)
     return at >= 0 && at + 1 < AArgs.size() ? AArgs[at + 1] : QString();
 }
 
+void printContainer(TSettingsContainer &APage)
+{
+    TDocINI saved;
+    APage.SaveToINI(saved, true);
+    std::cout << saved.GetText() << std::flush;
+}
+
+// Button texts as the language subclass gives them.
+void nameListButtons(TSettingsContainer &APage, int32_t ARow)
+{
+    const char *captions[] = {"Add...", "Edit...", "Remove Selected", "Remove all"};
+    if (QWidget *row = APage.GetSettingControl(ARow))
+        for (auto *button : row->findChildren<QPushButton *>())
+            if (const int n = button->property("Tag").toInt(); n >= 1 && n <= 4) {
+                button->setText(captions[n - 1]);
+                button->setAccessibleName(captions[n - 1]);
+            }
+}
+
+int showContainer(const QStringList &AArgs)
+{
+    auto *page = new TSettingsContainer;
+    page->setObjectName("SettingsContainer");
+    const gallery::GalleryIndexes indexes = gallery::BuildGalleryPage(*page);
+    page->OnCustomTabValueChange = [](QObject *, int32_t AID, const std::string &AText,
+                                      int32_t AInt, double) {
+        std::cout << "change " << AID << " '" << AText << "' " << AInt << std::endl;
+    };
+    if (const QString ini = argValue(AArgs, "--ini"); !ini.isEmpty()) {
+        TDocINI document;
+        if (!document.LoadFromFile(fromQString(ini)))
+            std::cerr << "cannot read " << fromQString(ini) << std::endl;
+        page->LoadFromINI(document, true, false);
+    }
+    QWidget *window = nullptr;
+    std::unique_ptr<TSettingsObj> settings;
+    std::unique_ptr<QDialog> dialog;
+    if (AArgs.contains("--settings-window")) {
+        // The settings object builds the page's controls as it does for every registered
+        // option container; its window then shows the page beside its own pages.
+        settings = std::make_unique<TSettingsObj>();
+        settings->AddContainer(page, kSOContainerSettings, "", "", 0, "");
+        settings->CreateContainerControls();
+        settings->ShowSettingsWindow(kSOTabLanguage);
+        auto *settingsWindow = static_cast<TSOWindow *>(settings->SettingsWindow());
+        settingsWindow->pc->insertTab(0, page, "Options");
+        settingsWindow->pc->setCurrentIndex(0);
+        settingsWindow->resize(620, 700);
+        window = settingsWindow;
+    } else {
+        page->CreateControls();
+        dialog = std::make_unique<QDialog>();
+        dialog->setWindowTitle("Options");
+        auto *layout = new QVBoxLayout(dialog.get());
+        layout->addWidget(page);
+        dialog->resize(560, 1000);
+        window = dialog.get();
+    }
+    nameListButtons(*page, indexes.listButtons);
+    printContainer(*page);
+    if (AArgs.contains("--quit"))
+        return 0;
+    window->show();
+    if (const QString grab = argValue(AArgs, "--grab"); !grab.isEmpty()) {
+        QTimer::singleShot(500, window, [window, grab, page] {
+            window->grab().save(grab);
+            // The whole page as well, also the part below the visible area.
+            QString whole = grab;
+            page->ScrollBox->widget()->grab().save(whole.replace(".png", "-page.png"));
+            QApplication::quit();
+        });
+    }
+    QPointer<TSettingsContainer> alive(page);
+    QApplication::exec();
+    if (alive)
+        printContainer(*page);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,6 +149,11 @@ int main(int argc, char **argv)
     SetLanguage(language);
     if (args.contains("--rtl"))
         QApplication::setLayoutDirection(Qt::RightToLeft);
+    if (const QString folder = argValue(args, "--actionlists"); !folder.isEmpty())
+        return RunActionListGallery(fromQString(folder), language,
+                                    fromQString(argValue(args, "--open")), argValue(args, "--grab"));
+    if (args.contains("--container") || args.contains("--settings-window"))
+        return showContainer(args);
 
     QDialog window;
     window.setWindowTitle(toQString(GlobalText(kTxtSaveAsNewFile)));

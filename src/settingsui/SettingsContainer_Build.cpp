@@ -1,0 +1,924 @@
+// Building the controls of the setting records, and the small handlers they reach.
+
+#include "settingsui/SettingsContainer.h"
+
+#include "controls/AdvancedComboBox.h"
+#include "controls/AdvancedLineBreakComboBox.h"
+#include "controls/AdvancedMemo.h"
+#include "controls/AlignmentComboBox.h"
+#include "controls/CSVParamComboBox.h"
+#include "controls/CheckPanel.h"
+#include "controls/CodePageComboBox.h"
+#include "controls/CollapsiblePanel.h"
+#include "controls/ColumnLabel.h"
+#include "controls/DateTimeEdit.h"
+#include "controls/EditWithButton.h"
+#include "controls/ExpandablePanel.h"
+#include "controls/FileFormatComboBox.h"
+#include "controls/HTMLPanel.h"
+#include "controls/IDComboBox.h"
+#include "controls/IDComboBoxWithEdit.h"
+#include "controls/ImageCheckBox.h"
+#include "controls/LineBreakComboBox.h"
+#include "controls/MultiLabel.h"
+#include "controls/MultiLineButtons.h"
+#include "controls/NumberComboBox.h"
+#include "controls/PaddingButton.h"
+#include "controls/RawPanel.h"
+#include "controls/SizeTypeComboBox.h"
+#include "controls/TimeShiftEdit.h"
+#include "controls/VirtualListBox.h"
+#include "controls/VirtualListView.h"
+#include "platform/QtText.h"
+
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace zarnic {
+
+namespace {
+
+TSettingsContainerListItemDialogRunner &listItemDialogRunner()
+{
+    static TSettingsContainerListItemDialogRunner runner;
+    return runner;
+}
+
+int32_t paramOf(const TSettingsContainerControl &ASetting, size_t AIndex)
+{
+    return AIndex < ASetting.Params.size() ? ASetting.Params[AIndex] : 0;
+}
+
+bool switchOf(const TSettingsContainerControl &ASetting, size_t AIndex)
+{
+    return paramOf(ASetting, AIndex) == 1;
+}
+
+QVBoxLayout *columnOf(QWidget *AParent)
+{
+    if (auto *layout = qobject_cast<QVBoxLayout *>(AParent->layout()))
+        return layout;
+    auto *layout = new QVBoxLayout(AParent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+// Column kinds of a list view and field kinds of the list-item dialog swap 0 and 1.
+int32_t ColumnKindToFieldKind(int32_t AKind)
+{
+    switch (AKind) {
+    case 0:
+        return 1;
+    case 1:
+        return 0;
+    default:
+        return AKind;
+    }
+}
+
+template <class TControl>
+bool hookOneOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
+{
+    auto *control = qobject_cast<TControl *>(AControl);
+    if (control)
+        control->OnChange = ANotify;
+    return control != nullptr;
+}
+
+// The controls whose own change event reports a user change.
+template <class... TControls>
+bool hookOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
+{
+    return (hookOneOnChange<TControls>(AControl, ANotify) || ...);
+}
+
+} // namespace
+
+void SetSettingsContainerListItemDialogRunner(TSettingsContainerListItemDialogRunner ARunner)
+{
+    listItemDialogRunner() = std::move(ARunner);
+}
+
+// ---- building ----
+
+void TSettingsContainer::BuildControls()
+{
+    if (ControlsBuilt)
+        return;
+    m_indentStep = QFontMetrics(font()).horizontalAdvance("ww") - 2;
+    if (layoutDirection() == Qt::RightToLeft) {
+        m_indentLeft = 0;
+        m_indentRight = m_indentStep;
+    } else {
+        m_indentLeft = m_indentStep;
+        m_indentRight = 0;
+    }
+    m_rows.assign(Settings.size(), nullptr);
+    m_last = -1;
+    int32_t mode = 0;
+    for (int32_t t = 0; t < GetTabCount(); ++t) {
+        QWidget *parent = Tabs[static_cast<size_t>(t)]->ContentPanel;
+        endTab();
+        for (int32_t i = 0; i < static_cast<int32_t>(Settings.size()); ++i) {
+            const TSettingsContainerControl &setting = Settings[static_cast<size_t>(i)];
+            if (setting.TabIndex != t || !setting.Used)
+                continue;
+            if (setting.ParentMode != mode) {
+                const TSettingsContainerControl *before =
+                    i > 0 ? &Settings[static_cast<size_t>(i - 1)] : nullptr;
+                if (setting.ParentMode == 0) {
+                    parent = Tabs[static_cast<size_t>(t)]->ContentPanel;
+                } else if (setting.ParentMode == 1 && before && before->SettingType == 4) {
+                    if (auto *panel = qobject_cast<TCheckPanel *>(before->Control.data()))
+                        parent = panel->GetTab();
+                } else if (setting.ParentMode == 2 && before && before->SettingType == 5) {
+                    if (auto *panel = qobject_cast<TCollapsiblePanel *>(before->Control.data()))
+                        parent = panel->GetBody();
+                }
+            }
+            buildSetting(i, parent);
+            mode = setting.ParentMode;
+        }
+    }
+    ControlsBuilt = true;
+    applyTabOrder();
+    if (!Wrappers.empty())
+        FillActionListSelectors();
+    WriteValuesToControls();
+}
+
+// Tab headers exist before the settings are built; Tab still has to follow the page.
+void TSettingsContainer::applyTabOrder()
+{
+    QWidget *previous = nullptr;
+    auto chain = [&previous](QWidget *AWidget) {
+        if (!AWidget || (AWidget->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            return;
+        if (previous)
+            QWidget::setTabOrder(previous, AWidget);
+        previous = AWidget;
+    };
+    for (TSettingsContainerTab *tab : Tabs) {
+        chain(tab->HeaderControl);
+        chain(tab->ExpandControl);
+        for (QWidget *widget : tab->ContentPanel->findChildren<QWidget *>()) {
+            bool inner = false;
+            for (QWidget *up = widget->parentWidget(); up && up != tab->ContentPanel;
+                 up = up->parentWidget())
+                if (qobject_cast<QComboBox *>(up) || qobject_cast<QAbstractSpinBox *>(up) ||
+                    qobject_cast<QAbstractScrollArea *>(up))
+                    inner = true;
+            if (!inner)
+                chain(widget);
+        }
+    }
+}
+
+void TSettingsContainer::endTab()
+{
+    if (m_last != -1 && m_rows[static_cast<size_t>(m_last)]) {
+        const int32_t type = Settings[static_cast<size_t>(m_last)].SettingType;
+        QMargins margins = m_rows[static_cast<size_t>(m_last)]->contentsMargins();
+        margins.setBottom(type == 11 || type == 12 ? 4 : 6);
+        m_rows[static_cast<size_t>(m_last)]->setContentsMargins(margins);
+    }
+    m_last = -1;
+}
+
+QBoxLayout *TSettingsContainer::place(QWidget *AControl, int32_t AIndex, bool ASpaceAbove,
+                                      bool AIndent, QWidget *AParent)
+{
+    setTag(AControl, AIndex);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(AIndent ? m_indentLeft + m_indentStep : m_indentStep,
+                            ASpaceAbove ? 11 : 3, AIndent ? m_indentRight + 8 : 8, 3);
+    row->addWidget(AControl);
+    columnOf(AParent)->addLayout(row);
+    m_rows[static_cast<size_t>(AIndex)] = row;
+    m_last = AIndex;
+    return row;
+}
+
+QBoxLayout *TSettingsContainer::placeFullRow(QWidget *AControl, int32_t AIndex, QWidget *AParent)
+{
+    QBoxLayout *row = place(AControl, AIndex, false, false, AParent);
+    row->setContentsMargins(m_indentStep, 0, 8, 3);
+    return row;
+}
+
+void TSettingsContainer::createCaptionLabel(int32_t AIndex, QWidget *AParent)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *label = new QLabel(AParent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(toQString(setting.Caption));
+    setTag(label, AIndex);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(m_indentStep, setting.SpaceAbove ? 11 : 3, 8, 3);
+    row->addWidget(label);
+    columnOf(AParent)->addLayout(row);
+    watchWheel(label);
+    setting.CaptionControl = label;
+}
+
+void TSettingsContainer::createCaptionMultiLabel(int32_t AIndex, QWidget *AParent)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *label = new TMultiLabel(AParent);
+    label->SetCaptionLeft(setting.Caption);
+    label->SetCaptionCenter("");
+    label->SetCaptionRight("");
+    label->SetWordWrapLeft(mwtDotsRightAndHideOthers);
+    setTag(label, AIndex);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(m_indentStep, setting.SpaceAbove ? 11 : 3, 8, 3);
+    row->addWidget(label);
+    columnOf(AParent)->addLayout(row);
+    watchWheel(label);
+    setting.CaptionControl = label;
+}
+
+void TSettingsContainer::watchWheel(QWidget *AControl)
+{
+    AControl->installEventFilter(this);
+}
+
+void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    const QString caption = toQString(setting.Caption);
+    QWidget *control = nullptr;
+    switch (setting.SettingType) {
+    case 0:
+    case 1: {
+        auto *label = new QLabel(AParent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setText(caption);
+        place(label, AIndex, setting.SpaceAbove, false, AParent);
+        control = label;
+        break;
+    }
+    case 2: {
+        auto *label = new TColumnLabel(AParent);
+        place(label, AIndex, setting.SpaceAbove, false, AParent);
+        label->SetCaption(setting.Caption);
+        control = label;
+        break;
+    }
+    case 3: {
+        auto *panel = new THTMLPanel(AParent);
+        place(panel, AIndex, setting.SpaceAbove, false, AParent);
+        panel->SetLinkColor(ColorLinks);
+        panel->SetAutoCreateLineBreaks(true);
+        panel->SetAutoCreateLinks(true);
+        panel->SetURLAppendix(URLAppendix);
+        panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
+        panel->SetAutoSize(true);
+        panel->SetHTML(setting.Caption);
+        panel->OnLinkClick = [this](QObject *ASender, int32_t ALinkID) {
+            HTMLLinkClick(ASender, ALinkID);
+        };
+        control = panel;
+        break;
+    }
+    case 4: {
+        auto *panel = new TCheckPanel(AParent);
+        place(panel, AIndex, setting.SpaceAbove, false, AParent);
+        panel->SetOpen(false);
+        panel->SetCaption(setting.Caption);
+        columnOf(panel->GetTab())->setContentsMargins(0, 3, 0, 0);
+        control = panel;
+        break;
+    }
+    case 5: {
+        auto *panel = new TCollapsiblePanel(AParent);
+        place(panel, AIndex, setting.SpaceAbove, false, AParent);
+        panel->SetOpen(false);
+        panel->SetCaptionBold(false);
+        panel->SetAutoSize(true);
+        panel->SetCaption(setting.Caption);
+        columnOf(panel->GetBody())->setContentsMargins(0, 3, 0, 0);
+        // The arrow opens the panel from the keyboard too.
+        panel->Arrow()->setFocusPolicy(Qt::StrongFocus);
+        panel->Arrow()->installEventFilter(this);
+        control = panel;
+        break;
+    }
+    case 10: {
+        const bool joins = AIndex > 0 &&
+                           Settings[static_cast<size_t>(AIndex - 1)].SettingType == 10 &&
+                           Settings[static_cast<size_t>(AIndex - 1)].Control &&
+                           qobject_cast<TRawPanel *>(
+                               Settings[static_cast<size_t>(AIndex - 1)].Control->parentWidget());
+        TRawPanel *row = nullptr;
+        auto *button = new TPaddingButton(
+            caption + (setting.Extra == 1 ? QStringLiteral("...") : QString()), AParent);
+        setTag(button, AIndex);
+        button->setAutoDefault(false);
+        if (joins) {
+            row = qobject_cast<TRawPanel *>(
+                Settings[static_cast<size_t>(AIndex - 1)].Control->parentWidget());
+            const int32_t rowIndex = tagOf(row);
+            if (rowIndex >= 0 && m_rows[static_cast<size_t>(rowIndex)]) {
+                QMargins margins = m_rows[static_cast<size_t>(rowIndex)]->contentsMargins();
+                margins.setTop(4);
+                m_rows[static_cast<size_t>(rowIndex)]->setContentsMargins(margins);
+            }
+            static_cast<QHBoxLayout *>(row->layout())->insertSpacing(row->layout()->count() - 1, 4);
+        } else {
+            row = new TRawPanel(AParent);
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 2);
+            rowLayout->setSpacing(0);
+            rowLayout->addStretch(1);
+            place(row, AIndex, setting.SpaceAbove, false, AParent);
+            watchWheel(row);
+        }
+        button->setParent(row);
+        auto *rowLayout = static_cast<QHBoxLayout *>(row->layout());
+        rowLayout->insertWidget(rowLayout->count() - 1, button);
+        connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
+        watchWheel(button);
+        m_last = tagOf(row);
+        control = button;
+        break;
+    }
+    case 15:
+        if (setting.CaptionTextNumber > -1) {
+            createCaptionLabel(AIndex, AParent);
+            m_last = AIndex;
+        }
+        break;
+    case 36:
+    case 40:
+        break;
+    case 35:
+    case 37:
+    case 38:
+    case 39:
+        buildListSetting(AIndex, AParent);
+        break;
+    case 41:
+        BuildActionListSetting(AIndex, AParent);
+        break;
+    default:
+        buildValueControl(AIndex, AParent);
+        break;
+    }
+    if (control)
+        setting.Control = control;
+    if (control && setting.SettingType <= 5)
+        watchWheel(control);
+    nameControl(AIndex);
+}
+
+void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    const int32_t type = setting.SettingType;
+    QWidget *control = nullptr;
+    switch (type) {
+    case 6:
+    case 7:
+    case 9: {
+        if (type == 7)
+            createCaptionLabel(AIndex, AParent);
+        else if (type == 9)
+            createCaptionMultiLabel(AIndex, AParent);
+        auto *edit = new QLineEdit(AParent);
+        if (type == 6)
+            place(edit, AIndex, setting.SpaceAbove, setting.Indent, AParent);
+        else
+            place(edit, AIndex, false, false, AParent);
+        watchWheel(edit);
+        control = edit;
+        break;
+    }
+    case 8: {
+        auto *row = new TRawPanel(AParent);
+        QBoxLayout *outer = place(row, AIndex, false, false, AParent);
+        outer->setContentsMargins(m_indentStep, 0, 8, 0);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, setting.SpaceAbove ? 11 : 3, 0, 3);
+        rowLayout->setSpacing(8);
+        auto *edit = new QLineEdit(row);
+        setTag(edit, AIndex);
+        edit->setFixedWidth(50);
+        auto *label = new QLabel(row);
+        setTag(label, AIndex);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(toQString(setting.Caption));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        rowLayout->addWidget(edit);
+        rowLayout->addWidget(label, 1);
+        setting.CaptionControl = label;
+        watchWheel(row);
+        watchWheel(edit);
+        watchWheel(label);
+        control = edit;
+        break;
+    }
+    case 11:
+    case 12: {
+        if (type == 12)
+            createCaptionLabel(AIndex, AParent);
+        auto *panel = new TExpandablePanel(AParent);
+        const int32_t height = paramOf(setting, 0);
+        panel->setFixedHeight(height);
+        panel->SetShowButtonPlus(true);
+        panel->ResizeAreaBottom = 11;
+        panel->OnButtonPlusClick = [this](QObject *ASender) {
+            ExpandablePanelButtonPlusClick(ASender);
+        };
+        panel->MinimumDragHeight = std::max(35, height / 2);
+        place(panel, AIndex, type == 11 && setting.SpaceAbove, false, AParent);
+        QMargins margins = m_rows[static_cast<size_t>(AIndex)]->contentsMargins();
+        margins.setBottom(0);
+        m_rows[static_cast<size_t>(AIndex)]->setContentsMargins(margins);
+        auto *memo = new TAdvancedMemo(panel);
+        setTag(memo, AIndex);
+        auto *inner = new QVBoxLayout(panel);
+        inner->setContentsMargins(0, 0, 0, panel->ResizeAreaBottom);
+        inner->addWidget(memo);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (FontMemoMonospace && !FontMonospaceName.empty()) {
+            QFont font = memo->font();
+            font.setFamily(toQString(FontMonospaceName));
+            if (FontMonospaceSize > 0)
+                font.setPointSize(FontMonospaceSize);
+            memo->setFont(font);
+        }
+        // Ctrl+Enter would only insert a line here; Tab moves on instead of typing a tab.
+        memo->setTabChangesFocus(true);
+        control = memo;
+        break;
+    }
+    case 13:
+    case 14:
+    case 16: {
+        QAbstractButton *button = nullptr;
+        if (type == 13) {
+            auto *box = new TCheckBoxML(AParent);
+            box->SetCaption(setting.Caption);
+            button = box;
+        } else {
+            auto *radio = new TRadioButtonML(AParent);
+            radio->SetCaption(setting.Caption);
+            if (type == 16 && validIndex(setting.LinkIndex)) {
+                // Each group is exclusive on its own, not with every radio button of the tab.
+                const QString groupName = "radiogroup" + QString::number(setting.LinkIndex);
+                auto *group = AParent->findChild<QButtonGroup *>(groupName);
+                if (!group) {
+                    group = new QButtonGroup(AParent);
+                    group->setObjectName(groupName);
+                }
+                group->addButton(radio);
+            }
+            button = radio;
+        }
+        place(button, AIndex, setting.SpaceAbove, false, AParent);
+        watchWheel(button);
+        control = button;
+        break;
+    }
+    default:
+        buildChooser(AIndex, AParent);
+        return;
+    }
+    setting.Control = control;
+    connectValueEvent(AIndex, control);
+}
+
+void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    const int32_t type = setting.SettingType;
+    const bool labelled = type == 18 || type == 19 || type == 21 || type == 23 ||
+                          (type >= 24 && type <= 29) || type == 31 || type == 33 || type == 34;
+    if (labelled)
+        createCaptionLabel(AIndex, AParent);
+    QWidget *control = nullptr;
+    auto placed = [&](auto *AControl, bool ASpaceAbove = false, bool AIndent = false) {
+        place(AControl, AIndex, ASpaceAbove, AIndent, AParent);
+        return AControl;
+    };
+    switch (type) {
+    case 17:
+    case 18: {
+        auto *box =
+            placed(new TIDComboBox(AParent), type == 17 && setting.SpaceAbove, setting.Indent);
+        box->SetAllowEditing(setting.AllowEditing);
+        box->SetDropDownCount(26);
+        setting.Control = box;
+        FillListControl(AIndex);
+        control = box;
+        break;
+    }
+    case 19: {
+        auto *box = placed(new TAdvancedComboBox(AParent));
+        box->setMaxVisibleItems(15);
+        setting.Control = box;
+        FillListControl(AIndex);
+        control = box;
+        break;
+    }
+    case 20:
+    case 21: {
+        auto *box = placed(new TNumberComboBox(AParent), false, setting.Indent);
+        // An inverted range freezes both ends, so the bound that moves away goes first.
+        if (paramOf(setting, 0) > box->ValueMax()) {
+            box->SetValueMax(paramOf(setting, 1));
+            box->SetValueMin(paramOf(setting, 0));
+        } else {
+            box->SetValueMin(paramOf(setting, 0));
+            box->SetValueMax(paramOf(setting, 1));
+        }
+        box->SetValueInterval(paramOf(setting, 2));
+        box->SetAllowEditing(setting.AllowEditing);
+        control = box;
+        break;
+    }
+    case 22:
+    case 23: {
+        auto *box = placed(new TFileFormatComboBox(AParent));
+        box->SetProfile(setting.Extra);
+        control = box;
+        break;
+    }
+    case 24: {
+        auto *box = placed(new TAlignmentComboBox(AParent));
+        control = box;
+        break;
+    }
+    case 25: {
+        auto *box = placed(new TSizeTypeComboBox(AParent));
+        control = box;
+        break;
+    }
+    case 26: {
+        auto *box = placed(new TCodePageComboBox(AParent));
+        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1));
+        box->SetCodePage(setting.DefaultInt);
+        control = box;
+        break;
+    }
+    case 27: {
+        auto *box = placed(new TLineBreakComboBox(AParent));
+        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
+                          switchOf(setting, 3));
+        box->SetLineBreak(setting.DefaultInt);
+        control = box;
+        break;
+    }
+    case 28: {
+        auto *box = placed(new TAdvancedLineBreakComboBox(AParent));
+        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
+                          switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
+                          switchOf(setting, 6), switchOf(setting, 7), switchOf(setting, 8),
+                          switchOf(setting, 9), switchOf(setting, 10), switchOf(setting, 11));
+        box->SetSelectedStrId(setting.DefaultValue);
+        control = box;
+        break;
+    }
+    case 29: {
+        auto *box = placed(new TCSVParamComboBox(AParent));
+        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
+                          switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
+                          switchOf(setting, 6), switchOf(setting, 7), switchOf(setting, 8),
+                          switchOf(setting, 9), switchOf(setting, 10));
+        box->SetSelectedStrId(setting.DefaultValue);
+        control = box;
+        break;
+    }
+    case 30:
+    case 31: {
+        auto *edit =
+            placed(new TDateTimeEdit(AParent), type == 30 && setting.SpaceAbove, setting.Indent);
+        watchWheel(edit);
+        control = edit;
+        break;
+    }
+    case 32:
+    case 33: {
+        auto *edit =
+            placed(new TTimeShiftEdit(AParent), type == 32 && setting.SpaceAbove, setting.Indent);
+        edit->SetBiDiModeReverseFlip(true);
+        watchWheel(edit);
+        control = edit;
+        break;
+    }
+    case 34: {
+        auto *edit = placed(new TEditWithButton(AParent));
+        edit->SetBiDiModeReverseFlip(true);
+        watchWheel(edit);
+        control = edit;
+        break;
+    }
+    default:
+        return;
+    }
+    setting.Control = control;
+    connectValueEvent(AIndex, control);
+}
+
+void TSettingsContainer::buildListSetting(int32_t AIndex, QWidget *AParent)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    switch (setting.SettingType) {
+    case 35: {
+        auto *view = new TVirtualListView(AParent);
+        place(view, AIndex, setting.SpaceAbove, false, AParent);
+        for (size_t j = 0; j < setting.Members.size(); ++j) {
+            const std::string &member = Settings[static_cast<size_t>(setting.Members[j])].Caption;
+            view->AddColumn(vlvColCustomStr, static_cast<int32_t>(j),
+                            member.empty() ? "Col" : member, 100);
+        }
+        setting.Control = view;
+        break;
+    }
+    case 37: {
+        auto *row = new TRawPanel(AParent);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(0);
+        placeFullRow(row, AIndex, AParent);
+        for (int32_t n = 1; n <= 4; ++n) {
+            auto *button = new TPaddingButton("Button" + QString::number(n), row);
+            setTag(button, n);
+            button->setAutoDefault(false);
+            rowLayout->addWidget(button);
+            rowLayout->addSpacing(4);
+            QMargins margins = rowLayout->contentsMargins();
+            margins.setBottom(5);
+            rowLayout->setContentsMargins(margins);
+            connect(button, &QPushButton::clicked, this,
+                    [this, button] { ListViewButtonClick(button); });
+            watchWheel(button);
+        }
+        rowLayout->addStretch(1);
+        watchWheel(row);
+        setting.Control = row;
+        break;
+    }
+    case 38:
+    case 39: {
+        auto *box = new TVirtualListBox(AParent);
+        place(box, AIndex, setting.SpaceAbove, false, AParent);
+        box->SetAllowItemRearranging(true);
+        box->OnRearrangingDone = [this](QObject *ASender) { ListBoxRearrangingDone(ASender); };
+        for (int32_t member : setting.Members) {
+            const TSettingsContainerControl &entry = Settings[static_cast<size_t>(member)];
+            box->AddItem(entry.Caption, member, "", true, entry.CaptionTextNumber);
+        }
+        setting.Control = box;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TSettingsContainer::BuildActionListSetting(int32_t, QWidget *) {}
+
+// Every input is announced by its setting's caption; a caption label is its buddy.
+void TSettingsContainer::nameControl(int32_t AIndex)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    QWidget *control = setting.Control;
+    // Labels and markup panels are announced by their own text.
+    if (!control || setting.SettingType <= 3)
+        return;
+    QString name = toQString(setting.Caption);
+    if (name.isEmpty() && setting.SettingType == 16 && validIndex(setting.LinkIndex))
+        name = toQString(Settings[static_cast<size_t>(setting.LinkIndex)].Caption);
+    if (auto *label = qobject_cast<QLabel *>(setting.CaptionControl.data())) {
+        if (control->focusPolicy() != Qt::NoFocus) {
+            label->setTextFormat(Qt::PlainText);
+            label->setText(label->text().replace("&", "&&"));
+            label->setBuddy(control);
+        }
+    }
+    if (control->focusPolicy() != Qt::NoFocus || qobject_cast<TIDComboBoxWithEdit *>(control) ||
+        qobject_cast<TEditWithSideControl *>(control))
+        control->setAccessibleName(name);
+    // On Linux a combo box is announced by its current line and its label; one without a label
+    // still tells what it chooses.
+    if (qobject_cast<QComboBox *>(control) && !setting.CaptionControl)
+        control->setAccessibleDescription(name);
+    for (QWidget *child : control->findChildren<QWidget *>())
+        if (child->focusPolicy() != Qt::NoFocus && child->accessibleName().isEmpty())
+            child->setAccessibleName(name);
+    if (auto *edit = qobject_cast<TEditWithSideControl *>(control))
+        for (QLineEdit *inner : edit->findChildren<QLineEdit *>())
+            inner->setAccessibleName(name);
+}
+
+void TSettingsContainer::connectValueEvent(int32_t AIndex, QWidget *AControl)
+{
+    const TNotifyEvent notify = [this](QObject *ASender) { ReadValuesFromControls(ASender); };
+    if (hookOnChange<TCheckPanel, TIDComboBox, TAlignmentComboBox, TSizeTypeComboBox,
+                     TCodePageComboBox, TLineBreakComboBox, TIDComboBoxWithEdit, TDateTimeEdit,
+                     TTimeShiftEdit, TEditWithButton>(AControl, notify))
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(AControl)) {
+        connect(edit, &QLineEdit::textChanged, this, [notify, edit] { notify(edit); });
+    } else if (auto *memo = qobject_cast<TAdvancedMemo *>(AControl)) {
+        connect(memo, &QPlainTextEdit::textChanged, this, [notify, memo] { notify(memo); });
+    } else if (auto *button = qobject_cast<QAbstractButton *>(AControl)) {
+        connect(button, &QAbstractButton::toggled, this, [notify, button] { notify(button); });
+    } else if (auto *number = qobject_cast<TNumberComboBox *>(AControl)) {
+        number->OnChange = notify;
+        // Leaving the field shows what was stored, not a refused or clamped text.
+        if (number->lineEdit())
+            connect(number->lineEdit(), &QLineEdit::editingFinished, this,
+                    [this, AIndex] { writeValue(AIndex); });
+    } else if (auto *format = qobject_cast<TFileFormatComboBox *>(AControl)) {
+        connect(format, &QComboBox::currentIndexChanged, this,
+                [notify, format] { notify(format); });
+    } else if (auto *box = qobject_cast<TAdvancedComboBox *>(AControl)) {
+        connect(box, &QComboBox::currentTextChanged, this, [notify, box] { notify(box); });
+    }
+}
+
+void TSettingsContainer::FillListControl(int32_t ControlID)
+{
+    if (!validIndex(ControlID))
+        return;
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(ControlID)];
+    if (setting.ListIndex < 0 || setting.ListIndex >= static_cast<int32_t>(ListData.size()))
+        return;
+    const auto &items = ListData[static_cast<size_t>(setting.ListIndex)];
+    if (setting.SettingType == 17 || setting.SettingType == 18) {
+        auto *box = qobject_cast<TIDComboBox *>(setting.Control.data());
+        if (!box)
+            return;
+        box->BeginUpdate();
+        box->Clear();
+        for (const TSettingsContainerListInitializationDataRec &item : items) {
+            if (item.TextNumber >= 0)
+                box->AddItemWithTextIndex(item.TextNumber, item.StrID, item.IntID);
+            else
+                box->AddItem(item.Caption, item.StrID, item.IntID);
+        }
+        if (ControlsBuilt) {
+            if (FillComboCaptions)
+                FillComboCaptions(ControlID);
+            else
+                box->SetSorted(setting.Extra % 2 == 0);
+        }
+        box->EndUpdate();
+    } else if (setting.SettingType == 19) {
+        auto *box = qobject_cast<TAdvancedComboBox *>(setting.Control.data());
+        if (!box)
+            return;
+        const QSignalBlocker blocker(box);
+        box->clear();
+        for (const TSettingsContainerListInitializationDataRec &item : items)
+            box->addItem(toQString(item.Caption));
+    }
+}
+
+// ---- handlers ----
+
+void TSettingsContainer::ControlMouseWheel(QObject *, int32_t WheelDelta)
+{
+    QScrollBar *bar = ScrollBox->verticalScrollBar();
+    bar->setValue(bar->value() - WheelDelta / 10);
+}
+
+void TSettingsContainer::ButtonClick(QObject *Sender)
+{
+    if (qobject_cast<QAbstractButton *>(Sender) && OnButtonClick)
+        OnButtonClick(this, tagOf(Sender));
+}
+
+void TSettingsContainer::HTMLLinkClick(QObject *, int32_t LinkID)
+{
+    if (OnButtonClick)
+        OnButtonClick(this, LinkID);
+}
+
+void TSettingsContainer::ExpandablePanelButtonPlusClick(QObject *Sender)
+{
+    const int32_t index = tagOf(Sender);
+    if (!qobject_cast<TExpandablePanel *>(Sender) || !validIndex(index) || !EditText)
+        return;
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(index)];
+    std::string title;
+    if (TextLookup) {
+        if (setting.CaptionTextNumber >= 0) {
+            title = TextLookup(setting.CaptionTextNumber);
+        } else if (setting.ParentMode == 1 && index > 0) {
+            const TSettingsContainerControl &before = Settings[static_cast<size_t>(index - 1)];
+            if (before.SettingType == 4 && before.CaptionTextNumber >= 0)
+                title = TextLookup(before.CaptionTextNumber);
+        }
+        const TSettingsContainerTab *tab = Tabs.at(static_cast<size_t>(setting.TabIndex));
+        if (tab->CaptionTextNumber >= 0) {
+            const std::string tabText = TextLookup(tab->CaptionTextNumber);
+            title = title.empty() ? tabText : tabText + " - " + title;
+        }
+    } else {
+        title = setting.Caption;
+    }
+    std::string fontName;
+    int32_t fontSize = 0;
+    if (auto *memo = qobject_cast<TAdvancedMemo *>(setting.Control.data())) {
+        fontName = fromQString(memo->font().family());
+        fontSize = memo->font().pointSize();
+    }
+    EditText(index, title, setting.Value, fontName, fontSize);
+}
+
+void TSettingsContainer::SetMemoValue(QObject *, int32_t AControlIndex, const std::string &AText)
+{
+    if (!validIndex(AControlIndex))
+        return;
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AControlIndex)];
+    setting.Value = AText;
+    if (auto *memo = qobject_cast<TAdvancedMemo *>(setting.Control.data()))
+        memo->setPlainText(toQString(AText));
+}
+
+void TSettingsContainer::ListViewButtonClick(QObject *Sender)
+{
+    auto *button = qobject_cast<TPaddingButton *>(Sender);
+    auto *row = button ? qobject_cast<TRawPanel *>(button->parentWidget()) : nullptr;
+    const int32_t rowIndex = tagOf(row);
+    if (!row || rowIndex <= 0 || !validIndex(rowIndex))
+        return;
+    const int32_t listIndex = Settings[static_cast<size_t>(rowIndex)].ValueInt;
+    if (!validIndex(listIndex))
+        return;
+    auto *view = qobject_cast<TVirtualListView *>(Settings[static_cast<size_t>(listIndex)].Control);
+    if (!view)
+        return;
+    switch (tagOf(button)) {
+    case 1: {
+        TSettingsContainerListItemFields fields;
+        for (int32_t member : Settings[static_cast<size_t>(listIndex)].Members) {
+            const int32_t extra = Settings[static_cast<size_t>(member)].Extra;
+            if (extra < 0 || extra >= static_cast<int32_t>(ColumnDefs.size()))
+                continue;
+            const TSettingsContainerVirtualListViewColumnDefinition &column =
+                ColumnDefs[static_cast<size_t>(extra)];
+            fields.push_back({ColumnKindToFieldKind(column.Kind),
+                              TextLookup ? TextLookup(column.CaptionTextNumber) : std::string(),
+                              "1"});
+        }
+        const std::string caption = fromQString(button->text());
+        if (listItemDialogRunner() && listItemDialogRunner()(caption, fields))
+            addListItemRow(listIndex, fields);
+        break;
+    }
+    case 3:
+        view->DeleteSelectedItems();
+        break;
+    case 4:
+        view->DeleteAllItems();
+        break;
+    default:
+        break;
+    }
+}
+
+// What was entered in the list-item dialog becomes a new row, one cell per column.
+void TSettingsContainer::addListItemRow(int32_t AListView,
+                                        const TSettingsContainerListItemFields &AFields)
+{
+    auto *view = qobject_cast<TVirtualListView *>(Settings[static_cast<size_t>(AListView)].Control);
+    if (!view || AFields.empty())
+        return;
+    std::string cells[6];
+    for (size_t i = 0; i < 6; ++i)
+        cells[i] = i < AFields.size() ? AFields[i].Value : kNulText;
+    view->AddItemStrings(view->GetFreeID(1), cells[0], cells[1], cells[2], cells[3], cells[4],
+                         cells[5]);
+}
+
+void TSettingsContainer::ListBoxRearrangingDone(QObject *Sender)
+{
+    const int32_t index = tagOf(Sender);
+    auto *box = qobject_cast<TVirtualListBox *>(Sender);
+    if (!box || !validIndex(index))
+        return;
+    TIntArray ids;
+    box->GetItemIDs(ids);
+    Settings[static_cast<size_t>(index)].Params = ids;
+    if (OnCustomTabValueChange)
+        OnCustomTabValueChange(this, index, "", 0, 0);
+}
+
+} // namespace zarnic

@@ -1,0 +1,630 @@
+// Values between the setting records, the controls and an INI document.
+
+#include "settingsui/SettingsContainer.h"
+
+#include "controls/AdvancedComboBox.h"
+#include "controls/AdvancedMemo.h"
+#include "controls/AlignmentComboBox.h"
+#include "controls/CheckPanel.h"
+#include "controls/CodePageComboBox.h"
+#include "controls/DateTimeEdit.h"
+#include "controls/EditWithButton.h"
+#include "controls/FileFormatComboBox.h"
+#include "controls/IDComboBox.h"
+#include "controls/IDComboBoxWithEdit.h"
+#include "controls/LineBreakComboBox.h"
+#include "controls/NumberComboBox.h"
+#include "controls/SizeTypeComboBox.h"
+#include "controls/TimeShiftEdit.h"
+#include "controls/VirtualListBox.h"
+#include "docs/QRLDocINI.h"
+#include "docs/QRLTextFiles.h"
+#include "framework/QRLSettingsObject.h"
+#include "platform/QtText.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zarnic {
+
+namespace {
+
+constexpr int32_t kDefaultListHeight = 140;
+
+int32_t wholeNumberOr(const std::string &AText, int32_t ADefault)
+{
+    int32_t value = 0;
+    return SettingsTextIsInteger(AText, value) ? value : ADefault;
+}
+
+int32_t alignmentFromText(const std::string &AText)
+{
+    if (AText == "right")
+        return 1;
+    if (AText == "center")
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+// ---- from the controls ----
+
+void TSettingsContainer::ReadValuesFromControls(QObject *Sender)
+{
+    if (!Sender || Loading)
+        return;
+    const int32_t index = tagOf(Sender);
+    if (!validIndex(index))
+        return;
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(index)];
+    setting.Changed = true;
+    std::string text;
+    int32_t number = 0;
+    double dbl = 0;
+    bool has = false;
+    readValue(index, text, number, dbl, has);
+    if (!has)
+        return;
+    setting.Value = text;
+    setting.ValueInt = number;
+    int32_t reported = index;
+    if (setting.SettingType == 16 && validIndex(setting.LinkIndex)) {
+        text = setting.Name;
+        number = setting.OptionValue;
+        TSettingsContainerControl &group = Settings[static_cast<size_t>(setting.LinkIndex)];
+        group.Value = text;
+        group.ValueInt = number;
+        group.Changed = true;
+        reported = setting.LinkIndex;
+    }
+    reportChange(reported, setting.TabIndex, text, number, dbl);
+}
+
+void TSettingsContainer::readValue(int32_t AIndex, std::string &AText, int32_t &AInt, double &ADbl,
+                                   bool &AHas)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    QWidget *control = setting.Control;
+    AHas = true;
+    switch (setting.SettingType) {
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            AText = fromQString(edit->text());
+        else if (auto *memo = qobject_cast<TAdvancedMemo *>(control))
+            AText = fromQString(memo->toPlainText());
+        else
+            break;
+        AInt = wholeNumberOr(AText, setting.DefaultInt);
+        return;
+    case 4:
+        if (auto *panel = qobject_cast<TCheckPanel *>(control)) {
+            AText = panel->Checked() ? "1" : "0";
+            AInt = panel->Checked() ? 1 : 0;
+            return;
+        }
+        break;
+    case 13:
+    case 14:
+    case 16:
+        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            if (setting.SettingType == 13) {
+                AText = button->isChecked() ? "1" : "0";
+                AInt = button->isChecked() ? 1 : 0;
+                return;
+            }
+            // An unchecked radio button stores and reports nothing.
+            if (!button->isChecked())
+                break;
+            AText = "1";
+            AInt = 1;
+            return;
+        }
+        break;
+    case 17:
+    case 18:
+    case 41:
+        if (auto *box = qobject_cast<TIDComboBox *>(control)) {
+            AText = box->SelectedStrId();
+            AInt = box->SelectedIntId();
+            if (setting.SettingType == 41 && ActionListNotify)
+                ActionListNotify(AIndex, AInt, AText);
+            return;
+        }
+        break;
+    case 19:
+        if (auto *box = qobject_cast<TAdvancedComboBox *>(control)) {
+            AText = fromQString(box->currentText());
+            return;
+        }
+        break;
+    case 20:
+    case 21:
+        if (auto *box = qobject_cast<TNumberComboBox *>(control)) {
+            // What was typed counts only as a whole number, brought into the chooser's range;
+            // any other text is refused and the stored value stays.
+            int32_t value = 0;
+            if (!SettingsTextIsInteger(fromQString(box->currentText()), value))
+                break;
+            value = std::clamp(value, box->ValueMin(), std::max(box->ValueMin(), box->ValueMax()));
+            AText = std::to_string(value);
+            AInt = value;
+            return;
+        }
+        break;
+    case 22:
+    case 23:
+        if (auto *box = qobject_cast<TFileFormatComboBox *>(control)) {
+            AText = box->Extension();
+            return;
+        }
+        break;
+    case 24:
+        if (auto *box = qobject_cast<TAlignmentComboBox *>(control)) {
+            AText = box->AlignmentAsText();
+            AInt = box->Alignment();
+            return;
+        }
+        break;
+    case 25:
+        if (auto *box = qobject_cast<TSizeTypeComboBox *>(control)) {
+            AText = box->SizeTypeAsString();
+            AInt = box->SizeType();
+            return;
+        }
+        break;
+    case 26:
+        if (auto *box = qobject_cast<TCodePageComboBox *>(control)) {
+            AText = box->CodePageAsStrId();
+            AInt = box->CodePage();
+            return;
+        }
+        break;
+    case 27:
+        if (auto *box = qobject_cast<TLineBreakComboBox *>(control)) {
+            AText = box->LineBreakAsIsoString();
+            AInt = box->LineBreak();
+            return;
+        }
+        break;
+    case 28:
+    case 29:
+        if (auto *box = qobject_cast<TIDComboBoxWithEdit *>(control)) {
+            AText = box->SelectedStrId();
+            return;
+        }
+        break;
+    case 30:
+    case 31:
+        if (auto *edit = qobject_cast<TDateTimeEdit *>(control)) {
+            AText = edit->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator();
+            ADbl = edit->DateTime();
+            return;
+        }
+        break;
+    case 32:
+    case 33:
+        if (auto *edit = qobject_cast<TTimeShiftEdit *>(control)) {
+            AText = edit->Value();
+            return;
+        }
+        break;
+    case 34:
+        if (auto *edit = qobject_cast<TEditWithButton *>(control)) {
+            AText = edit->Value();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    AHas = false;
+}
+
+void TSettingsContainer::reportChange(int32_t AControlID, int32_t ATab, const std::string &AText,
+                                      int32_t AInt, double ADbl)
+{
+    if (ATab < 0 || ATab >= GetTabCount())
+        return;
+    const TSettingsContainerTab *tab = Tabs[static_cast<size_t>(ATab)];
+    if (ExecuteValueChangeOnlyIfTabActive && !tab->Active && !tab->ReportWhenInactive)
+        return;
+    if (tab->StandardTabType == scStandardTabNone) {
+        if (OnCustomTabValueChange)
+            OnCustomTabValueChange(this, AControlID, AText, AInt, ADbl);
+    } else if (OnStandardTabValueChange) {
+        OnStandardTabValueChange(this, ATab, tab->StandardTabType);
+    }
+}
+
+// ---- into the controls ----
+
+void TSettingsContainer::WriteValuesToControls()
+{
+    if (!ControlsBuilt)
+        return;
+    const bool wasLoading = Loading;
+    Loading = true;
+    for (int32_t i = 0; i < static_cast<int32_t>(Settings.size()); ++i)
+        if (Settings[static_cast<size_t>(i)].Used)
+            writeValue(i);
+    Loading = wasLoading;
+    UpdateGroupHeaderCaptions();
+}
+
+void TSettingsContainer::writeValue(int32_t AIndex)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    QWidget *control = setting.Control;
+    const QString text = toQString(setting.Value);
+    switch (setting.SettingType) {
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        if (auto *edit = qobject_cast<QLineEdit *>(control); edit && edit->text() != text)
+            edit->setText(text);
+        break;
+    case 11:
+    case 12:
+        if (auto *memo = qobject_cast<TAdvancedMemo *>(control);
+            memo && memo->toPlainText() != text)
+            memo->setPlainText(text);
+        break;
+    case 4:
+        if (auto *panel = qobject_cast<TCheckPanel *>(control))
+            panel->SetChecked(setting.ValueInt == 1);
+        break;
+    case 13:
+    case 14:
+        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            // A lone radio button refuses to be unchecked while it is exclusive.
+            const bool exclusive = button->autoExclusive();
+            button->setAutoExclusive(false);
+            button->setChecked(setting.ValueInt == 1);
+            button->setAutoExclusive(exclusive);
+        }
+        break;
+    case 15:
+        for (int32_t member : setting.Members)
+            if (validIndex(member) &&
+                Settings[static_cast<size_t>(member)].OptionValue == setting.ValueInt) {
+                if (auto *button = qobject_cast<QAbstractButton *>(
+                        Settings[static_cast<size_t>(member)].Control.data()))
+                    button->setChecked(true);
+                break;
+            }
+        break;
+    case 17:
+    case 18:
+    case 41:
+        if (auto *box = qobject_cast<TIDComboBox *>(control)) {
+            box->SetSelectedStrId(setting.Value);
+            setting.ValueInt = box->SelectedIntId();
+            if (setting.SettingType == 41) {
+                if (ActionListNotify)
+                    ActionListNotify(AIndex, setting.ValueInt, setting.Value);
+                if (setting.LinkIndex >= 0 &&
+                    setting.LinkIndex < static_cast<int32_t>(Wrappers.size())) {
+                    TSettingsContainerActionListWrapper &wrapper =
+                        Wrappers[static_cast<size_t>(setting.LinkIndex)];
+                    if (wrapper.Height > 0) {
+                        if (wrapper.ListPanel)
+                            wrapper.ListPanel->setFixedHeight(wrapper.Height);
+                        wrapper.Height = 0;
+                    }
+                }
+            }
+        }
+        break;
+    case 19:
+        if (auto *box = qobject_cast<TAdvancedComboBox *>(control))
+            box->setCurrentText(text);
+        break;
+    case 20:
+    case 21:
+        if (auto *box = qobject_cast<TNumberComboBox *>(control)) {
+            box->SetValue(setting.ValueInt);
+            // A value between the steps of the list still shows as it is stored.
+            if (box->isEditable() && box->currentText() != QString::number(setting.ValueInt))
+                box->setEditText(QString::number(setting.ValueInt));
+        }
+        break;
+    case 22:
+    case 23:
+        if (auto *box = qobject_cast<TFileFormatComboBox *>(control))
+            box->SetExtension(setting.Value);
+        break;
+    case 24:
+        if (auto *box = qobject_cast<TAlignmentComboBox *>(control))
+            box->SetAlignmentAsText(setting.Value);
+        break;
+    case 25:
+        if (auto *box = qobject_cast<TSizeTypeComboBox *>(control))
+            box->SetSizeTypeAsString(setting.Value);
+        break;
+    case 26:
+        if (auto *box = qobject_cast<TCodePageComboBox *>(control))
+            box->SetCodePage(setting.ValueInt);
+        break;
+    case 27:
+        if (auto *box = qobject_cast<TLineBreakComboBox *>(control))
+            box->SetLineBreak(setting.ValueInt);
+        break;
+    case 28:
+    case 29:
+        if (auto *box = qobject_cast<TIDComboBoxWithEdit *>(control))
+            box->SetSelectedStrId(setting.Value);
+        break;
+    case 30:
+    case 31:
+        if (auto *edit = qobject_cast<TDateTimeEdit *>(control))
+            edit->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(setting.Value);
+        break;
+    case 32:
+    case 33:
+        if (auto *edit = qobject_cast<TTimeShiftEdit *>(control))
+            edit->SetValue(setting.Value);
+        break;
+    case 34:
+        if (auto *edit = qobject_cast<TEditWithButton *>(control))
+            edit->SetValue(setting.Value);
+        break;
+    case 38:
+    case 39:
+        if (auto *box = qobject_cast<TVirtualListBox *>(control)) {
+            TIntArray order = setting.Params;
+            box->SetItemOrderByIDs(order);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- INI state ----
+
+void TSettingsContainer::LoadFromINI(const TDocINI &INI, bool ResetMissing, bool ScaleByDPI)
+{
+    Loading = true;
+    for (int32_t t = 0; t < GetTabCount(); ++t) {
+        TSettingsContainerTab *tab = Tabs[static_cast<size_t>(t)];
+        if (tab->IniSection.empty())
+            continue;
+        const std::string &section = tab->IniSection;
+        bool active = INI.ReadBool(section, "active", ResetMissing ? false : tab->Active);
+        if (tab->TabType == scTabTypeLabel)
+            active = true;
+        tab->SetActive(active);
+        tab->SetOpen(INI.ReadBool(section, "open", ResetMissing ? false : tab->Open));
+        for (int32_t i = 0; i < static_cast<int32_t>(Settings.size()); ++i) {
+            TSettingsContainerControl &setting = Settings[static_cast<size_t>(i)];
+            if (setting.TabIndex != t || !setting.Used || !setting.StoreInIni ||
+                setting.IniKey.empty())
+                continue;
+            if (setting.SettingType == 41 && setting.LinkIndex >= 0 &&
+                setting.LinkIndex < static_cast<int32_t>(Wrappers.size())) {
+                TSettingsContainerActionListWrapper &wrapper =
+                    Wrappers[static_cast<size_t>(setting.LinkIndex)];
+                std::string listText;
+                if (INI.TryReadString(section, "default", listText))
+                    wrapper.DefaultListText = listText;
+                else if (ResetMissing)
+                    wrapper.DefaultListText.clear();
+                int32_t height = 0;
+                if (INI.TryReadInteger(section, "height", height))
+                    wrapper.Height =
+                        static_cast<int32_t>(std::lround(height / DPIScale(ScaleByDPI)));
+                else if (ResetMissing)
+                    wrapper.Height = kDefaultListHeight;
+            }
+            std::string text;
+            if (!INI.TryReadString(section, setting.IniKey, text)) {
+                if (!ResetMissing)
+                    continue;
+                text = setting.DefaultValue;
+            }
+            applyLoadedText(i, text);
+        }
+    }
+    Loading = false;
+    WriteValuesToControls();
+}
+
+void TSettingsContainer::applyLoadedText(int32_t AIndex, const std::string &AText)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    setting.Value = AText;
+    setting.Changed = true;
+    const std::string trimmed = TrimSettingsText(AText);
+    int32_t number = 0;
+    if (SettingsTextIsInteger(trimmed, number)) {
+        setting.ValueInt = number;
+        clampNumber(AIndex);
+        return;
+    }
+    switch (setting.SettingType) {
+    case 15:
+        setting.ValueInt = OptionValueOfMember(AIndex, trimmed, setting.DefaultInt);
+        break;
+    case 24:
+        setting.ValueInt = alignmentFromText(trimmed);
+        break;
+    case 25:
+        setting.ValueInt = StrToSizeType(trimmed, static_cast<TSizeType>(0));
+        break;
+    case 26:
+        setting.ValueInt = CodePageFromText(trimmed);
+        break;
+    case 27:
+        setting.ValueInt = LineBreakIDFromKey(trimmed);
+        break;
+    case 38:
+    case 39:
+        setting.Params = OrderFromText(AIndex, trimmed);
+        break;
+    default:
+        setting.ValueInt = 0;
+        break;
+    }
+}
+
+// A number chooser never holds a value outside its range: a loaded one is brought into it, and
+// the stored text says what the chooser shows.
+void TSettingsContainer::clampNumber(int32_t AIndex)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    if ((setting.SettingType != 20 && setting.SettingType != 21) || setting.Params.size() < 2)
+        return;
+    const int32_t low = setting.Params[0];
+    const int32_t high = std::max(low, setting.Params[1]);
+    const int32_t value = std::clamp(setting.ValueInt, low, high);
+    if (value != setting.ValueInt) {
+        setting.ValueInt = value;
+        setting.Value = std::to_string(value);
+    }
+}
+
+void TSettingsContainer::SaveToINI(TDocINI &INI, bool OnlyNonDefault)
+{
+    FlushActionListWrappers();
+    for (int32_t t = 0; t < GetTabCount(); ++t) {
+        const TSettingsContainerTab *tab = Tabs[static_cast<size_t>(t)];
+        if (tab->IniSection.empty())
+            continue;
+        const std::string &section = tab->IniSection;
+        if (tab->TabType != scTabTypeLabel && (tab->Active || !OnlyNonDefault))
+            INI.WriteBool(section, "active", tab->Active);
+        if (tab->Open || !OnlyNonDefault)
+            INI.WriteBool(section, "open", tab->Open);
+        for (int32_t i = 0; i < static_cast<int32_t>(Settings.size()); ++i) {
+            const TSettingsContainerControl &setting = Settings[static_cast<size_t>(i)];
+            if (setting.TabIndex != t || !setting.Used || !setting.StoreInIni ||
+                setting.IniKey.empty())
+                continue;
+            const std::string value = setting.SettingType == 38 || setting.SettingType == 39
+                                          ? OrderToText(i)
+                                          : setting.Value;
+            if (!OnlyNonDefault || value != setting.DefaultValue)
+                INI.WriteString(section, setting.IniKey, value);
+            if (setting.SettingType == 41 && setting.LinkIndex >= 0 &&
+                setting.LinkIndex < static_cast<int32_t>(Wrappers.size())) {
+                const TSettingsContainerActionListWrapper &wrapper =
+                    Wrappers[static_cast<size_t>(setting.LinkIndex)];
+                if (!wrapper.DefaultListText.empty())
+                    INI.WriteString(section, "default", wrapper.DefaultListText);
+                const int32_t height = wrapper.ListPanel ? wrapper.ListPanel->height() : 0;
+                if (wrapper.ListPanel && height != std::lround(kDefaultListHeight * DPIScale(true)))
+                    INI.WriteInteger(section, "height", height);
+            }
+        }
+    }
+}
+
+void TSettingsContainer::ResetToDefaults()
+{
+    const bool wasLoading = Loading;
+    Loading = true;
+    for (TSettingsContainerTab *tab : Tabs) {
+        tab->SetActive(tab->DefaultActive);
+        tab->SetOpen(tab->DefaultOpen);
+    }
+    for (TSettingsContainerControl &setting : Settings) {
+        if (!setting.Used)
+            continue;
+        setting.Value = setting.DefaultValue;
+        setting.ValueInt = setting.DefaultInt;
+        setting.Params = setting.DefaultParams;
+        setting.Changed = false;
+    }
+    Loading = wasLoading;
+    WriteValuesToControls();
+}
+
+// ---- order lists and radio groups ----
+
+std::string TSettingsContainer::OrderToText(int32_t ControlID) const
+{
+    if (!validIndex(ControlID))
+        return {};
+    std::string text;
+    bool first = true;
+    for (int32_t member : Settings[static_cast<size_t>(ControlID)].Params) {
+        if (!first)
+            text += "|";
+        first = false;
+        if (validIndex(member))
+            text += Settings[static_cast<size_t>(member)].Name;
+    }
+    return text;
+}
+
+// Names become member indexes; whatever is no member, or a member named twice, is dropped and
+// the members not named follow in their own order, so the result always lists each member once.
+TIntArray TSettingsContainer::OrderFromText(int32_t ControlID, const std::string &Text) const
+{
+    if (!validIndex(ControlID))
+        return {};
+    const TSettingsContainerControl &list = Settings[static_cast<size_t>(ControlID)];
+    TIntArray result;
+    size_t start = 0;
+    while (start <= Text.size()) {
+        size_t end = Text.find('|', start);
+        if (end == std::string::npos)
+            end = Text.size();
+        const std::string part = Text.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        int32_t found = -1;
+        for (int32_t member : list.Members)
+            if (validIndex(member) && Settings[static_cast<size_t>(member)].Name == part) {
+                found = member;
+                break;
+            }
+        int32_t number = 0;
+        if (found < 0 && SettingsTextIsInteger(part, number) &&
+            std::find(list.Members.begin(), list.Members.end(), number) != list.Members.end())
+            found = number;
+        if (found >= 0 && std::find(result.begin(), result.end(), found) == result.end())
+            result.push_back(found);
+    }
+    for (int32_t member : list.Members)
+        if (std::find(result.begin(), result.end(), member) == result.end())
+            result.push_back(member);
+    if (result.size() != list.DefaultParams.size())
+        result = list.DefaultParams;
+    return result;
+}
+
+int32_t TSettingsContainer::OptionValueOfMember(int32_t GroupID, const std::string &Name,
+                                                int32_t Default) const
+{
+    if (!validIndex(GroupID))
+        return Default;
+    for (int32_t member : Settings[static_cast<size_t>(GroupID)].Members)
+        if (validIndex(member) && Settings[static_cast<size_t>(member)].Name == Name)
+            return Settings[static_cast<size_t>(member)].OptionValue;
+    return Default;
+}
+
+double TSettingsContainer::DPIScale(bool Use) const
+{
+    if (!Use)
+        return 1.0;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 0;
+    return dpi == 96 || dpi <= 0 ? 1.0 : dpi / 96;
+}
+
+} // namespace zarnic
