@@ -1,5 +1,6 @@
-#include "framework/QRLInstanceManager.h"
 #include "../common/PosixInstance.h"
+#include "../common/RowPrinter.h"
+#include "framework/QRLInstanceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 #include "framework/SaveDialog.h"
 
 #include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::RecordingHotKeyObj;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 constexpr int32_t kCtrl = 2, kAlt = 1, kShift = 4;
 constexpr int32_t kF5 = 0x74;

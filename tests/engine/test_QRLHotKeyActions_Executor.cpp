@@ -1,3 +1,4 @@
+#include "../common/RowPrinter.h"
 #include "ExecutorFixture.h"
 
 #include <filesystem>
@@ -11,6 +12,8 @@ using namespace zarnic::QRLHotKeyActions;
 namespace fs = std::filesystem;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 const std::string kCrLf = "\r\n";
 

@@ -1,6 +1,7 @@
 #include "engine/QRLHotKeyActions.h"
 
 #include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 #include "engine/StorageFolders.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::RecordingHotKeyObj;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

@@ -1,3 +1,4 @@
+#include "../common/RowPrinter.h"
 #include "ExecutorFixture.h"
 
 #include "framework/SaveDialog.h"
@@ -13,6 +14,8 @@ using namespace zarnic::testing;
 using namespace zarnic::QRLHotKeyActions;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // The "ask" file-exists mode without the test hook: the engine asks the real overwrite
 // question, answered here through its widgets.
