@@ -287,6 +287,9 @@ TEST_F(Press, ChooserIsRaisedWithThePressTimeAndEndsWhenClosedFromOutside)
     windows.trace.clear();
     windows.onActivate = [](QWidget &w) {
         QTimer::singleShot(0, [&w] {
+            if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+                w.grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") +
+                              "/zarnic-chooser.png");
             auto &chooser = static_cast<TActionListWindow &>(w);
             chooser.lb_actionlist->setCurrentRow(0);
             chooser.ChooseSelectedItem();
