@@ -295,6 +295,9 @@ bool ContainsBinaryChars(std::string_view Text);
 std::string FormatByteSizeAuto(int64_t Size);
 std::string FormatByteSize(int64_t Size, TSizeType SizeType, int32_t Decimals, bool IncludeUnit,
                            bool ThousandSeparators);
+// Value with exactly Decimals decimals and the regional separator, no thousands separators
+// (2 decimals: 10 gives "10.00", 0.125 gives "0.13").
+std::string FormatFixedDecimals(long double Value, int32_t Decimals);
 // Mode 1 the quotient, Mode 2 the reduced ratio, other Modes the ratio unless both reduced
 // terms are 20 or more. Empty when a term is 0.
 std::string FormatRatio(int32_t A, int32_t B, int32_t Mode, bool LargerFirst,

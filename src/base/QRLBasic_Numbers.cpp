@@ -269,6 +269,11 @@ int32_t GreatestCommonDivisor(int32_t A, int32_t B)
     return static_cast<int32_t>(divisor);
 }
 
+std::string FormatFixedDecimals(long double Value, int32_t Decimals)
+{
+    return formatNumber(Value, Decimals, false);
+}
+
 std::string FormatRatio(int32_t A, int32_t B, int32_t Mode, bool LargerFirst,
                         std::string_view Separator)
 {

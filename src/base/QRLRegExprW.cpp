@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 
+#include <cstring>
 #include <vector>
 
 namespace zarnic {
@@ -53,8 +54,19 @@ WideText toWide(const std::string &s)
 
 bool hasHighByte(const std::string &s)
 {
-    for (char ch : s) {
-        if (static_cast<unsigned char>(ch) >= 0x80)
+    // Eight bytes at a time: the texts can be megabytes long.
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    const char *p = s.data();
+    const size_t n = s.size();
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        uint64_t w[4];
+        std::memcpy(w, p + i, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3]) & kHighBits)
+            return true;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
             return true;
     }
     return false;
@@ -119,6 +131,7 @@ std::string RegexReplaceA(const std::string &text, const std::string &pattern,
     TRegExprA re;
     re.SetExpression(pattern);
     std::string out;
+    out.reserve(text.size());
     size_t pos = 0;
     if (re.Exec(text)) {
         do {
@@ -142,6 +155,7 @@ std::string RegexReplaceW(const std::string &text, const std::string &pattern,
     TRegExprW re;
     re.SetExpression(utf8::ToUtf16(pattern));
     std::string out;
+    out.reserve(text.size());
     size_t pos = 0;
     if (re.Exec(wide.Units)) {
         do {

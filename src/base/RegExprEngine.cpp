@@ -9,6 +9,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zarnic {
 
 namespace {
@@ -185,6 +189,66 @@ bool testBit(const std::array<uint64_t, 4> &bits, uint32_t c)
 void setBit(std::array<uint64_t, 4> &bits, uint32_t c)
 {
     bits[c >> 6] |= uint64_t(1) << (c & 63);
+}
+
+// Index of the first unit in [0, n) that equals a or b; n when there is none.
+size_t findEither(const char *s, size_t n, char a, char b)
+{
+    if (a == b) {
+        const void *hit = std::memchr(s, a, n);
+        return hit ? size_t(static_cast<const char *>(hit) - s) : n;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] == a || s[i] == b)
+            return i;
+    }
+    return n;
+}
+
+size_t findEither(const char16_t *s, size_t n, char16_t a, char16_t b)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
+    auto hits = [&](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+        return _mm_or_si128(_mm_cmpeq_epi16(v, wantA), _mm_cmpeq_epi16(v, wantB));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i low = hits(i);
+        const __m128i high = hits(i + 8);
+        if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0)
+            continue;
+        const auto mask =
+            uint32_t(_mm_movemask_epi8(low)) | (uint32_t(_mm_movemask_epi8(high)) << 16);
+        return i + size_t(std::countr_zero(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (s[i] == a || s[i] == b)
+            return i;
+    }
+    return n;
+}
+
+template <class CharT>
+size_t findUnit(const CharT *s, size_t n, CharT c)
+{
+    return findEither(s, n, c, c);
+}
+
+// Index of the first c or 0 in [0, n); n when there is none.
+size_t findUnitOrZero(const char *s, size_t n, char c)
+{
+    // The subject of a search always holds a 0 at its size, so strchrnul stops in time.
+    const size_t at = size_t(strchrnul(s, c) - s);
+    return std::min(at, n);
+}
+
+size_t findUnitOrZero(const char16_t *s, size_t n, char16_t c)
+{
+    return findEither(s, n, c, char16_t(0));
 }
 
 template <class CharT>
@@ -423,8 +487,13 @@ template <class CharT>
 void RegExprEngine<CharT>::rebuildSets()
 {
     // Called before every search; the lists rarely change, so only rebuild when they did.
-    if (m_setsBuilt && m_builtInvert == InvertCase && m_builtLines == LineSeparatorChars &&
-        m_builtWords == WordCharacters && m_builtSpaces == SpaceCharacters)
+    // memcmp: the character traits of 16-bit strings compare unit by unit.
+    auto same = [](const TString &a, const TString &b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(CharT)) == 0;
+    };
+    if (m_setsBuilt && m_builtInvert == InvertCase && same(m_builtLines, LineSeparatorChars) &&
+        same(m_builtWords, WordCharacters) && same(m_builtSpaces, SpaceCharacters))
         return;
     m_setsBuilt = true;
     m_builtInvert = InvertCase;
@@ -1563,7 +1632,7 @@ bool RegExprEngine<CharT>::backRefAt(int n, bool noCase, int32_t pos) const
     const int32_t len = e0 - s0;
     if (m_subjectLen - pos < len)
         return false;
-    const CharT *s = m_subject.data();
+    const CharT *s = m_text;
     for (int32_t k = 0; k < len; ++k) {
         const uint32_t g = UChar(s[s0 + k]);
         const uint32_t t = UChar(s[pos + k]);
@@ -1579,7 +1648,7 @@ int32_t RegExprEngine<CharT>::countRepeats(int32_t operand, int32_t maxCount, in
 {
     constexpr int32_t H = Layout<CharT>::Header;
     constexpr int32_t IU = Layout<CharT>::IntUnits;
-    const UChar *s = reinterpret_cast<const UChar *>(m_subject.data());
+    const UChar *s = reinterpret_cast<const UChar *>(m_text);
     const int32_t end = m_subjectLen;
     const int kind = UChar(Program[operand]);
     step = 1;
@@ -1670,7 +1739,7 @@ bool RegExprEngine<CharT>::lineStartAt(int32_t pos) const
 {
     if (pos == 0)
         return true;
-    const CharT *s = m_subject.data();
+    const CharT *s = m_text;
     const CharT p = s[pos - 1];
     if (m_pairAssigned) {
         if (p == m_pairTail && pos >= 2 && s[pos - 2] == m_pairHead)
@@ -1686,7 +1755,7 @@ bool RegExprEngine<CharT>::lineEndAt(int32_t pos) const
 {
     if (pos >= m_subjectLen)
         return true;
-    const CharT *s = m_subject.data();
+    const CharT *s = m_text;
     const CharT c = s[pos];
     if (m_pairAssigned) {
         if (c == m_pairHead && pos + 1 < m_subjectLen && s[pos + 1] == m_pairTail)
@@ -1698,128 +1767,344 @@ bool RegExprEngine<CharT>::lineEndAt(int32_t pos) const
 }
 
 template <class CharT>
-bool RegExprEngine<CharT>::pushFrame(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d)
+inline bool RegExprEngine<CharT>::pushFrame(int32_t kind, int32_t a, int32_t b, int32_t c,
+                                            int32_t d)
+{
+    if (m_stackTop == m_stack.size() && !growStack())
+        return false;
+    m_stack[m_stackTop++] = Frame{kind, a, b, c, d};
+    return true;
+}
+
+template <class CharT>
+bool RegExprEngine<CharT>::growStack()
 {
     if (m_stack.size() >= kMaxFrames) {
         m_limitHit = true;
         return false;
     }
-    m_stack.push_back(Frame{kind, a, b, c, d});
+    m_stack.resize(std::min(kMaxFrames, std::max<size_t>(64, m_stack.size() * 2)));
     return true;
 }
-
 // ---------------------------------------------------------------------------------------------
 // The matcher: a loop over the node chain with an explicit stack of choices and undo records.
+// Each step matches one node and says where the walk goes next; a failure pops the stack back
+// to the latest choice.
 
 template <class CharT>
-bool RegExprEngine<CharT>::runProgram(int32_t startPos, int32_t &endPos)
+inline auto RegExprEngine<CharT>::follow(Cursor &at) -> Next
+{
+    const int32_t next = nextOf(at.Node);
+    if (next < 0) {
+        Error(1002);
+        return Next::Fail;
+    }
+    at.Node = next;
+    return Next::Jump;
+}
+
+template <class CharT>
+inline bool RegExprEngine<CharT>::assertionHolds(int kind, int32_t pos) const
+{
+    switch (kind) {
+    case kTextStart:
+        return pos == 0;
+    case kTextEnd:
+        return pos == m_subjectLen;
+    case kLineStart:
+        return lineStartAt(pos);
+    case kLineEnd:
+        return lineEndAt(pos);
+    default: {
+        const UChar *text = reinterpret_cast<const UChar *>(m_text);
+        const bool wordBefore = pos > 0 && isWordChar(text[pos - 1]);
+        const bool wordHere = pos < m_subjectLen && isWordChar(text[pos]);
+        return (wordBefore != wordHere) == (kind == kWordBoundary);
+    }
+    }
+}
+
+template <class CharT>
+inline bool RegExprEngine<CharT>::matchLiteral(Cursor &at, bool noCase) const
 {
     constexpr int32_t H = Layout<CharT>::Header;
     constexpr int32_t IU = Layout<CharT>::IntUnits;
-    const CharT *prog = Program.data();
-    const UChar *s = reinterpret_cast<const UChar *>(m_subject.data());
-    const int32_t end = m_subjectLen;
-    int32_t pos = startPos;
-    int32_t node = 1;
-    int kind = 0;
-    int32_t nx = 0;
-    int32_t p = 0;
-    int32_t k = 0;
-    int32_t minC = 0;
-    int32_t maxC = 0;
-    int32_t step = 1;
-    int32_t level = 0;
-    int32_t la = -1;
-    m_stack.clear();
+    const int32_t len = readInt(at.Node + H);
+    if (m_subjectLen - at.Pos < len)
+        return false;
+    const CharT *literal = Program.data() + at.Node + H + IU;
+    const UChar *text = reinterpret_cast<const UChar *>(m_text) + at.Pos;
+    for (int32_t i = 0; i < len; ++i) {
+        const uint32_t want = UChar(literal[i]);
+        if (text[i] != want && !(noCase && text[i] == inv(want)))
+            return false;
+    }
+    at.Pos += len;
+    return true;
+}
 
-    auto repeatBounds = [&](int32_t n, int32_t &lo, int32_t &hi) -> int32_t {
-        switch (UChar(prog[n])) {
-        case kStar:
-        case kLazyStar:
-            lo = 0;
-            hi = kStarMax;
-            return n + H;
-        case kPlus:
-        case kLazyPlus:
-            lo = 1;
-            hi = kStarMax;
-            return n + H;
-        default:
-            lo = readInt(n + H);
-            hi = readInt(n + H + IU);
-            return n + H + 2 * IU;
-        }
-    };
-    auto lookahead = [&](int32_t follower) -> int32_t {
-        if (UChar(prog[follower]) == kLiteral && readInt(follower + H) > 0)
-            return int32_t(UChar(prog[follower + H + IU]));
-        return -1;
-    };
-    auto operandStep = [&](int32_t op) -> int32_t {
-        const int opKind = UChar(prog[op]);
-        if (opKind != kBackRef && opKind != kBackRefNoCase)
-            return 1;
-        const int n = UChar(prog[op + H]);
-        return std::max(0, m_end[size_t(n)] - m_start[size_t(n)]);
-    };
-
-top:
-    if (++m_steps > m_stepBudget) {
-        m_limitHit = true;
+template <class CharT>
+inline bool RegExprEngine<CharT>::matchOneChar(int kind, Cursor &at) const
+{
+    if (at.Pos >= m_subjectLen)
+        return false;
+    const UChar *text = reinterpret_cast<const UChar *>(m_text);
+    const uint32_t c = text[at.Pos];
+    if (kind == kAnyButLineBreak) {
+        if (isLineSeparator(c) ||
+            (m_pairAssigned && c == UChar(m_pairHead) && at.Pos + 1 < m_subjectLen &&
+             text[at.Pos + 1] == UChar(m_pairTail)))
+            return false;
+    } else if (kind != kAnyChar && !singleMatches(at.Node, c)) {
         return false;
     }
-    kind = UChar(prog[node]);
+    ++at.Pos;
+    return true;
+}
+
+template <class CharT>
+inline bool RegExprEngine<CharT>::matchBackRef(Cursor &at, bool noCase) const
+{
+    const int group = UChar(Program[size_t(at.Node + Layout<CharT>::Header)]);
+    if (!backRefAt(group, noCase, at.Pos))
+        return false;
+    at.Pos += m_end[size_t(group)] - m_start[size_t(group)];
+    return true;
+}
+
+template <class CharT>
+inline auto RegExprEngine<CharT>::enterAlternative(Cursor &at) -> Next
+{
+    const int32_t next = nextOf(at.Node);
+    if (next >= 0 && UChar(Program[size_t(next)]) == kAlternative &&
+        !pushFrame(kFrameChoice, next, at.Pos))
+        return Next::Abort;
+    at.Node += Layout<CharT>::Header;
+    return Next::Jump;
+}
+
+template <class CharT>
+inline auto RegExprEngine<CharT>::markGroup(Cursor &at, int kind) -> Next
+{
+    const bool opening = isGroupOpen(kind);
+    const int group = opening ? kind - kGroupOpen + 1 : kind - kGroupClose + 1;
+    auto &mark = opening ? m_start : m_end;
+    if (!pushFrame(opening ? kFrameStart : kFrameEnd, group, mark[size_t(group)]))
+        return Next::Abort;
+    mark[size_t(group)] = at.Pos;
+    return follow(at);
+}
+
+// A loop of alternatives notes where each iteration starts; an iteration that comes back to
+// the same position ends the loop instead of spinning.
+template <class CharT>
+inline auto RegExprEngine<CharT>::markIteration(Cursor &at, bool endOfIteration) -> Next
+{
+    const int32_t reg = readInt(at.Node + Layout<CharT>::Header);
+    int32_t &start = m_registers[size_t(reg)];
+    if (endOfIteration && start == at.Pos)
+        return Next::Fail;
+    if (!pushFrame(kFrameRegister, reg, start))
+        return Next::Abort;
+    start = at.Pos;
+    return follow(at);
+}
+
+template <class CharT>
+inline int32_t RegExprEngine<CharT>::repeatOperand(int32_t node, int32_t &minCount,
+                                                   int32_t &maxCount) const
+{
+    constexpr int32_t H = Layout<CharT>::Header;
+    constexpr int32_t IU = Layout<CharT>::IntUnits;
+    switch (UChar(Program[size_t(node)])) {
+    case kStar:
+    case kLazyStar:
+        minCount = 0;
+        maxCount = kStarMax;
+        return node + H;
+    case kPlus:
+    case kLazyPlus:
+        minCount = 1;
+        maxCount = kStarMax;
+        return node + H;
+    default:
+        minCount = readInt(node + H);
+        maxCount = readInt(node + H + IU);
+        return node + H + 2 * IU;
+    }
+}
+
+template <class CharT>
+inline int32_t RegExprEngine<CharT>::operandStep(int32_t operand) const
+{
+    const int kind = UChar(Program[size_t(operand)]);
+    if (kind != kBackRef && kind != kBackRefNoCase)
+        return 1;
+    const int group = UChar(Program[size_t(operand + Layout<CharT>::Header)]);
+    return std::max(0, m_end[size_t(group)] - m_start[size_t(group)]);
+}
+
+// The character that must stand where the repeat ends for its follower to match, or -1.
+template <class CharT>
+inline int32_t RegExprEngine<CharT>::lookaheadChar(int32_t follower) const
+{
+    constexpr int32_t H = Layout<CharT>::Header;
+    // Group marks and no-ops consume nothing, so a literal after them must start here.
+    while (follower >= 0 && (isGroupOpen(UChar(Program[size_t(follower)])) ||
+                             isGroupClose(UChar(Program[size_t(follower)])) ||
+                             UChar(Program[size_t(follower)]) == kNoOp))
+        follower = nextOf(follower);
+    if (follower >= 0 && UChar(Program[size_t(follower)]) == kLiteral && readInt(follower + H) > 0)
+        return int32_t(UChar(Program[size_t(follower + H + Layout<CharT>::IntUnits)]));
+    return -1;
+}
+
+template <class CharT>
+inline auto RegExprEngine<CharT>::startRepeat(Cursor &at, Repeat &rep, bool lazy) -> Next
+{
+    rep.Node = at.Node;
+    rep.Lazy = lazy;
+    const int32_t operand = repeatOperand(at.Node, rep.Min, rep.Max);
+    int32_t count = countRepeats(operand, rep.Max, at.Pos, rep.Step);
+    if (count < 0)
+        count = rep.Min <= rep.Max ? rep.Min : -1;
+    if (count < rep.Min)
+        return Next::Fail;
+    rep.From = at.Pos;
+    if (lazy) {
+        rep.Max = count;
+        rep.Count = rep.Min;
+    } else {
+        rep.Count = count;
+    }
+    return tryRepeat(at, rep);
+}
+
+// Tries the follower after rep.Count repeats, then after fewer (greedy) or more (lazy) ones;
+// a frame remembers the next count to try when the follower fails.
+template <class CharT>
+inline auto RegExprEngine<CharT>::tryRepeat(Cursor &at, Repeat &rep) -> Next
+{
+    const int32_t follower = nextOf(rep.Node);
+    if (follower < 0) {
+        Error(1002);
+        return Next::Fail;
+    }
+    const int32_t want = lookaheadChar(follower);
+    const UChar *text = reinterpret_cast<const UChar *>(m_text);
+    const int32_t textEnd = m_subjectLen;
+    const int direction = rep.Lazy ? 1 : -1;
+    for (; rep.Lazy ? rep.Count <= rep.Max : rep.Count >= rep.Min; rep.Count += direction) {
+        const int64_t pos = int64_t(rep.From) + int64_t(rep.Count) * rep.Step;
+        if (want < 0 || (pos < textEnd && text[pos] == uint32_t(want))) {
+            const bool more = rep.Lazy ? rep.Count < rep.Max : rep.Count > rep.Min;
+            if (more &&
+                !(rep.Lazy ? pushFrame(kFrameLazy, rep.Node, rep.From, rep.Count + 1, rep.Max)
+                           : pushFrame(kFrameGreedy, rep.Node, rep.From, rep.Count - 1)))
+                return Next::Abort;
+            at = Cursor{follower, int32_t(pos)};
+            return Next::Jump;
+        }
+        if (++m_steps > m_stepBudget) {
+            m_limitHit = true;
+            return Next::Abort;
+        }
+    }
+    return Next::Fail;
+}
+
+template <class CharT>
+inline auto RegExprEngine<CharT>::enterLoop(Cursor &at) -> Next
+{
+    if (m_level >= kMaxLoopLevels) {
+        Error(1014);
+        return Next::Fail;
+    }
+    if (!pushFrame(kFrameLevel, m_level))
+        return Next::Abort;
+    const size_t level = size_t(++m_level);
+    if (!pushFrame(kFrameCounter, m_level, m_counter[level], m_iterStart[level]))
+        return Next::Abort;
+    m_counter[level] = 0;
+    m_iterStart[level] = at.Pos;
+    return follow(at);
+}
+
+template <class CharT>
+inline auto RegExprEngine<CharT>::runLoopBody(Cursor &at, int32_t done) -> Next
+{
+    const size_t level = size_t(m_level);
+    if (!pushFrame(kFrameCounter, m_level, done, m_iterStart[level]))
+        return Next::Abort;
+    m_counter[level] = done + 1;
+    m_iterStart[level] = at.Pos;
+    at.Node += readInt(at.Node + Layout<CharT>::Header + 2 * Layout<CharT>::IntUnits);
+    return Next::Jump;
+}
+
+// Another iteration is allowed below the maximum, unless the last one consumed nothing.
+template <class CharT>
+inline bool RegExprEngine<CharT>::mayRepeatLoop(int32_t node, int32_t pos) const
+{
+    const int32_t done = m_counter[size_t(m_level)];
+    return done < readInt(node + Layout<CharT>::Header + Layout<CharT>::IntUnits) &&
+           !(done > 0 && pos == m_iterStart[size_t(m_level)]);
+}
+
+template <class CharT>
+inline auto RegExprEngine<CharT>::loopNode(Cursor &at, bool lazy) -> Next
+{
+    if (m_level == 0) {
+        Error(1015);
+        return Next::Fail;
+    }
+    const int32_t done = m_counter[size_t(m_level)];
+    if (done < readInt(at.Node + Layout<CharT>::Header))
+        return runLoopBody(at, done);
+    if (lazy) {
+        if (!pushFrame(kFrameLazyLoop, at.Node, at.Pos))
+            return Next::Abort;
+        return leaveLoop(at);
+    }
+    if (mayRepeatLoop(at.Node, at.Pos)) {
+        if (!pushFrame(kFrameLoopExit, at.Node, at.Pos))
+            return Next::Abort;
+        return runLoopBody(at, done);
+    }
+    return leaveLoop(at);
+}
+
+template <class CharT>
+inline auto RegExprEngine<CharT>::leaveLoop(Cursor &at) -> Next
+{
+    if (!pushFrame(kFrameLevel, m_level))
+        return Next::Abort;
+    --m_level;
+    return follow(at);
+}
+
+template <class CharT>
+inline auto RegExprEngine<CharT>::matchNode(Cursor &at, Repeat &rep) -> Next
+{
+    const int kind = UChar(Program[size_t(at.Node)]);
     switch (kind) {
     case kEnd:
-        endPos = pos;
-        m_stack.clear();
-        return true;
+        return Next::Match;
+    case kEmpty:
+    case kNoOp:
+        return follow(at);
     case kTextStart:
-        if (pos != 0)
-            goto fail;
-        goto advance;
     case kTextEnd:
-        if (pos != end)
-            goto fail;
-        goto advance;
+    case kLineStart:
+    case kLineEnd:
+    case kWordBoundary:
+    case kNotWordBoundary:
+        return assertionHolds(kind, at.Pos) ? follow(at) : Next::Fail;
+    case kLiteral:
+    case kLiteralNoCase:
+        return matchLiteral(at, kind == kLiteralNoCase) ? follow(at) : Next::Fail;
     case kAnyChar:
-        if (pos >= end)
-            goto fail;
-        ++pos;
-        goto advance;
     case kAnyButLineBreak:
-        if (pos >= end || isLineSeparator(s[pos]) ||
-            (m_pairAssigned && s[pos] == UChar(m_pairHead) && pos + 1 < end &&
-             s[pos + 1] == UChar(m_pairTail)))
-            goto fail;
-        ++pos;
-        goto advance;
-    case kLiteral: {
-        const int32_t len = readInt(node + H);
-        if (end - pos < len)
-            goto fail;
-        const CharT *lit = prog + node + H + IU;
-        for (int32_t i = 0; i < len; ++i) {
-            if (s[pos + i] != UChar(lit[i]))
-                goto fail;
-        }
-        pos += len;
-        goto advance;
-    }
-    case kLiteralNoCase: {
-        const int32_t len = readInt(node + H);
-        if (end - pos < len)
-            goto fail;
-        const CharT *lit = prog + node + H + IU;
-        for (int32_t i = 0; i < len; ++i) {
-            const uint32_t l = UChar(lit[i]);
-            const uint32_t t = s[pos + i];
-            if (t != l && t != inv(l))
-                goto fail;
-        }
-        pos += len;
-        goto advance;
-    }
     case kDigit:
     case kNotDigit:
     case kTinySet:
@@ -1833,218 +2118,43 @@ top:
     case kNotWordChar:
     case kSpaceChar:
     case kNotSpaceChar:
-        if (pos >= end || !singleMatches(node, s[pos]))
-            goto fail;
-        ++pos;
-        goto advance;
-    case kBack: {
-        const int32_t reg = readInt(node + H);
-        if (m_registers[size_t(reg)] == pos)
-            goto fail;
-        if (!pushFrame(kFrameRegister, reg, m_registers[size_t(reg)]))
-            return false;
-        m_registers[size_t(reg)] = pos;
-        goto advance;
-    }
-    case kLoopReset: {
-        const int32_t reg = readInt(node + H);
-        if (!pushFrame(kFrameRegister, reg, m_registers[size_t(reg)]))
-            return false;
-        m_registers[size_t(reg)] = pos;
-        goto advance;
-    }
-    case kEmpty:
-    case kNoOp:
-        goto advance;
-    case kAlternative:
-        nx = nextOf(node);
-        if (nx >= 0 && UChar(prog[nx]) == kAlternative && !pushFrame(kFrameChoice, nx, pos))
-            return false;
-        node += H;
-        goto top;
+        return matchOneChar(kind, at) ? follow(at) : Next::Fail;
     case kBackRef:
-    case kBackRefNoCase: {
-        const int n = UChar(prog[node + H]);
-        if (!backRefAt(n, kind == kBackRefNoCase, pos))
-            goto fail;
-        pos += m_end[size_t(n)] - m_start[size_t(n)];
-        goto advance;
-    }
-    case kLineStart:
-        if (!lineStartAt(pos))
-            goto fail;
-        goto advance;
-    case kLineEnd:
-        if (!lineEndAt(pos))
-            goto fail;
-        goto advance;
-    case kWordBoundary:
-    case kNotWordBoundary: {
-        const bool before = pos > 0 && isWordChar(s[pos - 1]);
-        const bool here = pos < end && isWordChar(s[pos]);
-        if ((before != here) != (kind == kWordBoundary))
-            goto fail;
-        goto advance;
-    }
+    case kBackRefNoCase:
+        return matchBackRef(at, kind == kBackRefNoCase) ? follow(at) : Next::Fail;
+    case kAlternative:
+        return enterAlternative(at);
+    case kBack:
+    case kLoopReset:
+        return markIteration(at, kind == kBack);
     case kStar:
     case kPlus:
-    case kRepeat: {
-        const int32_t op = repeatBounds(node, minC, maxC);
-        k = countRepeats(op, maxC, pos, step);
-        if (k < 0)
-            k = minC <= maxC ? minC : -1;
-        if (k < minC)
-            goto fail;
-        p = pos;
-        goto greedyTry;
-    }
+    case kRepeat:
+        return startRepeat(at, rep, false);
     case kLazyStar:
     case kLazyPlus:
-    case kLazyRepeat: {
-        const int32_t op = repeatBounds(node, minC, maxC);
-        k = countRepeats(op, maxC, pos, step);
-        if (k < 0)
-            k = minC <= maxC ? minC : -1;
-        if (k < minC)
-            goto fail;
-        maxC = k;
-        k = minC;
-        p = pos;
-        goto lazyTry;
-    }
+    case kLazyRepeat:
+        return startRepeat(at, rep, true);
     case kLoopEntry:
-        if (m_level >= kMaxLoopLevels) {
-            Error(1014);
-            goto fail;
-        }
-        if (!pushFrame(kFrameLevel, m_level))
-            return false;
-        ++m_level;
-        if (!pushFrame(kFrameCounter, m_level, m_counter[size_t(m_level)],
-                       m_iterStart[size_t(m_level)]))
-            return false;
-        m_counter[size_t(m_level)] = 0;
-        m_iterStart[size_t(m_level)] = pos;
-        goto advance;
+        return enterLoop(at);
     case kLoop:
-    case kLazyLoop: {
-        if (m_level == 0) {
-            Error(1015);
-            goto fail;
-        }
-        level = m_level;
-        const int32_t n = m_counter[size_t(level)];
-        if (n < readInt(node + H)) {
-            if (!pushFrame(kFrameCounter, level, n, m_iterStart[size_t(level)]))
-                return false;
-            m_counter[size_t(level)] = n + 1;
-            m_iterStart[size_t(level)] = pos;
-            node += readInt(node + H + 2 * IU);
-            goto top;
-        }
-        if (kind == kLazyLoop) {
-            if (!pushFrame(kFrameLazyLoop, node, pos))
-                return false;
-            goto leaveLoop;
-        }
-        if (n < readInt(node + H + IU) && !(n > 0 && pos == m_iterStart[size_t(level)])) {
-            if (!pushFrame(kFrameLoopExit, node, pos) ||
-                !pushFrame(kFrameCounter, level, n, m_iterStart[size_t(level)]))
-                return false;
-            m_counter[size_t(level)] = n + 1;
-            m_iterStart[size_t(level)] = pos;
-            node += readInt(node + H + 2 * IU);
-            goto top;
-        }
-        goto leaveLoop;
-    }
+    case kLazyLoop:
+        return loopNode(at, kind == kLazyLoop);
     default:
-        if (isGroupOpen(kind)) {
-            const int n = kind - kGroupOpen + 1;
-            if (!pushFrame(kFrameStart, n, m_start[size_t(n)]))
-                return false;
-            m_start[size_t(n)] = pos;
-            goto advance;
-        }
-        if (isGroupClose(kind)) {
-            const int n = kind - kGroupClose + 1;
-            if (!pushFrame(kFrameEnd, n, m_end[size_t(n)]))
-                return false;
-            m_end[size_t(n)] = pos;
-            goto advance;
-        }
+        if (isGroupOpen(kind) || isGroupClose(kind))
+            return markGroup(at, kind);
         Error(1001);
-        goto fail;
+        return Next::Fail;
     }
+}
 
-advance:
-    nx = nextOf(node);
-    if (nx < 0) {
-        Error(1002);
-        goto fail;
-    }
-    node = nx;
-    goto top;
-
-leaveLoop:
-    if (!pushFrame(kFrameLevel, m_level))
-        return false;
-    --m_level;
-    goto advance;
-
-greedyTry:
-    // node: the repeat node; p: where the repeats start; k: the count to try first.
-    nx = nextOf(node);
-    if (nx < 0) {
-        Error(1002);
-        goto fail;
-    }
-    la = lookahead(nx);
-    for (; k >= minC; --k) {
-        const int64_t np = int64_t(p) + int64_t(k) * step;
-        if (la < 0 || (np < end && s[np] == uint32_t(la))) {
-            if (k > minC && !pushFrame(kFrameGreedy, node, p, k - 1))
-                return false;
-            pos = int32_t(np);
-            node = nx;
-            goto top;
-        }
-        if (++m_steps > m_stepBudget) {
-            m_limitHit = true;
-            return false;
-        }
-    }
-    goto fail;
-
-lazyTry:
-    nx = nextOf(node);
-    if (nx < 0) {
-        Error(1002);
-        goto fail;
-    }
-    la = lookahead(nx);
-    for (; k <= maxC; ++k) {
-        const int64_t np = int64_t(p) + int64_t(k) * step;
-        if (la < 0 || (np < end && s[np] == uint32_t(la))) {
-            if (k < maxC && !pushFrame(kFrameLazy, node, p, k + 1, maxC))
-                return false;
-            pos = int32_t(np);
-            node = nx;
-            goto top;
-        }
-        if (++m_steps > m_stepBudget) {
-            m_limitHit = true;
-            return false;
-        }
-    }
-    goto fail;
-
-fail:
-    for (;;) {
-        if (m_stack.empty())
-            return false;
-        const Frame f = m_stack.back();
-        m_stack.pop_back();
+// Undoes the records on the stack down to the latest choice and resumes there.
+template <class CharT>
+inline auto RegExprEngine<CharT>::backtrack(Cursor &at, Repeat &rep) -> Next
+{
+    while (m_stackTop > 0) {
+        const Frame f = m_stack[--m_stackTop];
+        Next next = Next::Fail;
         switch (f.Kind) {
         case kFrameStart:
             m_start[size_t(f.A)] = f.B;
@@ -2063,43 +2173,64 @@ fail:
             m_registers[size_t(f.A)] = f.B;
             continue;
         case kFrameChoice:
-            node = f.A;
-            pos = f.B;
-            goto top;
+            at = Cursor{f.A, f.B};
+            return Next::Jump;
         case kFrameLoopExit:
-            node = f.A;
-            pos = f.B;
-            goto leaveLoop;
-        case kFrameLazyLoop: {
-            node = f.A;
-            pos = f.B;
-            level = m_level;
-            const int32_t n = m_counter[size_t(level)];
-            if (n < readInt(node + H + IU) && !(n > 0 && pos == m_iterStart[size_t(level)])) {
-                if (!pushFrame(kFrameCounter, level, n, m_iterStart[size_t(level)]))
-                    return false;
-                m_counter[size_t(level)] = n + 1;
-                m_iterStart[size_t(level)] = pos;
-                node += readInt(node + H + 2 * IU);
-                goto top;
-            }
-            continue;
-        }
+            at = Cursor{f.A, f.B};
+            next = leaveLoop(at);
+            break;
+        case kFrameLazyLoop:
+            at = Cursor{f.A, f.B};
+            if (mayRepeatLoop(at.Node, at.Pos))
+                next = runLoopBody(at, m_counter[size_t(m_level)]);
+            break;
         case kFrameGreedy:
-            node = f.A;
-            p = f.B;
-            k = f.C;
-            step = operandStep(repeatBounds(node, minC, maxC));
-            goto greedyTry;
-        case kFrameLazy:
-            node = f.A;
-            p = f.B;
-            k = f.C;
-            step = operandStep(repeatBounds(node, minC, maxC));
-            maxC = f.D;
-            goto lazyTry;
+        case kFrameLazy: {
+            rep.Node = f.A;
+            rep.From = f.B;
+            rep.Count = f.C;
+            rep.Lazy = f.Kind == kFrameLazy;
+            rep.Step = operandStep(repeatOperand(rep.Node, rep.Min, rep.Max));
+            if (rep.Lazy)
+                rep.Max = f.D;
+            next = tryRepeat(at, rep);
+            break;
+        }
         default:
             continue;
+        }
+        if (next != Next::Fail)
+            return next;
+    }
+    return Next::NoMatch;
+}
+
+template <class CharT>
+bool RegExprEngine<CharT>::runProgram(int32_t startPos, int32_t &endPos)
+{
+    Cursor at{1, startPos};
+    Repeat rep{};
+    m_stackTop = 0;
+    Next next = Next::Jump;
+    for (;;) {
+        switch (next) {
+        case Next::Jump:
+            if (++m_steps > m_stepBudget) {
+                m_limitHit = true;
+                return false;
+            }
+            next = matchNode(at, rep);
+            break;
+        case Next::Fail:
+            next = backtrack(at, rep);
+            break;
+        case Next::Match:
+            endPos = at.Pos;
+            m_stackTop = 0;
+            return true;
+        case Next::Abort:
+        case Next::NoMatch:
+            return false;
         }
     }
 }
@@ -2121,7 +2252,7 @@ bool RegExprEngine<CharT>::tryMatchAt(int32_t pos)
     int32_t endPos = 0;
     if (!runProgram(pos, endPos)) {
         if (m_limitHit) {
-            m_stack.clear();
+            m_stackTop = 0;
             clearGroups();
         }
         return false;
@@ -2132,15 +2263,74 @@ bool RegExprEngine<CharT>::tryMatchAt(int32_t pos)
 }
 
 template <class CharT>
+void RegExprEngine<CharT>::setSubject(const CharT *text, size_t size)
+{
+    clearGroups();
+    m_text = text;
+    m_textSize = int32_t(size);
+    m_hasSubject = true;
+    m_endKnown = false;
+    m_clearTo = 0;
+    m_subjectLen = 0;
+}
+
+template <class CharT>
+int32_t RegExprEngine<CharT>::subjectEnd()
+{
+    if (!m_endKnown) {
+        m_subjectLen = m_clearTo + int32_t(findUnit(m_text + m_clearTo,
+                                                    size_t(m_textSize - m_clearTo), CharT(0)));
+        m_clearTo = m_subjectLen;
+        m_endKnown = true;
+    }
+    return m_subjectLen;
+}
+
+// The next position from `from` on that holds c (never 0), or -1 when the subject's end comes
+// first. While the end is unknown, the scan for c also looks for the 0 that ends the subject.
+template <class CharT>
+int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT c)
+{
+    if (m_endKnown) {
+        if (from >= m_subjectLen)
+            return -1;
+        const size_t at = findUnit(m_text + from, size_t(m_subjectLen - from), c);
+        return at < size_t(m_subjectLen - from) ? from + int32_t(at) : -1;
+    }
+    if (from < m_clearTo) {
+        const size_t at = findUnit(m_text + from, size_t(m_clearTo - from), c);
+        if (at < size_t(m_clearTo - from))
+            return from + int32_t(at);
+        from = m_clearTo;
+    }
+    const int32_t at = from + int32_t(findUnitOrZero(m_text + from, size_t(m_textSize - from), c));
+    if (at < m_textSize && m_text[at] == c) {
+        m_clearTo = at + 1;
+        return at;
+    }
+    m_subjectLen = at;
+    m_clearTo = at;
+    m_endKnown = true;
+    return -1;
+}
+
+template <class CharT>
 int32_t RegExprEngine<CharT>::findRequired(int32_t from) const
 {
     constexpr int32_t H = Layout<CharT>::Header;
     constexpr int32_t IU = Layout<CharT>::IntUnits;
     const int32_t len = readInt(m_requiredNode + H);
-    const std::basic_string_view<CharT> lit(Program.data() + m_requiredNode + H + IU, size_t(len));
-    const std::basic_string_view<CharT> text(m_subject.data(), size_t(m_subjectLen));
-    const size_t at = text.find(lit, size_t(from));
-    return at == std::basic_string_view<CharT>::npos ? -1 : int32_t(at);
+    const CharT *lit = Program.data() + m_requiredNode + H + IU;
+    const int32_t last = m_subjectLen - len;
+    for (int32_t i = from; i <= last;) {
+        const int32_t at = i + int32_t(findUnit(m_text + i, size_t(last + 1 - i), lit[0]));
+        if (at > last)
+            return -1;
+        if (std::char_traits<CharT>::compare(m_text + at + 1, lit + 1, size_t(len - 1)) == 0)
+            return at;
+        i = at + 1;
+    }
+    return -1;
 }
 
 template <class CharT>
@@ -2153,96 +2343,107 @@ bool RegExprEngine<CharT>::searchFrom(int32_t offset)
         Error(1005);
         return false;
     }
-    const int32_t len = m_subjectLen;
     if (offset < 1) {
         Error(1006);
         return false;
     }
-    if (offset > len + 1)
-        return false;
     const int32_t start = offset - 1;
-    if (m_requiredNode >= 0 && findRequired(start) < 0)
+    if (start > m_clearTo && start > subjectEnd())
         return false;
     m_steps = 0;
-    m_stepBudget = kBaseSteps + kStepsPerChar * (int64_t(len) + 1);
+    m_stepBudget = kBaseSteps + kStepsPerChar * (int64_t(m_textSize) + 1);
     m_limitHit = false;
-    bool found = false;
-    const CharT *s = m_subject.data();
-    if (m_anchored) {
-        found = tryMatchAt(start);
-    } else {
-        using Traits = std::char_traits<CharT>;
-        // 1: found, -1: gave up, 0: go on.
-        auto attempt = [&](int32_t i) {
-            if (tryMatchAt(i))
-                return 1;
-            return m_limitHit ? -1 : 0;
-        };
+    // 1: found, -1: gave up, 0: go on.
+    auto attempt = [&](int32_t i) {
+        subjectEnd();
+        if (tryMatchAt(i))
+            return 1;
+        return m_limitHit ? -1 : 0;
+    };
+    const CharT one = m_firstChar >= 0 ? CharT(m_firstChar) : m_scanA;
+    const Scan scan = m_firstChar >= 0 ? Scan::One : m_scan;
+    int r = 0;
+    if (m_requiredNode >= 0 || m_anchored || scan != Scan::One || one == CharT(0)) {
+        const int32_t len = subjectEnd();
+        if (m_requiredNode >= 0 && findRequired(start) < 0)
+            return false;
+        const CharT *s = m_text;
         auto findFrom = [&](int32_t i, CharT c) {
-            if (i >= len)
-                return len;
-            const CharT *hit = Traits::find(s + i, size_t(len - i), c);
-            return hit ? int32_t(hit - s) : len;
+            return i >= len ? len : i + int32_t(findUnit(s + i, size_t(len - i), c));
         };
-        const Scan scan = m_firstChar >= 0 ? Scan::One : m_scan;
-        const CharT one = m_firstChar >= 0 ? CharT(m_firstChar) : m_scanA;
-        int r = 0;
-        switch (scan) {
-        case Scan::One:
-            for (int32_t i = findFrom(start, one); i < len && r == 0; i = findFrom(i + 1, one))
-                r = attempt(i);
-            break;
-        case Scan::Two: {
-            int32_t nextA = findFrom(start, m_scanA);
-            int32_t nextB = findFrom(start, m_scanB);
-            while (r == 0) {
-                const int32_t i = std::min(nextA, nextB);
-                if (i >= len)
-                    break;
-                r = attempt(i);
-                if (nextA == i)
-                    nextA = findFrom(i + 1, m_scanA);
-                if (nextB == i)
-                    nextB = findFrom(i + 1, m_scanB);
+        if (m_anchored) {
+            r = attempt(start);
+        } else {
+            switch (scan) {
+            case Scan::One:
+                for (int32_t i = findFrom(start, one); i < len && r == 0; i = findFrom(i + 1, one))
+                    r = attempt(i);
+                break;
+            case Scan::Two: {
+                int32_t nextA = findFrom(start, m_scanA);
+                int32_t nextB = findFrom(start, m_scanB);
+                while (r == 0) {
+                    const int32_t i = std::min(nextA, nextB);
+                    if (i >= len)
+                        break;
+                    r = attempt(i);
+                    if (nextA == i)
+                        nextA = findFrom(i + 1, m_scanA);
+                    if (nextB == i)
+                        nextB = findFrom(i + 1, m_scanB);
+                }
+                break;
             }
-            break;
-        }
-        case Scan::Table:
-            for (int32_t i = start; i <= len && r == 0; ++i) {
-                while (i < len &&
-                       (UChar(s[i]) < 256 ? !m_firstTable[UChar(s[i])] : !m_firstSetHigh))
-                    ++i;
-                if (i == len && !m_firstTable[0])
-                    break;
-                r = attempt(i);
+            case Scan::Table:
+                for (int32_t i = start; i <= len && r == 0; ++i) {
+                    while (i < len &&
+                           (UChar(s[i]) < 256 ? !m_firstTable[UChar(s[i])] : !m_firstSetHigh))
+                        ++i;
+                    if (i == len && !m_firstTable[0])
+                        break;
+                    r = attempt(i);
+                }
+                break;
+            case Scan::All:
+                for (int32_t i = start; i <= len && r == 0; ++i)
+                    r = attempt(i);
+                break;
             }
-            break;
-        case Scan::All:
-            for (int32_t i = start; i <= len && r == 0; ++i)
-                r = attempt(i);
-            break;
         }
-        found = r == 1;
+    } else {
+        // A known first character: the scan for it finds the subject's end on the way.
+        for (int32_t i = findCandidate(start, one); i >= 0 && r == 0; i = findCandidate(i + 1, one))
+            r = attempt(i);
     }
     if (m_limitHit) {
         clearGroups();
         Error(kRegExprErrorMatchLimit);
         return false;
     }
-    return found;
+    return r == 1;
 }
 
 template <class CharT>
 bool RegExprEngine<CharT>::Exec(const TString &text)
 {
-    clearGroups();
-    if constexpr (sizeof(CharT) == 1)
-        m_subject.assign(text, 0, text.find(CharT(0)));
-    else
-        m_subject.assign(text);
-    const size_t zero = m_subject.find(CharT(0));
-    m_subjectLen = int32_t(zero == TString::npos ? m_subject.size() : zero);
-    m_hasSubject = true;
+    setSubject(text.data(), text.size());
+    return searchFrom(1);
+}
+
+template <class CharT>
+bool RegExprEngine<CharT>::Exec(TString &&text)
+{
+    m_ownedSubject = std::move(text);
+    setSubject(m_ownedSubject.data(), m_ownedSubject.size());
+    return searchFrom(1);
+}
+
+// A constant temporary cannot be moved from, but must outlive the call all the same.
+template <class CharT>
+bool RegExprEngine<CharT>::Exec(const TString &&text)
+{
+    m_ownedSubject = text;
+    setSubject(m_ownedSubject.data(), m_ownedSubject.size());
     return searchFrom(1);
 }
 
@@ -2286,7 +2487,7 @@ auto RegExprEngine<CharT>::slotText(int slot) const -> TString
     const int32_t e = m_end[size_t(slot)];
     if (b < 0 || e < b)
         return {};
-    return m_subject.substr(size_t(b), size_t(e - b));
+    return TString(m_text + b, size_t(e - b));
 }
 
 template <class CharT>

@@ -46,7 +46,11 @@ public:
     void SetLinePairedSeparator(const TString &separator);
     bool CheckProgram();
 
+    // A named text is searched in place, without a copy: it must stay alive and unchanged while
+    // ExecNext, Substitute and the positions of its matches are used. A temporary is kept.
     bool Exec(const TString &text);
+    bool Exec(TString &&text);
+    bool Exec(const TString &&text);
     bool ExecNext();
     // 1-based position and length of a slot of the last match; -1 when unset.
     int32_t GetMatchPos(int slot) const;
@@ -130,12 +134,52 @@ private:
     void collectFirstChars();
     bool operandMatchesChar(int32_t node, uint32_t c) const;
 
-    // matcher
+    // matcher. Its steps are small functions for reading's sake; always_inline folds them back
+    // into the one loop of runProgram, which the compiler does not do on its own.
+    // Where the walk is: a node of the program and a position in the subject.
+    struct Cursor
+    {
+        int32_t Node;
+        int32_t Pos;
+    };
+    // A single-character repeat being tried: the counts go down from the most (greedy) or up
+    // from the least (lazy); Step is the characters per repeat.
+    struct Repeat
+    {
+        int32_t Node, From, Count, Min, Max, Step;
+        bool Lazy;
+    };
+    // Where the walk goes after a step: on at the cursor, back to the latest choice, done.
+    enum class Next { Jump, Fail, Match, Abort, NoMatch };
+
     bool searchFrom(int32_t offset);
     bool tryMatchAt(int32_t pos);
     bool runProgram(int32_t startPos, int32_t &endPos);
+    [[gnu::always_inline]] Next matchNode(Cursor &at, Repeat &rep);
+    [[gnu::always_inline]] Next follow(Cursor &at);
+    [[gnu::always_inline]] bool assertionHolds(int kind, int32_t pos) const;
+    [[gnu::always_inline]] bool matchLiteral(Cursor &at, bool noCase) const;
+    [[gnu::always_inline]] bool matchOneChar(int kind, Cursor &at) const;
+    [[gnu::always_inline]] bool matchBackRef(Cursor &at, bool noCase) const;
+    [[gnu::always_inline]] Next enterAlternative(Cursor &at);
+    [[gnu::always_inline]] Next markGroup(Cursor &at, int kind);
+    [[gnu::always_inline]] Next markIteration(Cursor &at, bool endOfIteration);
+    [[gnu::always_inline]] int32_t repeatOperand(int32_t node, int32_t &minCount,
+                                                 int32_t &maxCount) const;
+    [[gnu::always_inline]] int32_t operandStep(int32_t operand) const;
+    [[gnu::always_inline]] int32_t lookaheadChar(int32_t follower) const;
+    [[gnu::always_inline]] Next startRepeat(Cursor &at, Repeat &rep, bool lazy);
+    [[gnu::always_inline]] Next tryRepeat(Cursor &at, Repeat &rep);
+    [[gnu::always_inline]] Next enterLoop(Cursor &at);
+    [[gnu::always_inline]] Next runLoopBody(Cursor &at, int32_t done);
+    [[gnu::always_inline]] bool mayRepeatLoop(int32_t node, int32_t pos) const;
+    [[gnu::always_inline]] Next loopNode(Cursor &at, bool lazy);
+    [[gnu::always_inline]] Next leaveLoop(Cursor &at);
+    [[gnu::always_inline]] Next backtrack(Cursor &at, Repeat &rep);
     int32_t countRepeats(int32_t operand, int32_t maxCount, int32_t pos, int32_t &step);
-    bool pushFrame(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0, int32_t d = 0);
+    bool growStack();
+    [[gnu::always_inline]] bool pushFrame(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0,
+                                          int32_t d = 0);
     bool singleMatches(int32_t node, uint32_t c) const;
     bool classHas(const CharT *operand, uint32_t c) const;
     uint32_t inv(uint32_t c) const;
@@ -144,6 +188,9 @@ private:
     bool lineStartAt(int32_t pos) const;
     bool lineEndAt(int32_t pos) const;
     bool backRefAt(int n, bool noCase, int32_t pos) const;
+    void setSubject(const CharT *text, size_t size);
+    int32_t subjectEnd();
+    int32_t findCandidate(int32_t from, CharT c);
     int32_t findRequired(int32_t from) const;
     void clearGroups();
     void rebuildSets();
@@ -186,9 +233,15 @@ private:
     int32_t m_errorPos = 0;
     bool m_noError = true;
 
-    // subject and match state
-    TString m_subject;
+    // subject and match state. The subject ends at its first 0, which is found lazily: a
+    // search that rules out every start position never needs the end. m_subjectLen holds only
+    // once m_endKnown is set; before that, [0, m_clearTo) is known to hold no 0.
+    TString m_ownedSubject;
+    const CharT *m_text = nullptr;
+    int32_t m_textSize = 0;
     bool m_hasSubject = false;
+    bool m_endKnown = false;
+    int32_t m_clearTo = 0;
     int32_t m_subjectLen = 0;
     std::array<int32_t, kSlotCount> m_start{};
     std::array<int32_t, kSlotCount> m_end{};
@@ -196,7 +249,8 @@ private:
     std::array<int32_t, 11> m_counter{};
     std::array<int32_t, 11> m_iterStart{};
     std::vector<int32_t> m_registers;
-    std::vector<Frame> m_stack;
+    std::vector<Frame> m_stack; // grows, never shrinks; m_stackTop frames are in use
+    size_t m_stackTop = 0;
     int64_t m_steps = 0;
     int64_t m_stepBudget = 0;
     bool m_limitHit = false;

@@ -1,7 +1,9 @@
 #include "controls/OwnDragData.h"
 
+#include <QAbstractItemView>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
 
 namespace zarnic {
 
@@ -35,6 +37,26 @@ bool AcceptOwnDrag(QDropEvent *AEvent, const QString &AFormat, const QObject *AV
     AEvent->setDropAction(Qt::MoveAction);
     AEvent->accept();
     return true;
+}
+
+int DropLineY(const QAbstractItemView &AView, int ATargetRow, bool ATargetDragged, bool AFromAbove)
+{
+    const int rows = AView.model() ? AView.model()->rowCount() : 0;
+    if (ATargetRow < 0)
+        return rows > 0 ? AView.visualRect(AView.model()->index(rows - 1, 0)).bottom() + 1 : -1;
+    if (ATargetDragged || ATargetRow >= rows)
+        return -1;
+    const QRect rect = AView.visualRect(AView.model()->index(ATargetRow, 0));
+    return AFromAbove ? rect.bottom() + 1 : rect.top();
+}
+
+void PaintDropLine(QAbstractItemView &AView, int AY)
+{
+    if (AY < 0)
+        return;
+    QPainter painter(AView.viewport());
+    painter.fillRect(QRect(0, AY - 1, AView.viewport()->width(), 2),
+                     AView.palette().color(QPalette::Text));
 }
 
 } // namespace zarnic

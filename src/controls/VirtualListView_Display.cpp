@@ -518,4 +518,9 @@ void TVirtualListView::handleSelectionChanged(const QItemSelection &ASelected,
     fireSelection(ASelected, true);
 }
 
+std::string PackedDateTimeText(uint32_t APacked)
+{
+    return packedDateText(APacked);
+}
+
 } // namespace zarnic

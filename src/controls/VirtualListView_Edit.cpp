@@ -16,7 +16,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScrollBar>
 
 namespace zarnic {
@@ -659,15 +658,11 @@ void TVirtualListView::updateDropIndicator(const QPoint &APos)
 {
     const std::vector<uint8_t> selected = selectedRowMask();
     const int32_t target = GetCellInfoAt(APos.x(), APos.y()).ListItem;
-    int y = -1;
-    if (target < 0 && RowCount() > 0) {
-        y = visualRect(model()->index(RowCount() - 1, 0)).bottom() + 1;
-    } else if (target >= 0 && !selected[static_cast<size_t>(target)]) {
-        const bool fromAbove =
-            std::find(selected.begin(), selected.begin() + target, 1) != selected.begin() + target;
-        const QRect rect = visualRect(model()->index(target, 0));
-        y = fromAbove ? rect.bottom() + 1 : rect.top();
-    }
+    const bool dragged = target >= 0 && selected[static_cast<size_t>(target)];
+    const bool fromAbove =
+        target >= 0 &&
+        std::find(selected.begin(), selected.begin() + target, 1) != selected.begin() + target;
+    const int y = DropLineY(*this, target, dragged, fromAbove);
     if (y != m_dropLineY) {
         m_dropLineY = y;
         viewport()->update();
@@ -677,11 +672,7 @@ void TVirtualListView::updateDropIndicator(const QPoint &APos)
 void TVirtualListView::paintEvent(QPaintEvent *AEvent)
 {
     QTreeView::paintEvent(AEvent);
-    if (m_dropLineY < 0)
-        return;
-    QPainter painter(viewport());
-    painter.fillRect(QRect(0, m_dropLineY - 1, viewport()->width(), 2),
-                     palette().color(QPalette::Text));
+    PaintDropLine(*this, m_dropLineY);
 }
 
 // Dropped on a row, the dragged rows land just after it when one of them came from above it,

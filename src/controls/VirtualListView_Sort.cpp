@@ -145,6 +145,11 @@ void appendNaturalKey(std::string &AOut, std::string_view AText)
 
 } // namespace
 
+void AppendNaturalSortKey(std::string &AOut, std::string_view AText)
+{
+    appendNaturalKey(AOut, AText);
+}
+
 // Each text splits on its own into digit runs and other runs, and the two run lists compare
 // element by element, so the result is a consistent order: a run that differs only in case
 // (with AIgnoreCase) is equal, a text whose runs end first sorts first, and only texts with

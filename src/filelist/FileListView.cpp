@@ -116,6 +116,7 @@ TFileListView::TFileListView(TClipboard &AClipboard, QWidget *AOwner)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setDragEnabled(true);
+    viewport()->setAcceptDrops(true);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
 
@@ -164,6 +165,7 @@ void TFileListView::SetAllowItemRearranging(bool AValue)
         return;
     m_allowItemRearranging = AValue;
     setDragEnabled(AValue);
+    viewport()->setAcceptDrops(AValue);
 }
 
 void TFileListView::SetShowFileIcons(bool AValue)
@@ -187,6 +189,7 @@ void TFileListView::UpdateItemCount()
         DocumentInfos.clear();
         AttributeInfos.clear();
         CheckSumInfos.clear();
+        detailsCleared();
     }
 }
 
@@ -211,12 +214,5 @@ QVariant TFileListView::HeaderData(int ASection, int ARole) const
     }
     return {};
 }
-
-void TFileListView::StartReader(TFileListViewReadOutKind AKind)
-{
-    ReaderRequested[AKind] = true;
-}
-
-void TFileListView::ReadFolderInfos() {}
 
 } // namespace zarnic

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <QPointer>
@@ -20,6 +21,8 @@
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QDialog;
+class QItemSelection;
 class QLineEdit;
 class QMenu;
 
@@ -33,10 +36,16 @@ class TSysIconsImageList;
 class TClipboard;
 class TFileSearchProgressObj;
 class TFileFinderObj;
+class TVirtualListView;
 class TDocINI;
 
 namespace detail {
 class FileListViewModel;
+class FileListReader;
+struct FileListReaderDeleter
+{
+    void operator()(FileListReader *AReader) const;
+};
 }
 
 // ---- Column kinds ----
@@ -327,6 +336,26 @@ int32_t CheckSumSlotOfColumn(TFileListViewColumnType AKind);
 uint32_t ReadOutKindsOfColumn(TFileListViewColumnType AKind);
 bool ColumnNeedsFolderInfo(TFileListViewColumnType AKind);
 
+// Reader work lists
+struct TFileListViewThreadFileRec
+{
+    std::string FileName;
+    // The detail record to fill.
+    int32_t Index = 0;
+};
+using TFileListViewThreadFileList = std::vector<TFileListViewThreadFileRec>;
+
+struct TFileListViewCheckSumTempInfo
+{
+    TFileListViewCheckSumInfo CheckSums;
+    std::string FileName;
+    int32_t Index = 0;
+    bool Done = false;
+    // One bit per slot whose file could not be hashed.
+    uint8_t Failed = 0;
+};
+using TFileListViewCheckSumTempInfoArray = std::vector<TFileListViewCheckSumTempInfo>;
+
 // ---- Entries ----
 
 struct TFileListViewItem
@@ -421,9 +450,22 @@ struct TFileListViewExportFormatInfo
     int32_t FolderIndex = -1;
     bool EncodingWithBOM = false;
     int32_t FirstCharsCount = 60;
-    // Duration formats
+    // Media cells
+    int32_t ImageAspectRatioMode = 0;
+    bool ColorDepthWithUnit = false;
+    int32_t ColorDepthMode = 0;
+    bool ResHorizWithUnit = false;
+    int32_t ResHorizMode = 0;
+    bool ResVertWithUnit = false;
+    int32_t ResVertMode = 0;
+    bool SampleRateWithUnit = true;
+    bool AudioBitRateWithUnit = true;
+    bool TrackNumberOnly = false;
     std::string AudioDurationFormat = "H:Mm:ss";
+    int32_t VideoAspectRatioMode = 0;
     std::string VideoDurationFormat = "H:Mm:ss";
+    bool VideoBitRateWithUnit = false;
+    int32_t CombinedAspectRatioMode = 0;
     std::string CombinedDurationFormat = "H:Mm:ss";
 };
 
@@ -436,14 +478,13 @@ struct TFileListViewRowTexts
     bool Checked = false;
 };
 
-struct TFileListViewReadingOutStatusInfo
+struct TFileListViewReadingOutStatusInfoRec
 {
-    TFileListViewReadOutKind Kind = flvReadOutAudio;
-    int32_t Current = 0;
-    int32_t Count = 0;
-    bool Running = false;
+    std::string Caption;
+    int32_t FileCurrent = 0;
+    int32_t FileCount = 0;
 };
-using TFileListViewReadingOutStatusInfoArray = std::vector<TFileListViewReadingOutStatusInfo>;
+using TFileListViewReadingOutStatusInfoArray = std::vector<TFileListViewReadingOutStatusInfoRec>;
 
 // ---- Cell editing, popup menu and bound controls ----
 
@@ -773,6 +814,64 @@ public:
     // The header text and alignment of a shown column (the model asks).
     QVariant HeaderData(int ASection, int ARole) const;
 
+    // Filter options, columns and list information dialogs
+    void ShowFilterOptionsDialog();
+    void AskRemoveFilteredOut();
+    void ShowColumnsDialog();
+    void ShowListInformation();
+    TClipboard &Clipboard() { return m_clipboard; }
+
+    // Row selection and rearranging by drag and drop. ARow is a row of the control; a drag is
+    // accepted only from this list itself, and AX, AY are viewport coordinates.
+    void ListItemSelected(QObject *Sender, int32_t ARow, bool ASelected);
+    bool ListDragOver(const QObject *Source) const;
+    void ListDragDrop(const QObject *Source, int32_t AX, int32_t AY);
+
+    // Detail read-out. FromStart False looks only at the unread entries at the end of the list.
+    void StartReadOutAudioInfo(bool AFromStart) { startReadOut(flvReadOutAudio, AFromStart); }
+    void StartReadOutVideoInfo(bool AFromStart) { startReadOut(flvReadOutVideo, AFromStart); }
+    void StartReadOutImageInfo(bool AFromStart) { startReadOut(flvReadOutImage, AFromStart); }
+    void StartReadOutTextInfo(bool AFromStart) { startReadOut(flvReadOutText, AFromStart); }
+    void StartReadOutDocumentInfo(bool AFromStart) { startReadOut(flvReadOutDocument, AFromStart); }
+    void StartReadOutAttributes(bool AFromStart) { startReadOut(flvReadOutAttribute, AFromStart); }
+    void StartReadOutVolumeInfo(bool AFromStart) { startReadOut(flvReadOutVolume, AFromStart); }
+    void StartReadOutCheckSums(bool AFromStart) { startReadOut(flvReadOutCheckSum, AFromStart); }
+    // Fill record AIndex of the kind, or a new one when AIndex is not in the array; return its
+    // index. Placeholders while the kind is off or read by threads, else read at once.
+    int32_t ReadAudioInfoRecord(const std::string &AFileName, int32_t AIndex);
+    int32_t ReadVideoInfoRecord(const std::string &AFileName, int32_t AIndex);
+    int32_t ReadImageInfoRecord(const std::string &AFileName, int32_t AIndex);
+    int32_t ReadDocumentInfoRecord(const std::string &AFileName, int32_t AIndex);
+    int32_t ReadAttributeInfoRecord(const std::string &AFileName, int32_t AIndex);
+    int32_t ReadTextInfoRecord(const std::string &AFileName, int32_t AIndex);
+    int32_t ReadVolumeInfoRecord(const std::string &AFileName, int32_t AIndex);
+    void ReadOutFolderInfos();
+    void UpdateReadOutSwitches();
+    void ReadingOutFinished();
+    void ReportReadingOutStatus();
+    int32_t AppendThreadFile(TFileListViewThreadFileList &AList, const std::string &AFileName,
+                             int32_t AItemIndex);
+    // Per kind: FileCurrent is the position in the reader's file list of the file read last.
+    std::array<TFileListViewReadingOutStatusInfoRec, kFileListViewReadOutKindCount> ReaderStatus{};
+    // Counts every emptying of the detail arrays; results of readers started before are dropped.
+    uint64_t DetailGeneration() const { return m_detailGeneration; }
+    // The switches as the list was loaded; UpdateReadOutSwitches starts from them.
+    std::array<bool, kFileListViewReadOutKindCount> ReadOutAsLoaded{};
+    bool ReadOutFolderInfoAsLoaded = true;
+
+    // Sorting
+    void SortByColumn(TFileListViewColumnType AKind, int32_t ACustomIndex, bool ADescending);
+    void SortAscending(TFileListViewColumnType AKind, int32_t ACustomIndex)
+    {
+        SortByColumn(AKind, ACustomIndex, false);
+    }
+    void SortDescending(TFileListViewColumnType AKind, int32_t ACustomIndex)
+    {
+        SortByColumn(AKind, ACustomIndex, true);
+    }
+    void SortByAutoSortColumn();
+    bool RandomSeeded = false;
+
     // Cell editing and input
     std::function<void(QObject *Sender, const TFileListViewCellInfo &ACellInfo, int32_t AIndex,
                        int32_t AID, std::string &AValue, bool &ACanChange, bool &AShowEditInput)>
@@ -868,13 +967,9 @@ public:
     void UpdateBoundControls();
     std::string GetListDurationFormat() const;
 
-    // Commands of other parts of the list: stand-ins until those land.
+    // Commands the popup menu and the bound controls run.
     void ShowAddFilesDialog();
     void ShowAddFolderDialogAndAdd();
-    void ShowFilterOptionsDialog();
-    void ShowColumnsDialog();
-    void ShowListInformation();
-    void SortByColumn(TFileListViewColumnType AKind, int32_t ACustomIndex, bool ADescending);
 
 protected:
     // Starts a kind's reader over the whole list; the readers come with the read-out.
@@ -887,6 +982,15 @@ protected:
     // Sorts by the automatic sorting column after adding; false when nothing was sorted.
     virtual bool SortAfterAdding();
 
+    // Row selection and rearranging by drag and drop
+    void selectionChanged(const QItemSelection &ASelected,
+                          const QItemSelection &ADeselected) override;
+    void startDrag(Qt::DropActions ASupportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *AEvent) override;
+    void dragMoveEvent(QDragMoveEvent *AEvent) override;
+    void dragLeaveEvent(QDragLeaveEvent *AEvent) override;
+    void dropEvent(QDropEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
     // Cell editing and input
     void keyPressEvent(QKeyEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
@@ -918,6 +1022,41 @@ private:
     void rememberPath(const std::string &APath);
     std::string SizeText(int64_t ASize) const;
     std::string EncodingName(const TFileListViewTextInfo &AInfo) const;
+    // Rearranging
+    void updateDropLine(const QPoint &APos);
+    // Viewport y of the line where dragged entries would land, -1 while none is shown.
+    int m_dropLineY = -1;
+
+    // Media, document, attribute, combined and custom cells
+    std::string mediaCellText(int32_t AIndex, const TFileListViewColumnInfo &AColumn) const;
+    std::string customIntText(int64_t AValue, const TFileListViewColumnInfo &AColumn) const;
+    std::string dynamicContent(int32_t AIndex, int32_t AFetchId) const;
+
+    // Reader threads
+    friend class detail::FileListReader;
+    void startReadOut(TFileListViewReadOutKind AKind, bool AFromStart);
+    void startCheckSums(bool AFromStart);
+    int32_t readRecord(TFileListViewReadOutKind AKind, const std::string &AFileName,
+                       int32_t AIndex);
+    bool acceptBatch(TFileListViewReadOutKind AKind, uint64_t AGeneration);
+    void batchDelivered(TFileListViewReadOutKind AKind, int32_t ACurrent, int32_t ACount);
+    void readerEnded(TFileListViewReadOutKind AKind);
+    void detailsCleared();
+    QObject *readerMailbox();
+    bool checkSumNeeded(int32_t ARecord, int32_t ASlot) const;
+    bool recordIsRead(TFileListViewReadOutKind AKind, int32_t ARecord) const;
+    void applyCheckSums(const TFileListViewCheckSumTempInfoArray &AEntries,
+                        const std::vector<std::pair<int32_t, int32_t>> &AAlgorithms);
+    std::array<std::unique_ptr<detail::FileListReader, detail::FileListReaderDeleter>,
+               kFileListViewReadOutKindCount>
+        m_readers;
+    uint64_t m_detailGeneration = 0;
+    QObject *m_readerMailbox = nullptr;
+    // Per checksum record, one bit per slot whose file could not be hashed.
+    std::vector<uint8_t> m_checkSumFailed;
+
+    // Sorting
+    uint64_t m_randomState = 0;
 
     TClipboard &m_clipboard;
     detail::FileListViewModel *m_model = nullptr;
@@ -983,6 +1122,76 @@ private:
     QPointer<QAbstractButton> m_buttonSearchFolder;
     QPointer<QAbstractButton> m_buttonRemoveAll;
     QPointer<QAbstractButton> m_buttonFilter;
+};
+
+// ---- List information window ----
+
+struct TFileListViewListInfoIndexRec
+{
+    int32_t ID = 0;
+    std::string Name;
+};
+using TFileListViewListInfoIndex = std::vector<TFileListViewListInfoIndexRec>;
+
+struct TFileListViewListInfoDataRec
+{
+    int32_t Count = 0;
+    int64_t Size = 0;
+    double Duration = 0.0;
+    int64_t Lines = 0;
+    int64_t Chars = 0;
+    int64_t Words = 0;
+};
+using TFileListViewListInfoDataArr = std::vector<TFileListViewListInfoDataRec>;
+
+// Counts and totals of a list's entries per file category or per extension, shown in a modal
+// window with one table per grouping. The window follows the list while it is open.
+class TFileListViewListInfoCreator final
+{
+public:
+    // AMode 0 detects the grouping from the entries.
+    TFileListViewListInfoCreator(TFileListView *AList, int32_t AMode);
+    ~TFileListViewListInfoCreator();
+    TFileListViewListInfoCreator(const TFileListViewListInfoCreator &) = delete;
+    TFileListViewListInfoCreator &operator=(const TFileListViewListInfoCreator &) = delete;
+
+    void Clear();
+    // 1 one entry or one extension, 2 several categories, 3 one category with several
+    // extensions. The list must hold an entry.
+    int32_t DetectMode() const;
+    int32_t AddGroup(int32_t AID, const std::string &AName);
+    void Collect();
+    void Execute();
+    // ATag 2 tab-separated, 3 CSV, 4 column-aligned text of the shown table to the clipboard.
+    void ButtonClick(int32_t ATag);
+    void PageChange(int32_t ATabIndex);
+    // Builds the shown tables anew from the list (nothing before Execute built them).
+    void Refresh();
+
+    // The window while Execute runs; for hosts and tests.
+    QDialog *Form() const { return m_form; }
+
+    TFileListView *List = nullptr;
+    TFileListViewListInfoIndex GroupIndex;
+    TFileListViewListInfoDataArr GroupData;
+    int32_t TotalCount = 0;
+    int64_t TotalSize = 0;
+    double TotalDuration = 0.0;
+    int64_t TotalLines = 0;
+    int64_t TotalChars = 0;
+    int64_t TotalWords = 0;
+    int32_t GroupMode = 0;
+    bool Sort = true;
+    int32_t ActiveMode = 0;
+    TVirtualListView *TypesView = nullptr;
+    TVirtualListView *FormatsView = nullptr;
+
+private:
+    void fillView(TVirtualListView &AView, int32_t AGroupMode);
+    uint64_t signature() const;
+
+    QDialog *m_form = nullptr;
+    uint64_t m_shown = 0;
 };
 
 } // namespace zarnic

@@ -41,7 +41,7 @@ QString qtFileFilter(const std::string &AFilter)
 
 bool TFileListView::SortAfterAdding()
 {
-    SortByColumn(AutoSortColumn, AutoSortIndex, AutoSortOrder == soDescending);
+    SortByAutoSortColumn();
     return true;
 }
 

@@ -309,35 +309,6 @@ int32_t TFileListView::AddFolderInfo(const TFileListViewFolderInfo &AInfo)
     return static_cast<int32_t>(FolderInfos.size()) - 1;
 }
 
-int32_t TFileListView::PrepareDetail(TFileListViewReadOutKind AKind, int32_t AIndex)
-{
-    const std::string &path = Items[AIndex].FileName;
-    auto placeholder = [&path](auto &ARecords) {
-        ARecords.emplace_back();
-        ARecords.back().FileName = path;
-        return static_cast<int32_t>(ARecords.size()) - 1;
-    };
-    switch (AKind) {
-    case flvReadOutAudio:
-        return placeholder(AudioInfos);
-    case flvReadOutVideo:
-        return placeholder(VideoInfos);
-    case flvReadOutImage:
-        return placeholder(ImageInfos);
-    case flvReadOutText:
-        return placeholder(TextInfos);
-    case flvReadOutDocument:
-        return placeholder(DocumentInfos);
-    case flvReadOutAttribute:
-        return placeholder(AttributeInfos);
-    case flvReadOutVolume:
-        return placeholder(VolumeInfos);
-    case flvReadOutCheckSum:
-        CheckSumInfos.emplace_back();
-        return static_cast<int32_t>(CheckSumInfos.size()) - 1;
-    }
-    return -1;
-}
 
 void TFileListView::SearchFolder(const std::string &AFolder)
 {
@@ -363,7 +334,6 @@ void TFileListView::AddingDone()
     if (ListUpdating)
         return;
     UpdateItemCount();
-    // The readers below always start from the first entry, so a sort needs nothing further.
     if (AutoSortColumn != flvColNone)
         SortAfterAdding();
     if (OnAddingDone)
@@ -379,13 +349,19 @@ void TFileListView::AddingDone()
                                " skipped: not found or not readable.",
                            Texts.Text[27]);
     }
-    if (!UseThreads)
+    // Without threads the details were read while adding, all but the checksums.
+    if (!UseThreads) {
+        if (ReadOutCheckSums())
+            StartReadOutCheckSums(false);
         return;
+    }
+    // A sort moved the new entries away from the end of the list.
+    const bool fromStart = AutoSortColumn != flvColNone;
     for (TFileListViewReadOutKind kind :
          {flvReadOutAudio, flvReadOutVideo, flvReadOutText, flvReadOutCheckSum, flvReadOutImage,
           flvReadOutDocument, flvReadOutAttribute, flvReadOutVolume})
         if (m_readOut[kind])
-            StartReader(kind);
+            startReadOut(kind, fromStart);
 }
 
 } // namespace zarnic

@@ -93,10 +93,5 @@ std::string TFileListView::GetListDurationFormat() const
     return ExportFormat.CombinedDurationFormat;
 }
 
-// Stand-ins for commands that other parts of the list provide; each is replaced there.
-void TFileListView::ShowFilterOptionsDialog() {}
-void TFileListView::ShowColumnsDialog() {}
-void TFileListView::ShowListInformation() {}
-void TFileListView::SortByColumn(TFileListViewColumnType, int32_t, bool) {}
 
 } // namespace zarnic

@@ -219,7 +219,7 @@ std::string TFileListView::CellText(int32_t AIndex, const TFileListViewColumnInf
     const int32_t slot = CheckSumSlotOfColumn(AColumn.ColumnType);
     if (slot >= 0)
         return item.CheckSumInfoIndex >= 0 ? CheckSumInfos[item.CheckSumInfoIndex][slot] : kBlank;
-    return {};
+    return mediaCellText(AIndex, AColumn);
 }
 
 int32_t TFileListView::ItemIndexOfRow(int32_t ARow) const

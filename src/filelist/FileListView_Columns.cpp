@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 
@@ -299,18 +300,21 @@ namespace {
 
 TFileListViewColumnVisInfoArray visInfos(const TFileListViewColumnInfos &AInfos, bool ADefaults)
 {
-    TIntArray positions(AInfos.size(), -1);
+    // Entries that share a position (a new entry's is 0) keep their definition order instead
+    // of hiding each other, so that no selectable column drops out of the dialog or the order.
+    std::vector<std::pair<int32_t, int32_t>> placed;
     for (size_t j = 0; j < AInfos.size(); ++j) {
         if (!AInfos[j].Selectable)
             continue;
         const int32_t position = ADefaults ? AInfos[j].DefaultPosition : AInfos[j].Position;
-        if (position >= 0 && position < static_cast<int32_t>(positions.size()))
-            positions[position] = static_cast<int32_t>(j);
+        if (position >= 0 && position < static_cast<int32_t>(AInfos.size()))
+            placed.emplace_back(position, static_cast<int32_t>(j));
     }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto &A, const auto &B) { return A.first < B.first; });
     TFileListViewColumnVisInfoArray list;
-    for (int32_t index : positions)
-        if (index >= 0)
-            list.push_back({index, ADefaults ? AInfos[index].DefaultVisible : AInfos[index].Visible});
+    for (const auto &[position, index] : placed)
+        list.push_back({index, ADefaults ? AInfos[index].DefaultVisible : AInfos[index].Visible});
     return list;
 }
 

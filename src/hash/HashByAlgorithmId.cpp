@@ -21,6 +21,39 @@ std::string toOutputBase(std::string hex, int32_t outputBase)
     return ConvertNumberBase(hex, 16, static_cast<uint8_t>(outputBase));
 }
 
+// A file buffer that stops delivering bytes once the stop flag is set.
+class StoppableFileBuf final : public std::filebuf
+{
+public:
+    explicit StoppableFileBuf(const std::atomic<bool> *AStop) : m_stop(AStop) {}
+    bool Stopped() const { return m_stopped; }
+
+protected:
+    std::streamsize xsgetn(char_type *AData, std::streamsize ACount) override
+    {
+        if (stopNow())
+            return 0;
+        return std::filebuf::xsgetn(AData, ACount);
+    }
+    int_type underflow() override
+    {
+        if (stopNow())
+            return traits_type::eof();
+        return std::filebuf::underflow();
+    }
+
+private:
+    bool stopNow()
+    {
+        if (m_stop && m_stop->load(std::memory_order_relaxed))
+            m_stopped = true;
+        return m_stopped;
+    }
+
+    const std::atomic<bool> *m_stop;
+    bool m_stopped = false;
+};
+
 } // namespace
 
 std::unique_ptr<THashBase> CreateHashByAlgorithmId(int32_t AlgorithmId)
@@ -94,7 +127,7 @@ std::string HashStreamByAlgorithm(std::istream &Stream, int32_t AlgorithmId, int
 }
 
 THashFileResult HashFileByAlgorithm(const std::string &FileName, int32_t AlgorithmId,
-                                    int32_t OutputBase)
+                                    int32_t OutputBase, const std::atomic<bool> *Stop)
 {
     THashFileResult result;
     struct stat st
@@ -108,13 +141,17 @@ THashFileResult HashFileByAlgorithm(const std::string &FileName, int32_t Algorit
         return result;
     }
     try {
-        std::ifstream file(FileName, std::ios::binary);
-        if (!file.is_open()) {
+        StoppableFileBuf buffer(Stop);
+        if (!buffer.open(FileName, std::ios::in | std::ios::binary)) {
             result.Error = "cannot open \"" + FileName + "\": " + std::strerror(errno);
             return result;
         }
-        file.seekg(0);
+        std::istream file(&buffer);
         result.Digest = HashStreamByAlgorithm(file, AlgorithmId, OutputBase);
+        if (buffer.Stopped()) {
+            result.Digest.clear();
+            result.Error = "hashing of \"" + FileName + "\" was stopped";
+        }
     } catch (const std::exception &e) {
         result.Digest.clear();
         result.Error = "cannot read \"" + FileName + "\": " + e.what();

@@ -2,6 +2,7 @@
 
 #include "hash/QRLHash64Funcs.h"
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -33,8 +34,10 @@ struct THashFileResult
 
 // The whole file; a name that is no file (missing, or a folder) gives an empty digest without
 // error. Files other programs hold open are read too. Pipes, sockets and devices are not read:
-// they give an error.
+// they give an error. When Stop is given and becomes true while the file is read, the hashing
+// ends early with an empty digest and an error.
 THashFileResult HashFileByAlgorithm(const std::string &FileName, int32_t AlgorithmId,
-                                    int32_t OutputBase);
+                                    int32_t OutputBase,
+                                    const std::atomic<bool> *Stop = nullptr);
 
 } // namespace zarnic

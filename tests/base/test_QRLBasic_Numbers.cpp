@@ -234,5 +234,14 @@ TEST(Numbers, GreatestCommonDivisor)
     EXPECT_EQ(GreatestCommonDivisor(-2147483647 - 1, -1), -1);
 }
 
+TEST_F(Regional, FixedDecimalsRoundAndUseTheRegionalSeparator)
+{
+    use(",", ".");
+    EXPECT_EQ(FormatFixedDecimals(10, 2), "10,00");
+    EXPECT_EQ(FormatFixedDecimals(0.125L, 2), "0,13");
+    EXPECT_EQ(FormatFixedDecimals(-2.5L, 0), "-3");
+    EXPECT_EQ(FormatFixedDecimals(123456.789L, 1), "123456,8");
+}
+
 } // namespace
 } // namespace zarnic

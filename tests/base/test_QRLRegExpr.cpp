@@ -417,6 +417,48 @@ TYPED_TEST(RegExprEngineTest, ExecNextWalksEveryMatch)
     }
 }
 
+// The subject ends at its first 0, whichever way the search finds its start positions, for a
+// text searched in place as for a temporary one the engine keeps.
+TYPED_TEST(RegExprEngineTest, ZeroEndsTheSubjectForEveryScan)
+{
+    struct Row
+    {
+        const char *pattern;
+        std::vector<std::pair<int, int>> matches;
+    };
+    const std::vector<Row> rows = {
+        {"b", {{2, 1}}},
+        {"c", {}},
+        {"ab", {{1, 2}}},
+        {"[ab]", {{1, 1}, {2, 1}}},
+        {"x*", {{1, 0}, {2, 0}, {3, 0}}},
+        {"b$", {{2, 1}}},
+        {".*b", {{1, 2}}},
+        {"^a", {{1, 1}}},
+        {"c|\\x00", {}},
+        {"[a-z]+", {{1, 2}}},
+    };
+    const auto text = this->S(std::string("ab\0abc", 6));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.pattern);
+        TypeParam re;
+        re.SetExpression(this->S(row.pattern));
+        std::vector<std::pair<int, int>> inPlace;
+        for (bool ok = re.Exec(text); ok; ok = re.ExecNext())
+            inPlace.emplace_back(re.GetMatchPos(0), re.GetMatchLen(0));
+        std::vector<std::pair<int, int>> kept;
+        for (bool ok = re.Exec(typename TypeParam::TString(text)); ok; ok = re.ExecNext())
+            kept.emplace_back(re.GetMatchPos(0), re.GetMatchLen(0));
+        const auto constantCopy = [&]() -> const typename TypeParam::TString { return text; };
+        std::vector<std::pair<int, int>> keptConstant;
+        for (bool ok = re.Exec(constantCopy()); ok; ok = re.ExecNext())
+            keptConstant.emplace_back(re.GetMatchPos(0), re.GetMatchLen(0));
+        EXPECT_EQ(inPlace, row.matches);
+        EXPECT_EQ(kept, row.matches);
+        EXPECT_EQ(keptConstant, row.matches);
+    }
+}
+
 TYPED_TEST(RegExprEngineTest, ExecNextWithoutMatchRecords1007)
 {
     TypeParam re;

@@ -36,4 +36,13 @@ inline void AddTestEntry(TFileListView &AList, const std::string &APath, int32_t
     AList.UpdateItemCount();
 }
 
+// The text an entry shows in a column of the kind.
+inline std::string ColumnCellText(const TFileListView &AList, int32_t AIndex,
+                                  TFileListViewColumnType AKind)
+{
+    TFileListViewColumnInfo column;
+    column.ColumnType = AKind;
+    return AList.CellText(AIndex, column);
+}
+
 } // namespace zarnic

@@ -135,6 +135,18 @@ TEST_F(HashFileTest, HashesWholeFileFromFirstByte)
     EXPECT_EQ(HashFileByAlgorithm(small, 4000, 10).Digest, "");
 }
 
+TEST_F(HashFileTest, StopFlagEndsHashingWithAnError)
+{
+    const std::string path = write("big.bin", std::string(300000, 'x'));
+    std::atomic<bool> stop{false};
+    EXPECT_EQ(HashFileByAlgorithm(path, 5003, 16, &stop).Digest,
+              HashStringByAlgorithm(std::string(300000, 'x'), 5003, 16));
+    stop = true;
+    const THashFileResult stopped = HashFileByAlgorithm(path, 5003, 16, &stop);
+    EXPECT_EQ(stopped.Digest, "");
+    EXPECT_TRUE(stopped.Failed());
+}
+
 TEST_F(HashFileTest, FileOpenForWritingElsewhereIsHashed)
 {
     const std::string path = (m_dir / "open.log").string();

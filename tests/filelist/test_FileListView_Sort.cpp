@@ -1,0 +1,194 @@
+#include "FileListTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zarnic {
+namespace {
+
+TStrArray names(const TFileListView &AList)
+{
+    TStrArray out;
+    for (const TFileListViewItem &item : AList.Items)
+        out.push_back(item.Name);
+    return out;
+}
+
+void fill(TFileListView &AList, const TStrArray &ANames)
+{
+    for (const std::string &name : ANames)
+        AddTestEntry(AList, "/d/" + name);
+}
+
+struct NameSortRow
+{
+    const char *Tag;
+    TFileListViewSortType Type;
+    bool IgnoreCase;
+    bool Descending;
+    TStrArray Names;
+    TStrArray Expected;
+};
+
+class FileListSortByName : public ::testing::TestWithParam<NameSortRow>
+{
+protected:
+    RecordingClipboard clipboard;
+};
+
+TEST_P(FileListSortByName, Orders)
+{
+    const NameSortRow &row = GetParam();
+    TFileListView list(clipboard);
+    fill(list, row.Names);
+    list.SortType = row.Type;
+    list.SortIgnoreCase = row.IgnoreCase;
+    list.SortByColumn(flvColName, 0, row.Descending);
+    EXPECT_EQ(names(list), row.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sorting, FileListSortByName,
+    ::testing::Values(
+        NameSortRow{"natural", flvSortTypeNatural, true, false, {"file10", "file2", "file1"},
+                    {"file1", "file2", "file10"}},
+        NameSortRow{"alphabetical", flvSortTypeAlphabetical, true, false,
+                    {"file10", "file2", "file1"}, {"file1", "file10", "file2"}},
+        NameSortRow{"leading_zeros_first", flvSortTypeNatural, true, false, {"a1", "a01"},
+                    {"a01", "a1"}},
+        NameSortRow{"case_counts", flvSortTypeNatural, false, false, {"alpha", "Zeta"},
+                    {"Zeta", "alpha"}},
+        NameSortRow{"case_ignored", flvSortTypeNatural, true, false, {"Zeta", "alpha"},
+                    {"alpha", "Zeta"}},
+        NameSortRow{"seventeen_digits", flvSortTypeNatural, true, false,
+                    {"12345678901234568.txt", "12345678901234567.txt", "9.txt",
+                     "99999999999999999999999.txt"},
+                    {"9.txt", "12345678901234567.txt", "12345678901234568.txt",
+                     "99999999999999999999999.txt"}},
+        NameSortRow{"descending", flvSortTypeNatural, true, true, {"b2", "b10", "a"},
+                    {"b10", "b2", "a"}},
+        NameSortRow{"system_digits", flvSortTypeSystem, true, false, {"x20", "x3", "X1"},
+                    {"X1", "x3", "x20"}},
+        NameSortRow{"empty_first", flvSortTypeNatural, true, false, {"b", "", "a"},
+                    {"", "a", "b"}}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+class FileListSort : public ::testing::Test
+{
+protected:
+    RecordingClipboard clipboard;
+    TFileListView list{clipboard};
+};
+
+TEST_F(FileListSort, StableSortKeepsTheOrderOfEqualKeys)
+{
+    const int64_t sizes[] = {5, 3, 5, 5};
+    fill(list, {"p0", "p1", "p2", "p3"});
+    for (int32_t i = 0; i < 4; ++i)
+        list.Items[i].FileSize = sizes[i];
+    list.SortByColumn(flvColSize, 0, true);
+    EXPECT_EQ(names(list), (TStrArray{"p0", "p2", "p3", "p1"}));
+    // Two equal keys keep their order too.
+    list.Items.clear();
+    fill(list, {"q0", "q1", "q2"});
+    list.Items[0].FileSize = 7;
+    list.Items[1].FileSize = 7;
+    list.Items[2].FileSize = 1;
+    list.SortByColumn(flvColSize, 0, false);
+    EXPECT_EQ(names(list), (TStrArray{"q2", "q0", "q1"}));
+    list.SortByColumn(flvColNumbering, 0, true);
+    EXPECT_EQ(names(list), (TStrArray{"q2", "q0", "q1"}));
+}
+
+TEST_F(FileListSort, TypeSortsOtherLast)
+{
+    fill(list, {"x.zzz", "b.txt", "c.mp3"});
+    list.Items[0].FileCategory = 13;
+    list.Items[1].FileCategory = 1;
+    list.Items[2].FileCategory = 3;
+    list.Texts.CategoryNames[13] = "Aaa"; // would come first by name
+    list.SortAscending(flvColType, 0);
+    EXPECT_EQ(names(list), (TStrArray{"c.mp3", "b.txt", "x.zzz"}));
+}
+
+TEST_F(FileListSort, MissingRecordsSortBeforeRecords)
+{
+    fill(list, {"img0", "none", "img5", "placeholder"});
+    list.ImageInfos.resize(2);
+    list.ImageInfos[0].Width = 5;
+    list.Items[2].ImageInfoIndex = 0;
+    list.ImageInfos[1].Width = 0; // a placeholder
+    list.Items[3].ImageInfoIndex = 1;
+    list.Items[0].ImageInfoIndex = -2;
+    list.SortAscending(flvColImageWidth, 0);
+    EXPECT_EQ(names(list), (TStrArray{"img0", "none", "placeholder", "img5"}));
+
+    list.AudioInfos.resize(1);
+    list.AudioInfos[0].Title = "Song";
+    list.Items[0].AudioInfoIndex = 0;
+    list.SortDescending(flvColAudioTitle, 0);
+    EXPECT_EQ(list.Items[0].AudioInfoIndex, 0);
+}
+
+TEST_F(FileListSort, CustomAndDynamicColumns)
+{
+    fill(list, {"a", "b", "c"});
+    const int64_t values[] = {30, -2, 7};
+    for (int32_t i = 0; i < 3; ++i)
+        list.Items[i].CustomIntValues = {0, values[i]};
+    list.SortAscending(flvColCustomInt, 1);
+    EXPECT_EQ(names(list), (TStrArray{"b", "c", "a"}));
+    list.OnFetchDynamicColumnContent = [](QObject *, int32_t, int32_t AFetchId,
+                                          const std::string &AFileName, int32_t &,
+                                          std::string &AContent) {
+        AContent = std::to_string(AFetchId) + AFileName.substr(AFileName.size() - 1);
+    };
+    list.SortDescending(flvColCustomDynamicContent, 4);
+    EXPECT_EQ(names(list), (TStrArray{"c", "b", "a"}));
+}
+
+TEST_F(FileListSort, RandomOrderKeepsEveryEntry)
+{
+    TStrArray all;
+    for (int i = 0; i < 200; ++i)
+        all.push_back("n" + std::to_string(i));
+    fill(list, all);
+    list.SortType = flvSortTypeRandom;
+    list.SortByColumn(flvColName, 0, false);
+    EXPECT_TRUE(list.RandomSeeded);
+    TStrArray shuffled = names(list);
+    EXPECT_NE(shuffled, all);
+    std::sort(shuffled.begin(), shuffled.end());
+    TStrArray sortedAll = all;
+    std::sort(sortedAll.begin(), sortedAll.end());
+    EXPECT_EQ(shuffled, sortedAll);
+}
+
+TEST_F(FileListSort, OneEntryOrNoKindSortsNothing)
+{
+    int32_t done = 0;
+    list.OnSortingDone = [&](QObject *) { ++done; };
+    fill(list, {"only"});
+    list.SortAscending(flvColName, 0);
+    fill(list, {"b"});
+    list.SortAscending(flvColNone, 0);
+    EXPECT_EQ(done, 0);
+    list.SortAscending(flvColName, 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(names(list), (TStrArray{"b", "only"}));
+}
+
+TEST_F(FileListSort, AutoSortAfterReadOutOnlyForDetailColumns)
+{
+    fill(list, {"b", "a"});
+    int32_t sorts = 0;
+    list.OnSortingDone = [&](QObject *) { ++sorts; };
+    list.AutoSortColumn = flvColName;
+    list.ReadingOutFinished();
+    EXPECT_EQ(sorts, 0);
+    list.AutoSortColumn = flvColAudioTitle;
+    list.ReadingOutFinished();
+    EXPECT_EQ(sorts, 1);
+}
+
+} // namespace
+} // namespace zarnic
