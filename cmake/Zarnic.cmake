@@ -3,14 +3,35 @@
 # Folders that never see Qt, X11 or the platform layer.
 set(ZARNIC_QT_FREE_FOLDERS base lang docs hash fileinfo)
 # Layer order: a folder may only use the folders before it.
-set(ZARNIC_FOLDERS base lang docs hash fileinfo platform controls framework engine settingsui filelist app)
+set(ZARNIC_LAYERS base lang docs hash fileinfo controls framework engine settingsui filelist app)
+# The platform layer stands beside the widget layers. Its service interfaces and the Qt-text
+# helper (zarnic_platform) serve controls and every layer above; their implementations (X11,
+# POSIX, CUPS, D-Bus, curl: zarnic_platform_impl) are linked only by the program, host programs
+# and tests, which make the services and hand them down.
+set(ZARNIC_SIDE_FOLDERS platform)
+set(ZARNIC_FOLDERS ${ZARNIC_LAYERS} ${ZARNIC_SIDE_FOLDERS})
 
-# zarnic_add_library(<folder> [DEPS <targets>...])
-# One static library per folder, holding every source of that folder (and its subfolders).
+# zarnic_add_library(<folder> [FLAT] [NAME <name>] [SUBDIRS <dirs>...] [DEPS <targets>...])
+# One static library per folder, holding every source of that folder and its subfolders; FLAT
+# leaves the subfolders out, SUBDIRS takes only the named subfolders, NAME replaces the folder
+# in the target's name.
 function(zarnic_add_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "FLAT" "NAME" "DEPS;SUBDIRS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_SUBDIRS)
+    set(sources)
+    foreach(sub IN LISTS ARG_SUBDIRS)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/${sub}/*.cpp ${dir}/${sub}/*.h)
+      list(APPEND sources ${found})
+    endforeach()
+  elseif(ARG_FLAT)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  endif()
+  if(ARG_NAME)
+    set(folder ${ARG_NAME})
+  endif()
   set(target zarnic_${folder})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -1,4 +1,4 @@
-#include "FuzzCsvInput.h"
+#include "../tests/common/FuzzCsvInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

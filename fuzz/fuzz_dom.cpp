@@ -1,4 +1,4 @@
-#include "FuzzDomInput.h"
+#include "../tests/common/FuzzDomInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

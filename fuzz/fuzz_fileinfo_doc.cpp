@@ -1,4 +1,4 @@
-#include "FuzzFileInfoInput.h"
+#include "../tests/common/FuzzFileInfoInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

@@ -1,4 +1,4 @@
-#include "FuzzFileInfoImageInput.h"
+#include "../tests/common/FuzzFileInfoImageInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

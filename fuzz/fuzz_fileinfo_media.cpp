@@ -1,4 +1,4 @@
-#include "FuzzFileInfoMediaInput.h"
+#include "../tests/common/FuzzFileInfoMediaInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

@@ -1,4 +1,4 @@
-#include "FuzzIniInput.h"
+#include "../tests/common/FuzzIniInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

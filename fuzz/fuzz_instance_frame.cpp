@@ -1,4 +1,4 @@
-#include "FuzzInstanceFrameInput.h"
+#include "../tests/common/FuzzInstanceFrameInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

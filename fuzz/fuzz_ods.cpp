@@ -1,4 +1,4 @@
-#include "FuzzSheetInput.h"
+#include "../tests/common/FuzzSheetInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

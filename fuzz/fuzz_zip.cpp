@@ -1,4 +1,4 @@
-#include "FuzzZipInput.h"
+#include "../tests/common/FuzzZipInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

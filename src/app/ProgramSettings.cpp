@@ -1,20 +1,11 @@
 #include "app/ProgramSettings.h"
 
+#include "base/QRLBasic.h"
 #include <algorithm>
 
 namespace zarnic::ProgramSettings {
 
 namespace {
-
-std::string trimmed(const std::string &text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 int32_t bounded(int32_t value, int32_t fallback, int32_t low, int32_t high)
 {
@@ -40,7 +31,7 @@ int32_t SaneItemHeight(int32_t Value)
 
 void AppendOtherFolders(const std::string &Text, TStrArray &Folders)
 {
-    const std::string other = trimmed(Text);
+    const std::string other = TrimControlAndSpace(Text);
     if (other.empty())
         return;
     if (other.find('|') == std::string::npos) {
@@ -50,8 +41,8 @@ void AppendOtherFolders(const std::string &Text, TStrArray &Folders)
     TStrArray parts;
     Explode(parts, "|", other);
     for (const std::string &part : parts)
-        if (!trimmed(part).empty())
-            Folders.push_back(trimmed(part));
+        if (!TrimControlAndSpace(part).empty())
+            Folders.push_back(TrimControlAndSpace(part));
 }
 
 } // namespace zarnic::ProgramSettings

@@ -33,8 +33,8 @@ void AppendProgramTexts(int32_t ALanguage)
         if (language == ALanguage)
             writeProgramTexts(LanguageCodeFromNumber(ALanguage));
     // The product words stay English in every language.
-    GlobalTexts[975] = "HotKey";
-    GlobalTexts[976] = "HotKeys";
+    GlobalTexts[kPtxtHotKey] = "HotKey";
+    GlobalTexts[kPtxtHotKeys] = "HotKeys";
 }
 
 } // namespace zarnic

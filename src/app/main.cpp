@@ -1,6 +1,7 @@
 #include "app/ProgramSettings.h"
 #include "app/ProgramTexts.h"
 #include "app/u_prog.h"
+#include "controls/QRLSysIcons.h"
 #include "base/FileCategories.h"
 #include "base/QRLFileFinderObjects.h"
 #include "base/RegionalSettings.h"
@@ -9,10 +10,13 @@
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "framework/ApplicationIcon.h"
 #include "framework/QORProgObj.h"
+#include "framework/QRLInstanceManager.h"
 #include "lang/SprResGlobal.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/curl/CurlDownloader.h"
 #include "platform/dbus/DBusFileManagerFolders.h"
+#include "platform/dbus/DBusItemProperties.h"
+#include "platform/posix/PosixInstanceChannel.h"
 #include "platform/posix/PosixProcessLauncher.h"
 #include "platform/posix/PosixShellOpen.h"
 #include "platform/posix/XdgSystemIntegration.h"
@@ -20,29 +24,19 @@
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
 #include "platform/x11/X11KeyboardLayout.h"
-#include "platform/x11/X11Windows.h"
+#include "platform/x11/X11WindowActivation.h"
 #include "settingsui/SettingsContainer.h"
 
 #include <QApplication>
-
-namespace {
-
-std::string globalText(int32_t TextNo)
-{
-    return TextNo >= 0 && static_cast<size_t>(TextNo) < zarnic::GlobalTexts.size()
-               ? zarnic::GlobalTexts[static_cast<size_t>(TextNo)]
-               : std::string();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     using namespace zarnic;
     // Installed before anything can switch the language or search for files.
     LanguageChangeCallback = AppendProgramTexts;
-    SetCategoryTextReader(globalText);
+    SetCategoryTextReader(GlobalText);
     InstallDisplayNameFunctions();
+    SetItemPropertiesShower([](const std::string &Path) { return DBusShowItemProperties(Path); });
     SetDefaultBinaryFileTest(
         [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
 
@@ -60,6 +54,7 @@ int main(int argc, char **argv)
     TCurlDownloader downloader;
     TCupsPrinters printers;
     TX11KeyboardInput keyboard;
+    TX11WindowActivation windows;
     std::vector<std::pair<int32_t, std::string>> icons;
     for (const int32_t size : ApplicationIconSizes())
         icons.emplace_back(size, ApplicationIconPNG(size));
@@ -72,12 +67,18 @@ int main(int argc, char **argv)
     services.Printers = &printers;
     services.Keyboard = &keyboard;
     // Target folders of type "one" HotKeys come from the open file-manager windows.
-    TDBusFileManagerFolders fileManagerFolders({}, 500, x11::focusedWindowID);
+    TDBusFileManagerFolders fileManagerFolders({}, 500,
+                                               [&windows] { return windows.FocusedWindowID(); });
     Tprog prog(hotKeys, layout, services);
     prog.HotKeyActions().SetFileManagerFolders(&fileManagerFolders);
+    prog.HotKeyActions().SetWindowActivation(&windows);
     prog.SP->SystemIntegration = &integration;
     prog.SP->Settings().ShellOpen = &shell;
     prog.RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
+    prog.MakeInstanceChannel = [](const std::string &ApplicationName) {
+        return std::make_unique<TPosixInstanceChannel>(InstanceLockName(ApplicationName),
+                                                       InstanceSocketName(ApplicationName));
+    };
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed || prog.SP->BatchMode)
         return prog.SP->BatchExitCode;

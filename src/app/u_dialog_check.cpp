@@ -6,6 +6,7 @@
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "engine/StorageFolders.h"
 #include "framework/QRLRunTimeDialogs.h"
+#include "lang/SprResGlobal.h"
 #include "platform/Printers.h"
 #include "platform/QtText.h"
 
@@ -33,13 +34,11 @@
 
 namespace zarnic {
 
-using dialogs::txt;
 using QRLHotKeyActions::THotKeyActionParamLayout;
 using QRLHotKeyActions::THotKeyActionsObj;
 
 namespace {
 
-constexpr int32_t kTypePrint = 6;
 constexpr std::string_view kSeparator = " > ";
 const char *const kDefaultPrinter = "%DEFAULT_PRINTER%";
 const char *const kOK = "OK";
@@ -95,11 +94,12 @@ bool entryExists(const TFileTypeRec &entry)
 std::string pathErrorText(const TFileTypeRec &entry)
 {
     if (entry.Kind == 2)
-        return txt(186);
+        return GlobalText(kTxtDirectoryNotFound);
     const size_t slash = entry.Entry.find_last_of('/');
     const std::string name =
         slash == std::string::npos ? entry.Entry : entry.Entry.substr(slash + 1);
-    return name.find('.') == std::string::npos ? txt(186) : txt(164);
+    return name.find('.') == std::string::npos ? GlobalText(kTxtDirectoryNotFound)
+                                               : GlobalText(kTxtFileNotFound);
 }
 
 TCheckRow rowOf(const TCheckItem &item, const std::string &path, const std::string &result,
@@ -143,7 +143,7 @@ void fillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, bool AKeep
 {
     const QSignalBlocker blocker(ABox);
     ABox->clear();
-    ABox->addItem(toQString(txt(244)));
+    ABox->addItem(toQString(GlobalText(kTxtDefaultPrinter)));
     for (const std::string &name : APrinters)
         ABox->addItem(toQString(name));
     ABox->setCurrentIndex(AKeepSelection ? -1 : 0);
@@ -151,12 +151,13 @@ void fillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, bool AKeep
 
 std::string printerOfBoxText(const std::string &AText)
 {
-    return AText == txt(244) ? std::string(kDefaultPrinter) : AText;
+    return AText == GlobalText(kTxtDefaultPrinter) ? std::string(kDefaultPrinter) : AText;
 }
 
 std::string changedActionsMessage(int32_t ACount)
 {
-    return ACount == 1 ? txt(1183) : ReplaceAll(txt(1182), "<X>", std::to_string(ACount));
+    return ACount == 1 ? GlobalText(1183)
+                       : ReplaceAll(GlobalText(1182), "<X>", std::to_string(ACount));
 }
 
 void storeListRows(TVirtualListView &AList, const std::string &AFileName, bool &AFailureShown,
@@ -175,7 +176,8 @@ void storeListRows(TVirtualListView &AList, const std::string &AFileName, bool &
     // Once, not at every change while the folder stays unwritable.
     if (!AFailureShown && ABox) {
         AFailureShown = true;
-        ABox(true, txt(161), txt(175) + "\r\n" + AFileName);
+        ABox(true, GlobalText(kTxtSavingFailed),
+             GlobalText(kTxtThisFileCouldNotBeCreated) + "\r\n" + AFileName);
     }
 }
 
@@ -215,7 +217,7 @@ std::vector<TCheckItem> CollectCheckItems(const THotKeyActionsObj &Engine, int32
                 item.CheckPaths = layout.CheckPaths;
                 if (item.SyntaxOK && layout.CheckPaths)
                     item.Paths = CollectPathEntries(layout, action.Param);
-                if (action.ActionType == kTypePrint) {
+                if (action.ActionType == QRLHotKeyActions::atPrint) {
                     const size_t at = action.Param.find(kSeparator);
                     if (at != std::string::npos)
                         item.Printer = TrimControlAndSpace(action.Param.substr(at + 3));
@@ -232,7 +234,7 @@ TCheckResult EvaluateCheckItems(const std::vector<TCheckItem> &Items, const TChe
                                 std::atomic<size_t> *Done)
 {
     TCheckResult result;
-    const std::string syntaxError = "Syntax Error", printerError = txt(1045);
+    const std::string syntaxError = "Syntax Error", printerError = GlobalText(1045);
     for (const TCheckItem &item : Items) {
         if (!item.SyntaxOK) {
             if (Kinds.Syntax) {
@@ -506,7 +508,7 @@ void Tdialog_check::FormCreate()
 void Tdialog_check::RefreshTexts()
 {
     int32_t caption = 985;
-    ScopeText = txt(1185);
+    ScopeText = GlobalText(1185);
     const auto &engine = m_prog.HotKeyActions();
     if (ScopeKind != 0 && engine.IsValidHotKeyIndex(ScopeHotKeyIndex)) {
         const auto &hotKey = engine.HotKeys[static_cast<size_t>(ScopeHotKeyIndex)];
@@ -518,49 +520,56 @@ void Tdialog_check::RefreshTexts()
             ScopeText += " > " + hotKey.ActionLists[static_cast<size_t>(ScopeActionListIndex)].Name;
         }
     }
-    setWindowTitle(toQString(txt(caption)));
+    setWindowTitle(toQString(GlobalText(caption)));
 
-    const std::string captions[] = {
-        txt(975), txt(729), txt(726), txt(383), txt(10) + " / " + txt(263) + " / " + txt(243),
-        txt(8)};
+    const std::string captions[] = {GlobalText(975),
+                                    GlobalText(kTxtActionList),
+                                    GlobalText(kTxtAction),
+                                    GlobalText(kTxtValue),
+                                    GlobalText(kTxtFile) + " / " + GlobalText(kTxtFolder) + " / " +
+                                        GlobalText(kTxtPrinter),
+                                    GlobalText(kTxtError)};
     for (int32_t c = 0; c < 6; ++c)
         lv_errors->SetColumnCaption(vlvColCustomStr, c, captions[c]);
-    pm_errors_showinmainwindow->setText(toQString(txt(1184)));
-    la_history->setText(toQString(txt(26)));
-    const std::string historyCaptions[] = {txt(120), txt(975) + " / " + txt(729), txt(85), txt(86)};
+    pm_errors_showinmainwindow->setText(toQString(GlobalText(1184)));
+    la_history->setText(toQString(GlobalText(kTxtHistory)));
+    const std::string historyCaptions[] = {GlobalText(kTxtDate),
+                                           GlobalText(975) + " / " + GlobalText(kTxtActionList),
+                                           GlobalText(kTxtSearch2), GlobalText(kTxtReplace)};
     for (int32_t c = 0; c < 4; ++c)
         lv_history->SetColumnCaption(vlvColCustomStr, c, historyCaptions[c]);
-    lv_history->SetColumnCaption(vlvColCustomInt, 0, txt(69));
-    pm_history_remove_all->setText(toQString(txt(54)));
-    pm_history_remove_selected->setText(toQString(txt(56)));
+    lv_history->SetColumnCaption(vlvColCustomInt, 0, GlobalText(kTxtChanges));
+    pm_history_remove_all->setText(toQString(GlobalText(kTxtRemoveAll)));
+    pm_history_remove_selected->setText(toQString(GlobalText(kTxtRemoveSelected)));
 
-    const std::pair<QWidget *, std::string> texts[] = {{la_filter, txt(96)},
-                                                       {cb_filter_show_errorfree, txt(1181)},
-                                                       {cb_filter_show_errors, txt(1180)},
-                                                       {cb_filter_show_syntax_errors, txt(1188)},
-                                                       {cb_filter_show_path_errors, txt(1189)},
-                                                       {cb_filter_show_printer_errors, txt(1190)},
-                                                       {la_searchandreplace, txt(103)},
-                                                       {la_searchfor, txt(87) + ":"},
-                                                       {la_printers_search, txt(87) + ":"},
-                                                       {la_replaceby, txt(88) + ":"},
-                                                       {la_printers_replace, txt(88) + ":"},
-                                                       {bt_replace, txt(86)},
-                                                       {bt_replace_printers, txt(86)},
-                                                       {la_replace_printers, txt(1187)},
-                                                       {bt_check, txt(377)},
-                                                       {bt_close, txt(235)}};
+    const std::pair<QWidget *, std::string> texts[] = {
+        {la_filter, GlobalText(kTxtFilter)},
+        {cb_filter_show_errorfree, GlobalText(1181)},
+        {cb_filter_show_errors, GlobalText(1180)},
+        {cb_filter_show_syntax_errors, GlobalText(1188)},
+        {cb_filter_show_path_errors, GlobalText(1189)},
+        {cb_filter_show_printer_errors, GlobalText(1190)},
+        {la_searchandreplace, GlobalText(kTxtSearchAndReplace)},
+        {la_searchfor, GlobalText(kTxtSearchFor) + ":"},
+        {la_printers_search, GlobalText(kTxtSearchFor) + ":"},
+        {la_replaceby, GlobalText(kTxtReplaceWith) + ":"},
+        {la_printers_replace, GlobalText(kTxtReplaceWith) + ":"},
+        {bt_replace, GlobalText(kTxtReplace)},
+        {bt_replace_printers, GlobalText(kTxtReplace)},
+        {la_replace_printers, GlobalText(1187)},
+        {bt_check, GlobalText(kTxtCheck)},
+        {bt_close, GlobalText(kTxtClose)}};
     for (const auto &[widget, text] : texts) {
         if (auto *l = qobject_cast<QLabel *>(widget))
             l->setText(toQString(text));
         else if (auto *b = qobject_cast<QAbstractButton *>(widget))
             b->setText(toQString(text));
     }
-    lv_errors->setAccessibleName(toQString(txt(8)));
-    lv_history->setAccessibleName(toQString(txt(26)));
+    lv_errors->setAccessibleName(toQString(GlobalText(kTxtError)));
+    lv_history->setAccessibleName(toQString(GlobalText(kTxtHistory)));
     // An editable box would otherwise be read out by its text, and both groups say "Search for".
-    nameComboBox(cb_printers_search, txt(1187) + ": " + txt(87));
-    nameComboBox(cb_printers_replace, txt(1187) + ": " + txt(88));
+    nameComboBox(cb_printers_search, GlobalText(1187) + ": " + GlobalText(kTxtSearchFor));
+    nameComboBox(cb_printers_replace, GlobalText(1187) + ": " + GlobalText(kTxtReplaceWith));
     if (m_printerBoxesFilled)
         RefreshReplaceFilterComboBoxes(true, true, false, false);
 }
@@ -633,8 +642,8 @@ TCheckResult Tdialog_check::runEvaluation(const std::vector<TCheckItem> &AItems,
     });
     QTimer progress;
     connect(&progress, &QTimer::timeout, this, [&] {
-        la_status->setText(toQString(txt(377) + ": " + std::to_string(done.load()) + " / " +
-                                     std::to_string(AItems.size())));
+        la_status->setText(toQString(GlobalText(kTxtCheck) + ": " + std::to_string(done.load()) +
+                                     " / " + std::to_string(AItems.size())));
         la_status->show();
     });
     progress.start(100);
@@ -692,7 +701,8 @@ void Tdialog_check::fillErrorRows(const TCheckResult &AResult)
     lv_errors->EndUpdate();
     ErrorCount = AResult.ErrorCount;
     la_top->setText(toQString(ScopeText + " (" + std::to_string(ErrorCount) + " " +
-                              (ErrorCount == 1 ? txt(8) : txt(9)) + ")"));
+                              (ErrorCount == 1 ? GlobalText(kTxtError) : GlobalText(kTxtErrors)) +
+                              ")"));
     lv_errors->setAccessibleName(la_top->text());
 }
 
@@ -734,14 +744,14 @@ void Tdialog_check::Replace(int32_t Kind)
         replacement = printerOfBoxText(fromQString(cb_printers_replace->currentText()));
     }
     if (search.empty())
-        return showBox(true, txt(8), txt(106));
+        return showBox(true, GlobalText(kTxtError), GlobalText(kTxtPleaseEnterASearch));
     if (search == replacement)
-        return showBox(true, txt(8), txt(107));
+        return showBox(true, GlobalText(kTxtError), GlobalText(kTxtTheContentsOfThe));
     const int32_t count = m_prog.HotKeyActions().ReplaceInActions(
         ScopeHotKeyIndex, ScopeActionListIndex, search, replacement, true, Kind);
     CheckActions();
     m_prog.FillActionList();
-    showBox(false, txt(162), changedActionsMessage(count));
+    showBox(false, GlobalText(kTxtProcessingCompletedSuccessfully), changedActionsMessage(count));
     addHistoryRow(
         fromQString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
         ScopeText, search, replacement, count);
@@ -763,8 +773,8 @@ void Tdialog_check::AddHistory(const QRLHotKeyActions::THotKeyActionsReplaceResu
     LoadHistory();
     // Inserted at the top one after another, so the last result ends up first.
     for (const auto &result : Results)
-        addHistoryRow(StampToDisplayText(DateTimeToStamp(result.Time)), txt(1185), result.Search,
-                      result.Replace, result.Count);
+        addHistoryRow(StampToDisplayText(DateTimeToStamp(result.Time)), GlobalText(1185),
+                      result.Search, result.Replace, result.Count);
     SaveHistory();
 }
 

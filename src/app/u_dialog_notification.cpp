@@ -3,6 +3,7 @@
 #include "app/u_dialog_check.h"
 #include "app/u_modaldialogs_Internal.h"
 #include "controls/ApplicationIconImage.h"
+#include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
 #include <QCloseEvent>
@@ -13,7 +14,6 @@
 
 namespace zarnic {
 
-using dialogs::txt;
 
 Tdialog_notification::Tdialog_notification(Tdialog_check &ACheck)
     : QDialog(nullptr), m_check(ACheck)
@@ -69,20 +69,21 @@ void Tdialog_notification::Setup(bool AReplaced, bool ACheckRan, bool AErrorsFou
     Replaced = AReplaced;
     CheckRan = ACheckRan;
     ErrorsFound = AErrorsFound;
-    std::string head = txt(1), desc = txt(1196), question = txt(1199);
+    std::string head = GlobalText(kTxtInformation), desc = GlobalText(1196),
+                question = GlobalText(1199);
     if (Replaced && ErrorsFound) {
-        desc = txt(1196) + "\r\n\r\n" + txt(1197);
-        question = txt(1200);
+        desc = GlobalText(1196) + "\r\n\r\n" + GlobalText(1197);
+        question = GlobalText(1200);
     } else if (ErrorsFound) {
-        head = txt(1195);
-        desc = txt(1197);
-        question = txt(1198);
+        head = GlobalText(1195);
+        desc = GlobalText(1197);
+        question = GlobalText(1198);
     }
     la_head->setText(toQString(head));
     la_desc->setText(toQString(ReplaceAll(desc, "\r\n", "\n")));
     la_question->setText(toQString(question));
-    bt_yes->setText(toQString(txt(198)));
-    bt_no->setText(toQString(txt(199)));
+    bt_yes->setText(toQString(GlobalText(kTxtYes)));
+    bt_no->setText(toQString(GlobalText(kTxtNo)));
     // The description names the window for screen readers beside the title.
     setAccessibleDescription(toQString(head + " " + question));
 }

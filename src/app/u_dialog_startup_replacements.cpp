@@ -6,6 +6,7 @@
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "engine/StorageFolders.h"
 #include "framework/QRLRunTimeDialogs.h"
+#include "lang/SprResGlobal.h"
 #include "platform/Printers.h"
 #include "platform/QtText.h"
 
@@ -24,7 +25,6 @@
 
 namespace zarnic {
 
-using dialogs::txt;
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string StartupReplacementProblem(int32_t Kind, const std::string &Search,
                                       const std::string &Replace)
 {
     if (Search.empty())
-        return txt(106);
+        return GlobalText(kTxtPleaseEnterASearch);
     // A printer is replaced only where it is the whole name, so only text replacements grow.
     if (Kind == 0 && Replace.find(Search) != std::string::npos)
         return "The replacement contains the search text, so the actions would change again at "
@@ -219,7 +219,7 @@ void Tdialog_startup_replacements::FormCreate()
         if (problem.empty())
             return;
         ACanChange = false;
-        showBox(true, txt(8), problem);
+        showBox(true, GlobalText(kTxtError), problem);
     };
     lv_replacements->OnSelectVirtualListItem = [this](QObject *, int32_t, bool ASelected,
                                                       int32_t AIndex, int32_t) {
@@ -247,28 +247,29 @@ void Tdialog_startup_replacements::Open(bool ShowNow)
 
 void Tdialog_startup_replacements::RefreshTexts()
 {
-    setWindowTitle(toQString(txt(1191)));
-    la_replacements->setText(toQString(txt(104)));
-    lv_replacements->SetColumnCaption(vlvColCustomInt, 0, txt(250));
-    lv_replacements->SetColumnOptions(vlvColCustomInt, 0, {txt(1186), txt(243)});
-    lv_replacements->SetColumnCaption(vlvColCustomStr, kSearchCell, txt(85));
-    lv_replacements->SetColumnCaption(vlvColCustomStr, kReplaceCell, txt(86));
-    lv_replacements->setAccessibleName(toQString(txt(104)));
+    setWindowTitle(toQString(GlobalText(1191)));
+    la_replacements->setText(toQString(GlobalText(kTxtReplacements)));
+    lv_replacements->SetColumnCaption(vlvColCustomInt, 0, GlobalText(kTxtType));
+    lv_replacements->SetColumnOptions(vlvColCustomInt, 0,
+                                      {GlobalText(1186), GlobalText(kTxtPrinter)});
+    lv_replacements->SetColumnCaption(vlvColCustomStr, kSearchCell, GlobalText(kTxtSearch2));
+    lv_replacements->SetColumnCaption(vlvColCustomStr, kReplaceCell, GlobalText(kTxtReplace));
+    lv_replacements->setAccessibleName(toQString(GlobalText(kTxtReplacements)));
     // An editable box would otherwise be read out by its text, and both groups say "Search for".
-    nameComboBox(cb_printers_search, txt(1187) + ": " + txt(87));
-    nameComboBox(cb_printers_replace, txt(1187) + ": " + txt(88));
-    pm_replacements_remove_all->setText(toQString(txt(54)));
-    pm_replacements_remove_selected->setText(toQString(txt(56)));
-    la_searchandreplace->setText(toQString(txt(103)));
-    la_searchfor->setText(toQString(txt(87) + ":"));
-    la_printers_search->setText(toQString(txt(87) + ":"));
-    la_replaceby->setText(toQString(txt(88) + ":"));
-    la_printers_replace->setText(toQString(txt(88) + ":"));
-    bt_add_replacement_action->setText(toQString(txt(546)));
-    bt_add_replacement_printer->setText(toQString(txt(546)));
-    la_replace_printers->setText(toQString(txt(1187)));
-    bt_apply_replacements->setText(toQString(txt(1194)));
-    bt_close->setText(toQString(txt(235)));
+    nameComboBox(cb_printers_search, GlobalText(1187) + ": " + GlobalText(kTxtSearchFor));
+    nameComboBox(cb_printers_replace, GlobalText(1187) + ": " + GlobalText(kTxtReplaceWith));
+    pm_replacements_remove_all->setText(toQString(GlobalText(kTxtRemoveAll)));
+    pm_replacements_remove_selected->setText(toQString(GlobalText(kTxtRemoveSelected)));
+    la_searchandreplace->setText(toQString(GlobalText(kTxtSearchAndReplace)));
+    la_searchfor->setText(toQString(GlobalText(kTxtSearchFor) + ":"));
+    la_printers_search->setText(toQString(GlobalText(kTxtSearchFor) + ":"));
+    la_replaceby->setText(toQString(GlobalText(kTxtReplaceWith) + ":"));
+    la_printers_replace->setText(toQString(GlobalText(kTxtReplaceWith) + ":"));
+    bt_add_replacement_action->setText(toQString(GlobalText(kTxtAdd)));
+    bt_add_replacement_printer->setText(toQString(GlobalText(kTxtAdd)));
+    la_replace_printers->setText(toQString(GlobalText(1187)));
+    bt_apply_replacements->setText(toQString(GlobalText(1194)));
+    bt_close->setText(toQString(GlobalText(kTxtClose)));
     if (m_printerBoxesFilled)
         RefreshPrinterComboBoxes(true, true, false, false);
 }
@@ -308,7 +309,7 @@ bool Tdialog_startup_replacements::AddReplacement(int32_t Kind, const std::strin
     const std::string replace = kind == 1 ? printerOfBoxText(Replace) : Replace;
     const std::string problem = StartupReplacementProblem(kind, search, replace);
     if (!problem.empty()) {
-        showBox(true, txt(8), problem);
+        showBox(true, GlobalText(kTxtError), problem);
         return false;
     }
     lv_replacements->AddItem(lv_replacements->GetFreeID(0), false, {search, replace}, {kind});
@@ -326,7 +327,7 @@ void Tdialog_startup_replacements::bt_apply_replacementsClick()
         m_check.AddHistory(results);
     m_prog.FillActionList();
     if (n == 0 || !OnReplacementsApplied) {
-        showBox(false, txt(162), changedActionsMessage(n));
+        showBox(false, GlobalText(kTxtProcessingCompletedSuccessfully), changedActionsMessage(n));
         return;
     }
     OnReplacementsApplied(n);

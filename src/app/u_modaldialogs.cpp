@@ -34,13 +34,6 @@ using QRLHotKeyActions::THotKeyRec;
 
 namespace dialogs {
 
-std::string txt(int32_t number)
-{
-    return number >= 0 && static_cast<size_t>(number) < GlobalTexts.size()
-               ? GlobalTexts[static_cast<size_t>(number)]
-               : std::string();
-}
-
 QVBoxLayout *stackOf(QWidget *parent)
 {
     if (auto *layout = qobject_cast<QVBoxLayout *>(parent->layout()))
@@ -111,12 +104,12 @@ TRawPanel *buildSaveCancel(QDialog *form, QPushButton *&save, QPushButton *&canc
 {
     int32_t counter = 0;
     TRawPanel *panel = CreatePanel(form, form, true);
-    save = CreateButton(form, panel, txt(209), mrOK, counter);
+    save = CreateButton(form, panel, GlobalText(kTxtSave), mrOK, counter);
     // Save checks first; it closes the form only when the values pass.
     save->setProperty("zarnicOwnHandler", true);
     save->setDefault(true);
     QObject::connect(save, &QPushButton::clicked, form, onSave);
-    cancel = CreateButton(form, panel, txt(205), mrAbort, counter);
+    cancel = CreateButton(form, panel, GlobalText(kTxtCancel), mrAbort, counter);
     return panel;
 }
 
@@ -128,7 +121,6 @@ void fitHeight(QDialog *form, QWidget *client, QWidget *bottom)
 
 } // namespace dialogs
 
-using dialogs::txt;
 
 // ---- Control builders ----
 
@@ -356,9 +348,9 @@ TStrArray HotKeyEditorMessages(const THotKeyActionsObj &Engine, int32_t HotKeyID
     TStrArray messages;
     const int32_t holder = Engine.IndexOfKeyCombination(VKMod, VKKey);
     if (holder >= 0 && holder != HotKeyID)
-        messages.push_back(txt(1003));
+        messages.push_back(GlobalText(1003));
     if (Name.empty() || VKMod == 0 || VKKey == 0)
-        messages.push_back(txt(1002));
+        messages.push_back(GlobalText(1002));
     return messages;
 }
 
@@ -419,10 +411,10 @@ THotKeyEditorDialog::THotKeyEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     THotKeyRec initial;
     if (existing) {
         initial = Engine.HotKeys[static_cast<size_t>(HotKeyID)];
-        setWindowTitle(toQString(txt(983)));
+        setWindowTitle(toQString(GlobalText(983)));
     } else {
-        setWindowTitle(toQString(txt(982)));
-        initial.Name = txt(982);
+        setWindowTitle(toQString(GlobalText(982)));
+        initial.Name = GlobalText(982);
         initial.Active = true;
         initial.HotKeyType = 2;
         initial.VKMod = kNewHotKeyModifiers;
@@ -430,28 +422,32 @@ THotKeyEditorDialog::THotKeyEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     }
     int32_t counter = 0;
     pa_client = CreatePanel(this, this, false);
-    QLabel *nameHeading = CreateLabel(this, pa_client, txt(249), counter, true);
+    QLabel *nameHeading = CreateLabel(this, pa_client, GlobalText(kTxtName), counter, true);
     ed_name = CreateEdit(this, pa_client, initial.Name, counter);
     nameHeading->setBuddy(ed_name);
-    QLabel *keyHeading = CreateLabel(this, pa_client, txt(237), counter, true);
+    QLabel *keyHeading =
+        CreateLabel(this, pa_client, GlobalText(kTxtKeyboardShortcut), counter, true);
     buildKeyBoxes(CreateSubPanel(this, pa_client, counter), initial.VKMod, initial.VKKey);
     keyHeading->setBuddy(cb_hotkey_mod);
 
     if (!existing && Engine.HotKeyStorageLocations().size() > 1) {
-        QLabel *heading = CreateLabel(this, pa_client, txt(213), counter, true);
+        QLabel *heading =
+            CreateLabel(this, pa_client, GlobalText(kTxtStorageLocation), counter, true);
         cb_storagelocation = CreateComboBox(this, pa_client, counter);
         for (const std::string &folder : Engine.HotKeyStorageLocations())
             cb_storagelocation->addItem(toQString(folder));
         cb_storagelocation->setCurrentIndex(0);
         heading->setBuddy(cb_storagelocation);
     }
-    CreateLabel(this, pa_client, txt(27), counter, true);
+    CreateLabel(this, pa_client, GlobalText(kTxtOptions), counter, true);
     rb_type_multiple =
-        CreateRadioButton(this, pa_client, txt(1014), counter, initial.HotKeyType == 2);
+        CreateRadioButton(this, pa_client, GlobalText(1014), counter, initial.HotKeyType == 2);
     rb_type_multiple_sf =
-        CreateRadioButton(this, pa_client, txt(1015), counter, initial.HotKeyType == 3);
-    rb_type_one = CreateRadioButton(this, pa_client, txt(1013), counter, initial.HotKeyType == 1);
-    cb_hotkeyactive = CreateCheckBox(this, pa_client, txt(379), counter, initial.Active);
+        CreateRadioButton(this, pa_client, GlobalText(1015), counter, initial.HotKeyType == 3);
+    rb_type_one =
+        CreateRadioButton(this, pa_client, GlobalText(1013), counter, initial.HotKeyType == 1);
+    cb_hotkeyactive =
+        CreateCheckBox(this, pa_client, GlobalText(kTxtActive), counter, initial.Active);
 
     pa_bottom = dialogs::buildSaveCancel(this, bt_save, bt_cancel, [this] { saveClicked(); });
     ed_name->setFocus();
@@ -482,8 +478,9 @@ void THotKeyEditorDialog::buildKeyBoxes(TRawPanel *keys, int32_t modifiers, int3
     for (int32_t bit : {1, 2, 4, 8})
         modifierNames +=
             (modifierNames.empty() ? "" : ", ") + GetModifierDisplayText(bit, m_language);
-    cb_hotkey_mod->setAccessibleName(toQString(txt(237) + ": " + modifierNames));
-    cb_hotkey_vkey->setAccessibleName(toQString(txt(237)));
+    cb_hotkey_mod->setAccessibleName(
+        toQString(GlobalText(kTxtKeyboardShortcut) + ": " + modifierNames));
+    cb_hotkey_vkey->setAccessibleName(toQString(GlobalText(kTxtKeyboardShortcut)));
     cb_hotkey_vkey->installEventFilter(this);
 }
 
@@ -602,7 +599,7 @@ void THotKeyEditorDialog::saveClicked()
     std::string text;
     for (const std::string &message : messages)
         text += (text.empty() ? "" : "\r\n\r\n") + message;
-    dialogs::showErrorBox(errorBox, this, txt(8), text);
+    dialogs::showErrorBox(errorBox, this, GlobalText(kTxtError), text);
 }
 
 // ---- Action-list editor ----
@@ -612,25 +609,25 @@ TActionListEditorDialog::TActionListEditorDialog(THotKeyActionsObj &Engine, int3
     : QDialog(Parent), m_hotKeyID(HotKeyID), m_actionListID(ActionListID)
 {
     SetupDialogForm(this);
-    std::string name = txt(731);
+    std::string name = GlobalText(kTxtNewActionList);
     bool active = true;
     if (ActionListID != -1 && Engine.IsValidActionListIndex(HotKeyID, ActionListID)) {
         const auto &list = Engine.HotKeys[static_cast<size_t>(HotKeyID)]
                                .ActionLists[static_cast<size_t>(ActionListID)];
         name = list.Name;
         active = list.Active;
-        setWindowTitle(toQString(txt(733)));
+        setWindowTitle(toQString(GlobalText(kTxtEditActionList)));
     } else {
-        setWindowTitle(toQString(txt(731)));
+        setWindowTitle(toQString(GlobalText(kTxtNewActionList)));
     }
 
     int32_t counter = 0;
     pa_client = CreatePanel(this, this, false);
-    QLabel *nameHeading = CreateLabel(this, pa_client, txt(249), counter, true);
+    QLabel *nameHeading = CreateLabel(this, pa_client, GlobalText(kTxtName), counter, true);
     ed_name = CreateEdit(this, pa_client, name, counter);
     nameHeading->setBuddy(ed_name);
-    CreateLabel(this, pa_client, txt(27), counter, true);
-    cb_actionlistactive = CreateCheckBox(this, pa_client, txt(379), counter, active);
+    CreateLabel(this, pa_client, GlobalText(kTxtOptions), counter, true);
+    cb_actionlistactive = CreateCheckBox(this, pa_client, GlobalText(kTxtActive), counter, active);
 
     pa_bottom = dialogs::buildSaveCancel(this, bt_save, bt_cancel, [this] { saveClicked(); });
     ed_name->setFocus();
@@ -669,7 +666,8 @@ void TActionListEditorDialog::saveClicked()
         done(mrOK);
         return;
     }
-    dialogs::showErrorBox(errorBox, this, txt(8), txt(736));
+    dialogs::showErrorBox(errorBox, this, GlobalText(kTxtError),
+                          GlobalText(kTxtPleaseSpecifyAName));
 }
 
 } // namespace zarnic

@@ -8,6 +8,7 @@
 #include "controls/RawPanel.h"
 #include "engine/QRLHotKeyActions.h"
 #include "framework/QRLRunTimeDialogs.h"
+#include "lang/SprResGlobal.h"
 #include "platform/Printers.h"
 #include "platform/QtText.h"
 
@@ -20,7 +21,6 @@
 
 namespace zarnic {
 
-using dialogs::txt;
 using QRLHotKeyActions::THotKeyActionRec;
 using QRLHotKeyActions::THotKeyActionsObj;
 
@@ -200,12 +200,12 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
         const THotKeyActionRec &action = Engine.HotKeys[static_cast<size_t>(HotKeyID)]
                                              .ActionLists[static_cast<size_t>(ActionListID)]
                                              .Actions[static_cast<size_t>(ActionID)];
-        setWindowTitle(toQString(txt(746)));
+        setWindowTitle(toQString(GlobalText(kTxtEditAction)));
         m_initialType = action.ActionType;
         m_initialParam = action.Param;
         active = action.Active;
     } else {
-        setWindowTitle(toQString(txt(745)));
+        setWindowTitle(toQString(GlobalText(kTxtNewAction)));
     }
 
     buildTop();
@@ -213,14 +213,14 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     pa_client = CreatePanel(this, this, false);
     buildChoices();
     buildFields();
-    la_options = CreateLabel(this, pa_client, txt(27), counter, true);
-    cb_actionactive = CreateCheckBox(this, pa_client, txt(379), counter, active);
+    la_options = CreateLabel(this, pa_client, GlobalText(kTxtOptions), counter, true);
+    cb_actionactive = CreateCheckBox(this, pa_client, GlobalText(kTxtActive), counter, active);
     cb_fileexists = CreateComboBoxSpr(this, pa_client, counter);
-    cb_fileexists->setAccessibleName(toQString(txt(27)));
+    cb_fileexists->setAccessibleName(toQString(GlobalText(kTxtOptions)));
     la_note_head = CreateLabel(this, pa_client, std::string(), counter, true);
     hp_note = CreateHTMLPanel(this, pa_client, std::string(), counter);
     buildButtonRows();
-    la_printer = CreateLabel(this, pa_client, txt(243), counter, true);
+    la_printer = CreateLabel(this, pa_client, GlobalText(kTxtPrinter), counter, true);
     cb_printer = CreateComboBoxSpr(this, pa_client, counter);
     la_printer->setBuddy(cb_printer);
 
@@ -236,7 +236,7 @@ void TActionEditorDialog::buildTop()
 {
     int32_t counter = 0;
     pa_top = CreatePanel(this, this, false);
-    QLabel *heading = CreateLabel(this, pa_top, txt(726), counter, true);
+    QLabel *heading = CreateLabel(this, pa_top, GlobalText(kTxtAction), counter, true);
     cb_action = CreateComboBoxSpr(this, pa_top, counter);
     heading->setBuddy(cb_action);
     cb_action->OnSelectionChange = [this](QObject *Sender, const std::string &StrID,
@@ -250,7 +250,7 @@ void TActionEditorDialog::buildChoices()
 {
     int32_t counter = 0;
     const auto add = [&](int32_t text, bool checked) {
-        return CreateRadioButton(this, pa_client, txt(text), counter, checked);
+        return CreateRadioButton(this, pa_client, GlobalText(text), counter, checked);
     };
     rb_lastfile = add(1046, true);
     rb_targetdir = add(283, false);
@@ -285,8 +285,8 @@ void TActionEditorDialog::buildButtonRows()
     int32_t counter = 0;
     pa_texts = CreateSubPanel(this, pa_client, counter);
     int32_t inner = 0;
-    rb_clipboardtext = CreateRadioButton(this, pa_texts, txt(1070), inner, false);
-    rb_thistext = CreateRadioButton(this, pa_texts, txt(1071) + ":", inner, false);
+    rb_clipboardtext = CreateRadioButton(this, pa_texts, GlobalText(1070), inner, false);
+    rb_thistext = CreateRadioButton(this, pa_texts, GlobalText(1071) + ":", inner, false);
 
     pa_filedirselect1 = CreateSubPanel(this, pa_client, counter);
     pa_filedirselect2 = CreateSubPanel(this, pa_client, counter);
@@ -295,7 +295,8 @@ void TActionEditorDialog::buildButtonRows()
         TPaddingButton *buttons[5];
         const int32_t texts[5] = {538, 539, 540, 541, 542};
         for (int32_t position = 0; position < 5; ++position)
-            buttons[position] = CreatePaddingButton(this, panel, txt(texts[position]), position);
+            buttons[position] =
+                CreatePaddingButton(this, panel, GlobalText(texts[position]), position);
         (row == 1 ? bt_fileselect1 : bt_fileselect2) = buttons[0];
         (row == 1 ? bt_dirselect1 : bt_dirselect2) = buttons[1];
         (row == 1 ? bt_addfiles1 : bt_addfiles2) = buttons[2];
@@ -316,7 +317,7 @@ void TActionEditorDialog::fillTypes(bool showDescriptions)
 void TActionEditorDialog::fillPrinters(const TPrinters *printers)
 {
     cb_printer->Clear();
-    cb_printer->AddItemText(txt(244), kDefaultPrinter, 0);
+    cb_printer->AddItemText(GlobalText(kTxtDefaultPrinter), kDefaultPrinter, 0);
     if (printers != nullptr)
         for (const std::string &name : printers->PrinterNames())
             cb_printer->AddItemText(name, name, 0);
@@ -418,7 +419,7 @@ void TActionEditorDialog::saveClicked()
         done(mrOK);
         return;
     }
-    dialogs::showErrorBox(errorBox, this, txt(8), txt(1088));
+    dialogs::showErrorBox(errorBox, this, GlobalText(kTxtError), GlobalText(1088));
 }
 
 TRadioButtonML *TActionEditorDialog::choiceButton(int32_t choice) const

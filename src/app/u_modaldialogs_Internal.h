@@ -15,7 +15,6 @@ class QWidget;
 // Helpers shared by the sources of the editor dialogs.
 namespace zarnic::dialogs {
 
-std::string txt(int32_t number);
 // The container's vertical stack, made on first use.
 QVBoxLayout *stackOf(QWidget *parent);
 // Appends the control to the container's stack with the spacing it keeps above and below.

@@ -21,7 +21,6 @@
 
 namespace zarnic {
 
-using dialogs::txt;
 
 namespace {
 
@@ -468,15 +467,15 @@ std::string ActionEditorNote(int32_t ActionType, int32_t Language)
     const Flags flags = flagsOf(ActionType);
     std::string note;
     if (ActionType == 6)
-        note += txt(1116) + "\r\n";
+        note += GlobalText(1116) + "\r\n";
     if (flags.lastFile)
-        note += txt(1072) + " ";
+        note += GlobalText(1072) + " ";
     if (flags.lastFolder)
-        note += txt(1073) + " ";
+        note += GlobalText(1073) + " ";
     if (flags.targetFolder)
-        note += txt(1074) + " ";
+        note += GlobalText(1074) + " ";
     if (flags.placeholders)
-        note += txt(1075);
+        note += GlobalText(1075);
     if (flags.link) {
         const bool german = Language == 1;
         std::string page;
@@ -487,7 +486,7 @@ std::string ActionEditorNote(int32_t ActionType, int32_t Language)
             page = german ? "zarnic-aktionen-dateidownload" : "zarnic-actions-downloadfile";
         if (!note.empty())
             note += "\r\n";
-        note += ReplaceTextEx(txt(859), "<X>",
+        note += ReplaceTextEx(GlobalText(kTxtPleaseReferToX), "<X>",
                               std::string(german ? kGermanHelpSite : kHelpSite) + "/" + page, 0);
     }
     return note;
@@ -586,7 +585,7 @@ void TActionEditorDialog::stackTypeControls(Stacking &stacking, int32_t actionTy
 {
     for (const Item &item : itemsOf(actionType)) {
         const std::string caption =
-            item.text == 0 ? std::string() : txt(item.text) + (item.colon ? ":" : "");
+            item.text == 0 ? std::string() : GlobalText(item.text) + (item.colon ? ":" : "");
         switch (item.control) {
         case cHead1:
             stacking.show(la_action_head_1, caption);
@@ -604,7 +603,7 @@ void TActionEditorDialog::stackTypeControls(Stacking &stacking, int32_t actionTy
             stacking.show(la_action_desc_2, caption);
             break;
         case cPrinterHead:
-            stacking.show(la_printer, txt(243));
+            stacking.show(la_printer, GlobalText(kTxtPrinter));
             break;
         case cParam1:
             stacking.showField(ed_param1);
@@ -649,14 +648,14 @@ void TActionEditorDialog::LayoutForActionType(int32_t ActionType, const std::str
         la_action_desc_top->clear();
         showStringBox("ERROR MD100-" + std::to_string(ActionType));
     } else {
-        la_action_desc_top->setText(toQString(txt(descriptionOf(ActionType))));
+        la_action_desc_top->setText(toQString(GlobalText(descriptionOf(ActionType))));
         flags = flagsOf(ActionType);
         stackTypeControls(stacking, ActionType);
         if (flags.fileExists)
             fillFileExists(ActionType);
         applyValues(ActionType, SplitActionParam(ActionType, Param));
     }
-    stacking.show(la_options, txt(27));
+    stacking.show(la_options, GlobalText(kTxtOptions));
     stacking.focusOrder.push_back(cb_actionactive);
     stacking.show(cb_actionactive, std::string());
     if (flags.fileExists)
@@ -685,9 +684,9 @@ void TActionEditorDialog::showNote(Stacking &stacking, int32_t actionType, bool 
     if (!wanted)
         return;
     m_note = ActionEditorNote(actionType, m_language);
-    stacking.show(la_note_head, txt(5));
+    stacking.show(la_note_head, GlobalText(kTxtNote));
     hp_note->SetHTML(m_note);
-    hp_note->setAccessibleName(toQString(txt(5)));
+    hp_note->setAccessibleName(toQString(GlobalText(kTxtNote)));
     stacking.show(hp_note, std::string());
 }
 
@@ -718,7 +717,7 @@ void TActionEditorDialog::applyValues(int32_t actionType, const TActionEditorVal
     // A printer that is not installed stays the action's printer; it is shown as missing
     // rather than replaced by the default printer.
     if (cb_printer->IndexOfStrId(values.Printer) < 0 && !values.Printer.empty())
-        cb_printer->AddItemText(values.Printer + " - " + txt(1045), values.Printer, 0);
+        cb_printer->AddItemText(values.Printer + " - " + GlobalText(1045), values.Printer, 0);
     cb_printer->SetSelectedStrId(values.Printer);
 }
 

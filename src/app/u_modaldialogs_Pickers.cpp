@@ -26,13 +26,6 @@ namespace zarnic {
 
 namespace {
 
-std::string txt(int32_t number)
-{
-    return number >= 0 && static_cast<size_t>(number) < GlobalTexts.size()
-               ? GlobalTexts[static_cast<size_t>(number)]
-               : std::string();
-}
-
 std::string existingOrCurrent(const std::string &folder)
 {
     return !folder.empty() && IsExistingDirectory(folder) ? folder
@@ -161,8 +154,8 @@ void TActionEditorDialog::SelectFileButtonProc(QObject *Sender)
     if (openFileDialog) {
         chosen = openFileDialog(initial, field == 3);
     } else {
-        const QString title = toQString(txt(538));
-        const QString filter = toQString(txt(616) + " (*)");
+        const QString title = toQString(GlobalText(kTxtSelectFile));
+        const QString filter = toQString(GlobalText(kTxtAllFiles) + " (*)");
         if (field == 3) {
             for (const QString &name :
                  QFileDialog::getOpenFileNames(this, title, toQString(initial), filter))

@@ -38,13 +38,6 @@ using QRLHotKeyActionsSpr::THotKeyActionsObjSpr;
 
 namespace {
 
-std::string txt(int32_t number)
-{
-    return number >= 0 && static_cast<size_t>(number) < GlobalTexts.size()
-               ? GlobalTexts[static_cast<size_t>(number)]
-               : std::string();
-}
-
 double pixelsPerInch()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -174,18 +167,20 @@ std::string ActionParamDisplayText(int32_t AActionType, const std::string &APara
             {"%CLIPBOARDTEXT%", 1070}, {"%TARGETDIR_FILES%", 1050}, {"%TARGETDIR_DIRS%", 1051},
             {"%DEFAULT_PRINTER%", 244}};
         for (const auto &[name, number] : placeholders)
-            replaceAll(text, name, txt(number));
+            replaceAll(text, name, GlobalText(number));
     }
     int64_t n = 0;
     // Only a wait is a time; a number elsewhere is a name or a text.
     if (AActionType == kActionTypeWait && text.size() < 7 && wholeNumber(text, n)) {
         if (n < 1000)
-            return std::to_string(n) + " " + txt(n == 1 ? 494 : 495);
+            return std::to_string(n) + " " +
+                   GlobalText(n == 1 ? kTxtMillisecond : kTxtMilliseconds);
         if (n % 1000 == 0)
-            return std::to_string(n / 1000) + " " + txt(n == 1000 ? 496 : 497);
+            return std::to_string(n / 1000) + " " +
+                   GlobalText(n == 1000 ? kTxtSecond : kTxtSeconds);
         const std::string ms = std::to_string(n % 1000);
         return std::to_string(n / 1000) + RegionalSettings().DecimalSeparator +
-               std::string(3 - ms.size(), '0') + ms + " " + txt(497);
+               std::string(3 - ms.size(), '0') + ms + " " + GlobalText(kTxtSeconds);
     }
     return text;
 }
@@ -423,11 +418,12 @@ void Tprog::setUpViews()
     lv_actions->SetShowIcons(false);
     lv_actions->SetTimeFormat("H:Mm:ss");
     lv_actions->SetColorHighlight(kSelectionColor);
-    lv_actions->AddColumn(vlvColCustomInt, 0, txt(726), 220, 0, taLeftJustify, vlvEditNone,
-                          vlvFormatShowOption);
-    lv_actions->AddColumn(vlvColCustomInt, 1, txt(379), 65, 1, taLeftJustify, vlvEditNone,
-                          vlvFormatShowOption, {txt(199), txt(198)});
-    lv_actions->AddColumn(vlvColCustomStrDynamic, 0, txt(383), 220, 2);
+    lv_actions->AddColumn(vlvColCustomInt, 0, GlobalText(kTxtAction), 220, 0, taLeftJustify,
+                          vlvEditNone, vlvFormatShowOption);
+    lv_actions->AddColumn(vlvColCustomInt, 1, GlobalText(kTxtActive), 65, 1, taLeftJustify,
+                          vlvEditNone, vlvFormatShowOption,
+                          {GlobalText(kTxtNo), GlobalText(kTxtYes)});
+    lv_actions->AddColumn(vlvColCustomStrDynamic, 0, GlobalText(kTxtValue), 220, 2);
     lv_actions->OnSelectVirtualListItem = [this](QObject *, int32_t ARow, bool, int32_t, int32_t) {
         SelectedActionID = ARow;
     };

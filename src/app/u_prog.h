@@ -25,6 +25,7 @@ class TApplicationIconImage;
 class TColumnLabel;
 class TConfigSaver;
 class TInstanceManager;
+class TInstanceChannel;
 class TQORProgObj;
 class TSplitterPanel;
 class TKeyboardLayout;
@@ -80,6 +81,9 @@ public:
     void SPWindowSizeLoad(const std::string &ASection, TConfigSaver &ASettings);
     // Settings registration beyond the splitter; called where the schema belongs in FormCreate.
     std::function<void(Tprog &)> RegisterSettingsSchema;
+    // The single-instance channel for the program's name; empty: every start runs on its own.
+    std::function<std::unique_ptr<TInstanceChannel>(const std::string &ApplicationName)>
+        MakeInstanceChannel;
 
     void FillHotKeyList();
     void ShowSelectedHotKey();

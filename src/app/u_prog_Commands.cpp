@@ -28,13 +28,6 @@ namespace {
 
 constexpr int32_t kTextNoActionsToPaste = 1207;
 
-std::string txt(int32_t number)
-{
-    return number >= 0 && static_cast<size_t>(number) < GlobalTexts.size()
-               ? GlobalTexts[static_cast<size_t>(number)]
-               : std::string();
-}
-
 void setText(QAction *action, const std::string &text)
 {
     action->setText(toQString(text));
@@ -178,18 +171,18 @@ void Tprog::setUpCommands()
 void Tprog::setCommandTexts()
 {
     const std::string dots = "...";
-    setText(pmhk_delete, txt(47));
-    setText(pmhk_edit, txt(31) + dots);
-    setText(pmhk_check, txt(377) + dots);
-    setText(pmhk_checkall, txt(378) + dots);
-    setText(pmal_delete, txt(47));
-    setText(pmal_edit, txt(31) + dots);
-    setText(pmal_export, txt(218) + dots);
-    setText(pmal_check, txt(377) + dots);
-    setText(pma_delete, txt(47));
-    setText(pma_edit, txt(31) + dots);
-    setText(pma_copy, txt(41));
-    setText(pma_paste, txt(42));
+    setText(pmhk_delete, GlobalText(kTxtDelete));
+    setText(pmhk_edit, GlobalText(kTxtEdit) + dots);
+    setText(pmhk_check, GlobalText(kTxtCheck) + dots);
+    setText(pmhk_checkall, GlobalText(kTxtCheckAll) + dots);
+    setText(pmal_delete, GlobalText(kTxtDelete));
+    setText(pmal_edit, GlobalText(kTxtEdit) + dots);
+    setText(pmal_export, GlobalText(kTxtExport2) + dots);
+    setText(pmal_check, GlobalText(kTxtCheck) + dots);
+    setText(pma_delete, GlobalText(kTxtDelete));
+    setText(pma_edit, GlobalText(kTxtEdit) + dots);
+    setText(pma_copy, GlobalText(kTxtCopy));
+    setText(pma_paste, GlobalText(kTxtPaste));
 }
 
 // ---- popups ----
@@ -334,8 +327,9 @@ void Tprog::EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t A
 
 void Tprog::DeleteSelectedHotKey()
 {
-    if (!m_hotKeyActions->DeleteHotKeyWithQuestion(SelectedHotKeyID, txt(2), txt(996), txt(198),
-                                                   txt(199)))
+    if (!m_hotKeyActions->DeleteHotKeyWithQuestion(SelectedHotKeyID, GlobalText(kTxtConfirmation),
+                                                   GlobalText(996), GlobalText(kTxtYes),
+                                                   GlobalText(kTxtNo)))
         return;
     // The deleted HotKey's identity is found no more, so nothing stays selected.
     FillHotKeyList();
@@ -345,7 +339,8 @@ void Tprog::DeleteSelectedHotKey()
 void Tprog::tv_actionlistDeleteItem(bool &ACanDelete)
 {
     ACanDelete = m_hotKeyActions->DeleteActionListWithQuestion(
-        SelectedHotKeyID, SelectedActionListID, txt(2), txt(997), txt(198), txt(199));
+        SelectedHotKeyID, SelectedActionListID, GlobalText(kTxtConfirmation), GlobalText(997),
+        GlobalText(kTxtYes), GlobalText(kTxtNo));
 }
 
 // Rebuilt from the engine rather than renumbered: the engine's order of nested lists need not
@@ -368,9 +363,11 @@ void Tprog::deleteSelectedActions()
 void Tprog::lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll)
 {
     AApplyToAll = true;
-    const std::string question = txt(m_selectedActionRows == 1 ? 998 : 999);
-    ACanDelete = askYesNo ? askYesNo(txt(2), question, txt(198), txt(199))
-                          : AskYesNo(txt(2), question, txt(198), txt(199), false);
+    const std::string question = GlobalText(m_selectedActionRows == 1 ? 998 : 999);
+    ACanDelete = askYesNo ? askYesNo(GlobalText(kTxtConfirmation), question, GlobalText(kTxtYes),
+                                     GlobalText(kTxtNo))
+                          : AskYesNo(GlobalText(kTxtConfirmation), question, GlobalText(kTxtYes),
+                                     GlobalText(kTxtNo), false);
 }
 
 // ---- clipboard ----
@@ -420,7 +417,7 @@ void Tprog::lv_actionsPaste()
             engine.SaveHotKey(SelectedHotKeyID);
         FillActionList();
     }
-    std::string message = actions.empty() ? txt(kTextNoActionsToPaste) : std::string();
+    std::string message = actions.empty() ? GlobalText(kTextNoActionsToPaste) : std::string();
     if (!notes.empty())
         message += (message.empty() ? "" : "\r\n\r\n") + notes;
     if (message.empty())
@@ -449,7 +446,8 @@ void Tprog::ExportActionListWithDialog(int32_t AHotKeyIndex, int32_t AActionList
     const std::string fileName =
         chooseExportFile ? chooseExportFile(defaultName)
                          : ExecuteSaveDialog(defaultName, extension, std::string(), true,
-                                             txt(734) + "...", txt(730), SP->Language());
+                                             GlobalText(kTxtExportActionList) + "...",
+                                             GlobalText(kTxtActionLists), SP->Language());
     if (fileName.empty() || fileName == kNulText)
         return;
     m_hotKeyActions->ExportActionList(AHotKeyIndex, AActionListIndex, fileName);

@@ -1,6 +1,7 @@
 #include "app/u_prog.h"
 
 #include "app/ProgramSettings.h"
+#include "app/ProgramTexts.h"
 
 #include "base/QRLBasic.h"
 #include "controls/SplitterPanel.h"
@@ -95,7 +96,9 @@ void Tprog::setUpProgObj()
     };
     // Every load of the settings file puts the schema's values (or their defaults) on the engine.
     SP->OnSettingsLoad = [this](TConfigSaver &) { applySettingsToEngine(); };
-    ConnectInstanceManager(*SP, m_instanceManager);
+    ConnectInstanceManager(*SP, m_instanceManager, [this](const std::string &AApplicationName) {
+        return MakeInstanceChannel ? MakeInstanceChannel(AApplicationName) : nullptr;
+    });
     ConnectInfoDialogAndMenus(*SP);
     ConnectSplashScreen(*SP, splashPicture());
 }
@@ -110,7 +113,10 @@ void Tprog::FormCreate()
 
     SP->Start();
 
-    SP->SetInfoHelpTexts(QVariant(1204 - 975), QVariant(1205 - 975), QVariant(1206 - 975));
+    // The component counts these texts from the first program text.
+    SP->SetInfoHelpTexts(QVariant(kPtxtInfoAbout - kFirstProgramText),
+                         QVariant(kPtxtInfoHowTo - kFirstProgramText),
+                         QVariant(kPtxtInfoMore - kFirstProgramText));
     if (!SP->BatchMode) {
         m_hotKeyActions->AutoSaveAfterUpdate = true;
         m_hotKeyActions->DefaultFileName = "hotkeys.znhk";

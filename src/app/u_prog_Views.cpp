@@ -26,13 +26,6 @@ namespace {
 
 const std::string kCRLF = "\r\n";
 
-std::string txt(int32_t number)
-{
-    return number >= 0 && static_cast<size_t>(number) < GlobalTexts.size()
-               ? GlobalTexts[static_cast<size_t>(number)]
-               : std::string();
-}
-
 // Labels break lines at LF alone.
 QString labelText(const std::string &text)
 {
@@ -222,10 +215,12 @@ void Tprog::ApplyActionListOrder()
 std::string Tprog::hotKeyInfoText() const
 {
     const THotKeyRec &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(SelectedHotKeyID)];
-    std::string text = txt(237) + "\t" + m_hotKeyActions->GetKeyCombinationText(SelectedHotKeyID) +
-                       kCRLF + txt(255) + "\t" + txt(hotKey.Active ? 379 : 380);
+    std::string text = GlobalText(kTxtKeyboardShortcut) + "\t" +
+                       m_hotKeyActions->GetKeyCombinationText(SelectedHotKeyID) + kCRLF +
+                       GlobalText(kTxtStatus) + "\t" +
+                       GlobalText(hotKey.Active ? kTxtActive : kTxtInactive);
     if (ShowHotKeyStorageLocation())
-        text += kCRLF + txt(10) + "\t" + hotKey.FileName;
+        text += kCRLF + GlobalText(kTxtFile) + "\t" + hotKey.FileName;
     return text;
 }
 
@@ -245,9 +240,9 @@ void Tprog::RefreshView()
     if (!CheckSelectedHotKeyID()) {
         pa_prog_client_lists->hide();
         la_hotkey_info->hide();
-        la_hotkey_title->setText(toQString(txt(977)));
+        la_hotkey_title->setText(toQString(GlobalText(977)));
         la_hotkey_description->setText(
-            labelText(txt(994) + kCRLF + txt(991) + kCRLF + kCRLF + txt(995)));
+            labelText(GlobalText(994) + kCRLF + GlobalText(991) + kCRLF + kCRLF + GlobalText(995)));
         la_hotkey_description->show();
         return;
     }
@@ -261,7 +256,7 @@ void Tprog::RefreshView()
         const bool empty = hotKey.ActionLists.empty() || hotKey.ActionLists[0].Actions.empty();
         la_hotkey_description->setVisible(empty);
         if (empty)
-            la_hotkey_description->setText(labelText(txt(989) + kCRLF + txt(990)));
+            la_hotkey_description->setText(labelText(GlobalText(989) + kCRLF + GlobalText(990)));
         pa_prog_client_lists_actions->show();
         pa_prog_client_lists_actions_client->setVisible(!empty);
         pa_prog_client_lists_actionlists->hide();
@@ -273,7 +268,7 @@ void Tprog::RefreshView()
     pa_prog_client_lists_actionlists_client->setVisible(!noList);
     la_hotkey_description->setVisible(noList);
     if (noList)
-        la_hotkey_description->setText(labelText(txt(987) + kCRLF + txt(988)));
+        la_hotkey_description->setText(labelText(GlobalText(987) + kCRLF + GlobalText(988)));
     pa_prog_client_lists_actionlists->show();
 }
 
@@ -316,30 +311,30 @@ void Tprog::SelectHotKeyAndActionList(int32_t AHotKeyIndex, int32_t AActionListI
 void Tprog::SetLanguage(int32_t ALanguage)
 {
     const std::string dots = "...";
-    m_file->setTitle(toQString(txt(10)));
-    m_newhotkey->setText(toQString(txt(982) + dots));
-    m_close->setText(toQString(txt(236)));
-    la_welcome_title->setText(toQString(txt(977)));
-    la_welcome_text->setText(
-        labelText(txt(978) + kCRLF + kCRLF + txt(979) + " " + txt(980) + kCRLF + kCRLF + txt(981)));
-    setCaption(bt_welcome_newhotkey, txt(982) + dots);
-    setCaption(bt_autostart, txt(806) + dots);
-    la_hotkeylist_title->setText(toQString(txt(976)));
+    m_file->setTitle(toQString(GlobalText(kTxtFile)));
+    m_newhotkey->setText(toQString(GlobalText(982) + dots));
+    m_close->setText(toQString(GlobalText(kTxtExit)));
+    la_welcome_title->setText(toQString(GlobalText(977)));
+    la_welcome_text->setText(labelText(GlobalText(978) + kCRLF + kCRLF + GlobalText(979) + " " +
+                                       GlobalText(980) + kCRLF + kCRLF + GlobalText(981)));
+    setCaption(bt_welcome_newhotkey, GlobalText(982) + dots);
+    setCaption(bt_autostart, GlobalText(kTxtAutoStartSettings) + dots);
+    la_hotkeylist_title->setText(toQString(GlobalText(976)));
     lb_hotkeylist->setAccessibleName(la_hotkeylist_title->text());
     lb_hotkeylist->viewport()->update();
-    setCaption(bt_newhotkey, txt(982) + dots);
+    setCaption(bt_newhotkey, GlobalText(982) + dots);
     const int width = bt_newhotkey->fontMetrics().horizontalAdvance(bt_newhotkey->text()) + 26;
     bt_newhotkey->setFixedWidth(std::max(75, width));
-    la_actionlists_title->setText(toQString(txt(730)));
+    la_actionlists_title->setText(toQString(GlobalText(kTxtActionLists)));
     tv_actionlist->setAccessibleName(la_actionlists_title->text());
-    setCaption(bt_newactionlist, txt(731) + dots);
-    la_actions_title->setText(toQString(txt(727)));
+    setCaption(bt_newactionlist, GlobalText(kTxtNewActionList) + dots);
+    la_actions_title->setText(toQString(GlobalText(kTxtActions)));
     lv_actions->setAccessibleName(la_actions_title->text());
-    setCaption(bt_addaction, txt(744) + dots);
-    lv_actions->SetColumnCaption(vlvColCustomInt, 0, txt(726));
-    lv_actions->SetColumnCaption(vlvColCustomInt, 1, txt(379));
-    lv_actions->SetColumnCaption(vlvColCustomStrDynamic, 0, txt(383));
-    lv_actions->SetColumnOptions(vlvColCustomInt, 1, {txt(199), txt(198)});
+    setCaption(bt_addaction, GlobalText(kTxtAddAction) + dots);
+    lv_actions->SetColumnCaption(vlvColCustomInt, 0, GlobalText(kTxtAction));
+    lv_actions->SetColumnCaption(vlvColCustomInt, 1, GlobalText(kTxtActive));
+    lv_actions->SetColumnCaption(vlvColCustomStrDynamic, 0, GlobalText(kTxtValue));
+    lv_actions->SetColumnOptions(vlvColCustomInt, 1, {GlobalText(kTxtNo), GlobalText(kTxtYes)});
     setCommandTexts();
 
     m_hotKeyActions->SetLanguage(ALanguage);

@@ -1,5 +1,6 @@
 #include "base/QRLArrayObjects.h"
 
+#include "base/QRLBasic.h"
 #include "base/QRLHashTables.h"
 #include "base/Utf8.h"
 
@@ -13,17 +14,6 @@ namespace {
 constexpr uint32_t kHashIndexBuckets = 1021;
 
 // Names lose the bytes up to 32 at both ends.
-std::string trimmedName(std::string_view s)
-{
-    static const TCharSet blanks = [] {
-        TCharSet set;
-        for (int c = 0; c <= 32; ++c)
-            set.set(static_cast<size_t>(c));
-        return set;
-    }();
-    return TrimCharSet(s, blanks);
-}
-
 } // namespace
 
 // ---- TIntArrayObj ----
@@ -325,7 +315,7 @@ void TKeyValueArrayObj::AddFromAttributeText(std::string_view Text)
             }
             singleOpen = !singleOpen;
         } else if (c == '=' && !doubleOpen && !singleOpen && nameStartSet) {
-            currentName = trimmedName(Text.substr(nameStart, i - nameStart));
+            currentName = TrimControlAndSpace(Text.substr(nameStart, i - nameStart));
             nameStartSet = false;
         }
     }

@@ -239,8 +239,12 @@ bool IsCombiningMark(uint32_t CodePoint);
 std::string TrimCharSet(std::string_view Text, const TCharSet &CharSet);
 std::string TrimRightCharSet(std::string_view Text, const TCharSet &CharSet);
 // Removes the characters below 33 (spaces, tabs, line breaks, other control characters) at
-// both ends.
+// both ends: the one trim of the program.
 std::string TrimControlAndSpace(std::string_view Text);
+// The same as a view into Text, for parsers that keep no copy.
+std::string_view TrimmedView(std::string_view Text);
+// 0 to 15 for a hexadecimal digit of either case, -1 for any other byte.
+int32_t HexDigitValue(char C);
 std::string CollapseWhitespace(std::string_view Text);
 std::string CollapseSpaces(std::string_view Text);
 // Only the letters a to z change case; every other byte stays as it is.

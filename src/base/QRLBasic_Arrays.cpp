@@ -15,22 +15,6 @@ constexpr size_t kMaxIntListValues = 1000000;
 
 constexpr size_t kUniqueSortedFrom = 75;
 
-const TCharSet &blanks()
-{
-    static const TCharSet set = [] {
-        TCharSet s;
-        for (int c = 0; c <= 32; ++c)
-            s.set(static_cast<size_t>(c));
-        return s;
-    }();
-    return set;
-}
-
-std::string trimmed(std::string_view s)
-{
-    return TrimCharSet(s, blanks());
-}
-
 bool contains(std::string_view haystack, std::string_view needle)
 {
     return !needle.empty() && haystack.find(needle) != std::string_view::npos;
@@ -190,7 +174,7 @@ void ReplaceAllInArray(TStrArray &Arr, std::string_view Old, std::string_view Ne
 void TrimArray(TStrArray &Arr)
 {
     for (std::string &e : Arr)
-        e = trimmed(e);
+        e = TrimControlAndSpace(e);
 }
 
 void SortStrArray(TStrArray &Arr, bool IgnoreCase)
@@ -255,14 +239,14 @@ TStrArray ExplodeByCharSetEx(std::string_view Text, bool TrimText, bool TrimPart
                              const TCharSet &CharSet)
 {
     TStrArray out;
-    const std::string text = TrimText ? trimmed(Text) : std::string(Text);
+    const std::string text = TrimText ? TrimControlAndSpace(Text) : std::string(Text);
     if (text.empty())
         return out;
     TStrArray parts;
     ExplodeByCharSet(parts, CharSet, text);
     for (std::string &part : parts) {
         if (TrimParts)
-            part = trimmed(part);
+            part = TrimControlAndSpace(part);
         if (!part.empty() || !SkipEmpty)
             out.push_back(std::move(part));
     }
@@ -283,7 +267,7 @@ TIntArray ParseIntList(std::string_view Text, bool Sort, bool Unique, int32_t Po
     const std::string text = ReplaceAll(Text, ";", ",");
     TStrArray items;
     if (text.find(',') == std::string::npos) {
-        items.push_back(trimmed(text));
+        items.push_back(TrimControlAndSpace(text));
     } else {
         Explode(items, ",", text);
         TrimArray(items);

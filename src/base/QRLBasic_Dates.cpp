@@ -192,20 +192,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool isTrimByte(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && isTrimByte(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isTrimByte(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Whole integers in the library's one syntax.
 bool readWholeInt(std::string_view s, int64_t &value)
 {
@@ -533,7 +519,7 @@ std::string StampToDisplayText(std::string_view Stamp)
 
 double ParseIsoDateTime(std::string_view Text)
 {
-    const std::string_view s = trimmed(Text);
+    const std::string_view s = TrimmedView(Text);
     if (s.size() < 10)
         return 0;
     int64_t y = 0, m = 0, d = 0;
@@ -622,7 +608,7 @@ bool IsValidIsoDate(std::string_view Text, std::string_view Separator)
 int32_t DurationTextToSeconds(std::string_view Text, std::string_view Separator)
 {
     TStrArray parts;
-    Explode(parts, std::string(Separator), std::string(trimmed(Text)));
+    Explode(parts, std::string(Separator), std::string(TrimmedView(Text)));
     if (parts.size() > 3)
         return 0;
     static const int64_t kFactors[3] = {1, 60, 3600};

@@ -80,17 +80,6 @@ std::string asciiLowerWithoutDots(std::string_view s)
     return out;
 }
 
-std::string trimmed(std::string_view s)
-{
-    static const TCharSet blanks = [] {
-        TCharSet set;
-        for (int c = 0; c <= 32; ++c)
-            set.set(static_cast<size_t>(c));
-        return set;
-    }();
-    return TrimCharSet(s, blanks);
-}
-
 bool isDirectory(const std::string &path)
 {
     struct stat st
@@ -304,7 +293,7 @@ std::string ReplaceInvalidFileNameChars(std::string_view Text, std::string_view 
                 c = ' ';
         result = CollapseSpaces(result);
     }
-    return trimmed(result);
+    return TrimControlAndSpace(result);
 }
 
 bool IsExistingDirectory(std::string_view Path)

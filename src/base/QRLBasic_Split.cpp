@@ -46,17 +46,6 @@ std::vector<size_t> characterBounds(std::string_view text)
     return bounds;
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    size_t a = 0;
-    size_t b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= 32)
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32)
-        --b;
-    return s.substr(a, b - a);
-}
-
 } // namespace
 
 int32_t Explode(TStrArray &Arr, std::string_view Delimiter, std::string_view Text)
@@ -157,7 +146,7 @@ int32_t ExplodeToIntArray(TIntArray &IntArr, std::string_view Delimiter, std::st
     Explode(parts, Delimiter, Text);
     int32_t appended = 0;
     for (const std::string &part : parts) {
-        const std::string_view item = trimmed(part);
+        const std::string_view item = TrimmedView(part);
         int32_t value = 0;
         if (!item.empty() && TryStrToIntEx(item, value)) {
             IntArr.push_back(value);

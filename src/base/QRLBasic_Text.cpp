@@ -15,17 +15,6 @@ bool isTrimByte(char c)
     return static_cast<unsigned char>(c) <= 32;
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    size_t a = 0;
-    size_t b = s.size();
-    while (a < b && isTrimByte(s[a]))
-        ++a;
-    while (b > a && isTrimByte(s[b - 1]))
-        --b;
-    return s.substr(a, b - a);
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -255,15 +244,31 @@ std::string TrimCharSet(std::string_view Text, const TCharSet &CharSet)
     return TrimRightCharSet(Text.substr(a), CharSet);
 }
 
-std::string TrimControlAndSpace(std::string_view Text)
+std::string_view TrimmedView(std::string_view Text)
 {
     size_t a = 0;
     size_t b = Text.size();
-    while (a < b && static_cast<unsigned char>(Text[a]) < 33)
+    while (a < b && isTrimByte(Text[a]))
         ++a;
-    while (b > a && static_cast<unsigned char>(Text[b - 1]) < 33)
+    while (b > a && isTrimByte(Text[b - 1]))
         --b;
-    return std::string(Text.substr(a, b - a));
+    return Text.substr(a, b - a);
+}
+
+int32_t HexDigitValue(char C)
+{
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
+    return -1;
+}
+
+std::string TrimControlAndSpace(std::string_view Text)
+{
+    return std::string(TrimmedView(Text));
 }
 
 std::string TrimRightCharSet(std::string_view Text, const TCharSet &CharSet)
@@ -466,8 +471,8 @@ bool SplitIntPair(std::string_view Text, std::string_view Separator, int32_t &A,
     const size_t pos = Text.find(Separator);
     if (pos == std::string_view::npos)
         return false;
-    const std::string_view first = trimmed(Text.substr(0, pos));
-    const std::string_view second = trimmed(Text.substr(pos + Separator.size()));
+    const std::string_view first = TrimmedView(Text.substr(0, pos));
+    const std::string_view second = TrimmedView(Text.substr(pos + Separator.size()));
     if (first.empty() || second.empty() || second.find(Separator) != std::string_view::npos)
         return false;
     int32_t a = 0;
@@ -500,9 +505,9 @@ bool SplitAtMarkers(std::string_view Text, std::string_view OpenMarker,
     std::string_view inside = insideFrom < c ? Text.substr(insideFrom, c - insideFrom) : "";
     std::string_view after = Text.substr(std::min(Text.size(), c + CloseMarker.size()));
     if (TrimParts) {
-        before = trimmed(before);
-        inside = trimmed(inside);
-        after = trimmed(after);
+        before = TrimmedView(before);
+        inside = TrimmedView(inside);
+        after = TrimmedView(after);
     }
     Before.assign(before);
     Inside.assign(inside);
@@ -558,7 +563,7 @@ std::string WrapText(std::string_view Text, int32_t MaxChars, const TCharSet &Br
         if (!first)
             result.append(LineBreak);
         first = false;
-        result.append(trimmed(Text.substr(from, lineEnd - from)));
+        result.append(TrimmedView(Text.substr(from, lineEnd - from)));
         from = lineEnd;
     }
     return result;

@@ -105,14 +105,8 @@ uint8_t hexItemByte(std::string_view item)
         return 0;
     uint64_t value = 0;
     for (const char c : item) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
+        const int32_t digit = HexDigitValue(c);
+        if (digit < 0)
             return 0;
         value = value * 16 + static_cast<uint64_t>(digit);
         if (value > std::numeric_limits<uint32_t>::max())

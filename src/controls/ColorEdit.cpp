@@ -1,5 +1,6 @@
 #include "controls/ColorEdit.h"
 
+#include "base/QRLBasic.h"
 #include "controls/GraphicsTypes.h"
 #include "platform/QtText.h"
 
@@ -18,8 +19,7 @@ const QString kEditName = QStringLiteral("Colour");
 
 bool isHexDigit(QChar AChar)
 {
-    const char16_t c = AChar.unicode();
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    return AChar.unicode() < 0x80 && HexDigitValue(static_cast<char>(AChar.unicode())) >= 0;
 }
 
 // Keys that type something other than hexadecimal digits; Backspace and keys without a

@@ -33,24 +33,13 @@ std::string withoutNumberSigns(const std::string &AText)
     return out;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Two digits from a position; digits that are missing or no hexadecimal digit count as 0, so
 // a bad text gives a colour instead of undefined behaviour.
 uint8_t hexByte(const std::string &AText, size_t APos)
 {
     int value = 0;
     for (size_t i = APos; i < APos + 2; ++i) {
-        const int d = i < AText.size() ? hexDigit(AText[i]) : 0;
+        const int d = i < AText.size() ? HexDigitValue(AText[i]) : 0;
         value = value * 16 + std::max(d, 0);
     }
     return static_cast<uint8_t>(value);
@@ -225,7 +214,7 @@ bool IsHexColorText(const std::string &AText)
 {
     const std::string digits = withoutNumberSigns(AText);
     return digits.size() == 6 &&
-           std::all_of(digits.begin(), digits.end(), [](char c) { return hexDigit(c) >= 0; });
+           std::all_of(digits.begin(), digits.end(), [](char c) { return HexDigitValue(c) >= 0; });
 }
 
 std::string ColorToHexText(TColor AColor)

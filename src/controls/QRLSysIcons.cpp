@@ -3,7 +3,8 @@
 #include "base/QRLBasic.h"
 #include "base/Utf8.h"
 #include "platform/QtText.h"
-#include "platform/dbus/DBusItemProperties.h"
+
+#include <utility>
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -12,6 +13,12 @@
 namespace zarnic {
 
 namespace {
+
+TItemPropertiesShower &itemPropertiesShower()
+{
+    static TItemPropertiesShower shower;
+    return shower;
+}
 
 QFileIconProvider &iconProvider()
 {
@@ -119,14 +126,19 @@ double FileTimeToLocalDateTime(time_t AFileTime)
     return FileTimeToLocalDateTime(timespec{AFileTime, 0});
 }
 
-bool ShowFilePropertiesDialog(const std::string &APath, const std::string &ABusAddress)
+void SetItemPropertiesShower(TItemPropertiesShower AShower)
+{
+    itemPropertiesShower() = std::move(AShower);
+}
+
+bool ShowFilePropertiesDialog(const std::string &APath)
 {
     std::string path = TrimControlAndSpace(APath);
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    if (path.empty())
+    if (path.empty() || !itemPropertiesShower())
         return false;
-    return DBusShowItemProperties(path, ABusAddress);
+    return itemPropertiesShower()(path);
 }
 
 } // namespace zarnic

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,14 @@ private:
 double FileTimeToLocalDateTime(const timespec &AFileTime);
 double FileTimeToLocalDateTime(time_t AFileTime);
 
+// Asks the file manager to show its properties window of one local path; false when none
+// answers.
+using TItemPropertiesShower = std::function<bool(const std::string &Path)>;
+// The program installs the file manager's at start; until then no window opens.
+void SetItemPropertiesShower(TItemPropertiesShower AShower);
+
 // Opens the file manager's properties window of a file or folder. False, and no window, when
-// no file manager answers. BusAddress empty: the session bus.
-bool ShowFilePropertiesDialog(const std::string &APath, const std::string &ABusAddress = {});
+// no file manager answers.
+bool ShowFilePropertiesDialog(const std::string &APath);
 
 } // namespace zarnic

@@ -1,5 +1,6 @@
 #include "controls/VirtualListView.h"
 
+#include "base/QRLBasic.h"
 #include <algorithm>
 #include <limits>
 
@@ -15,17 +16,6 @@ bool isStrColumn(TVirtualListViewColumnType AType)
 }
 
 // The option texts are trimmed of every character below code 33.
-std::string trimControls(std::string_view AText)
-{
-    size_t first = 0;
-    size_t last = AText.size();
-    while (first < last && static_cast<unsigned char>(AText[first]) < 33)
-        ++first;
-    while (last > first && static_cast<unsigned char>(AText[last - 1]) < 33)
-        --last;
-    return std::string(AText.substr(first, last - first));
-}
-
 } // namespace
 
 // ---- Columns ----
@@ -55,8 +45,8 @@ void TVirtualListView::storeOptions(TVirtualListViewColumnInfo &AInfo, const TSt
         std::string key = option;
         std::string shown = option;
         if (eq != std::string::npos) {
-            key = trimControls(std::string_view(option).substr(0, eq));
-            shown = trimControls(std::string_view(option).substr(eq + 1));
+            key = TrimControlAndSpace(std::string_view(option).substr(0, eq));
+            shown = TrimControlAndSpace(std::string_view(option).substr(eq + 1));
         }
         AInfo.Options.push_back(shown);
         AInfo.OptionMap.Add(key, shown);

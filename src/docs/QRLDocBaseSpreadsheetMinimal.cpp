@@ -1,5 +1,6 @@
 #include "docs/QRLDocBaseSpreadsheetMinimal.h"
 
+#include "base/QRLBasic.h"
 #include "docs/SheetRows.h"
 
 #include <cmath>
@@ -10,15 +11,6 @@ namespace zarnic {
 namespace {
 
 // Pascal's Trim: every character up to the blank goes at both ends.
-std::string_view trimControls(std::string_view Text)
-{
-    while (!Text.empty() && static_cast<unsigned char>(Text.front()) <= ' ')
-        Text.remove_prefix(1);
-    while (!Text.empty() && static_cast<unsigned char>(Text.back()) <= ' ')
-        Text.remove_suffix(1);
-    return Text;
-}
-
 std::string generalFormat(double Value)
 {
     char buf[64];
@@ -63,7 +55,7 @@ bool TDocBaseSpreadsheetMinimal::TryFormatNumber(std::string_view Text, std::str
     const bool percent = Text.find('%') != std::string_view::npos;
     const std::string number = percent ? ReplaceAll(Text, "%", "") : std::string(Text);
     long double parsed = 0;
-    if (!TryStrToFloatEx(trimControls(number), parsed))
+    if (!TryStrToFloatEx(TrimmedView(number), parsed))
         return false;
     double v = static_cast<double>(parsed);
     if (!std::isfinite(v))

@@ -121,18 +121,20 @@ void TDocCSV::ParseText(std::string_view Text)
 void TDocCSV::splitText(std::string_view Text)
 {
     const int32_t lineID = LineBreaks.GetCurrentID();
-    if (lineID == 130 && LineBreaks.ReadParam.ID != 130) {
+    if (lineID == kLineBreakIDFixedLength && LineBreaks.ReadParam.ID != kLineBreakIDFixedLength) {
         AddSingleCellRow(Text);
         return;
     }
-    const Kind lineKind = LineBreaks.HasSeveralLineBreaks() ? Kind::List
-                          : LineBreaks.ReadParam.ID == 130  ? Kind::Fixed
-                                                            : Kind::Single;
+    const Kind lineKind = LineBreaks.HasSeveralLineBreaks()                    ? Kind::List
+                          : LineBreaks.ReadParam.ID == kLineBreakIDFixedLength ? Kind::Fixed
+                                                                               : Kind::Single;
     const int32_t sepID = Separators.GetCurrentID();
-    const Kind sepKind = (sepID == 31 || sepID == 33) ? Kind::List
-                         : sepID == 40                ? Kind::Fixed
-                                                      : Kind::Single;
-    const bool mixed = Separators.WriteParam.ID == 2 || LineBreaks.WriteParam.ID == 2;
+    const Kind sepKind = (sepID == kCSVParamIDCustomStrings || sepID == kCSVParamIDCustomCodePoints)
+                             ? Kind::List
+                         : sepID == kCSVParamIDFixedLength ? Kind::Fixed
+                                                           : Kind::Single;
+    const bool mixed =
+        Separators.WriteParam.ID == kParamIDKeep || LineBreaks.WriteParam.ID == kParamIDKeep;
     const int32_t lineLength = std::max(LineBreaks.ReadParam.Length, 1);
     const int32_t cellLength = std::max(Separators.ReadParam.Length, 1);
     const std::string quote = Quotes.GetText(false);

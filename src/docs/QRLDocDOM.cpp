@@ -1,5 +1,6 @@
 #include "docs/QRLDocDOM.h"
 
+#include "base/QRLBasic.h"
 #include "base/Utf8.h"
 #include "docs/QRLTextFiles.h"
 
@@ -8,15 +9,6 @@
 namespace zarnic {
 
 namespace {
-
-std::string_view trimmed(std::string_view S)
-{
-    while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ')
-        S.remove_prefix(1);
-    while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ')
-        S.remove_suffix(1);
-    return S;
-}
 
 bool isAscii(std::string_view S)
 {
@@ -69,7 +61,7 @@ TDOMNode::TDOMNode(TDOMNode *AParent, TDOMNodeType ANodeType, std::string_view N
         TStrArray parts;
         ExplodeByChar(parts, ' ', value);
         for (const std::string &part : parts) {
-            const std::string_view t = trimmed(part);
+            const std::string_view t = TrimmedView(part);
             if (!t.empty())
                 Classes.Items.emplace_back(t);
         }
@@ -144,7 +136,7 @@ std::string TDOMNode::GetAttribute(std::string_view AName) const
 
 int32_t TDOMNode::GetAttributeInt(std::string_view AName, int32_t Default) const
 {
-    return StrToIntDefEx(trimmed(GetAttribute(AName)), Default);
+    return StrToIntDefEx(TrimmedView(GetAttribute(AName)), Default);
 }
 
 bool TDOMNode::HasClass(std::string_view AName) const
@@ -167,7 +159,7 @@ bool TDOMNode::MatchesSelector(std::string_view Selector) const
         TStrArray parts;
         ExplodeByChar(parts, ',', Selector);
         return std::any_of(parts.begin(), parts.end(),
-                           [&](const std::string &P) { return MatchesSelector(trimmed(P)); });
+                           [&](const std::string &P) { return MatchesSelector(TrimmedView(P)); });
     }
     const size_t lastComb = Selector.find_last_of(" >~+");
     if (lastComb != std::string_view::npos) {
@@ -175,7 +167,8 @@ bool TDOMNode::MatchesSelector(std::string_view Selector) const
         while (runStart > 0 && isCombinator(Selector[runStart - 1]))
             --runStart;
         const std::string_view left = Selector.substr(0, runStart);
-        const std::string_view comb = trimmed(Selector.substr(runStart, lastComb + 1 - runStart));
+        const std::string_view comb =
+            TrimmedView(Selector.substr(runStart, lastComb + 1 - runStart));
         const std::string_view right = Selector.substr(lastComb + 1);
         if (left.empty() || !MatchesSelector(right))
             return false;
@@ -210,7 +203,7 @@ bool TDOMNode::MatchesSelector(std::string_view Selector) const
         const std::string_view test = Selector.substr(open + 1, Selector.size() - open - 2);
         size_t at = test.find("~=");
         if (at != std::string_view::npos) {
-            std::string have = Attributes.GetValue(trimmed(test.substr(0, at)), "");
+            std::string have = Attributes.GetValue(TrimmedView(test.substr(0, at)), "");
             std::replace(have.begin(), have.end(), ':', ' ');
             std::replace(have.begin(), have.end(), ';', ' ');
             return (" " + have + " ").find(" " + std::string(test.substr(at + 2)) + " ") !=
@@ -218,18 +211,18 @@ bool TDOMNode::MatchesSelector(std::string_view Selector) const
         }
         at = test.find("*=");
         if (at != std::string_view::npos) {
-            const std::string have = Attributes.GetValue(trimmed(test.substr(0, at)), "");
+            const std::string have = Attributes.GetValue(TrimmedView(test.substr(0, at)), "");
             return have.find(test.substr(at + 2)) != std::string::npos;
         }
         at = test.find('=');
         if (at != std::string_view::npos)
-            return Attributes.ContainsPair(trimmed(test.substr(0, at)), test.substr(at + 1));
+            return Attributes.ContainsPair(TrimmedView(test.substr(0, at)), test.substr(at + 1));
         return Attributes.ContainsKey(test);
     }
     const size_t dot = Selector.find('.');
     if (dot != std::string_view::npos && dot >= 1)
-        return sameText(trimmed(Selector.substr(0, dot)), Name) &&
-               HasClass(trimmed(Selector.substr(dot + 1)));
+        return sameText(TrimmedView(Selector.substr(0, dot)), Name) &&
+               HasClass(TrimmedView(Selector.substr(dot + 1)));
     const size_t colon = Selector.find(':', 2);
     if (colon == std::string_view::npos) {
         switch (Selector.front()) {
@@ -243,7 +236,7 @@ bool TDOMNode::MatchesSelector(std::string_view Selector) const
             return sameText(Selector, Name);
         }
     }
-    return MatchesSelector(trimmed(Selector.substr(0, Selector.find(':'))));
+    return MatchesSelector(TrimmedView(Selector.substr(0, Selector.find(':'))));
 }
 
 TDOMNode *TDOMNode::FindAncestorByName(std::string_view AName) const
@@ -436,7 +429,7 @@ bool TDocDOM::ParseText(std::string_view Text)
             attributes = Text.substr(nameEnd, i - nameEnd);
             while (!attributes.empty() && attributes.back() == '/')
                 attributes.remove_suffix(1);
-            attributes = trimmed(attributes);
+            attributes = TrimmedView(attributes);
         }
         inTag = false;
         nameEnd = std::string_view::npos;
@@ -482,7 +475,7 @@ TDOMNode *TDocDOM::FindNodeByPath(std::string_view Path) const
     TDOMNode *node = Root;
     bool stepped = false;
     for (const std::string &part : parts) {
-        if (trimmed(part).empty())
+        if (TrimmedView(part).empty())
             continue;
         node = node->FindChildByName(part);
         if (!node)
@@ -545,7 +538,7 @@ void TDocDOM::GetTextByName(std::string_view AName, bool Trim, std::string_view 
     }
     node->GetInnerXml(Out);
     if (Trim)
-        Out = std::string(trimmed(Out));
+        Out = std::string(TrimmedView(Out));
 }
 
 int32_t TDocDOM::GetIntByName(std::string_view AName, int32_t Default) const
@@ -565,7 +558,7 @@ void TDocDOM::GetTextBySelector(std::string_view Selector, bool Trim, std::strin
     }
     node->GetInnerXml(Out);
     if (Trim)
-        Out = std::string(trimmed(Out));
+        Out = std::string(TrimmedView(Out));
 }
 
 void TDocDOM::GetAttributeBySelector(std::string_view Selector, std::string_view AttributeName,
@@ -577,7 +570,7 @@ void TDocDOM::GetAttributeBySelector(std::string_view Selector, std::string_view
         return;
     }
     if (Trim)
-        Value = std::string(trimmed(Value));
+        Value = std::string(TrimmedView(Value));
 }
 
 // ---- Escaping ----

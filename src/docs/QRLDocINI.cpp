@@ -1,4 +1,5 @@
 #include "docs/QRLDocINI.h"
+#include "base/QRLBasic.h"
 #include "docs/QRLTextFiles.h"
 
 #include <algorithm>
@@ -30,15 +31,6 @@ std::string splitReplaceJoin(std::string_view text, std::string_view sep, std::s
         pos = hit + sep.size();
     }
     return out;
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && static_cast<uint8_t>(s.front()) <= 32)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<uint8_t>(s.back()) <= 32)
-        s.remove_suffix(1);
-    return s;
 }
 
 bool hasAtLeastTwoChars(std::string_view line)
@@ -169,7 +161,7 @@ bool TDocINI::ParseText(std::string_view Text)
         start = end + lineBreak.size();
         if (!hasAtLeastTwoChars(line))
             continue;
-        const std::string_view t = trimmed(line);
+        const std::string_view t = TrimmedView(line);
         if (t.empty())
             continue;
         if (isHeader(t)) {

@@ -93,6 +93,12 @@ void GetLineBreakParamItems(bool ShowAuto, bool ShowKeep, bool ShowSystem, bool 
                             bool ShowFixedLength, bool ShowNoChar, TLineBreakParamArray &Items);
 bool LineBreakParamFromKey(std::string_view Key, int32_t &ID, std::string &Param, int32_t &Length);
 bool LineBreakParamToKey(int32_t ID, std::string_view Param, int32_t Length, std::string &Key);
+// Line-break and CSV parameter ids with a meaning of their own.
+inline constexpr int32_t kParamIDKeep = 2;
+inline constexpr int32_t kLineBreakIDFixedLength = 130;
+inline constexpr int32_t kCSVParamIDCustomStrings = 31;
+inline constexpr int32_t kCSVParamIDCustomCodePoints = 33;
+inline constexpr int32_t kCSVParamIDFixedLength = 40;
 
 class TLineBreakParamObj final
 {

@@ -298,10 +298,7 @@ bool SetZipEntryMode(zip *Archive, uint64_t Index, uint32_t Mode)
 void PercentDecode(std::string_view Text, int32_t CodePage, std::string &Result)
 {
     Result.clear();
-    auto isHex = [](char C) {
-        return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
-    };
-    auto hexValue = [](char C) { return C <= '9' ? C - '0' : (C | 0x20) - 'a' + 10; };
+    const auto isHex = [](char C) { return HexDigitValue(C) >= 0; };
     size_t i = 0;
     while (i < Text.size()) {
         if (Text[i] != '%') {
@@ -317,7 +314,7 @@ void PercentDecode(std::string_view Text, int32_t CodePage, std::string &Result)
         }
         int value = 0;
         for (char c : escape)
-            value = value * 16 + hexValue(c);
+            value = value * 16 + HexDigitValue(c);
         if (CodePage == 65001)
             Result += static_cast<char>(value);
         else if (CodePage == 88591)

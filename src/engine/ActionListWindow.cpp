@@ -1,9 +1,8 @@
 #include "engine/ActionListWindow.h"
 
-#include "engine/QRLHotKeyActions.h"
 #include "platform/FileManagerFolders.h"
 #include "platform/QtText.h"
-#include "platform/x11/X11Windows.h"
+#include "platform/WindowActivation.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -111,28 +110,28 @@ QWidget *rawPanel(QWidget *parent, QBoxLayout *layout, int spacing)
 
 } // namespace
 
-TActionListWindow::TActionListWindow(THotKeyActionsObj &Engine, int32_t HotKeyIndex,
+TActionListWindow::TActionListWindow(TActionListChooserHost &Host, int32_t HotKeyIndex,
                                      int32_t Position, int32_t Width, int32_t Height,
                                      int32_t ItemHeight, bool AutoWidth, bool AutoHeight,
                                      bool AlwaysShowTargetDir, bool CenterText, QWidget *Parent)
-    : QDialog(Parent), Engine(Engine), WindowPosition(Position),
+    : QDialog(Parent), Host(Host), WindowPosition(Position),
       ItemHeight(std::max(1, ItemHeight)), AutoHeight(AutoHeight), AutoWidth(AutoWidth),
       CenterText(CenterText), m_hotKeyIndex(HotKeyIndex)
 {
-    const THotKeyRec *hotKey =
-        Engine.IsValidHotKeyIndex(HotKeyIndex) ? &Engine.HotKeys[HotKeyIndex] : nullptr;
+    const QString title = toQString(Host.ChooserTitle(HotKeyIndex));
     int width = Width;
-    if (AutoWidth && hotKey) {
+    if (AutoWidth) {
         const QFontMetrics metrics(font());
-        for (const THotKeyActionListRec &list : hotKey->ActionLists)
+        for (const TChooserList &list : Host.ChooserLists(HotKeyIndex))
             width = std::max(width, metrics.horizontalAdvance(toQString(list.Name)) + 40);
     }
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setTitleAlone(*this, hotKey ? toQString(hotKey->Name) : QString());
+    setTitleAlone(*this, title);
     // Closed from outside without a word to Qt: end the modal run as Cancel would, so that the
     // next press can open a chooser again.
-    m_destroyWatch = x11::watchNativeWindowDestroyed(*this, [this] { reject(); });
+    if (TWindowActivation *windows = Host.ChooserWindows())
+        m_destroyWatch = windows->WatchWindowDestroyed(*this, [this] { reject(); });
     resize(width, Height);
 
     auto *layout = new QVBoxLayout(this);
@@ -150,12 +149,12 @@ TActionListWindow::TActionListWindow(THotKeyActionsObj &Engine, int32_t HotKeyIn
     m_line->setPalette(linePalette);
     m_line->hide();
     layout->addWidget(m_line);
-    if (AlwaysShowTargetDir || Engine.HotKeyNeedsTargetDir(HotKeyIndex, true))
+    if (AlwaysShowTargetDir || Host.ChooserNeedsTargetDir(HotKeyIndex))
         buildFolderPanel(AlwaysShowTargetDir);
 
     pa_mitte = rawPanel(this, new QVBoxLayout, 0);
     lb_actionlist = new QListWidget(pa_mitte);
-    lb_actionlist->setAccessibleName(hotKey ? toQString(hotKey->Name) : QString());
+    lb_actionlist->setAccessibleName(title);
     lb_actionlist->setFrameShape(QFrame::NoFrame);
     lb_actionlist->setUniformItemSizes(true);
     // The automatic height alone decides how tall the rows' area is, down to no row at all.
@@ -169,10 +168,11 @@ TActionListWindow::TActionListWindow(THotKeyActionsObj &Engine, int32_t HotKeyIn
 
     auto *buttons = new QHBoxLayout;
     pa_unten = rawPanel(this, buttons, 10);
-    bt_back = new QPushButton(toQString(Engine.Texts.StrBack), pa_unten);
+    const TChooserTexts texts = Host.ChooserTexts();
+    bt_back = new QPushButton(toQString(texts.Back), pa_unten);
     bt_back->setMinimumWidth(100);
     bt_back->setAutoDefault(false);
-    bt_cancel = new QPushButton(toQString(Engine.Texts.StrCancel), pa_unten);
+    bt_cancel = new QPushButton(toQString(texts.Cancel), pa_unten);
     bt_cancel->setAutoDefault(false);
     buttons->addWidget(bt_back);
     buttons->addSpacing(10);
@@ -188,14 +188,15 @@ void TActionListWindow::buildFolderPanel(bool alwaysShow)
 {
     pa_oben->show();
     m_line->show();
-    la_targetdir = new QLabel(toQString(Engine.Texts.StrTargetFolder + ":"), pa_oben);
+    const TChooserTexts texts = Host.ChooserTexts();
+    la_targetdir = new QLabel(toQString(texts.TargetFolder + ":"), pa_oben);
     if (CenterText)
         la_targetdir->setAlignment(Qt::AlignHCenter);
     pa_oben->layout()->addWidget(la_targetdir);
 
     std::string foreground;
     TStrArray folders;
-    if (TFileManagerFolders *source = Engine.fileManagerFolders()) {
+    if (TFileManagerFolders *source = Host.ChooserFolders()) {
         GetForegroundExplorerFolder(*source, foreground);
         GetExplorerFolders(*source, folders);
         SortStrArrayDesc(folders, true);
@@ -203,7 +204,7 @@ void TActionListWindow::buildFolderPanel(bool alwaysShow)
     auto *box = static_cast<QVBoxLayout *>(pa_oben->layout());
     if (folders.empty() && !alwaysShow) {
         TargetDirMode = 0;
-        la_targetdir->setText(toQString(Engine.Texts.StrNoExplorerWindow));
+        la_targetdir->setText(toQString(texts.NoExplorerWindow));
         la_targetdir->setStyleSheet("color: red; font-weight: bold;");
     } else if (folders.size() <= 1) {
         TargetDirMode = 1;
@@ -235,16 +236,14 @@ void TActionListWindow::ShowLevel(int32_t ParentIndex)
     bt_back->setVisible(ParentIndex != -1);
     Rows.clear();
     lb_actionlist->clear();
-    if (Engine.IsValidHotKeyIndex(m_hotKeyIndex)) {
-        const THotKeyActionListRecArr &lists = Engine.HotKeys[m_hotKeyIndex].ActionLists;
-        for (int32_t i = 0; i < static_cast<int32_t>(lists.size()); ++i) {
-            if (lists[i].Parent != ParentIndex || !lists[i].Active)
-                continue;
-            Rows.push_back({i, Engine.HasChildActionLists(m_hotKeyIndex, i), lists[i].Name});
-            auto *item = new QListWidgetItem(lb_actionlist);
-            item->setData(Qt::AccessibleTextRole, toQString(lists[i].Name));
-            item->setSizeHint(QSize(0, ItemHeight));
-        }
+    const std::vector<TChooserList> lists = Host.ChooserLists(m_hotKeyIndex);
+    for (int32_t i = 0; i < static_cast<int32_t>(lists.size()); ++i) {
+        if (lists[i].Parent != ParentIndex || !lists[i].Active)
+            continue;
+        Rows.push_back({i, lists[i].HasChildren, lists[i].Name});
+        auto *item = new QListWidgetItem(lb_actionlist);
+        item->setData(Qt::AccessibleTextRole, toQString(lists[i].Name));
+        item->setSizeHint(QSize(0, ItemHeight));
     }
     RefreshAutoHeight();
 }
@@ -281,15 +280,15 @@ void TActionListWindow::ChooseSelectedItem()
     // Keys typed while a parent list runs (its waits let events through) must not act on a
     // level that is about to change.
     const int32_t list = SelectedActionListID();
-    if (list < 0 || Engine.RunInProgress())
+    if (list < 0 || Host.ChooserBusy())
         return;
-    if (!Engine.HasChildActionLists(m_hotKeyIndex, list)) {
+    const std::vector<TChooserList> lists = Host.ChooserLists(m_hotKeyIndex);
+    if (list >= static_cast<int32_t>(lists.size()) || !lists[list].HasChildren) {
         accept();
         return;
     }
     // A parent list runs on the folder the user sees in the field now, not on an older one.
-    Engine.TargetDir = SelectedFolder();
-    Engine.ExecuteActionList(m_hotKeyIndex, list);
+    Host.RunChosenList(m_hotKeyIndex, list, SelectedFolder());
     ShowLevel(list);
     selectFirstRow();
     lb_actionlist->setFocus();
@@ -297,10 +296,12 @@ void TActionListWindow::ChooseSelectedItem()
 
 void TActionListWindow::GoBack()
 {
-    if (CurrentParent == -1 || Engine.RunInProgress() ||
-        !Engine.IsValidActionListIndex(m_hotKeyIndex, CurrentParent))
+    if (CurrentParent == -1 || Host.ChooserBusy())
         return;
-    ShowLevel(Engine.HotKeys[m_hotKeyIndex].ActionLists[CurrentParent].Parent);
+    const std::vector<TChooserList> lists = Host.ChooserLists(m_hotKeyIndex);
+    if (CurrentParent >= static_cast<int32_t>(lists.size()))
+        return;
+    ShowLevel(lists[CurrentParent].Parent);
     // The parent level starts with no row selected; Down selects its first row.
     lb_actionlist->setFocus();
     lb_actionlist->setCurrentRow(-1);

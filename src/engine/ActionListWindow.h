@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ActionListChooserHost.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,8 +19,6 @@ class QPushButton;
 
 namespace zarnic::QRLHotKeyActions {
 
-class THotKeyActionsObj;
-
 // One row of the chooser.
 struct ActionListWindowItem
 {
@@ -34,7 +34,7 @@ class TActionListWindow final : public QDialog
     Q_OBJECT
 
 public:
-    TActionListWindow(THotKeyActionsObj &Engine, int32_t HotKeyIndex, int32_t Position,
+    TActionListWindow(TActionListChooserHost &Host, int32_t HotKeyIndex, int32_t Position,
                       int32_t Width, int32_t Height, int32_t ItemHeight, bool AutoWidth,
                       bool AutoHeight, bool AlwaysShowTargetDir, bool CenterText,
                       QWidget *Parent = nullptr);
@@ -64,7 +64,7 @@ public:
     QWidget *pa_oben = nullptr;
     QWidget *pa_mitte = nullptr;
 
-    THotKeyActionsObj &Engine;
+    TActionListChooserHost &Host;
     int32_t CurrentParent = -1;
     int32_t TargetDirMode = 0; // 0 no folder field, 1 edit, 2 combo box
     int32_t WindowPosition = 2;

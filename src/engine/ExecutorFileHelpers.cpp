@@ -1,5 +1,6 @@
 #include "engine/ExecutorFileHelpers.h"
 
+#include "base/QRLBasic.h"
 #include "base/QRLFileAndDirFuncs.h"
 #include "base/QRLFileFinderObjects.h"
 
@@ -21,16 +22,6 @@ namespace {
 bool statOf(const std::string &path, struct stat &st)
 {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
-}
-
-std::string trimmed(const std::string &text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 } // namespace
@@ -178,7 +169,7 @@ bool isRelativePathInside(const std::string &Path)
     TStrArray parts;
     Explode(parts, "/", Path);
     for (const std::string &part : parts) {
-        const std::string name = trimmed(part);
+        const std::string name = TrimControlAndSpace(part);
         if (name.empty() || name == "." || name == "..")
             return false;
     }

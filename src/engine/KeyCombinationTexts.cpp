@@ -1,5 +1,6 @@
 #include "engine/KeyCombinationTexts.h"
 
+#include "base/QRLBasic.h"
 #include "platform/KeyboardLayout.h"
 
 #include <algorithm>
@@ -71,21 +72,6 @@ std::string fixedName(int32_t vk)
     if (vk >= 0x70 && vk <= 0x87)
         return "F" + std::to_string(vk - 0x70 + 1);
     return {};
-}
-
-bool isTrimmed(unsigned char c)
-{
-    return c <= 0x20;
-}
-
-std::string trim(const std::string &text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && isTrimmed(text[begin]))
-        ++begin;
-    while (end > begin && isTrimmed(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 bool contains(const std::string &text, const char *word)
@@ -262,8 +248,8 @@ bool ParseHotKeyToken(const TKeyboardLayout &Layout, const std::string &Token, i
     const size_t dash = Token.find('-');
     if (dash == std::string::npos)
         return false;
-    Modifiers = ModifiersFromText(trim(Token.substr(0, dash)));
-    VK = VirtualKeyFromName(Layout, trim(Token.substr(dash + 1)));
+    Modifiers = ModifiersFromText(TrimControlAndSpace(Token.substr(0, dash)));
+    VK = VirtualKeyFromName(Layout, TrimControlAndSpace(Token.substr(dash + 1)));
     return Modifiers >= 1 && VK >= 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "docs/QRLDocINI.h"
+#include "engine/ActionListChooserHost.h"
 
 #include <cstdint>
 #include <ctime>
@@ -27,9 +28,39 @@ namespace QRLDirCopyObjects {
 class TDirCopyObj;
 }
 class TFileManagerFolders;
+class TWindowActivation;
 } // namespace zarnic
 
 namespace zarnic::QRLHotKeyActions {
+
+// The action types by their stored numbers.
+enum THotKeyActionType : int32_t {
+    atOpenFileOrDir = 1,
+    atCopyFileOrDir,
+    atMoveFileOrDir,
+    atRenameFileOrDir,
+    atDeleteFileOrDir,
+    atPrint,
+    atOpenDirContent,
+    atCopyDirContent,
+    atMoveDirContent,
+    atDeleteDirContent,
+    atCreateDir,
+    atCreateTextFile,
+    atClipboardCopyFileOrDir,
+    atClipboardMoveFileOrDir,
+    atClipboardCopyDirContent,
+    atClipboardMoveDirContent,
+    atClipboardText,
+    atClipboardPaste,
+    atOpenURL,
+    atDownloadURL,
+    atRunProgram,
+    atWait,
+    atInsertText = 24,
+    atSimulateKeyboard,
+    atSimulateMouse,
+};
 
 struct THotKeyActionRec
 {
@@ -172,7 +203,7 @@ class TActionListWindow;
 // All HotKeys with their action lists and actions. Everything is addressed by array index; an
 // index stays valid until the next operation that adds, deletes or sorts that array. Invalid
 // indexes change nothing and give -1 or false. Runs on the GUI thread only.
-class THotKeyActionsObj
+class THotKeyActionsObj : public TActionListChooserHost
 {
 public:
     // The engine registers its HotKeys through HotKeyObj and takes over its OnHotKey; both
@@ -183,7 +214,7 @@ public:
                       const TActionServices &Services);
     THotKeyActionsObj(const THotKeyActionsObj &) = delete;
     THotKeyActionsObj &operator=(const THotKeyActionsObj &) = delete;
-    ~THotKeyActionsObj();
+    ~THotKeyActionsObj() override;
 
     // ---- HotKeys ----
     // The index of the stored HotKey, after the re-sort when one happens.
@@ -361,6 +392,19 @@ public:
     // Server time of the press being handled (0 outside a press); the chooser raises itself
     // with it.
     uint32_t pressTime() const { return m_pressTime; }
+    // Raises the chooser past the window manager's focus-stealing prevention; Qt's own
+    // activation without it. Must outlive the engine.
+    void SetWindowActivation(TWindowActivation *Windows) { m_windows = Windows; }
+    // ---- The chooser's view of the engine ----
+    std::string ChooserTitle(int32_t HotKeyIndex) const override;
+    std::vector<TChooserList> ChooserLists(int32_t HotKeyIndex) const override;
+    TChooserTexts ChooserTexts() const override;
+    bool ChooserNeedsTargetDir(int32_t HotKeyIndex) const override;
+    TFileManagerFolders *ChooserFolders() const override { return m_fileManagerFolders; }
+    TWindowActivation *ChooserWindows() const override { return m_windows; }
+    bool ChooserBusy() const override { return RunInProgress(); }
+    void RunChosenList(int32_t HotKeyIndex, int32_t ListIndex,
+                       const std::string &Folder) override;
     // The folder choice of a type "one" HotKey: the confirmed text or kNulText on cancel.
     // Empty: the run-time editable combo dialog.
     std::function<std::string(const std::string &Caption, const std::string &Prompt,
@@ -376,6 +420,7 @@ private:
     std::string askFolder(const std::string &preset, const TStrArray &items) const;
 
     TFileManagerFolders *m_fileManagerFolders = nullptr;
+    TWindowActivation *m_windows = nullptr;
     uint32_t m_pressTime = 0;
 
 public:

@@ -78,14 +78,9 @@ const std::array<TextRow, 37> kProgramTexts = {{
 }};
 
 // An entry the table does not reach reads as empty rather than past its end.
-std::string globalText(int32_t number)
-{
-    return static_cast<size_t>(number) < GlobalTexts.size() ? GlobalTexts[number] : std::string();
-}
-
 std::string joined(int32_t first, const char *separator, int32_t second)
 {
-    return globalText(first) + separator + globalText(second);
+    return GlobalText(first) + separator + GlobalText(second);
 }
 
 } // namespace
@@ -96,13 +91,13 @@ void THotKeyActionsObjSpr::SetLanguage(int32_t LanguageNumber)
     if (GlobalTexts.empty())
         return;
     for (const TextRow &row : kLibraryTexts)
-        Texts.*(row.Field) = globalText(row.Number);
+        Texts.*(row.Field) = GlobalText(row.Number);
 }
 
 void THotKeyActionsObjSpr::fillProgramTexts()
 {
     for (const TextRow &row : kProgramTexts)
-        Texts.*(row.Field) = globalText(row.Number);
+        Texts.*(row.Field) = GlobalText(row.Number);
     Texts.StrNoActionList = joined(987, "\r\n\r\n", 988);
     Texts.StrNoActions = joined(989, "\r\n\r\n", 990);
     Texts.StrFailedToPrint = joined(1098, " ", 1092);

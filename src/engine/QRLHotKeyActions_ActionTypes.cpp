@@ -1,5 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/QRLBasic.h"
 #include <array>
 
 namespace zarnic::QRLHotKeyActions {
@@ -85,23 +86,13 @@ const ActionTypeRow *findRow(int32_t actionType)
     return nullptr;
 }
 
-std::string trimmed(std::string_view text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
 bool twoPartsFilled(const std::string &param)
 {
     const size_t pos = param.find(kSeparator);
     if (pos == std::string::npos)
         return false;
-    return !trimmed(std::string_view(param).substr(0, pos)).empty() &&
-           !trimmed(std::string_view(param).substr(pos + kSeparator.size())).empty();
+    return !TrimControlAndSpace(std::string_view(param).substr(0, pos)).empty() &&
+           !TrimControlAndSpace(std::string_view(param).substr(pos + kSeparator.size())).empty();
 }
 
 // Folder and file name must be given; the text after the second separator may be empty.
@@ -117,9 +108,10 @@ bool threePartsFilled(const std::string &param)
         return false;
     const size_t nameStart = first + kSeparator.size();
     const std::string name =
-        second > nameStart ? trimmed(std::string_view(param).substr(nameStart, second - nameStart))
-                           : std::string();
-    return !trimmed(std::string_view(param).substr(0, first)).empty() && !name.empty();
+        second > nameStart
+            ? TrimControlAndSpace(std::string_view(param).substr(nameStart, second - nameStart))
+            : std::string();
+    return !TrimControlAndSpace(std::string_view(param).substr(0, first)).empty() && !name.empty();
 }
 
 bool programFilled(const std::string &param)
@@ -127,7 +119,8 @@ bool programFilled(const std::string &param)
     if (param.empty())
         return false;
     const size_t pos = param.find(kSeparator);
-    return pos == std::string::npos || !trimmed(std::string_view(param).substr(0, pos)).empty();
+    return pos == std::string::npos ||
+           !TrimControlAndSpace(std::string_view(param).substr(0, pos)).empty();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/QRLBasic.h"
 #include "base/QRLFileAndDirFuncs.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/ExecutorFileHelpers.h"
 #include "engine/QRLDirCopyObjects.h"
 #include "engine/QRLKeyboardSimulator.h"
+#include "framework/QRLRunTimeDialogs.h"
 #include "platform/Clipboard.h"
 #include "platform/Downloader.h"
 #include "platform/EventLoopWait.h"
@@ -32,54 +34,16 @@ constexpr int32_t kWaitBeforeSecondDelete = 250;
 constexpr int32_t kWaitAfterPrint = 1000;
 constexpr int32_t kCodePageUtf8 = 65001;
 
-enum ActionType : int32_t {
-    atOpenFileOrDir = 1,
-    atCopyFileOrDir,
-    atMoveFileOrDir,
-    atRenameFileOrDir,
-    atDeleteFileOrDir,
-    atPrint,
-    atOpenDirContent,
-    atCopyDirContent,
-    atMoveDirContent,
-    atDeleteDirContent,
-    atCreateDir,
-    atCreateTextFile,
-    atClipboardCopyFileOrDir,
-    atClipboardMoveFileOrDir,
-    atClipboardCopyDirContent,
-    atClipboardMoveDirContent,
-    atClipboardText,
-    atClipboardPaste,
-    atOpenURL,
-    atDownloadURL,
-    atRunProgram,
-    atWait,
-    atInsertText = 24,
-    atSimulateKeyboard,
-    atSimulateMouse,
-};
-
-std::string trimmed(const std::string &text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 void splitTwo(const std::string &param, std::string &first, std::string &second)
 {
     const size_t pos = param.find(kSeparator);
     if (pos == std::string::npos) {
-        first = trimmed(param);
+        first = TrimControlAndSpace(param);
         second.clear();
         return;
     }
-    first = trimmed(param.substr(0, pos));
-    second = trimmed(param.substr(pos + kSeparator.size()));
+    first = TrimControlAndSpace(param.substr(0, pos));
+    second = TrimControlAndSpace(param.substr(pos + kSeparator.size()));
 }
 
 double nowDateTime()
@@ -295,12 +259,12 @@ private:
             return false;
         case 0:
             switch (e.askOverwriteQuestion(file, e.GetActionDescription(m_type))) {
-            case 6:
+            case mrYes:
                 return true;
-            case 9:
+            case mrNoToAll:
                 m_mode = 2;
                 return false;
-            case 10:
+            case mrYesToAll:
                 m_mode = 1;
                 return true;
             default:
@@ -649,7 +613,7 @@ private:
         TStrArray words;
         const size_t pos = stored.find(kSeparator);
         if (pos != std::string::npos) {
-            words.push_back(unquoted(trimmed(stored.substr(0, pos))));
+            words.push_back(unquoted(TrimControlAndSpace(stored.substr(0, pos))));
             const TStrArray args = splitCommandLine(stored.substr(pos + kSeparator.size()));
             words.insert(words.end(), args.begin(), args.end());
         } else {
@@ -676,7 +640,7 @@ private:
     void waitAction()
     {
         int32_t ms = 0;
-        if (TryStrToIntEx(trimmed(m_param), ms))
+        if (TryStrToIntEx(TrimControlAndSpace(m_param), ms))
             e.sleepFor(ms < 0 ? 0 : ms); // a negative time waits not at all
         else
             ++m_errors;
@@ -747,14 +711,14 @@ void THotKeyActionsObj::AskOverwrite(QRLDirCopyObjects::TDirCopyObj *Sender,
 {
     Overwrite = false;
     switch (askOverwriteQuestion(TargetName, GetActionDescription(RunningActionType))) {
-    case 6:
+    case mrYes:
         Overwrite = true;
         break;
-    case 9:
+    case mrNoToAll:
         if (Sender)
             Sender->OverwriteMode = 2;
         break;
-    case 10:
+    case mrYesToAll:
         Overwrite = true;
         if (Sender)
             Sender->OverwriteMode = 1;

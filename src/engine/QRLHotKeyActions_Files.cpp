@@ -1,5 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/QRLBasic.h"
 #include "docs/QRLDocINI.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/KeyCombinationTexts.h"
@@ -32,16 +33,6 @@ std::string folderOf(const std::string &fileName)
 {
     const size_t slash = fileName.rfind('/');
     return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-}
-
-std::string trimmed(std::string_view text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return std::string(text.substr(begin, end - begin));
 }
 
 std::string listKey(int32_t listIndex)
@@ -248,7 +239,7 @@ bool THotKeyActionsObj::ReadActionListSection(const std::string &Section, const 
     List.Parent = -1;
     const size_t bar = Section.find('|');
     if (bar != std::string::npos)
-        List.Key = trimmed(std::string_view(Section).substr(bar + 1));
+        List.Key = TrimControlAndSpace(std::string_view(Section).substr(bar + 1));
     List.KeptLines.clear();
     for (const std::string &line : INI.ReadStrArray(Section, kActionsKey)) {
         THotKeyActionRec action;
@@ -286,7 +277,7 @@ bool THotKeyActionsObj::ParseActionLine(const std::string &Line, THotKeyActionRe
     TStrArray flags;
     Explode(flags, "-", line.substr(first + 1, second - first - 1));
     for (const std::string &item : flags) {
-        const std::string flag = trimmed(item);
+        const std::string flag = TrimControlAndSpace(item);
         if (flag == "A")
             Action.Active = true;
         else if (flag == "FEO")
@@ -340,8 +331,9 @@ THotKeyActionRecArr THotKeyActionsObj::actionsFromClipboardText(const std::strin
             end = Text.size();
         THotKeyActionRec action;
         // A line copied from a file or a mail may come indented.
-        if (ParseActionLine(TDocINI::UnescapeValue(trimmed(Text.substr(start, end - start))),
-                            action))
+        if (ParseActionLine(
+                TDocINI::UnescapeValue(TrimControlAndSpace(Text.substr(start, end - start))),
+                action))
             actions.push_back(std::move(action));
         start = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }

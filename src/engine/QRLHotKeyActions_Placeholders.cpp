@@ -1,5 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/QRLBasic.h"
 #include "base/Utf8.h"
 #include "engine/ExecutorFileHelpers.h"
 #include "platform/Clipboard.h"
@@ -13,16 +14,6 @@ namespace ef = ExecutorFiles;
 const char *const kLineBreak = "\r\n";
 const std::string kTargetDirFiles = "%TARGETDIR_FILES%";
 const std::string kTargetDirDirs = "%TARGETDIR_DIRS%";
-
-std::string trimmed(const std::string &text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 std::string lastOf(const TStrArray &list, size_t back)
 {
@@ -123,7 +114,7 @@ bool THotKeyActionsObj::ExpandSourceItems(int32_t ActionType, const std::string 
         entries.push_back(SourcePart);
     TStrArray sources;
     for (const std::string &raw : entries) {
-        const std::string entry = trimmed(raw);
+        const std::string entry = TrimControlAndSpace(raw);
         if (entry == kTargetDirFiles || entry == kTargetDirDirs) {
             if (!ef::isFolder(TargetDir)) {
                 ShowActionError(ActionType, SourcePart, aeFolderNotFound, TargetDir);
@@ -182,10 +173,10 @@ bool THotKeyActionsObj::ParseDownloadParam(int32_t ActionType, const std::string
         std::string address, name;
         const size_t arrow = entry.find(" => ");
         if (arrow != std::string::npos) {
-            address = trimmed(entry.substr(0, arrow));
-            name = trimmed(entry.substr(arrow + 4));
+            address = TrimControlAndSpace(entry.substr(0, arrow));
+            name = TrimControlAndSpace(entry.substr(arrow + 4));
         } else {
-            address = trimmed(entry);
+            address = TrimControlAndSpace(entry);
         }
         if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) {
             ShowActionError(ActionType, DownloadPart, aeNoHttpAddress, address);

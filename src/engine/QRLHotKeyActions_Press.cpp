@@ -4,7 +4,7 @@
 #include "framework/QRLRunTimeDialogs.h"
 #include "platform/FileManagerFolders.h"
 #include "platform/QRLHotKeyObjects.h"
-#include "platform/x11/X11Windows.h"
+#include "platform/WindowActivation.h"
 
 namespace zarnic::QRLHotKeyActions {
 
@@ -125,7 +125,12 @@ bool THotKeyActionsObj::ShowActionListWindow(int32_t HotKeyIndex)
             // Modal from the start: exec() cannot make an already shown window modal.
             window.setWindowModality(Qt::ApplicationModal);
             window.show();
-            x11::activateWindowWithTime(window, m_pressTime);
+            if (m_windows) {
+                m_windows->ActivateWindow(window, m_pressTime);
+            } else {
+                window.raise();
+                window.activateWindow();
+            }
             result = window.exec();
         }
         if (result != QDialog::Rejected) {
@@ -146,6 +151,40 @@ bool THotKeyActionsObj::ExecuteActionList(int32_t HotKeyIndex, int32_t ActionLis
     // The run works on a copy: its boxes let other events through that may change the lists.
     const THotKeyActionListRec list = HotKeys[HotKeyIndex].ActionLists[ActionListIndex];
     return RunActionList(list);
+}
+
+std::string THotKeyActionsObj::ChooserTitle(int32_t HotKeyIndex) const
+{
+    return IsValidHotKeyIndex(HotKeyIndex) ? HotKeys[HotKeyIndex].Name : std::string();
+}
+
+std::vector<TChooserList> THotKeyActionsObj::ChooserLists(int32_t HotKeyIndex) const
+{
+    std::vector<TChooserList> result;
+    if (!IsValidHotKeyIndex(HotKeyIndex))
+        return result;
+    const THotKeyActionListRecArr &lists = HotKeys[HotKeyIndex].ActionLists;
+    for (int32_t i = 0; i < static_cast<int32_t>(lists.size()); ++i)
+        result.push_back({lists[i].Name, lists[i].Parent, lists[i].Active,
+                          HasChildActionLists(HotKeyIndex, i)});
+    return result;
+}
+
+TChooserTexts THotKeyActionsObj::ChooserTexts() const
+{
+    return {Texts.StrBack, Texts.StrCancel, Texts.StrTargetFolder, Texts.StrNoExplorerWindow};
+}
+
+bool THotKeyActionsObj::ChooserNeedsTargetDir(int32_t HotKeyIndex) const
+{
+    return HotKeyNeedsTargetDir(HotKeyIndex, true);
+}
+
+void THotKeyActionsObj::RunChosenList(int32_t HotKeyIndex, int32_t ListIndex,
+                                      const std::string &Folder)
+{
+    TargetDir = Folder;
+    ExecuteActionList(HotKeyIndex, ListIndex);
 }
 
 bool THotKeyActionsObj::HotKeyNeedsTargetDir(int32_t HotKeyIndex, bool OnlyActive) const

@@ -1,5 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/QRLBasic.h"
 #include "docs/QRLDocCSV.h"
 #include "engine/StorageFolders.h"
 
@@ -13,18 +14,7 @@ namespace {
 
 constexpr int32_t kKindParameters = 0;
 constexpr int32_t kKindPrinters = 1;
-constexpr int32_t kTypePrint = 6;
 const char *const kPrinterSeparator = " > ";
-
-std::string trimmed(const std::string &text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 double localNow()
 {
@@ -41,13 +31,13 @@ std::string replacedParam(const THotKeyActionRec &action, const std::string &sea
 {
     if (kind == kKindParameters)
         return search.empty() ? action.Param : ReplaceAll(action.Param, search, replace);
-    if (action.ActionType != kTypePrint)
+    if (action.ActionType != atPrint)
         return action.Param;
     const size_t at = action.Param.find(kPrinterSeparator);
     if (at == std::string::npos)
         return action.Param;
-    const std::string source = trimmed(action.Param.substr(0, at));
-    const std::string printer = trimmed(action.Param.substr(at + 3));
+    const std::string source = TrimControlAndSpace(action.Param.substr(0, at));
+    const std::string printer = TrimControlAndSpace(action.Param.substr(at + 3));
     if (printer != search)
         return action.Param;
     return source + kPrinterSeparator + replace;

@@ -139,17 +139,6 @@ std::string DecodeTextBytes(std::string_view Bytes, int32_t &CodePage, bool &Has
     return CodePageBytesToText(Bytes, CodePage);
 }
 
-std::string TrimBlanks(std::string_view Text)
-{
-    static const TCharSet blanks = [] {
-        TCharSet set;
-        for (int c = 0; c <= 32; ++c)
-            set.set(static_cast<size_t>(c));
-        return set;
-    }();
-    return TrimCharSet(Text, blanks);
-}
-
 std::string UpperExtension(std::string_view FileName)
 {
     return AsciiUpperCase(ExtractFileExtNoDot(FileName));

@@ -62,8 +62,6 @@ inline constexpr int64_t kMaxWholeFileRead = int64_t(512) * 1024 * 1024;
 // Text bytes to UTF-8 with their code page detected and its byte-order mark skipped, as a text
 // file is loaded. CodePage and HasBOM receive what was detected.
 std::string DecodeTextBytes(std::string_view Bytes, int32_t &CodePage, bool &HasBOM);
-// Text without the bytes of value 32 and below at both ends.
-std::string TrimBlanks(std::string_view Text);
 // ASCII upper case of the extension without its dot.
 std::string UpperExtension(std::string_view FileName);
 // True when the name is an existing regular file.

@@ -35,11 +35,6 @@ constexpr ExtensionEntry kExtensions[] = {
     {"APE", aifAPE}, {"AC3", aifAC3},  {"AAC", aifAAC},
 };
 
-std::string trimmed(const std::string &Text)
-{
-    return TrimBlanks(Text);
-}
-
 std::unique_ptr<ByteSource> open(const std::string &FileName)
 {
     return ByteSource::OpenFile(FileName);
@@ -166,7 +161,7 @@ bool TAudioInfo::readFormat(TAudioInfoFormat Kind, const std::string &AFileName)
 void TAudioInfo::finish(TAudioInfoFormat Kind, double Seconds, bool TitleFromName)
 {
     for (std::string *text : {&Artist, &Title, &Album, &Year, &Genre, &Track, &DiscNumber, &Comment})
-        *text = trimmed(*text);
+        *text = TrimControlAndSpace(*text);
     if (TitleFromName) {
         if (Title.empty())
             Title = std::filesystem::path(FileName).stem().string();
@@ -196,8 +191,8 @@ bool TAudioInfo::ReadMP3(const std::string &AFileName)
     if (mpeg.FirstFramePosition < 0)
         return ReadFromFileName(AFileName);
     const auto pick = [](const std::string &First, const std::string &Second) {
-        const std::string text = TrimBlanks(First);
-        return text.empty() ? TrimBlanks(Second) : text;
+        const std::string text = TrimControlAndSpace(First);
+        return text.empty() ? TrimControlAndSpace(Second) : text;
     };
     const bool hasV1 = v1.Exists;
     Artist = pick(v2.GetArtist(), hasV1 ? v1.Artist : "");

@@ -1,4 +1,5 @@
 #include "fileinfo/QRLAudioInfoMP3.h"
+#include "base/QRLBasic.h"
 
 #include "base/Utf8.h"
 #include "fileinfo/ByteSource.h"
@@ -279,7 +280,7 @@ std::string TID3v2Tag::DecodeText(const TBuffer &Data, int64_t Offset, int32_t E
     default:
         return {};
     }
-    return TrimBlanks(text);
+    return TrimControlAndSpace(text);
 }
 
 std::string TID3v2Tag::GetFrameText(int32_t Index) const

@@ -1,4 +1,5 @@
 #include "fileinfo/QRLAudioInfoWAV.h"
+#include "base/QRLBasic.h"
 
 #include "fileinfo/ByteSource.h"
 
@@ -54,8 +55,8 @@ void ArtistTitleFromFileName(const std::string &FileName, std::string &Artist, s
         Artist.clear();
         Title = name;
     } else {
-        Artist = TrimBlanks(std::string_view(name).substr(0, dash));
-        Title = TrimBlanks(std::string_view(name).substr(dash + 3));
+        Artist = TrimControlAndSpace(std::string_view(name).substr(0, dash));
+        Title = TrimControlAndSpace(std::string_view(name).substr(dash + 3));
     }
 }
 
@@ -76,7 +77,7 @@ void TWAVTag::readInfo(ByteSource &Source, int64_t Position, int64_t End)
         const int64_t size = Source.U32LE(pos + 4);
         pos += 8;
         if (size <= kMaxInfoText)
-            SetInfo(id, TrimBlanks(Source.ReadAt(pos, size)));
+            SetInfo(id, TrimControlAndSpace(Source.ReadAt(pos, size)));
         pos += size + (size & 1);
     }
 }

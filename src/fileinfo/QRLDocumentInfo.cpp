@@ -45,8 +45,8 @@ void readRTFPart(TDocumentInfo &Info, std::string_view Raw)
     const size_t space = part.find(' ');
     const size_t slash = part.find('\\');
     if (space != std::string::npos) {
-        const std::string key = TrimBlanks(std::string_view(part).substr(0, space));
-        const std::string value = TrimBlanks(std::string_view(part).substr(space + 1));
+        const std::string key = TrimControlAndSpace(std::string_view(part).substr(0, space));
+        const std::string value = TrimControlAndSpace(std::string_view(part).substr(space + 1));
         if (key == "title")
             Info.MetaTitle = value;
         else if (key == "subject")
@@ -60,8 +60,8 @@ void readRTFPart(TDocumentInfo &Info, std::string_view Raw)
         return;
     }
     if (slash != std::string::npos) {
-        const std::string key = TrimBlanks(std::string_view(part).substr(0, slash));
-        const std::string value = TrimBlanks(std::string_view(part).substr(slash + 1));
+        const std::string key = TrimControlAndSpace(std::string_view(part).substr(0, slash));
+        const std::string value = TrimControlAndSpace(std::string_view(part).substr(slash + 1));
         if (key == "revtim")
             Info.MetaModified = value;
         else if (key == "printim")
@@ -75,7 +75,7 @@ void readRTFPart(TDocumentInfo &Info, std::string_view Raw)
     const size_t digit = part.find_first_of("0123456789", 1);
     if (digit == std::string::npos)
         return;
-    const std::string key = TrimBlanks(std::string_view(part).substr(0, digit));
+    const std::string key = TrimControlAndSpace(std::string_view(part).substr(0, digit));
     int32_t value = 0;
     if (!TryStrToIntEx(std::string_view(part).substr(digit), value)) {
         const size_t end = part.find_first_not_of("0123456789", digit);

@@ -1,4 +1,5 @@
 #include "fileinfo/QRLDocumentInfoPDF.h"
+#include "base/QRLBasic.h"
 
 #include "base/QRLArrayObjects.h"
 #include "base/QRLByteArrays.h"
@@ -227,7 +228,8 @@ bool TDocumentInfoPDF::ReadSource(ByteSource &Source)
     const std::string_view after = std::string_view(tail).substr(start + 9);
     const size_t eof = after.find("%%EOF");
     int32_t offset = 0;
-    if (eof == std::string_view::npos || !TryStrToIntEx(TrimBlanks(after.substr(0, eof)), offset))
+    if (eof == std::string_view::npos ||
+        !TryStrToIntEx(TrimControlAndSpace(after.substr(0, eof)), offset))
         return true;
     ReadXRefSection(offset);
     if (InfoObject > 0)
@@ -257,7 +259,7 @@ void TDocumentInfoPDF::CountPages()
             if (pos + 5 >= text.size() || isAsciiLetter(text[pos + 5]))
                 continue;
             const size_t before = std::min<size_t>(pos, 8);
-            const std::string lead = TrimBlanks(text.substr(pos - before, before));
+            const std::string lead = TrimControlAndSpace(text.substr(pos - before, before));
             if (lead.size() >= 5 && lead.substr(lead.size() - 5) == "/Type")
                 ++PageCount;
         }
@@ -268,7 +270,7 @@ void TDocumentInfoPDF::ReadHeader()
 {
     const std::string head = m_source->ReadAt(0, 9);
     if (startsWith(head, "%PDF-"))
-        PDFVersion = TrimBlanks(std::string_view(head).substr(5, 4));
+        PDFVersion = TrimControlAndSpace(std::string_view(head).substr(5, 4));
 }
 
 void TDocumentInfoPDF::ReadXRefSection(int64_t Offset)
@@ -315,7 +317,7 @@ std::string TDocumentInfoPDF::ReadSectionText(int64_t Offset)
     bool found = false;
     std::string text = readUntil(Offset, "startxref", found);
     if (found)
-        text = TrimBlanks(std::string_view(text).substr(0, text.find("startxref")));
+        text = TrimControlAndSpace(std::string_view(text).substr(0, text.find("startxref")));
     const size_t trailer = text.find("trailer");
     if (trailer != std::string::npos && text.find(">>", trailer) != std::string::npos) {
         int depth = 0;
@@ -337,30 +339,35 @@ std::string TDocumentInfoPDF::ReadSectionText(int64_t Offset)
 
 int64_t TDocumentInfoPDF::ReadXRefTable(std::string_view Text)
 {
-    const std::string rest = TrimBlanks(Text.substr(4));
+    const std::string rest = TrimControlAndSpace(Text.substr(4));
     const size_t trailer = rest.find("trailer");
-    const std::string body = TrimBlanks(std::string_view(rest).substr(0, trailer));
+    const std::string body = TrimControlAndSpace(std::string_view(rest).substr(0, trailer));
     const std::string trailerText =
-        trailer == std::string::npos ? std::string() : TrimBlanks(std::string_view(rest).substr(trailer + 7));
+        trailer == std::string::npos
+            ? std::string()
+            : TrimControlAndSpace(std::string_view(rest).substr(trailer + 7));
     TStrArray lines;
     ExplodeLines(lines, body);
     int64_t objNum = 0;
     for (const std::string &raw : lines) {
-        const std::string line = TrimBlanks(raw);
+        const std::string line = TrimControlAndSpace(raw);
         const size_t space = line.find(' ');
         if (line.size() > 14) {
             const size_t space2 = space == std::string::npos ? space : line.find(' ', space + 1);
             if (space2 == std::string::npos)
                 continue;
             int32_t generation = 0;
-            const std::string offsetText = TrimBlanks(std::string_view(line).substr(0, space));
-            const std::string kind = TrimBlanks(std::string_view(line).substr(space2 + 1));
+            const std::string offsetText =
+                TrimControlAndSpace(std::string_view(line).substr(0, space));
+            const std::string kind = TrimControlAndSpace(std::string_view(line).substr(space2 + 1));
             int64_t offset = 0;
             const bool digits = !offsetText.empty() && offsetText.size() <= 18 &&
                                 offsetText.find_first_not_of("0123456789") == std::string::npos;
             if (digits)
                 offset = firstNumber64(offsetText);
-            if (digits && TryStrToIntEx(TrimBlanks(line.substr(space + 1, space2 - space - 1)), generation)) {
+            if (digits &&
+                TryStrToIntEx(TrimControlAndSpace(line.substr(space + 1, space2 - space - 1)),
+                              generation)) {
                 AddXRefEntry(objNum, generation, kind.empty() ? 0 : kind[0], offset);
                 ++objNum;
             }
@@ -375,8 +382,8 @@ int64_t TDocumentInfoPDF::ReadXRefTable(std::string_view Text)
     TStrArray parts;
     Explode(parts, "/", trailerText);
     for (const std::string &part : parts)
-        if (startsWith(TrimBlanks(part), "XRefStm "))
-            m_hybridStream = firstNumber64(TrimBlanks(part).substr(8));
+        if (startsWith(TrimControlAndSpace(part), "XRefStm "))
+            m_hybridStream = firstNumber64(TrimControlAndSpace(part).substr(8));
     return values.Prev;
 }
 
@@ -469,7 +476,7 @@ TXRefTrailer TDocumentInfoPDF::ParseTrailer(std::string_view DictText)
         return values;
     };
     for (const std::string &raw : parts) {
-        const std::string part = TrimBlanks(raw);
+        const std::string part = TrimControlAndSpace(raw);
         const std::string_view p(part);
         if (startsWith(p, "Info "))
             t.Info = firstNumber(p.substr(5));
@@ -531,7 +538,7 @@ std::string TDocumentInfoPDF::ReadObjectText(int64_t ObjNum)
     const size_t end = text.find("endobj");
     const size_t obj = text.find("obj");
     const size_t from = obj < end ? obj + 3 : end;
-    return TrimBlanks(std::string_view(text).substr(from, end - from));
+    return TrimControlAndSpace(std::string_view(text).substr(from, end - from));
 }
 
 std::string TDocumentInfoPDF::ReadCompressedObject(int64_t ObjNum, const TXRefEntry &Entry)
@@ -555,8 +562,8 @@ std::string TDocumentInfoPDF::ReadCompressedObject(int64_t ObjNum, const TXRefEn
     TStrArray parts;
     Explode(parts, "/", dictText);
     for (const std::string &part : parts)
-        if (startsWith(TrimBlanks(part), "First "))
-            first = firstNumber64(TrimBlanks(part).substr(6));
+        if (startsWith(TrimControlAndSpace(part), "First "))
+            first = firstNumber64(TrimControlAndSpace(part).substr(6));
     std::string data;
     if (first < 0 || !ReadStreamData(holder.Offset, stream, directLength(dictText, dict.Length), data) ||
         first > static_cast<int64_t>(data.size()))
@@ -575,8 +582,8 @@ std::string TDocumentInfoPDF::ReadCompressedObject(int64_t ObjNum, const TXRefEn
                                                   : static_cast<int64_t>(data.size());
         if (header[i + 1] < 0 || begin > end || end > static_cast<int64_t>(data.size()))
             return {};
-        return TrimBlanks(std::string_view(data).substr(static_cast<size_t>(begin),
-                                                        static_cast<size_t>(end - begin)));
+        return TrimControlAndSpace(std::string_view(data).substr(static_cast<size_t>(begin),
+                                                                 static_cast<size_t>(end - begin)));
     }
     return {};
 }
@@ -638,7 +645,8 @@ void TDocumentInfoPDF::ParseInfoDictionary(int64_t ObjNum, TKeyValueArrayObj &Pa
         // A name or number value before this entry stays in the key text; the name is what
         // follows its last slash.
         std::string name = TrimCharSet(key, CharSetOf("\n\r /"));
-        name = TrimBlanks(name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1));
+        name = TrimControlAndSpace(
+            name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1));
         if (!name.empty())
             Pairs.Add(name, DecodeString(value));
         key.clear();
@@ -700,7 +708,7 @@ void TDocumentInfoPDF::ReadCatalog()
     TStrArray parts;
     Explode(parts, "/", ReadObjectText(RootObject));
     for (const std::string &raw : parts) {
-        const std::string part = TrimBlanks(raw);
+        const std::string part = TrimControlAndSpace(raw);
         if (startsWith(part, "Pages ")) {
             pages = firstNumber(std::string_view(part).substr(6));
         } else if (startsWith(part, "Metadata ")) {
@@ -715,7 +723,7 @@ void TDocumentInfoPDF::ReadCatalog()
         parts.clear();
         Explode(parts, "/", ReadObjectText(pages));
         for (const std::string &raw : parts) {
-            const std::string part = TrimBlanks(raw);
+            const std::string part = TrimControlAndSpace(raw);
             if (startsWith(part, "Count ")) {
                 const int32_t count = firstNumber(std::string_view(part).substr(6));
                 if (count > 0)
@@ -733,13 +741,13 @@ void TDocumentInfoPDF::ReadXMP()
     if (stream == std::string::npos || end == std::string::npos || end < stream + 6)
         return;
     TDocDOM dom;
-    dom.ParseText(TrimBlanks(std::string_view(text).substr(stream + 6, end - stream - 6)));
+    dom.ParseText(TrimControlAndSpace(std::string_view(text).substr(stream + 6, end - stream - 6)));
     const auto xmpText = [&](std::string_view Name, bool AsDate) {
         TDOMNode *node = dom.FindFirstNodeByName(Name);
         std::string value;
         if (node)
             node->GetTextJoined(" ", value);
-        value = TrimBlanks(value);
+        value = TrimControlAndSpace(value);
         if (AsDate) {
             value.resize(std::min<size_t>(value.size(), 19));
             std::replace(value.begin(), value.end(), 'T', ' ');

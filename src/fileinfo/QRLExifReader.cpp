@@ -1,4 +1,5 @@
 #include "fileinfo/QRLExifReader.h"
+#include "base/QRLBasic.h"
 
 #include "fileinfo/ByteSource.h"
 
@@ -188,7 +189,8 @@ void TExifReader::interpretItem(ByteSource &Stream, int64_t Offset, TExifItem &I
     case 2:
         if (!fits)
             return;
-        Item.Text = TrimBlanks(Stream.ReadExact(dataOffset, std::min(Item.ByteSize, kMaxTextBytes)));
+        Item.Text = TrimControlAndSpace(
+            Stream.ReadExact(dataOffset, std::min(Item.ByteSize, kMaxTextBytes)));
         break;
     case 5:
     case 10: {

@@ -94,13 +94,13 @@ bool TImageInfo::ReadPNMSource(ByteSource &Source)
         for (std::string &line : parts) {
             const size_t hash = line.find('#');
             if (hash != std::string::npos)
-                line = TrimBlanks(std::string_view(line).substr(0, hash));
+                line = TrimControlAndSpace(std::string_view(line).substr(0, hash));
         }
         text.clear();
         for (size_t i = 0; i < parts.size(); ++i)
             text += (i == 0 ? "" : " ") + parts[i];
     }
-    text = TrimBlanks(text);
+    text = TrimControlAndSpace(text);
     for (char &c : text) {
         if (c == '\t' || c == '\n' || c == '\r')
             c = ' ';
@@ -191,7 +191,7 @@ bool TImageInfo::ReadXBMSource(ByteSource &Source)
     for (const std::string &raw : all) {
         if (raw.size() > kXbmMaxDefineLine)
             continue;
-        const std::string line = TrimBlanks(raw);
+        const std::string line = TrimControlAndSpace(raw);
         if (!startsWith(line, "#define "))
             continue;
         const std::string_view rest = std::string_view(line).substr(8);
@@ -245,8 +245,8 @@ bool TImageInfo::ReadXPMSource(ByteSource &Source)
             const size_t q = rest.find(' ');
             if (q == std::string_view::npos)
                 continue;
-            const std::string name = TrimBlanks(rest.substr(0, q));
-            const std::string value = TrimBlanks(rest.substr(q + 1));
+            const std::string name = TrimControlAndSpace(rest.substr(0, q));
+            const std::string value = TrimControlAndSpace(rest.substr(q + 1));
             if (name == "XFACE_width")
                 setInt(value, w);
             else if (name == "XFACE_height")

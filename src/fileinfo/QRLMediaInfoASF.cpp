@@ -142,7 +142,8 @@ private:
                 }
                 if (!known)
                     continue;
-                const std::string upper = utf8::UpperCase(TrimBlanks(utf8::FromUtf16(name)));
+                const std::string upper =
+                    utf8::UpperCase(TrimControlAndSpace(utf8::FromUtf16(name)));
                 for (int t = 0; t < kTagCount; ++t) {
                     if (upper == kTagNames[t])
                         m_data.Tag.Texts[t] = value;
@@ -170,7 +171,7 @@ private:
 
 std::string tagText(const FileData &Data, int Index)
 {
-    return TrimBlanks(utf8::FromUtf16(Data.Tag.Texts[Index]));
+    return TrimControlAndSpace(utf8::FromUtf16(Data.Tag.Texts[Index]));
 }
 
 } // namespace

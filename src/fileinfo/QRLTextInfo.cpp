@@ -120,7 +120,7 @@ bool TTextInfo::AnalyzeText(std::string_view Text)
     Words = CountWords(Text);
     LineBreak = static_cast<uint32_t>(DetectLineBreak(Text));
     Lines = Text.empty() ? 0 : CountLineBreaks(Text, static_cast<int32_t>(LineBreak)) + 1;
-    FirstChars = TrimBlanks(Text.substr(0, firstEnd));
+    FirstChars = TrimControlAndSpace(Text.substr(0, firstEnd));
     return true;
 }
 

@@ -69,7 +69,7 @@ std::string languagePart(std::string AText)
         if (ch == '_')
             ch = '-';
     if (const size_t dash = AText.find('-'); dash != std::string::npos)
-        AText = TrimSettingsText(AText.substr(0, dash));
+        AText = TrimControlAndSpace(AText.substr(0, dash));
     return AText;
 }
 

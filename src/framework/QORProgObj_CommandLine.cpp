@@ -27,7 +27,7 @@ std::string withoutTrailingDelimiter(std::string APath)
 
 std::string trimmedValue(const TKeyValueArrayObj &AValues, const std::string &AKey)
 {
-    return TrimSettingsText(AValues.GetValue(AKey, ""));
+    return TrimControlAndSpace(AValues.GetValue(AKey, ""));
 }
 
 std::string typeList(std::string AText)

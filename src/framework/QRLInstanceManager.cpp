@@ -1,10 +1,9 @@
 #include "framework/QRLInstanceManager.h"
 
-#include "platform/posix/PosixInstanceChannel.h"
-
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 
 #include <QWidget>
 
@@ -33,6 +32,16 @@ std::string InstanceKeyOf(const std::string &ApplicationName)
             key += c;
     }
     return key;
+}
+
+std::string InstanceLockName(const std::string &ApplicationName)
+{
+    return "MVN" + InstanceKeyOf(ApplicationName) + "M" + kNameSuffix + ".lock";
+}
+
+std::string InstanceSocketName(const std::string &ApplicationName)
+{
+    return "MVN" + InstanceKeyOf(ApplicationName) + "F" + kNameSuffix + ".sock";
 }
 
 TStrArray ProcessArguments()
@@ -71,8 +80,7 @@ TInstanceManager::TInstanceManager(const std::string &ApplicationName, QWidget *
       Params(ProcessArguments()), m_channel(std::move(AChannel))
 {
     if (!m_channel)
-        m_channel =
-            std::make_unique<TPosixInstanceChannel>(MutexName + ".lock", MappingName + ".sock");
+        throw std::invalid_argument("TInstanceManager needs a channel");
     m_channel->OnMessage = [this](const TInstanceMessage &AMessage) { HandleMessage(AMessage); };
 }
 

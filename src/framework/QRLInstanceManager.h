@@ -25,9 +25,10 @@ using TInstanceParamsProc = std::function<void(const TStrArray &Params, bool Bat
 class TInstanceManager final
 {
 public:
-    // AChannel null: the lock and socket in the user's runtime folder.
+    // AChannel is the lock and message channel, made by the caller for the names
+    // InstanceLockName and InstanceSocketName give; it must not be null.
     TInstanceManager(const std::string &ApplicationName, QWidget *Window,
-                     std::unique_ptr<TInstanceChannel> AChannel = nullptr);
+                     std::unique_ptr<TInstanceChannel> AChannel);
     TInstanceManager(const TInstanceManager &) = delete;
     TInstanceManager &operator=(const TInstanceManager &) = delete;
     ~TInstanceManager();
@@ -69,6 +70,12 @@ private:
 
 // The application key: ASCII letters and digits of the name, upper-cased.
 std::string InstanceKeyOf(const std::string &ApplicationName);
+// The names of the single instance's lock file and socket for an application.
+std::string InstanceLockName(const std::string &ApplicationName);
+std::string InstanceSocketName(const std::string &ApplicationName);
+// Makes the single-instance channel of an application; null leaves the start unchecked.
+using TInstanceChannelMaker =
+    std::function<std::unique_ptr<TInstanceChannel>(const std::string &ApplicationName)>;
 // The process's own arguments after the program name, byte for byte.
 TStrArray ProcessArguments();
 // Restores the window, raises it and asks for the focus; false for no window.
@@ -78,6 +85,7 @@ bool BringWindowToFront(QWidget *Window);
 // is made in AManager for the component's ProgID and main form, with the component's switches,
 // and in the first instance its two callbacks reach the component. AManager must be destroyed
 // before the component.
-void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceManager> &AManager);
+void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceManager> &AManager,
+                            TInstanceChannelMaker AMakeChannel);
 
 } // namespace zarnic

@@ -2,6 +2,7 @@
 #include "framework/QRLInstanceManager.h"
 
 #include <iostream>
+#include <utility>
 
 namespace zarnic {
 
@@ -25,10 +26,16 @@ void reportHandOver(TQORProgObj &AProg, TInstanceManager &AManager)
 
 } // namespace
 
-void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceManager> &AManager)
+void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceManager> &AManager,
+                            TInstanceChannelMaker AMakeChannel)
 {
-    AProgObj.Services.CheckOtherInstance = [&AManager](TQORProgObj &AProg) {
-        AManager = std::make_unique<TInstanceManager>(AProg.ProgID, AProg.MainForm());
+    AProgObj.Services.CheckOtherInstance = [&AManager, AMakeChannel](TQORProgObj &AProg) {
+        std::unique_ptr<TInstanceChannel> channel =
+            AMakeChannel ? AMakeChannel(AProg.ProgID) : nullptr;
+        if (!channel)
+            return false;
+        AManager =
+            std::make_unique<TInstanceManager>(AProg.ProgID, AProg.MainForm(), std::move(channel));
         AManager->Params = AProg.CommandLine();
         AManager->SendParams = true;
         AManager->BringFirstToFront = false;

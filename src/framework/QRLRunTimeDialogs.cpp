@@ -1,5 +1,6 @@
 #include "framework/QRLRunTimeDialogs.h"
 
+#include "base/QRLBasic.h"
 #include "controls/AdvancedMemo.h"
 #include "platform/QtText.h"
 
@@ -176,17 +177,6 @@ TStrArray linesOf(const std::string &AText)
     return lines;
 }
 
-std::string trimControlChars(const std::string &AText)
-{
-    size_t start = 0;
-    size_t end = AText.size();
-    while (start < end && static_cast<unsigned char>(AText[start]) < 33)
-        ++start;
-    while (end > start && static_cast<unsigned char>(AText[end - 1]) < 33)
-        --end;
-    return AText.substr(start, end - start);
-}
-
 struct RadioList
 {
     std::vector<QRadioButton *> buttons;
@@ -207,8 +197,8 @@ RadioList buildRadioList(TRunTimeForm &AForm, const TStrArray &AItems,
         std::string caption = line;
         const size_t split = line.find("||");
         if (split != std::string::npos) {
-            heading = trimControlChars(line.substr(0, split));
-            caption = trimControlChars(line.substr(split + 2));
+            heading = TrimControlAndSpace(line.substr(0, split));
+            caption = TrimControlAndSpace(line.substr(split + 2));
         }
         if (split != std::string::npos && heading != previousHeading) {
             if (!previousHeading.empty())
@@ -313,7 +303,7 @@ void runInputDialog(const std::string &ACaption, const std::string &APrompt,
     TRunTimeForm form(ACaption);
     int width = 300;
     int lineHeight = 0;
-    const TStrArray promptLines = linesOf(trimControlChars(APrompt));
+    const TStrArray promptLines = linesOf(TrimControlAndSpace(APrompt));
     for (const std::string &line : promptLines) {
         width = std::max(width, form.textWidth(toQString(line)) + 50);
         lineHeight = std::max(lineHeight, form.textHeight());

@@ -1,5 +1,6 @@
 #include "framework/QRLSettingsObject.h"
 
+#include "base/QRLBasic.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLSettingsContainers.h"
 #include "lang/SprResGlobal.h"
@@ -20,20 +21,9 @@
 
 namespace zarnic {
 
-std::string TrimSettingsText(std::string_view AText)
-{
-    size_t first = 0;
-    size_t last = AText.size();
-    while (first < last && static_cast<unsigned char>(AText[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(AText[last - 1]) <= ' ')
-        --last;
-    return std::string(AText.substr(first, last - first));
-}
-
 bool SettingsTextIsInteger(const std::string &AText, int32_t &AValue)
 {
-    return TryStrToIntEx(TrimSettingsText(AText), AValue);
+    return TryStrToIntEx(TrimControlAndSpace(AText), AValue);
 }
 
 TSettingsObj::TSettingsObj(TQORProgObj *AOwner) : m_owner(AOwner)
@@ -227,7 +217,7 @@ int32_t TSettingsObj::GetInt(int32_t AID, int32_t ADefault) const
     if (SettingsTextIsInteger(entry->CurrentText, value))
         return value;
     const long double number =
-        StrToFloatDefEx(TrimSettingsText(entry->CurrentText), true, entry->CurrentInt);
+        StrToFloatDefEx(TrimControlAndSpace(entry->CurrentText), true, entry->CurrentInt);
     if (!std::isfinite(number))
         return entry->CurrentInt;
     // Halves go to the even neighbour.

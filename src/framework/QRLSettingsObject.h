@@ -338,8 +338,6 @@ private:
     TStrArray m_params;
 };
 
-// Without the bytes up to the blank at both ends.
-std::string TrimSettingsText(std::string_view AText);
 // The text is an integer (the same value whichever fallback is given).
 bool SettingsTextIsInteger(const std::string &AText, int32_t &AValue);
 

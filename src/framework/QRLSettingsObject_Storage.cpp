@@ -30,18 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string globalText(int32_t AID)
-{
-    if (AID < 0 || AID >= static_cast<int32_t>(GlobalTexts.size()))
-        return {};
-    return GlobalTexts[static_cast<size_t>(AID)];
-}
-
 // Without a person to read it (batch mode, no display) the message goes to standard error.
 void showResultMessage(int32_t ACaptionID, int32_t ATextID, bool AError)
 {
-    const std::string caption = globalText(ACaptionID);
-    const std::string text = globalText(ATextID);
+    const std::string caption = GlobalText(ACaptionID);
+    const std::string text = GlobalText(ATextID);
     if (!InteractiveDialogsPossible()) {
         std::cerr << caption << ": " << text << std::endl;
         return;
@@ -615,8 +608,8 @@ bool TSettingsObj::SaveProfile(const std::string &AProfileName, bool AShowMessag
 void TSettingsObj::SaveProfileAction()
 {
     std::string answer;
-    InputEditDialog(globalText(kTxtSelectName), globalText(kTxtPleaseEnterAName),
-                    globalText(kTxtSave), globalText(kTxtCancel), "", false, answer);
+    InputEditDialog(GlobalText(kTxtSelectName), GlobalText(kTxtPleaseEnterAName),
+                    GlobalText(kTxtSave), GlobalText(kTxtCancel), "", false, answer);
     if (answer != kNulText && !answer.empty())
         SaveProfile(answer, true);
 }
@@ -629,8 +622,8 @@ void TSettingsObj::LoadProfileAction()
         return;
     }
     std::string answer;
-    InputComboDialog(globalText(kTxtSelectProfile), globalText(kTxtSelectAProfile),
-                     globalText(kTxtLoad), globalText(kTxtCancel), kNulText, names, answer);
+    InputComboDialog(GlobalText(kTxtSelectProfile), GlobalText(kTxtSelectAProfile),
+                     GlobalText(kTxtLoad), GlobalText(kTxtCancel), kNulText, names, answer);
     if (answer != kNulText)
         LoadSettings(answer + "." + m_progFileExtSettings, true);
 }
@@ -638,8 +631,8 @@ void TSettingsObj::LoadProfileAction()
 void TSettingsObj::SaveFileAction()
 {
     const std::string fileName =
-        ExecuteSaveDialog(globalText(kTxtSettings), m_progFileExtSettings, "", true,
-                          globalText(kTxtSaveSettings), ProgName + " " + globalText(kTxtSettings),
+        ExecuteSaveDialog(GlobalText(kTxtSettings), m_progFileExtSettings, "", true,
+                          GlobalText(kTxtSaveSettings), ProgName + " " + GlobalText(kTxtSettings),
                           m_language);
     if (fileName != kNulText)
         SaveSettings(2, fileName, true);
@@ -647,8 +640,8 @@ void TSettingsObj::SaveFileAction()
 
 void TSettingsObj::LoadFileAction()
 {
-    QFileDialog dialog(nullptr, toQString(globalText(kTxtLoadSettings)), QString(),
-                       toQString(ProgName + " " + globalText(kTxtSettings) + " (*." +
+    QFileDialog dialog(nullptr, toQString(GlobalText(kTxtLoadSettings)), QString(),
+                       toQString(ProgName + " " + GlobalText(kTxtSettings) + " (*." +
                                  m_progFileExtSettings + ")"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

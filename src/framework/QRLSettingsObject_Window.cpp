@@ -175,8 +175,8 @@ TKeyValueArrayObj FileAssociationList(const TSettingsObj &ASettings)
         const size_t bar = row.find('|');
         if (bar == std::string::npos)
             continue;
-        list.Add(TrimSettingsText(std::string_view(row).substr(0, bar)),
-                 TrimSettingsText(std::string_view(row).substr(bar + 1)));
+        list.Add(TrimControlAndSpace(std::string_view(row).substr(0, bar)),
+                 TrimControlAndSpace(std::string_view(row).substr(bar + 1)));
     }
     return list;
 }
@@ -1068,7 +1068,7 @@ void TSettingsObj::ControlChanged(QObject *Sender)
         if (!edit)
             return;
         text = fromQString(edit->text());
-        if (!SettingsTextIsInteger(TrimSettingsText(text), value))
+        if (!SettingsTextIsInteger(TrimControlAndSpace(text), value))
             value = entry->DefaultInt;
         break;
     }

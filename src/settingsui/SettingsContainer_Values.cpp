@@ -520,7 +520,7 @@ void TSettingsContainer::applyLoadedText(int32_t AIndex, const std::string &ATex
     TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     setting.Value = AText;
     setting.Changed = true;
-    const std::string trimmed = TrimSettingsText(AText);
+    const std::string trimmed = TrimControlAndSpace(AText);
     int32_t number = 0;
     if (SettingsTextIsInteger(trimmed, number)) {
         setting.ValueInt = number;

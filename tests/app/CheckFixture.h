@@ -9,7 +9,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/Printers.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
 

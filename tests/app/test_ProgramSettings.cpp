@@ -1,6 +1,6 @@
 #include "app/ProgramSettings.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "framework/QORProgObj.h"
 
 #include "../framework/SettingsTestHome.h"
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
 

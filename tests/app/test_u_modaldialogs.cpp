@@ -13,7 +13,8 @@
 #include "platform/Printers.h"
 #include "platform/QtText.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using QRLHotKeyActions::THotKeyActionsObj;

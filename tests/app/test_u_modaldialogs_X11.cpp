@@ -123,7 +123,8 @@ TEST_F(X11Editors, AHotKeyMadeInTheDialogIsRegisteredAndAPressRunsIt)
     ASSERT_GE(index, 0);
     ASSERT_TRUE(engine.HotKeys[size_t(index)].Active) << (boxes.empty() ? "" : boxes[0]);
     EXPECT_NE(engine.HotKeys[size_t(index)].ID, -1);
-    engine.AddAction(index, 0, 12, root + " > pressed.txt > yes", true, 0);
+    engine.AddAction(index, 0, QRLHotKeyActions::atCreateTextFile, root + " > pressed.txt > yes",
+                     true, 0);
 
     typist.type({XK_Control_L, XK_Shift_L, XK_F11});
     EXPECT_TRUE(waitFor([&] { return fs::exists(root + "pressed.txt"); }));
@@ -144,7 +145,8 @@ TEST_F(X11Editors, TheThreeDialogsShowTheirControls)
 {
     const int32_t h = engine.AddHotKey(2 | 4, 0x7A, "Copy things", true, 3, root);
     engine.AddActionList(h, "Documents", true);
-    engine.AddAction(h, 0, 2, "/home/me/report.odt|/home/me/notes > %LASTDIR%", true, 1);
+    engine.AddAction(h, 0, QRLHotKeyActions::atCopyFileOrDir,
+                     "/home/me/report.odt|/home/me/notes > %LASTDIR%", true, 1);
 
     THotKeyEditorDialog hotKey(engine, h, 0);
     ASSERT_TRUE(focus(hotKey, hotKey.ed_name));

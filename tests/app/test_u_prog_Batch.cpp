@@ -1,3 +1,5 @@
+#include "../common/PosixInstance.h"
+#include "../common/RowPrinter.h"
 #include "framework/QRLInstanceManager.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -170,7 +174,8 @@ TEST_F(BatchRun, ASecondStartThatGetsNoConfirmationFailsInBoundedTime)
     const std::string previous = saved ? saved : "";
     ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
     {
-        TInstanceManager first("ZN", nullptr);
+        const auto firstOwner = testing::posixInstanceManager("ZN");
+        TInstanceManager &first = *firstOwner;
         first.Params = {};
         ASSERT_FALSE(first.CheckOtherInstance());
         // No event is processed from here on: nothing is accepted or answered.

@@ -10,8 +10,9 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 #include "../platform/RecordingActionServices.h"
-#include "../platform/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using QRLHotKeyActions::THotKeyActionRecArr;

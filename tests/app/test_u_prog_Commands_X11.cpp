@@ -7,7 +7,7 @@
 #include "platform/qt/QtClipboard.h"
 
 #include "../common/WaitUntil.h"
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
 #include "../platform/XclipReader.h"
 

@@ -1,5 +1,5 @@
 #include "framework/QRLInstanceManager.h"
-#include "platform/posix/PosixInstanceChannel.h"
+#include "../common/PosixInstance.h"
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
 
@@ -98,8 +98,7 @@ protected:
     // The first instance listens once its socket is there.
     bool waitForListener()
     {
-        TInstanceManager probe("ZN", nullptr);
-        const std::string socket = home + "/run/" + probe.MappingName + ".sock";
+        const std::string socket = home + "/run/" + InstanceSocketName("ZN");
         return WaitUntil([&] { return fs::exists(socket); });
     }
 
@@ -130,7 +129,8 @@ protected:
 TEST_F(X11ProgramStart, ASecondStartHandsItsArgumentsOverIntactAndEnds)
 {
     // This test process is the first instance, through the same manager the program uses.
-    TInstanceManager first("ZN", nullptr);
+    const auto firstOwner = testing::posixInstanceManager("ZN");
+    TInstanceManager &first = *firstOwner;
     first.Params = {};
     ASSERT_FALSE(first.CheckOtherInstance());
     TStrArray received;
@@ -214,7 +214,8 @@ TEST_F(X11ProgramStart, TheProgramRegistersItsActiveHotKeysAndHoldsTheInstance)
     EXPECT_EQ(mine.AddHotKey(kCtrlShift, kVkF6), -1);
     EXPECT_NE(mine.AddHotKey(2, 0x76), -1);
 
-    TInstanceManager probe("ZN", nullptr);
+    const auto probeOwner = testing::posixInstanceManager("ZN");
+    TInstanceManager &probe = *probeOwner;
     probe.Params = {};
     probe.NotifyFirstInstance = false;
     EXPECT_TRUE(probe.CheckOtherInstance());
@@ -266,7 +267,8 @@ TEST_F(X11ProgramStart, AfterTheFirstIsKilledTheNextStartBecomesTheFirst)
     ASSERT_TRUE(hotKeysHeld(true));
     EXPECT_EQ(next->state(), QProcess::Running);
 
-    TInstanceManager probe("ZN", nullptr);
+    const auto probeOwner = testing::posixInstanceManager("ZN");
+    TInstanceManager &probe = *probeOwner;
     probe.Params = {"probe.znal"};
     probe.NotifyFirstInstance = false;
     EXPECT_TRUE(probe.CheckOtherInstance());

@@ -1,10 +1,13 @@
 #include "base/FileCategories.h"
 #include "base/QRLFileExtensions.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct CategoryRow
 {

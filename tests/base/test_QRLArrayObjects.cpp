@@ -1,5 +1,6 @@
 #include "base/QRLArrayObjects.h"
 #include "base/QRLHashTables.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 

@@ -1,4 +1,5 @@
 #include "base/QRLBasic.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct IndexRow
 {

@@ -1,5 +1,6 @@
 #include "base/QRLBasic.h"
 #include "base/RegionalSettings.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // 7 March 2024, 09:05:04 as days since 30 December 1899.
 constexpr double kMarch7 = 45358.0;

@@ -1,3 +1,4 @@
+#include "../common/RowPrinter.h"
 #include "base/QRLBasic.h"
 #include "base/RegionalSettings.h"
 
@@ -9,6 +10,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 constexpr long double kDefault = -99;
 

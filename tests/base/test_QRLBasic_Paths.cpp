@@ -1,4 +1,5 @@
 #include "base/QRLBasic.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

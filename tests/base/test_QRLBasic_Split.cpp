@@ -1,9 +1,12 @@
 #include "base/QRLBasic.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using namespace std::string_literals;
 

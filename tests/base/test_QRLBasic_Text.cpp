@@ -1,4 +1,5 @@
 #include "base/QRLBasic.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using namespace std::string_literals;
 
@@ -251,6 +254,22 @@ TEST(QRLBasicText, TrimControlAndSpaceKeepsInnerSpacesAndHighBytes)
     EXPECT_EQ(TrimControlAndSpace(" \t "), "");
     EXPECT_EQ(TrimControlAndSpace("\xC3\xBC "), "\xC3\xBC");
     EXPECT_EQ(TrimControlAndSpace(""), "");
+    const std::string text = "\x7F x \x20";
+    const std::string_view view = TrimmedView(text);
+    EXPECT_EQ(view, "\x7F x");
+    EXPECT_EQ(view.data(), text.data()) << "a view into the text itself";
+}
+
+TEST(QRLBasicText, HexDigitValueOfEveryByte)
+{
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        const int32_t expected = c >= '0' && c <= '9'   ? c - '0'
+                                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        EXPECT_EQ(HexDigitValue(ch), expected) << "byte " << c;
+    }
 }
 
 TEST(QRLBasicText, TrimCharSets)

@@ -1,4 +1,5 @@
 #include "base/QRLByteArrays.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct TextCase
 {

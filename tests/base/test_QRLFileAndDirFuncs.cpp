@@ -1,3 +1,4 @@
+#include "../common/RowPrinter.h"
 #include "base/QRLFileAndDirFuncs.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,12 @@
 #include "base/QRLFileFilterObjects.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 TEST(ExtensionFilter, EmptyListsAllowEverything)
 {

@@ -1,5 +1,6 @@
 #include "base/QRLFileFinderObjects.h"
 
+#include "../common/RowPrinter.h"
 #include "base/QRLFileAndDirFuncs.h"
 #include "base/QRLFileFilterObjects.h"
 
@@ -16,6 +17,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,5 @@
 #include "base/QRLHashTables.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct MurmurRow
 {

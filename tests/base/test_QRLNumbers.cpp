@@ -1,9 +1,12 @@
 #include "base/QRLNumbers.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct ConvertCase
 {

@@ -1,6 +1,7 @@
 #include "base/QRLRegExprA.h"
 #include "base/QRLRegExprW.h"
 #include "base/Utf8.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // Texts of the tables are UTF-8; the 16-bit build gets them decoded.
 template <class E>

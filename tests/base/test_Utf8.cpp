@@ -1,9 +1,12 @@
 #include "base/Utf8.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic::utf8 {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct DecodeCase
 {

@@ -1,11 +1,14 @@
 #include "controls/CodePageComboBox.h"
 
 #include "docs/QRLTextFiles.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct StrIdRow
 {

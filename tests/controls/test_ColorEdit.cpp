@@ -1,4 +1,5 @@
 #include "controls/ColorEdit.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct HexCase
 {

@@ -1,6 +1,7 @@
 #include "controls/DateTimeEdit.h"
 
 #include "base/QRLBasic.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct LayoutCase
 {

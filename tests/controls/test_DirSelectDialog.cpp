@@ -6,6 +6,7 @@
 #include "lang/SprResGlobal.h"
 
 #include "FolderFixture.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using testing::FolderFixture;
 using testing::waitFor;

@@ -3,6 +3,7 @@
 #include "controls/QRLSysIcons.h"
 
 #include "FolderFixture.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using testing::FolderFixture;
 using testing::waitFor;

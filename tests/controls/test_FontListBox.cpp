@@ -1,4 +1,5 @@
 #include "controls/FontListBox.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 const TStrArray kNames = {"Alpha", "Beta", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot",
                           "Golf", "Hotel", "India", "Juliett", "Kilo", "Lima", "Mike"};
@@ -95,7 +98,7 @@ const KeyCase kKeyCases[] = {
     {"TypeAheadIgnoresCase", "K", 11, 1},
 };
 
-class FontListBoxKeys : public testing::TestWithParam<KeyCase>
+class FontListBoxKeys : public ::testing::TestWithParam<KeyCase>
 {
 };
 
@@ -107,7 +110,7 @@ TEST_P(FontListBoxKeys, KeyboardMovesTheCurrentEntry)
     EXPECT_EQ(list.selectedCount(), GetParam().SelectedCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FontListBoxKeys, testing::ValuesIn(kKeyCases),
+INSTANTIATE_TEST_SUITE_P(Cases, FontListBoxKeys, ::testing::ValuesIn(kKeyCases),
                          [](const auto &info) { return std::string(info.param.Tag); });
 
 TEST(FontListBox, CurrentEntryScrolledIntoView)

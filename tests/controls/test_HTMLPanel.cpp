@@ -1,6 +1,7 @@
 #include "controls/HTMLPanel.h"
 
 #include "platform/ShellOpen.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 QFont testFont()
 {

@@ -1,9 +1,12 @@
 #include "controls/LineBreakComboBox.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 TEST(LineBreakComboBox, IsoStringStoresTheIdWithoutMovingTheLine)
 {

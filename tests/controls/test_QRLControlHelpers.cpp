@@ -1,5 +1,6 @@
 #include "controls/QRLControlHelpers.h"
 #include "controls/QRLFontHelpers.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct HexCase
 {

@@ -1,4 +1,5 @@
 #include "controls/QRLFontHelpers.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct FontListCase
 {

@@ -1,5 +1,6 @@
 #include "controls/QRLFontManager.h"
 #include "controls/QRLFontHelpers.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 const std::string kFixtureFont = std::string(ZARNIC_FIXTURES_DIR) + "/zarnic-fixture-mono.ttf";
 const std::string kFixtureFamily = "Zarnic Fixture Mono";
@@ -63,7 +66,7 @@ const FilterCase kFilterCases[] = {
     {"TrimmedTerms", " arial , courier ", {"Arial", "Courier-New"}},
 };
 
-class FontManagerFilter : public testing::TestWithParam<FilterCase>
+class FontManagerFilter : public ::testing::TestWithParam<FilterCase>
 {
 };
 
@@ -77,7 +80,7 @@ TEST_P(FontManagerFilter, NameFilterNarrowsTheList)
     EXPECT_EQ(visibleNames(manager), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FontManagerFilter, testing::ValuesIn(kFilterCases),
+INSTANTIATE_TEST_SUITE_P(Cases, FontManagerFilter, ::testing::ValuesIn(kFilterCases),
                          [](const auto &info) { return std::string(info.param.Tag); });
 
 TEST(FontManager, ShapeAndKindFlagsNarrowTheList)

@@ -1,9 +1,12 @@
 #include "controls/SplitterPanel.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // Shown, so that resizes reach the panel at once as they do in a window.
 class SplitterPanelTest : public ::testing::Test

@@ -1,4 +1,5 @@
 #include "controls/StretchImage.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // Every pixel of the picture has its own colour, so each painted pixel tells where it came from.
 QImage tagged(int AWidth, int AHeight)

@@ -1,4 +1,5 @@
 #include "controls/TabbedLabel.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // Fixed-width tabs keep the hit tests free of font measures.
 struct HitCase

@@ -1,11 +1,14 @@
 #include "controls/TextComboBox.h"
 
 #include "base/RegionalSettings.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct PlaceholderRow
 {

@@ -1,5 +1,6 @@
 #include "controls/IDComboBox.h"
 #include "controls/TimeShiftEdit.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct SetCase
 {

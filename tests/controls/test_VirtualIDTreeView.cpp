@@ -1,3 +1,4 @@
+#include "../common/RowPrinter.h"
 #include "controls/VirtualIDTreeView.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 std::string pairsText(const TIntIDParentArray &APairs)
 {

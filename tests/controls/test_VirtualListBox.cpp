@@ -1,5 +1,6 @@
 #include "controls/VirtualListBox.h"
 
+#include "../common/RowPrinter.h"
 #include "platform/QtText.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 class VirtualListBoxTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 #include "base/RegionalSettings.h"
 #include "../common/GermanLocale.h"
 #include "platform/QtText.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // A list with two string columns and one integer column that records its events as text.
 class VirtualListViewTest : public ::testing::Test

@@ -1,5 +1,6 @@
 #include "controls/VirtualListView.h"
 
+#include "../common/RowPrinter.h"
 #include "base/RegionalSettings.h"
 #include "docs/QRLDocCSV.h"
 #include "docs/QRLDocODSMinimal.h"
@@ -27,6 +28,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // A window with the list and a second control to move the focus to. Columns: Name (text
 // editor), Kind (not editable), Size (text editor on a number), Type (fixed drop-down showing

@@ -1,6 +1,7 @@
 #include "controls/VirtualListView.h"
 
 #include "platform/QtText.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 using namespace zarnic;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 int sign(int AValue)
 {

@@ -4,6 +4,7 @@
 #include "docs/QRLDocXLSXMinimal.h"
 
 #include "TempFolder.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using testing::readBytes;
@@ -261,6 +264,16 @@ TEST(DocCSV, BlankRepeatedValuesOnlyOnOutput)
     doc.GetRows(rows);
     EXPECT_EQ(rows, TStrArray2D({{"a", "1"}, {"", "2"}}));
     EXPECT_EQ(doc.Cells[1][0], "a");
+}
+
+TEST(DocCSV, ApplyFillDownFillsOrBlanksTheTableItself)
+{
+    TDocCSV doc;
+    doc.AddRows({{"a", "1"}, {"", "1"}, {"b", ""}});
+    doc.ApplyFillDown(true);
+    EXPECT_EQ(doc.Cells, TStrArray2D({{"a", "1"}, {"a", "1"}, {"b", "1"}}));
+    doc.ApplyFillDown(false);
+    EXPECT_EQ(doc.Cells, TStrArray2D({{"a", "1"}, {"", ""}, {"b", ""}}));
 }
 
 TEST(DocCSV, FillDownAndCounts)

@@ -1,7 +1,8 @@
 #include "docs/QRLDocDOM.h"
 
-#include "../../fuzz/FuzzDomInput.h"
+#include "../common/FuzzDomInput.h"
 #include "../common/FuzzReplay.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 std::string xmlOf(const TDocDOM &Dom)
 {

@@ -2,8 +2,9 @@
 #include "docs/QRLTextFiles.h"
 
 #include "TempFolder.h"
-#include "../../fuzz/FuzzIniInput.h"
+#include "../common/FuzzIniInput.h"
 #include "../common/FuzzReplay.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using namespace std::string_literals;
 using testing::readBytes;

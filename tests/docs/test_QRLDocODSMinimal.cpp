@@ -3,7 +3,7 @@
 #include "docs/QRLDocXLSXMinimal.h"
 #include "docs/QRLZIPObjects.h"
 
-#include "../../fuzz/FuzzSheetInput.h"
+#include "../common/FuzzSheetInput.h"
 #include "../common/FuzzReplay.h"
 #include "SheetTestHelpers.h"
 #include "TempFolder.h"

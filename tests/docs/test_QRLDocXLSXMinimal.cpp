@@ -2,10 +2,11 @@
 
 #include "docs/QRLZIPObjects.h"
 
-#include "../../fuzz/FuzzSheetInput.h"
+#include "../common/FuzzSheetInput.h"
 #include "../common/FuzzReplay.h"
 #include "SheetTestHelpers.h"
 #include "TempFolder.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using testing::TempFolder;

@@ -2,11 +2,14 @@
 
 #include "base/RegionalSettings.h"
 #include "../common/GermanLocale.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // Sets the decimal separator for one test and puts the old one back.
 class DecimalSeparatorGuard

@@ -1,14 +1,17 @@
 #include "docs/QRLTextFiles.h"
 
-#include "../../fuzz/FuzzCsvInput.h"
+#include "../common/FuzzCsvInput.h"
 #include "../common/FuzzReplay.h"
 
 #include "base/RegionalSettings.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct DetectRow
 {

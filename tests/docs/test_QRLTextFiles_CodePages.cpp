@@ -1,11 +1,14 @@
 #include "docs/QRLTextFiles.h"
 
 #include "TempFolder.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using namespace std::string_literals;
 using testing::hex;

@@ -2,10 +2,11 @@
 
 #include "docs/QRLDocXLSXMinimal.h"
 
-#include "../../fuzz/FuzzZipInput.h"
+#include "../common/FuzzZipInput.h"
 #include "../common/FuzzReplay.h"
 
 #include "TempFolder.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using testing::readBytes;

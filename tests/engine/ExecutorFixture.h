@@ -4,7 +4,7 @@
 
 #include "../docs/TempFolder.h"
 #include "../platform/RecordingActionServices.h"
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
 

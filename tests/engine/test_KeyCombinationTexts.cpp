@@ -1,6 +1,7 @@
 #include "engine/KeyCombinationTexts.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@ using namespace zarnic;
 using zarnic::testing::FixedKeyboardLayout;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 const FixedKeyboardLayout kUs(false);
 const FixedKeyboardLayout kDe(true);

@@ -1,5 +1,6 @@
 #include "engine/QRLDirCopyObjects.h"
 
+#include "../common/RowPrinter.h"
 #include "../docs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@ using zarnic::QRLDirCopyObjects::TDirCopyObj;
 namespace fs = std::filesystem;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 class DirCopy : public ::testing::Test
 {

@@ -1,7 +1,8 @@
 #include "engine/QRLHotKeyActions.h"
 #include "framework/SaveDialog.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::RecordingHotKeyObj;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 constexpr int32_t kCtrl = 2, kAlt = 1, kShift = 4;
 constexpr int32_t kF5 = 0x74;
@@ -85,7 +88,7 @@ protected:
         for (auto [name, parent] : {std::pair{"A", -1}, {"B", 0}, {"C", 1}, {"D", -1}, {"E", 3}}) {
             const int32_t l = engine.AddActionList(h, name, true);
             engine.HotKeys[h].ActionLists[l].Parent = parent;
-            engine.AddAction(h, l, 1, std::string("param of ") + name, true, 0);
+            engine.AddAction(h, l, atOpenFileOrDir, std::string("param of ") + name, true, 0);
         }
         return h;
     }
@@ -300,6 +303,20 @@ TEST_F(Engine, DeleteWithQuestionNamesTheHotKeyAndObeysTheAnswer)
                                                      "Confirm|Delete Backup?"}));
 }
 
+TEST_F(Engine, DeleteListWithQuestionNamesTheListAndObeysTheAnswer)
+{
+    const int32_t h = addTree();
+    boxes.press = "No";
+    EXPECT_FALSE(engine.DeleteActionListWithQuestion(h, 1, "Confirm", "Delete <X>?", "Yes", "No"));
+    EXPECT_EQ(engine.ActionListCount(h), 5);
+    boxes.press = "Yes";
+    EXPECT_TRUE(engine.DeleteActionListWithQuestion(h, 1, "Confirm", "Delete <X>?", "Yes", "No"));
+    EXPECT_EQ(engine.ActionListCount(h), 3) << "B with its child C";
+    EXPECT_FALSE(engine.DeleteActionListWithQuestion(h, 7, "Confirm", "Delete <X>?", "Yes", "No"));
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Confirm|Delete B?", "Confirm|Delete B?"}))
+        << "no question for an invalid list";
+}
+
 TEST_F(Engine, DeletingAListDeletesItsDescendants)
 {
     const int32_t h = addTree();
@@ -366,8 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Engine, SetActionsTakesTheNewArray)
 {
     const int32_t h = engine.AddHotKey(kCtrl, 'A', "a", true, 1, "");
-    engine.AddAction(h, 0, 2, "one", true, 1);
-    engine.AddAction(h, 0, 3, "two", false, 0);
+    engine.AddAction(h, 0, atCopyFileOrDir, "one", true, 1);
+    engine.AddAction(h, 0, atMoveFileOrDir, "two", false, 0);
     THotKeyActionRecArr actions = engine.HotKeys[h].ActionLists[0].Actions;
     EXPECT_TRUE(engine.SetActions(h, 0, actions));
     std::swap(actions[0], actions[1]);
@@ -386,7 +403,7 @@ TEST_F(Engine, ActionsAreAddedAndUpdatedInPlace)
     const int32_t h = engine.AddHotKey(kCtrl, 'A', "a", true, 2, "");
     const int32_t l = engine.AddEmptyActionList(h);
     EXPECT_EQ(lists(h), "(-1);");
-    EXPECT_EQ(engine.AddAction(h, l, 2, "C:|x", true, 1), 0);
+    EXPECT_EQ(engine.AddAction(h, l, atCopyFileOrDir, "C:|x", true, 1), 0);
     EXPECT_EQ(engine.AddActionRec(h, l, {4, "y", false, 2}), 1);
     EXPECT_TRUE(engine.UpdateAction(h, l, 0, 7, "z", false, 3));
     const THotKeyActionRec &action = engine.HotKeys[h].ActionLists[l].Actions[0];
@@ -394,7 +411,7 @@ TEST_F(Engine, ActionsAreAddedAndUpdatedInPlace)
     EXPECT_EQ(action.Param, "z");
     EXPECT_EQ(action.FileFolderExists, 3);
     EXPECT_FALSE(engine.UpdateAction(h, l, 2, 7, "z", false, 3));
-    EXPECT_EQ(engine.AddAction(h, 1, 2, "x", true, 0), -1);
+    EXPECT_EQ(engine.AddAction(h, 1, atCopyFileOrDir, "x", true, 0), -1);
     EXPECT_EQ(engine.AddActionRec(1, 0, {}), -1);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/QRLHotKeyActionsSpr.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 #include "lang/SprResGlobal.h"
 #include "lang/SprTextTables.h"
 
@@ -13,6 +14,8 @@ using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::RecordingHotKeyObj;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // The program's texts come from its own language hook; here the English data stand in for it.
 void appendEnglishProgramTexts(int32_t)

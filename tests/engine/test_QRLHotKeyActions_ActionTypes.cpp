@@ -1,6 +1,7 @@
 #include "engine/QRLHotKeyActions.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::RecordingHotKeyObj;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 class ActionTypes : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 
 using namespace zarnic;
 using namespace zarnic::testing;
+using namespace zarnic::QRLHotKeyActions;
 
 namespace {
 

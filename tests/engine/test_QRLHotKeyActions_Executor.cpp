@@ -1,3 +1,4 @@
+#include "../common/RowPrinter.h"
 #include "ExecutorFixture.h"
 
 #include <filesystem>
@@ -7,9 +8,12 @@
 
 using namespace zarnic;
 using namespace zarnic::testing;
+using namespace zarnic::QRLHotKeyActions;
 namespace fs = std::filesystem;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 const std::string kCrLf = "\r\n";
 
@@ -20,7 +24,8 @@ class Executor : public ExecutorTest
 TEST_F(Executor, CopiedFileBecomesLastFileOfTheNextAction)
 {
     make("src/a.txt", "alpha");
-    EXPECT_TRUE(run({{2, path("src/a.txt") + " > " + path("dst")}, {1, "%LASTFILE%"}}));
+    EXPECT_TRUE(run({{atCopyFileOrDir, path("src/a.txt") + " > " + path("dst")},
+                     {atOpenFileOrDir, "%LASTFILE%"}}));
     EXPECT_EQ(readBytes(path("dst/a.txt")), "alpha");
     EXPECT_EQ(readBytes(path("src/a.txt")), "alpha");
     EXPECT_EQ(rec.takeTrace(), "open:" + path("dst/a.txt") + " ");
@@ -34,9 +39,9 @@ TEST_F(Executor, MoveThenRenameThroughLastFile)
 {
     make("src/a.txt", "alpha");
     dir("dst");
-    EXPECT_TRUE(run({{3, path("src/a.txt") + " > " + path("dst")},
-                     {4, "%LASTFILE% > b.txt"},
-                     {1, "%LASTFILE%|%DIROFLASTFILE%"}}));
+    EXPECT_TRUE(run({{atMoveFileOrDir, path("src/a.txt") + " > " + path("dst")},
+                     {atRenameFileOrDir, "%LASTFILE% > b.txt"},
+                     {atOpenFileOrDir, "%LASTFILE%|%DIROFLASTFILE%"}}));
     EXPECT_FALSE(exists(path("src/a.txt")));
     EXPECT_FALSE(exists(path("dst/a.txt")));
     EXPECT_EQ(readBytes(path("dst/b.txt")), "alpha");
@@ -49,9 +54,9 @@ TEST_F(Executor, FolderCopyRecreatesTheTreeAndBecomesLastDir)
     make("src/tree/.hidden", "2");
     make("src/tree/sub/b.txt", "3");
     dir("src/tree/empty");
-    EXPECT_TRUE(run({{2, path("src/tree") + " > " + path("dst")},
-                     {11, "%LASTDIR% > new/deeper"},
-                     {12, "%LASTDIR% > note.txt > hello %LASTDIR%"}}));
+    EXPECT_TRUE(run({{atCopyFileOrDir, path("src/tree") + " > " + path("dst")},
+                     {atCreateDir, "%LASTDIR% > new/deeper"},
+                     {atCreateTextFile, "%LASTDIR% > note.txt > hello %LASTDIR%"}}));
     EXPECT_EQ(readBytes(path("dst/tree/a.txt")), "1");
     EXPECT_EQ(readBytes(path("dst/tree/.hidden")), "2");
     EXPECT_EQ(readBytes(path("dst/tree/sub/b.txt")), "3");
@@ -68,7 +73,7 @@ TEST_F(Executor, FolderMoveLeavesNoSource)
     make("src/tree/a.txt", "1");
     make("src/tree/sub/b.txt", "2");
     dir("dst");
-    EXPECT_TRUE(run({{3, path("src/tree") + " > " + path("dst")}}));
+    EXPECT_TRUE(run({{atMoveFileOrDir, path("src/tree") + " > " + path("dst")}}));
     EXPECT_FALSE(exists(path("src/tree")));
     EXPECT_EQ(readBytes(path("dst/tree/sub/b.txt")), "2");
 }
@@ -78,7 +83,7 @@ TEST_F(Executor, ContentCopyTakesFoldersAndFilesOfTheSource)
     make("src/a.txt", "1");
     make("src/sub/b.txt", "2");
     make("src/.hidden", "3");
-    EXPECT_TRUE(run({{8, path("src") + " > " + path("dst")}}));
+    EXPECT_TRUE(run({{atCopyDirContent, path("src") + " > " + path("dst")}}));
     EXPECT_EQ(readBytes(path("dst/a.txt")), "1");
     EXPECT_EQ(readBytes(path("dst/sub/b.txt")), "2");
     EXPECT_FALSE(exists(path("dst/.hidden"))); // the listing skips hidden entries
@@ -90,9 +95,9 @@ TEST_F(Executor, TargetFolderListsFeedContentActions)
     make("chosen/sub/b.txt", "B");
     make("chosen/.hidden", "H");
     engine.TargetDir = path("chosen");
-    EXPECT_TRUE(run({{2, "%TARGETDIR_FILES% > %TARGETDIR%/../copies"},
-                     {9, "%TARGETDIR% > " + path("moved")},
-                     {10, path("moved")}}));
+    EXPECT_TRUE(run({{atCopyFileOrDir, "%TARGETDIR_FILES% > %TARGETDIR%/../copies"},
+                     {atMoveDirContent, "%TARGETDIR% > " + path("moved")},
+                     {atDeleteDirContent, path("moved")}}));
     EXPECT_EQ(readBytes(path("copies/a.txt")), "A");
     EXPECT_FALSE(exists(path("copies/sub")));
     // Moved content leaves the hidden file behind; the deleted content leaves the folder.
@@ -108,7 +113,7 @@ TEST_F(Executor, DeleteRemovesFilesAndFoldersButNeverFollowsLinks)
     make("gone/sub/b.txt");
     fs::create_directory_symlink(path("keep"), path("gone/link"));
     make("file.txt");
-    EXPECT_TRUE(run({{5, path("gone") + "|" + path("file.txt")}}));
+    EXPECT_TRUE(run({{atDeleteFileOrDir, path("gone") + "|" + path("file.txt")}}));
     EXPECT_FALSE(exists(path("gone")));
     EXPECT_FALSE(exists(path("file.txt")));
     EXPECT_EQ(readBytes(path("keep/precious.txt")), "p");
@@ -118,7 +123,7 @@ TEST_F(Executor, DeletingALinkWithATrailingSlashRemovesOnlyTheLink)
 {
     make("keep/precious.txt", "p");
     fs::create_directory_symlink(path("keep"), path("link"));
-    EXPECT_TRUE(run({{5, path("link") + "/"}}));
+    EXPECT_TRUE(run({{atDeleteFileOrDir, path("link") + "/"}}));
     EXPECT_FALSE(exists(path("link")));
     EXPECT_EQ(readBytes(path("keep/precious.txt")), "p");
 }
@@ -126,18 +131,18 @@ TEST_F(Executor, DeletingALinkWithATrailingSlashRemovesOnlyTheLink)
 TEST_F(Executor, TextFileIsWrittenAsGivenAndReplacesAnOldOne)
 {
     make("out/note.txt", "old content that is longer");
-    EXPECT_TRUE(run({{12, path("out") + " > note.txt >  two  blanks\xC3\xA4 ", 1}}));
+    EXPECT_TRUE(run({{atCreateTextFile, path("out") + " > note.txt >  two  blanks\xC3\xA4 ", 1}}));
     EXPECT_EQ(readBytes(path("out/note.txt")), " two  blanks\xC3\xA4 ");
     EXPECT_TRUE(questions.empty());
 }
 
 TEST_F(Executor, TextFileMakesItsFolderOrReportsIt)
 {
-    EXPECT_TRUE(run({{12, path("new/folder") + " > a.txt > x"}}));
+    EXPECT_TRUE(run({{atCreateTextFile, path("new/folder") + " > a.txt > x"}}));
     EXPECT_EQ(readBytes(path("new/folder/a.txt")), "x");
     engine.ForceDirsIfRequired = false;
     const std::string param = path("missing") + " > a.txt > x";
-    EXPECT_FALSE(run({{12, param}}));
+    EXPECT_FALSE(run({{atCreateTextFile, param}}));
     ASSERT_EQ(boxes.size(), 1u);
     // The whole parameter ends in "x.txt > x", which reads as a file name.
     EXPECT_EQ(boxes[0], "Error - TextFile|File not found." + kCrLf + kCrLf + param);
@@ -168,9 +173,9 @@ TEST_P(FileExists, DecidesEveryTarget)
     make("dst/a.txt", "oldA");
     make("dst/b.txt", "oldB");
     answers.assign(row.answers.begin(), row.answers.end());
-    EXPECT_EQ(
-        run({{2, path("src/a.txt") + "|" + path("src/b.txt") + " > " + path("dst"), row.mode}}),
-        row.result);
+    EXPECT_EQ(run({{atCopyFileOrDir,
+                    path("src/a.txt") + "|" + path("src/b.txt") + " > " + path("dst"), row.mode}}),
+              row.result);
     EXPECT_EQ(readBytes(path("dst/a.txt")), row.expectA);
     EXPECT_EQ(readBytes(path("dst/b.txt")), row.expectB);
     EXPECT_EQ(boxes.size(), row.boxes);
@@ -196,7 +201,7 @@ TEST_F(Executor, FolderCopyAsksThroughTheCopierAndRemembers)
     make("dst/tree/a.txt", "oldA");
     make("dst/tree/b.txt", "oldB");
     answers = {10};
-    EXPECT_TRUE(run({{2, path("src/tree") + " > " + path("dst"), 0}}));
+    EXPECT_TRUE(run({{atCopyFileOrDir, path("src/tree") + " > " + path("dst"), 0}}));
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(readBytes(path("dst/tree/b.txt")), "newB");
 }
@@ -206,7 +211,7 @@ TEST_F(Executor, FolderCopyWithConflictsAsErrorsCopiesNothing)
     make("src/tree/a.txt", "newA");
     make("src/tree/b.txt", "newB");
     make("dst/tree/b.txt", "oldB");
-    EXPECT_FALSE(run({{2, path("src/tree") + " > " + path("dst"), 3}}));
+    EXPECT_FALSE(run({{atCopyFileOrDir, path("src/tree") + " > " + path("dst"), 3}}));
     EXPECT_FALSE(exists(path("dst/tree/a.txt")));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Error - Copy|This folder already exists:" + kCrLf + kCrLf +
@@ -218,7 +223,7 @@ TEST_F(Executor, FolderMoveWithASkippedFileKeepsTheSourceAndReports)
     make("src/tree/a.txt", "newA");
     make("src/tree/b.txt", "newB");
     make("dst/tree/b.txt", "oldB");
-    EXPECT_FALSE(run({{3, path("src/tree") + " > " + path("dst"), 2}}));
+    EXPECT_FALSE(run({{atMoveFileOrDir, path("src/tree") + " > " + path("dst"), 2}}));
     EXPECT_EQ(readBytes(path("dst/tree/a.txt")), "newA");
     EXPECT_EQ(readBytes(path("src/tree/b.txt")), "newB");
     EXPECT_EQ(readBytes(path("dst/tree/b.txt")), "oldB");
@@ -234,13 +239,13 @@ TEST_F(Executor, FailedFolderCopyShowsTheDetailedReport)
     make("src/tree/a.txt", "A");
     make("src/tree/b.txt", "B");
     dir("dst/tree/b.txt"); // a folder where the file must go
-    EXPECT_FALSE(run({{2, path("src/tree") + " > " + path("dst"), 1}}));
+    EXPECT_FALSE(run({{atCopyFileOrDir, path("src/tree") + " > " + path("dst"), 1}}));
     EXPECT_EQ(readBytes(path("dst/tree/a.txt")), "A");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "Error Report|This file could not be copied:" + path("dst/tree/b.txt") +
                               kCrLf + kCrLf);
     engine.ShowErrorMessageDetailedReport = false;
-    EXPECT_FALSE(run({{2, path("src/tree") + " > " + path("dst"), 1}}));
+    EXPECT_FALSE(run({{atCopyFileOrDir, path("src/tree") + " > " + path("dst"), 1}}));
     EXPECT_EQ(reports.size(), 1u);
 }
 
@@ -254,7 +259,7 @@ TEST_F(Executor, MoveAcrossFileSystemsCopiesAndDeletes)
     const std::string target = "/dev/shm/zarnic-move-" + std::to_string(::getpid());
     fs::create_directories(target);
     make("src/a.txt", "alpha");
-    EXPECT_TRUE(run({{3, path("src/a.txt") + " > " + target}}));
+    EXPECT_TRUE(run({{atMoveFileOrDir, path("src/a.txt") + " > " + target}}));
     EXPECT_FALSE(exists(path("src/a.txt")));
     EXPECT_EQ(readBytes(target + "/a.txt"), "alpha");
     fs::remove_all(target);
@@ -276,7 +281,8 @@ TEST_F(Executor, FileCopiedOrMovedOntoItselfStaysWhole)
     }
     EXPECT_TRUE(questions.empty());
     boxes.clear();
-    EXPECT_TRUE(run({{2, path("src/a.txt") + " > " + path("src"), 2}})); // skip: silently
+    EXPECT_TRUE(
+        run({{atCopyFileOrDir, path("src/a.txt") + " > " + path("src"), 2}})); // skip: silently
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(countEntries(path("src")), 1u);
 }
@@ -286,7 +292,7 @@ TEST_F(Executor, HardLinkedTargetIsTheSameFile)
     make("src/a.txt", "precious");
     dir("dst");
     fs::create_hard_link(path("src/a.txt"), path("dst/a.txt"));
-    EXPECT_FALSE(run({{2, path("src/a.txt") + " > " + path("dst"), 1}}));
+    EXPECT_FALSE(run({{atCopyFileOrDir, path("src/a.txt") + " > " + path("dst"), 1}}));
     EXPECT_EQ(readBytes(path("src/a.txt")), "precious");
     EXPECT_EQ(readBytes(path("dst/a.txt")), "precious");
 }
@@ -298,7 +304,7 @@ TEST_F(Executor, OverwriteReplacesTheEntryNotTheOldBytes)
     dir("dst");
     // The old target shares its bytes with keep.txt; a copy written into it would change both.
     fs::create_hard_link(path("keep.txt"), path("dst/a.txt"));
-    EXPECT_TRUE(run({{2, path("src/a.txt") + " > " + path("dst"), 1}}));
+    EXPECT_TRUE(run({{atCopyFileOrDir, path("src/a.txt") + " > " + path("dst"), 1}}));
     EXPECT_EQ(readBytes(path("dst/a.txt")), "new");
     EXPECT_EQ(readBytes(path("keep.txt")), "old");
     EXPECT_EQ(countEntries(path("dst")), 1u); // no temporary file left
@@ -308,16 +314,16 @@ TEST_F(Executor, PipesAreNeverCopied)
 {
     dir("src");
     ASSERT_EQ(::mkfifo(path("src/pipe").c_str(), 0600), 0);
-    EXPECT_FALSE(run({{2, path("src/pipe") + " > " + path("dst"), 1}}));
+    EXPECT_FALSE(run({{atCopyFileOrDir, path("src/pipe") + " > " + path("dst"), 1}}));
     EXPECT_FALSE(exists(path("dst/pipe")));
 }
 
 TEST_F(Executor, FolderCopiedIntoItselfIsRefused)
 {
     make("src/tree/a.txt", "1");
-    EXPECT_FALSE(run({{2, path("src/tree") + " > " + path("src/tree/inner"), 1}}));
+    EXPECT_FALSE(run({{atCopyFileOrDir, path("src/tree") + " > " + path("src/tree/inner"), 1}}));
     EXPECT_FALSE(exists(path("src/tree/inner/tree")));
-    EXPECT_FALSE(run({{3, path("src/tree") + " > " + path("src"), 1}}));
+    EXPECT_FALSE(run({{atMoveFileOrDir, path("src/tree") + " > " + path("src"), 1}}));
     EXPECT_EQ(readBytes(path("src/tree/a.txt")), "1");
 }
 
@@ -326,9 +332,10 @@ TEST_F(Executor, FolderCopiedIntoItselfIsRefused)
 TEST_F(Executor, FailedCopyStopsTheListAndKeepsTheClipboard)
 {
     make("src/a.txt");
-    EXPECT_FALSE(run({{17, "collected"},
-                      {2, path("nothing.txt") + "|" + path("src/a.txt") + " > " + path("dst")},
-                      {1, path("src/a.txt")}}));
+    EXPECT_FALSE(
+        run({{atClipboardText, "collected"},
+             {atCopyFileOrDir, path("nothing.txt") + "|" + path("src/a.txt") + " > " + path("dst")},
+             {atOpenFileOrDir, path("src/a.txt")}}));
     EXPECT_EQ(rec.takeTrace(), ""); // no open, no clipboard
     EXPECT_FALSE(exists(path("dst/a.txt")));
     ASSERT_EQ(boxes.size(), 1u);
@@ -339,24 +346,27 @@ TEST_F(Executor, WithoutTheAbortSwitchEveryItemAndActionIsTried)
 {
     make("src/a.txt");
     engine.AbortActionListAfterFirstError = false;
-    EXPECT_TRUE(run({{17, "collected"},
-                     {2, path("nothing.txt") + "|" + path("src/a.txt") + " > " + path("dst")},
-                     {1, path("src/a.txt")}}));
+    EXPECT_TRUE(
+        run({{atClipboardText, "collected"},
+             {atCopyFileOrDir, path("nothing.txt") + "|" + path("src/a.txt") + " > " + path("dst")},
+             {atOpenFileOrDir, path("src/a.txt")}}));
     EXPECT_TRUE(exists(path("dst/a.txt")));
     EXPECT_EQ(rec.takeTrace(), "open:" + path("src/a.txt") + " settext:collected ");
 }
 
 TEST_F(Executor, FailedLastActionStillFillsTheClipboard)
 {
-    EXPECT_FALSE(run({{17, "one"}, {17, "two"}, {4, path("missing.txt") + " > b.txt"}}));
+    EXPECT_FALSE(run({{atClipboardText, "one"},
+                      {atClipboardText, "two"},
+                      {atRenameFileOrDir, path("missing.txt") + " > b.txt"}}));
     EXPECT_EQ(rec.takeTrace(), "settext:one\r\ntwo ");
 }
 
 TEST_F(Executor, InactiveActionsAndListsAreSkippedWithoutWaiting)
 {
-    EXPECT_TRUE(run({{17, "a", 0, false}, {22, "5"}}));
+    EXPECT_TRUE(run({{atClipboardText, "a", 0, false}, {atWait, "5"}}));
     EXPECT_EQ(sleeps, (std::vector<int32_t>{5, 100}));
-    auto inactive = list({{17, "b"}});
+    auto inactive = list({{atClipboardText, "b"}});
     inactive.Active = false;
     sleeps.clear();
     EXPECT_TRUE(engine.RunActionList(inactive));
@@ -367,10 +377,10 @@ TEST_F(Executor, InactiveActionsAndListsAreSkippedWithoutWaiting)
 
 TEST_F(Executor, WaitTimesAndBadNumbers)
 {
-    EXPECT_TRUE(run({{22, "250"}, {22, "-5"}}));
+    EXPECT_TRUE(run({{atWait, "250"}, {atWait, "-5"}}));
     EXPECT_EQ(sleeps, (std::vector<int32_t>{250, 100, 100}));
     sleeps.clear();
-    EXPECT_FALSE(run({{22, "abc"}}));
+    EXPECT_FALSE(run({{atWait, "abc"}}));
     EXPECT_TRUE(sleeps.empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Error|The following parameter is erroneous:" + kCrLf + kCrLf + "Wait" +
@@ -379,9 +389,9 @@ TEST_F(Executor, WaitTimesAndBadNumbers)
 
 TEST_F(Executor, NotImplementedTypesSayExactlySo)
 {
-    EXPECT_FALSE(run({{24, "x"}}));
+    EXPECT_FALSE(run({{atInsertText, "x"}}));
     engine.AbortActionListAfterFirstError = false;
-    EXPECT_FALSE(run({{25, "x"}, {26, "y"}}));
+    EXPECT_FALSE(run({{atSimulateKeyboard, "x"}, {atSimulateMouse, "y"}}));
     EXPECT_EQ(notes,
               (std::vector<std::string>{"ERROR - NOT IMPLEMENTED: HOTKEY_ACTION_INSERT_TEXT",
                                         "ERROR - NOT IMPLEMENTED: HOTKEY_ACTION_SIMULATE_KEYBOARD",
@@ -390,21 +400,21 @@ TEST_F(Executor, NotImplementedTypesSayExactlySo)
 
 TEST_F(Executor, EmptyPlaceholderSkipsTheActionAndCounts)
 {
-    EXPECT_FALSE(run({{1, "%LastFile%"}, {17, "never"}}));
+    EXPECT_FALSE(run({{atOpenFileOrDir, "%LastFile%"}, {atClipboardText, "never"}}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Error|The following placeholder is empty:" + kCrLf + kCrLf + "%LASTFILE%");
     EXPECT_EQ(rec.takeTrace(), "");
     engine.ShowErrorMessageEmptyPlaceholders = false;
     boxes.clear();
-    EXPECT_FALSE(run({{5, "%TARGETDIR_FILES%"}}));
+    EXPECT_FALSE(run({{atDeleteFileOrDir, "%TARGETDIR_FILES%"}}));
     EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Executor, ASecondRunDuringAWaitStartsNothing)
 {
     bool inner = true;
-    duringSleep = [&] { inner = engine.RunActionList(list({{17, "inner"}})); };
-    EXPECT_TRUE(run({{22, "10"}, {17, "outer"}}));
+    duringSleep = [&] { inner = engine.RunActionList(list({{atClipboardText, "inner"}})); };
+    EXPECT_TRUE(run({{atWait, "10"}, {atClipboardText, "outer"}}));
     EXPECT_FALSE(inner);
     EXPECT_EQ(rec.takeTrace(), "settext:outer ");
     EXPECT_FALSE(engine.RunInProgress());
@@ -414,11 +424,11 @@ TEST_F(Executor, EditsDuringAWaitDoNotChangeTheRunningList)
 {
     const int32_t hotKey = engine.AddHotKey(2, 0x74, "k", false, 2, tmp.root());
     const int32_t listIndex = engine.AddActionList(hotKey, "l", true);
-    engine.AddAction(hotKey, listIndex, 22, "1", true, 0);
-    engine.AddAction(hotKey, listIndex, 17, "second", true, 0);
+    engine.AddAction(hotKey, listIndex, atWait, "1", true, 0);
+    engine.AddAction(hotKey, listIndex, atClipboardText, "second", true, 0);
     duringSleep = [&] {
         for (int i = 0; i < 100; ++i) // enough to move the arrays
-            engine.AddAction(hotKey, listIndex, 17, "added", true, 0);
+            engine.AddAction(hotKey, listIndex, atClipboardText, "added", true, 0);
         engine.DeleteHotKey(hotKey);
     };
     EXPECT_TRUE(engine.RunActionList(engine.HotKeys[hotKey].ActionLists[listIndex]));
@@ -433,21 +443,24 @@ TEST_F(Executor, ClipboardStepPutsTextsThenCutThenCopiedFiles)
     make("b.txt");
     dir("folder");
     make("folder/c.txt");
-    EXPECT_TRUE(run({{13, path("a.txt")}, {14, path("b.txt")}, {15, path("folder")}, {17, "t"}}));
+    EXPECT_TRUE(run({{atClipboardCopyFileOrDir, path("a.txt")},
+                     {atClipboardMoveFileOrDir, path("b.txt")},
+                     {atClipboardCopyDirContent, path("folder")},
+                     {atClipboardText, "t"}}));
     EXPECT_EQ(rec.takeTrace(), "settext:t files2:" + path("b.txt") + " files1:" + path("a.txt") +
                                    "," + path("folder/c.txt") + " ");
 }
 
 TEST_F(Executor, ClipboardFilesMustExist)
 {
-    EXPECT_FALSE(run({{13, path("gone.txt")}}));
+    EXPECT_FALSE(run({{atClipboardCopyFileOrDir, path("gone.txt")}}));
     EXPECT_EQ(sleeps, (std::vector<int32_t>{100})); // the wait comes also after the failure
     EXPECT_EQ(rec.takeTrace(), "");
 }
 
 TEST_F(Executor, PasteFillsTheClipboardFirstThenTypesCtrlV)
 {
-    EXPECT_TRUE(run({{17, "t"}, {18, ""}}));
+    EXPECT_TRUE(run({{atClipboardText, "t"}, {atClipboardPaste, ""}}));
     EXPECT_EQ(rec.takeTrace(), "settext:t down17 down86 up86 up17 settext:t ");
     EXPECT_EQ(sleeps, (std::vector<int32_t>{100, 250, 100, 250, 100, 250, 100, 250, 100, 100}));
 }
@@ -455,20 +468,21 @@ TEST_F(Executor, PasteFillsTheClipboardFirstThenTypesCtrlV)
 TEST_F(Executor, PasteWithoutKeyInjectionFails)
 {
     rec.keyboardAvailable = false;
-    EXPECT_FALSE(run({{17, "t"}, {18, ""}}));
+    EXPECT_FALSE(run({{atClipboardText, "t"}, {atClipboardPaste, ""}}));
     EXPECT_EQ(rec.takeTrace(), "settext:t settext:t ");
 }
 
 TEST_F(Executor, ProgramArgumentsNeverSplitAtPlaceholderValues)
 {
     rec.clipboardText = "x\"; rm -rf / #";
-    EXPECT_FALSE(
-        run({{21, "\"/opt/my app/tool\" > -v \"two words\" %CLIPBOARDTEXT% %TARGETDIR%"}}));
+    EXPECT_FALSE(run(
+        {{atRunProgram, "\"/opt/my app/tool\" > -v \"two words\" %CLIPBOARDTEXT% %TARGETDIR%"}}));
     // %TARGETDIR% is empty: the action is skipped before anything starts.
     EXPECT_EQ(rec.takeTrace(), "");
     engine.TargetDir = "/t d";
-    EXPECT_TRUE(run({{21, "\"/opt/my app/tool\" > -v \"two words\" %CLIPBOARDTEXT% %TARGETDIR%"},
-                     {21, "tool plain \"\" %CLIPBOARDTEXT%"}}));
+    EXPECT_TRUE(
+        run({{atRunProgram, "\"/opt/my app/tool\" > -v \"two words\" %CLIPBOARDTEXT% %TARGETDIR%"},
+             {atRunProgram, "tool plain \"\" %CLIPBOARDTEXT%"}}));
     EXPECT_EQ(rec.takeTrace(), "spawn:/opt/my app/tool|-v|two words|x\"; rm -rf / #|/t d "
                                "spawn:tool|plain||x\"; rm -rf / # ");
 }
@@ -476,7 +490,7 @@ TEST_F(Executor, ProgramArgumentsNeverSplitAtPlaceholderValues)
 TEST_F(Executor, ProgramThatCannotStartEndsTheRun)
 {
     rec.launchFailure = "tool: No such file or directory";
-    EXPECT_FALSE(run({{17, "t"}, {21, "tool"}, {22, "1"}}));
+    EXPECT_FALSE(run({{atClipboardText, "t"}, {atRunProgram, "tool"}, {atWait, "1"}}));
     EXPECT_EQ(rec.takeTrace(), "spawn:tool ");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Error - Run|tool: No such file or directory");
@@ -487,7 +501,7 @@ TEST_F(Executor, OpenFailuresAreReported)
     make("a.txt");
     rec.refusedOpens = {path("a.txt"), "http://example.invalid/"};
     engine.AbortActionListAfterFirstError = false;
-    EXPECT_FALSE(run({{1, path("a.txt")}, {19, "http://example.invalid/"}}));
+    EXPECT_FALSE(run({{atOpenFileOrDir, path("a.txt")}, {atOpenURL, "http://example.invalid/"}}));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0],
               "Error - Open|This source could not be opened:" + kCrLf + kCrLf + path("a.txt"));
@@ -499,15 +513,15 @@ TEST_F(Executor, PrintingAFolderPrintsItsFilesOnly)
     make("docs/b.txt");
     make("docs/sub/c.pdf");
     make("single.pdf");
-    EXPECT_TRUE(run({{6, path("docs") + "|" + path("single.pdf") + " > %DEFAULT_PRINTER%"},
-                     {6, path("single.pdf") + " > Office Printer 2"}}));
+    EXPECT_TRUE(run({{atPrint, path("docs") + "|" + path("single.pdf") + " > %DEFAULT_PRINTER%"},
+                     {atPrint, path("single.pdf") + " > Office Printer 2"}}));
     EXPECT_EQ(rec.takeTrace(), "print:" + path("single.pdf") + " print:" + path("docs/a.pdf") +
                                    " print:" + path("docs/b.txt") +
                                    " printto:Office Printer 2:" + path("single.pdf") + " ");
     EXPECT_EQ(sleeps, (std::vector<int32_t>{1000, 1000, 1000, 100, 1000, 100}));
     rec.printerWorks = false;
     boxes.clear();
-    EXPECT_FALSE(run({{6, path("single.pdf") + " > %DEFAULT_PRINTER%"}}));
+    EXPECT_FALSE(run({{atPrint, path("single.pdf") + " > %DEFAULT_PRINTER%"}}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Error - Print|Failed to print." + kCrLf + kCrLf + path("single.pdf"));
 }
@@ -518,7 +532,8 @@ TEST_F(Executor, DownloadsSaveUnderTheirNames)
 {
     rec.answers["http://h/a.zip"] = {200, "A"};
     rec.answers["https://h/c.zip"] = {200, "C"};
-    EXPECT_TRUE(run({{20, "http://h/a.zip => b.zip | https://h/c.zip > " + path("dl")}}));
+    EXPECT_TRUE(
+        run({{atDownloadURL, "http://h/a.zip => b.zip | https://h/c.zip > " + path("dl")}}));
     EXPECT_EQ(readBytes(path("dl/b.zip")), "A");
     EXPECT_EQ(readBytes(path("dl/c.zip")), "C");
 }
@@ -526,7 +541,7 @@ TEST_F(Executor, DownloadsSaveUnderTheirNames)
 TEST_F(Executor, DownloadStatusIsReported)
 {
     rec.answers["http://h/x.bin"] = {404, ""};
-    EXPECT_FALSE(run({{20, "http://h/x.bin > " + path("dl")}}));
+    EXPECT_FALSE(run({{atDownloadURL, "http://h/x.bin > " + path("dl")}}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Error - Download|This source could not be opened:" + kCrLf + kCrLf +
                             "http://h/x.bin [CODE=404]");
@@ -538,7 +553,7 @@ TEST_F(Executor, DownloadNamesStayInsideTheTargetFolder)
     for (const std::string entry :
          {"http://h/a => ../evil", "http://h/a => sub/evil", "http://h/ ", "http://h/a => .."}) {
         boxes.clear();
-        EXPECT_FALSE(run({{20, entry + " > " + path("dl")}})) << entry;
+        EXPECT_FALSE(run({{atDownloadURL, entry + " > " + path("dl")}})) << entry;
         ASSERT_EQ(boxes.size(), 1u) << entry;
         EXPECT_EQ(boxes[0].rfind("Error - Download|This file could not be created:", 0), 0u)
             << entry;
@@ -549,8 +564,8 @@ TEST_F(Executor, DownloadNamesStayInsideTheTargetFolder)
 
 TEST_F(Executor, DownloadListWithABadAddressFetchesNothing)
 {
-    EXPECT_FALSE(run({{20, "http://h/a.zip|ftp://h/b.zip > " + path("dl")}}));
-    EXPECT_FALSE(run({{20, "http://h/a.zip| > " + path("dl")}}));
+    EXPECT_FALSE(run({{atDownloadURL, "http://h/a.zip|ftp://h/b.zip > " + path("dl")}}));
+    EXPECT_FALSE(run({{atDownloadURL, "http://h/a.zip| > " + path("dl")}}));
     EXPECT_EQ(rec.takeTrace(), "");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Error - Download|URLs must start with \"http://\"." + kCrLf + kCrLf +
@@ -561,9 +576,9 @@ TEST_F(Executor, DownloadOverAnExistingFileFollowsTheMode)
 {
     make("dl/a.zip", "old");
     rec.answers["http://h/a.zip"] = {200, "new"};
-    EXPECT_TRUE(run({{20, "http://h/a.zip > " + path("dl"), 2}}));
+    EXPECT_TRUE(run({{atDownloadURL, "http://h/a.zip > " + path("dl"), 2}}));
     EXPECT_EQ(readBytes(path("dl/a.zip")), "old");
-    EXPECT_TRUE(run({{20, "http://h/a.zip > " + path("dl"), 1}}));
+    EXPECT_TRUE(run({{atDownloadURL, "http://h/a.zip > " + path("dl"), 1}}));
     EXPECT_EQ(readBytes(path("dl/a.zip")), "new");
 }
 
@@ -575,24 +590,25 @@ TEST_F(Executor, RenameNeverMovesIntoAnotherFolderOrOverAnEntry)
     make("b.txt", "b");
     dir("sub");
     engine.AbortActionListAfterFirstError = false;
-    EXPECT_FALSE(run({{4, path("a.txt") + " > b.txt"},
-                      {4, path("a.txt") + " > ../a.txt"},
-                      {4, path("a.txt") + " > sub/a.txt"}}));
+    EXPECT_FALSE(run({{atRenameFileOrDir, path("a.txt") + " > b.txt"},
+                      {atRenameFileOrDir, path("a.txt") + " > ../a.txt"},
+                      {atRenameFileOrDir, path("a.txt") + " > sub/a.txt"}}));
     EXPECT_EQ(readBytes(path("a.txt")), "a");
     EXPECT_EQ(readBytes(path("b.txt")), "b");
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0], "Error - Rename|This file already exists:" + kCrLf + kCrLf + path("b.txt"));
     boxes.clear();
-    EXPECT_TRUE(run({{4, path("sub") + "/ > renamed"}, {11, "%LASTDIR% > x"}}));
+    EXPECT_TRUE(
+        run({{atRenameFileOrDir, path("sub") + "/ > renamed"}, {atCreateDir, "%LASTDIR% > x"}}));
     EXPECT_TRUE(fs::is_directory(path("renamed/x")));
 }
 
 TEST_F(Executor, CreateFolderNeedsAnExistingParentAndStaysInside)
 {
-    EXPECT_FALSE(run({{11, path("nope") + " > x"}}));
+    EXPECT_FALSE(run({{atCreateDir, path("nope") + " > x"}}));
     dir("p");
     boxes.clear();
-    EXPECT_FALSE(run({{11, path("p") + " > ../escaped"}}));
+    EXPECT_FALSE(run({{atCreateDir, path("p") + " > ../escaped"}}));
     EXPECT_FALSE(exists(path("escaped")));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Error - CreateDir|This directory could not be created:" + kCrLf + kCrLf +

@@ -1,6 +1,7 @@
 #include "engine/QRLHotKeyActions.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 #include "engine/StorageFolders.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::RecordingHotKeyObj;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -237,7 +240,7 @@ TEST_F(HotKeyFiles, BackupGoesIntoANewFolderAndKeepsTheOldBytes)
     ASSERT_TRUE(engine.SaveHotKey(h)); // no file yet: no backup
     EXPECT_FALSE(fs::exists(dir / "backups"));
     const std::string old = readBytes(engine.HotKeys[h].FileName);
-    engine.AddAction(h, 0, 22, "100", true, 0);
+    engine.AddAction(h, 0, atWait, "100", true, 0);
     ASSERT_TRUE(engine.SaveHotKey(h));
     std::vector<fs::path> copies;
     for (const auto &entry : fs::directory_iterator(dir / "backups" / "deep"))
@@ -256,8 +259,8 @@ TEST_F(HotKeyFiles, ExportedActionListReadsBack)
     engine.AddActionList(h, "Parent", true);
     const int32_t l = engine.AddActionList(h, "Child", false);
     engine.HotKeys[h].ActionLists[l].Parent = 0;
-    engine.AddAction(h, l, 17, "two\r\nlines", true, 0);
-    engine.AddAction(h, l, 2, "/a|/b > /c", false, 2);
+    engine.AddAction(h, l, atClipboardText, "two\r\nlines", true, 0);
+    engine.AddAction(h, l, atCopyFileOrDir, "/a|/b > /c", false, 2);
     const std::string file = (dir / "out" / "list.znal").string();
     ASSERT_TRUE(engine.ExportActionList(h, l, file));
     EXPECT_EQ(readBytes(file), "[ACTIONLIST]\r\nname=Child\r\nactive=0\r\nparent=AL1\r\n"

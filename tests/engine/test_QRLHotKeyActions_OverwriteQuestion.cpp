@@ -1,3 +1,4 @@
+#include "../common/RowPrinter.h"
 #include "ExecutorFixture.h"
 
 #include "framework/SaveDialog.h"
@@ -10,8 +11,11 @@
 
 using namespace zarnic;
 using namespace zarnic::testing;
+using namespace zarnic::QRLHotKeyActions;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // The "ask" file-exists mode without the test hook: the engine asks the real overwrite
 // question, answered here through its widgets.
@@ -73,7 +77,7 @@ TEST_P(OverwriteQuestion, ARememberedAnswerSettlesTheRestOfTheCopy)
                                          : path("src/a.txt") + "|" + path("src/b.txt") + "|" +
                                                path("src/c.txt") + " > " + path("dst");
     answerQuestions(row);
-    EXPECT_TRUE(run({{2, param, 0}}));
+    EXPECT_TRUE(run({{atCopyFileOrDir, param, 0}}));
     m_answerer.stop();
     EXPECT_EQ(m_asked, row.questions);
     for (const char *name : {"a.txt", "b.txt", "c.txt"})
@@ -101,8 +105,8 @@ TEST_F(OverwriteWithoutPerson, AnAskedConflictIsAnErrorAndKeepsTheTarget)
     make("src/tree/b.txt", "new");
     make("dst/tree/b.txt", "old");
     engine.AbortActionListAfterFirstError = false;
-    EXPECT_FALSE(run({{2, path("src/a.txt") + " > " + path("dst"), 0},
-                      {2, path("src/tree") + " > " + path("dst"), 0}}));
+    EXPECT_FALSE(run({{atCopyFileOrDir, path("src/a.txt") + " > " + path("dst"), 0},
+                      {atCopyFileOrDir, path("src/tree") + " > " + path("dst"), 0}}));
     EXPECT_EQ(readBytes(path("dst/a.txt")), "old");
     EXPECT_EQ(readBytes(path("dst/tree/b.txt")), "old");
     EXPECT_EQ(engine.LastRunErrorCount, 2);

@@ -1,7 +1,8 @@
 #include "engine/ActionListWindow.h"
 #include "engine/QRLHotKeyActions.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
+#include "../common/RecordingWindowActivation.h"
 #include "StandInFileManager.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,10 @@ using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
 using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::RecordingHotKeyObj;
+using zarnic::testing::RecordingWindowActivation;
 using zarnic::testing::StandInFileManager;
 
 namespace {
-
-constexpr int32_t kTypeCreateTextFile = 12;
-constexpr int32_t kTypeOpen = 1;
-constexpr int32_t kTypeWait = 22;
 
 class Press : public ::testing::Test
 {
@@ -79,7 +77,7 @@ protected:
         const int32_t index = engine.AddHotKey(2, key, "keys", true, type, root);
         for (const std::string &name : lists) {
             const int32_t list = engine.AddActionList(index, name, true);
-            engine.AddAction(index, list, kTypeCreateTextFile, folder + " > " + name + ".txt > x",
+            engine.AddAction(index, list, atCreateTextFile, folder + " > " + name + ".txt > x",
                              true, 0);
         }
         return index;
@@ -105,7 +103,7 @@ protected:
 TEST_F(Press, TypeOneRunsAtOnceWithoutAFolderWhenNoneIsUsed)
 {
     const int32_t h = addHotKey(1, 0x74, {"one"}, root + "/out");
-    engine.AddAction(h, 0, kTypeOpen, "%TARGETDIR%/x", false,
+    engine.AddAction(h, 0, atOpenFileOrDir, "%TARGETDIR%/x", false,
                      0); // inactive: needs nothing
     press(h);
     EXPECT_TRUE(written("out", "one")) << "a type-1 list keeps its name Default";
@@ -161,8 +159,8 @@ TEST_F(Press, TheFolderQuestionStartsAtTheFocusedFolderAndTakesWhatIsConfirmed)
     for (const char *name : {"alpha", "beta", "gamma"})
         std::filesystem::create_directory(root + "/" + name);
     const int32_t h = engine.AddHotKey(2, 0x74, "keys", true, 1, root);
-    engine.AddAction(h, 0, kTypeCreateTextFile, root + "/out > ran.txt > x", true, 0);
-    engine.AddAction(h, 0, kTypeCreateTextFile, "%TARGETDIR% > here.txt > x", true, 0);
+    engine.AddAction(h, 0, atCreateTextFile, root + "/out > ran.txt > x", true, 0);
+    engine.AddAction(h, 0, atCreateTextFile, "%TARGETDIR% > here.txt > x", true, 0);
     engine.AbortActionListAfterFirstError = false;
     engine.inputComboBox = nullptr; // the real question
     folders.showFolders({root + "/beta", root + "/alpha", root + "/gamma"});
@@ -275,11 +273,38 @@ TEST_F(Press, ChooserRunsThePickedListAndClearsItsFlag)
     EXPECT_FALSE(engine.ActionListWindowOpen);
 }
 
+TEST_F(Press, ChooserIsRaisedWithThePressTimeAndEndsWhenClosedFromOutside)
+{
+    const int32_t m = addHotKey(2, 0x75, {"first"}, root + "/out");
+    RecordingWindowActivation windows;
+    engine.SetWindowActivation(&windows);
+    // Another program destroys the chooser's window: the next press must open it again.
+    windows.onActivate = [&](QWidget &) { QTimer::singleShot(0, [&] { windows.destroyed(); }); };
+    press(m);
+    EXPECT_EQ(windows.trace, "watch:keys activate:keys@1234 ");
+    EXPECT_FALSE(engine.ActionListWindowOpen);
+    EXPECT_FALSE(written("out", "first"));
+    windows.trace.clear();
+    windows.onActivate = [](QWidget &w) {
+        QTimer::singleShot(0, [&w] {
+            if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+                w.grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") +
+                              "/zarnic-chooser.png");
+            auto &chooser = static_cast<TActionListWindow &>(w);
+            chooser.lb_actionlist->setCurrentRow(0);
+            chooser.ChooseSelectedItem();
+        });
+    };
+    press(m);
+    EXPECT_EQ(windows.trace, "watch:keys activate:keys@1234 ");
+    EXPECT_TRUE(written("out", "first"));
+}
+
 TEST_F(Press, FlagIsClearedWhenTheRunFails)
 {
     const int32_t m = engine.AddHotKey(2, 0x75, "failing", true, 2, root);
     engine.AddActionList(m, "bad", true);
-    engine.AddAction(m, 0, kTypeOpen, root + "/missing.txt", true, 0);
+    engine.AddAction(m, 0, atOpenFileOrDir, root + "/missing.txt", true, 0);
     engine.showChooser = [](TActionListWindow &w) {
         w.lb_actionlist->setCurrentRow(0);
         w.ChooseSelectedItem();
@@ -328,8 +353,8 @@ TEST_F(Press, APressDuringARunLeavesItsFolder)
 {
     const int32_t m = engine.AddHotKey(2, 0x75, "slow", true, 2, root);
     engine.AddActionList(m, "wait then write", true);
-    engine.AddAction(m, 0, kTypeWait, "10", true, 0);
-    engine.AddAction(m, 0, kTypeCreateTextFile, "%TARGETDIR% > late.txt > x", true, 0);
+    engine.AddAction(m, 0, atWait, "10", true, 0);
+    engine.AddAction(m, 0, atCreateTextFile, "%TARGETDIR% > late.txt > x", true, 0);
     const int32_t one = addHotKey(1, 0x74, {"one"});
     folders.showFolders({root + "/b"});
     engine.showChooser = [](TActionListWindow &w) {
@@ -353,12 +378,12 @@ TEST_F(Press, NeedsTargetDirJudgesActiveListsAndActions)
 {
     const int32_t h = engine.AddHotKey(2, 0x75, "k", false, 2, root);
     engine.AddActionList(h, "l", true);
-    engine.AddAction(h, 0, kTypeOpen, "/x", true, 0);
+    engine.AddAction(h, 0, atOpenFileOrDir, "/x", true, 0);
     EXPECT_FALSE(engine.HotKeyNeedsTargetDir(h, true));
-    engine.AddAction(h, 0, kTypeOpen, "%TARGETDIR_FILES%", false, 0);
+    engine.AddAction(h, 0, atOpenFileOrDir, "%TARGETDIR_FILES%", false, 0);
     EXPECT_FALSE(engine.HotKeyNeedsTargetDir(h, true));
     EXPECT_TRUE(engine.HotKeyNeedsTargetDir(h, false));
-    engine.AddAction(h, 0, kTypeOpen, "%targetdir%/y", true, 0);
+    engine.AddAction(h, 0, atOpenFileOrDir, "%targetdir%/y", true, 0);
     EXPECT_TRUE(engine.ActionListNeedsTargetDir(h, 0, true));
     engine.UpdateActionList(h, 0, "l", false);
     EXPECT_FALSE(engine.HotKeyNeedsTargetDir(h, true));

@@ -1,6 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,6 @@ using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::RecordingHotKeyObj;
 
 namespace {
-
-constexpr int32_t kTypeCopy = 2, kTypePrint = 6, kTypeOpen = 1;
 
 // Two HotKeys: the first with a tree of lists (0 > 1 > 2, and 3 at the top), the second with
 // one list.
@@ -31,15 +29,15 @@ protected:
         engine.HotKeys[first].ActionLists[1].Parent = 0;
         engine.HotKeys[first].ActionLists[2].Parent = 1;
         for (int32_t list = 0; list < 4; ++list)
-            engine.AddAction(first, list, kTypeCopy, "D:\\Old\\a.txt > D:\\Old2", true, 0);
-        engine.AddAction(first, 0, kTypePrint, "C:\\doc.pdf > Printer A", true, 0);
-        engine.AddAction(first, 0, kTypePrint, "C:\\doc.pdf > printer a", true, 0);
-        engine.AddAction(first, 0, kTypePrint, "C:\\Printer A.pdf > X", true, 0);
-        engine.AddAction(first, 0, kTypeOpen, "C:\\x > Printer A", true, 0);
+            engine.AddAction(first, list, atCopyFileOrDir, "D:\\Old\\a.txt > D:\\Old2", true, 0);
+        engine.AddAction(first, 0, atPrint, "C:\\doc.pdf > Printer A", true, 0);
+        engine.AddAction(first, 0, atPrint, "C:\\doc.pdf > printer a", true, 0);
+        engine.AddAction(first, 0, atPrint, "C:\\Printer A.pdf > X", true, 0);
+        engine.AddAction(first, 0, atOpenFileOrDir, "C:\\x > Printer A", true, 0);
         const int32_t second =
             engine.AddHotKey(2, 0x75, "second", false, 2, tmp.path().toStdString());
         engine.AddActionList(second, "only", true);
-        engine.AddAction(second, 0, kTypeCopy, "D:\\Old\\b.txt > Z:\\", true, 0);
+        engine.AddAction(second, 0, atCopyFileOrDir, "D:\\Old\\b.txt > Z:\\", true, 0);
     }
     std::string param(int32_t hotKey, int32_t list, int32_t action) const
     {

@@ -11,6 +11,8 @@
 namespace zarnic::testing {
 namespace {
 
+using namespace zarnic::QRLHotKeyActions;
+
 namespace fs = std::filesystem;
 
 TEST(ResolvedPath, TakesOutDotsAndRepeatedSlashesAndKeepsTheLastName)
@@ -44,7 +46,7 @@ TEST_F(ResolvedPaths, TheRootIsNeverDeletedInAnySpelling)
     QRLHotKeyActions::THotKeyActionListRec spellings;
     for (const std::string &root :
          std::vector<std::string>{"/", "/.", "//.", "/tmp/..", path("") + "/../../../../.."})
-        spellings.Actions.push_back({5, root, true, 0});
+        spellings.Actions.push_back({atDeleteFileOrDir, root, true, 0});
     EXPECT_FALSE(guarded.RunActionList(spellings));
     EXPECT_TRUE(removed.empty());
     EXPECT_EQ(guarded.LastRunErrorCount, 5);
@@ -54,7 +56,7 @@ TEST_F(ResolvedPaths, ADeleteActsOnTheResolvedFolder)
 {
     make("W/a/b/inner.txt");
     make("W/keep.txt");
-    EXPECT_TRUE(run({{5, path("W/a/b/..")}}));
+    EXPECT_TRUE(run({{atDeleteFileOrDir, path("W/a/b/..")}}));
     EXPECT_FALSE(exists(path("W/a")));
     EXPECT_TRUE(exists(path("W/keep.txt")));
 }
@@ -64,7 +66,7 @@ TEST_F(ResolvedPaths, MovingALinkToAFolderMovesTheLinkAndKeepsTheFiles)
     make("real/one.txt", "1");
     dir("target");
     fs::create_directory_symlink(path("real"), path("link"));
-    EXPECT_TRUE(run({{3, path("link") + " > " + path("target")}}));
+    EXPECT_TRUE(run({{atMoveFileOrDir, path("link") + " > " + path("target")}}));
     EXPECT_FALSE(exists(path("link")));
     EXPECT_TRUE(fs::is_symlink(path("target/link")));
     EXPECT_EQ(readBytes(path("real/one.txt")), "1");
@@ -76,7 +78,7 @@ TEST_F(ResolvedPaths, CopyingALinkToAFolderCopiesTheLink)
     make("real/one.txt", "1");
     dir("target");
     fs::create_directory_symlink(path("real"), path("link"));
-    EXPECT_TRUE(run({{2, path("link") + " > " + path("target")}}));
+    EXPECT_TRUE(run({{atCopyFileOrDir, path("link") + " > " + path("target")}}));
     EXPECT_TRUE(fs::is_symlink(path("link")));
     EXPECT_TRUE(fs::is_symlink(path("target/link")));
     EXPECT_EQ(fs::read_symlink(path("target/link")), fs::path(path("real")));
@@ -88,7 +90,7 @@ TEST_F(ResolvedPaths, AFolderMoveCarriesLinksInsideAsLinks)
     make("src/tree/a.txt", "A");
     fs::create_directory_symlink(path("outside"), path("src/tree/to-folder"));
     fs::create_symlink(path("nowhere"), path("src/tree/dangling"));
-    EXPECT_TRUE(run({{3, path("src/tree") + " > " + path("dst"), 1}}));
+    EXPECT_TRUE(run({{atMoveFileOrDir, path("src/tree") + " > " + path("dst"), 1}}));
     EXPECT_FALSE(exists(path("src/tree")));
     EXPECT_EQ(readBytes(path("dst/tree/a.txt")), "A");
     EXPECT_EQ(fs::read_symlink(path("dst/tree/to-folder")), fs::path(path("outside")));
@@ -102,7 +104,7 @@ TEST_F(ResolvedPaths, AFolderCopyNamesTheLinkItCouldNotCarry)
     make("src/tree/a.txt", "A");
     fs::create_directory_symlink(path("outside"), path("src/tree/to-folder"));
     make("dst/tree/to-folder", "a file in the way");
-    EXPECT_FALSE(run({{2, path("src/tree") + " > " + path("dst"), 1}}));
+    EXPECT_FALSE(run({{atCopyFileOrDir, path("src/tree") + " > " + path("dst"), 1}}));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find(path("dst/tree/to-folder")), std::string::npos) << reports[0];
 }

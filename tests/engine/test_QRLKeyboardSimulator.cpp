@@ -1,6 +1,7 @@
 #include "engine/QRLKeyboardSimulator.h"
 
 #include "../platform/RecordingActionServices.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@ using namespace zarnic;
 using zarnic::QRLKeyboardSimulator::TKeyboardSimulator;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct PressRow
 {

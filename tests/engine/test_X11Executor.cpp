@@ -5,7 +5,7 @@
 
 #include "../common/WaitUntil.h"
 #include "../docs/TempFolder.h"
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
 #include "../platform/XclipReader.h"
 

@@ -4,10 +4,10 @@
 
 #include "../common/WaitUntil.h"
 #include "../platform/PrivateSessionBus.h"
-#include "../platform/RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
 #include "platform/dbus/DBusFileManagerFolders.h"
-#include "platform/x11/X11Windows.h"
+#include "platform/x11/X11WindowActivation.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,6 @@ namespace {
 
 constexpr int32_t kCtrlShift = 2 | 4;
 constexpr int32_t kVkF8 = 0x77, kVkF9 = 0x78;
-constexpr int32_t kTypeCreateTextFile = 12;
 
 using zarnic::testing::kReadyTimeoutMs;
 using zarnic::testing::WaitUntil;
@@ -48,6 +47,7 @@ protected:
     X11Press() : engine(hotKeys, layout)
     {
         root = tmp.path().toStdString();
+        engine.SetWindowActivation(&windows);
         engine.errorBox = [this](const std::string &c, const std::string &t) {
             boxes.push_back(c + "|" + t);
         };
@@ -59,8 +59,8 @@ protected:
         const int32_t index = engine.AddHotKey(kCtrlShift, key, "chooser test", true, type, root);
         for (const std::string &name : lists) {
             const int32_t list = engine.AddActionList(index, name, true);
-            engine.AddAction(index, list, kTypeCreateTextFile, root + " > " + name + ".txt > x",
-                             true, 0);
+            engine.AddAction(index, list, atCreateTextFile, root + " > " + name + ".txt > x", true,
+                             0);
         }
         EXPECT_TRUE(engine.HotKeys[index].Active) << "the grab of the combination";
         return index;
@@ -105,6 +105,7 @@ protected:
     std::string root;
     TX11HotKeyObj hotKeys;
     FixedKeyboardLayout layout;
+    TX11WindowActivation windows;
     THotKeyActionsObj engine;
     std::vector<std::string> boxes;
     int chooserSeen = 0;
@@ -308,7 +309,7 @@ TEST_F(X11Press, TypeOneTakesItsFolderFromTheFileManagerOverDBus)
     engine.SetFileManagerFolders(&fileManager);
     engine.Texts.StrNoExplorerWindow = "No open Explorer-Window found!";
     const int32_t h = engine.AddHotKey(kCtrlShift, kVkF8, "folder", true, 1, root);
-    engine.AddAction(h, 0, kTypeCreateTextFile, "%TARGETDIR% > here.txt > x", true, 0);
+    engine.AddAction(h, 0, atCreateTextFile, "%TARGETDIR% > here.txt > x", true, 0);
     std::vector<std::string> presets;
     engine.inputComboBox = [&](const std::string &, const std::string &, const std::string &,
                                const std::string &, const std::string &preset, const TStrArray &) {

@@ -1,6 +1,7 @@
 #include "fileinfo/QRLAudioInfoMP3.h"
 
 #include "TestFiles.h"
+#include "base/QRLBasic.h"
 #include "fileinfo/ByteSource.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ TEST(AudioFixtures, MpegFilesMatchFfprobe)
     const auto source = ByteSource::OpenFile(kDir + "cbr.mp3");
     TID3v1Tag v1;
     ASSERT_EQ(v1.ReadFromStream(*source), 0);
-    EXPECT_EQ(TrimBlanks(v1.Title), "Test Tone");
-    EXPECT_EQ(TrimBlanks(v1.Artist), "Zarnic Band");
+    EXPECT_EQ(TrimControlAndSpace(v1.Title), "Test Tone");
+    EXPECT_EQ(TrimControlAndSpace(v1.Artist), "Zarnic Band");
 }
 
 } // namespace

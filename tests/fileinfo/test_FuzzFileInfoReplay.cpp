@@ -1,6 +1,6 @@
-#include "../../fuzz/FuzzFileInfoImageInput.h"
-#include "../../fuzz/FuzzFileInfoInput.h"
-#include "../../fuzz/FuzzFileInfoMediaInput.h"
+#include "../common/FuzzFileInfoImageInput.h"
+#include "../common/FuzzFileInfoInput.h"
+#include "../common/FuzzFileInfoMediaInput.h"
 #include "../common/FuzzReplay.h"
 
 #include <gtest/gtest.h>

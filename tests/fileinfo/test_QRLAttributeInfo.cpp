@@ -2,6 +2,7 @@
 
 #include "../docs/TempFolder.h"
 #include "ShortcutBuilder.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 TEST(AttributeInfo, ShortcutsGiveTheirStoredTargets)
 {

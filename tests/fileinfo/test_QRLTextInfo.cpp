@@ -1,11 +1,14 @@
 #include "fileinfo/QRLTextInfo.h"
 
 #include "../docs/TempFolder.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct TextCase
 {

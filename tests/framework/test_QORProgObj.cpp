@@ -3,6 +3,7 @@
 #include "SettingsTestHome.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLSettingsContainers.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using testing::SettingsTestHome;
 

@@ -1,5 +1,6 @@
 #include "framework/QRLConfig.h"
 
+#include "../common/RowPrinter.h"
 #include "base/QRLBasic.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -278,14 +281,14 @@ TEST_F(ConfigHome, AFileThatCannotBeReadIsNamedOnceAndNeverSavedOver)
     fs::create_directories(settings);
     ASSERT_EQ(mkfifo(language.c_str(), 0600), 0);
 
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     for (int round = 0; round < 2; ++round) {
         TConfigSaver document;
         EXPECT_FALSE(document.LoadFromConfigDir("Zarnic", "start.zns"));
         EXPECT_FALSE(LoadSettingsDocument(document, settings));
         EXPECT_EQ(ReadKeyValueWithPreference("Zarnic", "lang.cfg", "lang", false), "");
     }
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(occurrences(said, "cannot be read: " + settings + "\n"), 1u) << said;
     EXPECT_EQ(occurrences(said, "cannot be read: " + language + "\n"), 1u) << said;
     const TStrArray unread = UnreadConfigFiles();
@@ -301,10 +304,10 @@ TEST_F(ConfigHome, AFileThatCannotBeReadIsNamedOnceAndNeverSavedOver)
     EXPECT_TRUE(fs::is_fifo(language));
 
     // A missing file is no fault and says nothing.
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     TConfigSaver missing;
     EXPECT_FALSE(missing.LoadFromConfigDir("Zarnic", "other.zns"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(ConfigHome, DeletingTheSettingsFolderRemovesEverythingInIt)

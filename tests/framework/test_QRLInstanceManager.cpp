@@ -1,4 +1,5 @@
 #include "framework/QRLInstanceManager.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // Logs every call and answers as told.
 class RecordingChannel final : public TInstanceChannel

@@ -1,9 +1,10 @@
 #include "platform/InstanceChannel.h"
 #include "platform/posix/PosixInstanceChannel.h"
 
-#include "../../fuzz/FuzzInstanceFrameInput.h"
+#include "../common/FuzzInstanceFrameInput.h"
 #include "../common/FuzzReplay.h"
 #include "../common/WaitUntil.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using testing::WaitUntil;

@@ -3,6 +3,7 @@
 #include "controls/AdvancedMemo.h"
 
 #include "DialogButtons.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using testing::buttonNamed;
 using testing::press;
@@ -124,6 +127,23 @@ TEST(QuestionDialogLCL, ButtonsGiveYesNoCancel)
     }
     whenDialogOpens([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_FALSE(AskYesNo("Frage", "Weiter?", "Ja", "Nein", false));
+}
+
+TEST(AskYesNoCancel, PassesTheAnswerOfEitherFormThrough)
+{
+    for (const bool ownForm : {true, false}) {
+        for (const auto &[caption, expected] : std::vector<std::pair<QString, int32_t>>{
+                 {"Ja", mrYes}, {"Nein", mrNo}, {"Abbrechen", mrCancel}}) {
+            whenDialogOpens([caption = caption, ownForm](QWidget *dialog) {
+                EXPECT_EQ(qobject_cast<QMessageBox *>(dialog) == nullptr, ownForm);
+                EXPECT_FALSE(dialog->findChild<QCheckBox *>()) << "no check box";
+                press(dialog, caption);
+            });
+            EXPECT_EQ(AskYesNoCancel("Frage", "Speichern?", "Ja", "Nein", "Abbrechen", ownForm),
+                      expected)
+                << caption.toStdString() << (ownForm ? " own form" : " platform dialog");
+        }
+    }
 }
 
 TEST(InputDialog, CancelledOrClosedGivesTheNoneValueAndAnEmptyConfirmGivesEmpty)

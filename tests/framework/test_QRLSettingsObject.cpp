@@ -1,11 +1,14 @@
 #include "framework/QRLSettingsObject.h"
 
 #include "lang/SprResGlobal.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 TEST(SettingsRegistry, IdsAreGivenAtTheEndOrWhereAsked)
 {

@@ -1,5 +1,6 @@
 #include "framework/QRLSettingsObject.h"
 
+#include "../common/RowPrinter.h"
 #include "SettingsTestHome.h"
 #include "controls/CollapsiblePanel.h"
 #include "controls/CollapsibleSplitterPanel.h"
@@ -14,6 +15,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using testing::SettingsTestHome;
 

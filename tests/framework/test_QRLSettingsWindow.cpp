@@ -1,6 +1,7 @@
 #include "framework/QRLSettingsObject.h"
 #include "framework/QRLSettingsObject_Window.h"
 
+#include "../common/RowPrinter.h"
 #include "DialogButtons.h"
 #include "SettingsTestHome.h"
 #include "lang/SprResGlobal.h"
@@ -26,6 +27,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 constexpr int32_t kFlagID = 1;
 constexpr int32_t kNameID = 2;

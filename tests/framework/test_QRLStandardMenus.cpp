@@ -4,6 +4,7 @@
 #include "framework/QORProgObj.h"
 #include "framework/QRLSettingsObject.h"
 #include "platform/ShellOpen.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using testing::SettingsTestHome;
 

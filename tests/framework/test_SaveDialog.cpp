@@ -10,6 +10,7 @@
 #include "../docs/TempFolder.h"
 
 #include "DialogButtons.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using testing::buttonNamed;
 using testing::press;

@@ -8,6 +8,7 @@
 
 #include "../platform/RecordingSystemIntegration.h"
 #include "DialogButtons.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using testing::press;
 using testing::TRecordingSystemIntegration;

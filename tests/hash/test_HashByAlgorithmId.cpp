@@ -2,6 +2,7 @@
 
 #include "base/QRLNumbers.h"
 #include "hash/QRLHash64Funcs.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

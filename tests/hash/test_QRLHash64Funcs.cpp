@@ -1,5 +1,6 @@
 #include "hash/HashByAlgorithmId.h"
 #include "hash/QRLHash64Funcs.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 constexpr int32_t kSha0 = -1; // SHA-0 has no algorithm id
 

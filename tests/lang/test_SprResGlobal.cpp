@@ -1,5 +1,6 @@
 #include "lang/SprResGlobal.h"
 #include "lang/SprTextTables.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 constexpr size_t kProgramTextCount = 1207;
 

@@ -3,6 +3,7 @@
 #include "lang/SprResGlobal.h"
 
 #include "../common/LangDataReader.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 const std::map<int32_t, std::string> &englishFile()
 {

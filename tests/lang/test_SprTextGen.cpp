@@ -1,4 +1,6 @@
 // Runs the build-time generator of the text tables on small data sets.
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include <unistd.h>
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

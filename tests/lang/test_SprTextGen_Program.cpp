@@ -1,4 +1,6 @@
 // The generator's second group of data files: the program's own entries behind the library's.
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

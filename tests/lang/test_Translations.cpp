@@ -5,6 +5,7 @@
 
 #include "../common/EmptyWorkingFolder.h"
 #include "../common/LangDataReader.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

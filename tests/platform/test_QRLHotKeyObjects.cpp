@@ -1,4 +1,5 @@
-#include "RecordingHotKeyObj.h"
+#include "../common/RecordingHotKeyObj.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 using zarnic::testing::RecordingHotKeyObj;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct MappingRow
 {

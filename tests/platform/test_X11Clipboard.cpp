@@ -1,6 +1,7 @@
 #include "platform/qt/QtClipboard.h"
 
 #include "XclipReader.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ using namespace zarnic;
 using namespace zarnic::testing;
 
 namespace {
+
+using zarnic::testing::PrintTo;
 
 TEST(X11Clipboard, TextReachesOtherClients)
 {

@@ -2,6 +2,7 @@
 #include "platform/posix/XdgSystemIntegration.h"
 
 #include "../common/XdgTestHome.h"
+#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using testing::XdgTestHome;
