@@ -159,6 +159,10 @@ TVirtualListViewItem TVirtualListView::blankItem(int32_t AID) const
 int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
 {
     if (!AAtTop) {
+        // A bulk add grows the array in large steps, since every regrowth moves all items again;
+        // the capacity not yet used costs no memory until it is written.
+        if (m_bulkUpdate && Items.size() == Items.capacity())
+            Items.reserve(std::max<size_t>(Items.capacity() * 4, 64));
         // Built in place: a million adds would otherwise move every new item once more.
         TVirtualListViewItem &item = Items.emplace_back();
         item.ID = AID;

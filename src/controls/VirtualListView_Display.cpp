@@ -37,6 +37,15 @@ public:
     {
         return AParent.isValid() ? 0 : m_columns;
     }
+    // Without the two virtual count calls of the base: the tree view asks for every row's index
+    // when it lays out its rows.
+    QModelIndex index(int ARow, int AColumn,
+                      const QModelIndex &AParent = QModelIndex()) const override
+    {
+        if (AParent.isValid() || ARow < 0 || AColumn < 0 || ARow >= m_rows || AColumn >= m_columns)
+            return QModelIndex();
+        return createIndex(ARow, AColumn);
+    }
     Qt::ItemFlags flags(const QModelIndex &AIndex) const override
     {
         if (!AIndex.isValid())

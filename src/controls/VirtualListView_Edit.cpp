@@ -775,6 +775,7 @@ void TVirtualListView::LoadItemsFromTable(bool AWithIDAndData, bool AWithChecked
         Items.clear();
         FilteredIndexes.clear();
     }
+    Items.reserve(Items.size() + ATable.size());
     for (const TStrArray &row : ATable) {
         if (row.size() < lead + strCount + intCount)
             continue;
