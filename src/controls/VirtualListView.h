@@ -30,11 +30,13 @@ struct TVirtualListViewItem
     int32_t ImageIndex = -1;
     int32_t ID = 0;
     int32_t Data = 0;
+    // Here rather than beside the colours: it fills the gap before the arrays (a million items
+    // are 8 MB smaller).
+    TFontStyles FontStyle = 0;
     TStrArray StrCells;
     TInt64Array IntCells;
     std::string SortText;
     int64_t SortNumber = 0;
-    TFontStyles FontStyle = 0;
     TGraphicsColor FontColor = clBlack;
     TGraphicsColor BackColor = clWhite;
     // Text colour per visible column number.
