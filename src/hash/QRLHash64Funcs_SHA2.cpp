@@ -63,8 +63,9 @@ inline __attribute__((always_inline)) void sha2Rounds(Word (&h)[8], Word (&W)[16
     unrolled<Rounds>(ZARNIC_STEP {
         constexpr size_t j = decltype(J)::value;
         constexpr size_t base = (8 - j % 8) % 8;
-        constexpr size_t a = base, b = (base + 1) % 8, d = (base + 3) % 8, e = (base + 4) % 8,
-                         f = (base + 5) % 8, g = (base + 6) % 8, hh = (base + 7) % 8;
+        constexpr size_t a = base, b = (base + 1) % 8, c = (base + 2) % 8, d = (base + 3) % 8,
+                         e = (base + 4) % 8, f = (base + 5) % 8, g = (base + 6) % 8,
+                         hh = (base + 7) % 8;
         if constexpr (j >= 16) {
             W[j % 16] += Traits::sigma1(W[(j - 2) % 16]) + W[(j - 7) % 16] +
                          Traits::sigma0(W[(j - 15) % 16]);
@@ -212,16 +213,22 @@ template <size_t Stride>
     unrolled<80>(ZARNIC_STEP {
         constexpr size_t j = decltype(J)::value;
         constexpr size_t base = (8 - j % 8) % 8;
-        constexpr size_t a = base, b = (base + 1) % 8, d = (base + 3) % 8, e = (base + 4) % 8,
-                         f = (base + 5) % 8, g = (base + 6) % 8, hh = (base + 7) % 8;
-        // Sums ordered so that Sigma1(e), the latest input, comes last.
-        const uint64_t t1 =
-            (v[hh] + WK[j * Stride] + (v[g] ^ (v[e] & (v[f] ^ v[g])))) + Sha512Traits::Sigma1(v[e]);
-        const uint64_t ab = v[a] ^ v[b];
-        const uint64_t t2 = Sha512Traits::Sigma0(v[a]) + (v[b] ^ (ab & bc));
-        bc = ab;
-        v[d] += t1;
-        v[hh] = t1 + t2;
+        constexpr size_t a = base, b = (base + 1) % 8, c = (base + 2) % 8, d = (base + 3) % 8,
+                         e = (base + 4) % 8, f = (base + 5) % 8, g = (base + 6) % 8,
+                         hh = (base + 7) % 8;
+        // The new e is d + h + W + K + Ch(e, f, g) + Sigma1(e), summed so that the terms of e
+        // come last: four steps from e to the new e.
+        uint64_t en = v[d] + (v[hh] + WK[j * Stride]);
+        en += v[g] ^ (v[e] & (v[f] ^ v[g]));
+        en += Sha512Traits::Sigma1(v[e]);
+        // The new a is the new e - d + Sigma0(a) + Maj(a, b, c), with Maj as the sum of the
+        // disjoint b & c and a & (b ^ c), so that a, too, needs four steps.
+        uint64_t an = en + ((v[b] & v[c]) - v[d]);
+        an += v[a] & bc;
+        an += Sha512Traits::Sigma0(v[a]);
+        bc = v[a] ^ v[b];
+        v[d] = en;
+        v[hh] = an;
     });
     for (int i = 0; i < 8; ++i)
         h[i] += v[i];
