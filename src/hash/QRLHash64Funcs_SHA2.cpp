@@ -63,9 +63,8 @@ inline __attribute__((always_inline)) void sha2Rounds(Word (&h)[8], Word (&W)[16
     unrolled<Rounds>(ZARNIC_STEP {
         constexpr size_t j = decltype(J)::value;
         constexpr size_t base = (8 - j % 8) % 8;
-        constexpr size_t a = base, b = (base + 1) % 8, c = (base + 2) % 8, d = (base + 3) % 8,
-                         e = (base + 4) % 8, f = (base + 5) % 8, g = (base + 6) % 8,
-                         hh = (base + 7) % 8;
+        constexpr size_t a = base, b = (base + 1) % 8, d = (base + 3) % 8, e = (base + 4) % 8,
+                         f = (base + 5) % 8, g = (base + 6) % 8, hh = (base + 7) % 8;
         if constexpr (j >= 16) {
             W[j % 16] += Traits::sigma1(W[(j - 2) % 16]) + W[(j - 7) % 16] +
                          Traits::sigma0(W[(j - 15) % 16]);
@@ -276,6 +275,13 @@ template <typename V, size_t Lanes>
     sha512Compress<U64x4, 4>(state, data, blocks);
 }
 
+// With AVX-512VL the schedule's rotations are single instructions.
+[[gnu::target("avx2,bmi,bmi2,avx512f,avx512vl")]] void
+sha512Avx512(uint64_t *state, const uint8_t *data, size_t blocks)
+{
+    sha512Compress<U64x4, 4>(state, data, blocks);
+}
+
 void sha512Generic(uint64_t *state, const uint8_t *data, size_t blocks)
 {
     sha512Compress<U64x2, 2>(state, data, blocks);
@@ -284,9 +290,14 @@ void sha512Generic(uint64_t *state, const uint8_t *data, size_t blocks)
 const bool kCpuHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                          __builtin_cpu_supports("bmi2");
 
+const bool kCpuHasAvx512 =
+    kCpuHasAvx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+
 void sha512Blocks(uint64_t *state, const uint8_t *data, size_t blocks)
 {
-    if (kCpuHasAvx2 && useCpuExtensions())
+    if (kCpuHasAvx512 && useCpuExtensions())
+        sha512Avx512(state, data, blocks);
+    else if (kCpuHasAvx2 && useCpuExtensions())
         sha512Avx2(state, data, blocks);
     else
         sha512Generic(state, data, blocks);
