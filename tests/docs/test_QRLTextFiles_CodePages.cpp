@@ -25,6 +25,11 @@ struct NameRow
     bool ParsesBack; // false where a key or charset name is shared with another id
 };
 
+void PrintTo(const NameRow &r, std::ostream *os)
+{
+    *os << "code page " << r.ID;
+}
+
 const NameRow kNameRows[] = {
     {0, "ASCII (7 BIT)", "ASCII", "ascii", "US-ASCII", true},
     {1, "WINDOWS-ANSI", "WINDOWS ANSI", "win-ansi", "WIN-ANSI", true},
