@@ -1,7 +1,7 @@
 #include "app/u_dialog_check.h"
 
+#include "app/CheckDialogHost.h"
 #include "app/u_modaldialogs_Internal.h"
-#include "app/u_prog.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "engine/StorageFolders.h"
@@ -272,7 +272,7 @@ TCheckResult EvaluateCheckItems(const std::vector<TCheckItem> &Items, const TChe
 
 // ---- The window ----
 
-Tdialog_check::Tdialog_check(Tprog &AProg, TPrinters *APrinters)
+Tdialog_check::Tdialog_check(ICheckDialogHost &AProg, TPrinters *APrinters)
     : QDialog(nullptr), m_prog(AProg), m_printers(APrinters)
 {
     buildWindow();

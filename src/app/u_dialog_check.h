@@ -24,7 +24,7 @@ namespace zarnic {
 
 class TPrinters;
 class TVirtualListView;
-class Tprog;
+class ICheckDialogHost;
 
 // One path entry of an action and the kind of parameter part it came from (2 folder, 3 file or
 // folder).
@@ -112,7 +112,7 @@ class Tdialog_check final : public QDialog
     Q_OBJECT
 public:
     // Printers may be null: then no printer is installed and printer names are unknown.
-    Tdialog_check(Tprog &AProg, TPrinters *APrinters);
+    Tdialog_check(ICheckDialogHost &AProg, TPrinters *APrinters);
     ~Tdialog_check() override;
 
     void RunCheck(int32_t HotKeyIndex, int32_t ActionListIndex);
@@ -192,7 +192,7 @@ private:
     void showBox(bool AError, const std::string &ACaption, const std::string &AText);
     TStrArray installedPrinters(bool &AKnown) const;
 
-    Tprog &m_prog;
+    ICheckDialogHost &m_prog;
     TPrinters *m_printers = nullptr;
     // The print system is asked for its printers only once the window is used, not at start.
     bool m_printerBoxesFilled = false;

@@ -1,7 +1,7 @@
 #include "app/u_dialog_startup_replacements.h"
 
+#include "app/CheckDialogHost.h"
 #include "app/u_modaldialogs_Internal.h"
-#include "app/u_prog.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "engine/StorageFolders.h"
@@ -25,7 +25,6 @@
 
 namespace zarnic {
 
-
 namespace {
 
 const char *const kDefaultPrinter = "%DEFAULT_PRINTER%";
@@ -46,7 +45,8 @@ std::string StartupReplacementProblem(int32_t Kind, const std::string &Search,
     return {};
 }
 
-Tdialog_startup_replacements::Tdialog_startup_replacements(Tprog &AProg, Tdialog_check &ACheck,
+Tdialog_startup_replacements::Tdialog_startup_replacements(ICheckDialogHost &AProg,
+                                                           Tdialog_check &ACheck,
                                                            TPrinters *APrinters)
     : QDialog(nullptr), m_prog(AProg), m_check(ACheck), m_printers(APrinters)
 {
@@ -238,8 +238,8 @@ void Tdialog_startup_replacements::Open(bool ShowNow)
     LoadReplacementsFromStartupFile();
     if (!ShowNow)
         return;
-    if (m_prog.isVisible())
-        move(m_prog.geometry().center() - rect().center());
+    if (QWidget *host = m_prog.HostWindow(); host->isVisible())
+        move(host->geometry().center() - rect().center());
     show();
     raise();
     activateWindow();

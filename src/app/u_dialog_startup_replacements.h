@@ -20,7 +20,7 @@ namespace zarnic {
 class TPrinters;
 class TVirtualListView;
 class Tdialog_check;
-class Tprog;
+class ICheckDialogHost;
 
 // Edits the replacements applied at every start ("startup_replacements.csv") and applies them
 // at once on request. Every change of the list reaches the file at once.
@@ -29,7 +29,8 @@ class Tdialog_startup_replacements final : public QDialog
     Q_OBJECT
 public:
     // The check dialog must outlive this window; Printers may be null.
-    Tdialog_startup_replacements(Tprog &AProg, Tdialog_check &ACheck, TPrinters *APrinters);
+    Tdialog_startup_replacements(ICheckDialogHost &AProg, Tdialog_check &ACheck,
+                                 TPrinters *APrinters);
     ~Tdialog_startup_replacements() override;
 
     void Open(bool ShowNow);
@@ -75,7 +76,7 @@ private:
     void lv_replacementsSelectVirtualListItem(bool ASelected, int32_t AIndex);
     void showBox(bool AError, const std::string &ACaption, const std::string &AText);
 
-    Tprog &m_prog;
+    ICheckDialogHost &m_prog;
     Tdialog_check &m_check;
     TPrinters *m_printers = nullptr;
     // The print system is asked for its printers only once the window is opened, not at start.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CheckDialogHost.h"
 #include "base/QRLBasic.h"
 
 #include <cstdint>
@@ -59,7 +60,7 @@ std::string ActionParamDisplayText(int32_t AActionType, const std::string &APara
 
 // The main window: the HotKey list, the action-list tree of the selected HotKey and the
 // actions of the selected list, or the welcome panel while there is no HotKey.
-class Tprog final : public QMainWindow
+class Tprog final : public QMainWindow, public ICheckDialogHost
 {
     Q_OBJECT
 public:
@@ -68,7 +69,8 @@ public:
           const QRLHotKeyActions::TActionServices &AServices, QWidget *AParent = nullptr);
     ~Tprog() override;
 
-    QRLHotKeyActionsSpr::THotKeyActionsObjSpr &HotKeyActions() { return *m_hotKeyActions; }
+    QRLHotKeyActionsSpr::THotKeyActionsObjSpr &HotKeyActions() override { return *m_hotKeyActions; }
+    QWidget *HostWindow() override { return this; }
 
     // The rest of the window's creation: settings, the component's start, the HotKeys. After
     // it, the program goes on only when neither SP->BatchMode nor SP->InstanceWillBeClosed.
@@ -90,11 +92,11 @@ public:
     bool CheckSelectedHotKeyID() const;
     bool CheckSelectedActionListID() const;
     void FillActionListTree();
-    void FillActionList();
+    void FillActionList() override;
     void RefreshView();
     void SetLanguage(int32_t ALanguage);
     void RefreshActionDisplayNames();
-    void SelectHotKeyAndActionList(int32_t AHotKeyIndex, int32_t AActionListIndex);
+    void SelectHotKeyAndActionList(int32_t AHotKeyIndex, int32_t AActionListIndex) override;
     void ApplyActionListOrder();
 
     // The check and start-up replacement windows, made once after the start; Printers may be

@@ -4,6 +4,7 @@
 #include "base/QRLTypes.h"
 #include "controls/GraphicsTypes.h"
 #include "fileinfo/QRLAudioInfoConsts.h"
+#include "filelist/FileListViewColumns.h"
 
 #include <array>
 #include <cstdint>
@@ -47,156 +48,6 @@ struct FileListReaderDeleter
     void operator()(FileListReader *AReader) const;
 };
 }
-
-// ---- Column kinds ----
-
-enum TFileListViewColumnType : int32_t {
-    flvColNone,
-    flvColName,
-    flvColExt,
-    flvColType,
-    flvColSize,
-    flvColDate,
-    flvColPath,
-    flvColFolder,
-    flvColNumbering,
-    flvColFileCountDirect,
-    flvColFolderCountDirect,
-    flvColFileCountAll,
-    flvColFolderCountAll,
-    flvColFolderSizeDirect,
-    flvColPathLength,
-    flvColFolderLevel,
-    flvColFolderDeepness,
-    flvColVolumeName,
-    flvColDateModified,
-    flvColDateAccessed,
-    flvColDateCreated,
-    flvColTextEncoding,
-    flvColTextBOM,
-    flvColTextEncodingWithBOM,
-    flvColTextLineBreakType,
-    flvColTextLineCount,
-    flvColTextCharCount,
-    flvColTextWordCount,
-    flvColTextFirstChars,
-    flvColImageWidth,
-    flvColImageHeight,
-    flvColImageAspectRatio,
-    flvColImageColorDepth,
-    flvColImageColorSpace,
-    flvColImageResHoriz,
-    flvColImageResVert,
-    flvColImageImgCount,
-    flvColAudioArtist,
-    flvColAudioTitle,
-    flvColAudioAlbum,
-    flvColAudioTrack,
-    flvColAudioDiscNumber,
-    flvColAudioDuration,
-    flvColAudioYear,
-    flvColAudioGenre,
-    flvColAudioComment,
-    flvColAudioSampleRate,
-    flvColAudioBitRate,
-    flvColAudioChannels,
-    flvColVideoWidth,
-    flvColVideoHeight,
-    flvColVideoAspectRatio,
-    flvColVideoDuration,
-    flvColVideoFPS,
-    flvColVideoBitrate,
-    flvColDocumentAuthor,
-    flvColDocumentTitle,
-    flvColDocumentPageCount,
-    flvColAttributeHidden,
-    flvColAttributeReadOnly,
-    flvColAttributeRating,
-    flvColAttributeLink,
-    flvColCheckSumMD5,
-    flvColCheckSumCRC32,
-    flvColCheckSumCRC32B,
-    flvColCheckSumSHA1,
-    flvColCheckSumSHA2_224,
-    flvColCheckSumSHA2_256,
-    flvColCheckSumSHA2_384,
-    flvColCheckSumSHA2_512,
-    flvColCombinedWidth,
-    flvColCombinedHeight,
-    flvColCombinedAspectRatio,
-    flvColCombinedDuration,
-    flvColStatus,
-    flvColCustomStr,
-    flvColCustomInt,
-    flvColCustomDynamicContent,
-    flvColMax
-};
-
-enum TFileListViewFormatType : int32_t {
-    flvFormatDefault,
-    flvFormatShowOption,
-    flvFormatSecToHMS,
-    flvFormatSecToMSorHMS,
-    flvFormatBytesToBestUnit,
-    flvFormatFileDate,
-    flvFormatLeadingZeros2,
-    flvFormatLeadingZeros3,
-    flvFormatLeadingZeros4,
-    flvFormatPercentFromInt
-};
-
-enum TFileListViewEditType : int32_t { flvEditNone, flvEditText, flvEditDropDown, flvEditDropDownList };
-
-enum TFileListViewSortType : int32_t {
-    flvSortTypeAlphabetical,
-    flvSortTypeNatural,
-    flvSortTypeSystem,
-    flvSortTypeRandom
-};
-
-struct TFileListViewColumnInfo
-{
-    int32_t Tag = 0;
-    TFileListViewColumnType ColumnType = flvColNone;
-    std::string Caption;
-    int32_t CustomIndex = 0;
-    int32_t DefaultWidth = 0;
-    int32_t Width = 0;
-    bool DefaultVisible = false;
-    bool Visible = false;
-    int32_t DefaultPosition = 0;
-    int32_t Position = 0;
-    TAlignment Alignment = taLeftJustify;
-    TFileListViewFormatType FormatType = flvFormatDefault;
-    TFileListViewEditType EditType = flvEditNone;
-    TStrArray DropDownItems;
-    bool Selectable = false;
-};
-using TFileListViewColumnInfos = std::vector<TFileListViewColumnInfo>;
-
-struct TFileListViewColumnVisInfoRec
-{
-    int32_t ColumnIndex = 0;
-    bool Visible = false;
-};
-using TFileListViewColumnVisInfoArray = std::vector<TFileListViewColumnVisInfoRec>;
-using TFileListViewColumnTypeArr = std::vector<TFileListViewColumnType>;
-
-struct TFileListViewColumnTypeIndexRec
-{
-    TFileListViewColumnType ColumnType = flvColNone;
-    int32_t CustomIndex = 0;
-};
-using TFileListViewColumnTypeIndexRecArr = std::vector<TFileListViewColumnTypeIndexRec>;
-
-// Settings key of a kind; custom kinds carry their index ("str2"), unknown values "unknown".
-std::string ColumnTypeToKey(TFileListViewColumnType AKind, int32_t ACustomIndex);
-// Exact, case-sensitive; "number" and "format" are accepted as older keys.
-bool KeyToColumnType(std::string_view AKey, TFileListViewColumnType &AKind, int32_t &ACustomIndex);
-
-using TFileListViewColumnDescriptionFunc =
-    std::function<void(TFileListViewColumnType AKind, std::string &AText)>;
-void DefaultColumnDescription(TFileListViewColumnType AKind, std::string &AText);
 
 // ---- Detail kinds and records ----
 
@@ -399,17 +250,6 @@ using TFileListViewItems = std::vector<TFileListViewItem>;
 
 // ---- Texts ----
 
-inline constexpr int32_t kFileListViewTextCount = 119;
-inline constexpr int32_t kFileListViewCategoryCount = 14;
-inline constexpr int32_t kFileListViewStatusCount = 12;
-
-struct TFileListViewStrRes
-{
-    // Text k of the list; the table of the language subclass says where each is shown.
-    std::array<std::string, kFileListViewTextCount> Text;
-    std::array<std::string, kFileListViewCategoryCount> CategoryNames;
-    std::array<std::string, kFileListViewCategoryCount> CategoryNamesPlural;
-};
 // The English texts a new list starts with (some stay empty until a language is applied).
 TFileListViewStrRes DefaultFileListViewTexts();
 TStrArray DefaultFileListViewStatusTexts();
@@ -524,7 +364,7 @@ std::string SortTypeToStr(TFileListViewSortType AValue);
 // Exact; every unknown text gives natural.
 TFileListViewSortType StrToSortType(std::string_view AText);
 
-class TFileListView : public QTreeView
+class TFileListView : public QTreeView, public IFileListViewColumnsHost
 {
     Q_OBJECT
 public:
@@ -631,7 +471,7 @@ public:
                               int32_t &ACustomIndex) const;
     bool IsColumnTypeVisible(TFileListViewColumnType AKind) const;
     void GetColumnVisInfos(TFileListViewColumnVisInfoArray &AList) const;
-    void GetDefaultColumnVisInfos(TFileListViewColumnVisInfoArray &AList) const;
+    void GetDefaultColumnVisInfos(TFileListViewColumnVisInfoArray &AList) const override;
     void SetColumnVisInfos(bool AUpdateNow, bool AStartReading,
                            const TFileListViewColumnVisInfoArray &AList);
     void UpdateColumns(bool ASetCaptions, bool ASetWidths, bool ASyncCount);
@@ -639,7 +479,14 @@ public:
     void SetColumnCaption(TFileListViewColumnType AKind, int32_t ACustomIndex,
                           const std::string &ACaption);
 
-    const TFileListViewColumnInfos &ColumnInfos() const { return m_columnInfos; }
+    const TFileListViewColumnInfos &ColumnInfos() const override { return m_columnInfos; }
+    const TFileListViewColumnDescriptionFunc &ColumnDescription() const override
+    {
+        return ColumnDescriptionFunc;
+    }
+    const TFileListViewStrRes &ListTexts() const override { return Texts; }
+    // Takes the texts of the current language; a plain list keeps the texts it was given.
+    virtual void SetLanguage() {}
     const TIntArray &VisibleColumns() const { return m_visibleColumns; }
     const TIntArray &ColumnOrder() const { return m_columnOrder; }
     bool ColumnAutoSize() const { return m_columnAutoSize; }

@@ -12,7 +12,7 @@ public:
     explicit TFileListViewSpr(TClipboard &AClipboard, QWidget *AOwner = nullptr);
 
     // Takes every text from the table of the current language; nothing while it is empty.
-    void SetLanguage();
+    void SetLanguage() override;
 };
 
 // The columns dialog's description of a kind, in the current language.

@@ -8,7 +8,7 @@
 #include "base/QRLHashTables.h"
 #include "controls/QRLSysIcons.h"
 #include "docs/QRLTextFiles.h"
-#include "filelist/FileListView_Candidate.h"
+#include "filelist/FileListView_Internal.h"
 #include "filelist/QRLProgressDialogs.h"
 #include "framework/QRLRunTimeDialogs.h"
 

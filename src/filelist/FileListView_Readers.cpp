@@ -1,5 +1,5 @@
 #include "filelist/FileListView.h"
-#include "filelist/FileListView_Candidate.h"
+#include "filelist/FileListView_Internal.h"
 
 #include "base/QRLBasic.h"
 #include "fileinfo/QRLAttributeInfo.h"

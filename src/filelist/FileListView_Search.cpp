@@ -10,7 +10,7 @@
 #include "base/QRLFileFilterObjects.h"
 #include "base/QRLFileFinderObjects.h"
 #include "controls/QRLSysIcons.h"
-#include "filelist/FileListView_Candidate.h"
+#include "filelist/FileListView_Internal.h"
 #include "filelist/QRLProgressDialogs.h"
 
 #include <atomic>

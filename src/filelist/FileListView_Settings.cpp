@@ -3,7 +3,6 @@
 #include "base/QRLBasic.h"
 #include "base/QRLFileFilterObjects.h"
 #include "docs/QRLDocINI.h"
-#include "filelist/FileListViewSpr.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLSettingsContainers.h"
 
@@ -71,11 +70,7 @@ public:
         m_list.LoadSettings(ADocument, ASection, ALoadDefaultIfNoKey, true);
     }
     void ResetSettings() override { m_list.ResetSettings(); }
-    void SetLanguage() override
-    {
-        if (auto *spr = qobject_cast<TFileListViewSpr *>(&m_list))
-            spr->SetLanguage();
-    }
+    void SetLanguage() override { m_list.SetLanguage(); }
     void SetShowFileSearchProgressDialog(bool AValue) override
     {
         m_list.ShowFileSearchProgressDialog = AValue;

@@ -107,7 +107,7 @@ private:
 
 } // namespace
 
-TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView *AList,
+TFileListViewColumnsDialog::TFileListViewColumnsDialog(const IFileListViewColumnsHost *AList,
                                                        bool AAllowAutoSortSettings,
                                                        bool AAllowSortAlgoSettings,
                                                        bool AAllowColumnCustomization)
@@ -131,8 +131,8 @@ void TFileListViewColumnsDialog::SetColumns(const TFileListViewColumnVisInfoArra
             continue;
         const TFileListViewColumnInfo &info = infos[element.ColumnIndex];
         std::string description;
-        if (m_list->ColumnDescriptionFunc)
-            m_list->ColumnDescriptionFunc(info.ColumnType, description);
+        if (m_list->ColumnDescription())
+            m_list->ColumnDescription()(info.ColumnType, description);
         AddColumnRow(element.ColumnIndex, info.ColumnType, description, info.Caption,
                      element.Visible, info.CustomIndex);
     }
@@ -270,7 +270,7 @@ void TFileListViewColumnsDialog::MoveSelectedColumns(int32_t ADirection)
 
 void TFileListViewColumnsDialog::build()
 {
-    const TFileListViewStrRes &texts = m_list->Texts;
+    const TFileListViewStrRes &texts = m_list->ListTexts();
     m_form = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                       Qt::WindowCloseButtonHint);
     m_form->setWindowTitle(toQString(texts.Text[93]));
@@ -298,7 +298,7 @@ void TFileListViewColumnsDialog::build()
 
 void TFileListViewColumnsDialog::buildColumnsPage()
 {
-    const TFileListViewStrRes &texts = m_list->Texts;
+    const TFileListViewStrRes &texts = m_list->ListTexts();
     QVBoxLayout *page = newPage(m_pages, texts.Text[93]);
     m_columnsHeading = addHeading(page, texts.Text[95]);
     m_columnList = new TVirtualListView;
@@ -317,7 +317,7 @@ void TFileListViewColumnsDialog::buildColumnsPage()
 
 void TFileListViewColumnsDialog::buildSortingPage()
 {
-    const TFileListViewStrRes &texts = m_list->Texts;
+    const TFileListViewStrRes &texts = m_list->ListTexts();
     QVBoxLayout *page = newPage(m_pages, texts.Text[96]);
     if (m_allowSortAlgoSettings) {
         m_algorithmHeading = addHeading(page, texts.Text[97]);
@@ -351,7 +351,7 @@ void TFileListViewColumnsDialog::buildSortingPage()
 
 void TFileListViewColumnsDialog::buildButtons()
 {
-    const TFileListViewStrRes &texts = m_list->Texts;
+    const TFileListViewStrRes &texts = m_list->ListTexts();
     m_bottomPanel = new TRawPanel;
     auto *row = new QHBoxLayout(m_bottomPanel);
     row->setContentsMargins(0, 10, 0, 10);
@@ -393,7 +393,7 @@ void TFileListViewColumnsDialog::fillAutoSortColumnBox()
         return;
     m_autoSortColumn->BeginUpdate();
     m_autoSortColumn->Clear();
-    m_autoSortColumn->AddItem(m_list->Texts.Text[105], "none", 0);
+    m_autoSortColumn->AddItem(m_list->ListTexts().Text[105], "none", 0);
     for (const TFileListViewColumnsDialogColInfoRec &row : m_rows)
         if (row.ColumnType != flvColNumbering)
             m_autoSortColumn->AddItem(row.Caption, ColumnTypeToKey(row.ColumnType, row.CustomIndex),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/QRLBasic.h"
-#include "filelist/FileListView.h"
+#include "filelist/FileListViewColumns.h"
 
 #include <cstdint>
 #include <string>
@@ -40,7 +40,7 @@ using TFileListViewColumnsDialogColInfoArr = std::vector<TFileListViewColumnsDia
 class TFileListViewColumnsDialog final
 {
 public:
-    TFileListViewColumnsDialog(TFileListView *AList, bool AAllowAutoSortSettings,
+    TFileListViewColumnsDialog(const IFileListViewColumnsHost *AList, bool AAllowAutoSortSettings,
                                bool AAllowSortAlgoSettings, bool AAllowColumnCustomization);
     ~TFileListViewColumnsDialog();
     TFileListViewColumnsDialog(const TFileListViewColumnsDialog &) = delete;
@@ -89,7 +89,7 @@ private:
     bool m_allowSortAlgoSettings;
     bool m_allowAutoSortSettings;
     QDialog *m_form = nullptr;
-    TFileListView *m_list;
+    const IFileListViewColumnsHost *m_list;
     TRawPanel *m_bottomPanel = nullptr;
     QTabWidget *m_pages = nullptr;
     QLabel *m_columnsHeading = nullptr;

@@ -70,7 +70,7 @@ void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor)
 
 // The non-visual component that makes a main window an application of the frame: settings,
 // language, command line, batch mode, tray icon and window placement.
-class TQORProgObj final : public QObject
+class TQORProgObj final : public QObject, public ISettingsOwner
 {
 public:
     explicit TQORProgObj(QWidget *AOwner = nullptr);
@@ -119,7 +119,7 @@ public:
     static int32_t ProgTextIndexFromVariant(const QVariant &AValue);
     void SetInfoHelpTexts(const QVariant &AText1, const QVariant &AText2, const QVariant &AText3);
     const TIntArray &InfoHelpTexts() const { return m_helpTexts; }
-    void SetAlwaysOnTop(bool AOnTop);
+    void SetAlwaysOnTop(bool AOnTop) override;
     // The autostart dialog for this program; nothing without a SystemIntegration.
     void ShowAutostartDialog();
     void UpdateTitle();

@@ -1,7 +1,6 @@
 #include "framework/QRLSettingsObject.h"
 
 #include "base/QRLBasic.h"
-#include "framework/QORProgObj.h"
 #include "framework/QRLSettingsContainers.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
@@ -26,7 +25,7 @@ bool SettingsTextIsInteger(const std::string &AText, int32_t &AValue)
     return TryStrToIntEx(TrimControlAndSpace(AText), AValue);
 }
 
-TSettingsObj::TSettingsObj(TQORProgObj *AOwner) : m_owner(AOwner)
+TSettingsObj::TSettingsObj(ISettingsOwner *AOwner) : m_owner(AOwner)
 {
     resetBuiltInValues();
 }

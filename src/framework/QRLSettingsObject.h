@@ -17,7 +17,6 @@
 namespace zarnic {
 
 class TConfigSaver;
-class TQORProgObj;
 class TShellOpen;
 class TSystemIntegration;
 
@@ -126,10 +125,20 @@ using TSettingsNotifyEvent = std::function<void(QObject *Sender)>;
 // The settings registry: numbered entries with their tab, caption, INI key, default and kind,
 // containers whose state is stored by kind, and the built-in values. Values are read back by
 // id; the file side (save, load, profiles, window-size containers) is in the _Storage source.
+// What the settings need of the program object that owns them.
+class ISettingsOwner
+{
+public:
+    virtual void SetAlwaysOnTop(bool AOnTop) = 0;
+
+protected:
+    ~ISettingsOwner() = default;
+};
+
 class TSettingsObj final
 {
 public:
-    explicit TSettingsObj(TQORProgObj *AOwner = nullptr);
+    explicit TSettingsObj(ISettingsOwner *AOwner = nullptr);
     ~TSettingsObj();
     TSettingsObj(const TSettingsObj &) = delete;
     TSettingsObj &operator=(const TSettingsObj &) = delete;
@@ -321,7 +330,7 @@ private:
     TSOControlRec *usedEntry(int32_t AID);
     const TSOControlRec *usedEntry(int32_t AID) const;
 
-    TQORProgObj *m_owner = nullptr;
+    ISettingsOwner *m_owner = nullptr;
     std::vector<TSOTabRec> m_tabs;
     std::vector<TSOControlRec> m_controls;
     std::vector<TSOContainerRec> m_containers;

@@ -251,6 +251,7 @@ public:
 protected:
     void Finish() override;
     void TransformBlock(const uint8_t *Data, size_t DataLength, size_t Index) override;
+    void transformBlocks(const uint8_t *Data, size_t Blocks) override;
     TBytes GetResult() override;
 
 private:

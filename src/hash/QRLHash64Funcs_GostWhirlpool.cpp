@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include <immintrin.h>
+
 namespace zarnic {
 
 using namespace hashdetail;
@@ -218,6 +220,104 @@ inline void whirlpoolRound(const uint64_t (&in)[8], uint64_t (&out)[8], const ui
                  C[6][(in[(i + 2) % 8] >> 8) & 0xFF] ^ C[7][in[(i + 1) % 8] & 0xFF] ^ key[i];
 }
 
+// Multiplication by c in Whirlpool's field as the bit matrix of gf2p8affineqb: byte 7 - i of
+// the matrix selects the input bits whose products have bit i set.
+constexpr uint64_t gfMulMatrix(uint8_t c)
+{
+    uint64_t m = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        uint64_t row = 0;
+        for (unsigned b = 0; b < 8; ++b)
+            if ((gfMul(c, static_cast<uint8_t>(1u << b)) >> i) & 1)
+                row |= 1u << b;
+        m |= row << (8 * (7 - i));
+    }
+    return m;
+}
+
+// The cyclic column shift as a byte permutation of the eight rows held as 64-bit lanes: column
+// k of a row is byte 7 - k of its lane and comes from the row k places above.
+constexpr std::array<uint8_t, 64> makeWhirlpoolShiftIndex()
+{
+    std::array<uint8_t, 64> idx{};
+    for (unsigned i = 0; i < 8; ++i)
+        for (unsigned k = 0; k < 8; ++k)
+            idx[8 * i + 7 - k] = static_cast<uint8_t>(8 * ((i - k) & 7) + 7 - k);
+    return idx;
+}
+
+constexpr std::array<uint8_t, 64> WhirlpoolShiftIndex = makeWhirlpoolShiftIndex();
+
+// GCC 12's AVX-512 headers fill unused operands from a deliberately uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#define ZARNIC_WHIRLPOOL_TARGET gnu::target("avx512f,avx512bw,avx512vbmi,gfni")
+
+struct WhirlpoolVectors
+{
+    __m512i sbox[4], shift, mul2, mul4, mul5, mul8, mul9;
+};
+
+// One round on a whole 64-byte state: the S-box through two 128-byte permutations, the
+// column shift as one byte permutation, and each row's circulant product as field
+// multiplications by constants (bit matrices) followed by byte rotations of the lanes.
+[[gnu::always_inline, ZARNIC_WHIRLPOOL_TARGET]] inline __m512i
+whirlpoolRoundAvx512(__m512i x, __m512i key, const WhirlpoolVectors &c)
+{
+    const __m512i t = _mm512_permutexvar_epi8(c.shift, x);
+    const __m512i lo = _mm512_permutex2var_epi8(c.sbox[0], t, c.sbox[1]);
+    const __m512i hi = _mm512_permutex2var_epi8(c.sbox[2], t, c.sbox[3]);
+    const __m512i s = _mm512_mask_blend_epi8(_mm512_movepi8_mask(t), lo, hi);
+    const __m512i s2 = _mm512_gf2p8affine_epi64_epi8(s, c.mul2, 0);
+    const __m512i s4 = _mm512_gf2p8affine_epi64_epi8(s, c.mul4, 0);
+    const __m512i s5 = _mm512_gf2p8affine_epi64_epi8(s, c.mul5, 0);
+    const __m512i s8 = _mm512_gf2p8affine_epi64_epi8(s, c.mul8, 0);
+    const __m512i s9 = _mm512_gf2p8affine_epi64_epi8(s, c.mul9, 0);
+    // Row coefficients 1, 1, 4, 1, 8, 5, 2, 9 from the most significant column on.
+    __m512i r = _mm512_ternarylogic_epi64(s, _mm512_ror_epi64(s, 8), _mm512_ror_epi64(s, 24), 0x96);
+    r = _mm512_ternarylogic_epi64(r, _mm512_ror_epi64(s4, 16), _mm512_ror_epi64(s8, 32), 0x96);
+    r = _mm512_ternarylogic_epi64(r, _mm512_ror_epi64(s5, 40), _mm512_ror_epi64(s2, 48), 0x96);
+    return _mm512_ternarylogic_epi64(r, _mm512_ror_epi64(s9, 56), key, 0x96);
+}
+
+[[ZARNIC_WHIRLPOOL_TARGET]] void whirlpoolAvx512(uint64_t *state, const uint8_t *data,
+                                                 size_t blocks)
+{
+    WhirlpoolVectors c;
+    for (size_t i = 0; i < 4; ++i)
+        c.sbox[i] = _mm512_loadu_si512(WhirlpoolSBox.data() + 64 * i);
+    c.shift = _mm512_loadu_si512(WhirlpoolShiftIndex.data());
+    c.mul2 = _mm512_set1_epi64(static_cast<long long>(gfMulMatrix(2)));
+    c.mul4 = _mm512_set1_epi64(static_cast<long long>(gfMulMatrix(4)));
+    c.mul5 = _mm512_set1_epi64(static_cast<long long>(gfMulMatrix(5)));
+    c.mul8 = _mm512_set1_epi64(static_cast<long long>(gfMulMatrix(8)));
+    c.mul9 = _mm512_set1_epi64(static_cast<long long>(gfMulMatrix(9)));
+    const __m512i swapBytes =
+        _mm512_broadcast_i32x4(_mm_set_epi64x(0x08090A0B0C0D0E0FLL, 0x0001020304050607LL));
+    __m512i h = _mm512_loadu_si512(state);
+    for (; blocks > 0; --blocks, data += 64) {
+        const __m512i block = _mm512_shuffle_epi8(_mm512_loadu_si512(data), swapBytes);
+        __m512i k = h;
+        __m512i v = _mm512_xor_si512(block, k);
+        for (size_t r = 1; r <= 10; ++r) {
+            const __m512i constant = _mm512_zextsi128_si512(
+                _mm_cvtsi64_si128(static_cast<long long>(WhirlpoolRoundConstants[r])));
+            k = whirlpoolRoundAvx512(k, constant, c);
+            v = whirlpoolRoundAvx512(v, k, c);
+        }
+        h = _mm512_ternarylogic_epi64(h, v, block, 0x96);
+    }
+    _mm512_storeu_si512(state, h);
+}
+
+#pragma GCC diagnostic pop
+
+const bool kCpuHasWhirlpoolAvx512 =
+    __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+    __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
+
 } // namespace
 
 // ---- THashGost ----
@@ -283,6 +383,10 @@ void THashWhirlPool::Initialize()
 
 void THashWhirlPool::TransformBlock(const uint8_t *Data, size_t, size_t Index)
 {
+    if (kCpuHasWhirlpoolAvx512 && useCpuExtensions()) {
+        whirlpoolAvx512(State.data(), Data + Index, 1);
+        return;
+    }
     uint64_t block[8], K[8], L[8], value[8];
     for (size_t i = 0; i < 8; ++i) {
         block[i] = loadBE64(Data + Index + 8 * i);
@@ -299,6 +403,14 @@ void THashWhirlPool::TransformBlock(const uint8_t *Data, size_t, size_t Index)
     for (size_t i = 0; i < 8; ++i)
         State[i] ^= value[i] ^ block[i];
     wipe(block, sizeof block);
+}
+
+void THashWhirlPool::transformBlocks(const uint8_t *Data, size_t Blocks)
+{
+    if (kCpuHasWhirlpoolAvx512 && useCpuExtensions())
+        whirlpoolAvx512(State.data(), Data, Blocks);
+    else
+        TBlockHash::transformBlocks(Data, Blocks);
 }
 
 void THashWhirlPool::Finish()

@@ -212,16 +212,22 @@ template <size_t Stride>
     unrolled<80>(ZARNIC_STEP {
         constexpr size_t j = decltype(J)::value;
         constexpr size_t base = (8 - j % 8) % 8;
-        constexpr size_t a = base, b = (base + 1) % 8, d = (base + 3) % 8, e = (base + 4) % 8,
-                         f = (base + 5) % 8, g = (base + 6) % 8, hh = (base + 7) % 8;
-        // Sums ordered so that Sigma1(e), the latest input, comes last.
-        const uint64_t t1 =
-            (v[hh] + WK[j * Stride] + (v[g] ^ (v[e] & (v[f] ^ v[g])))) + Sha512Traits::Sigma1(v[e]);
-        const uint64_t ab = v[a] ^ v[b];
-        const uint64_t t2 = Sha512Traits::Sigma0(v[a]) + (v[b] ^ (ab & bc));
-        bc = ab;
-        v[d] += t1;
-        v[hh] = t1 + t2;
+        constexpr size_t a = base, b = (base + 1) % 8, c = (base + 2) % 8, d = (base + 3) % 8,
+                         e = (base + 4) % 8, f = (base + 5) % 8, g = (base + 6) % 8,
+                         hh = (base + 7) % 8;
+        // The new e is d + h + W + K + Ch(e, f, g) + Sigma1(e), summed so that the terms of e
+        // come last: four steps from e to the new e.
+        uint64_t en = v[d] + (v[hh] + WK[j * Stride]);
+        en += v[g] ^ (v[e] & (v[f] ^ v[g]));
+        en += Sha512Traits::Sigma1(v[e]);
+        // The new a is the new e - d + Sigma0(a) + Maj(a, b, c), with Maj as the sum of the
+        // disjoint b & c and a & (b ^ c), so that a, too, needs four steps.
+        uint64_t an = en + ((v[b] & v[c]) - v[d]);
+        an += v[a] & bc;
+        an += Sha512Traits::Sigma0(v[a]);
+        bc = v[a] ^ v[b];
+        v[d] = en;
+        v[hh] = an;
     });
     for (int i = 0; i < 8; ++i)
         h[i] += v[i];
@@ -269,6 +275,13 @@ template <typename V, size_t Lanes>
     sha512Compress<U64x4, 4>(state, data, blocks);
 }
 
+// With AVX-512VL the schedule's rotations are single instructions.
+[[gnu::target("avx2,bmi,bmi2,avx512f,avx512vl")]] void
+sha512Avx512(uint64_t *state, const uint8_t *data, size_t blocks)
+{
+    sha512Compress<U64x4, 4>(state, data, blocks);
+}
+
 void sha512Generic(uint64_t *state, const uint8_t *data, size_t blocks)
 {
     sha512Compress<U64x2, 2>(state, data, blocks);
@@ -277,9 +290,14 @@ void sha512Generic(uint64_t *state, const uint8_t *data, size_t blocks)
 const bool kCpuHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                          __builtin_cpu_supports("bmi2");
 
+const bool kCpuHasAvx512 =
+    kCpuHasAvx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+
 void sha512Blocks(uint64_t *state, const uint8_t *data, size_t blocks)
 {
-    if (kCpuHasAvx2 && useCpuExtensions())
+    if (kCpuHasAvx512 && useCpuExtensions())
+        sha512Avx512(state, data, blocks);
+    else if (kCpuHasAvx2 && useCpuExtensions())
         sha512Avx2(state, data, blocks);
     else
         sha512Generic(state, data, blocks);

@@ -39,6 +39,11 @@ std::string buildName(Build b)
     return b == Build::A ? "A" : "W";
 }
 
+void PrintTo(Build b, std::ostream *os)
+{
+    *os << "build " << buildName(b);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Matching: one table run against both builds.
 
@@ -291,6 +296,11 @@ struct TextCase
     const char *english;
     const char *german;
 };
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << "error " << c.code;
+}
 
 const std::vector<TextCase> kTextCases = {
     {0, "No Errors", "Keine Fehler"},

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 using namespace zarnic;
+// For the rows outside the unnamed namespace.
+using zarnic::testing::PrintTo;
 
 namespace {
 

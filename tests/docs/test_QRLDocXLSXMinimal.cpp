@@ -100,6 +100,11 @@ struct CellRefCase
     int32_t Row;
 };
 
+void PrintTo(const CellRefCase &c, std::ostream *os)
+{
+    *os << "cell \"" << c.Ref << "\"";
+}
+
 class DocXLSXCellRefs : public ::testing::TestWithParam<CellRefCase>
 {
 };

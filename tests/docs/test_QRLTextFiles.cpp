@@ -3,6 +3,8 @@
 
 #include "TempFolder.h"
 
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -28,6 +30,11 @@ struct RoundTripRow
     std::string Bytes; // without a byte-order mark
     std::string BOM;   // what WithBOM puts first
 };
+
+void PrintTo(const RoundTripRow &r, std::ostream *os)
+{
+    *os << "code page " << r.CodePage;
+}
 
 const std::string kRich = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\n"s; // A é € U+1F600 CR LF
 

@@ -25,6 +25,11 @@ struct NameRow
     bool ParsesBack; // false where a key or charset name is shared with another id
 };
 
+void PrintTo(const NameRow &r, std::ostream *os)
+{
+    *os << "code page " << r.ID;
+}
+
 const NameRow kNameRows[] = {
     {0, "ASCII (7 BIT)", "ASCII", "ascii", "US-ASCII", true},
     {1, "WINDOWS-ANSI", "WINDOWS ANSI", "win-ansi", "WIN-ANSI", true},
@@ -165,6 +170,40 @@ TEST_P(DetectFileCodePageTest, Detects)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DetectFileCodePageTest, ::testing::ValuesIn(kDetectRows),
+                         [](const auto &info) { return std::string(info.param.Tag); });
+
+// FileSize says whether the bytes are the whole file: a character cut at their end is UTF-8
+// only when the file goes on.
+struct BytesDetectRow
+{
+    const char *Tag;
+    std::string Bytes;
+    int64_t FileSize;
+    bool ReportBOM;
+    int32_t Expected;
+};
+
+const BytesDetectRow kBytesDetectRows[] = {
+    {"FileOfOneByte", "\xEF\xBB\xBFhi"s, 1, true, 0},
+    {"Utf8BomReported", "\xEF\xBB\xBFhi"s, 5, true, 165001},
+    {"Utf8BomPlain", "\xEF\xBB\xBFhi"s, 5, false, 65001},
+    {"Utf16LeWithoutBom", "H\0i\0"s, 4, true, 1200},
+    {"PlainAscii", "plain"s, 5, true, 0},
+    {"CutCharacterFileGoesOn", "abc\xE2\x82"s, 100, false, 65001},
+    {"CutCharacterAtFileEnd", "abc\xE2\x82"s, 5, false, 1},
+};
+
+class DetectCodePageOfBytesTest : public ::testing::TestWithParam<BytesDetectRow>
+{
+};
+
+TEST_P(DetectCodePageOfBytesTest, Detects)
+{
+    const BytesDetectRow &r = GetParam();
+    EXPECT_EQ(DetectCodePageOfBytes(r.Bytes, r.FileSize, r.ReportBOM), r.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DetectCodePageOfBytesTest, ::testing::ValuesIn(kBytesDetectRows),
                          [](const auto &info) { return std::string(info.param.Tag); });
 
 TEST(DetectFileCodePage, MissingFileAndBomReport)

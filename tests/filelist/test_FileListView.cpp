@@ -2,6 +2,8 @@
 
 #include "fileinfo/QRLAttributeInfo.h"
 
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -9,6 +11,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 TEST(FileListView, ANewListShowsFourDefaultColumns)
 {

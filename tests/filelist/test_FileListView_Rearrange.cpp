@@ -2,6 +2,8 @@
 
 #include "controls/OwnDragData.h"
 
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 class FileListRearrange : public ::testing::Test
 {

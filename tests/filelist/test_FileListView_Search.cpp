@@ -1,3 +1,4 @@
+#include "../common/RowPrinter.h"
 #include "../common/WhenModalOpens.h"
 #include "FileListFixtureTree.h"
 #include "FileListTestSupport.h"
@@ -24,6 +25,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,13 @@
 #include "FileListTestSupport.h"
 
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 TStrArray names(const TFileListView &AList)
 {

@@ -1,5 +1,6 @@
 #include "FileListTestSupport.h"
 
+#include "../common/RowPrinter.h"
 #include "../framework/DialogButtons.h"
 
 #include "base/FileCategories.h"
@@ -31,6 +32,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using testing::press;
 using testing::whenDialogOpens;

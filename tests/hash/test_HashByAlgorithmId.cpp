@@ -221,6 +221,11 @@ struct ToolCase
     int32_t id;
 };
 
+void PrintTo(const ToolCase &c, std::ostream *os)
+{
+    *os << "tool \"" << c.tool << "\"";
+}
+
 class ChecksumToolTest : public HashFileTest, public ::testing::WithParamInterface<ToolCase>
 {
 protected:

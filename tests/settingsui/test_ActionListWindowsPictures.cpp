@@ -1,6 +1,7 @@
 // Pictures of the memo, list-item, new-action and editor windows on the real X server, taken
 // by the gallery host; with ZARNIC_SCREENSHOT_DIR set they are kept there.
 
+#include "../common/RowPrinter.h"
 #include "../docs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct WindowPicture
 {

@@ -3,12 +3,16 @@
 #include "controls/VirtualListView.h"
 #include "lang/SprResGlobal.h"
 
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <QItemSelectionModel>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 constexpr int32_t bit(TActionListOptionType AOption)
 {
@@ -82,7 +86,7 @@ struct LineCase
     std::string expected;
 };
 
-class ActionLine : public testing::TestWithParam<LineCase>
+class ActionLine : public ::testing::TestWithParam<LineCase>
 {
 };
 
@@ -122,7 +126,7 @@ const LineCase kLineCases[] = {
     {"blankLineIsAComment", "   ", "#|   ||||0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, ActionLine, testing::ValuesIn(kLineCases),
+INSTANTIATE_TEST_SUITE_P(Lines, ActionLine, ::testing::ValuesIn(kLineCases),
                          [](const auto &Info) { return std::string(Info.param.tag); });
 
 TEST(ActionListText, LineEndsAreAllReadAndEmptyLinesGiveNothing)
@@ -206,7 +210,7 @@ TEST(ActionListLookups, ChoicesOptionsAndNames)
     EXPECT_EQ(ActionListOptionCaption(list.ActionTypes[1], alOptTypeExclude), "Exclude (-x)");
 }
 
-class ActionListRows : public testing::Test
+class ActionListRows : public ::testing::Test
 {
 protected:
     void SetUp() override

@@ -1,9 +1,13 @@
 #include "settingsui/QRLFileNameCreator.h"
 
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 TEST(FileNameCreator, StartsWithOneFileAndSafeNameSettings)
 {
@@ -68,7 +72,7 @@ struct KeepTokenCase
     std::string expected;
 };
 
-class KeepToken : public testing::TestWithParam<KeepTokenCase>
+class KeepToken : public ::testing::TestWithParam<KeepTokenCase>
 {
 };
 
@@ -89,7 +93,7 @@ const KeepTokenCase kKeepTokenCases[] = {
     {"empty", "", 1, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, KeepToken, testing::ValuesIn(kKeepTokenCases),
+INSTANTIATE_TEST_SUITE_P(Languages, KeepToken, ::testing::ValuesIn(kKeepTokenCases),
                          [](const auto &Info) { return std::string(Info.param.tag); });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/RowPrinter.h"
 #include "../common/WhenModalOpens.h"
 #include "../docs/TempFolder.h"
 
@@ -24,6 +25,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 std::string items(const QComboBox *ACombo)
 {

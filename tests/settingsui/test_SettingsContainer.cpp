@@ -6,10 +6,14 @@
 #include "framework/SaveDialog.h"
 #include "lang/SprResGlobal.h"
 
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 enum class Kind { CodePage, LineBreak, Separator };
 
@@ -36,7 +40,7 @@ std::string displayName(const DisplayNameCase &Case)
     return {};
 }
 
-class DisplayNames : public testing::TestWithParam<DisplayNameCase>
+class DisplayNames : public ::testing::TestWithParam<DisplayNameCase>
 {
 protected:
     void TearDown() override { SetLanguage(0); }
@@ -92,7 +96,7 @@ const DisplayNameCase kDisplayNameCases[] = {
     {"sepUnknown", 0, Kind::Separator, 18, true, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Tables, DisplayNames, testing::ValuesIn(kDisplayNameCases),
+INSTANTIATE_TEST_SUITE_P(Tables, DisplayNames, ::testing::ValuesIn(kDisplayNameCases),
                          [](const auto &Info) { return std::string(Info.param.tag); });
 
 TEST(DisplayNamesFallback, OtherCodePagesUseTheTextFileNames)
@@ -117,7 +121,7 @@ struct WordOrderCase
     std::string expected;
 };
 
-class WordOrder : public testing::TestWithParam<WordOrderCase>
+class WordOrder : public ::testing::TestWithParam<WordOrderCase>
 {
 };
 
@@ -150,7 +154,7 @@ const WordOrderCase kWordOrderCases[] = {
     {"unknownNegative", -1, "File", "CSV", "CSV File"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, WordOrder, testing::ValuesIn(kWordOrderCases),
+INSTANTIATE_TEST_SUITE_P(Languages, WordOrder, ::testing::ValuesIn(kWordOrderCases),
                          [](const auto &Info) { return std::string(Info.param.tag); });
 
 TEST(DisplayNameInstall, TheSaveDialogNamesFileTypesInTheLanguagesOrder)

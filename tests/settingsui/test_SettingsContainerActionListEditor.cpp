@@ -11,6 +11,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "../common/RowPrinter.h"
 #include "../docs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 using namespace zarnic::testing;
 using Editor = TSettingsContainerActionListEditorSpr;

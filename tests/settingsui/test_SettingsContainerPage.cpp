@@ -17,6 +17,7 @@
 #include "framework/QRLSettingsObject.h"
 #include "host/GalleryPage.h"
 
+#include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 std::string readFixture(const std::string &AName)
 {

@@ -6,6 +6,7 @@
 #include "controls/MultiLineButtons.h"
 #include "lang/SprResGlobal.h"
 
+#include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
 #include "../docs/TempFolder.h"
 
@@ -24,6 +25,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct GalleryRun
 {
