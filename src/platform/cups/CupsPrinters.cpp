@@ -1,9 +1,10 @@
 #include "platform/cups/CupsPrinters.h"
 
+#include "platform/posix/SharedLibrary.h"
+
 #include <sys/stat.h>
 
 #include <cups/cups.h>
-#include <dlfcn.h>
 
 namespace zarnic {
 
@@ -21,23 +22,16 @@ struct CupsLibrary
     bool loaded = false;
 };
 
-template <typename F>
-bool resolve(void *handle, const char *name, F &function)
-{
-    function = reinterpret_cast<F>(::dlsym(handle, name));
-    return function != nullptr;
-}
-
 const CupsLibrary &cups()
 {
     static const CupsLibrary library = [] {
         CupsLibrary lib;
-        void *handle = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-        lib.loaded = handle && resolve(handle, "cupsGetDests", lib.getDests) &&
-                     resolve(handle, "cupsFreeDests", lib.freeDests) &&
-                     resolve(handle, "cupsGetDest", lib.getDest) &&
-                     resolve(handle, "cupsLastError", lib.lastError) &&
-                     resolve(handle, "cupsPrintFile", lib.printFile);
+        const TSharedLibrary so("libcups.so.2");
+        lib.loaded = so.Resolve("cupsGetDests", lib.getDests) &&
+                     so.Resolve("cupsFreeDests", lib.freeDests) &&
+                     so.Resolve("cupsGetDest", lib.getDest) &&
+                     so.Resolve("cupsLastError", lib.lastError) &&
+                     so.Resolve("cupsPrintFile", lib.printFile);
         return lib;
     }();
     return library;

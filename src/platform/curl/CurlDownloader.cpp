@@ -1,5 +1,7 @@
 #include "platform/curl/CurlDownloader.h"
 
+#include "platform/posix/SharedLibrary.h"
+
 #include "platform/EventLoopWait.h"
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include <thread>
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -80,26 +81,17 @@ struct CurlLibrary
     bool loaded = false;
 };
 
-template <typename F>
-bool resolve(void *handle, const char *name, F &function)
-{
-    function = reinterpret_cast<F>(::dlsym(handle, name));
-    return function != nullptr;
-}
-
 const CurlLibrary &curlLibrary()
 {
     static const CurlLibrary library = [] {
         CurlLibrary lib;
-        void *handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return lib;
-        lib.loaded = resolve(handle, "curl_global_init", lib.globalInit) &&
-                     resolve(handle, "curl_easy_init", lib.easyInit) &&
-                     resolve(handle, "curl_easy_setopt", lib.easySetopt) &&
-                     resolve(handle, "curl_easy_perform", lib.easyPerform) &&
-                     resolve(handle, "curl_easy_getinfo", lib.easyGetinfo) &&
-                     resolve(handle, "curl_easy_cleanup", lib.easyCleanup) &&
+        const TSharedLibrary so("libcurl.so.4");
+        lib.loaded = so.Resolve("curl_global_init", lib.globalInit) &&
+                     so.Resolve("curl_easy_init", lib.easyInit) &&
+                     so.Resolve("curl_easy_setopt", lib.easySetopt) &&
+                     so.Resolve("curl_easy_perform", lib.easyPerform) &&
+                     so.Resolve("curl_easy_getinfo", lib.easyGetinfo) &&
+                     so.Resolve("curl_easy_cleanup", lib.easyCleanup) &&
                      lib.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return lib;
     }();
