@@ -1,10 +1,10 @@
 // Adding the 200,000-file tree to a file list, with and without the duplicate test, and the
 // longest stall of the GUI thread during such a search, seen by a 1 ms timer.
 
+#include "FileListBench.h"
 #include "FinderTree.h"
 #include "filelist/FileListView.h"
 #include "filelist/QRLProgressDialogs.h"
-#include "platform/Clipboard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,14 +19,6 @@ namespace {
 
 using namespace zarnic;
 using namespace zarnic::bench;
-
-class NoClipboard final : public TClipboard
-{
-public:
-    void SetText(const std::string &) override {}
-    std::string Text() const override { return {}; }
-    void CopyFilesToClipboard(const TStrArray &, int32_t) override {}
-};
 
 void BM_AddTree(benchmark::State &state, bool ACheckDuplicates)
 {
@@ -55,28 +47,14 @@ int main(int argc, char **argv)
     {
         NoClipboard clipboard;
         TFileListView list(clipboard);
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        qint64 longestAt = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            if (now - last > longest)
-                longestAt = now;
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        tick.start();
-        clock.start();
+        TGuiStallMeter stall;
+        stall.Start();
         QApplication::processEvents();
-        last = clock.elapsed();
+        stall.Skip();
         list.SearchFolder(kRoot);
-        const qint64 total = clock.elapsed();
-        if (total - last > longest)
-            longestAt = total;
-        longest = std::max(longest, total - last);
+        const qint64 total = stall.Elapsed();
+        const qint64 longest = stall.Longest();
+        const qint64 longestAt = stall.LongestAt();
         std::printf("search with window: %d entries in %lld ms; longest GUI stall %lld ms, "
                     "ending %lld ms into the search\n",
                     list.ItemCount(), static_cast<long long>(total),

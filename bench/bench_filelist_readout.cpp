@@ -2,14 +2,12 @@
 // threads, files per second with a warm cache; beside it exiftool and md5sum over the same
 // folder when they are installed, and the longest stall of the GUI thread during a read.
 
+#include "FileListBench.h"
 #include "filelist/FileListView.h"
-#include "platform/Clipboard.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -27,14 +25,6 @@ namespace fs = std::filesystem;
 constexpr int kFiles = 2000;
 const fs::path kFixtures = ZARNIC_FIXTURES_DIR;
 fs::path g_folder;
-
-class NoClipboard final : public TClipboard
-{
-public:
-    void SetText(const std::string &) override {}
-    std::string Text() const override { return {}; }
-    void CopyFilesToClipboard(const TStrArray &, int32_t) override {}
-};
 
 // Half audio, half images, copies of the reader fixtures under new names.
 void makeFolder()
@@ -65,26 +55,16 @@ double readOut(const TFileListViewColumnTypeArr &AColumns, qint64 *ALongestStall
     TFileListView list(clipboard);
     list.ShowFileSearchProgressDialog = false;
     list.SearchFolder(g_folder.string());
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
+    TGuiStallMeter stall;
     const auto start = std::chrono::steady_clock::now();
-    clock.start();
+    stall.Start();
     list.SetVisibleColumnTypes(AColumns);
     list.UpdateReadOutSwitches();
-    last = clock.elapsed();
+    stall.Skip();
     while (!list.NoReaderRunning())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     if (ALongestStall)
-        *ALongestStall = std::max(longest, clock.elapsed() - last);
+        *ALongestStall = stall.Longest();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
 }
