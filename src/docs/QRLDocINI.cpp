@@ -145,7 +145,6 @@ bool TDocINI::ParseText(std::string_view Text)
         m_sections.reserve(headers);
         m_keyIndex.reserve(headers);
         m_nextSameName.reserve(headers);
-        m_lastSameName.reserve(headers);
         m_sectionIndex.reserve(headers);
     }
 
@@ -201,12 +200,10 @@ int32_t TDocINI::appendSection(const std::string &name)
     m_sections.push_back({name, {}, {}});
     m_keyIndex.emplace_back();
     m_nextSameName.push_back(-1);
-    m_lastSameName.push_back(index);
-    const auto [first, isNew] = m_sectionIndex.try_emplace(name, index);
+    const auto [range, isNew] = m_sectionIndex.try_emplace(name, TSameNameRange{index, index});
     if (!isNew) {
-        const int32_t last = m_lastSameName[static_cast<size_t>(first->second)];
-        m_nextSameName[static_cast<size_t>(last)] = index;
-        m_lastSameName[static_cast<size_t>(first->second)] = index;
+        m_nextSameName[static_cast<size_t>(range->second.Last)] = index;
+        range->second.Last = index;
     }
     const size_t bar = name.find('|');
     if (bar != std::string::npos)
@@ -274,7 +271,7 @@ int32_t TDocINI::AddSection(const std::string &Name, bool Force)
 int32_t TDocINI::IndexOfSection(const std::string &Name) const
 {
     const auto it = m_sectionIndex.find(Name);
-    return it == m_sectionIndex.end() ? -1 : it->second;
+    return it == m_sectionIndex.end() ? -1 : it->second.First;
 }
 
 int32_t TDocINI::IndexOfKey(int32_t SectionIndex, const std::string &Key) const
@@ -385,7 +382,7 @@ const std::string *TDocINI::findStored(const std::string &section, const std::st
     if (it == m_sectionIndex.end())
         return nullptr;
     const std::string *found = nullptr;
-    for (int32_t s = it->second; s >= 0; s = m_nextSameName[static_cast<size_t>(s)]) {
+    for (int32_t s = it->second.First; s >= 0; s = m_nextSameName[static_cast<size_t>(s)]) {
         const int32_t k = IndexOfKey(s, key);
         if (k < 0)
             continue;

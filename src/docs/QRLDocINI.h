@@ -112,10 +112,14 @@ private:
     std::vector<TDocINISection> m_sections;
     TStrArray m_leadingLines;
     // Hash indexes keep look-ups flat for large documents.
-    // First section of each name; m_nextSameName links the later ones in file order.
-    std::unordered_map<std::string, int32_t> m_sectionIndex;
+    // First and last section of each name; m_nextSameName links them in file order.
+    struct TSameNameRange
+    {
+        int32_t First;
+        int32_t Last;
+    };
+    std::unordered_map<std::string, TSameNameRange> m_sectionIndex;
     std::vector<int32_t> m_nextSameName;
-    std::vector<int32_t> m_lastSameName; // per first section: the last of its name
     // Sections named "Base|..." by their Base, so array sections of one base are found without
     // scanning the document (HotKey files hold one such group per HotKey).
     std::unordered_map<std::string, std::vector<int32_t>> m_arrayBaseIndex;
