@@ -336,7 +336,10 @@ void TDirSelectDialog::controlChanged(QObject *ASender)
     } else if (ASender == m_cbOnlyBinary) {
         AddOnlyBinaryFiles = m_cbOnlyBinary->isChecked();
     } else if (ASender == m_opExtensions) {
-        FilterExtensionCurrent = m_opExtensions->GetValueStr(",");
+        // The finder takes "all" as an extension named ALL, so every id is listed instead.
+        FilterExtensionCurrent.clear();
+        for (const std::string &id : m_opExtensions->GetCheckedIds())
+            FilterExtensionCurrent += (FilterExtensionCurrent.empty() ? "" : ",") + id;
     } else if (ASender == m_opFileTypes) {
         FilterFileType = m_opFileTypes->GetValueStr(",");
     }

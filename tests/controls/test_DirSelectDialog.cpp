@@ -313,7 +313,8 @@ TEST(DirSelectDialog, CancelLeavesTheCallersValues)
     EXPECT_EQ(dialog.SelectedDir(), fx.path("a"));
 }
 
-TEST(DirSelectDialog, AllFileTypesCheckedGiveAll)
+// File types keep "all"; the extension filter would read that as an extension named ALL.
+TEST(DirSelectDialog, AllFileTypesCheckedGiveAllAndAllExtensionsListEachOne)
 {
     TDirSelectDialog dialog(true);
     testing::showEveryFilter(dialog);
@@ -324,10 +325,14 @@ TEST(DirSelectDialog, AllFileTypesCheckedGiveAll)
         types->SetAllChecked(true);
         check(w, "Others")->click();
         check(w, "Others")->click();
+        w->findChildren<TOptionsPanel *>().first()->SetAllChecked(true);
+        check(w, "log")->click();
+        check(w, "log")->click();
         button(w, "OK")->click();
     });
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FilterFileType, "all");
+    EXPECT_EQ(dialog.FilterExtensionCurrent, "txt,csv,log");
 }
 
 TEST(DirSelectDialog, RightToLeftPutsTheFiltersLeftOfTheTree)
