@@ -159,10 +159,8 @@ TVirtualListViewItem TVirtualListView::blankItem(int32_t AID) const
 int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
 {
     if (!AAtTop) {
-        // A bulk add grows the array in large steps, since every regrowth moves all items again;
-        // the capacity not yet used costs no memory until it is written.
         if (m_bulkUpdate && Items.size() == Items.capacity())
-            Items.reserve(std::max<size_t>(Items.capacity() * 4, 64));
+            growForBulkAdd();
         // Built in place: a million adds would otherwise move every new item once more.
         TVirtualListViewItem &item = Items.emplace_back();
         item.ID = AID;
@@ -177,6 +175,15 @@ int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
     if (m_editing)
         ++m_editCell.ItemIndex;
     return 0;
+}
+
+// A bulk add grows the array in large steps, since every regrowth moves all items again; the
+// capacity not yet used costs address space only until it is written. Past 64K items the steps
+// get larger still: there the moves are what a big load spends most of its time on.
+void TVirtualListView::growForBulkAdd()
+{
+    const size_t capacity = Items.capacity();
+    Items.reserve(capacity < (size_t(1) << 16) ? std::max<size_t>(capacity * 4, 64) : capacity * 16);
 }
 
 void TVirtualListView::storeCells(TVirtualListViewItem &AItem, const TStrArray &AStrings,
@@ -241,7 +248,7 @@ int32_t TVirtualListView::AddItemInt64(int32_t AID, bool AAtTop, const TInt64Arr
 int32_t TVirtualListView::addTexts(int32_t AID, bool AAtTop, const TStrArray &ATexts)
 {
     const int32_t index = insertBlankItem(AID, AAtTop);
-    TStrArray &cells = Items[index].StrCells;
+    TVirtualListViewStrCells &cells = Items[index].StrCells;
     const bool fourthGiven = ATexts.size() > 3 && ATexts[3] != kNulText;
     for (size_t i = 0; i < ATexts.size() && i < cells.size(); ++i) {
         if (i > 0 && ATexts[i] == kNulText)

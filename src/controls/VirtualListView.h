@@ -2,6 +2,7 @@
 
 #include "base/QRLArrayObjects.h"
 #include "base/QRLBasic.h"
+#include "base/SmallArray.h"
 #include "controls/GraphicsTypes.h"
 
 #include <cstdint>
@@ -24,6 +25,11 @@ namespace detail {
 class VirtualListViewModel;
 }
 
+// Two cells of each kind live inside the item and only more go to the heap, so a big list of
+// few columns costs no allocation per item.
+using TVirtualListViewStrCells = TSmallArray<std::string, 2>;
+using TVirtualListViewIntCells = TSmallArray<int64_t, 2>;
+
 // One row of the list; the list keeps them in its own array and the view only asks for them.
 struct TVirtualListViewItem
 {
@@ -33,15 +39,12 @@ struct TVirtualListViewItem
     // Here rather than beside the colours: it fills the gap before the arrays (a million items
     // are 8 MB smaller).
     TFontStyles FontStyle = 0;
-    TStrArray StrCells;
-    TInt64Array IntCells;
-    std::string SortText;
-    int64_t SortNumber = 0;
+    TVirtualListViewStrCells StrCells;
+    TVirtualListViewIntCells IntCells;
     TGraphicsColor FontColor = clBlack;
     TGraphicsColor BackColor = clWhite;
     // Text colour per visible column number.
-    std::vector<TGraphicsColor> CellFontColors;
-    int32_t SortOrder = 0;
+    TSmallArray<TGraphicsColor, 2> CellFontColors;
     bool Enabled = true;
     bool Checked = false;
 };
@@ -404,8 +407,7 @@ private:
 
     // Sorting and filtering
     void handleHeaderClick(int ASection);
-    void fillSortKeys(TVirtualListViewColumnType AColumnType, int32_t ADataIndex);
-    void sortRange(bool AIsInt, bool ADescending, size_t ACount);
+    void sortRange(int32_t ADataIndex, bool AIsInt, bool ADescending, size_t ACount);
     void applyOrder(const std::vector<int32_t> &AOrder);
     void sortRandomly();
     bool filterShows(const TVirtualListViewFilterRec &AFilter, const TVirtualListViewItem &AItem,
@@ -436,6 +438,7 @@ private:
 
     TVirtualListViewItem blankItem(int32_t AID) const;
     int32_t insertBlankItem(int32_t AID, bool AAtTop);
+    void growForBulkAdd();
     void storeCells(TVirtualListViewItem &AItem, const TStrArray &AStrings, const TIntArray &AInts);
     int32_t addTexts(int32_t AID, bool AAtTop, const TStrArray &ATexts);
     void afterAdd(int32_t AIndex);
