@@ -159,11 +159,7 @@ TVirtualListViewItem TVirtualListView::blankItem(int32_t AID) const
 int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
 {
     if (!AAtTop) {
-        if (m_bulkUpdate && Items.size() == Items.capacity())
-            growForBulkAdd();
-        // Built in place: a million adds would otherwise move every new item once more.
-        TVirtualListViewItem &item = Items.emplace_back();
-        item.ID = AID;
+        TVirtualListViewItem &item = appendItem(AID);
         item.StrCells.resize(static_cast<size_t>(m_strCellCount));
         item.IntCells.resize(static_cast<size_t>(m_intCellCount), 0);
         return GetItemCount() - 1;
@@ -175,6 +171,16 @@ int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
     if (m_editing)
         ++m_editCell.ItemIndex;
     return 0;
+}
+
+// Built in place: a million adds would otherwise move every new item once more.
+TVirtualListViewItem &TVirtualListView::appendItem(int32_t AID)
+{
+    if (m_bulkUpdate && Items.size() == Items.capacity())
+        growForBulkAdd();
+    TVirtualListViewItem &item = Items.emplace_back();
+    item.ID = AID;
+    return item;
 }
 
 // A bulk add grows the array in large steps, since every regrowth moves all items again; the
@@ -201,6 +207,37 @@ void TVirtualListView::storeCells(TVirtualListViewItem &AItem, const TStrArray &
     }
 }
 
+namespace {
+
+// The cells of a new item, blank past the values; more values than cells leave all blank.
+template <typename TCells, typename TValues>
+void fillNewCells(TCells &ACells, int32_t ACount, const TValues &AValues)
+{
+    const auto count = static_cast<size_t>(ACount);
+    ACells.reserve(count);
+    if (AValues.size() <= count) {
+        for (const auto &value : AValues)
+            ACells.emplace_back(value);
+    }
+    ACells.resize(count);
+}
+
+} // namespace
+
+int32_t TVirtualListView::addItemWithCells(int32_t AID, bool AAtTop, const TStrArray &AStrings,
+                                           const TIntArray &AInts)
+{
+    if (AAtTop) {
+        const int32_t index = insertBlankItem(AID, true);
+        storeCells(Items[index], AStrings, AInts);
+        return index;
+    }
+    TVirtualListViewItem &item = appendItem(AID);
+    fillNewCells(item.StrCells, m_strCellCount, AStrings);
+    fillNewCells(item.IntCells, m_intCellCount, AInts);
+    return GetItemCount() - 1;
+}
+
 void TVirtualListView::afterAdd(int32_t AIndex)
 {
     if (m_bulkUpdate)
@@ -215,8 +252,7 @@ void TVirtualListView::afterAdd(int32_t AIndex)
 int32_t TVirtualListView::AddItem(int32_t AID, bool AAtTop, const TStrArray &AStrings,
                                   const TIntArray &AInts)
 {
-    const int32_t index = insertBlankItem(AID, AAtTop);
-    storeCells(Items[index], AStrings, AInts);
+    const int32_t index = addItemWithCells(AID, AAtTop, AStrings, AInts);
     afterAdd(index);
     return index;
 }
@@ -224,8 +260,7 @@ int32_t TVirtualListView::AddItem(int32_t AID, bool AAtTop, const TStrArray &ASt
 int32_t TVirtualListView::AddItemWithData(int32_t AID, int32_t AData, const TStrArray &AStrings,
                                           const TIntArray &AInts, bool AAtTop)
 {
-    const int32_t index = insertBlankItem(AID, AAtTop);
-    storeCells(Items[index], AStrings, AInts);
+    const int32_t index = addItemWithCells(AID, AAtTop, AStrings, AInts);
     Items[index].Data = AData;
     afterAdd(index);
     return index;

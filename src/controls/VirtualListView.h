@@ -438,8 +438,11 @@ private:
 
     TVirtualListViewItem blankItem(int32_t AID) const;
     int32_t insertBlankItem(int32_t AID, bool AAtTop);
+    TVirtualListViewItem &appendItem(int32_t AID);
     void growForBulkAdd();
     void storeCells(TVirtualListViewItem &AItem, const TStrArray &AStrings, const TIntArray &AInts);
+    int32_t addItemWithCells(int32_t AID, bool AAtTop, const TStrArray &AStrings,
+                             const TIntArray &AInts);
     int32_t addTexts(int32_t AID, bool AAtTop, const TStrArray &ATexts);
     void afterAdd(int32_t AIndex);
     void deleteRows(bool ASelected);
