@@ -95,7 +95,10 @@ public:
         std::destroy_n(data(), m_size);
         m_size = 0;
     }
-    void resize(size_t ACount) { resizeWith(ACount, [](T *AAt) { ::new (AAt) T(); }); }
+    void resize(size_t ACount)
+    {
+        resizeWith(ACount, [](T *AAt) { ::new (AAt) T(); });
+    }
     void resize(size_t ACount, const T &AValue)
     {
         resizeWith(ACount, [&AValue](T *AAt) { ::new (AAt) T(AValue); });

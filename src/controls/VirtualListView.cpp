@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <sys/mman.h>
+
 #include <QItemSelectionModel>
 
 namespace zarnic {
@@ -176,8 +178,8 @@ int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
 // Built in place: a million adds would otherwise move every new item once more.
 TVirtualListViewItem &TVirtualListView::appendItem(int32_t AID)
 {
-    if (m_bulkUpdate && Items.size() == Items.capacity())
-        growForBulkAdd();
+    if (m_bulkUpdate)
+        prepareBulkAppend();
     TVirtualListViewItem &item = Items.emplace_back();
     item.ID = AID;
     return item;
@@ -185,11 +187,28 @@ TVirtualListViewItem &TVirtualListView::appendItem(int32_t AID)
 
 // A bulk add grows the array in large steps, since every regrowth moves all items again; the
 // capacity not yet used costs address space only until it is written. Past 64K items the steps
-// get larger still: there the moves are what a big load spends most of its time on.
-void TVirtualListView::growForBulkAdd()
+// get larger still: there the moves are what a big load spends most of its time on. The memory
+// of the next few thousand items is mapped in with one call, which is cheaper than a fault for
+// each of its pages on the first write.
+void TVirtualListView::prepareBulkAppend()
 {
-    const size_t capacity = Items.capacity();
-    Items.reserve(capacity < (size_t(1) << 16) ? std::max<size_t>(capacity * 4, 64) : capacity * 16);
+    constexpr size_t kBatch = 4096;
+    const size_t count = Items.size();
+    if (count == Items.capacity()) {
+        const size_t capacity = Items.capacity();
+        Items.reserve(capacity < (size_t(1) << 16) ? std::max<size_t>(capacity * 4, 64)
+                                                   : capacity * 16);
+    } else if (count % kBatch != 0) {
+        return;
+    }
+    constexpr uintptr_t kPage = 4096;
+    const auto from = reinterpret_cast<uintptr_t>(Items.data() + count) & ~(kPage - 1);
+    const auto to =
+        reinterpret_cast<uintptr_t>(Items.data() + std::min(count + kBatch, Items.capacity())) &
+        ~(kPage - 1);
+    // Only a hint: a system without it faults the pages in as they are written.
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
 }
 
 void TVirtualListView::storeCells(TVirtualListViewItem &AItem, const TStrArray &AStrings,

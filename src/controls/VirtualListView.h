@@ -439,7 +439,7 @@ private:
     TVirtualListViewItem blankItem(int32_t AID) const;
     int32_t insertBlankItem(int32_t AID, bool AAtTop);
     TVirtualListViewItem &appendItem(int32_t AID);
-    void growForBulkAdd();
+    void prepareBulkAppend();
     void storeCells(TVirtualListViewItem &AItem, const TStrArray &AStrings, const TIntArray &AInts);
     int32_t addItemWithCells(int32_t AID, bool AAtTop, const TStrArray &AStrings,
                              const TIntArray &AInts);

@@ -244,8 +244,7 @@ std::vector<int32_t> sortedOrder(std::vector<std::pair<TKey, int32_t>> &AKeys, b
 // Sorts the first ACount items by copies of their cell ADataIndex held side by side (the items
 // are far too large to be visited at random in a big list), then moves every item once. Equal
 // keys keep their order when the sort is to be stable.
-void TVirtualListView::sortRange(int32_t ADataIndex, bool AIsInt, bool ADescending,
-                                 size_t ACount)
+void TVirtualListView::sortRange(int32_t ADataIndex, bool AIsInt, bool ADescending, size_t ACount)
 {
     const auto cell = static_cast<size_t>(std::max(ADataIndex, 0));
     if (AIsInt) {
