@@ -194,13 +194,10 @@ void TVirtualListView::prepareBulkAppend()
 {
     constexpr size_t kBatch = 4096;
     const size_t count = Items.size();
-    if (count == Items.capacity()) {
-        const size_t capacity = Items.capacity();
-        Items.reserve(capacity < (size_t(1) << 16) ? std::max<size_t>(capacity * 4, 64)
-                                                   : capacity * 16);
-    } else if (count % kBatch != 0) {
+    if (count == Items.capacity())
+        Items.reserve(count < (size_t(1) << 16) ? std::max<size_t>(count * 4, 64) : count * 16);
+    else if (count % kBatch != 0)
         return;
-    }
     constexpr uintptr_t kPage = 4096;
     const auto from = reinterpret_cast<uintptr_t>(Items.data() + count) & ~(kPage - 1);
     const auto to =
