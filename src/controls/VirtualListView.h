@@ -41,10 +41,13 @@ struct TVirtualListViewItem
     TFontStyles FontStyle = 0;
     TVirtualListViewStrCells StrCells;
     TVirtualListViewIntCells IntCells;
+    std::string SortText;
+    int64_t SortNumber = 0;
     TGraphicsColor FontColor = clBlack;
     TGraphicsColor BackColor = clWhite;
     // Text colour per visible column number.
     TSmallArray<TGraphicsColor, 2> CellFontColors;
+    int32_t SortOrder = 0;
     bool Enabled = true;
     bool Checked = false;
 };
@@ -407,7 +410,8 @@ private:
 
     // Sorting and filtering
     void handleHeaderClick(int ASection);
-    void sortRange(int32_t ADataIndex, bool AIsInt, bool ADescending, size_t ACount);
+    void fillSortKeys(TVirtualListViewColumnType AColumnType, int32_t ADataIndex);
+    void sortRange(bool AIsInt, bool ADescending, size_t ACount);
     void applyOrder(const std::vector<int32_t> &AOrder);
     void sortRandomly();
     bool filterShows(const TVirtualListViewFilterRec &AFilter, const TVirtualListViewItem &AItem,

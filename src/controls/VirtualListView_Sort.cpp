@@ -219,6 +219,25 @@ void TVirtualListView::SortDescending(TVirtualListViewColumnType AColumnType, in
     SortItems(AColumnType, ADataIndex, true);
 }
 
+void TVirtualListView::fillSortKeys(TVirtualListViewColumnType AColumnType, int32_t ADataIndex)
+{
+    const auto cell = static_cast<size_t>(std::max(ADataIndex, 0));
+    const bool upper = m_sortIgnoreCase &&
+                       (m_sortType == vlvSortTypeAlphabetical || m_sortType == vlvSortTypeNatural);
+    for (size_t i = 0; i < Items.size(); ++i) {
+        TVirtualListViewItem &item = Items[i];
+        if (AColumnType == vlvColCustomInt) {
+            item.SortNumber = cell < item.IntCells.size() ? item.IntCells[cell] : 0;
+        } else {
+            const std::string_view text =
+                cell < item.StrCells.size() ? std::string_view(item.StrCells[cell]) : "";
+            item.SortText = upper ? upperKey(text) : std::string(text);
+        }
+        if (m_sortStable)
+            item.SortOrder = static_cast<int32_t>(i);
+    }
+}
+
 namespace {
 
 template <typename TKey, typename TCompare>
@@ -241,19 +260,16 @@ std::vector<int32_t> sortedOrder(std::vector<std::pair<TKey, int32_t>> &AKeys, b
 
 } // namespace
 
-// Sorts the first ACount items by copies of their cell ADataIndex held side by side (the items
-// are far too large to be visited at random in a big list), then moves every item once. Equal
-// keys keep their order when the sort is to be stable.
-void TVirtualListView::sortRange(int32_t ADataIndex, bool AIsInt, bool ADescending, size_t ACount)
+// Sorts the first ACount items by copies of their keys held side by side (the items are far
+// too large to be visited at random in a big list), then moves every item once. Equal keys
+// keep their order when the sort is to be stable.
+void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
 {
-    const auto cell = static_cast<size_t>(std::max(ADataIndex, 0));
     if (AIsInt) {
         std::vector<std::pair<int64_t, int32_t>> keys;
         keys.reserve(ACount);
-        for (size_t i = 0; i < ACount; ++i) {
-            const TVirtualListViewIntCells &cells = Items[i].IntCells;
-            keys.emplace_back(cell < cells.size() ? cells[cell] : 0, static_cast<int32_t>(i));
-        }
+        for (size_t i = 0; i < ACount; ++i)
+            keys.emplace_back(Items[i].SortNumber, static_cast<int32_t>(i));
         applyOrder(sortedOrder(keys, ADescending, m_sortStable,
                                [](int64_t A, int64_t B) { return (A > B) - (A < B); }));
         return;
@@ -269,19 +285,12 @@ void TVirtualListView::sortRange(int32_t ADataIndex, bool AIsInt, bool ADescendi
     std::string buffer;
     std::vector<std::pair<KeyRef, int32_t>> keys;
     keys.reserve(ACount);
-    const bool upper = m_sortIgnoreCase && m_sortType != vlvSortTypeSystem;
     for (size_t i = 0; i < ACount; ++i) {
-        const TVirtualListViewStrCells &cells = Items[i].StrCells;
-        const std::string_view text = cell < cells.size() ? std::string_view(cells[cell]) : "";
         const size_t start = buffer.size();
-        if (upper && natural)
-            appendNaturalKey(buffer, upperKey(text));
-        else if (natural)
-            appendNaturalKey(buffer, text);
-        else if (upper)
-            buffer += upperKey(text);
+        if (natural)
+            appendNaturalKey(buffer, Items[i].SortText);
         else
-            buffer += text;
+            buffer += Items[i].SortText;
         keys.push_back({{start, buffer.size() - start}, static_cast<int32_t>(i)});
     }
     auto view = [&buffer](const KeyRef &AKey) {
@@ -335,18 +344,17 @@ void TVirtualListView::sortRandomly()
             static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         m_randomSeeded = true;
     }
-    std::vector<int32_t> draws(Items.size());
-    for (int32_t &draw : draws) {
+    for (TVirtualListViewItem &item : Items) {
         // splitmix64
         uint64_t z = (m_randomState += 0x9E3779B97F4A7C15ULL);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        draw = static_cast<int32_t>((z ^ (z >> 31)) % 1000000);
+        item.SortOrder = static_cast<int32_t>((z ^ (z >> 31)) % 1000000);
     }
     std::vector<int32_t> order(Items.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&draws](int32_t A, int32_t B) {
-        return draws[static_cast<size_t>(A)] < draws[static_cast<size_t>(B)];
+    std::stable_sort(order.begin(), order.end(), [this](int32_t A, int32_t B) {
+        return Items[static_cast<size_t>(A)].SortOrder < Items[static_cast<size_t>(B)].SortOrder;
     });
     applyOrder(order);
 }
@@ -361,9 +369,10 @@ void TVirtualListView::SortItems(TVirtualListViewColumnType AColumnType, int32_t
     } else {
         if (AColumnType != vlvColCustomStr && AColumnType != vlvColCustomInt)
             return;
+        fillSortKeys(AColumnType, ADataIndex);
         const size_t fixed =
             std::min(static_cast<size_t>(std::max(m_fixedRowsBottom, 0)), Items.size());
-        sortRange(ADataIndex, AColumnType == vlvColCustomInt, ADescending, Items.size() - fixed);
+        sortRange(AColumnType == vlvColCustomInt, ADescending, Items.size() - fixed);
     }
     if (m_filterOn)
         ApplyFilter();
