@@ -186,18 +186,22 @@ TVirtualListViewItem &TVirtualListView::appendItem(int32_t AID)
 }
 
 // A bulk add grows the array in large steps, since every regrowth moves all items again; the
-// capacity not yet used costs address space only until it is written. Past 64K items the steps
-// get larger still: there the moves are what a big load spends most of its time on. The memory
-// of the next few thousand items is mapped in with one call, which is cheaper than a fault for
-// each of its pages on the first write.
+// capacity not yet used costs address space only until it is written. From 64K to 1M items the
+// steps get larger still: there the moves are what a big load spends most of its time on; past
+// that the array doubles, so that its spare address space stays bounded. The memory of the next
+// few thousand items is mapped in with one call, which is cheaper than a fault for each of its
+// pages on the first write.
 void TVirtualListView::prepareBulkAppend()
 {
     constexpr size_t kBatch = 4096;
     const size_t count = Items.size();
-    if (count == Items.capacity())
-        Items.reserve(count < (size_t(1) << 16) ? std::max<size_t>(count * 4, 64) : count * 16);
-    else if (count % kBatch != 0)
+    if (count == Items.capacity()) {
+        const size_t factor = count < (size_t(1) << 16) ? 4 : count < (size_t(1) << 20) ? 16 : 2;
+        Items.reserve(std::max<size_t>(count * factor, 64));
+    } else if (count % kBatch != 0) {
         return;
+    }
+#ifdef MADV_POPULATE_WRITE
     constexpr uintptr_t kPage = 4096;
     const auto from = reinterpret_cast<uintptr_t>(Items.data() + count) & ~(kPage - 1);
     const auto to =
@@ -206,6 +210,7 @@ void TVirtualListView::prepareBulkAppend()
     // Only a hint: a system without it faults the pages in as they are written.
     if (to > from)
         madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#endif
 }
 
 void TVirtualListView::storeCells(TVirtualListViewItem &AItem, const TStrArray &AStrings,
