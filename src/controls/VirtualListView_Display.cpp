@@ -15,6 +15,8 @@
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTime>
@@ -76,6 +78,8 @@ public:
         m_columns = AColumns;
         endResetModel();
     }
+    // A cell of the list's rows, also of rows the view has not been told of yet.
+    QModelIndex cell(int ARow, int AColumn) const { return createIndex(ARow, AColumn); }
     void headersChanged()
     {
         if (m_columns > 0)
@@ -242,15 +246,25 @@ QVariant VirtualListViewModel::headerData(int ASection, Qt::Orientation AOrienta
 
 // ---- Construction ----
 
-TVirtualListView::TVirtualListView(QWidget *AParent) : QTreeView(AParent)
+TVirtualListView::TVirtualListView(QWidget *AParent) : QTableView(AParent)
 {
     m_model = new detail::VirtualListViewModel(*this);
     setModel(m_model);
     setItemDelegate(new VirtualListViewDelegate(*this));
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    // A flat tree's looks and keys: no grid, no row header, one line per row, Tab leaves the
+    // list, columns scroll by pixels and rows by whole rows.
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    header()->setHighlightSections(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    updateRowHeight();
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -284,8 +298,34 @@ TVirtualListView::~TVirtualListView()
 
 void TVirtualListView::syncRowCount()
 {
+    if (m_model->rowCount() == 0)
+        updateRowHeight();
     m_model->setRowCount(RowCount());
     repaintRows();
+}
+
+void TVirtualListView::updateRowHeight()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int height = 0;
+    if (RowCount() > 0) {
+        for (int column = 0; column < static_cast<int>(m_visibleColumns.size()); ++column) {
+            const QModelIndex cell = m_model->cell(0, column);
+            height = std::max(height, itemDelegateForIndex(cell)->sizeHint(option, cell).height());
+        }
+    }
+    if (height <= 0)
+        height = itemDelegate()->sizeHint(option, QModelIndex()).height();
+    if (height <= 0 || height == verticalHeader()->defaultSectionSize())
+        return;
+    {
+        // The header would tell of every resized row one by one.
+        const QSignalBlocker blocker(verticalHeader());
+        verticalHeader()->setDefaultSectionSize(height);
+    }
+    updateGeometries();
+    viewport()->update();
 }
 
 void TVirtualListView::repaintRows()
@@ -302,6 +342,7 @@ void TVirtualListView::appendModelColumn(int32_t AWidth)
 
 void TVirtualListView::resetModel()
 {
+    updateRowHeight();
     m_model->reset(RowCount(), static_cast<int>(m_visibleColumns.size()));
 }
 
@@ -405,6 +446,7 @@ void TVirtualListView::SetShowIcons(bool AValue)
     m_showIcons = AValue;
     if (AValue && !CheckBoxImages.empty())
         setIconSize(CheckBoxImages.front().size());
+    updateRowHeight();
     repaintRows();
 }
 
@@ -497,8 +539,158 @@ void TVirtualListView::UpdateColumnWidths()
 
 void TVirtualListView::resizeEvent(QResizeEvent *AEvent)
 {
-    QTreeView::resizeEvent(AEvent);
+    QTableView::resizeEvent(AEvent);
     UpdateColumnWidths();
+}
+
+void TVirtualListView::changeEvent(QEvent *AEvent)
+{
+    QTableView::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
+        updateRowHeight();
+}
+
+// ---- Keys, scrolling and selection as in a flat tree ----
+
+void TVirtualListView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    alignTopRow();
+}
+
+// Scrolled to the end, a table would show the last row whole at the bottom and cut the top
+// one; the top row stays whole instead.
+void TVirtualListView::alignTopRow()
+{
+    QHeaderView *rows = verticalHeader();
+    if (rows->count() == 0)
+        return;
+    const int position = rows->sectionPosition(verticalScrollBar()->value());
+    if (position < 0 || rows->offset() == position)
+        return;
+    rows->setOffset(position);
+    viewport()->update();
+}
+
+// Left and right scroll the columns; Home and End go to the first and last row.
+QModelIndex TVirtualListView::moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers)
+{
+    const int rows = m_model->rowCount();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        int column = 0;
+        while (column < header()->count() && header()->isSectionHidden(header()->logicalIndex(column)))
+            ++column;
+        if (rows == 0 || column >= header()->count())
+            return QModelIndex();
+        return m_model->index(0, header()->logicalIndex(column));
+    }
+    if (isRightToLeft() && (ACursorAction == MoveLeft || ACursorAction == MoveRight))
+        ACursorAction = ACursorAction == MoveLeft ? MoveRight : MoveLeft;
+    const int row = current.row();
+    const int rowHeight = std::max(verticalHeader()->defaultSectionSize(), 1);
+    // The row a page away: at the viewport y of the row plus or minus the viewport's height.
+    const int top = verticalScrollBar()->value();
+    const auto rowAtPage = [&](int ASign) {
+        int y = (row - top) * rowHeight + ASign * viewport()->height();
+        if (y < 0)
+            y -= rowHeight - 1;
+        const int at = top + y / rowHeight;
+        return at < 0 || at >= rows ? -1 : at;
+    };
+    int target = row;
+    switch (ACursorAction) {
+    case MoveNext:
+    case MoveDown:
+        target = std::min(row + 1, rows - 1);
+        break;
+    case MovePrevious:
+    case MoveUp:
+        target = std::max(row - 1, 0);
+        break;
+    case MovePageUp:
+        target = std::max(rowAtPage(-1), 0);
+        break;
+    case MovePageDown:
+        target = rowAtPage(1) < 0 ? rows - 1 : rowAtPage(1);
+        break;
+    case MoveHome:
+        target = 0;
+        break;
+    case MoveEnd:
+        target = rows - 1;
+        break;
+    case MoveLeft:
+    case MoveRight: {
+        QScrollBar *bar = horizontalScrollBar();
+        const int step = ACursorAction == MoveLeft ? -bar->singleStep() : bar->singleStep();
+        bar->setValue(bar->value() + step);
+        updateGeometries();
+        viewport()->update();
+        return current;
+    }
+    }
+    return m_model->index(target, current.column());
+}
+
+// A row scrolled to lands at the top, bottom or middle with whole rows above it, as in a tree.
+void TVirtualListView::scrollTo(const QModelIndex &AIndex, ScrollHint AHint)
+{
+    if (!AIndex.isValid() || AIndex.model() != m_model)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int row = AIndex.row();
+    const int top = bar->value();
+    const int rowHeight = std::max(verticalHeader()->defaultSectionSize(), 1);
+    if (AHint == EnsureVisible && row >= top && row < top + bar->pageStep()) {
+        // Already shown.
+    } else if (AHint == PositionAtTop || (AHint == EnsureVisible && row < top)) {
+        bar->setValue(row);
+    } else {
+        // The middle leans to the row above.
+        const int space = viewport()->height();
+        const int y = AHint == PositionAtCenter ? space / 2 + rowHeight - 1 : space;
+        bar->setValue(y > rowHeight ? row - y / rowHeight + 1 : row);
+    }
+    QScrollBar *columns = horizontalScrollBar();
+    const int width = viewport()->width();
+    const int position = header()->sectionPosition(AIndex.column());
+    const int cellWidth = header()->sectionSize(AIndex.column());
+    if (AHint == PositionAtCenter)
+        columns->setValue(position - (width - cellWidth) / 2);
+    else if (position - header()->offset() < 0 || cellWidth > width)
+        columns->setValue(position);
+    else if (position - header()->offset() + cellWidth > width)
+        columns->setValue(position - width + cellWidth);
+}
+
+// The rows from the one at the rectangle's top to the one at its bottom; a corner beyond the
+// rows stands for the first or the last row.
+void TVirtualListView::setSelection(const QRect &ARect, QItemSelectionModel::SelectionFlags ACommand)
+{
+    if (!selectionModel())
+        return;
+    const QRect rect = ARect.normalized();
+    const int left = isRightToLeft() ? rect.right() : rect.left();
+    const int right = isRightToLeft() ? rect.left() : rect.right();
+    QModelIndex topLeft = indexAt(QPoint(left, rect.top()));
+    QModelIndex bottomRight = indexAt(QPoint(right, rect.bottom()));
+    if (!topLeft.isValid() && !bottomRight.isValid()) {
+        if (ACommand & QItemSelectionModel::Clear)
+            selectionModel()->clear();
+        return;
+    }
+    const int rows = m_model->rowCount();
+    const int lastColumn = header()->logicalIndex(header()->count() - 1);
+    if (!topLeft.isValid())
+        topLeft = m_model->index(0, 0);
+    if (!bottomRight.isValid())
+        bottomRight = m_model->index(rows - 1, lastColumn);
+    const int top = std::min(topLeft.row(), bottomRight.row());
+    const int bottom = std::max(topLeft.row(), bottomRight.row());
+    const QItemSelection selection(m_model->index(top, 0),
+                                   m_model->index(bottom, m_model->columnCount() - 1));
+    selectionModel()->select(selection, ACommand);
 }
 
 // ---- Selection and check boxes ----
