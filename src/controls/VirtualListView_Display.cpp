@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
@@ -256,6 +257,12 @@ TVirtualListView::TVirtualListView(QWidget *AParent) : QTableView(AParent)
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Hidden with the row header, but still a button that a screen reader may list.
+    for (QAbstractButton *button :
+         findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->inherits("QTableCornerButton"))
+            button->setAccessibleName(QStringLiteral("Select all"));
+    }
     setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -263,6 +270,8 @@ TVirtualListView::TVirtualListView(QWidget *AParent) : QTableView(AParent)
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setHighlightSections(false);
+    header()->setFirstSectionMovable(false);
+    setDragDropOverwriteMode(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     updateRowHeight();
     setSelectionBehavior(QAbstractItemView::SelectRows);
