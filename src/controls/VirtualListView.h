@@ -18,6 +18,7 @@ class QComboBox;
 class QHeaderView;
 class QItemSelection;
 class QLineEdit;
+class QPainter;
 
 namespace zarnic {
 
@@ -460,6 +461,7 @@ private:
     // All rows are as high as the first one.
     void updateRowHeight();
     void alignTopRow();
+    void paintFocusRow(QPainter &APainter);
     void repaintRows();
     void appendModelColumn(int32_t AWidth);
     void resetModel();

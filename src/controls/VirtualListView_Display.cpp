@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTime>
 
@@ -40,8 +41,8 @@ public:
     {
         return AParent.isValid() ? 0 : m_columns;
     }
-    // Without the two virtual count calls of the base: the tree view asks for every row's index
-    // when it lays out its rows.
+    // Without the two virtual count calls of the base, since the view asks for an index of
+    // every cell it paints or selects.
     QModelIndex index(int ARow, int AColumn,
                       const QModelIndex &AParent = QModelIndex()) const override
     {
@@ -125,7 +126,10 @@ public:
         if (!m_view.DefaultDraw() && (AOption.state & QStyle::State_Selected) &&
             m_view.hasFocus() && AIndex.data(Qt::DisplayRole).toString().isEmpty())
             APainter->fillRect(AOption.rect, ToQColor(m_view.ColorHighlight()));
-        QStyledItemDelegate::paint(APainter, AOption, AIndex);
+        // The focus frame goes round the whole row, not the current cell.
+        QStyleOptionViewItem option = AOption;
+        option.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(APainter, option, AIndex);
     }
 
 private:
@@ -560,6 +564,29 @@ void TVirtualListView::changeEvent(QEvent *AEvent)
 }
 
 // ---- Keys, scrolling and selection as in a flat tree ----
+
+void TVirtualListView::paintFocusRow(QPainter &APainter)
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    const QRect cell = visualRect(current);
+    if (!cell.intersects(viewport()->rect()))
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(option);
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    const QPalette::ColorGroup group =
+        (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    focus.backgroundColor = option.palette.color(
+        group, selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
+    const int x = option.showDecorationSelected ? 0 : header()->sectionPosition(0);
+    const QRect row(x - header()->offset(), cell.top(), header()->length() - x, cell.height());
+    focus.rect = style()->visualRect(layoutDirection(), viewport()->rect(), row);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &APainter);
+}
 
 void TVirtualListView::updateGeometries()
 {

@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace zarnic {
@@ -673,6 +674,10 @@ void TVirtualListView::updateDropIndicator(const QPoint &APos)
 void TVirtualListView::paintEvent(QPaintEvent *AEvent)
 {
     QTableView::paintEvent(AEvent);
+    {
+        QPainter painter(viewport());
+        paintFocusRow(painter);
+    }
     PaintDropLine(*this, m_dropLineY);
 }
 
