@@ -461,6 +461,11 @@ private:
     // All rows are as high as the first one.
     void updateRowHeight();
     void alignTopRow();
+    int uniformRowHeight() const;
+    int rowAtDistance(int ARow, int ADistance) const;
+    // The row a key moves the current row to.
+    int rowForKey(CursorAction AAction, int ARow) const;
+    QModelIndex firstCell() const;
     void paintFocusRow(QPainter &APainter);
     void repaintRows();
     void appendModelColumn(int32_t AWidth);

@@ -16,9 +16,9 @@
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTime>
@@ -349,6 +349,7 @@ void TVirtualListView::repaintRows()
 void TVirtualListView::appendModelColumn(int32_t AWidth)
 {
     m_model->appendColumn();
+    updateRowHeight();
     setColumnWidth(static_cast<int>(m_visibleColumns.size()) - 1, std::max(AWidth, 0));
     UpdateColumnWidths();
 }
@@ -608,65 +609,73 @@ void TVirtualListView::alignTopRow()
     viewport()->update();
 }
 
-// Left and right scroll the columns; Home and End go to the first and last row.
-QModelIndex TVirtualListView::moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers)
+int TVirtualListView::uniformRowHeight() const
 {
-    const int rows = m_model->rowCount();
-    const QModelIndex current = currentIndex();
-    if (!current.isValid()) {
-        int column = 0;
-        while (column < header()->count() && header()->isSectionHidden(header()->logicalIndex(column)))
-            ++column;
-        if (rows == 0 || column >= header()->count())
-            return QModelIndex();
-        return m_model->index(0, header()->logicalIndex(column));
-    }
-    if (isRightToLeft() && (ACursorAction == MoveLeft || ACursorAction == MoveRight))
-        ACursorAction = ACursorAction == MoveLeft ? MoveRight : MoveLeft;
-    const int row = current.row();
-    const int rowHeight = std::max(verticalHeader()->defaultSectionSize(), 1);
-    // The row a page away: at the viewport y of the row plus or minus the viewport's height.
+    return std::max(verticalHeader()->defaultSectionSize(), 1);
+}
+
+// The row at ADistance pixels below the top of ARow (above for a negative one); -1 beyond the
+// rows.
+int TVirtualListView::rowAtDistance(int ARow, int ADistance) const
+{
     const int top = verticalScrollBar()->value();
-    const auto rowAtPage = [&](int ASign) {
-        int y = (row - top) * rowHeight + ASign * viewport()->height();
-        if (y < 0)
-            y -= rowHeight - 1;
-        const int at = top + y / rowHeight;
-        return at < 0 || at >= rows ? -1 : at;
-    };
-    int target = row;
-    switch (ACursorAction) {
+    int y = (ARow - top) * uniformRowHeight() + ADistance;
+    if (y < 0)
+        y -= uniformRowHeight() - 1;
+    const int row = top + y / uniformRowHeight();
+    return row < 0 || row >= m_model->rowCount() ? -1 : row;
+}
+
+int TVirtualListView::rowForKey(CursorAction AAction, int ARow) const
+{
+    const int last = m_model->rowCount() - 1;
+    switch (AAction) {
     case MoveNext:
     case MoveDown:
-        target = std::min(row + 1, rows - 1);
-        break;
+        return std::min(ARow + 1, last);
     case MovePrevious:
     case MoveUp:
-        target = std::max(row - 1, 0);
-        break;
+        return std::max(ARow - 1, 0);
     case MovePageUp:
-        target = std::max(rowAtPage(-1), 0);
-        break;
-    case MovePageDown:
-        target = rowAtPage(1) < 0 ? rows - 1 : rowAtPage(1);
-        break;
+        return std::max(rowAtDistance(ARow, -viewport()->height()), 0);
+    case MovePageDown: {
+        const int row = rowAtDistance(ARow, viewport()->height());
+        return row < 0 ? last : row;
+    }
     case MoveHome:
-        target = 0;
-        break;
+        return 0;
     case MoveEnd:
-        target = rows - 1;
-        break;
-    case MoveLeft:
-    case MoveRight: {
-        QScrollBar *bar = horizontalScrollBar();
-        const int step = ACursorAction == MoveLeft ? -bar->singleStep() : bar->singleStep();
-        bar->setValue(bar->value() + step);
-        updateGeometries();
-        viewport()->update();
-        return current;
+        return last;
+    default:
+        return ARow;
     }
-    }
-    return m_model->index(target, current.column());
+}
+
+// The first row's first shown column.
+QModelIndex TVirtualListView::firstCell() const
+{
+    int column = 0;
+    while (column < header()->count() && header()->isSectionHidden(header()->logicalIndex(column)))
+        ++column;
+    if (m_model->rowCount() == 0 || column >= header()->count())
+        return QModelIndex();
+    return m_model->index(0, header()->logicalIndex(column));
+}
+
+// Left and right scroll the columns; the other keys keep the current column.
+QModelIndex TVirtualListView::moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return firstCell();
+    if (ACursorAction != MoveLeft && ACursorAction != MoveRight)
+        return m_model->index(rowForKey(ACursorAction, current.row()), current.column());
+    QScrollBar *bar = horizontalScrollBar();
+    const bool left = (ACursorAction == MoveLeft) != isRightToLeft();
+    bar->setValue(bar->value() + (left ? -bar->singleStep() : bar->singleStep()));
+    updateGeometries();
+    viewport()->update();
+    return current;
 }
 
 // A row scrolled to lands at the top, bottom or middle with whole rows above it, as in a tree.
@@ -677,7 +686,7 @@ void TVirtualListView::scrollTo(const QModelIndex &AIndex, ScrollHint AHint)
     QScrollBar *bar = verticalScrollBar();
     const int row = AIndex.row();
     const int top = bar->value();
-    const int rowHeight = std::max(verticalHeader()->defaultSectionSize(), 1);
+    const int rowHeight = uniformRowHeight();
     if (AHint == EnsureVisible && row >= top && row < top + bar->pageStep()) {
         // Already shown.
     } else if (AHint == PositionAtTop || (AHint == EnsureVisible && row < top)) {
@@ -702,30 +711,26 @@ void TVirtualListView::scrollTo(const QModelIndex &AIndex, ScrollHint AHint)
 
 // The rows from the one at the rectangle's top to the one at its bottom; a corner beyond the
 // rows stands for the first or the last row.
-void TVirtualListView::setSelection(const QRect &ARect, QItemSelectionModel::SelectionFlags ACommand)
+void TVirtualListView::setSelection(const QRect &ARect,
+                                    QItemSelectionModel::SelectionFlags ACommand)
 {
     if (!selectionModel())
         return;
     const QRect rect = ARect.normalized();
     const int left = isRightToLeft() ? rect.right() : rect.left();
     const int right = isRightToLeft() ? rect.left() : rect.right();
-    QModelIndex topLeft = indexAt(QPoint(left, rect.top()));
-    QModelIndex bottomRight = indexAt(QPoint(right, rect.bottom()));
+    const QModelIndex topLeft = indexAt(QPoint(left, rect.top()));
+    const QModelIndex bottomRight = indexAt(QPoint(right, rect.bottom()));
     if (!topLeft.isValid() && !bottomRight.isValid()) {
         if (ACommand & QItemSelectionModel::Clear)
             selectionModel()->clear();
         return;
     }
-    const int rows = m_model->rowCount();
-    const int lastColumn = header()->logicalIndex(header()->count() - 1);
-    if (!topLeft.isValid())
-        topLeft = m_model->index(0, 0);
-    if (!bottomRight.isValid())
-        bottomRight = m_model->index(rows - 1, lastColumn);
-    const int top = std::min(topLeft.row(), bottomRight.row());
-    const int bottom = std::max(topLeft.row(), bottomRight.row());
-    const QItemSelection selection(m_model->index(top, 0),
-                                   m_model->index(bottom, m_model->columnCount() - 1));
+    const int top = topLeft.isValid() ? topLeft.row() : 0;
+    const int bottom = bottomRight.isValid() ? bottomRight.row() : m_model->rowCount() - 1;
+    const QItemSelection selection(
+        m_model->index(std::min(top, bottom), 0),
+        m_model->index(std::max(top, bottom), m_model->columnCount() - 1));
     selectionModel()->select(selection, ACommand);
 }
 
