@@ -4,6 +4,7 @@
 #include "base/QRLBasic.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +77,17 @@ public:
     TStrArray GetSectionNamesWithPrefix(std::string_view Prefix, bool NumericOnly) const;
     TStrArray GetArraySectionNames(const std::string &Base, const std::string &Infix,
                                    bool NumericOnly) const;
+    // As GetArraySectionNames, the sections' indexes instead of their names.
+    std::vector<int32_t> GetArraySectionIndexes(const std::string &Base, const std::string &Infix,
+                                                bool NumericOnly) const;
+
+    // Reading from a section index: the section at SectionIndex and the later sections of its
+    // name stand for the name. From the first section of a name (IndexOfSection) they read as the
+    // reads by name do, without looking the name up for every key.
+    std::string ReadString(int32_t SectionIndex, const std::string &Key,
+                           std::string_view Default) const;
+    bool ReadBool(int32_t SectionIndex, const std::string &Key, bool Default) const;
+    TStrArray ReadStrArray(int32_t SectionIndex, const std::string &Key) const;
 
     // Sets a whole section from parsed pairs (values as they stand in a file, already escaped):
     // AlwaysNew appends a new section, otherwise the first section of the name (appended when
@@ -108,21 +120,39 @@ private:
     void removeKeys(int32_t section, const std::vector<bool> &remove);
     const std::string *findStored(const std::string &section, const std::string &key,
                                   bool last) const;
+    const std::string *findStoredFrom(int32_t section, const std::string &key, bool last) const;
+    template <typename Take>
+    void forEachSectionWithPrefix(std::string_view prefix, bool numericOnly, Take take) const;
+    size_t nameSlotOf(std::string_view name, uint32_t hash) const;
+    void growNameSlots(size_t names);
 
     std::vector<TDocINISection> m_sections;
     TStrArray m_leadingLines;
     // Hash indexes keep look-ups flat for large documents.
-    // First and last section of each name; m_nextSameName links them in file order.
-    struct TSameNameRange
+    // First and last section of each name, in an open-addressing table that holds no copy of the
+    // names: a table of nodes and name copies costs large files an allocation and several cache
+    // misses per section. m_nextSameName links the sections of a name in file order.
+    struct TNameSlot
     {
-        int32_t First;
+        uint32_t Hash;
+        int32_t First; // -1 for a free slot
         int32_t Last;
     };
-    std::unordered_map<std::string, TSameNameRange> m_sectionIndex;
+    std::vector<TNameSlot> m_nameSlots;
+    size_t m_nameCount = 0;
     std::vector<int32_t> m_nextSameName;
     // Sections named "Base|..." by their Base, so array sections of one base are found without
     // scanning the document (HotKey files hold one such group per HotKey).
-    std::unordered_map<std::string, std::vector<int32_t>> m_arrayBaseIndex;
+    struct TNameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const
+        {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::vector<int32_t>, TNameHash, std::equal_to<>>
+        m_arrayBaseIndex;
     std::vector<std::unordered_map<std::string, int32_t>>
         m_keyIndex; // first key of a name; empty for small sections
 };
