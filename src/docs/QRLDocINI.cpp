@@ -150,6 +150,7 @@ bool TDocINI::ParseText(std::string_view Text)
             ++headers;
         m_sections.reserve(headers);
         m_keyIndex.reserve(headers);
+        m_firstSameName.reserve(headers);
         m_nextSameName.reserve(headers);
         growNameSlots(headers);
     }
@@ -219,6 +220,7 @@ int32_t TDocINI::appendSection(const std::string &name)
         m_nextSameName[static_cast<size_t>(slot.Last)] = index;
         slot.Last = index;
     }
+    m_firstSameName.push_back(slot.First);
     const size_t bar = name.find('|');
     if (bar != std::string::npos) {
         const std::string_view base = std::string_view(name).substr(0, bar);
@@ -343,6 +345,13 @@ int32_t TDocINI::IndexOfKey(int32_t SectionIndex, const std::string &Key) const
     return it == index.end() ? -1 : it->second;
 }
 
+int32_t TDocINI::FirstSectionOfName(int32_t SectionIndex) const
+{
+    if (SectionIndex < 0 || SectionIndex >= static_cast<int32_t>(m_sections.size()))
+        return -1;
+    return m_firstSameName[static_cast<size_t>(SectionIndex)];
+}
+
 bool TDocINI::SectionExists(const std::string &Name) const
 {
     return IndexOfSection(Name) >= 0;
@@ -436,10 +445,9 @@ const std::string *TDocINI::findStored(const std::string &section, const std::st
 
 const std::string *TDocINI::findStoredFrom(int32_t section, const std::string &key, bool last) const
 {
-    if (section >= static_cast<int32_t>(m_sections.size()))
-        return nullptr;
     const std::string *found = nullptr;
-    for (int32_t s = section; s >= 0; s = m_nextSameName[static_cast<size_t>(s)]) {
+    for (int32_t s = FirstSectionOfName(section); s >= 0;
+         s = m_nextSameName[static_cast<size_t>(s)]) {
         const int32_t k = IndexOfKey(s, key);
         if (k < 0)
             continue;

@@ -81,9 +81,7 @@ public:
     std::vector<int32_t> GetArraySectionIndexes(const std::string &Base, const std::string &Infix,
                                                 bool NumericOnly) const;
 
-    // Reading from a section index: the section at SectionIndex and the later sections of its
-    // name stand for the name. From the first section of a name (IndexOfSection) they read as the
-    // reads by name do, without looking the name up for every key.
+    // Reading from a section index reads as by the section's name, without looking the name up.
     std::string ReadString(int32_t SectionIndex, const std::string &Key,
                            std::string_view Default) const;
     bool ReadBool(int32_t SectionIndex, const std::string &Key, bool Default) const;
@@ -98,6 +96,8 @@ public:
     // Index of the section (new or existing); Force appends even when the name exists.
     int32_t AddSection(const std::string &Name, bool Force);
     int32_t IndexOfSection(const std::string &Name) const;
+    // The first section of the name of the section at SectionIndex; -1 for an invalid index.
+    int32_t FirstSectionOfName(int32_t SectionIndex) const;
     int32_t IndexOfKey(int32_t SectionIndex, const std::string &Key) const;
     bool SectionExists(const std::string &Name) const;
     void RenumberArrayKeys(int32_t SectionIndex);
@@ -140,6 +140,7 @@ private:
     };
     std::vector<TNameSlot> m_nameSlots;
     size_t m_nameCount = 0;
+    std::vector<int32_t> m_firstSameName;
     std::vector<int32_t> m_nextSameName;
     // Sections named "Base|..." by their Base, so array sections of one base are found without
     // scanning the document (HotKey files hold one such group per HotKey).

@@ -501,8 +501,7 @@ private:
     void sleepFor(int32_t milliseconds) const;
     std::string fileOperationText(int32_t kind) const;
     // False when the section is no HotKey this version can load.
-    // Reads from the first section of the name and marks it and the first section of each of
-    // its lists in loaded.
+    // Marks the first section of the HotKey's name and of each of its lists' names in loaded.
     bool loadHotKeySection(const TDocINI &ini, int32_t section, const std::string &fileName,
                            std::vector<bool> &loaded);
     void readActionListSection(const TDocINI &ini, int32_t section, const std::string &name,

@@ -62,14 +62,16 @@ TStrArray hotKeyFilesIn(const std::string &folder, const std::string &extension)
     return files;
 }
 
-// The keys of a section that this version does not read, with their values.
+// The keys that this version does not read, with their values, from the first section of the
+// name of the section at index.
 std::vector<std::pair<std::string, std::string>> keptKeys(const TDocINI &ini, int32_t index,
                                                           std::initializer_list<const char *> known)
 {
     std::vector<std::pair<std::string, std::string>> kept;
-    if (index < 0)
+    const int32_t first = ini.FirstSectionOfName(index);
+    if (first < 0)
         return kept;
-    for (const TDocINIKey &key : ini.Sections()[static_cast<size_t>(index)].Keys) {
+    for (const TDocINIKey &key : ini.Sections()[static_cast<size_t>(first)].Keys) {
         if (key.Name.rfind(kActionsKey + "|", 0) == 0)
             continue;
         if (std::none_of(known.begin(), known.end(), [&](const char *k) { return key.Name == k; }))
@@ -168,13 +170,13 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     // By the first section of each name: the sections of a name are read as one.
     const std::vector<TDocINISection> &sections = ini.Sections();
     std::vector<bool> loaded(sections.size(), false);
-    for (const TDocINISection &section : sections)
-        if (section.Name.find('|') == std::string::npos)
-            loadHotKeySection(ini, ini.IndexOfSection(section.Name), FileName, loaded);
+    for (size_t s = 0; s < sections.size(); ++s)
+        if (sections[s].Name.find('|') == std::string::npos)
+            loadHotKeySection(ini, static_cast<int32_t>(s), FileName, loaded);
     std::vector<TDocINISection> &kept = m_keptSections[FileName];
     kept.clear();
     for (size_t s = 0; s < sections.size(); ++s)
-        if (!loaded[s] && !loaded[static_cast<size_t>(ini.IndexOfSection(sections[s].Name))])
+        if (!loaded[static_cast<size_t>(ini.FirstSectionOfName(static_cast<int32_t>(s)))])
             kept.push_back(sections[s]);
     m_readingFile.clear();
     AutoSaveAfterUpdate = autoSave;
@@ -211,15 +213,14 @@ bool THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, int32_t section,
     HotKeys[h].StorageFolder = withTrailingSeparator(folderOf(fileName));
     HotKeys[h].FileName = fileName;
     HotKeys[h].KeptKeys = keptKeys(ini, section, {"name", "active", "type"});
-    loaded[static_cast<size_t>(section)] = true;
+    loaded[static_cast<size_t>(ini.FirstSectionOfName(section))] = true;
     for (const int32_t listSection : ini.GetArraySectionIndexes(token, "AL", true)) {
-        const std::string &listName = sections[static_cast<size_t>(listSection)].Name;
-        const int32_t first = ini.IndexOfSection(listName);
-        loaded[static_cast<size_t>(first)] = true;
+        loaded[static_cast<size_t>(ini.FirstSectionOfName(listSection))] = true;
         const int32_t l = AddEmptyActionList(h);
         THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
-        readActionListSection(ini, first, listName, lists[l]);
-        const std::string parent = ini.ReadString(first, "parent", "");
+        readActionListSection(ini, listSection, sections[static_cast<size_t>(listSection)].Name,
+                              lists[l]);
+        const std::string parent = ini.ReadString(listSection, "parent", "");
         if (parent.empty())
             continue;
         for (size_t i = 0; i < lists.size(); ++i)
@@ -239,7 +240,7 @@ bool THotKeyActionsObj::ReadActionListSection(const std::string &Section, const 
     return true;
 }
 
-// section is the first section of name, or -1 when there is none.
+// section is a section of that name, or -1 when there is none.
 void THotKeyActionsObj::readActionListSection(const TDocINI &ini, int32_t section,
                                               const std::string &name,
                                               THotKeyActionListRec &List) const
