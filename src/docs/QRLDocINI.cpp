@@ -152,7 +152,6 @@ bool TDocINI::ParseText(std::string_view Text)
         m_keyIndex.reserve(headers);
         m_firstSameName.reserve(headers);
         m_nextSameName.reserve(headers);
-        growNameSlots(headers);
     }
 
     bool seenHeader = false;
@@ -160,6 +159,11 @@ bool TDocINI::ParseText(std::string_view Text)
     std::string name;
     std::vector<TDocINIKey> pending;
     TStrArray pendingLead;
+    // A fresh document indexes its names in one pass at the end: nothing looks a name up before.
+    const auto flush = [&] {
+        writeSection(alwaysNew ? appendSection(name, false) : AddSection(name, false),
+                     std::move(pending), std::move(pendingLead));
+    };
     for (size_t start = 0; start <= Text.size();) {
         const size_t hit = Text.find(lineBreak, start);
         const size_t end = hit == std::string_view::npos ? Text.size() : hit;
@@ -173,7 +177,7 @@ bool TDocINI::ParseText(std::string_view Text)
         if (isHeader(t)) {
             if (!pending.empty()) {
                 const size_t keys = pending.size();
-                writeSection(name, std::move(pending), std::move(pendingLead), alwaysNew);
+                flush();
                 pending.clear();
                 pendingLead.clear();
                 // Sections of one file tend to hold alike numbers of keys.
@@ -200,27 +204,23 @@ bool TDocINI::ParseText(std::string_view Text)
             pending.back().OtherLines.emplace_back(line);
     }
     if (!pending.empty())
-        writeSection(name, std::move(pending), std::move(pendingLead), alwaysNew);
+        flush();
+    if (alwaysNew)
+        addToNameIndex(0);
     return true;
 }
 
-int32_t TDocINI::appendSection(const std::string &name)
+int32_t TDocINI::appendSection(const std::string &name, bool indexName)
 {
     const int32_t index = static_cast<int32_t>(m_sections.size());
     m_sections.push_back({name, {}, {}});
     m_keyIndex.emplace_back();
+    m_firstSameName.push_back(index);
     m_nextSameName.push_back(-1);
-    growNameSlots(m_nameCount + 1);
-    const uint32_t hash = nameHash(name);
-    TNameSlot &slot = m_nameSlots[nameSlotOf(name, hash)];
-    if (slot.First < 0) {
-        slot = {hash, index, index};
-        ++m_nameCount;
-    } else {
-        m_nextSameName[static_cast<size_t>(slot.Last)] = index;
-        slot.Last = index;
+    if (indexName) {
+        growNameSlots(m_nameCount + 1);
+        addToNameIndex(index, nameHash(name));
     }
-    m_firstSameName.push_back(slot.First);
     const size_t bar = name.find('|');
     if (bar != std::string::npos) {
         const std::string_view base = std::string_view(name).substr(0, bar);
@@ -230,6 +230,37 @@ int32_t TDocINI::appendSection(const std::string &name)
         group->second.push_back(index);
     }
     return index;
+}
+
+void TDocINI::addToNameIndex(int32_t section, uint32_t hash)
+{
+    TNameSlot &slot = m_nameSlots[nameSlotOf(m_sections[static_cast<size_t>(section)].Name, hash)];
+    if (slot.First < 0) {
+        slot = {hash, section, section};
+        ++m_nameCount;
+    } else {
+        m_nextSameName[static_cast<size_t>(slot.Last)] = section;
+        slot.Last = section;
+    }
+    m_firstSameName[static_cast<size_t>(section)] = slot.First;
+}
+
+// The names of the sections from `from` on, added in file order. Their slots lie anywhere in a
+// table larger than the caches for large files: fetching a few ahead overlaps the misses.
+void TDocINI::addToNameIndex(size_t from)
+{
+    const size_t count = m_sections.size() - from;
+    growNameSlots(m_nameCount + count);
+    std::vector<uint32_t> hashes(count);
+    for (size_t i = 0; i < count; ++i)
+        hashes[i] = nameHash(m_sections[from + i].Name);
+    constexpr size_t kAhead = 8;
+    const size_t mask = m_nameSlots.size() - 1;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(&m_nameSlots[hashes[i + kAhead] & mask]);
+        addToNameIndex(static_cast<int32_t>(from + i), hashes[i]);
+    }
 }
 
 // The slot that holds the name, or the free slot where it belongs.
@@ -265,10 +296,8 @@ void TDocINI::growNameSlots(size_t names)
     }
 }
 
-int32_t TDocINI::writeSection(const std::string &name, std::vector<TDocINIKey> &&keys,
-                              TStrArray &&otherLines, bool alwaysNew)
+int32_t TDocINI::writeSection(int32_t index, std::vector<TDocINIKey> &&keys, TStrArray &&otherLines)
 {
-    const int32_t index = alwaysNew ? appendSection(name) : AddSection(name, false);
     TDocINISection &s = m_sections[index];
     s.Keys = std::move(keys);
     s.OtherLines = std::move(otherLines);
@@ -291,7 +320,8 @@ int32_t TDocINI::WriteSection(const std::string &Name, const TKeyValueArrayObj &
         for (const TDocINIKey &k : m_sections[s].Keys)
             lines.insert(lines.end(), k.OtherLines.begin(), k.OtherLines.end());
     }
-    return writeSection(Name, std::move(keys), std::move(lines), AlwaysNew);
+    return writeSection(AlwaysNew ? appendSection(Name, true) : AddSection(Name, false),
+                        std::move(keys), std::move(lines));
 }
 
 void TDocINI::rebuildKeyIndex(int32_t section)
@@ -308,8 +338,8 @@ void TDocINI::rebuildKeyIndex(int32_t section)
 
 int32_t TDocINI::AppendSection(const TDocINISection &Section)
 {
-    return writeSection(Section.Name, std::vector<TDocINIKey>(Section.Keys),
-                        TStrArray(Section.OtherLines), true);
+    return writeSection(appendSection(Section.Name, true), std::vector<TDocINIKey>(Section.Keys),
+                        TStrArray(Section.OtherLines));
 }
 
 int32_t TDocINI::AddSection(const std::string &Name, bool Force)
@@ -319,7 +349,7 @@ int32_t TDocINI::AddSection(const std::string &Name, bool Force)
         if (existing >= 0)
             return existing;
     }
-    return appendSection(Name);
+    return appendSection(Name, true);
 }
 
 int32_t TDocINI::IndexOfSection(const std::string &Name) const

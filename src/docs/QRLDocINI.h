@@ -113,9 +113,11 @@ public:
     static std::string UnescapeValue(std::string_view Stored);
 
 private:
-    int32_t writeSection(const std::string &name, std::vector<TDocINIKey> &&keys,
-                         TStrArray &&otherLines, bool alwaysNew);
-    int32_t appendSection(const std::string &name);
+    int32_t writeSection(int32_t index, std::vector<TDocINIKey> &&keys, TStrArray &&otherLines);
+    // A section appended without indexing its name waits for addToNameIndex(from).
+    int32_t appendSection(const std::string &name, bool indexName);
+    void addToNameIndex(int32_t section, uint32_t hash);
+    void addToNameIndex(size_t from);
     void rebuildKeyIndex(int32_t section);
     void removeKeys(int32_t section, const std::vector<bool> &remove);
     const std::string *findStored(const std::string &section, const std::string &key,
