@@ -1,6 +1,6 @@
 #include "platform/cups/CupsPrinters.h"
 
-#include "platform/posix/SharedLibrary.h"
+#include "base/SharedLibrary.h"
 
 #include <sys/stat.h>
 

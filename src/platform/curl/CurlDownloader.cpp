@@ -1,6 +1,6 @@
 #include "platform/curl/CurlDownloader.h"
 
-#include "platform/posix/SharedLibrary.h"
+#include "base/SharedLibrary.h"
 
 #include "platform/EventLoopWait.h"
 
