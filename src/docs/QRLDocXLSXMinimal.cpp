@@ -3,8 +3,7 @@
 #include "docs/FileSaver.h"
 #include "docs/QRLDocDOM.h"
 #include "docs/QRLZIPObjects.h"
-
-#include <zip.h>
+#include "docs/ZipLibrary.h"
 
 #include <sys/stat.h>
 
@@ -79,11 +78,11 @@ bool isWholeNumber(std::string_view Text)
 
 struct SourceFreer
 {
-    void operator()(zip_source_t *Source) const { zip_source_free(Source); }
+    void operator()(zip_source_t *Source) const { LibZip().zip_source_free(Source); }
 };
 struct ArchiveDiscarder
 {
-    void operator()(zip_t *Archive) const { zip_discard(Archive); }
+    void operator()(zip_t *Archive) const { LibZip().zip_discard(Archive); }
 };
 
 // Joins the texts of the t elements below Node, leaving out phonetic runs.
@@ -203,61 +202,65 @@ void findSheetParts(TZipFileExtractor &Zip, std::string &SheetPart, std::string 
 bool WriteZipPackage(const std::string &FileName, const TStrStrArray &Parts,
                      bool StoreFirstUncompressed, std::string &Error)
 {
+    if (!LibZip().Loaded) {
+        Error = LibZip().Error;
+        return false;
+    }
     zip_error_t error;
-    zip_error_init(&error);
+    LibZip().zip_error_init(&error);
     std::unique_ptr<zip_source_t, SourceFreer> target(
-        zip_source_buffer_create(nullptr, 0, 0, &error));
-    zip_error_fini(&error);
+        LibZip().zip_source_buffer_create(nullptr, 0, 0, &error));
+    LibZip().zip_error_fini(&error);
     if (!target) {
         Error = "out of memory";
         return false;
     }
-    zip_error_init(&error);
+    LibZip().zip_error_init(&error);
     std::unique_ptr<zip_t, ArchiveDiscarder> archive(
-        zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
-    Error = zip_error_strerror(&error);
-    zip_error_fini(&error);
+        LibZip().zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
+    Error = LibZip().zip_error_strerror(&error);
+    LibZip().zip_error_fini(&error);
     if (!archive)
         return false;
-    zip_source_keep(target.get());
+    LibZip().zip_source_keep(target.get());
     for (size_t i = 0; i < Parts.size(); ++i) {
         const TStrStr &part = Parts[i];
         zip_source_t *source =
-            zip_source_buffer(archive.get(), part.Str2.data(), part.Str2.size(), 0);
+            LibZip().zip_source_buffer(archive.get(), part.Str2.data(), part.Str2.size(), 0);
         if (!source) {
-            Error = zip_strerror(archive.get());
+            Error = LibZip().zip_strerror(archive.get());
             return false;
         }
         const zip_int64_t index =
-            zip_file_add(archive.get(), part.Str1.c_str(), source, ZIP_FL_ENC_UTF_8);
+            LibZip().zip_file_add(archive.get(), part.Str1.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(source);
-            Error = zip_strerror(archive.get());
+            LibZip().zip_source_free(source);
+            Error = LibZip().zip_strerror(archive.get());
             return false;
         }
         const auto method = i == 0 && StoreFirstUncompressed ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
         // No file stands behind a part: an ordinary file's mode, writable by its owner only.
-        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, 0) < 0 ||
+        if (LibZip().zip_set_file_compression(archive.get(), zip_uint64_t(index), method, 0) < 0 ||
             !SetZipEntryMode(archive.get(), zip_uint64_t(index), S_IFREG | 0644)) {
-            Error = zip_strerror(archive.get());
+            Error = LibZip().zip_strerror(archive.get());
             return false;
         }
     }
-    if (zip_close(archive.get()) < 0) {
-        Error = zip_strerror(archive.get());
+    if (LibZip().zip_close(archive.get()) < 0) {
+        Error = LibZip().zip_strerror(archive.get());
         return false;
     }
     archive.release();
     std::string bytes;
-    if (zip_source_open(target.get()) < 0) {
+    if (LibZip().zip_source_open(target.get()) < 0) {
         Error = "the archive cannot be read back";
         return false;
     }
     char buf[65536];
     zip_int64_t n = 0;
-    while ((n = zip_source_read(target.get(), buf, sizeof buf)) > 0)
+    while ((n = LibZip().zip_source_read(target.get(), buf, sizeof buf)) > 0)
         bytes.append(buf, size_t(n));
-    zip_source_close(target.get());
+    LibZip().zip_source_close(target.get());
     if (n < 0) {
         Error = "the archive cannot be read back";
         return false;

@@ -2,8 +2,7 @@
 
 #include "base/Utf8.h"
 #include "docs/FileSaver.h"
-
-#include <zip.h>
+#include "docs/ZipLibrary.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,27 +21,27 @@ namespace {
 std::string zipErrorText(int Code)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, Code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    LibZip().zip_error_init_with_code(&error, Code);
+    std::string text = LibZip().zip_error_strerror(&error);
+    LibZip().zip_error_fini(&error);
     return text;
 }
 
 struct ArchiveCloser
 {
-    void operator()(zip_t *Archive) const { zip_discard(Archive); }
+    void operator()(zip_t *Archive) const { LibZip().zip_discard(Archive); }
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 
 struct EntryCloser
 {
-    void operator()(zip_file_t *File) const { zip_fclose(File); }
+    void operator()(zip_file_t *File) const { LibZip().zip_fclose(File); }
 };
 using EntryPtr = std::unique_ptr<zip_file_t, EntryCloser>;
 
 struct SourceFreer
 {
-    void operator()(zip_source_t *Source) const { zip_source_free(Source); }
+    void operator()(zip_source_t *Source) const { LibZip().zip_source_free(Source); }
 };
 using SourcePtr = std::unique_ptr<zip_source_t, SourceFreer>;
 
@@ -100,13 +99,13 @@ bool readWholeFile(const std::string &Path, std::string &Bytes)
 
 bool readSource(zip_source_t *Source, std::string &Bytes)
 {
-    if (zip_source_open(Source) < 0)
+    if (LibZip().zip_source_open(Source) < 0)
         return false;
     char buf[65536];
     zip_int64_t n = 0;
-    while ((n = zip_source_read(Source, buf, sizeof buf)) > 0)
+    while ((n = LibZip().zip_source_read(Source, buf, sizeof buf)) > 0)
         Bytes.append(buf, static_cast<size_t>(n));
-    zip_source_close(Source);
+    LibZip().zip_source_close(Source);
     return n == 0;
 }
 
@@ -128,25 +127,27 @@ void TZipFileExtractor::ExtractFileAsString(std::string_view EntryName, std::str
     };
     if (stat(ZipFileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         fail(ZipFileName, "not a file");
+    if (!LibZip().Loaded)
+        fail(ZipFileName, LibZip().Error);
     int code = 0;
-    ArchivePtr archive(zip_open(ZipFileName.c_str(), ZIP_RDONLY, &code));
+    ArchivePtr archive(LibZip().zip_open(ZipFileName.c_str(), ZIP_RDONLY, &code));
     if (!archive)
         fail(ZipFileName, zipErrorText(code));
-    if (zip_get_num_entries(archive.get(), 0) > MaxEntryCount)
+    if (LibZip().zip_get_num_entries(archive.get(), 0) > MaxEntryCount)
         fail(ZipFileName, "too many entries");
     const std::string name(EntryName);
-    const zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), 0);
+    const zip_int64_t index = LibZip().zip_name_locate(archive.get(), name.c_str(), 0);
     if (index < 0)
         return;
     zip_stat_t info;
-    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &info) < 0)
-        fail(ZipFileName, zip_strerror(archive.get()));
+    if (LibZip().zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &info) < 0)
+        fail(ZipFileName, LibZip().zip_strerror(archive.get()));
     // The stated size may lie; the read below is capped as well.
     if ((info.valid & ZIP_STAT_SIZE) != 0 && info.size > static_cast<zip_uint64_t>(MaxEntrySize))
         fail(ZipFileName, "entry \"" + name + "\" is too large");
-    EntryPtr entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+    EntryPtr entry(LibZip().zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
     if (!entry)
-        fail(ZipFileName, zip_strerror(archive.get()));
+        fail(ZipFileName, LibZip().zip_strerror(archive.get()));
 
     const size_t cap = static_cast<size_t>(std::max<int64_t>(MaxEntrySize, 0));
     size_t chunk = 1024;
@@ -154,10 +155,10 @@ void TZipFileExtractor::ExtractFileAsString(std::string_view EntryName, std::str
         const size_t want = std::min(chunk, cap + 1 - EntryData.size());
         const size_t old = EntryData.size();
         EntryData.resize(old + want);
-        const zip_int64_t got = zip_fread(entry.get(), EntryData.data() + old, want);
+        const zip_int64_t got = LibZip().zip_fread(entry.get(), EntryData.data() + old, want);
         if (got < 0) {
             EntryData.clear();
-            fail(ZipFileName, zip_file_strerror(entry.get()));
+            fail(ZipFileName, LibZip().zip_file_strerror(entry.get()));
         }
         EntryData.resize(old + static_cast<size_t>(got));
         if (EntryData.size() > cap) {
@@ -168,7 +169,7 @@ void TZipFileExtractor::ExtractFileAsString(std::string_view EntryName, std::str
             break;
         chunk = std::min(chunk * 2, size_t(64) * 1024 * 1024);
     }
-    if (zip_fclose(entry.release()) != 0) {
+    if (LibZip().zip_fclose(entry.release()) != 0) {
         EntryData.clear();
         fail(ZipFileName, "entry \"" + name + "\" is damaged");
     }
@@ -213,21 +214,23 @@ bool TZipperFilelist::ZipFiles()
     const std::string base = realPath(BaseFolder.empty() ? "." : BaseFolder);
     if (base.empty())
         return failed("the base folder cannot be found");
+    if (!LibZip().Loaded)
+        return failed(LibZip().Error);
 
     zip_error_t error;
-    zip_error_init(&error);
-    SourcePtr target(zip_source_buffer_create(nullptr, 0, 0, &error));
-    zip_error_fini(&error);
+    LibZip().zip_error_init(&error);
+    SourcePtr target(LibZip().zip_source_buffer_create(nullptr, 0, 0, &error));
+    LibZip().zip_error_fini(&error);
     if (!target)
         return failed("out of memory");
-    zip_error_init(&error);
-    ArchivePtr archive(zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
-    const std::string openError = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    LibZip().zip_error_init(&error);
+    ArchivePtr archive(LibZip().zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
+    const std::string openError = LibZip().zip_error_strerror(&error);
+    LibZip().zip_error_fini(&error);
     if (!archive)
         return failed(openError);
     // The archive now owns one reference; keep ours to read the bytes after closing.
-    zip_source_keep(target.get());
+    LibZip().zip_source_keep(target.get());
 
     std::deque<std::string> contents; // the archive reads them when it is closed
     int64_t added = 0;
@@ -245,29 +248,29 @@ bool TZipperFilelist::ZipFiles()
         if (S_ISDIR(st.st_mode)) {
             if (name.back() != '/')
                 name += '/';
-            index = zip_dir_add(archive.get(), name.c_str(), ZIP_FL_ENC_GUESS);
+            index = LibZip().zip_dir_add(archive.get(), name.c_str(), ZIP_FL_ENC_GUESS);
         } else if (S_ISREG(st.st_mode)) {
             contents.emplace_back();
             if (!readWholeFile(path, contents.back()))
                 return failed("\"" + path + "\" cannot be read");
-            zip_source_t *source =
-                zip_source_buffer(archive.get(), contents.back().data(), contents.back().size(), 0);
+            zip_source_t *source = LibZip().zip_source_buffer(archive.get(), contents.back().data(),
+                                                              contents.back().size(), 0);
             if (source == nullptr)
-                return failed(zip_strerror(archive.get()));
-            index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_GUESS);
+                return failed(LibZip().zip_strerror(archive.get()));
+            index = LibZip().zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_GUESS);
             if (index < 0)
-                zip_source_free(source);
+                LibZip().zip_source_free(source);
         } else {
             return failed("\"" + path + "\" is not a file or folder");
         }
         if (index < 0)
-            return failed(zip_strerror(archive.get()));
+            return failed(LibZip().zip_strerror(archive.get()));
         const auto method = added == 0 && StoreFirstUncompressed ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
         const auto entry = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive.get(), entry, method, 0) < 0 ||
-            zip_file_set_mtime(archive.get(), entry, st.st_mtime, 0) < 0 ||
+        if (LibZip().zip_set_file_compression(archive.get(), entry, method, 0) < 0 ||
+            LibZip().zip_file_set_mtime(archive.get(), entry, st.st_mtime, 0) < 0 ||
             !SetZipEntryMode(archive.get(), entry, st.st_mode))
-            return failed(zip_strerror(archive.get()));
+            return failed(LibZip().zip_strerror(archive.get()));
         ++added;
     }
 
@@ -275,8 +278,8 @@ bool TZipperFilelist::ZipFiles()
     if (added == 0) {
         bytes = emptyArchive();
     } else {
-        if (zip_close(archive.get()) < 0)
-            return failed(zip_strerror(archive.get()));
+        if (LibZip().zip_close(archive.get()) < 0)
+            return failed(LibZip().zip_strerror(archive.get()));
         archive.release();
         if (!readSource(target.get(), bytes))
             return failed("the archive cannot be read back");
@@ -290,7 +293,8 @@ bool TZipperFilelist::ZipFiles()
 bool SetZipEntryMode(zip *Archive, uint64_t Index, uint32_t Mode)
 {
     const uint32_t kept = (Mode & S_IFMT) | (Mode & 0777);
-    return zip_file_set_external_attributes(Archive, Index, 0, ZIP_OPSYS_UNIX, kept << 16) == 0;
+    return LibZip().zip_file_set_external_attributes(Archive, Index, 0, ZIP_OPSYS_UNIX,
+                                                     kept << 16) == 0;
 }
 
 // ---- Markup text functions ----
