@@ -191,64 +191,109 @@ void setBit(std::array<uint64_t, 4> &bits, uint32_t c)
     bits[c >> 6] |= uint64_t(1) << (c & 63);
 }
 
-// Index of the first unit in [0, n) that equals a or b; n when there is none.
-size_t findEither(const char *s, size_t n, char a, char b)
-{
-    if (a == b) {
-        const void *hit = std::memchr(s, a, n);
-        return hit ? size_t(static_cast<const char *>(hit) - s) : n;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (s[i] == a || s[i] == b)
-            return i;
-    }
-    return n;
-}
-
-size_t findEither(const char16_t *s, size_t n, char16_t a, char16_t b)
-{
-    size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
-    const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
-    auto hits = [&](size_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
-        return _mm_or_si128(_mm_cmpeq_epi16(v, wantA), _mm_cmpeq_epi16(v, wantB));
-    };
-    for (; i + 16 <= n; i += 16) {
-        const __m128i low = hits(i);
-        const __m128i high = hits(i + 8);
-        if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0)
-            continue;
-        const auto mask =
-            uint32_t(_mm_movemask_epi8(low)) | (uint32_t(_mm_movemask_epi8(high)) << 16);
-        return i + size_t(std::countr_zero(mask)) / 2;
-    }
-#endif
-    for (; i < n; ++i) {
-        if (s[i] == a || s[i] == b)
-            return i;
-    }
-    return n;
+template <class CharT>
+__m128i splat(CharT c)
+{
+    if constexpr (sizeof(CharT) == 1)
+        return _mm_set1_epi8(static_cast<char>(c));
+    else
+        return _mm_set1_epi16(static_cast<short>(c));
 }
 
 template <class CharT>
-size_t findUnit(const CharT *s, size_t n, CharT c)
+__m128i equalUnits(__m128i v, __m128i want)
 {
-    return findEither(s, n, c, c);
+    if constexpr (sizeof(CharT) == 1)
+        return _mm_cmpeq_epi8(v, want);
+    else
+        return _mm_cmpeq_epi16(v, want);
 }
 
-// Index of the first c or 0 in [0, n); n when there is none.
-size_t findUnitOrZero(const char *s, size_t n, char c)
+// One bit a unit for two vectors of compare results.
+template <class CharT>
+uint64_t unitBits(__m128i low, __m128i high)
 {
-    // The subject of a search always holds a 0 at its size, so strchrnul stops in time.
-    const size_t at = size_t(strchrnul(s, c) - s);
-    return std::min(at, n);
+    if constexpr (sizeof(CharT) == 1)
+        return uint64_t(uint32_t(_mm_movemask_epi8(low))) |
+               (uint64_t(uint32_t(_mm_movemask_epi8(high))) << 16);
+    else
+        return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+}
+#endif
+
+// Index of the first unit in [0, n) that equals one of the wanted ones; n when there is none.
+// 64 bytes a step: subjects can be megabytes long, and the scan is bound by memory.
+template <class CharT, size_t K>
+size_t findAny(const CharT *s, size_t n, const std::array<CharT, K> &want)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    constexpr size_t kLane = 16 / sizeof(CharT);
+    __m128i splats[K];
+    for (size_t k = 0; k < K; ++k)
+        splats[k] = splat(want[k]);
+    auto hits = [&](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+        __m128i h = equalUnits<CharT>(v, splats[0]);
+        for (size_t k = 1; k < K; ++k)
+            h = _mm_or_si128(h, equalUnits<CharT>(v, splats[k]));
+        return h;
+    };
+    for (; i + 4 * kLane <= n; i += 4 * kLane) {
+        const __m128i h0 = hits(i);
+        const __m128i h1 = hits(i + kLane);
+        const __m128i h2 = hits(i + 2 * kLane);
+        const __m128i h3 = hits(i + 3 * kLane);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) == 0)
+            continue;
+        const uint64_t bits = unitBits<CharT>(h0, h1) | (unitBits<CharT>(h2, h3) << (2 * kLane));
+        return i + size_t(std::countr_zero(bits));
+    }
+#endif
+    for (; i < n; ++i) {
+        for (CharT c : want) {
+            if (s[i] == c)
+                return i;
+        }
+    }
+    return n;
 }
 
-size_t findUnitOrZero(const char16_t *s, size_t n, char16_t c)
+size_t findUnit(const char *s, size_t n, char c)
 {
-    return findEither(s, n, c, char16_t(0));
+    const void *hit = std::memchr(s, c, n);
+    return hit ? size_t(static_cast<const char *>(hit) - s) : n;
+}
+
+size_t findUnit(const char16_t *s, size_t n, char16_t c)
+{
+    return findAny<char16_t, 1>(s, n, {c});
+}
+
+// Index of the first a or b in [0, n); n when there is none.
+template <class CharT>
+size_t findEither(const CharT *s, size_t n, CharT a, CharT b)
+{
+    return a == b ? findUnit(s, n, a) : findAny<CharT, 2>(s, n, {a, b});
+}
+
+// Index of the first a, b or 0 in [0, n); n when there is none.
+size_t findEitherOrZero(const char *s, size_t n, char a, char b)
+{
+    if (a == b) {
+        // The subject of a search always holds a 0 at its size, so strchrnul stops in time.
+        const size_t at = size_t(strchrnul(s, a) - s);
+        return std::min(at, n);
+    }
+    return findAny<char, 3>(s, n, {a, b, 0});
+}
+
+size_t findEitherOrZero(const char16_t *s, size_t n, char16_t a, char16_t b)
+{
+    if (a == b)
+        return findAny<char16_t, 2>(s, n, {a, 0});
+    return findAny<char16_t, 3>(s, n, {a, b, 0});
 }
 
 template <class CharT>
@@ -2272,6 +2317,8 @@ void RegExprEngine<CharT>::setSubject(const CharT *text, size_t size)
     m_endKnown = false;
     m_clearTo = 0;
     m_subjectLen = 0;
+    m_notedFrom = 0;
+    m_notedTo = 0;
 }
 
 template <class CharT>
@@ -2286,25 +2333,37 @@ int32_t RegExprEngine<CharT>::subjectEnd()
     return m_subjectLen;
 }
 
-// The next position from `from` on that holds c (never 0), or -1 when the subject's end comes
-// first. While the end is unknown, the scan for c also looks for the 0 that ends the subject.
+// The next position from `from` on that holds a or b (never 0), or -1 when the subject's end
+// comes first. While the end is unknown, the scan for them also looks for the 0 that ends the
+// subject.
 template <class CharT>
-int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT c)
+int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT a, CharT b)
 {
+    if (from >= m_notedFrom && from < m_notedTo && a == m_notedA && b == m_notedB) {
+        if (m_notedNext > 0 && m_noted[m_notedNext - 1] >= from)
+            m_notedNext = 0;
+        const auto it = std::lower_bound(m_noted.begin() + std::ptrdiff_t(m_notedNext),
+                                         m_noted.end(), from);
+        m_notedNext = size_t(it - m_noted.begin());
+        if (it != m_noted.end())
+            return *it;
+        from = m_notedTo;
+    }
     if (m_endKnown) {
         if (from >= m_subjectLen)
             return -1;
-        const size_t at = findUnit(m_text + from, size_t(m_subjectLen - from), c);
+        const size_t at = findEither(m_text + from, size_t(m_subjectLen - from), a, b);
         return at < size_t(m_subjectLen - from) ? from + int32_t(at) : -1;
     }
     if (from < m_clearTo) {
-        const size_t at = findUnit(m_text + from, size_t(m_clearTo - from), c);
+        const size_t at = findEither(m_text + from, size_t(m_clearTo - from), a, b);
         if (at < size_t(m_clearTo - from))
             return from + int32_t(at);
         from = m_clearTo;
     }
-    const int32_t at = from + int32_t(findUnitOrZero(m_text + from, size_t(m_textSize - from), c));
-    if (at < m_textSize && m_text[at] == c) {
+    const int32_t at =
+        from + int32_t(findEitherOrZero(m_text + from, size_t(m_textSize - from), a, b));
+    if (at < m_textSize && m_text[at] != CharT(0)) {
         m_clearTo = at + 1;
         return at;
     }
@@ -2312,6 +2371,30 @@ int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT c)
     m_clearTo = at;
     m_endKnown = true;
     return -1;
+}
+
+// Finds the subject's end and notes where a and b (never 0) stand on the way, up to a limit;
+// one pass over the text instead of one for the end and one for the starts.
+template <class CharT>
+void RegExprEngine<CharT>::findEndNoting(CharT a, CharT b)
+{
+    constexpr size_t kMaxNoted = size_t(1) << 14;
+    m_noted.clear();
+    m_notedNext = 0;
+    m_notedA = a;
+    m_notedB = b;
+    m_notedFrom = m_clearTo;
+    int32_t at = m_clearTo;
+    for (;;) {
+        at += int32_t(findEitherOrZero(m_text + at, size_t(m_textSize - at), a, b));
+        if (at >= m_textSize || m_text[at] == CharT(0) || m_noted.size() == kMaxNoted)
+            break;
+        m_noted.push_back(at);
+        ++at;
+    }
+    m_notedTo = at;
+    m_clearTo = at;
+    subjectEnd();
 }
 
 template <class CharT>
@@ -2363,57 +2446,42 @@ bool RegExprEngine<CharT>::searchFrom(int32_t offset)
     const CharT one = m_firstChar >= 0 ? CharT(m_firstChar) : m_scanA;
     const Scan scan = m_firstChar >= 0 ? Scan::One : m_scan;
     int r = 0;
-    if (m_requiredNode >= 0 || m_anchored || scan != Scan::One || one == CharT(0)) {
+    if (m_requiredNode >= 0 || m_anchored || (scan != Scan::One && scan != Scan::Two) ||
+        one == CharT(0)) {
         const int32_t len = subjectEnd();
         if (m_requiredNode >= 0 && findRequired(start) < 0)
             return false;
         const CharT *s = m_text;
-        auto findFrom = [&](int32_t i, CharT c) {
-            return i >= len ? len : i + int32_t(findUnit(s + i, size_t(len - i), c));
-        };
         if (m_anchored) {
             r = attempt(start);
+        } else if (scan == Scan::Table) {
+            for (int32_t i = start; i <= len && r == 0; ++i) {
+                while (i < len &&
+                       (UChar(s[i]) < 256 ? !m_firstTable[UChar(s[i])] : !m_firstSetHigh))
+                    ++i;
+                if (i == len && !m_firstTable[0])
+                    break;
+                r = attempt(i);
+            }
+        } else if (scan == Scan::All) {
+            for (int32_t i = start; i <= len && r == 0; ++i)
+                r = attempt(i);
         } else {
-            switch (scan) {
-            case Scan::One:
-                for (int32_t i = findFrom(start, one); i < len && r == 0; i = findFrom(i + 1, one))
-                    r = attempt(i);
-                break;
-            case Scan::Two: {
-                int32_t nextA = findFrom(start, m_scanA);
-                int32_t nextB = findFrom(start, m_scanB);
-                while (r == 0) {
-                    const int32_t i = std::min(nextA, nextB);
-                    if (i >= len)
-                        break;
-                    r = attempt(i);
-                    if (nextA == i)
-                        nextA = findFrom(i + 1, m_scanA);
-                    if (nextB == i)
-                        nextB = findFrom(i + 1, m_scanB);
-                }
-                break;
-            }
-            case Scan::Table:
-                for (int32_t i = start; i <= len && r == 0; ++i) {
-                    while (i < len &&
-                           (UChar(s[i]) < 256 ? !m_firstTable[UChar(s[i])] : !m_firstSetHigh))
-                        ++i;
-                    if (i == len && !m_firstTable[0])
-                        break;
-                    r = attempt(i);
-                }
-                break;
-            case Scan::All:
-                for (int32_t i = start; i <= len && r == 0; ++i)
-                    r = attempt(i);
-                break;
-            }
+            const CharT other = scan == Scan::Two ? m_scanB : one;
+            for (int32_t i = findCandidate(start, one, other); i >= 0 && r == 0;
+                 i = findCandidate(i + 1, one, other))
+                r = attempt(i);
         }
     } else {
-        // A known first character: the scan for it finds the subject's end on the way.
-        for (int32_t i = findCandidate(start, one); i >= 0 && r == 0; i = findCandidate(i + 1, one))
+        // Known first characters: the scan for them finds the subject's end on the way, or
+        // notes the starts ahead when a try needs the end first.
+        const CharT other = scan == Scan::Two ? m_scanB : one;
+        for (int32_t i = findCandidate(start, one, other); i >= 0 && r == 0;
+             i = findCandidate(i + 1, one, other)) {
+            if (!m_endKnown)
+                findEndNoting(one, other);
             r = attempt(i);
+        }
     }
     if (m_limitHit) {
         clearGroups();

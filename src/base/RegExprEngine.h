@@ -190,7 +190,8 @@ private:
     bool backRefAt(int n, bool noCase, int32_t pos) const;
     void setSubject(const CharT *text, size_t size);
     int32_t subjectEnd();
-    int32_t findCandidate(int32_t from, CharT c);
+    int32_t findCandidate(int32_t from, CharT a, CharT b);
+    void findEndNoting(CharT a, CharT b);
     int32_t findRequired(int32_t from) const;
     void clearGroups();
     void rebuildSets();
@@ -243,6 +244,15 @@ private:
     bool m_endKnown = false;
     int32_t m_clearTo = 0;
     int32_t m_subjectLen = 0;
+    // Start positions holding m_notedA or m_notedB, met in [m_notedFrom, m_notedTo) while the
+    // scan for the end went over it, so that the search for the next start need not read that
+    // part of the text again.
+    std::vector<int32_t> m_noted;
+    size_t m_notedNext = 0;
+    int32_t m_notedFrom = 0;
+    int32_t m_notedTo = 0;
+    CharT m_notedA = 0;
+    CharT m_notedB = 0;
     std::array<int32_t, kSlotCount> m_start{};
     std::array<int32_t, kSlotCount> m_end{};
     int32_t m_level = 0;
