@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace zarnic {
@@ -223,9 +223,9 @@ uint64_t unitBits(__m128i low, __m128i high)
 #endif
 
 // Index of the first unit in [0, n) that equals one of the wanted ones; n when there is none.
-// 64 bytes a step: subjects can be megabytes long, and the scan is bound by memory.
+// 64 bytes a step: subjects can be megabytes long.
 template <class CharT, size_t K>
-size_t findAny(const CharT *s, size_t n, const std::array<CharT, K> &want)
+size_t findAnySse2(const CharT *s, size_t n, const std::array<CharT, K> &want)
 {
     size_t i = 0;
 #if defined(__SSE2__)
@@ -250,6 +250,11 @@ size_t findAny(const CharT *s, size_t n, const std::array<CharT, K> &want)
         const uint64_t bits = unitBits<CharT>(h0, h1) | (unitBits<CharT>(h2, h3) << (2 * kLane));
         return i + size_t(std::countr_zero(bits));
     }
+    for (; i + kLane <= n; i += kLane) {
+        const int mask = _mm_movemask_epi8(hits(i));
+        if (mask != 0)
+            return i + size_t(std::countr_zero(uint32_t(mask))) / sizeof(CharT);
+    }
 #endif
     for (; i < n; ++i) {
         for (CharT c : want) {
@@ -258,6 +263,56 @@ size_t findAny(const CharT *s, size_t n, const std::array<CharT, K> &want)
         }
     }
     return n;
+}
+
+#if defined(__x86_64__)
+// The same scan with 32-byte vectors, twice as fast on text that is in the cache already.
+template <class CharT, size_t K>
+[[gnu::target("avx2")]] size_t findAnyAvx2(const CharT *s, size_t n,
+                                            const std::array<CharT, K> &want)
+{
+    constexpr size_t kLane = 32 / sizeof(CharT);
+    __m256i splats[K];
+    for (size_t k = 0; k < K; ++k) {
+        if constexpr (sizeof(CharT) == 1)
+            splats[k] = _mm256_set1_epi8(static_cast<char>(want[k]));
+        else
+            splats[k] = _mm256_set1_epi16(static_cast<short>(want[k]));
+    }
+    size_t i = 0;
+    for (; i + 2 * kLane <= n; i += 2 * kLane) {
+        __m256i h[2];
+        for (size_t half = 0; half < 2; ++half) {
+            const __m256i v =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + half * kLane));
+            h[half] = _mm256_setzero_si256();
+            for (size_t k = 0; k < K; ++k) {
+                h[half] = _mm256_or_si256(h[half], sizeof(CharT) == 1
+                                                       ? _mm256_cmpeq_epi8(v, splats[k])
+                                                       : _mm256_cmpeq_epi16(v, splats[k]));
+            }
+        }
+        const __m256i any = _mm256_or_si256(h[0], h[1]);
+        if (_mm256_testz_si256(any, any))
+            continue;
+        const uint64_t bits = uint64_t(uint32_t(_mm256_movemask_epi8(h[0]))) |
+                              (uint64_t(uint32_t(_mm256_movemask_epi8(h[1]))) << 32);
+        return i + size_t(std::countr_zero(bits)) / sizeof(CharT);
+    }
+    return i + findAnySse2(s + i, n - i, want);
+}
+
+const bool kCpuHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+template <class CharT, size_t K>
+size_t findAny(const CharT *s, size_t n, const std::array<CharT, K> &want)
+{
+#if defined(__x86_64__)
+    if (kCpuHasAvx2 && n >= 64)
+        return findAnyAvx2(s, n, want);
+#endif
+    return findAnySse2(s, n, want);
 }
 
 size_t findUnit(const char *s, size_t n, char c)
@@ -1675,7 +1730,7 @@ bool RegExprEngine<CharT>::backRefAt(int n, bool noCase, int32_t pos) const
     if (s0 < 0 || e0 < 0 || e0 < s0)
         return false;
     const int32_t len = e0 - s0;
-    if (m_subjectLen - pos < len)
+    if (atEnd(int64_t(pos) + len - 1))
         return false;
     const CharT *s = m_text;
     for (int32_t k = 0; k < len; ++k) {
@@ -1721,6 +1776,7 @@ int32_t RegExprEngine<CharT>::countRepeats(int32_t operand, int32_t maxCount, in
     const UChar *p = s + pos;
     switch (kind) {
     case kAnyChar:
+        atEnd(int64_t(pos) + limit);
         return limit;
     case kAnyButLineBreak: {
         const bool pair = m_pairAssigned;
@@ -1729,7 +1785,7 @@ int32_t RegExprEngine<CharT>::countRepeats(int32_t operand, int32_t maxCount, in
         while (count < limit) {
             const uint32_t c = p[count];
             if (isLineSeparator(c) ||
-                (pair && c == head && pos + count + 1 < end && p[count + 1] == tail))
+                (pair && c == head && !atEnd(int64_t(pos) + count + 1) && p[count + 1] == tail))
                 break;
             ++count;
         }
@@ -1775,8 +1831,18 @@ int32_t RegExprEngine<CharT>::countRepeats(int32_t operand, int32_t maxCount, in
         }
         break;
     }
+    atEnd(int64_t(pos) + count);
     m_steps += count >> 4;
     return count;
+}
+
+template <class CharT>
+inline bool RegExprEngine<CharT>::atEnd(int64_t pos) const
+{
+    if (pos < m_subjectLen)
+        return false;
+    m_endSeen = true;
+    return true;
 }
 
 template <class CharT>
@@ -1789,7 +1855,7 @@ bool RegExprEngine<CharT>::lineStartAt(int32_t pos) const
     if (m_pairAssigned) {
         if (p == m_pairTail && pos >= 2 && s[pos - 2] == m_pairHead)
             return true;
-        if (p == m_pairHead && pos < m_subjectLen && s[pos] == m_pairTail)
+        if (p == m_pairHead && !atEnd(pos) && s[pos] == m_pairTail)
             return false;
     }
     return isLineSeparator(UChar(p));
@@ -1798,12 +1864,12 @@ bool RegExprEngine<CharT>::lineStartAt(int32_t pos) const
 template <class CharT>
 bool RegExprEngine<CharT>::lineEndAt(int32_t pos) const
 {
-    if (pos >= m_subjectLen)
+    if (atEnd(pos))
         return true;
     const CharT *s = m_text;
     const CharT c = s[pos];
     if (m_pairAssigned) {
-        if (c == m_pairHead && pos + 1 < m_subjectLen && s[pos + 1] == m_pairTail)
+        if (c == m_pairHead && !atEnd(pos + 1) && s[pos + 1] == m_pairTail)
             return true;
         if (c == m_pairTail && pos > 0 && s[pos - 1] == m_pairHead)
             return false;
@@ -1855,7 +1921,7 @@ inline bool RegExprEngine<CharT>::assertionHolds(int kind, int32_t pos) const
     case kTextStart:
         return pos == 0;
     case kTextEnd:
-        return pos == m_subjectLen;
+        return atEnd(pos);
     case kLineStart:
         return lineStartAt(pos);
     case kLineEnd:
@@ -1863,7 +1929,7 @@ inline bool RegExprEngine<CharT>::assertionHolds(int kind, int32_t pos) const
     default: {
         const UChar *text = reinterpret_cast<const UChar *>(m_text);
         const bool wordBefore = pos > 0 && isWordChar(text[pos - 1]);
-        const bool wordHere = pos < m_subjectLen && isWordChar(text[pos]);
+        const bool wordHere = !atEnd(pos) && isWordChar(text[pos]);
         return (wordBefore != wordHere) == (kind == kWordBoundary);
     }
     }
@@ -1875,7 +1941,7 @@ inline bool RegExprEngine<CharT>::matchLiteral(Cursor &at, bool noCase) const
     constexpr int32_t H = Layout<CharT>::Header;
     constexpr int32_t IU = Layout<CharT>::IntUnits;
     const int32_t len = readInt(at.Node + H);
-    if (m_subjectLen - at.Pos < len)
+    if (atEnd(int64_t(at.Pos) + len - 1))
         return false;
     const CharT *literal = Program.data() + at.Node + H + IU;
     const UChar *text = reinterpret_cast<const UChar *>(m_text) + at.Pos;
@@ -1891,13 +1957,13 @@ inline bool RegExprEngine<CharT>::matchLiteral(Cursor &at, bool noCase) const
 template <class CharT>
 inline bool RegExprEngine<CharT>::matchOneChar(int kind, Cursor &at) const
 {
-    if (at.Pos >= m_subjectLen)
+    if (atEnd(at.Pos))
         return false;
     const UChar *text = reinterpret_cast<const UChar *>(m_text);
     const uint32_t c = text[at.Pos];
     if (kind == kAnyButLineBreak) {
         if (isLineSeparator(c) ||
-            (m_pairAssigned && c == UChar(m_pairHead) && at.Pos + 1 < m_subjectLen &&
+            (m_pairAssigned && c == UChar(m_pairHead) && !atEnd(int64_t(at.Pos) + 1) &&
              text[at.Pos + 1] == UChar(m_pairTail)))
             return false;
     } else if (kind != kAnyChar && !singleMatches(at.Node, c)) {
@@ -2037,11 +2103,10 @@ inline auto RegExprEngine<CharT>::tryRepeat(Cursor &at, Repeat &rep) -> Next
     }
     const int32_t want = lookaheadChar(follower);
     const UChar *text = reinterpret_cast<const UChar *>(m_text);
-    const int32_t textEnd = m_subjectLen;
     const int direction = rep.Lazy ? 1 : -1;
     for (; rep.Lazy ? rep.Count <= rep.Max : rep.Count >= rep.Min; rep.Count += direction) {
         const int64_t pos = int64_t(rep.From) + int64_t(rep.Count) * rep.Step;
-        if (want < 0 || (pos < textEnd && text[pos] == uint32_t(want))) {
+        if (want < 0 || (!atEnd(pos) && text[pos] == uint32_t(want))) {
             const bool more = rep.Lazy ? rep.Count < rep.Max : rep.Count > rep.Min;
             if (more &&
                 !(rep.Lazy ? pushFrame(kFrameLazy, rep.Node, rep.From, rep.Count + 1, rep.Max)
@@ -2317,8 +2382,6 @@ void RegExprEngine<CharT>::setSubject(const CharT *text, size_t size)
     m_endKnown = false;
     m_clearTo = 0;
     m_subjectLen = 0;
-    m_notedFrom = 0;
-    m_notedTo = 0;
 }
 
 template <class CharT>
@@ -2339,16 +2402,6 @@ int32_t RegExprEngine<CharT>::subjectEnd()
 template <class CharT>
 int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT a, CharT b)
 {
-    if (from >= m_notedFrom && from < m_notedTo && a == m_notedA && b == m_notedB) {
-        if (m_notedNext > 0 && m_noted[m_notedNext - 1] >= from)
-            m_notedNext = 0;
-        const auto it = std::lower_bound(m_noted.begin() + std::ptrdiff_t(m_notedNext),
-                                         m_noted.end(), from);
-        m_notedNext = size_t(it - m_noted.begin());
-        if (it != m_noted.end())
-            return *it;
-        from = m_notedTo;
-    }
     if (m_endKnown) {
         if (from >= m_subjectLen)
             return -1;
@@ -2373,28 +2426,52 @@ int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT a, CharT b)
     return -1;
 }
 
-// Finds the subject's end and notes where a and b (never 0) stand on the way, up to a limit;
-// one pass over the text instead of one for the end and one for the starts.
+// Extends the part known to hold no 0 up to `to`, or finds the subject's end before it.
 template <class CharT>
-void RegExprEngine<CharT>::findEndNoting(CharT a, CharT b)
+void RegExprEngine<CharT>::clearAhead(int32_t to)
 {
-    constexpr size_t kMaxNoted = size_t(1) << 14;
-    m_noted.clear();
-    m_notedNext = 0;
-    m_notedA = a;
-    m_notedB = b;
-    m_notedFrom = m_clearTo;
-    int32_t at = m_clearTo;
-    for (;;) {
-        at += int32_t(findEitherOrZero(m_text + at, size_t(m_textSize - at), a, b));
-        if (at >= m_textSize || m_text[at] == CharT(0) || m_noted.size() == kMaxNoted)
-            break;
-        m_noted.push_back(at);
-        ++at;
+    to = std::min(to, m_textSize);
+    if (m_endKnown || m_clearTo >= to)
+        return;
+    const size_t at = findUnit(m_text + m_clearTo, size_t(to - m_clearTo), CharT(0));
+    if (at < size_t(to - m_clearTo)) {
+        m_subjectLen = m_clearTo + int32_t(at);
+        m_clearTo = m_subjectLen;
+        m_endKnown = true;
+    } else if (to == m_textSize) {
+        m_subjectLen = m_clearTo = to;
+        m_endKnown = true;
+    } else {
+        m_clearTo = to;
     }
-    m_notedTo = at;
-    m_clearTo = at;
+}
+
+// A try at pos while the end is still unknown: it runs against the part known to hold no 0,
+// a window ahead that is read while it is in the cache anyway, so that the scan for the end
+// does not have to go over the whole text first. Only a try that asked about that bound is
+// made again against the real end. 1: found, -1: gave up, 0: no match here.
+template <class CharT>
+int RegExprEngine<CharT>::tryWithinBound(int32_t pos)
+{
+    constexpr int32_t kWindow = 262144;
+    if (!m_endKnown && m_clearTo - pos < kWindow / 2)
+        clearAhead(pos + kWindow);
+    if (!m_endKnown) {
+        const int64_t steps = m_steps;
+        m_subjectLen = m_clearTo;
+        m_endSeen = false;
+        const bool found = tryMatchAt(pos);
+        m_subjectLen = 0;
+        if (!m_endSeen)
+            return found ? 1 : (m_limitHit ? -1 : 0);
+        clearGroups();
+        m_steps = steps;
+        m_limitHit = false;
+    }
     subjectEnd();
+    if (tryMatchAt(pos))
+        return 1;
+    return m_limitHit ? -1 : 0;
 }
 
 template <class CharT>
@@ -2473,15 +2550,11 @@ bool RegExprEngine<CharT>::searchFrom(int32_t offset)
                 r = attempt(i);
         }
     } else {
-        // Known first characters: the scan for them finds the subject's end on the way, or
-        // notes the starts ahead when a try needs the end first.
+        // Known first characters: the scan for them finds the subject's end on the way.
         const CharT other = scan == Scan::Two ? m_scanB : one;
         for (int32_t i = findCandidate(start, one, other); i >= 0 && r == 0;
-             i = findCandidate(i + 1, one, other)) {
-            if (!m_endKnown)
-                findEndNoting(one, other);
-            r = attempt(i);
-        }
+             i = findCandidate(i + 1, one, other))
+            r = tryWithinBound(i);
     }
     if (m_limitHit) {
         clearGroups();
