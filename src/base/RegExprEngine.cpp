@@ -2382,6 +2382,8 @@ void RegExprEngine<CharT>::setSubject(const CharT *text, size_t size)
     m_endKnown = false;
     m_clearTo = 0;
     m_subjectLen = 0;
+    m_notedFrom = 0;
+    m_notedTo = 0;
 }
 
 template <class CharT>
@@ -2402,6 +2404,16 @@ int32_t RegExprEngine<CharT>::subjectEnd()
 template <class CharT>
 int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT a, CharT b)
 {
+    if (from >= m_notedFrom && from < m_notedTo && a == m_notedA && b == m_notedB) {
+        if (m_notedNext > 0 && m_noted[m_notedNext - 1] >= from)
+            m_notedNext = 0;
+        const auto it = std::lower_bound(m_noted.begin() + std::ptrdiff_t(m_notedNext),
+                                         m_noted.end(), from);
+        m_notedNext = size_t(it - m_noted.begin());
+        if (it != m_noted.end())
+            return *it;
+        from = m_notedTo;
+    }
     if (m_endKnown) {
         if (from >= m_subjectLen)
             return -1;
@@ -2426,24 +2438,36 @@ int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT a, CharT b)
     return -1;
 }
 
-// Extends the part known to hold no 0 up to `to`, or finds the subject's end before it.
+// Extends the part known to hold no 0 up to `to`, or finds the subject's end before it, and
+// notes where a and b stand in the part it reads.
 template <class CharT>
-void RegExprEngine<CharT>::clearAhead(int32_t to)
+void RegExprEngine<CharT>::clearAhead(int32_t to, CharT a, CharT b)
 {
     to = std::min(to, m_textSize);
     if (m_endKnown || m_clearTo >= to)
         return;
-    const size_t at = findUnit(m_text + m_clearTo, size_t(to - m_clearTo), CharT(0));
-    if (at < size_t(to - m_clearTo)) {
-        m_subjectLen = m_clearTo + int32_t(at);
-        m_clearTo = m_subjectLen;
-        m_endKnown = true;
-    } else if (to == m_textSize) {
-        m_subjectLen = m_clearTo = to;
-        m_endKnown = true;
-    } else {
-        m_clearTo = to;
+    if (m_notedTo != m_clearTo || m_notedA != a || m_notedB != b) {
+        m_noted.clear();
+        m_notedFrom = m_clearTo;
+    } else if (m_notedNext > 0) {
+        m_notedFrom = m_noted[m_notedNext - 1] + 1;
+        m_noted.erase(m_noted.begin(), m_noted.begin() + std::ptrdiff_t(m_notedNext));
     }
+    m_notedNext = 0;
+    m_notedA = a;
+    m_notedB = b;
+    int32_t at = m_clearTo;
+    for (;;) {
+        at += int32_t(findEitherOrZero(m_text + at, size_t(to - at), a, b));
+        if (at >= to || m_text[at] == CharT(0))
+            break;
+        m_noted.push_back(at++);
+    }
+    if (at < to || to == m_textSize) {
+        m_subjectLen = at;
+        m_endKnown = true;
+    }
+    m_clearTo = m_notedTo = at;
 }
 
 // A try at pos while the end is still unknown: it runs against the part known to hold no 0,
@@ -2451,11 +2475,11 @@ void RegExprEngine<CharT>::clearAhead(int32_t to)
 // does not have to go over the whole text first. Only a try that asked about that bound is
 // made again against the real end. 1: found, -1: gave up, 0: no match here.
 template <class CharT>
-int RegExprEngine<CharT>::tryWithinBound(int32_t pos)
+int RegExprEngine<CharT>::tryWithinBound(int32_t pos, CharT a, CharT b)
 {
-    constexpr int32_t kWindow = 262144;
+    constexpr int32_t kWindow = 65536;
     if (!m_endKnown && m_clearTo - pos < kWindow / 2)
-        clearAhead(pos + kWindow);
+        clearAhead(pos + kWindow, a, b);
     if (!m_endKnown) {
         const int64_t steps = m_steps;
         m_subjectLen = m_clearTo;
@@ -2554,7 +2578,7 @@ bool RegExprEngine<CharT>::searchFrom(int32_t offset)
         const CharT other = scan == Scan::Two ? m_scanB : one;
         for (int32_t i = findCandidate(start, one, other); i >= 0 && r == 0;
              i = findCandidate(i + 1, one, other))
-            r = tryWithinBound(i);
+            r = tryWithinBound(i, one, other);
     }
     if (m_limitHit) {
         clearGroups();

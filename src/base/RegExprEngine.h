@@ -192,8 +192,8 @@ private:
     void setSubject(const CharT *text, size_t size);
     int32_t subjectEnd();
     int32_t findCandidate(int32_t from, CharT a, CharT b);
-    void clearAhead(int32_t to);
-    int tryWithinBound(int32_t pos);
+    void clearAhead(int32_t to, CharT a, CharT b);
+    int tryWithinBound(int32_t pos, CharT a, CharT b);
     int32_t findRequired(int32_t from) const;
     void clearGroups();
     void rebuildSets();
@@ -249,6 +249,14 @@ private:
     int32_t m_clearTo = 0;
     int32_t m_subjectLen = 0;
     mutable bool m_endSeen = false;
+    // Where m_notedA or m_notedB stand in [m_notedFrom, m_notedTo), met by the scan for a 0
+    // ahead, so that the search for the next start does not read that part again.
+    std::vector<int32_t> m_noted;
+    size_t m_notedNext = 0;
+    int32_t m_notedFrom = 0;
+    int32_t m_notedTo = 0;
+    CharT m_notedA = 0;
+    CharT m_notedB = 0;
     std::array<int32_t, kSlotCount> m_start{};
     std::array<int32_t, kSlotCount> m_end{};
     int32_t m_level = 0;
