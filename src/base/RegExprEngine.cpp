@@ -281,6 +281,8 @@ template <class CharT, size_t K>
     }
     size_t i = 0;
     for (; i + 2 * kLane <= n; i += 2 * kLane) {
+        // Asking for the text well ahead keeps more of it on the way from memory.
+        _mm_prefetch(reinterpret_cast<const char *>(s + i) + 4096, _MM_HINT_T0);
         __m256i h[2];
         for (size_t half = 0; half < 2; ++half) {
             const __m256i v =
