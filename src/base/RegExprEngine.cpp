@@ -2407,13 +2407,14 @@ template <class CharT>
 int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT a, CharT b)
 {
     if (from >= m_notedFrom && from < m_notedTo && a == m_notedA && b == m_notedB) {
+        // Searches go forward, so the next noted start is mostly the one after the last.
         if (m_notedNext > 0 && m_noted[m_notedNext - 1] >= from)
-            m_notedNext = 0;
-        const auto it = std::lower_bound(m_noted.begin() + std::ptrdiff_t(m_notedNext),
-                                         m_noted.end(), from);
-        m_notedNext = size_t(it - m_noted.begin());
-        if (it != m_noted.end())
-            return *it;
+            m_notedNext = size_t(std::lower_bound(m_noted.begin(), m_noted.end(), from) -
+                                 m_noted.begin());
+        while (m_notedNext < m_noted.size() && m_noted[m_notedNext] < from)
+            ++m_notedNext;
+        if (m_notedNext < m_noted.size())
+            return m_noted[m_notedNext];
         from = m_notedTo;
     }
     if (m_endKnown) {
