@@ -58,9 +58,16 @@ std::vector<std::pair<int32_t, int32_t>> keyCombinations()
     return combinations;
 }
 
+struct WrittenFile
+{
+    int32_t hotKeys;
+    int64_t sections;
+};
+
 // A file of about `sections` sections: one HotKey for every eight sections (as many as there
-// are combinations), the rest its action lists with three actions each.
-int32_t writeHotKeyFile(const std::string &file, int64_t sections)
+// are combinations), the rest its action lists with three actions each. Whole HotKeys only, so
+// the file may hold a few sections less than asked for.
+WrittenFile writeHotKeyFile(const std::string &file, int64_t sections)
 {
     const NoCharsLayout layout;
     const auto combinations = keyCombinations();
@@ -84,17 +91,17 @@ int32_t writeHotKeyFile(const std::string &file, int64_t sections)
         }
     }
     std::ofstream(file, std::ios::binary) << text;
-    return static_cast<int32_t>(hotKeys);
+    return {static_cast<int32_t>(hotKeys), hotKeys * (listsPerHotKey + 1)};
 }
 
 void BM_LoadHotKeyFile(benchmark::State &state)
 {
-    const int64_t sections = state.range(0);
+    const int64_t asked = state.range(0);
     std::string pattern =
         (std::filesystem::temp_directory_path() / "zarnic-bench-XXXXXX").string();
     const std::string folder = mkdtemp(pattern.data());
     const std::string file = folder + "/hotkeys.hk";
-    const int32_t hotKeys = writeHotKeyFile(file, sections);
+    const auto [hotKeys, sections] = writeHotKeyFile(file, asked);
     const NoCharsLayout layout;
     for (auto _ : state) {
         AcceptingHotKeyObj system;

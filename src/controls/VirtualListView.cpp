@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <sys/mman.h>
+
 #include <QItemSelectionModel>
 
 namespace zarnic {
@@ -159,13 +161,7 @@ TVirtualListViewItem TVirtualListView::blankItem(int32_t AID) const
 int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
 {
     if (!AAtTop) {
-        // A bulk add grows the array in large steps, since every regrowth moves all items again;
-        // the capacity not yet used costs no memory until it is written.
-        if (m_bulkUpdate && Items.size() == Items.capacity())
-            Items.reserve(std::max<size_t>(Items.capacity() * 4, 64));
-        // Built in place: a million adds would otherwise move every new item once more.
-        TVirtualListViewItem &item = Items.emplace_back();
-        item.ID = AID;
+        TVirtualListViewItem &item = appendItem(AID);
         item.StrCells.resize(static_cast<size_t>(m_strCellCount));
         item.IntCells.resize(static_cast<size_t>(m_intCellCount), 0);
         return GetItemCount() - 1;
@@ -177,6 +173,44 @@ int32_t TVirtualListView::insertBlankItem(int32_t AID, bool AAtTop)
     if (m_editing)
         ++m_editCell.ItemIndex;
     return 0;
+}
+
+// Built in place: a million adds would otherwise move every new item once more.
+TVirtualListViewItem &TVirtualListView::appendItem(int32_t AID)
+{
+    if (m_bulkUpdate)
+        prepareBulkAppend();
+    TVirtualListViewItem &item = Items.emplace_back();
+    item.ID = AID;
+    return item;
+}
+
+// A bulk add grows the array in large steps, since every regrowth moves all items again; the
+// capacity not yet used costs address space only until it is written. From 64K to 1M items the
+// steps get larger still: there the moves are what a big load spends most of its time on; past
+// that the array doubles, so that its spare address space stays bounded. The memory of the next
+// few thousand items is mapped in with one call, which is cheaper than a fault for each of its
+// pages on the first write.
+void TVirtualListView::prepareBulkAppend()
+{
+    constexpr size_t kBatch = 4096;
+    const size_t count = Items.size();
+    if (count == Items.capacity()) {
+        const size_t factor = count < (size_t(1) << 16) ? 4 : count < (size_t(1) << 20) ? 16 : 2;
+        Items.reserve(std::max<size_t>(count * factor, 64));
+    } else if (count % kBatch != 0) {
+        return;
+    }
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t kPage = 4096;
+    const auto from = reinterpret_cast<uintptr_t>(Items.data() + count) & ~(kPage - 1);
+    const auto to =
+        reinterpret_cast<uintptr_t>(Items.data() + std::min(count + kBatch, Items.capacity())) &
+        ~(kPage - 1);
+    // Only a hint: a system without it faults the pages in as they are written.
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#endif
 }
 
 void TVirtualListView::storeCells(TVirtualListViewItem &AItem, const TStrArray &AStrings,
@@ -194,6 +228,37 @@ void TVirtualListView::storeCells(TVirtualListViewItem &AItem, const TStrArray &
     }
 }
 
+namespace {
+
+// The cells of a new item, blank past the values; more values than cells leave all blank.
+template <typename TCells, typename TValues>
+void fillNewCells(TCells &ACells, int32_t ACount, const TValues &AValues)
+{
+    const auto count = static_cast<size_t>(ACount);
+    ACells.reserve(count);
+    if (AValues.size() <= count) {
+        for (const auto &value : AValues)
+            ACells.emplace_back(value);
+    }
+    ACells.resize(count);
+}
+
+} // namespace
+
+int32_t TVirtualListView::addItemWithCells(int32_t AID, bool AAtTop, const TStrArray &AStrings,
+                                           const TIntArray &AInts)
+{
+    if (AAtTop) {
+        const int32_t index = insertBlankItem(AID, true);
+        storeCells(Items[index], AStrings, AInts);
+        return index;
+    }
+    TVirtualListViewItem &item = appendItem(AID);
+    fillNewCells(item.StrCells, m_strCellCount, AStrings);
+    fillNewCells(item.IntCells, m_intCellCount, AInts);
+    return GetItemCount() - 1;
+}
+
 void TVirtualListView::afterAdd(int32_t AIndex)
 {
     if (m_bulkUpdate)
@@ -208,8 +273,7 @@ void TVirtualListView::afterAdd(int32_t AIndex)
 int32_t TVirtualListView::AddItem(int32_t AID, bool AAtTop, const TStrArray &AStrings,
                                   const TIntArray &AInts)
 {
-    const int32_t index = insertBlankItem(AID, AAtTop);
-    storeCells(Items[index], AStrings, AInts);
+    const int32_t index = addItemWithCells(AID, AAtTop, AStrings, AInts);
     afterAdd(index);
     return index;
 }
@@ -217,8 +281,7 @@ int32_t TVirtualListView::AddItem(int32_t AID, bool AAtTop, const TStrArray &ASt
 int32_t TVirtualListView::AddItemWithData(int32_t AID, int32_t AData, const TStrArray &AStrings,
                                           const TIntArray &AInts, bool AAtTop)
 {
-    const int32_t index = insertBlankItem(AID, AAtTop);
-    storeCells(Items[index], AStrings, AInts);
+    const int32_t index = addItemWithCells(AID, AAtTop, AStrings, AInts);
     Items[index].Data = AData;
     afterAdd(index);
     return index;
@@ -241,7 +304,7 @@ int32_t TVirtualListView::AddItemInt64(int32_t AID, bool AAtTop, const TInt64Arr
 int32_t TVirtualListView::addTexts(int32_t AID, bool AAtTop, const TStrArray &ATexts)
 {
     const int32_t index = insertBlankItem(AID, AAtTop);
-    TStrArray &cells = Items[index].StrCells;
+    TVirtualListViewStrCells &cells = Items[index].StrCells;
     const bool fourthGiven = ATexts.size() > 3 && ATexts[3] != kNulText;
     for (size_t i = 0; i < ATexts.size() && i < cells.size(); ++i) {
         if (i > 0 && ATexts[i] == kNulText)

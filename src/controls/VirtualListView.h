@@ -2,6 +2,7 @@
 
 #include "base/QRLArrayObjects.h"
 #include "base/QRLBasic.h"
+#include "base/SmallArray.h"
 #include "controls/GraphicsTypes.h"
 
 #include <cstdint>
@@ -12,17 +13,24 @@
 
 #include <QPixmap>
 #include <QRect>
-#include <QTreeView>
+#include <QTableView>
 
 class QComboBox;
+class QHeaderView;
 class QItemSelection;
 class QLineEdit;
+class QPainter;
 
 namespace zarnic {
 
 namespace detail {
 class VirtualListViewModel;
 }
+
+// Two cells of each kind live inside the item and only more go to the heap, so a big list of
+// few columns costs no allocation per item.
+using TVirtualListViewStrCells = TSmallArray<std::string, 2>;
+using TVirtualListViewIntCells = TSmallArray<int64_t, 2>;
 
 // One row of the list; the list keeps them in its own array and the view only asks for them.
 struct TVirtualListViewItem
@@ -33,14 +41,14 @@ struct TVirtualListViewItem
     // Here rather than beside the colours: it fills the gap before the arrays (a million items
     // are 8 MB smaller).
     TFontStyles FontStyle = 0;
-    TStrArray StrCells;
-    TInt64Array IntCells;
+    TVirtualListViewStrCells StrCells;
+    TVirtualListViewIntCells IntCells;
     std::string SortText;
     int64_t SortNumber = 0;
     TGraphicsColor FontColor = clBlack;
     TGraphicsColor BackColor = clWhite;
     // Text colour per visible column number.
-    std::vector<TGraphicsColor> CellFontColors;
+    TSmallArray<TGraphicsColor, 2> CellFontColors;
     int32_t SortOrder = 0;
     bool Enabled = true;
     bool Checked = false;
@@ -165,7 +173,9 @@ std::string PackedDateTimeText(uint32_t APacked);
 
 // The report list of the program. The view holds only a row count; every text is asked for
 // from the item array when a row is painted, so a million rows cost nothing until shown.
-class TVirtualListView : public QTreeView
+// A table view underneath, since a tree view lays out every row before its first paint; it
+// is made to look and move like a flat tree.
+class TVirtualListView : public QTableView
 {
     Q_OBJECT
 public:
@@ -361,6 +371,10 @@ public:
     // Spreads the column weights over the control's width (with ColumnAutoSize on).
     void UpdateColumnWidths();
 
+    // The column header.
+    QHeaderView *header() const { return horizontalHeader(); }
+    void scrollTo(const QModelIndex &AIndex, ScrollHint AHint = EnsureVisible) override;
+
     // ---- Data the owner reads and writes directly ----
 
     TVirtualListViewItems Items;
@@ -392,12 +406,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
+    void updateGeometries() override;
     void dragEnterEvent(QDragEnterEvent *AEvent) override;
     void dragMoveEvent(QDragMoveEvent *AEvent) override;
     void dragLeaveEvent(QDragLeaveEvent *AEvent) override;
     void dropEvent(QDropEvent *AEvent) override;
     void paintEvent(QPaintEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void changeEvent(QEvent *AEvent) override;
+    QModelIndex moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers) override;
+    void setSelection(const QRect &ARect, QItemSelectionModel::SelectionFlags ACommand) override;
 
 private:
     friend class detail::VirtualListViewModel;
@@ -436,7 +454,11 @@ private:
 
     TVirtualListViewItem blankItem(int32_t AID) const;
     int32_t insertBlankItem(int32_t AID, bool AAtTop);
+    TVirtualListViewItem &appendItem(int32_t AID);
+    void prepareBulkAppend();
     void storeCells(TVirtualListViewItem &AItem, const TStrArray &AStrings, const TIntArray &AInts);
+    int32_t addItemWithCells(int32_t AID, bool AAtTop, const TStrArray &AStrings,
+                             const TIntArray &AInts);
     int32_t addTexts(int32_t AID, bool AAtTop, const TStrArray &ATexts);
     void afterAdd(int32_t AIndex);
     void deleteRows(bool ASelected);
@@ -446,6 +468,15 @@ private:
     void storeOptions(TVirtualListViewColumnInfo &AInfo, const TStrArray &AOptions);
     std::string intCellText(const TVirtualListViewColumnInfo &AInfo, int64_t AValue) const;
     void syncRowCount();
+    // All rows are as high as the first one.
+    void updateRowHeight();
+    void alignTopRow();
+    int uniformRowHeight() const;
+    int rowAtDistance(int ARow, int ADistance) const;
+    // The row a key moves the current row to.
+    int rowForKey(CursorAction AAction, int ARow) const;
+    QModelIndex firstCell() const;
+    void paintFocusRow(QPainter &APainter);
     void repaintRows();
     void appendModelColumn(int32_t AWidth);
     void resetModel();

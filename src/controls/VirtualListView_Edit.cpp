@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace zarnic {
@@ -515,7 +516,7 @@ bool TVirtualListView::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (m_editing && AWatched == CellEditor() && AEvent->type() == QEvent::KeyPress)
         return handleEditorKey(static_cast<QKeyEvent *>(AEvent));
-    return QTreeView::eventFilter(AWatched, AEvent);
+    return QTableView::eventFilter(AWatched, AEvent);
 }
 
 // ---- Keyboard and mouse ----
@@ -582,13 +583,13 @@ void TVirtualListView::keyPressEvent(QKeyEvent *AEvent)
         toggleFocusedCheck();
         return;
     }
-    QTreeView::keyPressEvent(AEvent);
+    QTableView::keyPressEvent(AEvent);
 }
 
 void TVirtualListView::mousePressEvent(QMouseEvent *AEvent)
 {
     EndCellEdit();
-    QTreeView::mousePressEvent(AEvent);
+    QTableView::mousePressEvent(AEvent);
     if (!m_checkboxes)
         return;
     const QPoint pos = AEvent->position().toPoint();
@@ -603,7 +604,7 @@ void TVirtualListView::mouseDoubleClickEvent(QMouseEvent *AEvent)
 {
     EndCellEdit();
     // The item view may treat the event as a new press, which would end an edit opened first.
-    QTreeView::mouseDoubleClickEvent(AEvent);
+    QTableView::mouseDoubleClickEvent(AEvent);
     const QPoint pos = AEvent->position().toPoint();
     const TVirtualListViewCellInfo cell = GetCellInfoAt(pos.x(), pos.y());
     if (cell.ListItem >= 0 && cell.EditType != vlvEditNone)
@@ -612,7 +613,8 @@ void TVirtualListView::mouseDoubleClickEvent(QMouseEvent *AEvent)
 
 void TVirtualListView::scrollContentsBy(int ADx, int ADy)
 {
-    QTreeView::scrollContentsBy(ADx, ADy);
+    QTableView::scrollContentsBy(ADx, ADy);
+    alignTopRow();
     EndCellEdit();
 }
 
@@ -628,14 +630,14 @@ void TVirtualListView::dragMoveEvent(QDragMoveEvent *AEvent)
 {
     if (!AcceptOwnDrag(AEvent, kDragFormat, this, m_allowItemRearranging))
         return;
-    QTreeView::dragMoveEvent(AEvent);
+    QTableView::dragMoveEvent(AEvent);
     AcceptOwnDrag(AEvent, kDragFormat, this, true);
     updateDropIndicator(AEvent->position().toPoint());
 }
 
 void TVirtualListView::dragLeaveEvent(QDragLeaveEvent *AEvent)
 {
-    QTreeView::dragLeaveEvent(AEvent);
+    QTableView::dragLeaveEvent(AEvent);
     m_dropLineY = -1;
     viewport()->update();
 }
@@ -671,7 +673,11 @@ void TVirtualListView::updateDropIndicator(const QPoint &APos)
 
 void TVirtualListView::paintEvent(QPaintEvent *AEvent)
 {
-    QTreeView::paintEvent(AEvent);
+    QTableView::paintEvent(AEvent);
+    {
+        QPainter painter(viewport());
+        paintFocusRow(painter);
+    }
     PaintDropLine(*this, m_dropLineY);
 }
 

@@ -310,13 +310,22 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
         }));
 }
 
-// New item k is old item AOrder[k]; the items after the order's end stay.
+// New item k is old item AOrder[k]; the items after the order's end stay. The items are read
+// in a random order, so the ones a few steps ahead are fetched while one is moved.
 void TVirtualListView::applyOrder(const std::vector<int32_t> &AOrder)
 {
+    constexpr size_t kAhead = 16;
     TVirtualListViewItems sorted;
     sorted.reserve(Items.size());
-    for (int32_t old : AOrder)
-        sorted.push_back(std::move(Items[static_cast<size_t>(old)]));
+    for (size_t k = 0; k < AOrder.size(); ++k) {
+        if (k + kAhead < AOrder.size()) {
+            const char *ahead =
+                reinterpret_cast<const char *>(&Items[static_cast<size_t>(AOrder[k + kAhead])]);
+            for (size_t offset = 0; offset < sizeof(TVirtualListViewItem); offset += 64)
+                __builtin_prefetch(ahead + offset);
+        }
+        sorted.push_back(std::move(Items[static_cast<size_t>(AOrder[k])]));
+    }
     std::move(Items.begin() + static_cast<ptrdiff_t>(AOrder.size()), Items.end(),
               std::back_inserter(sorted));
     Items = std::move(sorted);

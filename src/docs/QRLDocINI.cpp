@@ -58,6 +58,12 @@ bool isArrayItemOf(std::string_view name, std::string_view key)
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+uint32_t nameHash(std::string_view name)
+{
+    const size_t hash = std::hash<std::string_view>{}(name);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
 void appendLines(std::string &out, const TStrArray &lines)
 {
     for (const std::string &l : lines) {
@@ -144,8 +150,8 @@ bool TDocINI::ParseText(std::string_view Text)
             ++headers;
         m_sections.reserve(headers);
         m_keyIndex.reserve(headers);
+        m_firstSameName.reserve(headers);
         m_nextSameName.reserve(headers);
-        m_sectionIndex.reserve(headers);
     }
 
     bool seenHeader = false;
@@ -153,6 +159,11 @@ bool TDocINI::ParseText(std::string_view Text)
     std::string name;
     std::vector<TDocINIKey> pending;
     TStrArray pendingLead;
+    // A fresh document indexes its names in one pass at the end: nothing looks a name up before.
+    const auto flush = [&] {
+        writeSection(alwaysNew ? appendSection(name, false) : AddSection(name, false),
+                     std::move(pending), std::move(pendingLead));
+    };
     for (size_t start = 0; start <= Text.size();) {
         const size_t hit = Text.find(lineBreak, start);
         const size_t end = hit == std::string_view::npos ? Text.size() : hit;
@@ -165,9 +176,12 @@ bool TDocINI::ParseText(std::string_view Text)
             continue;
         if (isHeader(t)) {
             if (!pending.empty()) {
-                writeSection(name, std::move(pending), std::move(pendingLead), alwaysNew);
+                const size_t keys = pending.size();
+                flush();
                 pending.clear();
                 pendingLead.clear();
+                // Sections of one file tend to hold alike numbers of keys.
+                pending.reserve(keys);
             }
             seenHeader = true;
             haveName = true;
@@ -190,31 +204,100 @@ bool TDocINI::ParseText(std::string_view Text)
             pending.back().OtherLines.emplace_back(line);
     }
     if (!pending.empty())
-        writeSection(name, std::move(pending), std::move(pendingLead), alwaysNew);
+        flush();
+    if (alwaysNew)
+        addToNameIndex(0);
     return true;
 }
 
-int32_t TDocINI::appendSection(const std::string &name)
+int32_t TDocINI::appendSection(const std::string &name, bool indexName)
 {
     const int32_t index = static_cast<int32_t>(m_sections.size());
     m_sections.push_back({name, {}, {}});
     m_keyIndex.emplace_back();
+    m_firstSameName.push_back(index);
     m_nextSameName.push_back(-1);
-    const auto [range, isNew] = m_sectionIndex.try_emplace(name, TSameNameRange{index, index});
-    if (!isNew) {
-        m_nextSameName[static_cast<size_t>(range->second.Last)] = index;
-        range->second.Last = index;
+    if (indexName) {
+        growNameSlots(m_nameCount + 1);
+        addToNameIndex(index, nameHash(name));
     }
     const size_t bar = name.find('|');
-    if (bar != std::string::npos)
-        m_arrayBaseIndex[name.substr(0, bar)].push_back(index);
+    if (bar != std::string::npos) {
+        const std::string_view base = std::string_view(name).substr(0, bar);
+        auto group = m_arrayBaseIndex.find(base);
+        if (group == m_arrayBaseIndex.end())
+            group = m_arrayBaseIndex.try_emplace(std::string(base)).first;
+        group->second.push_back(index);
+    }
     return index;
 }
 
-int32_t TDocINI::writeSection(const std::string &name, std::vector<TDocINIKey> &&keys,
-                              TStrArray &&otherLines, bool alwaysNew)
+void TDocINI::addToNameIndex(int32_t section, uint32_t hash)
 {
-    const int32_t index = alwaysNew ? appendSection(name) : AddSection(name, false);
+    TNameSlot &slot = m_nameSlots[nameSlotOf(m_sections[static_cast<size_t>(section)].Name, hash)];
+    if (slot.First < 0) {
+        slot = {hash, section, section};
+        ++m_nameCount;
+    } else {
+        m_nextSameName[static_cast<size_t>(slot.Last)] = section;
+        slot.Last = section;
+    }
+    m_firstSameName[static_cast<size_t>(section)] = slot.First;
+}
+
+// The names of the sections from `from` on, added in file order. Their slots lie anywhere in a
+// table larger than the caches for large files: fetching a few ahead overlaps the misses.
+void TDocINI::addToNameIndex(size_t from)
+{
+    const size_t count = m_sections.size() - from;
+    growNameSlots(m_nameCount + count);
+    std::vector<uint32_t> hashes(count);
+    for (size_t i = 0; i < count; ++i)
+        hashes[i] = nameHash(m_sections[from + i].Name);
+    constexpr size_t kAhead = 8;
+    const size_t mask = m_nameSlots.size() - 1;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(&m_nameSlots[hashes[i + kAhead] & mask]);
+        addToNameIndex(static_cast<int32_t>(from + i), hashes[i]);
+    }
+}
+
+// The slot that holds the name, or the free slot where it belongs.
+size_t TDocINI::nameSlotOf(std::string_view name, uint32_t hash) const
+{
+    const size_t mask = m_nameSlots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const TNameSlot &slot = m_nameSlots[i];
+        if (slot.First < 0 ||
+            (slot.Hash == hash && m_sections[static_cast<size_t>(slot.First)].Name == name))
+            return i;
+    }
+}
+
+// At most half the slots in use keeps the probe runs short.
+void TDocINI::growNameSlots(size_t names)
+{
+    if (names * 2 <= m_nameSlots.size())
+        return;
+    size_t size = 16;
+    while (size < names * 2)
+        size *= 2;
+    std::vector<TNameSlot> old(size, TNameSlot{0, -1, -1});
+    old.swap(m_nameSlots);
+    const size_t mask = size - 1;
+    for (const TNameSlot &slot : old) {
+        if (slot.First < 0)
+            continue;
+        size_t i = slot.Hash & mask;
+        while (m_nameSlots[i].First >= 0)
+            i = (i + 1) & mask;
+        m_nameSlots[i] = slot;
+    }
+}
+
+int32_t TDocINI::writeSection(int32_t index, std::vector<TDocINIKey> &&keys, TStrArray &&otherLines)
+{
     TDocINISection &s = m_sections[index];
     s.Keys = std::move(keys);
     s.OtherLines = std::move(otherLines);
@@ -237,7 +320,8 @@ int32_t TDocINI::WriteSection(const std::string &Name, const TKeyValueArrayObj &
         for (const TDocINIKey &k : m_sections[s].Keys)
             lines.insert(lines.end(), k.OtherLines.begin(), k.OtherLines.end());
     }
-    return writeSection(Name, std::move(keys), std::move(lines), AlwaysNew);
+    return writeSection(AlwaysNew ? appendSection(Name, true) : AddSection(Name, false),
+                        std::move(keys), std::move(lines));
 }
 
 void TDocINI::rebuildKeyIndex(int32_t section)
@@ -254,8 +338,8 @@ void TDocINI::rebuildKeyIndex(int32_t section)
 
 int32_t TDocINI::AppendSection(const TDocINISection &Section)
 {
-    return writeSection(Section.Name, std::vector<TDocINIKey>(Section.Keys),
-                        TStrArray(Section.OtherLines), true);
+    return writeSection(appendSection(Section.Name, true), std::vector<TDocINIKey>(Section.Keys),
+                        TStrArray(Section.OtherLines));
 }
 
 int32_t TDocINI::AddSection(const std::string &Name, bool Force)
@@ -265,13 +349,14 @@ int32_t TDocINI::AddSection(const std::string &Name, bool Force)
         if (existing >= 0)
             return existing;
     }
-    return appendSection(Name);
+    return appendSection(Name, true);
 }
 
 int32_t TDocINI::IndexOfSection(const std::string &Name) const
 {
-    const auto it = m_sectionIndex.find(Name);
-    return it == m_sectionIndex.end() ? -1 : it->second.First;
+    if (m_nameSlots.empty())
+        return -1;
+    return m_nameSlots[nameSlotOf(Name, nameHash(Name))].First;
 }
 
 int32_t TDocINI::IndexOfKey(int32_t SectionIndex, const std::string &Key) const
@@ -288,6 +373,13 @@ int32_t TDocINI::IndexOfKey(int32_t SectionIndex, const std::string &Key) const
     }
     const auto it = index.find(Key);
     return it == index.end() ? -1 : it->second;
+}
+
+int32_t TDocINI::FirstSectionOfName(int32_t SectionIndex) const
+{
+    if (SectionIndex < 0 || SectionIndex >= static_cast<int32_t>(m_sections.size()))
+        return -1;
+    return m_firstSameName[static_cast<size_t>(SectionIndex)];
 }
 
 bool TDocINI::SectionExists(const std::string &Name) const
@@ -378,11 +470,14 @@ void TDocINI::WriteStrArray2D(const std::string &Section, const std::string &Key
 const std::string *TDocINI::findStored(const std::string &section, const std::string &key,
                                        bool last) const
 {
-    const auto it = m_sectionIndex.find(section);
-    if (it == m_sectionIndex.end())
-        return nullptr;
+    return findStoredFrom(IndexOfSection(section), key, last);
+}
+
+const std::string *TDocINI::findStoredFrom(int32_t section, const std::string &key, bool last) const
+{
     const std::string *found = nullptr;
-    for (int32_t s = it->second.First; s >= 0; s = m_nextSameName[static_cast<size_t>(s)]) {
+    for (int32_t s = FirstSectionOfName(section); s >= 0;
+         s = m_nextSameName[static_cast<size_t>(s)]) {
         const int32_t k = IndexOfKey(s, key);
         if (k < 0)
             continue;
@@ -396,7 +491,13 @@ const std::string *TDocINI::findStored(const std::string &section, const std::st
 std::string TDocINI::ReadString(const std::string &Section, const std::string &Key,
                                 std::string_view Default) const
 {
-    const std::string *stored = findStored(Section, Key, false);
+    return ReadString(IndexOfSection(Section), Key, Default);
+}
+
+std::string TDocINI::ReadString(int32_t SectionIndex, const std::string &Key,
+                                std::string_view Default) const
+{
+    const std::string *stored = findStoredFrom(SectionIndex, Key, false);
     return stored ? UnescapeValue(*stored) : std::string(Default);
 }
 
@@ -410,7 +511,12 @@ bool TDocINI::TryReadString(const std::string &Section, const std::string &Key,
 
 bool TDocINI::ReadBool(const std::string &Section, const std::string &Key, bool Default) const
 {
-    const std::string *stored = findStored(Section, Key, true);
+    return ReadBool(IndexOfSection(Section), Key, Default);
+}
+
+bool TDocINI::ReadBool(int32_t SectionIndex, const std::string &Key, bool Default) const
+{
+    const std::string *stored = findStoredFrom(SectionIndex, Key, true);
     if (stored && *stored == "1")
         return true;
     if (stored && *stored == "0")
@@ -442,9 +548,15 @@ bool TDocINI::TryReadInteger(const std::string &Section, const std::string &Key,
 
 TStrArray TDocINI::ReadStrArray(const std::string &Section, const std::string &Key) const
 {
+    return ReadStrArray(IndexOfSection(Section), Key);
+}
+
+TStrArray TDocINI::ReadStrArray(int32_t SectionIndex, const std::string &Key) const
+{
     TStrArray items;
     for (size_t i = 0;; ++i) {
-        const std::string *stored = findStored(Section, Key + "|" + std::to_string(i), false);
+        const std::string *stored =
+            findStoredFrom(SectionIndex, Key + "|" + std::to_string(i), false);
         if (stored == nullptr)
             break;
         items.push_back(UnescapeValue(*stored));
@@ -570,32 +682,40 @@ TStrArray TDocINI::GetPlainSectionNames() const
     return names;
 }
 
+// Calls take with the index of every section whose name begins with prefix, in file order.
+template <typename Take>
+void TDocINI::forEachSectionWithPrefix(std::string_view prefix, bool numericOnly, Take take) const
+{
+    if (prefix.empty())
+        return;
+    const auto check = [&](int32_t index) {
+        const std::string_view name = m_sections[static_cast<size_t>(index)].Name;
+        if (name.substr(0, prefix.size()) != prefix)
+            return;
+        int32_t n = 0;
+        if (numericOnly &&
+            (name.size() == prefix.size() || !TryStrToIntEx(name.substr(prefix.size()), n)))
+            return;
+        take(index);
+    };
+    const size_t bar = prefix.find('|');
+    if (bar == std::string_view::npos) {
+        for (int32_t index = 0; index < static_cast<int32_t>(m_sections.size()); ++index)
+            check(index);
+        return;
+    }
+    const auto it = m_arrayBaseIndex.find(prefix.substr(0, bar));
+    if (it != m_arrayBaseIndex.end())
+        for (const int32_t index : it->second)
+            check(index);
+}
+
 TStrArray TDocINI::GetSectionNamesWithPrefix(std::string_view Prefix, bool NumericOnly) const
 {
     TStrArray names;
-    if (Prefix.empty())
-        return names;
-    const auto take = [&](const std::string &name) {
-        if (name.compare(0, Prefix.size(), Prefix) != 0)
-            return;
-        if (NumericOnly) {
-            const std::string rest = name.substr(Prefix.size());
-            int32_t n = 0;
-            if (rest.empty() || !TryStrToIntEx(rest, n))
-                return;
-        }
-        names.push_back(name);
-    };
-    const size_t bar = Prefix.find('|');
-    if (bar == std::string_view::npos) {
-        for (const TDocINISection &s : m_sections)
-            take(s.Name);
-        return names;
-    }
-    const auto it = m_arrayBaseIndex.find(std::string(Prefix.substr(0, bar)));
-    if (it != m_arrayBaseIndex.end())
-        for (const int32_t index : it->second)
-            take(m_sections[static_cast<size_t>(index)].Name);
+    forEachSectionWithPrefix(Prefix, NumericOnly, [&](int32_t index) {
+        names.push_back(m_sections[static_cast<size_t>(index)].Name);
+    });
     return names;
 }
 
@@ -603,6 +723,16 @@ TStrArray TDocINI::GetArraySectionNames(const std::string &Base, const std::stri
                                         bool NumericOnly) const
 {
     return GetSectionNamesWithPrefix(Base + "|" + Infix, NumericOnly);
+}
+
+std::vector<int32_t> TDocINI::GetArraySectionIndexes(const std::string &Base,
+                                                     const std::string &Infix,
+                                                     bool NumericOnly) const
+{
+    std::vector<int32_t> indexes;
+    forEachSectionWithPrefix(Base + "|" + Infix, NumericOnly,
+                             [&](int32_t index) { indexes.push_back(index); });
+    return indexes;
 }
 
 } // namespace zarnic

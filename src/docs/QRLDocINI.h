@@ -4,6 +4,7 @@
 #include "base/QRLBasic.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +77,15 @@ public:
     TStrArray GetSectionNamesWithPrefix(std::string_view Prefix, bool NumericOnly) const;
     TStrArray GetArraySectionNames(const std::string &Base, const std::string &Infix,
                                    bool NumericOnly) const;
+    // As GetArraySectionNames, the sections' indexes instead of their names.
+    std::vector<int32_t> GetArraySectionIndexes(const std::string &Base, const std::string &Infix,
+                                                bool NumericOnly) const;
+
+    // Reading from a section index reads as by the section's name, without looking the name up.
+    std::string ReadString(int32_t SectionIndex, const std::string &Key,
+                           std::string_view Default) const;
+    bool ReadBool(int32_t SectionIndex, const std::string &Key, bool Default) const;
+    TStrArray ReadStrArray(int32_t SectionIndex, const std::string &Key) const;
 
     // Sets a whole section from parsed pairs (values as they stand in a file, already escaped):
     // AlwaysNew appends a new section, otherwise the first section of the name (appended when
@@ -86,6 +96,8 @@ public:
     // Index of the section (new or existing); Force appends even when the name exists.
     int32_t AddSection(const std::string &Name, bool Force);
     int32_t IndexOfSection(const std::string &Name) const;
+    // The first section of the name of the section at SectionIndex; -1 for an invalid index.
+    int32_t FirstSectionOfName(int32_t SectionIndex) const;
     int32_t IndexOfKey(int32_t SectionIndex, const std::string &Key) const;
     bool SectionExists(const std::string &Name) const;
     void RenumberArrayKeys(int32_t SectionIndex);
@@ -101,28 +113,49 @@ public:
     static std::string UnescapeValue(std::string_view Stored);
 
 private:
-    int32_t writeSection(const std::string &name, std::vector<TDocINIKey> &&keys,
-                         TStrArray &&otherLines, bool alwaysNew);
-    int32_t appendSection(const std::string &name);
+    int32_t writeSection(int32_t index, std::vector<TDocINIKey> &&keys, TStrArray &&otherLines);
+    // A section appended without indexing its name waits for addToNameIndex(from).
+    int32_t appendSection(const std::string &name, bool indexName);
+    void addToNameIndex(int32_t section, uint32_t hash);
+    void addToNameIndex(size_t from);
     void rebuildKeyIndex(int32_t section);
     void removeKeys(int32_t section, const std::vector<bool> &remove);
     const std::string *findStored(const std::string &section, const std::string &key,
                                   bool last) const;
+    const std::string *findStoredFrom(int32_t section, const std::string &key, bool last) const;
+    template <typename Take>
+    void forEachSectionWithPrefix(std::string_view prefix, bool numericOnly, Take take) const;
+    size_t nameSlotOf(std::string_view name, uint32_t hash) const;
+    void growNameSlots(size_t names);
 
     std::vector<TDocINISection> m_sections;
     TStrArray m_leadingLines;
     // Hash indexes keep look-ups flat for large documents.
-    // First and last section of each name; m_nextSameName links them in file order.
-    struct TSameNameRange
+    // First and last section of each name, in an open-addressing table that holds no copy of the
+    // names: a table of nodes and name copies costs large files an allocation and several cache
+    // misses per section. m_nextSameName links the sections of a name in file order.
+    struct TNameSlot
     {
-        int32_t First;
+        uint32_t Hash;
+        int32_t First; // -1 for a free slot
         int32_t Last;
     };
-    std::unordered_map<std::string, TSameNameRange> m_sectionIndex;
+    std::vector<TNameSlot> m_nameSlots;
+    size_t m_nameCount = 0;
+    std::vector<int32_t> m_firstSameName;
     std::vector<int32_t> m_nextSameName;
     // Sections named "Base|..." by their Base, so array sections of one base are found without
     // scanning the document (HotKey files hold one such group per HotKey).
-    std::unordered_map<std::string, std::vector<int32_t>> m_arrayBaseIndex;
+    struct TNameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const
+        {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::vector<int32_t>, TNameHash, std::equal_to<>>
+        m_arrayBaseIndex;
     std::vector<std::unordered_map<std::string, int32_t>>
         m_keyIndex; // first key of a name; empty for small sections
 };

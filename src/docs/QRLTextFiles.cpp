@@ -122,9 +122,9 @@ std::string ReadTextFile(const std::string &FileName, int32_t CodePage, int64_t 
     const int64_t end = Limit != 0 ? std::clamp<int64_t>(Limit, 0, size) : size;
     // Read at least the five bytes a byte-order mark can take, even when the limit cuts them.
     const int64_t readEnd = std::max(end, std::min(size, Offset + 5));
-    const std::string bytes = file.read(Offset, readEnd - Offset);
+    std::string bytes = file.read(Offset, readEnd - Offset);
     const size_t usable = static_cast<size_t>(std::max<int64_t>(end - Offset, 0));
-    return textfiles::bytesToText(bytes, usable, CodePage);
+    return textfiles::bytesToText(std::move(bytes), usable, CodePage);
 }
 
 int32_t DetectFileCodePage(const std::string &FileName, bool ReportBOM, int64_t Limit)

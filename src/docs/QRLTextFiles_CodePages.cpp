@@ -359,6 +359,26 @@ int32_t detectCodePage(std::string_view head, std::string_view scan, int64_t fil
     return contentCodePage(scan, static_cast<int64_t>(scan.size()) < fileSize);
 }
 
+namespace {
+
+size_t utf8BomSize(std::string_view bytes)
+{
+    return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
+} // namespace
+
+std::string bytesToText(std::string &&bytes, size_t end, int32_t codePage)
+{
+    if (codePage != 65001 && codePage != 65002)
+        return bytesToText(std::string_view(bytes), end, codePage);
+    end = std::min(end, bytes.size());
+    const size_t bom = std::min(utf8BomSize(bytes), end);
+    bytes.resize(end);
+    bytes.erase(0, bom);
+    return std::move(bytes);
+}
+
 std::string bytesToText(std::string_view bytes, size_t end, int32_t codePage)
 {
     end = std::min(end, bytes.size());
@@ -399,7 +419,7 @@ std::string bytesToText(std::string_view bytes, size_t end, int32_t codePage)
         return utf8::FromUtf16(UTF7DecodeToWide(from(starts("+/v8-") ? 5 : 0)));
     case 65001:
     case 65002:
-        return std::string(from(starts("\xEF\xBB\xBF") ? 3 : 0));
+        return std::string(from(utf8BomSize(bytes)));
     case 0: {
         std::string out(from(0));
         for (char &c : out)

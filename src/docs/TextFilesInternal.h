@@ -26,5 +26,8 @@ int32_t detectCodePage(std::string_view head, std::string_view scan, int64_t fil
 // bytes[0, end) converted to UTF-8; bytes may run a little past end so that a byte-order mark
 // is recognised even when end cuts it.
 std::string bytesToText(std::string_view bytes, size_t end, int32_t codePage);
+// The same, reusing the bytes' buffer where no conversion is needed (UTF-8), which spares large
+// files a second copy.
+std::string bytesToText(std::string &&bytes, size_t end, int32_t codePage);
 
 } // namespace zarnic::textfiles

@@ -501,8 +501,11 @@ private:
     void sleepFor(int32_t milliseconds) const;
     std::string fileOperationText(int32_t kind) const;
     // False when the section is no HotKey this version can load.
-    bool loadHotKeySection(const TDocINI &ini, const std::string &section,
-                           const std::string &fileName);
+    // Marks the first section of the HotKey's name and of each of its lists' names in loaded.
+    bool loadHotKeySection(const TDocINI &ini, int32_t section, const std::string &fileName,
+                           std::vector<bool> &loaded);
+    void readActionListSection(const TDocINI &ini, int32_t section, const std::string &name,
+                               THotKeyActionListRec &list) const;
     bool isActionTypeName(const std::string &name) const;
     void reportUnreadFile(const std::string &fileName);
     void backupHotKeyFile(const std::string &fileName) const;

@@ -62,16 +62,16 @@ TStrArray hotKeyFilesIn(const std::string &folder, const std::string &extension)
     return files;
 }
 
-// The keys of a section that this version does not read, with their values.
-std::vector<std::pair<std::string, std::string>> keptKeys(const TDocINI &ini,
-                                                          const std::string &section,
+// The keys that this version does not read, with their values, from the first section of the
+// name of the section at index.
+std::vector<std::pair<std::string, std::string>> keptKeys(const TDocINI &ini, int32_t index,
                                                           std::initializer_list<const char *> known)
 {
     std::vector<std::pair<std::string, std::string>> kept;
-    const int32_t index = ini.IndexOfSection(section);
-    if (index < 0)
+    const int32_t first = ini.FirstSectionOfName(index);
+    if (first < 0)
         return kept;
-    for (const TDocINIKey &key : ini.Sections()[static_cast<size_t>(index)].Keys) {
+    for (const TDocINIKey &key : ini.Sections()[static_cast<size_t>(first)].Keys) {
         if (key.Name.rfind(kActionsKey + "|", 0) == 0)
             continue;
         if (std::none_of(known.begin(), known.end(), [&](const char *k) { return key.Name == k; }))
@@ -167,18 +167,17 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     AutoSaveAfterUpdate = false;
     Loading = true;
     TLoadKeyIndexScope keyIndex(*this);
-    std::set<std::string> loaded;
-    for (const std::string &section : ini.GetPlainSectionNames())
-        if (loadHotKeySection(ini, section, FileName)) {
-            loaded.insert(section);
-            for (const std::string &listSection : ini.GetArraySectionNames(section, "AL", true))
-                loaded.insert(listSection);
-        }
+    // By the first section of each name: the sections of a name are read as one.
+    const std::vector<TDocINISection> &sections = ini.Sections();
+    std::vector<bool> loaded(sections.size(), false);
+    for (size_t s = 0; s < sections.size(); ++s)
+        if (sections[s].Name.find('|') == std::string::npos)
+            loadHotKeySection(ini, static_cast<int32_t>(s), FileName, loaded);
     std::vector<TDocINISection> &kept = m_keptSections[FileName];
     kept.clear();
-    for (const TDocINISection &section : ini.Sections())
-        if (!loaded.count(section.Name))
-            kept.push_back(section);
+    for (size_t s = 0; s < sections.size(); ++s)
+        if (!loaded[static_cast<size_t>(ini.FirstSectionOfName(static_cast<int32_t>(s)))])
+            kept.push_back(sections[s]);
     m_readingFile.clear();
     AutoSaveAfterUpdate = autoSave;
     Loading = loading;
@@ -195,11 +194,13 @@ void THotKeyActionsObj::reportUnreadFile(const std::string &fileName)
     std::cerr << "Not loaded, the file cannot be read: " << fileName << std::endl;
 }
 
-bool THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, const std::string &section,
-                                          const std::string &fileName)
+bool THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, int32_t section,
+                                          const std::string &fileName, std::vector<bool> &loaded)
 {
+    const std::vector<TDocINISection> &sections = ini.Sections();
+    const std::string &token = sections[static_cast<size_t>(section)].Name;
     int32_t vkMod = 0, vkKey = 0;
-    if (!ParseHotKeyToken(m_layout, section, vkMod, vkKey))
+    if (!ParseHotKeyToken(m_layout, token, vkMod, vkKey))
         return false;
     const std::string name = ini.ReadString(section, "name", "");
     if (name.empty())
@@ -212,10 +213,13 @@ bool THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, const std::string 
     HotKeys[h].StorageFolder = withTrailingSeparator(folderOf(fileName));
     HotKeys[h].FileName = fileName;
     HotKeys[h].KeptKeys = keptKeys(ini, section, {"name", "active", "type"});
-    for (const std::string &listSection : ini.GetArraySectionNames(section, "AL", true)) {
+    loaded[static_cast<size_t>(ini.FirstSectionOfName(section))] = true;
+    for (const int32_t listSection : ini.GetArraySectionIndexes(token, "AL", true)) {
+        loaded[static_cast<size_t>(ini.FirstSectionOfName(listSection))] = true;
         const int32_t l = AddEmptyActionList(h);
         THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
-        ReadActionListSection(listSection, ini, lists[l]);
+        readActionListSection(ini, listSection, sections[static_cast<size_t>(listSection)].Name,
+                              lists[l]);
         const std::string parent = ini.ReadString(listSection, "parent", "");
         if (parent.empty())
             continue;
@@ -232,16 +236,27 @@ bool THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, const std::string 
 bool THotKeyActionsObj::ReadActionListSection(const std::string &Section, const TDocINI &INI,
                                               THotKeyActionListRec &List) const
 {
+    readActionListSection(INI, INI.IndexOfSection(Section), Section, List);
+    return true;
+}
+
+// section is a section of that name, or -1 when there is none.
+void THotKeyActionsObj::readActionListSection(const TDocINI &ini, int32_t section,
+                                              const std::string &name,
+                                              THotKeyActionListRec &List) const
+{
     List.Actions.clear();
     List.Key.clear();
-    List.Name = INI.ReadString(Section, "name", "");
-    List.Active = INI.ReadBool(Section, "active", true);
+    List.Name = ini.ReadString(section, "name", "");
+    List.Active = ini.ReadBool(section, "active", true);
     List.Parent = -1;
-    const size_t bar = Section.find('|');
+    const size_t bar = name.find('|');
     if (bar != std::string::npos)
-        List.Key = TrimControlAndSpace(std::string_view(Section).substr(bar + 1));
+        List.Key = TrimControlAndSpace(std::string_view(name).substr(bar + 1));
     List.KeptLines.clear();
-    for (const std::string &line : INI.ReadStrArray(Section, kActionsKey)) {
+    const TStrArray lines = ini.ReadStrArray(section, kActionsKey);
+    List.Actions.reserve(lines.size());
+    for (const std::string &line : lines) {
         THotKeyActionRec action;
         const std::string type = line.substr(0, line.find('|'));
         if (isActionTypeName(type) && ParseActionLine(line, action)) {
@@ -251,10 +266,9 @@ bool THotKeyActionsObj::ReadActionListSection(const std::string &Section, const 
         List.KeptLines.emplace_back(List.Actions.size(), line);
         if (!m_readingFile.empty())
             showInternalNote("ERROR HKA104-" + type + kLineBreak + m_readingFile + kLineBreak +
-                             "[" + Section + "] " + line);
+                             "[" + name + "] " + line);
     }
-    List.KeptKeys = keptKeys(INI, Section, {"name", "active", "parent"});
-    return true;
+    List.KeptKeys = keptKeys(ini, section, {"name", "active", "parent"});
 }
 
 bool THotKeyActionsObj::ParseActionLine(const std::string &Line, THotKeyActionRec &Action) const

@@ -142,6 +142,40 @@ TEST_F(VirtualListViewTest, BulkUpdateFiresNoAddEventsButReplacingStillFires)
     EXPECT_EQ(shown(0), "z");
 }
 
+// Enough items for the array to regrow in its large steps, with more string cells than an item
+// keeps inside itself: every item keeps its cells through the regrowths and through a sort.
+TEST_F(VirtualListViewTest, LargeBulkAddKeepsEveryItemThroughRegrowthAndSorting)
+{
+    constexpr int32_t kCount = 70000;
+    list.EnsureStrCellCount(3);
+    list.BeginUpdate();
+    for (int32_t i = 0; i < kCount; ++i)
+        list.AddItemWithData(i, -i,
+                             {"item " + std::to_string(i), std::string(30, 'a' + i % 26), "c"},
+                             {kCount - i}, false);
+    list.EndUpdate();
+    EXPECT_EQ(log, "");
+    ASSERT_EQ(list.GetItemCount(), kCount);
+    EXPECT_EQ(list.model()->rowCount(), kCount);
+    auto brokenItems = [this] {
+        int32_t broken = 0;
+        for (const TVirtualListViewItem &item : list.Items) {
+            const int32_t i = item.ID;
+            const TStrArray cells{"item " + std::to_string(i), std::string(30, 'a' + i % 26), "c"};
+            if (item.Data != -i || item.StrCells != cells ||
+                item.IntCells != TInt64Array{kCount - i})
+                ++broken;
+        }
+        return broken;
+    };
+    EXPECT_EQ(list.Items[kCount - 1].ID, kCount - 1);
+    EXPECT_EQ(brokenItems(), 0);
+    list.SortAscending(vlvColCustomInt, 0);
+    EXPECT_EQ(list.Items[0].ID, kCount - 1);
+    EXPECT_EQ(list.Items[kCount - 1].ID, 0);
+    EXPECT_EQ(brokenItems(), 0);
+}
+
 TEST_F(VirtualListViewTest, AddItemWithDataFiresOnceAfterDataIsSet)
 {
     int32_t dataSeen = -1;

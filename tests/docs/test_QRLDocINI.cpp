@@ -317,6 +317,53 @@ TEST(DocINI, RepeatedAndLaterSectionsAreFound)
     EXPECT_EQ(copy.GetArraySectionNames("H", "AL", false), (TStrArray{"H|AL0", "H|AL1"}));
 }
 
+// Enough names to grow the name index several times, some repeated; every section reads as its
+// name does.
+TEST(DocINI, ReadsFromASectionIndexMatchReadsByName)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        const std::string hotKey = "H" + std::to_string(i / 3);
+        const std::string name = i % 3 == 0 ? hotKey : hotKey + "|AL" + std::to_string(i % 3);
+        text += "[" + name + "]\r\nname=" + std::to_string(i) +
+                "\r\nactive=" + std::to_string(i % 2) + "\r\nactions|0=a" + std::to_string(i) +
+                "\r\n";
+        if (i % 7 == 0)
+            text += "[" + name + "]\r\nactive=" + std::to_string(1 - i % 2) +
+                    "\r\nextra=x\r\nactions|1=b\r\n";
+    }
+    TDocINI doc = parsed(text);
+    doc.AddSection("late", false);
+    doc.AddSection("H0", true);
+    const TDocINI copy = doc;
+    for (const TDocINI *d : {static_cast<const TDocINI *>(&doc), &copy})
+        for (int32_t index = 0; index < static_cast<int32_t>(d->Sections().size()); ++index) {
+            const std::string &name = d->Sections()[static_cast<size_t>(index)].Name;
+            EXPECT_EQ(d->FirstSectionOfName(index), d->IndexOfSection(name)) << name;
+            for (const std::string key : {"name", "active", "extra", "none"})
+                EXPECT_EQ(d->ReadString(index, key, "-"), d->ReadString(name, key, "-")) << name;
+            EXPECT_EQ(d->ReadBool(index, "active", true), d->ReadBool(name, "active", true));
+            EXPECT_EQ(d->ReadStrArray(index, "actions"), d->ReadStrArray(name, "actions"));
+            TStrArray fromIndexes;
+            for (const int32_t list : d->GetArraySectionIndexes(name, "AL", true))
+                fromIndexes.push_back(d->Sections()[static_cast<size_t>(list)].Name);
+            EXPECT_EQ(fromIndexes, d->GetArraySectionNames(name, "AL", true));
+        }
+    EXPECT_EQ(doc.ReadString(1, "name", ""), "0"); // the second [H0]
+    EXPECT_TRUE(doc.ReadBool(0, "active", false)); // the second [H0]
+    EXPECT_EQ(doc.ReadStrArray(1, "actions"), (TStrArray{"a0", "b"}));
+    EXPECT_EQ(copy.IndexOfSection("late"), static_cast<int32_t>(copy.Sections().size()) - 2);
+    EXPECT_EQ(copy.FirstSectionOfName(static_cast<int32_t>(copy.Sections().size()) - 1), 0);
+    EXPECT_EQ(copy.IndexOfSection("H"), -1);
+    EXPECT_EQ(TDocINI().IndexOfSection("H0"), -1);
+    for (const int32_t outside : {-1, static_cast<int32_t>(doc.Sections().size())}) {
+        EXPECT_EQ(doc.FirstSectionOfName(outside), -1);
+        EXPECT_EQ(doc.ReadString(outside, "name", "-"), "-");
+        EXPECT_TRUE(doc.ReadBool(outside, "active", true));
+        EXPECT_TRUE(doc.ReadStrArray(outside, "actions").empty());
+    }
+}
+
 TEST(DocINI, ALineStartingWithEqualsHasNoKey)
 {
     const TDocINI doc = parsed("[a]\r\n=v\r\nk=w\r\n");

@@ -130,6 +130,29 @@ TEST_F(TextFiles, ByteOrderMarks)
     EXPECT_EQ(readBytes(f), "?");
 }
 
+TEST_F(TextFiles, Utf8ByteOrderMarkUnderOffsetsAndLimits)
+{
+    const std::string f = path("bom.txt");
+    writeBytes(f, "\xEF\xBB\xBF"
+                  "a\0bc"s);
+    const struct
+    {
+        int64_t Offset, Limit;
+        std::string Text;
+    } rows[] = {{0, 0, "a\0bc"s},
+                {0, 2, ""},
+                {0, 4, "a"},
+                {1, 0,
+                 "\xBB\xBF"
+                 "a\0bc"s},
+                {3, 5, "a\0"s},
+                {0, 99, "a\0bc"s}};
+    for (const auto &row : rows)
+        for (const int32_t codePage : {65001, 65002})
+            EXPECT_EQ(ReadTextFile(f, codePage, row.Offset, row.Limit), row.Text)
+                << row.Offset << " " << row.Limit << " " << codePage;
+}
+
 TEST_F(TextFiles, ReadingOddSizesAndLimits)
 {
     const std::string f = path("f.bin");

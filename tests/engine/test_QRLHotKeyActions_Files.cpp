@@ -433,6 +433,33 @@ TEST_F(HotKeyFiles, TwoSectionsOfOneCombinationMergeTheirLists)
     EXPECT_EQ(lists(0), "a(-1,0);b(-1,0);");
 }
 
+// Sections of one name read as one wherever they stand; a name read for a HotKey is not kept.
+TEST_F(HotKeyFiles, RepeatedSectionNamesReadAsOne)
+{
+    const std::string file = (dir / "repeated.znhk").string();
+    writeBytes(file, "[CTRL-R]\r\nname=R\r\n"
+                     "[CTRL-R|AL1]\r\nname=a\r\nactions|0=WAIT|A|1\r\n"
+                     "[EXTRA]\r\nx=1\r\n"
+                     "[CTRL-R|AL1]\r\nname=b\r\nactive=0\r\nactions|1=WAIT|A|2\r\n"
+                     "[CTRL-R]\r\nactive=1\r\nmore=1\r\n"
+                     "[EXTRA]\r\ny=2\r\n"
+                     "[CTRL-S|AL1]\r\nname=orphan\r\n");
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    ASSERT_EQ(engine.Count(), 1);
+    EXPECT_TRUE(engine.HotKeys[0].Active);
+    EXPECT_TRUE(engine.HotKeys[0].KeptKeys.empty());
+    // Both [CTRL-R] sections add the lists of both [CTRL-R|AL1] sections.
+    EXPECT_EQ(lists(0), "a(-1,2);a(-1,2);a(-1,2);a(-1,2);");
+    EXPECT_FALSE(engine.HotKeys[0].ActionLists[3].Active);
+
+    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    std::string expected = "[CTRL-R]\r\nname=R\r\nactive=1\r\ntype=multiple\r\n";
+    for (int l = 1; l <= 4; ++l)
+        expected += "[CTRL-R|AL" + std::to_string(l) +
+                    "]\r\nname=a\r\nactive=0\r\nactions|0=WAIT|A|1\r\nactions|1=WAIT|A|2\r\n";
+    EXPECT_EQ(readBytes(file), expected + "[EXTRA]\r\nx=1\r\n[CTRL-S|AL1]\r\nname=orphan\r\n");
+}
+
 TEST_F(HotKeyFiles, AutoSaveRewritesOrRemovesTheFile)
 {
     engine.AutoSaveAfterUpdate = true;
