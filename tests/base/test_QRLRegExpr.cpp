@@ -488,14 +488,16 @@ TYPED_TEST(RegExprEngineTest, LongRunsReachTheEndOfALongSubject)
     const auto text = this->S("E" + std::string(300000, 'x') + "E" + std::string(400000, 'x') +
                               std::string("\0Ex", 3));
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.pattern);
         TypeParam re;
         re.SetExpression(this->S(row.pattern));
         std::vector<std::pair<int, int>> got;
-        for (bool ok = re.Exec(text); ok; ok = re.ExecNext())
+        bool found = re.Exec(text);
+        while (found) {
             got.emplace_back(re.GetMatchPos(0), re.GetMatchLen(0));
-        EXPECT_EQ(got, row.matches);
-        EXPECT_TRUE(re.NoError()) << re.LastErrorMessage();
+            found = re.ExecNext();
+        }
+        EXPECT_EQ(got, row.matches) << row.pattern;
+        EXPECT_TRUE(re.NoError()) << row.pattern << ": " << re.LastErrorMessage();
     }
 }
 
