@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace zarnic {
@@ -191,64 +191,166 @@ void setBit(std::array<uint64_t, 4> &bits, uint32_t c)
     bits[c >> 6] |= uint64_t(1) << (c & 63);
 }
 
-// Index of the first unit in [0, n) that equals a or b; n when there is none.
-size_t findEither(const char *s, size_t n, char a, char b)
-{
-    if (a == b) {
-        const void *hit = std::memchr(s, a, n);
-        return hit ? size_t(static_cast<const char *>(hit) - s) : n;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (s[i] == a || s[i] == b)
-            return i;
-    }
-    return n;
-}
-
-size_t findEither(const char16_t *s, size_t n, char16_t a, char16_t b)
-{
-    size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
-    const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
-    auto hits = [&](size_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
-        return _mm_or_si128(_mm_cmpeq_epi16(v, wantA), _mm_cmpeq_epi16(v, wantB));
-    };
-    for (; i + 16 <= n; i += 16) {
-        const __m128i low = hits(i);
-        const __m128i high = hits(i + 8);
-        if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0)
-            continue;
-        const auto mask =
-            uint32_t(_mm_movemask_epi8(low)) | (uint32_t(_mm_movemask_epi8(high)) << 16);
-        return i + size_t(std::countr_zero(mask)) / 2;
-    }
-#endif
-    for (; i < n; ++i) {
-        if (s[i] == a || s[i] == b)
-            return i;
-    }
-    return n;
+template <class CharT>
+__m128i splat(CharT c)
+{
+    if constexpr (sizeof(CharT) == 1)
+        return _mm_set1_epi8(static_cast<char>(c));
+    else
+        return _mm_set1_epi16(static_cast<short>(c));
 }
 
 template <class CharT>
-size_t findUnit(const CharT *s, size_t n, CharT c)
+__m128i equalUnits(__m128i v, __m128i want)
 {
-    return findEither(s, n, c, c);
+    if constexpr (sizeof(CharT) == 1)
+        return _mm_cmpeq_epi8(v, want);
+    else
+        return _mm_cmpeq_epi16(v, want);
 }
 
-// Index of the first c or 0 in [0, n); n when there is none.
-size_t findUnitOrZero(const char *s, size_t n, char c)
+// One bit a unit for two vectors of compare results.
+template <class CharT>
+uint64_t unitBits(__m128i low, __m128i high)
 {
-    // The subject of a search always holds a 0 at its size, so strchrnul stops in time.
-    const size_t at = size_t(strchrnul(s, c) - s);
-    return std::min(at, n);
+    if constexpr (sizeof(CharT) == 1)
+        return uint64_t(uint32_t(_mm_movemask_epi8(low))) |
+               (uint64_t(uint32_t(_mm_movemask_epi8(high))) << 16);
+    else
+        return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+}
+#endif
+
+// Index of the first unit in [0, n) that equals one of the wanted ones; n when there is none.
+// 64 bytes a step: subjects can be megabytes long.
+template <class CharT, size_t K>
+size_t findAnySse2(const CharT *s, size_t n, const std::array<CharT, K> &want)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    constexpr size_t kLane = 16 / sizeof(CharT);
+    __m128i splats[K];
+    for (size_t k = 0; k < K; ++k)
+        splats[k] = splat(want[k]);
+    auto hits = [&](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+        __m128i h = equalUnits<CharT>(v, splats[0]);
+        for (size_t k = 1; k < K; ++k)
+            h = _mm_or_si128(h, equalUnits<CharT>(v, splats[k]));
+        return h;
+    };
+    for (; i + 4 * kLane <= n; i += 4 * kLane) {
+        const __m128i h0 = hits(i);
+        const __m128i h1 = hits(i + kLane);
+        const __m128i h2 = hits(i + 2 * kLane);
+        const __m128i h3 = hits(i + 3 * kLane);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) == 0)
+            continue;
+        const uint64_t bits = unitBits<CharT>(h0, h1) | (unitBits<CharT>(h2, h3) << (2 * kLane));
+        return i + size_t(std::countr_zero(bits));
+    }
+    for (; i + kLane <= n; i += kLane) {
+        const int mask = _mm_movemask_epi8(hits(i));
+        if (mask != 0)
+            return i + size_t(std::countr_zero(uint32_t(mask))) / sizeof(CharT);
+    }
+#endif
+    for (; i < n; ++i) {
+        for (CharT c : want) {
+            if (s[i] == c)
+                return i;
+        }
+    }
+    return n;
 }
 
-size_t findUnitOrZero(const char16_t *s, size_t n, char16_t c)
+#if defined(__x86_64__)
+// The same scan with 32-byte vectors, twice as fast on text that is in the cache already.
+template <class CharT, size_t K>
+[[gnu::target("avx2")]] size_t findAnyAvx2(const CharT *s, size_t n,
+                                            const std::array<CharT, K> &want)
 {
-    return findEither(s, n, c, char16_t(0));
+    constexpr size_t kLane = 32 / sizeof(CharT);
+    __m256i splats[K];
+    for (size_t k = 0; k < K; ++k) {
+        if constexpr (sizeof(CharT) == 1)
+            splats[k] = _mm256_set1_epi8(static_cast<char>(want[k]));
+        else
+            splats[k] = _mm256_set1_epi16(static_cast<short>(want[k]));
+    }
+    size_t i = 0;
+    for (; i + 2 * kLane <= n; i += 2 * kLane) {
+        // Asking for the text well ahead keeps more of it on the way from memory.
+        _mm_prefetch(reinterpret_cast<const char *>(s + i) + 4096, _MM_HINT_T0);
+        __m256i h[2];
+        for (size_t half = 0; half < 2; ++half) {
+            const __m256i v =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + half * kLane));
+            h[half] = _mm256_setzero_si256();
+            for (size_t k = 0; k < K; ++k) {
+                h[half] = _mm256_or_si256(h[half], sizeof(CharT) == 1
+                                                       ? _mm256_cmpeq_epi8(v, splats[k])
+                                                       : _mm256_cmpeq_epi16(v, splats[k]));
+            }
+        }
+        const __m256i any = _mm256_or_si256(h[0], h[1]);
+        if (_mm256_testz_si256(any, any))
+            continue;
+        const uint64_t bits = uint64_t(uint32_t(_mm256_movemask_epi8(h[0]))) |
+                              (uint64_t(uint32_t(_mm256_movemask_epi8(h[1]))) << 32);
+        return i + size_t(std::countr_zero(bits)) / sizeof(CharT);
+    }
+    return i + findAnySse2(s + i, n - i, want);
+}
+
+const bool kCpuHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+template <class CharT, size_t K>
+size_t findAny(const CharT *s, size_t n, const std::array<CharT, K> &want)
+{
+#if defined(__x86_64__)
+    if (kCpuHasAvx2 && n >= 64)
+        return findAnyAvx2(s, n, want);
+#endif
+    return findAnySse2(s, n, want);
+}
+
+size_t findUnit(const char *s, size_t n, char c)
+{
+    const void *hit = std::memchr(s, c, n);
+    return hit ? size_t(static_cast<const char *>(hit) - s) : n;
+}
+
+size_t findUnit(const char16_t *s, size_t n, char16_t c)
+{
+    return findAny<char16_t, 1>(s, n, {c});
+}
+
+// Index of the first a or b in [0, n); n when there is none.
+template <class CharT>
+size_t findEither(const CharT *s, size_t n, CharT a, CharT b)
+{
+    return a == b ? findUnit(s, n, a) : findAny<CharT, 2>(s, n, {a, b});
+}
+
+// Index of the first a, b or 0 in [0, n); n when there is none.
+size_t findEitherOrZero(const char *s, size_t n, char a, char b)
+{
+    if (a == b) {
+        // The subject of a search always holds a 0 at its size, so strchrnul stops in time.
+        const size_t at = size_t(strchrnul(s, a) - s);
+        return std::min(at, n);
+    }
+    return findAny<char, 3>(s, n, {a, b, 0});
+}
+
+size_t findEitherOrZero(const char16_t *s, size_t n, char16_t a, char16_t b)
+{
+    if (a == b)
+        return findAny<char16_t, 2>(s, n, {a, 0});
+    return findAny<char16_t, 3>(s, n, {a, b, 0});
 }
 
 template <class CharT>
@@ -1630,7 +1732,7 @@ bool RegExprEngine<CharT>::backRefAt(int n, bool noCase, int32_t pos) const
     if (s0 < 0 || e0 < 0 || e0 < s0)
         return false;
     const int32_t len = e0 - s0;
-    if (m_subjectLen - pos < len)
+    if (atEnd(int64_t(pos) + len - 1))
         return false;
     const CharT *s = m_text;
     for (int32_t k = 0; k < len; ++k) {
@@ -1676,6 +1778,7 @@ int32_t RegExprEngine<CharT>::countRepeats(int32_t operand, int32_t maxCount, in
     const UChar *p = s + pos;
     switch (kind) {
     case kAnyChar:
+        atEnd(int64_t(pos) + limit);
         return limit;
     case kAnyButLineBreak: {
         const bool pair = m_pairAssigned;
@@ -1684,7 +1787,7 @@ int32_t RegExprEngine<CharT>::countRepeats(int32_t operand, int32_t maxCount, in
         while (count < limit) {
             const uint32_t c = p[count];
             if (isLineSeparator(c) ||
-                (pair && c == head && pos + count + 1 < end && p[count + 1] == tail))
+                (pair && c == head && !atEnd(int64_t(pos) + count + 1) && p[count + 1] == tail))
                 break;
             ++count;
         }
@@ -1730,8 +1833,18 @@ int32_t RegExprEngine<CharT>::countRepeats(int32_t operand, int32_t maxCount, in
         }
         break;
     }
+    atEnd(int64_t(pos) + count);
     m_steps += count >> 4;
     return count;
+}
+
+template <class CharT>
+inline bool RegExprEngine<CharT>::atEnd(int64_t pos) const
+{
+    if (pos < m_subjectLen)
+        return false;
+    m_endSeen = true;
+    return true;
 }
 
 template <class CharT>
@@ -1744,7 +1857,7 @@ bool RegExprEngine<CharT>::lineStartAt(int32_t pos) const
     if (m_pairAssigned) {
         if (p == m_pairTail && pos >= 2 && s[pos - 2] == m_pairHead)
             return true;
-        if (p == m_pairHead && pos < m_subjectLen && s[pos] == m_pairTail)
+        if (p == m_pairHead && !atEnd(pos) && s[pos] == m_pairTail)
             return false;
     }
     return isLineSeparator(UChar(p));
@@ -1753,12 +1866,12 @@ bool RegExprEngine<CharT>::lineStartAt(int32_t pos) const
 template <class CharT>
 bool RegExprEngine<CharT>::lineEndAt(int32_t pos) const
 {
-    if (pos >= m_subjectLen)
+    if (atEnd(pos))
         return true;
     const CharT *s = m_text;
     const CharT c = s[pos];
     if (m_pairAssigned) {
-        if (c == m_pairHead && pos + 1 < m_subjectLen && s[pos + 1] == m_pairTail)
+        if (c == m_pairHead && !atEnd(pos + 1) && s[pos + 1] == m_pairTail)
             return true;
         if (c == m_pairTail && pos > 0 && s[pos - 1] == m_pairHead)
             return false;
@@ -1810,7 +1923,7 @@ inline bool RegExprEngine<CharT>::assertionHolds(int kind, int32_t pos) const
     case kTextStart:
         return pos == 0;
     case kTextEnd:
-        return pos == m_subjectLen;
+        return atEnd(pos);
     case kLineStart:
         return lineStartAt(pos);
     case kLineEnd:
@@ -1818,7 +1931,7 @@ inline bool RegExprEngine<CharT>::assertionHolds(int kind, int32_t pos) const
     default: {
         const UChar *text = reinterpret_cast<const UChar *>(m_text);
         const bool wordBefore = pos > 0 && isWordChar(text[pos - 1]);
-        const bool wordHere = pos < m_subjectLen && isWordChar(text[pos]);
+        const bool wordHere = !atEnd(pos) && isWordChar(text[pos]);
         return (wordBefore != wordHere) == (kind == kWordBoundary);
     }
     }
@@ -1830,7 +1943,7 @@ inline bool RegExprEngine<CharT>::matchLiteral(Cursor &at, bool noCase) const
     constexpr int32_t H = Layout<CharT>::Header;
     constexpr int32_t IU = Layout<CharT>::IntUnits;
     const int32_t len = readInt(at.Node + H);
-    if (m_subjectLen - at.Pos < len)
+    if (atEnd(int64_t(at.Pos) + len - 1))
         return false;
     const CharT *literal = Program.data() + at.Node + H + IU;
     const UChar *text = reinterpret_cast<const UChar *>(m_text) + at.Pos;
@@ -1846,13 +1959,13 @@ inline bool RegExprEngine<CharT>::matchLiteral(Cursor &at, bool noCase) const
 template <class CharT>
 inline bool RegExprEngine<CharT>::matchOneChar(int kind, Cursor &at) const
 {
-    if (at.Pos >= m_subjectLen)
+    if (atEnd(at.Pos))
         return false;
     const UChar *text = reinterpret_cast<const UChar *>(m_text);
     const uint32_t c = text[at.Pos];
     if (kind == kAnyButLineBreak) {
         if (isLineSeparator(c) ||
-            (m_pairAssigned && c == UChar(m_pairHead) && at.Pos + 1 < m_subjectLen &&
+            (m_pairAssigned && c == UChar(m_pairHead) && !atEnd(int64_t(at.Pos) + 1) &&
              text[at.Pos + 1] == UChar(m_pairTail)))
             return false;
     } else if (kind != kAnyChar && !singleMatches(at.Node, c)) {
@@ -1992,11 +2105,10 @@ inline auto RegExprEngine<CharT>::tryRepeat(Cursor &at, Repeat &rep) -> Next
     }
     const int32_t want = lookaheadChar(follower);
     const UChar *text = reinterpret_cast<const UChar *>(m_text);
-    const int32_t textEnd = m_subjectLen;
     const int direction = rep.Lazy ? 1 : -1;
     for (; rep.Lazy ? rep.Count <= rep.Max : rep.Count >= rep.Min; rep.Count += direction) {
         const int64_t pos = int64_t(rep.From) + int64_t(rep.Count) * rep.Step;
-        if (want < 0 || (pos < textEnd && text[pos] == uint32_t(want))) {
+        if (want < 0 || (!atEnd(pos) && text[pos] == uint32_t(want))) {
             const bool more = rep.Lazy ? rep.Count < rep.Max : rep.Count > rep.Min;
             if (more &&
                 !(rep.Lazy ? pushFrame(kFrameLazy, rep.Node, rep.From, rep.Count + 1, rep.Max)
@@ -2272,6 +2384,8 @@ void RegExprEngine<CharT>::setSubject(const CharT *text, size_t size)
     m_endKnown = false;
     m_clearTo = 0;
     m_subjectLen = 0;
+    m_notedFrom = 0;
+    m_notedTo = 0;
 }
 
 template <class CharT>
@@ -2286,25 +2400,38 @@ int32_t RegExprEngine<CharT>::subjectEnd()
     return m_subjectLen;
 }
 
-// The next position from `from` on that holds c (never 0), or -1 when the subject's end comes
-// first. While the end is unknown, the scan for c also looks for the 0 that ends the subject.
+// The next position from `from` on that holds a or b (never 0), or -1 when the subject's end
+// comes first. While the end is unknown, the scan for them also looks for the 0 that ends the
+// subject.
 template <class CharT>
-int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT c)
+int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT a, CharT b)
 {
+    if (from >= m_notedFrom && from < m_notedTo && a == m_notedA && b == m_notedB) {
+        // Searches go forward, so the next noted start is mostly the one after the last.
+        if (m_notedNext > 0 && m_noted[m_notedNext - 1] >= from)
+            m_notedNext = size_t(std::lower_bound(m_noted.begin(), m_noted.end(), from) -
+                                 m_noted.begin());
+        while (m_notedNext < m_noted.size() && m_noted[m_notedNext] < from)
+            ++m_notedNext;
+        if (m_notedNext < m_noted.size())
+            return m_noted[m_notedNext];
+        from = m_notedTo;
+    }
     if (m_endKnown) {
         if (from >= m_subjectLen)
             return -1;
-        const size_t at = findUnit(m_text + from, size_t(m_subjectLen - from), c);
+        const size_t at = findEither(m_text + from, size_t(m_subjectLen - from), a, b);
         return at < size_t(m_subjectLen - from) ? from + int32_t(at) : -1;
     }
     if (from < m_clearTo) {
-        const size_t at = findUnit(m_text + from, size_t(m_clearTo - from), c);
+        const size_t at = findEither(m_text + from, size_t(m_clearTo - from), a, b);
         if (at < size_t(m_clearTo - from))
             return from + int32_t(at);
         from = m_clearTo;
     }
-    const int32_t at = from + int32_t(findUnitOrZero(m_text + from, size_t(m_textSize - from), c));
-    if (at < m_textSize && m_text[at] == c) {
+    const int32_t at =
+        from + int32_t(findEitherOrZero(m_text + from, size_t(m_textSize - from), a, b));
+    if (at < m_textSize && m_text[at] != CharT(0)) {
         m_clearTo = at + 1;
         return at;
     }
@@ -2312,6 +2439,66 @@ int32_t RegExprEngine<CharT>::findCandidate(int32_t from, CharT c)
     m_clearTo = at;
     m_endKnown = true;
     return -1;
+}
+
+// Extends the part known to hold no 0 up to `to`, or finds the subject's end before it, and
+// notes where a and b stand in the part it reads.
+template <class CharT>
+void RegExprEngine<CharT>::clearAhead(int32_t to, CharT a, CharT b)
+{
+    to = std::min(to, m_textSize);
+    if (m_endKnown || m_clearTo >= to)
+        return;
+    if (m_notedTo != m_clearTo || m_notedA != a || m_notedB != b) {
+        m_noted.clear();
+        m_notedFrom = m_clearTo;
+    } else if (m_notedNext > 0) {
+        m_notedFrom = m_noted[m_notedNext - 1] + 1;
+        m_noted.erase(m_noted.begin(), m_noted.begin() + std::ptrdiff_t(m_notedNext));
+    }
+    m_notedNext = 0;
+    m_notedA = a;
+    m_notedB = b;
+    int32_t at = m_clearTo;
+    for (;;) {
+        at += int32_t(findEitherOrZero(m_text + at, size_t(to - at), a, b));
+        if (at >= to || m_text[at] == CharT(0))
+            break;
+        m_noted.push_back(at++);
+    }
+    if (at < to || to == m_textSize) {
+        m_subjectLen = at;
+        m_endKnown = true;
+    }
+    m_clearTo = m_notedTo = at;
+}
+
+// A try at pos while the end is still unknown: it runs against the part known to hold no 0,
+// a window ahead that is read while it is in the cache anyway, so that the scan for the end
+// does not have to go over the whole text first. Only a try that asked about that bound is
+// made again against the real end. 1: found, -1: gave up, 0: no match here.
+template <class CharT>
+int RegExprEngine<CharT>::tryWithinBound(int32_t pos, CharT a, CharT b)
+{
+    constexpr int32_t kWindow = 65536;
+    if (!m_endKnown && m_clearTo - pos < kWindow / 2)
+        clearAhead(pos + kWindow, a, b);
+    if (!m_endKnown) {
+        const int64_t steps = m_steps;
+        m_subjectLen = m_clearTo;
+        m_endSeen = false;
+        const bool found = tryMatchAt(pos);
+        m_subjectLen = 0;
+        if (!m_endSeen)
+            return found ? 1 : (m_limitHit ? -1 : 0);
+        clearGroups();
+        m_steps = steps;
+        m_limitHit = false;
+    }
+    subjectEnd();
+    if (tryMatchAt(pos))
+        return 1;
+    return m_limitHit ? -1 : 0;
 }
 
 template <class CharT>
@@ -2363,57 +2550,38 @@ bool RegExprEngine<CharT>::searchFrom(int32_t offset)
     const CharT one = m_firstChar >= 0 ? CharT(m_firstChar) : m_scanA;
     const Scan scan = m_firstChar >= 0 ? Scan::One : m_scan;
     int r = 0;
-    if (m_requiredNode >= 0 || m_anchored || scan != Scan::One || one == CharT(0)) {
+    if (m_requiredNode >= 0 || m_anchored || (scan != Scan::One && scan != Scan::Two) ||
+        one == CharT(0)) {
         const int32_t len = subjectEnd();
         if (m_requiredNode >= 0 && findRequired(start) < 0)
             return false;
         const CharT *s = m_text;
-        auto findFrom = [&](int32_t i, CharT c) {
-            return i >= len ? len : i + int32_t(findUnit(s + i, size_t(len - i), c));
-        };
         if (m_anchored) {
             r = attempt(start);
+        } else if (scan == Scan::Table) {
+            for (int32_t i = start; i <= len && r == 0; ++i) {
+                while (i < len &&
+                       (UChar(s[i]) < 256 ? !m_firstTable[UChar(s[i])] : !m_firstSetHigh))
+                    ++i;
+                if (i == len && !m_firstTable[0])
+                    break;
+                r = attempt(i);
+            }
+        } else if (scan == Scan::All) {
+            for (int32_t i = start; i <= len && r == 0; ++i)
+                r = attempt(i);
         } else {
-            switch (scan) {
-            case Scan::One:
-                for (int32_t i = findFrom(start, one); i < len && r == 0; i = findFrom(i + 1, one))
-                    r = attempt(i);
-                break;
-            case Scan::Two: {
-                int32_t nextA = findFrom(start, m_scanA);
-                int32_t nextB = findFrom(start, m_scanB);
-                while (r == 0) {
-                    const int32_t i = std::min(nextA, nextB);
-                    if (i >= len)
-                        break;
-                    r = attempt(i);
-                    if (nextA == i)
-                        nextA = findFrom(i + 1, m_scanA);
-                    if (nextB == i)
-                        nextB = findFrom(i + 1, m_scanB);
-                }
-                break;
-            }
-            case Scan::Table:
-                for (int32_t i = start; i <= len && r == 0; ++i) {
-                    while (i < len &&
-                           (UChar(s[i]) < 256 ? !m_firstTable[UChar(s[i])] : !m_firstSetHigh))
-                        ++i;
-                    if (i == len && !m_firstTable[0])
-                        break;
-                    r = attempt(i);
-                }
-                break;
-            case Scan::All:
-                for (int32_t i = start; i <= len && r == 0; ++i)
-                    r = attempt(i);
-                break;
-            }
+            const CharT other = scan == Scan::Two ? m_scanB : one;
+            for (int32_t i = findCandidate(start, one, other); i >= 0 && r == 0;
+                 i = findCandidate(i + 1, one, other))
+                r = attempt(i);
         }
     } else {
-        // A known first character: the scan for it finds the subject's end on the way.
-        for (int32_t i = findCandidate(start, one); i >= 0 && r == 0; i = findCandidate(i + 1, one))
-            r = attempt(i);
+        // Known first characters: the scan for them finds the subject's end on the way.
+        const CharT other = scan == Scan::Two ? m_scanB : one;
+        for (int32_t i = findCandidate(start, one, other); i >= 0 && r == 0;
+             i = findCandidate(i + 1, one, other))
+            r = tryWithinBound(i, one, other);
     }
     if (m_limitHit) {
         clearGroups();

@@ -185,12 +185,15 @@ private:
     uint32_t inv(uint32_t c) const;
     bool isLineSeparator(uint32_t c) const { return m_lineSet.has(c); }
     bool isWordChar(uint32_t c) const { return m_wordSet.has(c); }
+    [[gnu::always_inline]] bool atEnd(int64_t pos) const;
     bool lineStartAt(int32_t pos) const;
     bool lineEndAt(int32_t pos) const;
     bool backRefAt(int n, bool noCase, int32_t pos) const;
     void setSubject(const CharT *text, size_t size);
     int32_t subjectEnd();
-    int32_t findCandidate(int32_t from, CharT c);
+    int32_t findCandidate(int32_t from, CharT a, CharT b);
+    void clearAhead(int32_t to, CharT a, CharT b);
+    int tryWithinBound(int32_t pos, CharT a, CharT b);
     int32_t findRequired(int32_t from) const;
     void clearGroups();
     void rebuildSets();
@@ -234,8 +237,10 @@ private:
     bool m_noError = true;
 
     // subject and match state. The subject ends at its first 0, which is found lazily: a
-    // search that rules out every start position never needs the end. m_subjectLen holds only
-    // once m_endKnown is set; before that, [0, m_clearTo) is known to hold no 0.
+    // search that rules out every start position never needs the end, and a try that stays
+    // short of m_clearTo does not either. m_subjectLen holds once m_endKnown is set; before
+    // that, [0, m_clearTo) is known to hold no 0, and a try runs with m_subjectLen at that
+    // bound, noting in m_endSeen when it asked whether a position lies beyond.
     TString m_ownedSubject;
     const CharT *m_text = nullptr;
     int32_t m_textSize = 0;
@@ -243,6 +248,15 @@ private:
     bool m_endKnown = false;
     int32_t m_clearTo = 0;
     int32_t m_subjectLen = 0;
+    mutable bool m_endSeen = false;
+    // Where m_notedA or m_notedB stand in [m_notedFrom, m_notedTo), met by the scan for a 0
+    // ahead, so that the search for the next start does not read that part again.
+    std::vector<int32_t> m_noted;
+    size_t m_notedNext = 0;
+    int32_t m_notedFrom = 0;
+    int32_t m_notedTo = 0;
+    CharT m_notedA = 0;
+    CharT m_notedB = 0;
     std::array<int32_t, kSlotCount> m_start{};
     std::array<int32_t, kSlotCount> m_end{};
     int32_t m_level = 0;

@@ -469,6 +469,38 @@ TYPED_TEST(RegExprEngineTest, ZeroEndsTheSubjectForEveryScan)
     }
 }
 
+// Matches that run far into a long subject, up to its end and the 0 behind it, are the same
+// whether the search has found that end before the try or not.
+TYPED_TEST(RegExprEngineTest, LongRunsReachTheEndOfALongSubject)
+{
+    struct Row
+    {
+        const char *pattern;
+        std::vector<std::pair<int, int>> matches;
+    };
+    const std::vector<Row> rows = {
+        {"E.*", {{1, 700002}}},
+        {"Ex*$", {{300002, 400001}}},
+        {"(?m)Ex*$", {{300002, 400001}}},
+        {"(?i)ex+", {{1, 300001}, {300002, 400001}}},
+        {"Ex{400000}\\b", {{300002, 400001}}},
+    };
+    const auto text = this->S("E" + std::string(300000, 'x') + "E" + std::string(400000, 'x') +
+                              std::string("\0Ex", 3));
+    for (const Row &row : rows) {
+        TypeParam re;
+        re.SetExpression(this->S(row.pattern));
+        std::vector<std::pair<int, int>> got;
+        bool found = re.Exec(text);
+        while (found) {
+            got.emplace_back(re.GetMatchPos(0), re.GetMatchLen(0));
+            found = re.ExecNext();
+        }
+        EXPECT_EQ(got, row.matches) << row.pattern;
+        EXPECT_TRUE(re.NoError()) << row.pattern << ": " << re.LastErrorMessage();
+    }
+}
+
 TYPED_TEST(RegExprEngineTest, ExecNextWithoutMatchRecords1007)
 {
     TypeParam re;
