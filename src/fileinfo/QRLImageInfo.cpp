@@ -16,8 +16,10 @@ using namespace imagereader;
 
 // A directory chain longer than this is not an image file.
 constexpr int32_t kMaxTiffDirectories = 100000;
-// Sub-directories inside sub-directories are followed this deep.
+// Sub-directories inside sub-directories are followed this deep, and no more directories than
+// this are interpreted per file: directories that name each other cost a reader nothing more.
 constexpr int kMaxSubIfdDepth = 4;
+constexpr size_t kMaxTiffDirectoryReads = 64;
 constexpr int64_t kMaxBitsPerSampleBytes = 256;
 constexpr int64_t kGifScanChunk = 1024 * 1024;
 
@@ -481,6 +483,12 @@ bool TImageInfo::ReadGIFSource(ByteSource &Source)
     return true;
 }
 
+struct TImageInfo::TiffWalk
+{
+    bool BigEndian;
+    std::unordered_set<int64_t> Read;
+};
+
 bool TImageInfo::ReadTIFFSource(ByteSource &Source)
 {
     Width = Height = ColorDepth = ResolutionX = ResolutionY = 0;
@@ -497,7 +505,8 @@ bool TImageInfo::ReadTIFFSource(ByteSource &Source)
         return false;
     const TiffNumbers numbers(Source, bigEndian);
     const int64_t first = numbers.u32(4);
-    readIFD(Source, first, bigEndian, 0);
+    TiffWalk walk{bigEndian, {}};
+    readIFD(Source, first, walk, 0);
     // The other directories are only counted; a chain that loops or does not fit ends there.
     ImageCount = 1;
     std::unordered_set<int64_t> seen{first};
@@ -521,10 +530,11 @@ bool TImageInfo::ReadTIFFSource(ByteSource &Source)
     return true;
 }
 
-void TImageInfo::readIFD(ByteSource &Source, int64_t Offset, bool BigEndian, int Depth)
+void TImageInfo::readIFD(ByteSource &Source, int64_t Offset, TiffWalk &Walk, int Depth)
 {
-    const TiffNumbers numbers(Source, BigEndian);
-    if (!fits(Source, Offset, 2))
+    const TiffNumbers numbers(Source, Walk.BigEndian);
+    if (!fits(Source, Offset, 2) || Walk.Read.size() >= kMaxTiffDirectoryReads
+        || !Walk.Read.insert(Offset).second)
         return;
     const uint16_t entries = numbers.u16(Offset);
     for (int64_t entry = Offset + 2; entry < Offset + 2 + int64_t(entries) * 12; entry += 12) {
@@ -586,7 +596,7 @@ void TImageInfo::readIFD(ByteSource &Source, int64_t Offset, bool BigEndian, int
             break;
         case 330:
             if (count == 1 && Depth < kMaxSubIfdDepth)
-                readIFD(Source, static_cast<uint32_t>(v), BigEndian, Depth + 1);
+                readIFD(Source, static_cast<uint32_t>(v), Walk, Depth + 1);
             break;
         default: break;
         }

@@ -109,7 +109,8 @@ public:
 
 private:
     bool runReader(TImageInfoFormat Kind, const std::string &AFileName);
-    void readIFD(ByteSource &Source, int64_t Offset, bool BigEndian, int Depth);
+    struct TiffWalk;
+    void readIFD(ByteSource &Source, int64_t Offset, TiffWalk &Walk, int Depth);
     bool readJpeg2000Resolution(ByteSource &Source, int64_t At);
 };
 

@@ -274,9 +274,47 @@ TEST(ImageInfo, TiffValuesAndSubDirectories)
     EXPECT_EQ(info.Height, 800);
     EXPECT_EQ(info.ResolutionX, 300);
     EXPECT_EQ(info.ResolutionUnit, resolutionUnitInch);
-    // Each level of the self-reference adds the three samples again; the nesting ends.
-    EXPECT_EQ(info.ColorDepth % 24, 0);
-    EXPECT_LE(info.ColorDepth, 24 * 5);
+    // The self-reference is not read again, so the samples count once.
+    EXPECT_EQ(info.ColorDepth, 24);
+}
+
+// Directories D0..D(Count-1) of 20 x 10 pixels, each adding 1 to the depth (BitsPerSample 1,0)
+// and naming every directory, itself included, as a sub-directory.
+std::string tiffOfDirectoriesNamingEachOther(uint32_t Count)
+{
+    const uint32_t size = 2 + (Count + 3) * 12 + 4;
+    ByteWriter tiff(false);
+    tiff.text(tiffHeader(8));
+    for (uint32_t d = 0; d < Count; ++d) {
+        tiff.u16(Count + 3);
+        tiff.u16(256).u16(3).u32(1).u32(20).u16(257).u16(3).u32(1).u32(10);
+        tiff.u16(258).u16(3).u32(2).u16(1).u16(0);
+        for (uint32_t sub = 0; sub < Count; ++sub)
+            tiff.u16(330).u16(4).u32(1).u32(8 + sub * size);
+        tiff.u32(0);
+    }
+    return tiff;
+}
+
+TEST(ImageInfo, TiffDirectoriesNamingEachOtherAreReadOnce)
+{
+    struct Row
+    {
+        const char *tag;
+        uint32_t directories;
+        int32_t depth;
+    };
+    // Each directory read adds 1 to the depth; 64 directories are the most a file gets read.
+    for (const Row &row : std::vector<Row>{{"ten", 10, 10}, {"hundred", 100, 64}, {"one", 1, 1}}) {
+        SCOPED_TRACE(row.tag);
+        TImageInfo info;
+        ByteSource source(tiffOfDirectoriesNamingEachOther(row.directories));
+        ASSERT_TRUE(info.ReadTIFFSource(source));
+        EXPECT_EQ(info.Width, 20);
+        EXPECT_EQ(info.Height, 10);
+        EXPECT_EQ(info.ColorDepth, row.depth);
+        EXPECT_EQ(info.ImageCount, 1);
+    }
 }
 
 std::string bmp(int32_t Height, uint32_t HeaderSize, uint32_t XPelsPerMeter, size_t Cut = 0)
