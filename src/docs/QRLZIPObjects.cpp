@@ -45,6 +45,11 @@ struct SourceFreer
 };
 using SourcePtr = std::unique_ptr<zip_source_t, SourceFreer>;
 
+// Bytes an entry may inflate beyond its stated size before it counts as damaged.
+constexpr int64_t kEntrySizeSlack = 4096;
+constexpr size_t kEntryChunk = 256 * 1024;
+constexpr size_t kEntryReserve = 16 * 1024 * 1024;
+
 [[noreturn]] void fail(const std::string &ZipFileName, const std::string &Why)
 {
     throw EZipError("ZIP archive \"" + ZipFileName + "\": " + Why);
@@ -143,38 +148,45 @@ void TZipFileExtractor::ExtractFileAsString(std::string_view EntryName, std::str
     if (LibZip().zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &info) < 0)
         fail(ZipFileName, LibZip().zip_strerror(archive.get()));
     // The stated size may lie; the read below is capped as well.
-    if ((info.valid & ZIP_STAT_SIZE) != 0 && info.size > static_cast<zip_uint64_t>(MaxEntrySize))
+    const bool sized = (info.valid & ZIP_STAT_SIZE) != 0;
+    if (sized && info.size > static_cast<zip_uint64_t>(MaxEntrySize))
         fail(ZipFileName, "entry \"" + name + "\" is too large");
     EntryPtr entry(LibZip().zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
     if (!entry)
         fail(ZipFileName, LibZip().zip_strerror(archive.get()));
-
-    const size_t cap = static_cast<size_t>(std::max<int64_t>(MaxEntrySize, 0));
-    size_t chunk = 1024;
-    for (;;) {
-        const size_t want = std::min(chunk, cap + 1 - EntryData.size());
-        const size_t old = EntryData.size();
-        EntryData.resize(old + want);
-        const zip_int64_t got = LibZip().zip_fread(entry.get(), EntryData.data() + old, want);
-        if (got < 0) {
-            EntryData.clear();
-            fail(ZipFileName, LibZip().zip_file_strerror(entry.get()));
-        }
-        EntryData.resize(old + static_cast<size_t>(got));
-        if (EntryData.size() > cap) {
-            EntryData.clear();
-            fail(ZipFileName, "entry \"" + name + "\" is too large");
-        }
-        if (got == 0)
-            break;
-        chunk = std::min(chunk * 2, size_t(64) * 1024 * 1024);
-    }
+    readEntry(entry.get(), name, sized ? int64_t(info.size) : -1);
     if (LibZip().zip_fclose(entry.release()) != 0) {
         EntryData.clear();
         fail(ZipFileName, "entry \"" + name + "\" is damaged");
     }
     Data = std::move(EntryData);
     EntryData.clear();
+}
+
+void TZipFileExtractor::readEntry(zip_file *Entry, const std::string &Name, int64_t StatedSize)
+{
+    // An entry that inflates past its stated size is damaged: it is not inflated any further.
+    const int64_t limit = StatedSize >= 0 ? std::min(StatedSize + kEntrySizeSlack, MaxEntrySize)
+                                          : MaxEntrySize;
+    const size_t cap = static_cast<size_t>(std::max<int64_t>(limit, 0));
+    EntryData.reserve(std::min(cap, kEntryReserve));
+    std::unique_ptr<char[]> buf(new char[kEntryChunk]);
+    for (;;) {
+        const size_t want = std::min(kEntryChunk, cap + 1 - EntryData.size());
+        const zip_int64_t got = LibZip().zip_fread(Entry, buf.get(), want);
+        if (got < 0) {
+            EntryData.clear();
+            fail(ZipFileName, LibZip().zip_file_strerror(Entry));
+        }
+        EntryData.append(buf.get(), static_cast<size_t>(got));
+        if (EntryData.size() > cap) {
+            EntryData.clear();
+            fail(ZipFileName, "entry \"" + Name + (limit < MaxEntrySize ? "\" is damaged"
+                                                                         : "\" is too large"));
+        }
+        if (got == 0)
+            return;
+    }
 }
 
 // ---- TZipperFilelist ----

@@ -8,6 +8,7 @@
 #include <string_view>
 
 struct zip;
+struct zip_file;
 
 namespace zarnic {
 
@@ -26,13 +27,17 @@ public:
 
     // Data is empty for an entry that is not in the archive. Raises EZipError when the archive
     // cannot be opened or read, has more than MaxEntryCount entries, or the entry inflates to
-    // more than MaxEntrySize bytes; such an entry is never read into memory whole.
+    // more than MaxEntrySize bytes or more than it states; such an entry is never read into
+    // memory whole.
     void ExtractFileAsString(std::string_view EntryName, std::string &Data);
 
     std::string ZipFileName;
     std::string EntryData;
     int64_t MaxEntrySize = int64_t(256) * 1024 * 1024;
     int64_t MaxEntryCount = 100000;
+
+private:
+    void readEntry(zip_file *Entry, const std::string &Name, int64_t StatedSize);
 };
 
 // Zips a list of files and folders, in list order, with entry names relative to BaseFolder.

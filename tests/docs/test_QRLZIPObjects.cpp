@@ -200,23 +200,38 @@ TEST_F(ZipFolder, EntryStatingAHugeSizeIsRefused)
     EXPECT_EQ(data, "");
 }
 
-TEST_F(ZipFolder, EntryInflatingBeyondItsStatedSizeIsRefused)
+TEST_F(ZipFolder, EntryInflatingBeyondItsStatedSizeIsDamaged)
 {
-    // About 8 MiB of zeros in 50 KiB, stated as 1,000 bytes.
+    // About 330 MiB of zeros in 2 MiB, stated as 1,000 bytes: inflating stops soon after the
+    // stated size, well below the size cap.
     CraftedZip zip;
-    zip.add({"bomb", 8, deflatedZeros(32 * 1024), 0, 1000});
+    zip.add({"bomb", 8, deflatedZeros(1300 * 1000), 0, 1000});
     const std::string archive = write("liar.zip", zip.bytes());
     TZipFileExtractor extractor(archive);
-    extractor.MaxEntrySize = 1024 * 1024;
     std::string data;
     try {
         extractor.ExtractFileAsString("bomb", data);
         ADD_FAILURE() << "no error";
     } catch (const EZipError &e) {
-        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"bomb\" is damaged"), std::string::npos) << e.what();
     }
     EXPECT_EQ(data, "");
     EXPECT_EQ(extractor.EntryData, "");
+}
+
+TEST_F(ZipFolder, LargeEntryIsReadWhole)
+{
+    // 8 MiB of zeros: many read chunks, read back byte for byte.
+    const size_t repeats = 8 * 1024 * 1024 / 258;
+    const std::string zeros(1 + repeats * 258, '\0');
+    CraftedZip zip;
+    zip.add({"big", 8, deflatedZeros(repeats), crc32Of(zeros), static_cast<uint32_t>(zeros.size())});
+    const std::string archive = write("big.zip", zip.bytes());
+    TZipFileExtractor extractor(archive);
+    std::string data;
+    extractor.ExtractFileAsString("big", data);
+    EXPECT_EQ(data.size(), zeros.size());
+    EXPECT_TRUE(data == zeros);
 }
 
 TEST_F(ZipFolder, TooManyEntriesAreRefused)
