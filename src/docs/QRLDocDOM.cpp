@@ -384,6 +384,12 @@ bool TDocDOM::ParseText(std::string_view Text)
 {
     Root->ClearChildren();
     Prolog.clear();
+    if (MaxTextBytes > 0 && Text.size() > static_cast<uint64_t>(MaxTextBytes))
+        Text = Text.substr(0, static_cast<size_t>(MaxTextBytes));
+    int64_t nodes = 0;
+    // Counts the node about to be added; false when the tree is full.
+    const auto room = [&] { return MaxNodes <= 0 || nodes++ < MaxNodes; };
+    bool stopped = false;
     size_t start = 0;
     if (Text.find("<!") != std::string_view::npos || Text.find("<?") != std::string_view::npos) {
         for (size_t i = Text.find('<'); i != std::string_view::npos; i = Text.find('<', i + 1)) {
@@ -398,10 +404,12 @@ bool TDocDOM::ParseText(std::string_view Text)
     int32_t depth = 0;
     bool inTag = false;
     size_t tagStart = 0, nameEnd = std::string_view::npos, textStart = std::string_view::npos;
-    for (size_t i = start; i < Text.size(); ++i) {
+    for (size_t i = start; i < Text.size() && !stopped; ++i) {
         const char c = Text[i];
         if (c == '<') {
             if (textStart != std::string_view::npos) {
+                if (!room())
+                    return true;
                 current->AddChild(dntText, Text.substr(textStart, i - textStart), "");
                 textStart = std::string_view::npos;
             }
@@ -435,6 +443,7 @@ bool TDocDOM::ParseText(std::string_view Text)
         nameEnd = std::string_view::npos;
         if (name.empty())
             continue;
+        stopped = !StopAtTag.empty() && name == StopAtTag;
         if (name.front() == '/') {
             const std::string_view closing = std::string_view(name).substr(1);
             if (current->Name == closing) {
@@ -452,6 +461,8 @@ bool TDocDOM::ParseText(std::string_view Text)
             depth = std::max(0, depth - 1);
             continue;
         }
+        if (!room())
+            return true;
         if (Text[i - 1] == '/') {
             name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
             current->AddChild(dntNode, name, attributes)->ClosingType = dncSelfClosing;

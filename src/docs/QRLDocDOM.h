@@ -97,6 +97,13 @@ public:
     // Start tags deeper than this are kept as leaves, so hostile nesting cannot exhaust the
     // stack of the recursive queries.
     int32_t MaxDepth = 256;
+    // Bounds for readers that want only the start of a document (0: none): parsing ends once
+    // the tree holds MaxNodes nodes, or behind the first MaxTextBytes bytes of the text.
+    int64_t MaxNodes = 0;
+    int64_t MaxTextBytes = 0;
+    // Parsing ends behind the first tag of this name, "/" first for an end tag ("/metadata");
+    // empty: never.
+    std::string StopAtTag;
 };
 
 // Decodes the five predefined entities and numeric character references; anything else, and

@@ -186,6 +186,49 @@ TEST(DocDOM, DeepNestingIsFlattenedQuickly)
     EXPECT_EQ(depth, dom.MaxDepth + 1);
 }
 
+TEST(DocDOM, ReadersBoundNodesTextAndStopTag)
+{
+    struct Row
+    {
+        const char *tag;
+        int64_t maxNodes;
+        int64_t maxTextBytes;
+        const char *stopAtTag;
+        std::string text;
+        const char *first; // text of element "a", "-" when it is missing
+        const char *last;  // text of element "z"
+    };
+    std::string many;
+    for (int i = 0; i < 200000; ++i)
+        many += "<b/>";
+    const std::vector<Row> rows{
+        {"no bounds", 0, 0, "", "<r><a>1</a>" + many + "<z>2</z></r>", "1", "2"},
+        {"nodes", 1000, 0, "", "<r><a>1</a>" + many + "<z>2</z></r>", "1", "-"},
+        {"text", 0, 64, "", "<r><a>1</a>" + many + "<z>2</z></r>", "1", "-"},
+        {"text cut inside", 0, 7, "", "<r><a>1</a><z>2</z></r>", "", "-"},
+        {"end tag", 0, 0, "/m", "<r><m><a>1</a></m><z>2</z></r>", "1", "-"},
+        {"start tag", 0, 0, "body", "<html><a>1</a><body><z>2</z></body></html>", "1", "-"},
+        {"no such tag", 0, 0, "/x", "<r><a>1</a><z>2</z></r>", "1", "2"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.tag);
+        TDocDOM dom;
+        dom.MaxNodes = row.maxNodes;
+        dom.MaxTextBytes = row.maxTextBytes;
+        dom.StopAtTag = row.stopAtTag;
+        EXPECT_TRUE(dom.ParseText(row.text));
+        std::string value;
+        dom.GetTextByName("a", true, "-", value);
+        EXPECT_EQ(value, row.first);
+        dom.GetTextByName("z", true, "-", value);
+        EXPECT_EQ(value, row.last);
+    }
+    TDocDOM bounded;
+    bounded.MaxNodes = 1000;
+    bounded.ParseText("<r>" + many + "</r>");
+    EXPECT_EQ(bounded.Root->Children.at(0)->ChildCount(), 999);
+}
+
 struct EscapeCase
 {
     const char *Tag;
