@@ -1,16 +1,33 @@
 #include "fileinfo/QRLDocumentInfo.h"
 
 #include "base/QRLBasic.h"
+#include "base/Utf8.h"
 #include "docs/QRLDocDOM.h"
 #include "docs/QRLZIPObjects.h"
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLDocumentInfoPDF.h"
+
+#include <algorithm>
 
 namespace zarnic {
 
 namespace {
 
 constexpr int64_t kMaxTextDocument = 64 * 1024 * 1024;
+// The metadata sits near the start of its part: hostile parts are parsed only this far, and a
+// package part larger than this is not inflated at all.
+constexpr int64_t kMaxMetadataNodes = 100000;
+constexpr int64_t kMaxMetadataText = 8 * 1024 * 1024;
+constexpr int64_t kMaxMetadataEntry = 16 * 1024 * 1024;
+
+// StopAtTag ends the parse where the values the reader needs are all behind it.
+void parseMetadata(TDocDOM &Dom, std::string_view Text, std::string StopAtTag = {})
+{
+    Dom.MaxNodes = kMaxMetadataNodes;
+    Dom.MaxTextBytes = kMaxMetadataText;
+    Dom.StopAtTag = std::move(StopAtTag);
+    Dom.ParseText(Text);
+}
 
 std::string loadText(const std::string &FileName)
 {
@@ -24,6 +41,7 @@ TDocumentInfo::TEntryReader zipEntries(const std::string &FileName)
 {
     return [FileName](std::string_view Entry) {
         TZipFileExtractor zip(FileName);
+        zip.MaxEntrySize = kMaxMetadataEntry;
         std::string data;
         zip.ExtractFileAsString(Entry, data);
         return data;
@@ -37,6 +55,89 @@ std::string textByName(const TDocDOM &Dom, std::string_view Name)
     return value;
 }
 
+// A control word's signed number after Pos (at most 6 digits); Pos moves behind it and behind
+// the space that may end the control word.
+bool rtfNumber(std::string_view Text, size_t &Pos, int32_t &Value)
+{
+    size_t at = Pos;
+    const bool negative = at < Text.size() && Text[at] == '-';
+    if (negative)
+        ++at;
+    const size_t digits = at;
+    Value = 0;
+    while (at < Text.size() && at - digits < 6 && Text[at] >= '0' && Text[at] <= '9')
+        Value = Value * 10 + (Text[at++] - '0');
+    if (at == digits)
+        return false;
+    if (negative)
+        Value = -Value;
+    Pos = at < Text.size() && Text[at] == ' ' ? at + 1 : at;
+    return true;
+}
+
+// Skips one fallback character of a \u escape: "\'hh", another control word or symbol, or one
+// UTF-8 character.
+size_t skipRtfFallback(std::string_view Text, size_t Pos)
+{
+    if (Pos >= Text.size())
+        return Pos;
+    if (Text[Pos] != '\\')
+        return Pos + static_cast<size_t>(std::max(1, utf8::Decode(Text, Pos).Length));
+    if (Pos + 1 < Text.size() && Text[Pos + 1] == '\'')
+        return std::min(Text.size(), Pos + 4);
+    size_t at = Pos + 1;
+    while (at < Text.size() && ((Text[at] >= 'a' && Text[at] <= 'z') || (Text[at] >= 'A' && Text[at] <= 'Z')))
+        ++at;
+    if (at == Pos + 1)
+        return std::min(Text.size(), Pos + 2);
+    int32_t ignored = 0;
+    rtfNumber(Text, at, ignored);
+    return at;
+}
+
+// Text values with their \uN escapes decoded and the fallback characters after each skipped
+// (\ucN of them, 1 unless the value says otherwise); other escapes stay as written.
+std::string decodeRtfUnicode(std::string_view Text)
+{
+    std::string out;
+    int32_t fallbacks = 1;
+    uint32_t high = 0;
+    for (size_t i = 0; i < Text.size();) {
+        if (Text[i] == '\\' && Text.substr(i + 1, 2) == "uc") {
+            size_t at = i + 3;
+            int32_t count = 0;
+            if (rtfNumber(Text, at, count) && count >= 0) {
+                fallbacks = count;
+                i = at;
+                continue;
+            }
+        }
+        size_t at = i + 2;
+        int32_t code = 0;
+        if (Text[i] != '\\' || Text.substr(i + 1, 1) != "u" || !rtfNumber(Text, at, code)) {
+            out += Text[i++];
+            continue;
+        }
+        for (int32_t k = 0; k < fallbacks && at < Text.size(); ++k)
+            at = skipRtfFallback(Text, at);
+        i = at;
+        const uint32_t unit = static_cast<uint32_t>(code < 0 ? code + 65536 : code) & 0xFFFF;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            high = unit;
+            continue;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            if (high != 0)
+                utf8::Encode(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), out);
+            high = 0;
+            continue;
+        }
+        high = 0;
+        utf8::Encode(unit, out);
+    }
+    return out;
+}
+
 // "{\info" to the first "}}", split at "{": "\title Report", "\creatim\yr2021...",
 // "\nofpages3".
 void readRTFPart(TDocumentInfo &Info, std::string_view Raw)
@@ -46,7 +147,8 @@ void readRTFPart(TDocumentInfo &Info, std::string_view Raw)
     const size_t slash = part.find('\\');
     if (space != std::string::npos) {
         const std::string key = TrimControlAndSpace(std::string_view(part).substr(0, space));
-        const std::string value = TrimControlAndSpace(std::string_view(part).substr(space + 1));
+        const std::string value =
+            decodeRtfUnicode(TrimControlAndSpace(std::string_view(part).substr(space + 1)));
         if (key == "title")
             Info.MetaTitle = value;
         else if (key == "subject")
@@ -203,11 +305,14 @@ bool TDocumentInfo::ReadRTFText(std::string_view Text)
         Text = Text.substr(info);
     const size_t close = Text.find("}}");
     Text = Text.substr(0, close == std::string_view::npos ? 1 : close + 2);
-    TStrArray parts;
-    Explode(parts, "{", Text);
-    for (const std::string &part : parts)
-        readRTFPart(*this, part);
-    return true;
+    // The parts are walked in place, so a text of braces costs no more than its bytes.
+    for (size_t from = 0;;) {
+        const size_t brace = Text.find('{', from);
+        readRTFPart(*this, Text.substr(from, brace == std::string_view::npos ? brace : brace - from));
+        if (brace == std::string_view::npos)
+            return true;
+        from = brace + 1;
+    }
 }
 
 bool TDocumentInfo::ReadPDF(const std::string &AFileName)
@@ -248,7 +353,7 @@ bool TDocumentInfo::ReadDOCXEntries(const TEntryReader &Entries)
     const std::string core = Entries("docProps/core.xml");
     if (!core.empty()) {
         TDocDOM dom;
-        dom.ParseText(core);
+        parseMetadata(dom, core);
         MetaTitle = textByName(dom, "dc:title");
         MetaAuthor = textByName(dom, "dc:creator");
         MetaSubject = textByName(dom, "dc:subject");
@@ -263,7 +368,7 @@ bool TDocumentInfo::ReadDOCXEntries(const TEntryReader &Entries)
     const std::string app = Entries("docProps/app.xml");
     if (!app.empty()) {
         TDocDOM dom;
-        dom.ParseText(app);
+        parseMetadata(dom, app);
         MetaCreatedWith = MetaApplication = textByName(dom, "Application");
         PageCount = dom.GetIntByName("Pages", 0);
         ParagraphCount = dom.GetIntByName("Paragraphs", 0);
@@ -287,7 +392,7 @@ bool TDocumentInfo::ReadODTEntries(const TEntryReader &Entries)
     if (meta.empty())
         return false;
     TDocDOM dom;
-    dom.ParseText(meta);
+    parseMetadata(dom, meta, "/office:meta");
     MetaTitle = textByName(dom, "dc:title");
     MetaKeywords = textByName(dom, "meta:keyword");
     MetaCreated = textByName(dom, "meta:creation-date");
@@ -320,7 +425,7 @@ bool TDocumentInfo::ReadEPUBEntries(const TEntryReader &Entries)
     if (container.empty())
         return false;
     TDocDOM containerDom;
-    containerDom.ParseText(container);
+    parseMetadata(containerDom, container);
     std::string path;
     containerDom.GetAttributeBySelector("rootfile", "full-path", "", false, path);
     if (path.empty())
@@ -329,7 +434,7 @@ bool TDocumentInfo::ReadEPUBEntries(const TEntryReader &Entries)
     if (package.empty())
         return false;
     TDocDOM dom;
-    dom.ParseText(package);
+    parseMetadata(dom, package, "/metadata");
     if (!dom.FindFirstNodeByName("metadata"))
         return false;
     MetaTitle = textByName(dom, "dc:title");
@@ -353,7 +458,7 @@ bool TDocumentInfo::ReadHTML(const std::string &AFileName)
 bool TDocumentInfo::ReadHTMLText(std::string_view Text)
 {
     TDocDOM dom;
-    dom.ParseText(Text);
+    parseMetadata(dom, Text, "body");
     PageCount = 1;
     MetaTitle = textByName(dom, "title");
     dom.GetAttributeBySelector("html", "lang", "", true, Language);

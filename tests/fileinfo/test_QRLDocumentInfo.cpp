@@ -97,6 +97,80 @@ TEST(DocumentInfo, RtfInfoGroup)
     EXPECT_EQ(info.MetaCreated, "yr2021\\mo3\\dy4\\hr10\\min11");
 }
 
+TEST(DocumentInfo, RtfUnicodeEscapesInTexts)
+{
+    const std::pair<const char *, const char *> rows[] = {
+        {"{\\title Caf\\u233\\'e9}", "Caf\xc3\xa9"},
+        {"{\\title \\u1058?\\u1077?\\u1089?\\u1090?}", "\xd0\xa2\xd0\xb5\xd1\x81\xd1\x82"},
+        {"{\\title \\u233 e and \\u233?}", "\xc3\xa9 and \xc3\xa9"},
+        {"{\\title \\uc0\\u233 x}", "\xc3\xa9x"},
+        {"{\\title \\uc2\\u8364\\'80\\'80 EUR}", "\xe2\x82\xac EUR"},
+        {"{\\title \\u-10179?\\u-8704?}", "\xf0\x9f\x98\x80"},
+        {"{\\title 100\\u37?}", "100%"},
+        {"{\\title Plain \\par}", "Plain \\par"},
+        {"{\\title \\u233", "\xc3\xa9"},
+    };
+    for (const auto &[group, title] : rows) {
+        TDocumentInfo info;
+        EXPECT_TRUE(info.ReadRTFText(std::string("{\\rtf1{\\info") + group +
+                                     "{\\author J\\u252\\'fcrgen}}}"));
+        EXPECT_EQ(info.MetaTitle, title) << group;
+        EXPECT_EQ(info.MetaAuthor, "J\xc3\xbcrgen") << group;
+    }
+}
+
+TEST(DocumentInfo, HostileTextsAndPartsAreReadWithinBounds)
+{
+    // An info group of 5 MB of "{" before the title.
+    TDocumentInfo rtf;
+    EXPECT_TRUE(rtf.ReadRTFText("{\\rtf1{\\info" + std::string(5 * 1024 * 1024, '{') +
+                                "{\\title T}{\\nofpages3}}}"));
+    EXPECT_EQ(rtf.MetaTitle, "T");
+    EXPECT_EQ(rtf.PageCount, 3);
+
+    // 10 MB of nested elements, behind the head and without any body.
+    std::string divs;
+    for (int i = 0; i < 2 * 1024 * 1024; ++i)
+        divs += "<div>";
+    TDocumentInfo html;
+    EXPECT_TRUE(html.ReadHTMLText("<html lang=\"en\"><head><title>T</title></head><body>" + divs +
+                                  "<meta name=\"author\" content=\"Late\">"));
+    EXPECT_EQ(html.MetaTitle, "T");
+    EXPECT_EQ(html.Language, "en");
+    EXPECT_EQ(html.MetaAuthor, "");
+    TDocumentInfo noBody;
+    EXPECT_TRUE(noBody.ReadHTMLText("<html lang=\"en\"><title>T</title>" + divs +
+                                    "<meta name=\"author\" content=\"Late\">"));
+    EXPECT_EQ(noBody.MetaTitle, "T");
+    EXPECT_EQ(noBody.MetaAuthor, "");
+
+    // Package parts of many small nodes: the values near the start are found, the rest is
+    // not parsed.
+    std::string nodes;
+    for (int i = 0; i < 4 * 1024 * 1024; ++i)
+        nodes += "<a/>";
+    TDocumentInfo docx;
+    EXPECT_TRUE(docx.ReadDOCXEntries(entries(
+        {{"docProps/core.xml", "<cp:coreProperties><dc:title>T</dc:title>" + nodes +
+                                   "<dc:creator>Late</dc:creator></cp:coreProperties>"}})));
+    EXPECT_EQ(docx.MetaTitle, "T");
+    EXPECT_EQ(docx.MetaAuthor, "");
+    TDocumentInfo epub;
+    EXPECT_TRUE(epub.ReadEPUBEntries(entries(
+        {{"META-INF/container.xml", "<container><rootfile full-path=\"x.opf\"/></container>"},
+         {"x.opf", "<package><metadata><dc:title>T</dc:title></metadata><manifest>" + nodes +
+                       "</manifest><dc:creator>Late</dc:creator></package>"}})));
+    EXPECT_EQ(epub.MetaTitle, "T");
+    EXPECT_EQ(epub.MetaAuthor, "");
+    TDocumentInfo odt;
+    EXPECT_TRUE(odt.ReadODTEntries(entries(
+        {{"meta.xml", "<office:meta><dc:title>T</dc:title><meta:document-statistic "
+                      "meta:page-count=\"4\"/></office:meta>" + nodes + "<dc:creator>Late</dc:creator>"}})));
+    EXPECT_EQ(odt.MetaTitle, "T");
+    EXPECT_EQ(odt.PageCount, 4);
+    EXPECT_EQ(odt.MetaAuthor, "");
+}
+
 TEST(DocumentInfo, ExtensionThenContentChoosesTheReader)
 {
     testing::TempFolder folder;
