@@ -24,8 +24,9 @@ constexpr int64_t kCountChunk = 1024 * 1024;
 constexpr int64_t kMaxSectionText = 64 * 1024 * 1024;
 constexpr int64_t kMaxObjectText = 16 * 1024 * 1024;
 constexpr int kMaxSections = 64;
-constexpr size_t kMaxInflated = 64 * 1024 * 1024;
+constexpr size_t kMaxInflated = 16 * 1024 * 1024;
 constexpr int64_t kMaxTableSize = 8 * 1024 * 1024;
+constexpr int64_t kMaxXmpNodes = 100000;
 
 bool isAsciiLetter(char c)
 {
@@ -69,12 +70,19 @@ bool inflateData(std::string_view Input, std::string &Output)
         zs.next_out = reinterpret_cast<Bytef *>(block);
         zs.avail_out = sizeof block;
         rc = inflate(&zs, Z_NO_FLUSH);
-        Output.append(block, sizeof block - zs.avail_out);
-        if (Output.size() > kMaxInflated || (rc == Z_BUF_ERROR && zs.avail_in == 0))
+        const size_t produced = sizeof block - zs.avail_out;
+        // A stream that inflates past the cap is refused before it is held in memory.
+        if (Output.size() + produced > kMaxInflated) {
+            inflateEnd(&zs);
+            Output.clear();
+            return false;
+        }
+        Output.append(block, produced);
+        if (rc == Z_BUF_ERROR && zs.avail_in == 0)
             break;
     }
     inflateEnd(&zs);
-    return rc == Z_STREAM_END && Output.size() <= kMaxInflated;
+    return rc == Z_STREAM_END;
 }
 
 // PNG row filters on rows of RowLen bytes (one filter byte first), one byte per pixel.
@@ -196,6 +204,7 @@ void TDocumentInfoPDF::Clear()
     InfoObject = 0;
     RootObject = 0;
     MetadataObject = 0;
+    m_encrypted = false;
 }
 
 bool TDocumentInfoPDF::ReadFile(const std::string &AFileName)
@@ -232,7 +241,8 @@ bool TDocumentInfoPDF::ReadSource(ByteSource &Source)
         !TryStrToIntEx(TrimControlAndSpace(after.substr(0, eof)), offset))
         return true;
     ReadXRefSection(offset);
-    if (InfoObject > 0)
+    // The Info strings of an encrypted file are cipher bytes: they stay empty.
+    if (InfoObject > 0 && !m_encrypted)
         ReadInfo();
     if (RootObject > 0)
         ReadCatalog();
@@ -316,8 +326,13 @@ std::string TDocumentInfoPDF::ReadSectionText(int64_t Offset)
 {
     bool found = false;
     std::string text = readUntil(Offset, "startxref", found);
-    if (found)
-        text = TrimControlAndSpace(std::string_view(text).substr(0, text.find("startxref")));
+    if (found) {
+        // Trimmed in place: a section may be many megabytes long.
+        const std::string_view kept = TrimmedView(std::string_view(text).substr(0, text.find("startxref")));
+        const size_t from = static_cast<size_t>(kept.data() - text.data());
+        text.resize(from + kept.size());
+        text.erase(0, from);
+    }
     const size_t trailer = text.find("trailer");
     if (trailer != std::string::npos && text.find(">>", trailer) != std::string::npos) {
         int depth = 0;
@@ -339,18 +354,18 @@ std::string TDocumentInfoPDF::ReadSectionText(int64_t Offset)
 
 int64_t TDocumentInfoPDF::ReadXRefTable(std::string_view Text)
 {
-    const std::string rest = TrimControlAndSpace(Text.substr(4));
+    const std::string_view rest = TrimmedView(Text.substr(4));
     const size_t trailer = rest.find("trailer");
-    const std::string body = TrimControlAndSpace(std::string_view(rest).substr(0, trailer));
+    const std::string_view body = TrimmedView(rest.substr(0, trailer));
     const std::string trailerText =
-        trailer == std::string::npos
-            ? std::string()
-            : TrimControlAndSpace(std::string_view(rest).substr(trailer + 7));
-    TStrArray lines;
-    ExplodeLines(lines, body);
+        trailer == std::string::npos ? std::string() : TrimControlAndSpace(rest.substr(trailer + 7));
     int64_t objNum = 0;
-    for (const std::string &raw : lines) {
-        const std::string line = TrimControlAndSpace(raw);
+    // Lines are walked in place; a break is CR, LF or both, and the empty lines between count
+    // for nothing.
+    for (size_t from = 0; from < body.size();) {
+        const size_t end = std::min(body.find_first_of("\r\n", from), body.size());
+        const std::string_view line = TrimmedView(body.substr(from, end - from));
+        from = end + 1;
         const size_t space = line.find(' ');
         if (line.size() > 14) {
             const size_t space2 = space == std::string::npos ? space : line.find(' ', space + 1);
@@ -496,6 +511,8 @@ TXRefTrailer TDocumentInfoPDF::ParseTrailer(std::string_view DictText)
             t.W = numbers(p, 1);
         else if (startsWith(p, "Index[") || startsWith(p, "Index ["))
             t.Index = numbers(p, 5);
+        else if (startsWith(p, "Encrypt") && (p.size() == 7 || !isAsciiLetter(p[7])))
+            t.Encrypt = true;
     }
     return t;
 }
@@ -506,6 +523,7 @@ void TDocumentInfoPDF::ApplyTrailer(const TXRefTrailer &Trailer)
         InfoObject = Trailer.Info;
     if (RootObject == 0)
         RootObject = Trailer.Root;
+    m_encrypted = m_encrypted || Trailer.Encrypt;
 }
 
 void TDocumentInfoPDF::AddXRefEntry(int64_t ObjNum, int32_t Generation, char Kind, int64_t Offset)
@@ -740,7 +758,11 @@ void TDocumentInfoPDF::ReadXMP()
     const size_t end = text.find("endstream");
     if (stream == std::string::npos || end == std::string::npos || end < stream + 6)
         return;
+    // An encrypted file may leave its metadata stream plain; cipher bytes are not read.
+    if (m_encrypted && text.find("xmpmeta", stream) == std::string::npos)
+        return;
     TDocDOM dom;
+    dom.MaxNodes = kMaxXmpNodes;
     dom.ParseText(TrimControlAndSpace(std::string_view(text).substr(stream + 6, end - stream - 6)));
     const auto xmpText = [&](std::string_view Name, bool AsDate) {
         TDOMNode *node = dom.FindFirstNodeByName(Name);

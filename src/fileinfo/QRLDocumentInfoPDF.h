@@ -36,6 +36,8 @@ struct TXRefTrailer
     int32_t Predictor = 0;
     TIntArray W;
     TIntArray Index;
+    // The trailer names an encryption dictionary: strings and streams are cipher bytes.
+    bool Encrypt = false;
 };
 
 // Page count, header version and document metadata of a PDF, found by plain searches in the
@@ -102,6 +104,7 @@ private:
     ByteSource *m_source = nullptr;
     int64_t m_maxObjects = 0;
     int64_t m_hybridStream = 0;
+    bool m_encrypted = false;
 };
 
 } // namespace zarnic

@@ -200,6 +200,78 @@ TEST(DocumentInfoPDF, HostileTablesAreBounded)
     EXPECT_EQ(info.PageCount, 2);
 }
 
+TEST(DocumentInfoPDF, EncryptedFilesKeepPagesAndVersionButNoCipherTexts)
+{
+    const std::string xmp = "<x:xmpmeta><dc:title>Plain XMP</dc:title></x:xmpmeta>";
+    struct Row
+    {
+        const char *tag;
+        std::string metadata; // object 6
+        const char *encrypt;  // trailer entry
+        const char *title;
+    };
+    const std::vector<Row> rows{
+        {"plain", "<< /Length 9 >>\nstream\n\x8f\x12\xa0zz\x01\x02\x03\nendstream", "", "Info"},
+        {"indirect", "<< /Length 9 >>\nstream\n\x8f\x12\xa0zz\x01\x02\x03\nendstream",
+         "/Encrypt 7 0 R", ""},
+        {"direct", "<< /Length 9 >>\nstream\n\x8f\x12\xa0zz\x01\x02\x03\nendstream",
+         "/Encrypt << /Filter /Standard /V 1 /R 2 >>", ""},
+        {"plain metadata", "<< /Length 1 >>\nstream\n" + xmp + "\nendstream", "/Encrypt 7 0 R",
+         "Plain XMP"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.tag);
+        testing::PdfBuilder pdf("1.6");
+        pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>");
+        pdf.object(2, kPages);
+        pdf.object(3, "<< /Type /Page /Parent 2 0 R >>");
+        pdf.object(4, "<< /Type /Page /Parent 2 0 R >>");
+        pdf.object(5, "<< /Title (Info) /Author (\x93\x07\xfe) /CreationDate (D:20210304101112) >>");
+        pdf.object(6, row.metadata);
+        pdf.object(7, "<< /Filter /Standard /V 1 /R 2 /O <00> /U <00> /P -4 >>");
+        const TDocumentInfoPDF info = readBytes(pdf.withTable(
+            "/Size 8 /Root 1 0 R /Info 5 0 R " + std::string(row.encrypt)));
+        EXPECT_EQ(info.PageCount, 2);
+        EXPECT_EQ(info.PDFVersion, "1.6");
+        EXPECT_EQ(info.MetaTitle, row.title);
+        EXPECT_EQ(info.MetaAuthor.empty(), *row.encrypt != '\0');
+        EXPECT_EQ(info.MetaCreated.empty(), *row.encrypt != '\0');
+    }
+}
+
+TEST(DocumentInfoPDF, HostileSectionsAreReadInLinearTimeAndBoundedMemory)
+{
+    // A cross-reference stream that inflates to far more than any table needs.
+    testing::PdfBuilder bomb("1.5");
+    addTwoPages(bomb);
+    std::string zeros(24 * 1024 * 1024, '\0');
+    uLongf packedSize = compressBound(zeros.size());
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef *>(zeros.data()), zeros.size(), 1);
+    packed.resize(packedSize);
+    zeros = {};
+    const size_t xref = bomb.size();
+    std::string bytes = bomb.withTable("/Size 5 /Root 1 0 R");
+    bytes.resize(xref);
+    bytes += "9 0 obj\n<< /Type /XRef /W [1 2 1] /Root 1 0 R /Length " + std::to_string(packed.size()) +
+             " >>\nstream\n" + packed + "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) +
+             "\n%%EOF\n";
+    const TDocumentInfoPDF fromBomb = readBytes(bytes);
+    EXPECT_EQ(fromBomb.PageCount, 2);
+    EXPECT_TRUE(fromBomb.XRefTable.size() <= 10u);
+
+    // A section in which "startxref" comes only after 34 MB.
+    testing::PdfBuilder endless;
+    addTwoPages(endless);
+    std::string long34 = endless.withTable("/Size 5 /Root 1 0 R");
+    const size_t section = long34.rfind("xref\n0 1");
+    long34.insert(long34.find("trailer", section), std::string(34u * 1024 * 1024, 'x') + "\n");
+    const TDocumentInfoPDF fromLong = readBytes(long34);
+    EXPECT_EQ(fromLong.PageCount, 2);
+    EXPECT_EQ(fromLong.PDFVersion, "1.4");
+}
+
 TEST(DocumentInfoPDF, StructuresOutsideTheTailLeaveOnlyPagesAndVersion)
 {
     testing::PdfBuilder pdf;
