@@ -2,6 +2,8 @@
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLImageInfo.h"
 
+#include <algorithm>
+
 namespace zarnic {
 
 namespace {
@@ -185,10 +187,22 @@ bool TImageInfo::ReadPNMSource(ByteSource &Source)
 
 bool TImageInfo::ReadXBMSource(ByteSource &Source)
 {
-    const TStrArray all = lines(Source.ReadAt(0, kXbmTextBytes));
-    if (all.size() < 3)
+    // The lines are walked in place: a file of line breaks costs no more than its bytes.
+    const std::string text = Source.ReadAt(0, kXbmTextBytes);
+    const std::string_view all(text);
+    const std::string_view breaks = all.find("\r\n") != std::string_view::npos ? "\r\n"
+                                    : all.find('\n') != std::string_view::npos ? "\n"
+                                                                               : "\r";
+    size_t lineCount = 1;
+    for (size_t at = all.find(breaks); at != std::string_view::npos && lineCount < 3;
+         at = all.find(breaks, at + breaks.size()))
+        ++lineCount;
+    if (lineCount < 3)
         return false;
-    for (const std::string &raw : all) {
+    for (size_t from = 0; from <= all.size();) {
+        const size_t end = std::min(all.find(breaks, from), all.size());
+        const std::string_view raw = all.substr(from, end - from);
+        from = end + breaks.size();
         if (raw.size() > kXbmMaxDefineLine)
             continue;
         const std::string line = TrimControlAndSpace(raw);

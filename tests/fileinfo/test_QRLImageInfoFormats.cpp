@@ -273,6 +273,10 @@ TEST(ImageInfoFormats, XBitmapsAndPixmaps)
     const std::vector<Case> cases = {
         {"one.xbm", xbm, {iifXBM, 16, 16, 1, 8, 1}},
         {"two.xbm", xbm + "#define b_width 8\n#define b_height 4\n", {iifXBM, 16, 16, 1, 8, 2}},
+        {"crlf.xbm", "#define c_width 5\r\n#define c_height 7\r\nx\r\n", {iifXBM, 5, 7, 1, 8, 1}},
+        {"breaks.xbm", xbm + std::string(50 * 1024 * 1024, '\n') + "#define b_width 8\n",
+         {iifXBM, 16, 16, 1, 8, 1}},
+        {"two lines.xbm", "#define c_width 5\n#define c_height 7", {iifUnknow, 0, 0, 0, 0, 0}, false},
         {"upper.xbm",
          "#define i_WIDTH 16\n#define i_HEIGHT 16\nx\n",
          {iifUnknow, 0, 0, 0, 0, 0},
