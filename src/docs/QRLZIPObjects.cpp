@@ -169,7 +169,8 @@ void TZipFileExtractor::readEntry(zip_file *Entry, const std::string &Name, int6
     const int64_t limit = StatedSize >= 0 ? std::min(StatedSize + kEntrySizeSlack, MaxEntrySize)
                                           : MaxEntrySize;
     const size_t cap = static_cast<size_t>(std::max<int64_t>(limit, 0));
-    EntryData.reserve(std::min(cap, kEntryReserve));
+    // Untouched reserved pages cost nothing, so a stated size that lies upwards does no harm.
+    EntryData.reserve(StatedSize >= 0 ? cap : std::min(cap, kEntryReserve));
     std::unique_ptr<char[]> buf(new char[kEntryChunk]);
     for (;;) {
         const size_t want = std::min(kEntryChunk, cap + 1 - EntryData.size());
