@@ -52,9 +52,6 @@ enum TProgramSettingID : int32_t {
     sidItemCount = 53,
 };
 
-// What the main window still has to do after a change.
-enum class TFollowUp { None, RefreshActionDisplayNames, ApplyStorageLocations };
-
 // Chooser sizes in pixels as read from the settings, kept within what a screen can show; a
 // text that was no number (read as 0) gives the default.
 int32_t SaneWindowWidth(int32_t Value);
@@ -197,9 +194,11 @@ void RegisterSettings(Prog &P)
     detail::registerCheckFunction(P);
 }
 
-// The settings just loaded, onto the engine and the component (the tray choice).
+// The settings as they stand, onto the engine and the component (the tray choice). The one
+// path for a load and for every change in the settings window, which updates the stored value
+// before it reports the change, so a change ends exactly as a start with that value would.
 template <typename Prog>
-void ApplyLoadedSettings(Prog &P, QRLHotKeyActions::THotKeyActionsObj &Engine)
+void ApplySettings(Prog &P, QRLHotKeyActions::THotKeyActionsObj &Engine)
 {
     const Prog &p = P;
     Engine.ActionListWindowWidth = SaneWindowWidth(p.SettingsGetInt(sidWindowWidth, 320));
@@ -223,89 +222,6 @@ void ApplyLoadedSettings(Prog &P, QRLHotKeyActions::THotKeyActionsObj &Engine)
     Engine.BackupHotKeyFileBeforeSaving = p.SettingsGetBool(sidBackupBeforeSaving, false);
     Engine.BackupHotKeyFileBeforeSavingDir = p.SettingsGetString(sidBackupDir, "");
     P.TrayCloseToTrayIcon = p.SettingsGetBool(sidTrayAfterClosing, false);
-}
-
-// One item changed in the settings window; for a radio group Value is the chosen item's value,
-// for an edit the number in Text or the item's default number.
-template <typename Prog>
-TFollowUp ApplySettingChange(Prog &P, QRLHotKeyActions::THotKeyActionsObj &Engine, int32_t ID,
-                             const std::string &Text, int32_t Value)
-{
-    const auto readBack = [&](bool fallback) { return P.SettingsGetBool(ID, fallback); };
-    switch (ID) {
-    case sidHotKeyOrder:
-        Engine.SetHotKeyOrder(static_cast<int8_t>(Value));
-        break;
-    case sidActionsAsDescription:
-        return TFollowUp::RefreshActionDisplayNames;
-    case sidAbortAfterError:
-        Engine.AbortActionListAfterFirstError = Value == 1;
-        break;
-    case sidWindowAutoWidth:
-        Engine.ActionListWindowAutoWidth = Value == 1;
-        break;
-    case sidWindowAutoHeight:
-        Engine.ActionListWindowAutoHeight = Value == 1;
-        break;
-    case sidWindowCenterText:
-        Engine.ActionListWindowCenterText = Value == 1;
-        break;
-    case sidBackupBeforeSaving:
-        Engine.BackupHotKeyFileBeforeSaving = Value == 1;
-        break;
-    case sidForceDirs:
-        Engine.ForceDirsIfRequired = readBack(true);
-        break;
-    case sidErrorRegistration:
-        Engine.ShowErrorMessageHotKeyRegistrationFailed = readBack(true);
-        break;
-    case sidErrorParameters:
-        Engine.ShowErrorMessageErroneousParameter = readBack(true);
-        break;
-    case sidErrorPlaceholders:
-        Engine.ShowErrorMessageEmptyPlaceholders = readBack(true);
-        break;
-    case sidErrorNotFound:
-        Engine.ShowErrorMessageFileFolderNotFound = readBack(true);
-        break;
-    case sidErrorFileOperations:
-        Engine.ShowErrorMessageFileOperations = readBack(true);
-        break;
-    case sidErrorDetailedReport:
-        Engine.ShowErrorMessageDetailedReport = readBack(true);
-        break;
-    case sidTargetDirOnlyIfRequired:
-        Engine.ShowTargetDirOnlyIfRequired = readBack(true);
-        break;
-    case sidTrayAfterClosing:
-        P.TrayCloseToTrayIcon = Value == 1;
-        break;
-    case sidWindowPosition:
-        Engine.ActionListWindowPosition = Value;
-        break;
-    case sidWindowWidth:
-        Engine.ActionListWindowWidth = SaneWindowWidth(Value);
-        break;
-    case sidWindowHeight:
-        Engine.ActionListWindowHeight = SaneWindowHeight(Value);
-        break;
-    case sidWindowItemHeight:
-        Engine.ActionListWindowItemHeight = SaneItemHeight(Value);
-        break;
-    case sidLoadAppDir:
-    case sidLoadOtherDirs:
-    case sidOtherDirs:
-        return TFollowUp::ApplyStorageLocations;
-    case sidStorageType:
-        Engine.HotKeyStorageType = detail::storageType(Value);
-        break;
-    case sidBackupDir:
-        Engine.BackupHotKeyFileBeforeSavingDir = Text;
-        break;
-    default:
-        break;
-    }
-    return TFollowUp::None;
 }
 
 // The folders the settings name for HotKey files: the program folder (33) and the other

@@ -18,6 +18,7 @@ class QAction;
 class QDialog;
 class QPushButton;
 class QSplitter;
+class QTimer;
 class QWidget;
 
 namespace zarnic {
@@ -79,6 +80,8 @@ public:
     void SPNewInstance(const TStrArray &AParams, bool ABatchProcess);
     void SPBatchProcess(const TStrArray &AFiles, const TStrArray &AFolders,
                         const TStrArray &AParameters);
+    // An item changed in the settings window; its value is stored already.
+    void SPSettingsCustomInputChange(int32_t AID, const std::string &AText, int32_t AValue);
     void SPWindowSizeSave(const std::string &ASection, TConfigSaver &ASettings);
     void SPWindowSizeLoad(const std::string &ASection, TConfigSaver &ASettings);
     // Settings registration beyond the splitter; called where the schema belongs in FormCreate.
@@ -233,8 +236,10 @@ private:
     void deleteSelectedActions();
     int execEditor(QDialog &ADialog);
     void refreshCheckDialogTexts();
-    // The settings as they stand (loaded or the schema's defaults) onto the engine.
+    // The settings as they stand (loaded, changed or the schema's defaults) onto the engine,
+    // the component and, once the HotKeys are loaded, the views.
     void applySettingsToEngine();
+    void reloadHotKeys();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
     void tellUnreadFiles();
@@ -250,6 +255,8 @@ private:
     int32_t m_selectedActionRows = 0;
     int32_t m_storedSplitterLeft = 0;
     bool m_filling = false;
+    bool m_hotKeysLoaded = false;
+    QTimer *m_reloadTimer = nullptr;
 };
 
 } // namespace zarnic

@@ -85,7 +85,12 @@ void Tprog::refreshCheckDialogTexts()
 
 void Tprog::OpenCheckDialog(int32_t AHotKeyIndex, int32_t AActionListIndex)
 {
-    if (!m_dialogCheck)
+    const auto &engine = *m_hotKeyActions;
+    const bool scopeExists =
+        AHotKeyIndex == -1 ||
+        (AActionListIndex == -1 ? engine.IsValidHotKeyIndex(AHotKeyIndex)
+                                : engine.IsValidActionListIndex(AHotKeyIndex, AActionListIndex));
+    if (!m_dialogCheck || !scopeExists)
         return;
     const bool wasVisible = m_dialogCheck->isVisible();
     if (!wasVisible) {

@@ -349,6 +349,10 @@ void Tprog::tv_actionlistDeletionDone()
 {
     SelectedActionListID = -1;
     FillActionListTree();
+    // No list is chosen for the person: the actions stay empty until they pick one.
+    tv_actionlist->selectionModel()->clear();
+    SelectedActionListID = -1;
+    lv_actions->ClearItems();
     RefreshView();
 }
 

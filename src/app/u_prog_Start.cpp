@@ -35,6 +35,7 @@ constexpr int32_t kSettingShowHotKeyStorageLocation = 42;
 // Exit status of a batch run: a list failed; a list file could not be read or held no list.
 constexpr int32_t kBatchFailed = 1;
 constexpr int32_t kBatchUnreadable = 2;
+constexpr int kReloadDelayMs = 600;
 
 // The program's icon over its name on white.
 QImage splashPicture()
@@ -96,6 +97,10 @@ void Tprog::setUpProgObj()
     };
     // Every load of the settings file puts the schema's values (or their defaults) on the engine.
     SP->OnSettingsLoad = [this](TConfigSaver &) { applySettingsToEngine(); };
+    SP->OnSettingsCustomInputChange = [this](int32_t AID, const std::string &AText,
+                                             int32_t AValue) {
+        SPSettingsCustomInputChange(AID, AText, AValue);
+    };
     ConnectInstanceManager(*SP, m_instanceManager, [this](const std::string &AApplicationName) {
         return MakeInstanceChannel ? MakeInstanceChannel(AApplicationName) : nullptr;
     });
@@ -124,6 +129,7 @@ void Tprog::FormCreate()
     SetLanguage(SP->Language());
     if (!SP->BatchMode && !SP->InstanceWillBeClosed) {
         m_hotKeyActions->LoadFromStorageLocations();
+        m_hotKeysLoaded = true;
         FillHotKeyList();
         tellUnreadFiles();
     }
@@ -132,8 +138,48 @@ void Tprog::FormCreate()
 
 void Tprog::applySettingsToEngine()
 {
-    ProgramSettings::ApplyLoadedSettings(*SP, *m_hotKeyActions);
-    ProgramSettings::ApplyStorageLocationSettings(*SP, *m_hotKeyActions, programDataFolder(false));
+    auto &engine = *m_hotKeyActions;
+    const auto order = engine.HotKeyOrder();
+    const TStrArray locations = engine.HotKeyStorageLocations();
+    ProgramSettings::ApplySettings(*SP, engine);
+    ProgramSettings::ApplyStorageLocationSettings(*SP, engine, programDataFolder(false));
+    // At start the HotKeys are loaded and the views filled after the settings.
+    if (!m_hotKeysLoaded)
+        return;
+    RefreshActionDisplayNames();
+    if (engine.HotKeyOrder() != order)
+        FillHotKeyList();
+    RefreshView();
+    if (engine.HotKeyStorageLocations() == locations)
+        return;
+    // The folder edit reports every key press: load once the typing has paused.
+    if (!m_reloadTimer) {
+        m_reloadTimer = new QTimer(this);
+        m_reloadTimer->setSingleShot(true);
+        m_reloadTimer->setInterval(kReloadDelayMs);
+        connect(m_reloadTimer, &QTimer::timeout, this, &Tprog::reloadHotKeys);
+    }
+    m_reloadTimer->start();
+}
+
+// The HotKeys of the storage locations as they stand now, as a start would load them.
+void Tprog::reloadHotKeys()
+{
+    auto &engine = *m_hotKeyActions;
+    // Indices must stay valid while a list runs or the chooser is open.
+    if (engine.RunInProgress() || engine.ActionListWindowOpen) {
+        m_reloadTimer->start();
+        return;
+    }
+    engine.ReloadFromStorageLocations();
+    FillHotKeyList();
+    FillActionListTree();
+    RefreshView();
+}
+
+void Tprog::SPSettingsCustomInputChange(int32_t, const std::string &, int32_t)
+{
+    applySettingsToEngine();
 }
 
 void Tprog::SPLanguageChange(int32_t ANewLanguage)

@@ -210,6 +210,14 @@ bool THotKeyActionsObj::DeleteHotKey(int32_t Index)
     return true;
 }
 
+bool THotKeyActionsObj::ReloadFromStorageLocations()
+{
+    for (const THotKeyRec &hotKey : HotKeys)
+        HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
+    HotKeys.clear();
+    return LoadFromStorageLocations();
+}
+
 bool THotKeyActionsObj::DeleteHotKeyWithQuestion(int32_t Index, const std::string &Caption,
                                                  const std::string &Question,
                                                  const std::string &YesCaption,

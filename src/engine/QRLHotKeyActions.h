@@ -270,6 +270,9 @@ public:
     // Loads every HotKey file of every storage location; a file reached through two locations
     // is loaded once. Always true.
     bool LoadFromStorageLocations();
+    // Forgets every HotKey (unregistered, its file left alone) and loads the storage locations
+    // anew, as a start would.
+    bool ReloadFromStorageLocations();
     // False for a missing, empty or unreadable file. An unreadable file is never saved over.
     bool LoadHotKeyFile(const std::string &FileName);
     bool ReadActionListSection(const std::string &Section, const TDocINI &INI,

@@ -13,8 +13,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,27 @@ namespace {
 
 constexpr int32_t kTabTexts[] = {kTxtIntroduction, kTxtBugsImprovements, kTxtSoftware,
                                  kTxtIndividual,   kTxtWhyDonate,        kTxtLicenceAbout};
+
+// The wheel over a page moves its scroll box by the wheel's own distance: one notch of 120,
+// 120 pixels (the scroll area alone would move three lines).
+class TPageWheelScroller final : public QObject
+{
+public:
+    explicit TPageWheelScroller(QScrollArea *AScrollBox) : QObject(AScrollBox), m_box(AScrollBox) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *AEvent) override
+    {
+        if (AEvent->type() != QEvent::Wheel)
+            return false;
+        QScrollBar *bar = m_box->verticalScrollBar();
+        bar->setValue(bar->value() - static_cast<QWheelEvent *>(AEvent)->angleDelta().y());
+        return true;
+    }
+
+private:
+    QScrollArea *m_box;
+};
 
 std::string pageName(const char *APrefix, int32_t APage)
 {
@@ -167,6 +190,9 @@ void TInfoDialogObj::build()
         hp->SetShellOpen(ShellOpen);
         hp->SetTabStop(true);
         innerLayout->addWidget(hp);
+        auto *wheel = new TPageWheelScroller(sb);
+        hp->installEventFilter(wheel);
+        sb->viewport()->installEventFilter(wheel);
         innerLayout->addStretch(1);
         sb->setWidget(inner);
         pc->addTab(tab, QString());

@@ -892,7 +892,7 @@ void TSOWindow::layoutLanguagePage(TControlArranger &AArranger)
     int32_t firstColumnHeight = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (i > 0 && i % perColumn == 0) {
-            AArranger.SetPosition(AArranger.StartLeft + columnWidth * (i / perColumn), firstTop);
+            AArranger.SetPosition(columnWidth * (i / perColumn), firstTop);
             AArranger.LastHeight = 0;
         }
         AArranger.AddControl(radios[static_cast<size_t>(i)]);

@@ -219,23 +219,31 @@ void ExecuteAutostartDialog(TSystemIntegration &ASystem, const std::string &Prog
     const TSystemIntegrationAutoStartOption option = dialog.GetSelectedAutostartOption();
     const bool allUsers = dialog.GetAllUsersChosen();
 
-    bool ok = SetAutostartRunValue(ASystem, name, ProgramPath, "", true, true) &&
-              SetAutostartRunValue(ASystem, name, ProgramPath, "", false, true);
-    if (Mode == 1)
-        ok = ok && RemoveShortcut(ASystem, name, slStartup, "") &&
-             RemoveShortcut(ASystem, name + "Tray", slStartup, "") &&
-             RemoveShortcut(ASystem, name, slCommonStartup, "") &&
-             RemoveShortcut(ASystem, name + "Tray", slCommonStartup, "");
-    // A removal that failed stays a failure even when the new entry could be written.
+    // The new entry first: when it cannot be written, the old one keeps the program starting.
     const bool tray = option == siAutoStartTray;
+    const std::string newName = Mode == 1 && tray ? name + "Tray" : name;
+    const TShortcutLocation newKind = allUsers ? slCommonStartup : slStartup;
+    bool ok = true;
     if (option != siAutoStartOff && Mode == 1)
-        ok = CreateShortcut(ASystem, ProgramPath, tray ? "-tray" : "", tray ? name + "Tray" : name,
-                            allUsers ? slCommonStartup : slStartup, "", "") &&
-             ok;
+        ok = CreateShortcut(ASystem, ProgramPath, tray ? "-tray" : "", newName, newKind, "", "");
     else if (option != siAutoStartOff)
-        ok = SetAutostartRunValue(ASystem, name, ProgramPath, tray ? "-tray" : "", allUsers,
-                                  false) &&
-             ok;
+        ok = SetAutostartRunValue(ASystem, name, ProgramPath, tray ? "-tray" : "", allUsers, false);
+    if (!ok) {
+        report(&dialog, false, GlobalText(kTxtItWasNotPossible));
+        return;
+    }
+    // Then every other entry goes, each only while the ones before went.
+    const auto isNew = [&](const std::string &AName, TShortcutLocation AKind, int32_t AMode) {
+        return option != siAutoStartOff && Mode == AMode && AName == newName && AKind == newKind;
+    };
+    for (const bool all : {true, false})
+        if (ok && !isNew(name, all ? slCommonStartup : slStartup, 0))
+            ok = SetAutostartRunValue(ASystem, name, ProgramPath, "", all, true);
+    if (Mode == 1)
+        for (const TShortcutLocation kind : {slStartup, slCommonStartup})
+            for (const std::string &shortcut : {name, name + "Tray"})
+                if (ok && !isNew(shortcut, kind, 1))
+                    ok = RemoveShortcut(ASystem, shortcut, kind, "");
     report(&dialog, ok, GlobalText(ok ? kTxtTheAutoStartSettings : kTxtItWasNotPossible));
 }
 

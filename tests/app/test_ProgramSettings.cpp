@@ -208,7 +208,7 @@ TEST_F(ProgramSettingsTest, FileWithoutKeysPutsTheDefaultsOnTheEngine)
     engine.BackupHotKeyFileBeforeSaving = true;
     engine.BackupHotKeyFileBeforeSavingDir = "/x";
     prog.load({});
-    PS::ApplyLoadedSettings(prog, engine);
+    PS::ApplySettings(prog, engine);
     EXPECT_EQ(engine.ActionListWindowWidth, 320);
     EXPECT_EQ(engine.ActionListWindowHeight, 460);
     EXPECT_EQ(engine.ActionListWindowItemHeight, 30);
@@ -236,7 +236,7 @@ TEST_F(ProgramSettingsTest, StoredValuesReachTheEngineWithinBounds)
                {{"hotkeywindow", "hotkeywindow_item_height"}, "2"},
                {{"hotkeystorage", "hotkeystorage_type"}, "3"},
                {{"hotkeystorage", "backup_hotkeyfile_beforesaving_dir"}, "/b"}});
-    PS::ApplyLoadedSettings(prog, engine);
+    PS::ApplySettings(prog, engine);
     EXPECT_EQ(engine.HotKeyOrder(), 2);
     EXPECT_FALSE(engine.ShowErrorMessageEmptyPlaceholders);
     EXPECT_TRUE(prog.TrayCloseToTrayIcon);
@@ -246,28 +246,6 @@ TEST_F(ProgramSettingsTest, StoredValuesReachTheEngineWithinBounds)
     EXPECT_EQ(engine.ActionListWindowItemHeight, 10);
     EXPECT_EQ(engine.HotKeyStorageType, 3);
     EXPECT_EQ(engine.BackupHotKeyFileBeforeSavingDir, "/b");
-}
-
-TEST_F(ProgramSettingsTest, ChangesFromTheSettingsWindow)
-{
-    using PS::TFollowUp;
-    EXPECT_EQ(PS::ApplySettingChange(prog, engine, PS::sidWindowPosition, "screencenter", 1),
-              TFollowUp::None);
-    EXPECT_EQ(engine.ActionListWindowPosition, 1);
-    PS::ApplySettingChange(prog, engine, PS::sidWindowItemHeight, "0", 0);
-    EXPECT_EQ(engine.ActionListWindowItemHeight, 30);
-    PS::ApplySettingChange(prog, engine, PS::sidWindowCenterText, "1", 1);
-    EXPECT_TRUE(engine.ActionListWindowCenterText);
-    PS::ApplySettingChange(prog, engine, PS::sidBackupDir, "/d", 0);
-    EXPECT_EQ(engine.BackupHotKeyFileBeforeSavingDir, "/d");
-    prog.values[PS::sidErrorNotFound] = "0";
-    PS::ApplySettingChange(prog, engine, PS::sidErrorNotFound, "0", 0);
-    EXPECT_FALSE(engine.ShowErrorMessageFileFolderNotFound) << "read back by id";
-    EXPECT_EQ(PS::ApplySettingChange(prog, engine, PS::sidActionsAsDescription, "0", 0),
-              TFollowUp::RefreshActionDisplayNames);
-    EXPECT_EQ(PS::ApplySettingChange(prog, engine, PS::sidOtherDirs, "/x", 0),
-              TFollowUp::ApplyStorageLocations);
-    EXPECT_EQ(PS::ApplySettingChange(prog, engine, 42, "1", 1), TFollowUp::None);
 }
 
 TEST_F(ProgramSettingsTest, OtherFoldersSplitAndTrimmed)

@@ -52,7 +52,7 @@ TEST_F(ProgramSettingsComponent, FileWithoutKeysPutsTheDefaultsOnTheEngine)
     const std::string file = path("empty.zns");
     writeFile(file, "[general]\r\n[hotkeywindow]\r\n");
     ASSERT_TRUE(prog->Settings().LoadSettings(file, false));
-    PS::ApplyLoadedSettings(*prog, engine);
+    PS::ApplySettings(*prog, engine);
     EXPECT_EQ(engine.ActionListWindowWidth, 320);
     EXPECT_EQ(engine.ActionListWindowHeight, 460);
     EXPECT_EQ(engine.ActionListWindowItemHeight, 30);
@@ -69,7 +69,7 @@ TEST_F(ProgramSettingsComponent, StoredTextsAndRadioValueTexts)
                     "hotkeywindow_position=screencenter\r\nhotkeywindow_size_width=99999\r\n"
                     "hotkeywindow_item_height=abc\r\n");
     ASSERT_TRUE(prog->Settings().LoadSettings(file, false));
-    PS::ApplyLoadedSettings(*prog, engine);
+    PS::ApplySettings(*prog, engine);
     EXPECT_EQ(engine.HotKeyOrder(), 2);
     EXPECT_EQ(engine.ActionListWindowPosition, 1);
     EXPECT_EQ(engine.ActionListWindowWidth, 4000);

@@ -265,6 +265,26 @@ TEST_F(CheckDialog, TheMainWindowOpensItForOneList)
     EXPECT_EQ(fromQString(check().windowTitle()), txt(984));
 }
 
+// A HotKey or list that does not exist opens nothing and leaves an open window as it was.
+TEST_F(CheckDialog, TheMainWindowIgnoresAScopeThatDoesNotExist)
+{
+    const int32_t files = indexOf("Files");
+    const int32_t lists = engine().ActionListCount(files);
+    const std::vector<std::pair<int32_t, int32_t>> missing = {
+        {engine().Count(), -1}, {-2, -1}, {files, lists}, {files, -2}, {engine().Count(), 0}};
+    for (const auto &[hotKey, list] : missing) {
+        prog->OpenCheckDialog(hotKey, list);
+        EXPECT_FALSE(check().isVisible()) << hotKey << " " << list;
+    }
+    prog->OpenCheckDialog(files, 1);
+    const std::string top = label(check().la_top);
+    for (const auto &[hotKey, list] : missing) {
+        prog->OpenCheckDialog(hotKey, list);
+        EXPECT_EQ(fromQString(check().windowTitle()), txt(986)) << hotKey << " " << list;
+        EXPECT_EQ(label(check().la_top), top);
+    }
+}
+
 TEST_F(CheckDialog, EveryControlIsNamed)
 {
     check().RunCheck(-1, -1);

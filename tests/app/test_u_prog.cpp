@@ -14,6 +14,8 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include "ProgramStartFixture.h"
+
 #include "../common/GermanLocale.h"
 #include "../common/WaitUntil.h"
 #include "../common/RecordingHotKeyObj.h"
@@ -421,54 +423,7 @@ TEST_F(MainWindow, TabbingIntoTheHotKeyListSelectsTheRowItShows)
 
 // On the real X server: the window as the user sees it. With ZARNIC_SCREENSHOT_DIR set, the
 // picture is kept there for a look.
-// The window's own start (FormCreate) against private config, data and runtime folders.
-class ProgramStart : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zn-first-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        home = pattern;
-        for (const char *sub : {"/run", "/config/Morvane/Zarnic", "/data/Morvane/Zarnic", "/other"})
-            fs::create_directories(home + sub);
-        fs::permissions(home + "/run", fs::perms::owner_all, fs::perm_options::replace);
-        for (const char *name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            saved.emplace_back(name, std::getenv(name) ? std::optional<std::string>(std::getenv(name))
-                                                        : std::nullopt);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
-                      home + "/data/Morvane/Zarnic/hotkeys.znhk");
-    }
-    void TearDown() override
-    {
-        prog.reset();
-        for (const auto &[name, value] : saved)
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-        fs::remove_all(home);
-    }
-    void start()
-    {
-        prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});
-        prog->RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
-        prog->FormCreate();
-    }
-    TStrArray names() const
-    {
-        TStrArray result;
-        for (const auto &hotKey : prog->HotKeyActions().HotKeys)
-            result.push_back(hotKey.Name);
-        return result;
-    }
-
-    std::string home;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    testing::RecordingHotKeyObj hotKeys;
-    testing::FixedKeyboardLayout layout;
-    std::unique_ptr<Tprog> prog;
-};
+using testing::ProgramStart;
 
 TEST_F(ProgramStart, WithoutASettingsFileTheEngineTakesTheSchemasDefaults)
 {

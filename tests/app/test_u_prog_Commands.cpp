@@ -358,6 +358,23 @@ TEST_F(Commands, DeletingAListTakesItsChildListsAndRebuildsTheTree)
     EXPECT_EQ(prog->tv_actionlist->TopLevelNode(0)->IntID, 0);
 }
 
+TEST_F(Commands, AfterDeletingAListNoListIsShownUntilOneIsChosen)
+{
+    selectDocuments();
+    prog->tv_actionlist->SetSelectedItemIntID(2);
+    ASSERT_EQ(prog->SelectedActionListID, 2);
+    answerNextBox(txt(198));
+    prog->pmal_delete->trigger();
+    ASSERT_EQ(prog->tv_actionlist->TopLevelCount(), 1);
+    EXPECT_EQ(prog->tv_actionlist->SelectedNode(), nullptr);
+    EXPECT_EQ(prog->SelectedActionListID, -1);
+    EXPECT_EQ(prog->lv_actions->GetItemCount(), 0);
+
+    prog->tv_actionlist->SetSelectedItemIntID(0);
+    EXPECT_EQ(prog->SelectedActionListID, 0);
+    EXPECT_EQ(prog->lv_actions->GetItemCount(), 3);
+}
+
 // ---- export ----
 
 TEST_F(Commands, ExportProposesASafeNameAndWritesTheListFile)

@@ -7,8 +7,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace zarnic {
 namespace {
@@ -49,6 +52,30 @@ TEST_F(InfoDialog, OpensAtThePageAndSwitchesTabsWithoutRebuilding)
         EXPECT_FALSE(
             QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name).isEmpty());
     }
+}
+
+TEST_F(InfoDialog, OneWheelNotchOverAPageScrollsItsBoxBy120Pixels)
+{
+    m_dialog.SetInfoThanks(TStrArray(150, "A translator of many texts"));
+    m_dialog.Execute(5005);
+    QDialog *window = m_dialog.Window();
+    auto *box = window->findChild<QScrollArea *>("sb5005");
+    auto *panel = window->findChild<THTMLPanel *>("hp5005");
+    ASSERT_TRUE(box && panel);
+    QScrollBar *bar = box->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 400; }, 30000));
+    const auto notch = [panel](int ADelta) {
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, panel->mapToGlobal(at), QPoint(), QPoint(0, ADelta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(panel, &wheel);
+    };
+    notch(-120);
+    EXPECT_EQ(bar->value(), 120);
+    notch(-240);
+    EXPECT_EQ(bar->value(), 360);
+    notch(120);
+    EXPECT_EQ(bar->value(), 240);
 }
 
 TEST_F(InfoDialog, EscapeClosesAndFreesTheWindow)

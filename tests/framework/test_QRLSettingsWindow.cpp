@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include <QAccessible>
@@ -285,6 +287,14 @@ TEST_F(SettingsWindow, LanguagesStandInOneTwoOrThreeColumns)
     ASSERT_TRUE(open(kSOTabLanguage));
     QWidget *page = control<QWidget>("tab_lang");
     EXPECT_EQ(columnCounts(page), (std::vector<int>{6, 6, 5}));
+    // The second and third columns start at 200 and 400 pixels of 96 dpi.
+    std::set<int> lefts;
+    for (QRadioButton *radio : page->findChildren<QRadioButton *>())
+        lefts.insert(radio->x());
+    const int scale = static_cast<int>(std::lround(page->logicalDpiX() / 96.0));
+    ASSERT_EQ(lefts.size(), 3U);
+    EXPECT_EQ(*std::next(lefts.begin()), 200 * scale);
+    EXPECT_EQ(*lefts.rbegin(), 400 * scale);
     // Menu order, with native names.
     EXPECT_EQ(control<QRadioButton>("rb_language_1")->text().toStdString(),
               LanguageNativeNameFromEnum(langDE));

@@ -153,7 +153,7 @@ protected:
     void SetUp() override { SetLanguage(0); }
 };
 
-TEST_P(AutostartSave, RemovesEveryEntryWritesTheChoiceAndReports)
+TEST_P(AutostartSave, WritesTheChoiceThenRemovesEveryOtherEntryAndReports)
 {
     const AutostartSaveCase c = GetParam();
     TRecordingSystemIntegration system;
@@ -178,24 +178,48 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AutostartSave,
     ::testing::Values(
         AutostartSaveCase{"trayUser", 0, "rb_autostart_tray", false, false,
-                          "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
-                          "autostart Zarnic@user /opt/zarnic/zarnic -tray\n"},
+                          "autostart Zarnic@user /opt/zarnic/zarnic -tray\n"
+                          "delete autostart Zarnic@all\n"},
         AutostartSaveCase{"normalAll", 0, "rb_autostart_normal", true, false,
-                          "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
-                          "autostart Zarnic@all /opt/zarnic/zarnic\n"},
+                          "autostart Zarnic@all /opt/zarnic/zarnic\n"
+                          "delete autostart Zarnic@user\n"},
         AutostartSaveCase{"offMode1", 1, "rb_autostart_off", false, false,
                           "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
                           "remove shortcut kind1:/Zarnic\nremove shortcut kind1:/ZarnicTray\n"
                           "remove shortcut kind3:/Zarnic\nremove shortcut kind3:/ZarnicTray\n"},
         AutostartSaveCase{"trayShortcut", 1, "rb_autostart_tray", false, false,
+                          "shortcut kind1:/ZarnicTray -> /opt/zarnic/zarnic -tray\n"
+                          "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
+                          "remove shortcut kind1:/Zarnic\n"
+                          "remove shortcut kind3:/Zarnic\nremove shortcut kind3:/ZarnicTray\n"},
+        AutostartSaveCase{"trayShortcutAllUsers", 1, "rb_autostart_tray", true, false,
+                          "shortcut kind3:/ZarnicTray -> /opt/zarnic/zarnic -tray\n"
                           "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
                           "remove shortcut kind1:/Zarnic\nremove shortcut kind1:/ZarnicTray\n"
-                          "remove shortcut kind3:/Zarnic\nremove shortcut kind3:/ZarnicTray\n"
-                          "shortcut kind1:/ZarnicTray -> /opt/zarnic/zarnic -tray\n"},
+                          "remove shortcut kind3:/Zarnic\n"},
         AutostartSaveCase{"failedWrite", 0, "rb_autostart_normal", false, true,
-                          "delete autostart Zarnic@all\ndelete autostart Zarnic@user\n"
                           "autostart Zarnic@user /opt/zarnic/zarnic\n"}),
     [](const auto &info) { return std::string(info.param.tag); });
+
+// The person's entry goes only once the new one for all users stands.
+TEST_F(SystemIntegrationDialogs, AutostartThatCannotBeWrittenKeepsTheOldEntry)
+{
+    m_system.Admin = true;
+    m_system.FailNewEntries = true;
+    m_system.Shortcuts.insert(m_system.ShortcutPath("Zarnic", slStartup, ""));
+    bool reported = false;
+    whenModalOpens(is<TSystemIntegrationAutostartDialog>, [&reported](QWidget *widget) {
+        auto *dialog = static_cast<TSystemIntegrationAutostartDialog *>(widget);
+        dialog->rb_autostart_tray->setChecked(true);
+        dialog->rb_allusers->setChecked(true);
+        expectReport(GlobalText(kTxtItWasNotPossible), QMessageBox::Critical, &reported);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    ExecuteAutostartDialog(m_system, "Zarnic", kProgram, 7, 1);
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(m_system.Trace, "shortcut kind3:/ZarnicTray -> /opt/zarnic/zarnic -tray\n");
+    EXPECT_TRUE(m_system.ShortcutExists("Zarnic", slStartup, ""));
+}
 
 TEST_F(SystemIntegrationDialogs, AutostartCancelChangesNothing)
 {

@@ -29,7 +29,7 @@ public:
         }
         log("autostart " + where(AName, AAllUsers) + " " + AProgramPath +
             (AParameters.empty() ? "" : " " + AParameters));
-        if (FailWrites)
+        if (FailWrites || FailNewEntries)
             return false;
         Autostart[key] = {AProgramPath, AParameters};
         return true;
@@ -55,7 +55,7 @@ public:
     {
         log("shortcut " + ShortcutPath(AName, AKind, AFolder) + " -> " + ATarget +
             (AArguments.empty() ? "" : " " + AArguments));
-        if (FailWrites)
+        if (FailWrites || FailNewEntries)
             return false;
         Shortcuts.insert(ShortcutPath(AName, AKind, AFolder));
         return true;
@@ -103,6 +103,8 @@ public:
 
     std::string Trace;
     bool FailWrites = false;
+    // Only new entries and shortcuts fail; removals work.
+    bool FailNewEntries = false;
     bool Admin = false;
     std::map<std::pair<std::string, bool>, std::pair<std::string, std::string>> Autostart;
     std::set<std::string> Shortcuts;

@@ -208,5 +208,21 @@ TEST_F(XdgIntegration, ShortcutFoldersAndFailures)
     EXPECT_FALSE(fs::exists(path("home/Gone.desktop")));
 }
 
+// The system's autostart folder is made when it is missing; where it cannot be made, the
+// entry fails.
+TEST_F(XdgIntegration, AutostartShortcutForAllUsersMakesTheSystemFolder)
+{
+    const std::string program = makeProgram();
+    fs::remove_all(path("etc-xdg"));
+    ASSERT_TRUE(
+        m_integration.CreateShortcut(program, "-tray", "ZarnicTray", slCommonStartup, "", ""));
+    EXPECT_TRUE(m_integration.ShortcutExists("ZarnicTray", slCommonStartup, ""));
+    EXPECT_TRUE(fs::exists(path("etc-xdg/autostart/ZarnicTray.desktop")));
+
+    fs::remove_all(path("etc-xdg"));
+    writeFile(path("etc-xdg"), "a file where the folder belongs");
+    EXPECT_FALSE(m_integration.CreateShortcut(program, "", "Zarnic", slCommonStartup, "", ""));
+}
+
 } // namespace
 } // namespace zarnic

@@ -542,8 +542,10 @@ bool TXdgSystemIntegration::CreateShortcut(const std::string &ATarget,
     const std::string file = ShortcutPath(AName, AKind, AFolder);
     if (!fs::exists(target) || file.empty())
         return false;
-    // The user's own folders may not exist yet; a given or desktop folder must.
-    if (AKind != slStartup && AKind != slSendTo && !fs::is_directory(fs::path(file).parent_path()))
+    // The autostart and Send To folders are made when missing; a given or desktop folder must
+    // exist.
+    if ((AKind == slDesktop || AKind == slFolder) &&
+        !fs::is_directory(fs::path(file).parent_path()))
         return false;
     EntryText entry;
     entry.name = AName;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/ProgramSettings.h"
+#include "app/u_prog.h"
+#include "engine/QRLHotKeyActionsSpr.h"
+
+#include "../common/RecordingHotKeyObj.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace zarnic::testing {
+
+namespace fs = std::filesystem;
+
+// The window's own start (FormCreate) against private config, data and runtime folders.
+class ProgramStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zn-first-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        home = pattern;
+        for (const char *sub : {"/run", "/config/Morvane/Zarnic", "/data/Morvane/Zarnic", "/other"})
+            fs::create_directories(home + sub);
+        fs::permissions(home + "/run", fs::perms::owner_all, fs::perm_options::replace);
+        for (const char *name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            saved.emplace_back(name, std::getenv(name)
+                                         ? std::optional<std::string>(std::getenv(name))
+                                         : std::nullopt);
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
+                      home + "/data/Morvane/Zarnic/hotkeys.znhk");
+    }
+    void TearDown() override
+    {
+        prog.reset();
+        for (const auto &[name, value] : saved)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        fs::remove_all(home);
+    }
+    void start()
+    {
+        prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});
+        prog->RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
+        prog->FormCreate();
+    }
+    TStrArray names() const
+    {
+        TStrArray result;
+        for (const auto &hotKey : prog->HotKeyActions().HotKeys)
+            result.push_back(hotKey.Name);
+        return result;
+    }
+
+    std::string home;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    RecordingHotKeyObj hotKeys;
+    FixedKeyboardLayout layout;
+    std::unique_ptr<Tprog> prog;
+};
+
+} // namespace zarnic::testing
