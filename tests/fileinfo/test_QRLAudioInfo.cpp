@@ -114,8 +114,8 @@ TEST(AudioInfo, AacAndAc3Streams)
     EXPECT_FALSE(noFrames.ReadFile(files.write("Band - Song.aac", std::string(100, 'x'))));
     EXPECT_EQ(noFrames.Title, "");
 
-    // 48000 Hz, code 16 (128 kbit/s), acmod 7: five full-bandwidth channels.
-    const std::string ac3 = std::string("\x0B\x77\x00\x00\x10\xE0\x00", 7) + std::string(16000 - 7, '\0');
+    // 48000 Hz, code 16 (128 kbit/s), bsid 8, acmod 7 with LFE: 5.1.
+    const std::string ac3 = std::string("\x0B\x77\x00\x00\x10\x40\xE1", 7) + std::string(16000 - 7, '\0');
     TAudioInfo dolby(files.write("x.ac3", ac3));
     EXPECT_EQ(dolby.Format, aifAC3);
     EXPECT_EQ(dolby.SampleRate, 48000);
@@ -123,6 +123,45 @@ TEST(AudioInfo, AacAndAc3Streams)
     EXPECT_DOUBLE_EQ(dolby.DurationExact, 1.0);
     EXPECT_EQ(dolby.Channels, aicMultiChannel);
 }
+
+// The channel mode and the LFE bit of AC-3 sit in the seventh header byte, the LFE bit behind
+// the mixing levels the mode brings along. The sixth byte (bsid 8, bsmod 0) is the same in
+// every row and would read as a stereo mode.
+struct Ac3ChannelCase
+{
+    const char *Tag;
+    uint8_t ModeByte;
+    TAudioInfoChannels Channels;
+};
+
+class AudioInfoAc3Channels : public ::testing::TestWithParam<Ac3ChannelCase>
+{
+};
+
+TEST_P(AudioInfoAc3Channels, ReadsAcmodAndLfe)
+{
+    const Ac3ChannelCase &c = GetParam();
+    testing::WrittenFiles files;
+    const std::string header = std::string("\x0B\x77\x00\x00\x10\x40", 6) + char(c.ModeByte);
+    TAudioInfo info(files.write("x.ac3", header + std::string(1000, '\0')));
+    EXPECT_EQ(info.Format, aifAC3);
+    EXPECT_EQ(info.Channels, c.Channels);
+}
+
+const Ac3ChannelCase kAc3ChannelCases[] = {
+    {"DualMono", 0x00, aicStereo},
+    {"DualMonoLfe", 0x10, aicMultiChannel},
+    {"Mono", 0x20, aicMono},
+    {"MonoLfe", 0x30, aicMultiChannel},
+    // Dolby surround mode bits set, LFE off: the bit after acmod is no LFE bit here.
+    {"StereoSurroundFlag", 0x58, aicStereo},
+    {"StereoLfe", 0x44, aicMultiChannel},
+    {"ThreeFront", 0x78, aicMultiChannel},
+    {"FivePointOne", 0xE1, aicMultiChannel},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioInfoAc3Channels, ::testing::ValuesIn(kAc3ChannelCases),
+                         [](const auto &info) { return std::string(info.param.Tag); });
 
 TEST(AudioInfo, LineBreaksTabsAndNuls)
 {
