@@ -75,4 +75,9 @@ bool IsValidUtf8(std::string_view Bytes)
     return true;
 }
 
+std::string TagTextToUtf8(std::string_view Bytes)
+{
+    return IsValidUtf8(Bytes) ? std::string(Bytes) : AnsiToUtf8(Bytes);
+}
+
 } // namespace zarnic
