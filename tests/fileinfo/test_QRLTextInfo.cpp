@@ -1,5 +1,7 @@
 #include "fileinfo/QRLTextInfo.h"
 
+#include "docs/QRLTextFiles.h"
+
 #include "../docs/TempFolder.h"
 #include "../common/RowPrinter.h"
 
@@ -129,6 +131,31 @@ TEST(TextInfo, UnreadableFileGivesClearedRecordWithoutException)
     EXPECT_EQ(info.Words, 0);
 }
 
+
+// Read in pieces, a file of every kind of code page gives what the analysis of its whole
+// converted text gives.
+TEST(TextInfo, PiecesAddUpToTheWholeTextInEveryCodePage)
+{
+    const std::string text = repeated("Zeile \xc3\xa4 \xe2\x82\xac \xf0\x9d\x84\x9e +plus-minus\r\n"
+                                      "next line. ok!\n",
+                                      3000);
+    for (const int32_t codePage : {65001, 1200, 1201, 12000, 12001, 65000}) {
+        SCOPED_TRACE(codePage);
+        const std::string bytes = TextToCodePageBytes(text, codePage, true);
+        testing::TempFolder folder;
+        testing::writeBytes(folder.path("t.txt"), bytes);
+        TTextInfo whole;
+        whole.AnalyzeText(CodePageBytesToText(bytes, codePage));
+        TTextInfo info;
+        EXPECT_TRUE(info.ReadFile(folder.path("t.txt")));
+        EXPECT_EQ(info.Encoding, uint32_t(codePage));
+        EXPECT_EQ(info.LineBreak, whole.LineBreak);
+        EXPECT_EQ(info.Lines, whole.Lines);
+        EXPECT_EQ(info.Words, whole.Words);
+        EXPECT_EQ(info.Chars, whole.Chars);
+        EXPECT_EQ(info.FirstChars, whole.FirstChars);
+    }
+}
 
 // A file larger than anything read whole, made sparse so it costs no disk space.
 TEST(TextInfo, FileLargerThanAWholeReadIsStillJudged)
