@@ -218,6 +218,9 @@ const TagTextCase kTagTextCases[] = {
     {"Latin1", "Caf\xE9 cr\xE8me", "Caf\xC3\xA9 cr\xC3\xA8me"},
     {"WindowsCharacters", "\x80 5 \x93quoted\x94", "\xE2\x82\xAC 5 \xE2\x80\x9Cquoted\xE2\x80\x9D"},
     {"AlreadyUtf8", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+    // Thirty bytes that end inside a character: the cut character goes.
+    {"Utf8CutAtFieldEnd", "Caf\xC3\xA9 " + std::string(23, 'x') + "\xC3", "Caf\xC3\xA9 " + std::string(23, 'x')},
+    {"Latin1AccentAtEnd", "Caf\xE9", "Caf\xC3\xA9"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AudioInfoTagTexts, ::testing::ValuesIn(kTagTextCases),
