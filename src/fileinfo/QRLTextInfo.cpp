@@ -185,6 +185,35 @@ size_t wholeCharsPrefix(std::string_view Raw, int32_t CodePage)
     }
 }
 
+// The code page of the whole source, or -1 as soon as zero bytes show it is no text.
+int32_t scannedCodePage(ByteSource &Source)
+{
+    TextCodePageScan scan;
+    for (int64_t offset = 0; offset < Source.Size();) {
+        const std::string bytes = Source.ReadAt(offset, kChunk);
+        if (bytes.empty())
+            break;
+        scan.Add(bytes);
+        offset += static_cast<int64_t>(bytes.size());
+        if (scan.ZerosRuleOutWideText())
+            return -1;
+    }
+    return scan.CodePage(false);
+}
+
+// One piece of the file as UTF-8; Converted keeps the text when it had to be converted.
+std::string_view pieceText(std::string_view Raw, int32_t CodePage, bool SkipBOM, bool First,
+                           std::string &Converted)
+{
+    const std::string bom = CodePageBOM(CodePage);
+    if (CodePage == 65001 || CodePage == 65002)
+        return SkipBOM ? Raw.substr(std::min(Raw.size(), bom.size())) : Raw;
+    // The conversion skips a byte-order mark at the start, so later pieces get one put first.
+    Converted = CodePageBytesToText(First || bom.empty() ? std::string(Raw) : bom + std::string(Raw),
+                                    CodePage);
+    return Converted;
+}
+
 } // namespace
 
 TTextInfo::TTextInfo(const std::string &AFileName)
@@ -228,24 +257,13 @@ bool TTextInfo::ReadSource(ByteSource &Source)
     const int64_t size = Source.Size();
     int32_t codePage = DetectCodePageOfBytes(Source.ReadAt(0, 5), size, true);
     BOM = codePage > 100000;
-    if (BOM) {
+    if (BOM)
         codePage -= 100000;
-    } else if (size > 1) {
-        // The code page depends on every byte, so the file is scanned once before converting.
-        TextCodePageScan scan;
-        for (int64_t offset = 0; offset < size;) {
-            const std::string bytes = Source.ReadAt(offset, kChunk);
-            if (bytes.empty())
-                break;
-            scan.Add(bytes);
-            offset += static_cast<int64_t>(bytes.size());
-            if (scan.ZerosRuleOutWideText())
-                return markBinary();
-        }
-        codePage = scan.CodePage(false);
-    }
+    else if (size > 1 && (codePage = scannedCodePage(Source)) < 0)
+        return markBinary();
     Encoding = static_cast<uint32_t>(codePage);
     TextTally tally;
+    std::string converted;
     for (int64_t offset = 0; offset < size;) {
         const std::string bytes = Source.ReadAt(offset, kChunk);
         if (bytes.empty())
@@ -254,18 +272,8 @@ bool TTextInfo::ReadSource(ByteSource &Source)
         size_t usable = atEnd ? bytes.size() : wholeCharsPrefix(bytes, codePage);
         if (usable == 0)
             usable = bytes.size();
-        const std::string_view raw = std::string_view(bytes).substr(0, usable);
-        std::string converted;
-        std::string_view text = raw;
-        if (codePage == 65001 || codePage == 65002) {
-            if (offset == 0 && BOM)
-                text.remove_prefix(std::min(raw.size(), CodePageBOM(codePage).size()));
-        } else {
-            // Later pieces get the byte-order mark put first that the conversion skips.
-            const std::string bom = offset == 0 ? std::string() : CodePageBOM(codePage);
-            converted = CodePageBytesToText(bom.empty() ? raw : bom + std::string(raw), codePage);
-            text = converted;
-        }
+        const std::string_view text = pieceText(std::string_view(bytes).substr(0, usable),
+                                                codePage, offset == 0 && BOM, offset == 0, converted);
         if (ContainsBinaryChars(text))
             return markBinary();
         tally.Add(text);
