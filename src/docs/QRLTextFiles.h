@@ -34,6 +34,28 @@ int32_t DetectFileCodePage(const std::string &FileName, bool ReportBOM, int64_t 
 bool DetectFileCodePageAndBOM(const std::string &FileName, int32_t &CodePage, bool &HasBOM);
 // The detection on bytes already in memory; FileSize is the size of the whole file.
 int32_t DetectCodePageOfBytes(std::string_view Bytes, int64_t FileSize, bool ReportBOM);
+// The content test of the code-page detection fed piece by piece, so a file of any size is
+// judged on all its bytes without holding them (no byte-order mark is looked at).
+class TextCodePageScan final
+{
+public:
+    void Add(std::string_view Bytes);
+    // The code page of the bytes added so far; Truncated: more bytes of the file follow.
+    int32_t CodePage(bool Truncated) const;
+    // True once zero bytes sit where no UTF-16 or UTF-32 text has them, so they are NUL
+    // characters whatever follows.
+    bool ZerosRuleOutWideText() const;
+
+private:
+    int zeroMask() const;
+
+    int64_t m_zeros[4] = {0, 0, 0, 0};
+    int64_t m_offset = 0;
+    bool m_allAscii = true;
+    bool m_invalidUtf8 = false;
+    int m_pendingFollow = 0;
+};
+
 // Swaps the two bytes of every unit of the text (big-endian <-> little-endian).
 void SwapWideCharBytes(std::u16string &Text16);
 std::string Windows1252ToUTF8(std::string_view Bytes, int64_t HighIndex);
@@ -69,6 +91,8 @@ bool IsBinaryText(std::string_view Text, bool Limited);
 // ---- Line breaks ----
 
 int32_t DetectLineBreak(std::string_view Text);
+// The ids DetectLineBreak can return, the one it prefers first.
+TIntArray DetectableLineBreakIDs();
 std::string LineBreakIDToString(int32_t ID);
 std::string DetectLineBreakString(std::string_view Text);
 int32_t LineBreakIDFromString(std::string_view Text, int32_t Default);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 namespace zarnic {
@@ -283,53 +284,122 @@ int32_t bomCodePage(std::string_view head, int64_t fileSize)
     return -1;
 }
 
-// Truncated: the bytes stop before the end of the file, so a sequence cut at the end of the
-// bytes is no evidence against UTF-8.
+// Where UTF-16 and UTF-32 text has zero bytes: bit k stands for the offsets k modulo 4.
+struct WideZeroPattern
+{
+    int Mask;
+    int32_t CodePage;
+};
+
+constexpr WideZeroPattern kWideZeroPatterns[] = {
+    {0b1010, 1200},
+    {0b0101, 1201},
+    {0b1110, 12000},
+    {0b0111, 12001},
+};
+
+int utf8FollowCount(uint8_t lead)
+{
+    if (lead < 0x80)
+        return 0;
+    if ((lead & 0xE0) == 0xC0)
+        return 1;
+    if ((lead & 0xF0) == 0xE0)
+        return 2;
+    if ((lead & 0xF8) == 0xF0)
+        return 3;
+    return -1;
+}
+
+// True when one of the eight bytes is zero or above 0x7F.
+bool hasZeroOrHighByte(uint64_t word)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    return (((word - kOnes) & ~word) | word) & kHigh;
+}
+
+} // namespace
+
+void TextCodePageScan::Add(std::string_view Bytes)
+{
+    const auto *p = reinterpret_cast<const uint8_t *>(Bytes.data());
+    const size_t n = Bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        // Plain ASCII without control bytes changes nothing: skip it eight bytes at a time.
+        if (m_pendingFollow == 0 && i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (!hasZeroOrHighByte(word)) {
+                i += 8;
+                continue;
+            }
+        }
+        const uint8_t b = p[i];
+        const int64_t offset = m_offset + static_cast<int64_t>(i);
+        ++i;
+        if (b == 0)
+            ++m_zeros[offset % 4];
+        else if (b >= 0x80)
+            m_allAscii = false;
+        if (m_invalidUtf8)
+            continue;
+        if (m_pendingFollow > 0) {
+            if ((b & 0xC0) == 0x80)
+                --m_pendingFollow;
+            else
+                m_invalidUtf8 = true;
+            continue;
+        }
+        const int follow = utf8FollowCount(b);
+        if (follow < 0)
+            m_invalidUtf8 = true;
+        else
+            m_pendingFollow = follow;
+    }
+    m_offset += static_cast<int64_t>(n);
+}
+
+int TextCodePageScan::zeroMask() const
+{
+    int mask = 0;
+    for (int k = 0; k < 4; ++k)
+        if (m_zeros[k] > 0)
+            mask |= 1 << k;
+    return mask;
+}
+
+int32_t TextCodePageScan::CodePage(bool Truncated) const
+{
+    const int mask = zeroMask();
+    for (const WideZeroPattern &w : kWideZeroPatterns)
+        if (mask == w.Mask)
+            return w.CodePage;
+    if (m_allAscii)
+        return 0;
+    if (m_invalidUtf8)
+        return 1;
+    // A sequence cut at the end of the bytes is no evidence against UTF-8 when the file goes on.
+    return m_pendingFollow > 0 && !Truncated ? 1 : 65001;
+}
+
+bool TextCodePageScan::ZerosRuleOutWideText() const
+{
+    const int mask = zeroMask();
+    for (const WideZeroPattern &w : kWideZeroPatterns)
+        if ((mask & ~w.Mask) == 0)
+            return false;
+    return true;
+}
+
+namespace {
+
 int32_t contentCodePage(std::string_view bytes, bool truncated)
 {
-    int64_t zeros[4] = {0, 0, 0, 0};
-    bool allAscii = true;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const uint8_t b = static_cast<uint8_t>(bytes[i]);
-        if (b == 0)
-            ++zeros[i % 4];
-        else if (b >= 0x80)
-            allAscii = false;
-    }
-    const bool z0 = zeros[0] > 0, z1 = zeros[1] > 0, z2 = zeros[2] > 0, z3 = zeros[3] > 0;
-    if (!z0 && z1 && !z2 && z3)
-        return 1200;
-    if (z0 && !z1 && z2 && !z3)
-        return 1201;
-    if (!z0 && z1 && z2 && z3)
-        return 12000;
-    if (z0 && z1 && z2 && !z3)
-        return 12001;
-    if (allAscii)
-        return 0;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const uint8_t b = static_cast<uint8_t>(bytes[i]);
-        int follow;
-        if (b < 0x80)
-            follow = 0;
-        else if ((b & 0xE0) == 0xC0)
-            follow = 1;
-        else if ((b & 0xF0) == 0xE0)
-            follow = 2;
-        else if ((b & 0xF8) == 0xF0)
-            follow = 3;
-        else
-            return 1;
-        for (int k = 1; k <= follow; ++k) {
-            if (i + k >= bytes.size())
-                return truncated ? 65001 : 1;
-            if ((static_cast<uint8_t>(bytes[i + k]) & 0xC0) != 0x80)
-                return 1;
-        }
-        i += 1 + follow;
-    }
-    return 65001;
+    TextCodePageScan scan;
+    scan.Add(bytes);
+    return scan.CodePage(truncated);
 }
 
 } // namespace

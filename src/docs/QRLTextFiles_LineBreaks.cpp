@@ -92,25 +92,35 @@ std::string trimLower(std::string_view s)
     return out;
 }
 
+// The line breaks DetectLineBreak looks for, the one it prefers first.
+constexpr std::pair<std::string_view, int32_t> kDetectOrder[] = {
+    {"\r\n", 1310},
+    {"\n", 10},
+    {"\r", 13},
+    {"\x15", 21},
+    {"\x0C", 12},
+    {"\xC2\x85", 85},
+    {"\xE2\x80\xA8", 2028},
+    {"\xE2\x80\xA9", 2029},
+    {"\x0B", 11},
+};
+
 } // namespace
 
 int32_t DetectLineBreak(std::string_view Text)
 {
-    static const std::pair<std::string_view, int32_t> kOrder[] = {
-        {"\r\n", 1310},
-        {"\n", 10},
-        {"\r", 13},
-        {"\x15", 21},
-        {"\x0C", 12},
-        {"\xC2\x85", 85},
-        {"\xE2\x80\xA8", 2028},
-        {"\xE2\x80\xA9", 2029},
-        {"\x0B", 11},
-    };
-    for (const auto &[seq, id] : kOrder)
+    for (const auto &[seq, id] : kDetectOrder)
         if (Text.find(seq) != std::string_view::npos)
             return id;
     return 0;
+}
+
+TIntArray DetectableLineBreakIDs()
+{
+    TIntArray ids;
+    for (const auto &entry : kDetectOrder)
+        ids.push_back(entry.second);
+    return ids;
 }
 
 std::string LineBreakIDToString(int32_t ID)

@@ -467,7 +467,19 @@ bool TAudioInfo::ReadAC3(const std::string &AFileName)
         Duration = RoundEven32(DurationExact);
         BitRate = r;
     }
-    Channels = AudioChannelsFromCount(channelCounts[uint8_t(h[5]) >> 5]);
+    // h[5] holds bsid and bsmod; acmod opens h[6], and lfeon follows the mixing levels that
+    // the channel mode brings along (centre with three fronts, surround, Dolby surround).
+    const int acmod = uint8_t(h[6]) >> 5;
+    int lfeBit = 4;
+    if ((acmod & 1) != 0 && acmod != 1)
+        lfeBit -= 2;
+    if ((acmod & 4) != 0)
+        lfeBit -= 2;
+    if (acmod == 2)
+        lfeBit -= 2;
+    const bool lfe = (uint8_t(h[6]) >> lfeBit & 1) != 0;
+    // A low-frequency channel never leaves a mono or stereo layout.
+    Channels = lfe ? aicMultiChannel : AudioChannelsFromCount(channelCounts[acmod]);
     Format = aifAC3;
     return true;
 }

@@ -49,9 +49,7 @@ std::string TAPEv2Frame::GetText() const
         return APEBinarySizeText(int64_t(Data.size()));
     if (Data.empty())
         return {};
-    if (IsValidUtf8(Data))
-        return trimRight(Data);
-    return trimRight(AnsiToUtf8(Data));
+    return trimRight(TagTextToUtf8(Data));
 }
 
 std::string TAPEv2Frame::GetAnsiText() const

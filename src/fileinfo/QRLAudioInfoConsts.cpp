@@ -3,6 +3,8 @@
 #include "base/QRLBasic.h"
 #include "base/Utf8.h"
 
+#include <algorithm>
+
 namespace zarnic {
 
 std::string AudioChannelsToText(TAudioInfoChannels Channels)
@@ -73,6 +75,25 @@ bool IsValidUtf8(std::string_view Bytes)
         i += size_t(c.Length);
     }
     return true;
+}
+
+std::string TagTextToUtf8(std::string_view Bytes)
+{
+    if (IsValidUtf8(Bytes))
+        return std::string(Bytes);
+    // A fixed-size field may cut UTF-8 text inside its last character; the characters before
+    // the cut are UTF-8 when at least one of them is beyond ASCII.
+    for (size_t cut = Bytes.size(); cut > 0 && cut + 3 >= Bytes.size(); --cut) {
+        if (uint8_t(Bytes[cut - 1]) < 0xC0)
+            continue;
+        const std::string_view head = Bytes.substr(0, cut - 1);
+        const bool beyondAscii =
+            std::any_of(head.begin(), head.end(), [](char c) { return uint8_t(c) >= 0x80; });
+        if (beyondAscii && IsValidUtf8(head))
+            return std::string(head);
+        break;
+    }
+    return AnsiToUtf8(Bytes);
 }
 
 } // namespace zarnic

@@ -20,5 +20,9 @@ std::string AudioTrackToText(std::string_view Track, bool OnlyNumber);
 std::string AnsiToUtf8(std::string_view Bytes);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view Bytes);
+// A tag text of a format that names no code page: well-formed UTF-8 stays as it is (a
+// character cut off at its end dropped), other bytes are read as Latin-1 with the Windows
+// printable characters at 0x80 to 0x9F.
+std::string TagTextToUtf8(std::string_view Bytes);
 
 } // namespace zarnic

@@ -97,19 +97,20 @@ int32_t TID3v1Tag::ReadFromStream(ByteSource &Stream)
             return id3ReadError;
         if (tag.compare(0, 3, "TAG") != 0)
             return id3NoTag;
-        Title = tag.substr(3, 30);
-        Artist = tag.substr(33, 30);
-        Album = tag.substr(63, 30);
+        // The fields name no code page; Latin-1 is what the tag was made for.
+        Title = TagTextToUtf8(tag.substr(3, 30));
+        Artist = TagTextToUtf8(tag.substr(33, 30));
+        Album = TagTextToUtf8(tag.substr(63, 30));
         std::string year = tag.substr(93, 4);
         while (!year.empty() && uint8_t(year.back()) <= 32)
             year.pop_back();
-        Year = year;
+        Year = TagTextToUtf8(year);
         IsVersion11 = tag[125] == 0 && tag[126] != 0;
         if (IsVersion11) {
-            Comment = tag.substr(97, 28) + std::string(2, '\0');
+            Comment = TagTextToUtf8(tag.substr(97, 28)) + std::string(2, '\0');
             Track = uint8_t(tag[126]);
         } else {
-            Comment = tag.substr(97, 30);
+            Comment = TagTextToUtf8(tag.substr(97, 30));
         }
         Genre = uint8_t(tag[127]);
         Exists = true;

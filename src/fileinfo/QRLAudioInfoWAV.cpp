@@ -77,7 +77,7 @@ void TWAVTag::readInfo(ByteSource &Source, int64_t Position, int64_t End)
         const int64_t size = Source.U32LE(pos + 4);
         pos += 8;
         if (size <= kMaxInfoText)
-            SetInfo(id, TrimControlAndSpace(Source.ReadAt(pos, size)));
+            SetInfo(id, TrimControlAndSpace(TagTextToUtf8(Source.ReadAt(pos, size))));
         pos += size + (size & 1);
     }
 }

@@ -61,6 +61,7 @@ enum class BoxAction {
     WalkInsideFullBox,
     MovieHeader,
     TrackHeader,
+    MediaHeader,
     SampleDescription,
     SampleSizes,
     MetadataItems,
@@ -77,6 +78,7 @@ BoxAction actionOfPath(const std::string &Path)
         {"file > moov > trak", BoxAction::WalkInside},
         {"file > moov > trak > tkhd", BoxAction::TrackHeader},
         {"file > moov > trak > mdia", BoxAction::WalkInside},
+        {"file > moov > trak > mdia > mdhd", BoxAction::MediaHeader},
         {"file > moov > trak > mdia > minf", BoxAction::WalkInside},
         {"file > moov > trak > mdia > minf > stbl", BoxAction::WalkInside},
         {"file > moov > trak > mdia > minf > stbl > stsd", BoxAction::SampleDescription},
@@ -182,6 +184,7 @@ bool TMediaInfoMP4::ParseFile()
     if (!m_stream)
         return true;
     m_boxCount = 0;
+    m_trackTimeScale = 0;
     try {
         walkBoxes(0, "file", 0, m_stream->Size());
     } catch (const EByteSourceError &) {
@@ -228,6 +231,7 @@ void TMediaInfoMP4::walkBoxes(int Depth, const std::string &ParentPath, int64_t 
             break;
         case BoxAction::MovieHeader: readMovieHeader(content); break;
         case BoxAction::TrackHeader: readTrackHeader(content); break;
+        case BoxAction::MediaHeader: readMediaHeader(content); break;
         case BoxAction::SampleDescription: readSampleDescription(content); break;
         case BoxAction::SampleSizes: readSampleSizes(content); break;
         case BoxAction::MetadataItems:
@@ -278,6 +282,7 @@ void TMediaInfoMP4::readMovieHeader(int64_t At)
 void TMediaInfoMP4::readTrackHeader(int64_t At)
 {
     ByteSource &in = *m_stream;
+    m_trackTimeScale = 0;
     if (in.Size() - At < 96)
         return;
     const uint8_t version = in.U8(At);
@@ -308,6 +313,20 @@ void TMediaInfoMP4::readTrackHeader(int64_t At)
     TrackKind = w > 0 && h > 0 ? 0 : volume != 0 ? 1 : 3;
 }
 
+// Audio tracks count time in samples, so the time scale is the sample rate; it serves where
+// the sample entry's 16.16 field cannot hold the rate (above 65,535 Hz) and holds 0.
+void TMediaInfoMP4::readMediaHeader(int64_t At)
+{
+    ByteSource &in = *m_stream;
+    if (in.Size() - At < 24)
+        return;
+    const uint8_t version = in.U8(At);
+    if (version == 1)
+        m_trackTimeScale = in.U32BE(At + 4 + 16);
+    else if (version == 0)
+        m_trackTimeScale = in.U32BE(At + 4 + 8);
+}
+
 void TMediaInfoMP4::readSampleDescription(int64_t At)
 {
     ByteSource &in = *m_stream;
@@ -324,7 +343,8 @@ void TMediaInfoMP4::readSampleDescription(int64_t At)
         const uint16_t rate = in.U16BE(pos + 24);
         pos += 26;
         if (sampleSize != 0)
-            AudioSampleRate = rate;
+            AudioSampleRate = rate != 0 ? rate
+                                        : static_cast<int32_t>(std::min<uint32_t>(m_trackTimeScale, INT32_MAX));
         if (channels != 0)
             AudioChannels = AudioChannelsFromCount(channels);
         if (TrackKind == 3)

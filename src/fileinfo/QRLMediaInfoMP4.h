@@ -67,6 +67,7 @@ private:
     void walkBoxes(int Depth, const std::string &ParentPath, int64_t Start, int64_t End);
     void readMovieHeader(int64_t At);
     void readTrackHeader(int64_t At);
+    void readMediaHeader(int64_t At);
     void readSampleDescription(int64_t At);
     void readSampleSizes(int64_t At);
     void readImageExtents(int64_t At);
@@ -76,6 +77,8 @@ private:
 
     std::unique_ptr<ByteSource> m_stream;
     int64_t m_boxCount = 0;
+    // The time scale of the current track's media header.
+    uint32_t m_trackTimeScale = 0;
 };
 
 // The ID3v1 genre of an "gnre" item: 1..80 name the first 80 genres, other numbers none.

@@ -5,6 +5,9 @@
 #include "docs/QRLTextFiles.h"
 #include "fileinfo/ByteSource.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/stat.h>
 
 namespace zarnic {
@@ -50,7 +53,166 @@ const LineBreakName *findLineBreak(uint32_t Id)
     return nullptr;
 }
 
-constexpr size_t kFirstCharsCount = 150;
+constexpr int32_t kFirstCharsCount = 150;
+// Small pieces stay in the cache, and freeing them never gives heap memory back to the
+// system, which would cost page faults on every piece.
+constexpr int64_t kChunk = 16 * 1024;
+// The longest line-break sequence is three bytes, so two bytes of the text before a piece
+// and two of the piece hold every sequence that runs across their border.
+constexpr size_t kBorderBytes = 2;
+
+int32_t clampCount(int64_t Count)
+{
+    return static_cast<int32_t>(std::min<int64_t>(Count, INT32_MAX));
+}
+
+// The counts of the analysis over a text that arrives in pieces of whole characters; the
+// result equals the analysis of the whole text at once.
+class TextTally final
+{
+public:
+    TextTally() : m_lineBreakIDs(DetectableLineBreakIDs()), m_lineBreaks(m_lineBreakIDs.size()) {}
+
+    void Add(std::string_view Piece)
+    {
+        if (Piece.empty())
+            return;
+        m_chars += countChars(Piece);
+        const std::string_view head = Piece.substr(0, kBorderBytes);
+        const std::string border = m_tail + std::string(head);
+        m_words += CountWords(Piece);
+        if (!m_tail.empty()) {
+            // A word running over the border was counted on both sides.
+            const std::string_view last = std::string_view(m_tail).substr(m_tail.size() - 1);
+            m_words += CountWords(std::string(last) + Piece.front()) - CountWords(last) -
+                       CountWords(Piece.substr(0, 1));
+        }
+        for (size_t i = 0; i < m_lineBreakIDs.size(); ++i) {
+            const int32_t id = m_lineBreakIDs[i];
+            m_lineBreaks[i] += CountLineBreaks(Piece, id) + CountLineBreaks(border, id) -
+                               CountLineBreaks(m_tail, id) - CountLineBreaks(head, id);
+        }
+        if (Piece.size() >= kBorderBytes)
+            m_tail = std::string(Piece.substr(Piece.size() - kBorderBytes));
+        else
+            m_tail = border.substr(border.size() - std::min(border.size(), kBorderBytes));
+    }
+
+    void Store(TTextInfo &Info) const
+    {
+        Info.Chars = clampCount(m_chars);
+        Info.Words = clampCount(m_words);
+        Info.LineBreak = 0;
+        Info.Lines = m_chars == 0 ? 0 : 1;
+        for (size_t i = 0; i < m_lineBreakIDs.size(); ++i) {
+            if (m_lineBreaks[i] > 0) {
+                Info.LineBreak = static_cast<uint32_t>(m_lineBreakIDs[i]);
+                Info.Lines = clampCount(m_lineBreaks[i] + 1);
+                break;
+            }
+        }
+        Info.FirstChars = TrimControlAndSpace(m_first);
+    }
+
+private:
+    int64_t countChars(std::string_view Piece)
+    {
+        int64_t count = 0;
+        size_t pos = 0;
+        while (pos < Piece.size() && m_firstCount < kFirstCharsCount) {
+            const size_t length = static_cast<size_t>(utf8::Decode(Piece, pos).Length);
+            m_first.append(Piece.substr(pos, length));
+            pos += length;
+            ++m_firstCount;
+            ++count;
+        }
+        while (pos < Piece.size()) {
+            pos += static_cast<uint8_t>(Piece[pos]) < 0x80
+                       ? 1
+                       : static_cast<size_t>(utf8::Decode(Piece, pos).Length);
+            ++count;
+        }
+        return count;
+    }
+
+    TIntArray m_lineBreakIDs;
+    std::vector<int64_t> m_lineBreaks;
+    int64_t m_chars = 0;
+    int64_t m_words = 0;
+    std::string m_tail;
+    std::string m_first;
+    int32_t m_firstCount = 0;
+};
+
+bool isUtf7RunByte(uint8_t b)
+{
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+           b == '+' || b == '/';
+}
+
+// How many of the bytes read can be converted now without cutting a character (or a UTF-7
+// run) that the following bytes complete.
+size_t wholeCharsPrefix(std::string_view Raw, int32_t CodePage)
+{
+    size_t n = Raw.size();
+    auto byteAt = [&](size_t i) { return static_cast<uint8_t>(Raw[i]); };
+    switch (CodePage) {
+    case 65001:
+    case 65002:
+        // A lead byte never continues an earlier character, so the text may be cut before it.
+        for (size_t i = n; i > 0 && i + 3 >= n; --i)
+            if (byteAt(i - 1) >= 0xC0)
+                return i - 1;
+        return n;
+    case 1200:
+    case 1201: {
+        n &= ~size_t(1);
+        const size_t high = CodePage == 1200 ? 1 : 0;
+        if (n >= 2 && (byteAt(n - 2 + high) & 0xFC) == 0xD8)
+            n -= 2;
+        return n;
+    }
+    case 12000:
+    case 12001:
+        return n & ~size_t(3);
+    case 65000:
+        for (size_t i = n; i > 0; --i)
+            if (!isUtf7RunByte(byteAt(i - 1)))
+                return i;
+        return n;
+    default:
+        return n;
+    }
+}
+
+// The code page of the whole source, or -1 as soon as zero bytes show it is no text.
+int32_t scannedCodePage(ByteSource &Source)
+{
+    TextCodePageScan scan;
+    for (int64_t offset = 0; offset < Source.Size();) {
+        const std::string bytes = Source.ReadAt(offset, kChunk);
+        if (bytes.empty())
+            break;
+        scan.Add(bytes);
+        offset += static_cast<int64_t>(bytes.size());
+        if (scan.ZerosRuleOutWideText())
+            return -1;
+    }
+    return scan.CodePage(false);
+}
+
+// One piece of the file as UTF-8; Converted keeps the text when it had to be converted.
+std::string_view pieceText(std::string_view Raw, int32_t CodePage, bool SkipBOM, bool First,
+                           std::string &Converted)
+{
+    const std::string bom = CodePageBOM(CodePage);
+    if (CodePage == 65001 || CodePage == 65002)
+        return SkipBOM ? Raw.substr(std::min(Raw.size(), bom.size())) : Raw;
+    // The conversion skips a byte-order mark at the start, so later pieces get one put first.
+    Converted = CodePageBytesToText(First || bom.empty() ? std::string(Raw) : bom + std::string(Raw),
+                                    CodePage);
+    return Converted;
+}
 
 } // namespace
 
@@ -92,35 +254,47 @@ bool TTextInfo::ReadFile(const std::string &AFileName)
 
 bool TTextInfo::ReadSource(ByteSource &Source)
 {
-    int32_t codePage = 0;
-    bool hasBOM = false;
-    const std::string text = DecodeTextBytes(Source.ReadAll(kMaxWholeFileRead), codePage, hasBOM);
+    const int64_t size = Source.Size();
+    int32_t codePage = DetectCodePageOfBytes(Source.ReadAt(0, 5), size, true);
+    BOM = codePage > 100000;
+    if (BOM)
+        codePage -= 100000;
+    else if (size > 1 && (codePage = scannedCodePage(Source)) < 0)
+        return markBinary();
     Encoding = static_cast<uint32_t>(codePage);
-    BOM = hasBOM;
-    if (ContainsBinaryChars(text)) {
-        Encoding = 5;
-        LineBreak = 4;
-        return false;
+    TextTally tally;
+    std::string converted;
+    for (int64_t offset = 0; offset < size;) {
+        const std::string bytes = Source.ReadAt(offset, kChunk);
+        if (bytes.empty())
+            break;
+        const bool atEnd = offset + static_cast<int64_t>(bytes.size()) >= size;
+        size_t usable = atEnd ? bytes.size() : wholeCharsPrefix(bytes, codePage);
+        if (usable == 0)
+            usable = bytes.size();
+        const std::string_view text = pieceText(std::string_view(bytes).substr(0, usable),
+                                                codePage, offset == 0 && BOM, offset == 0, converted);
+        if (ContainsBinaryChars(text))
+            return markBinary();
+        tally.Add(text);
+        offset += static_cast<int64_t>(usable);
     }
-    return AnalyzeText(text);
+    tally.Store(*this);
+    return true;
+}
+
+bool TTextInfo::markBinary()
+{
+    Encoding = 5;
+    LineBreak = 4;
+    return false;
 }
 
 bool TTextInfo::AnalyzeText(std::string_view Text)
 {
-    int32_t count = 0;
-    size_t firstEnd = 0;
-    for (size_t pos = 0; pos < Text.size();) {
-        pos += static_cast<size_t>(utf8::Decode(Text, pos).Length);
-        if (++count == static_cast<int32_t>(kFirstCharsCount))
-            firstEnd = pos;
-    }
-    if (count < static_cast<int32_t>(kFirstCharsCount))
-        firstEnd = Text.size();
-    Chars = count;
-    Words = CountWords(Text);
-    LineBreak = static_cast<uint32_t>(DetectLineBreak(Text));
-    Lines = Text.empty() ? 0 : CountLineBreaks(Text, static_cast<int32_t>(LineBreak)) + 1;
-    FirstChars = TrimControlAndSpace(Text.substr(0, firstEnd));
+    TextTally tally;
+    tally.Add(Text);
+    tally.Store(*this);
     return true;
 }
 

@@ -35,6 +35,9 @@ public:
     bool BOM = false;
     int32_t Tag = 0;
     std::string FirstChars;
+
+private:
+    bool markBinary();
 };
 
 } // namespace zarnic

@@ -206,6 +206,38 @@ TEST_P(DetectCodePageOfBytesTest, Detects)
 INSTANTIATE_TEST_SUITE_P(Cases, DetectCodePageOfBytesTest, ::testing::ValuesIn(kBytesDetectRows),
                          [](const auto &info) { return std::string(info.param.Tag); });
 
+// Bytes fed one at a time and in pieces of three give the code page of the whole, so the
+// eight-byte skipping over ASCII and sequences cut between pieces change nothing.
+TEST(TextCodePageScan, PiecesGiveTheCodePageOfTheWhole)
+{
+    const std::pair<std::string, int32_t> rows[] = {
+        {"plain ascii text, long enough to skip words\r\n"s, 0},
+        {"Hallo, sch\xC3\xB6ne Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80 und mehr Text"s, 65001},
+        {"long ascii first, then Latin-1 caf\xE9 at the end"s, 1},
+        {"long ascii first, then a cut sequence \xE2\x82"s, 1},
+        {"W\0i\0d\0e\0 \0t\0e\0x\0t\0"s, 1200},
+        {"\0\0\0W\0\0\0i\0\0\0d\0\0\0e"s, 12001},
+    };
+    for (const auto &[bytes, expected] : rows) {
+        for (size_t piece : {size_t(1), size_t(3), bytes.size()}) {
+            TextCodePageScan scan;
+            for (size_t pos = 0; pos < bytes.size(); pos += piece)
+                scan.Add(std::string_view(bytes).substr(pos, piece));
+            EXPECT_EQ(scan.CodePage(false), expected) << bytes << " in pieces of " << piece;
+        }
+    }
+}
+
+TEST(TextCodePageScan, ZerosOnEveryOffsetRuleOutWideText)
+{
+    TextCodePageScan scan;
+    scan.Add("a\0b\0"s);
+    EXPECT_FALSE(scan.ZerosRuleOutWideText());
+    scan.Add("\0\0"s);
+    EXPECT_TRUE(scan.ZerosRuleOutWideText());
+    EXPECT_EQ(scan.CodePage(false), 0);
+}
+
 TEST(DetectFileCodePage, MissingFileAndBomReport)
 {
     TempFolder tmp;

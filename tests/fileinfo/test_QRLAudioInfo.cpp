@@ -1,5 +1,6 @@
 #include "fileinfo/QRLAudioInfo.h"
 
+#include "../common/RowPrinter.h"
 #include "ByteWriter.h"
 #include "TestFiles.h"
 
@@ -11,8 +12,18 @@ namespace zarnic {
 namespace {
 
 using testing::ByteWriter;
+using zarnic::testing::PrintTo;
 
 const std::string kDir = std::string(ZARNIC_FIXTURES_DIR) + "/audio/";
+
+// Four MPEG-1 layer III frames of 128 kbit/s at 44.1 kHz, without tags.
+std::string mpegFrames()
+{
+    std::string frames;
+    for (int i = 0; i < 4; ++i)
+        frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
+    return frames;
+}
 
 std::string fixture(const std::string &Name)
 {
@@ -87,9 +98,7 @@ TEST(AudioInfo, FileNameFallbackAndDetection)
     EXPECT_FALSE(info.ReadFile(folder.path("")));
 
     // MPEG frames without tags: no title from the file name.
-    std::string frames;
-    for (int i = 0; i < 4; ++i)
-        frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
+    const std::string frames = mpegFrames();
     ASSERT_TRUE(info.ReadFile(files.write("Some - Name.mp3", frames)));
     EXPECT_EQ(info.Title, "");
     EXPECT_EQ(info.Track, "");
@@ -114,8 +123,8 @@ TEST(AudioInfo, AacAndAc3Streams)
     EXPECT_FALSE(noFrames.ReadFile(files.write("Band - Song.aac", std::string(100, 'x'))));
     EXPECT_EQ(noFrames.Title, "");
 
-    // 48000 Hz, code 16 (128 kbit/s), acmod 7: five full-bandwidth channels.
-    const std::string ac3 = std::string("\x0B\x77\x00\x00\x10\xE0\x00", 7) + std::string(16000 - 7, '\0');
+    // 48000 Hz, code 16 (128 kbit/s), bsid 8, acmod 7 with LFE: 5.1.
+    const std::string ac3 = std::string("\x0B\x77\x00\x00\x10\x40\xE1", 7) + std::string(16000 - 7, '\0');
     TAudioInfo dolby(files.write("x.ac3", ac3));
     EXPECT_EQ(dolby.Format, aifAC3);
     EXPECT_EQ(dolby.SampleRate, 48000);
@@ -124,18 +133,104 @@ TEST(AudioInfo, AacAndAc3Streams)
     EXPECT_EQ(dolby.Channels, aicMultiChannel);
 }
 
+// The channel mode and the LFE bit of AC-3 sit in the seventh header byte, the LFE bit behind
+// the mixing levels the mode brings along. The sixth byte (bsid 8, bsmod 0) is the same in
+// every row and would read as a stereo mode.
+struct Ac3ChannelCase
+{
+    const char *Tag;
+    uint8_t ModeByte;
+    TAudioInfoChannels Channels;
+};
+
+class AudioInfoAc3Channels : public ::testing::TestWithParam<Ac3ChannelCase>
+{
+};
+
+TEST_P(AudioInfoAc3Channels, ReadsAcmodAndLfe)
+{
+    const Ac3ChannelCase &c = GetParam();
+    testing::WrittenFiles files;
+    const std::string header = std::string("\x0B\x77\x00\x00\x10\x40", 6) + char(c.ModeByte);
+    TAudioInfo info(files.write("x.ac3", header + std::string(1000, '\0')));
+    EXPECT_EQ(info.Format, aifAC3);
+    EXPECT_EQ(info.Channels, c.Channels);
+}
+
+const Ac3ChannelCase kAc3ChannelCases[] = {
+    {"DualMono", 0x00, aicStereo},
+    {"DualMonoLfe", 0x10, aicMultiChannel},
+    {"Mono", 0x20, aicMono},
+    {"MonoLfe", 0x30, aicMultiChannel},
+    // Dolby surround mode bits set, LFE off: the bit after acmod is no LFE bit here.
+    {"StereoSurroundFlag", 0x58, aicStereo},
+    {"StereoLfe", 0x44, aicMultiChannel},
+    {"ThreeFront", 0x78, aicMultiChannel},
+    {"FivePointOne", 0xE1, aicMultiChannel},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioInfoAc3Channels, ::testing::ValuesIn(kAc3ChannelCases),
+                         [](const auto &info) { return std::string(info.param.Tag); });
+
+std::string riffChunk(const std::string &Id, const std::string &Body)
+{
+    std::string c = ByteWriter(false).text(Id).u32(uint32_t(Body.size())).bytes() + Body;
+    return Body.size() % 2 ? c + '\0' : c;
+}
+
+// A mono 8 kHz WAV file of one second with the given INFO items.
+std::string waveWithInfo(const std::string &Items)
+{
+    const std::string body = "WAVE" +
+                             riffChunk("fmt ", ByteWriter(false).u16(1).u16(1).u32(8000).u32(8000).u16(1).u16(8).bytes()) +
+                             riffChunk("data", std::string(8000, 'x')) + riffChunk("LIST", "INFO" + Items);
+    return ByteWriter(false).text("RIFF").u32(uint32_t(body.size())).bytes() + body;
+}
+
+// ID3v1 and WAV INFO texts name no code page: Latin-1 (with the Windows characters at 0x80
+// to 0x9F) becomes UTF-8, and text that already is UTF-8 stays.
+struct TagTextCase
+{
+    const char *Tag;
+    std::string Bytes;
+    std::string Title;
+};
+
+class AudioInfoTagTexts : public ::testing::TestWithParam<TagTextCase>
+{
+};
+
+TEST_P(AudioInfoTagTexts, BecomeUtf8)
+{
+    const TagTextCase &c = GetParam();
+    testing::WrittenFiles files;
+    const std::string frames = mpegFrames();
+    std::string id3 = "TAG" + c.Bytes;
+    id3.resize(128, '\0');
+    TAudioInfo mp3(files.write("x.mp3", frames + id3));
+    EXPECT_EQ(mp3.Title, c.Title);
+    TAudioInfo wav(files.write("x.wav", waveWithInfo(riffChunk("INAM", c.Bytes))));
+    EXPECT_EQ(wav.Title, c.Title);
+}
+
+const TagTextCase kTagTextCases[] = {
+    {"Ascii", "Plain", "Plain"},
+    {"Latin1", "Caf\xE9 cr\xE8me", "Caf\xC3\xA9 cr\xC3\xA8me"},
+    {"WindowsCharacters", "\x80 5 \x93quoted\x94", "\xE2\x82\xAC 5 \xE2\x80\x9Cquoted\xE2\x80\x9D"},
+    {"AlreadyUtf8", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+    // Thirty bytes that end inside a character: the cut character goes.
+    {"Utf8CutAtFieldEnd", "Caf\xC3\xA9 " + std::string(23, 'x') + "\xC3", "Caf\xC3\xA9 " + std::string(23, 'x')},
+    {"Latin1AccentAtEnd", "Caf\xE9", "Caf\xC3\xA9"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioInfoTagTexts, ::testing::ValuesIn(kTagTextCases),
+                         [](const auto &info) { return std::string(info.param.Tag); });
+
 TEST(AudioInfo, LineBreaksTabsAndNuls)
 {
     testing::WrittenFiles files;
-    const auto item = [](const std::string &Id, const std::string &Text) {
-        std::string c = ByteWriter(false).text(Id).u32(uint32_t(Text.size())).bytes() + Text;
-        return Text.size() % 2 ? c + '\0' : c;
-    };
-    const std::string infoList = "INFO" + item("ICMT", "one\r\ntwo") + item("INAM", "a\tb\t\tc");
-    const std::string body = "WAVE" +
-                             item("fmt ", ByteWriter(false).u16(1).u16(1).u32(8000).u32(8000).u16(1).u16(8).bytes()) +
-                             item("data", std::string(8000, 'x')) + item("LIST", infoList);
-    const std::string path = files.write("x.wav", ByteWriter(false).text("RIFF").u32(uint32_t(body.size())).bytes() + body);
+    const std::string path =
+        files.write("x.wav", waveWithInfo(riffChunk("ICMT", "one\r\ntwo") + riffChunk("INAM", "a\tb\t\tc")));
     TAudioInfo keep;
     ASSERT_TRUE(keep.ReadFile(path));
     EXPECT_EQ(keep.Comment, "one\r\ntwo");

@@ -59,9 +59,20 @@ std::string stsz(uint32_t Count)
     return box("stsz", ByteWriter().u32(0).u32(0).u32(Count));
 }
 
-std::string track(const std::string &Header, const std::string &Samples)
+std::string track(const std::string &Header, const std::string &Samples,
+                  const std::string &MediaHeader = {})
 {
-    return box("trak", Header + box("mdia", box("minf", box("stbl", Samples))));
+    return box("trak", Header + box("mdia", MediaHeader + box("minf", box("stbl", Samples))));
+}
+
+std::string mdhd(uint32_t Timescale, bool Version1 = false)
+{
+    ByteWriter out;
+    if (Version1)
+        out.u32(0x01000000).u32(0).u32(0).u32(0).u32(0).u32(Timescale).u32(0).u32(1000).u32(0);
+    else
+        out.u32(0).u32(0).u32(0).u32(Timescale).u32(1000).u32(0);
+    return box("mdhd", out);
 }
 
 std::string ilstItem(std::string_view Type, uint32_t Indicator, const std::string &Payload)
@@ -212,6 +223,33 @@ TEST(MediaInfoMP4, SoundOnlyFilesAndChannels)
     EXPECT_EQ(info.ContentKind, 1);
     EXPECT_EQ(info.AudioChannels, aicMultiChannel);
     EXPECT_EQ(info.AudioSampleRate, 48000);
+}
+
+// The sample entry's 16.16 rate cannot hold 96 kHz and more; writers leave it 0 and the
+// track's media header time scale gives the rate.
+TEST(MediaInfoMP4, SampleRatesAboveTheEntryFieldComeFromTheMediaHeader)
+{
+    struct Row
+    {
+        const char *Tag;
+        std::string Tracks;
+        int32_t Rate;
+    };
+    const std::string sound = tkhd(0, 0, 0x100);
+    const std::string video = tkhd(640, 480, 0);
+    const Row rows[] = {
+        {"Rate96k", track(sound, audioEntry(2, 0), mdhd(96000)), 96000},
+        {"Rate192kVersion1", track(sound, audioEntry(2, 0), mdhd(192000, true)), 192000},
+        {"EntryRateWins", track(sound, audioEntry(2, 44100), mdhd(88200)), 44100},
+        {"NoMediaHeader", track(sound, audioEntry(2, 0)), 0},
+        // A video track's time scale does not pass to the sound track after it.
+        {"OwnTrackOnly", track(video, stsz(1), mdhd(90000)) + track(sound, audioEntry(2, 0)), 0},
+    };
+    for (const Row &row : rows) {
+        const TMediaInfoMP4 info =
+            readBytes(ftyp("M4A ") + box("moov", mvhd(600, 1200) + row.Tracks));
+        EXPECT_EQ(info.AudioSampleRate, row.Rate) << row.Tag;
+    }
 }
 
 TEST(MediaInfoMP4, MetadataItems)

@@ -1,5 +1,7 @@
 #include "fileinfo/QRLTextInfo.h"
 
+#include "docs/QRLTextFiles.h"
+
 #include "../docs/TempFolder.h"
 #include "../common/RowPrinter.h"
 
@@ -9,6 +11,15 @@ namespace zarnic {
 namespace {
 
 using zarnic::testing::PrintTo;
+
+std::string repeated(std::string_view Unit, int Count, std::string_view Start = {})
+{
+    std::string out(Start);
+    out.reserve(out.size() + Unit.size() * static_cast<size_t>(Count));
+    for (int i = 0; i < Count; ++i)
+        out += Unit;
+    return out;
+}
 
 struct TextCase
 {
@@ -21,7 +32,7 @@ struct TextCase
     int32_t Lines;
     int32_t Words;
     int32_t Chars;
-    const char *FirstChars;
+    std::string FirstChars;
 };
 
 class TextInfoFiles : public ::testing::TestWithParam<TextCase>
@@ -46,6 +57,8 @@ TEST_P(TextInfoFiles, ReadsEncodingLineBreakAndCounts)
     EXPECT_EQ(info.FirstChars, c.FirstChars);
 }
 
+constexpr int kUnits = 300000;
+
 const TextCase kTextCases[] = {
     {"Empty", "", true, "ASCII", false, 0, 0, 0, 0, ""},
     {"TwoWordsNoBreak", "one line", true, "ASCII", false, 0, 1, 2, 8, "one line"},
@@ -63,6 +76,15 @@ const TextCase kTextCases[] = {
     {"Windows1252", "caf\xe9 \x80 bar\n", true, "WINDOWS ANSI", false, 10, 2, 3, 11,
      "caf\xc3\xa9 \xe2\x82\xac bar"},
     {"Binary", std::string("abc\0def", 7), false, "BINARY", false, 4, 0, 0, 0, ""},
+    // Files of a few MB are read in pieces; the units are sized so that piece borders fall
+    // inside a UTF-8 character, a surrogate pair and a CR LF.
+    {"LongUtf8", repeated("\xc3\xa9t\xc3\xa9 xy\r\n", kUnits), true, "UTF-8", false, 1310,
+     kUnits + 1, 2 * kUnits, 8 * kUnits, repeated("\xc3\xa9t\xc3\xa9 xy\r\n", 18) + "\xc3\xa9t\xc3\xa9 xy"},
+    {"LongUtf16LE", repeated(std::string("a\0\x34\xd8\x1e\xdd\r\0\n\0", 10), kUnits, "\xff\xfe"), true,
+     "UTF-16 LE", true, 1310, kUnits + 1, kUnits, 4 * kUnits,
+     repeated("a\xf0\x9d\x84\x9e\r\n", 37) + "a\xf0\x9d\x84\x9e"},
+    {"LongAscii", repeated("word, more.\n", kUnits), true, "ASCII", false, 10, kUnits + 1,
+     2 * kUnits, 12 * kUnits, repeated("word, more.\n", 12) + "word,"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextInfoFiles, ::testing::ValuesIn(kTextCases),
@@ -106,6 +128,58 @@ TEST(TextInfo, UnreadableFileGivesClearedRecordWithoutException)
     TTextInfo info;
     EXPECT_FALSE(info.ReadFile(folder.path("locked.txt")));
     EXPECT_EQ(info.FileName, folder.path("locked.txt"));
+    EXPECT_EQ(info.Words, 0);
+}
+
+
+// Read in pieces, a file of every kind of code page gives what the analysis of its whole
+// converted text gives.
+TEST(TextInfo, PiecesAddUpToTheWholeTextInEveryCodePage)
+{
+    const std::string text = repeated("Zeile \xc3\xa4 \xe2\x82\xac \xf0\x9d\x84\x9e +plus-minus\r\n"
+                                      "next line. ok!\n",
+                                      3000);
+    for (const int32_t codePage : {65001, 1200, 1201, 12000, 12001, 65000}) {
+        SCOPED_TRACE(codePage);
+        const std::string bytes = TextToCodePageBytes(text, codePage, true);
+        testing::TempFolder folder;
+        testing::writeBytes(folder.path("t.txt"), bytes);
+        TTextInfo whole;
+        whole.AnalyzeText(CodePageBytesToText(bytes, codePage));
+        TTextInfo info;
+        EXPECT_TRUE(info.ReadFile(folder.path("t.txt")));
+        EXPECT_EQ(info.Encoding, uint32_t(codePage));
+        EXPECT_EQ(info.LineBreak, whole.LineBreak);
+        EXPECT_EQ(info.Lines, whole.Lines);
+        EXPECT_EQ(info.Words, whole.Words);
+        EXPECT_EQ(info.Chars, whole.Chars);
+        EXPECT_EQ(info.FirstChars, whole.FirstChars);
+    }
+}
+
+// A file larger than anything read whole, made sparse so it costs no disk space.
+TEST(TextInfo, FileLargerThanAWholeReadIsStillJudged)
+{
+    testing::TempFolder folder;
+    const std::string name = folder.path("zeros.bin");
+    testing::writeBytes(name, "");
+    std::filesystem::resize_file(name, 600ull * 1024 * 1024);
+    TTextInfo info;
+    EXPECT_FALSE(info.ReadFile(name));
+    EXPECT_EQ(info.EncodingAsStr(), "BINARY");
+    EXPECT_EQ(info.LineBreak, 4u);
+}
+
+// A control byte late in a long file still makes it binary.
+TEST(TextInfo, LateControlByteMakesLongFileBinary)
+{
+    testing::TempFolder folder;
+    std::string bytes = repeated("plain text line\n", 200000);
+    bytes[bytes.size() - 5] = '\x01';
+    testing::writeBytes(folder.path("late.txt"), bytes);
+    TTextInfo info;
+    EXPECT_FALSE(info.ReadFile(folder.path("late.txt")));
+    EXPECT_EQ(info.Encoding, 5u);
     EXPECT_EQ(info.Words, 0);
 }
 
