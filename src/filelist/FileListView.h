@@ -263,8 +263,12 @@ std::string FileListDateFormat(std::string_view AShortDateFormat, std::string_vi
 inline constexpr int32_t kFileListViewTextYes = 3;
 inline constexpr int32_t kFileListViewTextNo = 4;
 // ADateTime counts days from 30 December 1899; AFormat uses d, m, y, h, n (minutes) and s,
-// one letter for the shortest form, two for two digits, "yyyy" for the full year.
+// one letter for the shortest form, two for two digits, "yyyy" for the full year; "ampm" (the
+// locale's AM/PM text), "am/pm" or "a/p" put the hours on the 12-hour clock; text in quotes is
+// copied as it stands.
 std::string FormatFileListDate(double ADateTime, std::string_view AFormat);
+// The Julian day number of that day 0.
+inline constexpr int64_t kJulianDayOfDateZero = 2415019;
 
 // ---- The list ----
 

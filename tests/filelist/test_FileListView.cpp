@@ -33,7 +33,11 @@ TEST(FileListView, ANewListShowsFourDefaultColumns)
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list.model()->headerData(i, Qt::Horizontal).toString(), expected[i].caption);
-        EXPECT_EQ(list.columnWidth(i), expected[i].width);
+        // The date column grows to the locale's longest date.
+        if (i == 1)
+            EXPECT_GE(list.columnWidth(i), expected[i].width);
+        else
+            EXPECT_EQ(list.columnWidth(i), expected[i].width);
         const auto alignment =
             list.model()->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_TRUE(alignment & expected[i].alignment);
