@@ -643,7 +643,8 @@ public:
     int32_t CountRefusedFilter = 0;
     int32_t CountRefusedLimit = 0;
     int32_t CountDuplicates = 0;
-    // Paths that did not exist or could not be read.
+    // Paths that did not exist or could not be read; like the refusal counters it is only
+    // counted, never reported by the list (a host reads it in OnAddingDone).
     int32_t CountSkipped = 0;
     bool BatchAdding = false;
     bool FolderSearchRunning = false;
@@ -930,7 +931,6 @@ private:
     std::unordered_set<std::string> m_paths;
     static constexpr size_t kPathsUnknown = SIZE_MAX;
     size_t m_pathsKnown = 0;
-    int32_t m_skippedReported = 0;
     std::unordered_set<std::string> m_importing;
 
     // Folder search off the GUI thread
