@@ -5,7 +5,9 @@
 #include "base/QRLHashTables.h"
 #include "controls/QRLSysIcons.h"
 #include "controls/RowCountModel.h"
+#include "fileinfo/QRLAttributeInfo.h"
 #include "platform/QtText.h"
+#include "platform/ShellOpen.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -261,6 +263,17 @@ TFileListView::TFileListView(TClipboard &AClipboard, QWidget *AOwner)
     ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
     StatusTexts = DefaultFileListViewStatusTexts();
     setUpInput();
+}
+
+TFileListView::TFileListView(TClipboard &AClipboard, TShellOpen &AShellOpen, QWidget *AOwner)
+    : TFileListView(AClipboard, AOwner)
+{
+    m_shellOpen = &AShellOpen;
+}
+
+bool TFileListView::openPath(const std::string &APath) const
+{
+    return m_shellOpen ? m_shellOpen->OpenDocument(APath) : OpenWithAssociatedProgram(APath);
 }
 
 TFileListView::~TFileListView()

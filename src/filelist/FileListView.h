@@ -35,6 +35,7 @@ class TFileNameFilterObj;
 class TFileSizeFilterObj;
 class TSysIconsImageList;
 class TClipboard;
+class TShellOpen;
 class TFileSearchProgressObj;
 class TFileFinderObj;
 class TVirtualListView;
@@ -372,8 +373,11 @@ class TFileListView : public QTreeView, public IFileListViewColumnsHost
 {
     Q_OBJECT
 public:
-    // AClipboard takes the file lists and paths that the copy commands put there.
+    // AClipboard takes the file lists and paths that the copy commands put there. AShellOpen
+    // opens the entries and their folders (open commands, double click); a list made without
+    // one opens them through OpenWithAssociatedProgram.
     explicit TFileListView(TClipboard &AClipboard, QWidget *AOwner = nullptr);
+    TFileListView(TClipboard &AClipboard, TShellOpen &AShellOpen, QWidget *AOwner = nullptr);
     ~TFileListView() override;
     TFileListView(const TFileListView &) = delete;
     TFileListView &operator=(const TFileListView &) = delete;
@@ -913,6 +917,7 @@ private:
     uint64_t m_randomState = 0;
 
     TClipboard &m_clipboard;
+    TShellOpen *m_shellOpen = nullptr;
     detail::FileListViewModel *m_model = nullptr;
     TFileListViewColumnInfos m_columnInfos;
     TIntArray m_visibleColumns;
@@ -941,6 +946,9 @@ private:
     bool handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, int64_t ABudgetMs);
     SearchRun *m_search = nullptr;
     bool m_closeAfterSearch = false;
+
+    // Opening entries and folders
+    bool openPath(const std::string &APath) const;
 
     // Cell editing, popup menu, settings, import and bound controls
     void setUpInput();
