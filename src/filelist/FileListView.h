@@ -983,6 +983,9 @@ private:
     QPointer<QAbstractButton> m_buttonSearchFolder;
     QPointer<QAbstractButton> m_buttonRemoveAll;
     QPointer<QAbstractButton> m_buttonFilter;
+    // Every control bound so far with its command: one replaced in its property still runs
+    // the command, so it keeps following the command's state too.
+    std::vector<std::pair<QPointer<QObject>, int32_t>> m_boundControls;
 };
 
 // ---- List information window ----
