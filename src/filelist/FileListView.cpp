@@ -5,10 +5,17 @@
 #include "base/QRLHashTables.h"
 #include "controls/QRLSysIcons.h"
 #include "controls/RowCountModel.h"
+#include "fileinfo/QRLAttributeInfo.h"
 #include "platform/QtText.h"
+#include "platform/ShellOpen.h"
 
+#include <QDate>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace zarnic {
 
@@ -83,6 +90,120 @@ private:
 
 } // namespace detail
 
+namespace {
+
+// A pattern of Qt's date formatting in the list's own pattern language: minutes become "n",
+// the AM/PM marker becomes "ampm" (which turns the hours to the 12-hour clock), quoted text
+// stays text, and the time zone and milliseconds are left out, the cells carry neither.
+std::string listDatePattern(const QString &AQtPattern)
+{
+    std::string out;
+    auto literal = [&out](const QString &AText) {
+        if (AText.isEmpty())
+            return;
+        const char quote = AText.contains(QLatin1Char('"')) ? '\'' : '"';
+        out += quote;
+        out += fromQString(AText);
+        out += quote;
+    };
+    const qsizetype n = AQtPattern.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = AQtPattern[i];
+        if (ch == QLatin1Char('\'')) {
+            QString text;
+            ++i;
+            while (i < n) {
+                if (AQtPattern[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && AQtPattern[i + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += AQtPattern[i++];
+            }
+            // Two quotes in a row outside a literal stand for one quote.
+            literal(text.isEmpty() ? QStringLiteral("'") : text);
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < n && AQtPattern[i + run] == ch)
+            ++run;
+        const auto twoOrOne = [run](const char *ATwo) { return std::string(ATwo, run >= 2 ? 2 : 1); };
+        switch (ch.unicode()) {
+        case 'd':
+            out += std::string(static_cast<size_t>(std::min<qsizetype>(run, 4)), 'd');
+            break;
+        case 'M':
+            out += std::string(static_cast<size_t>(std::min<qsizetype>(run, 4)), 'm');
+            break;
+        case 'y':
+            out += run >= 3 ? "yyyy" : "yy";
+            break;
+        case 'h':
+        case 'H':
+            out += twoOrOne("hh");
+            break;
+        case 'm':
+            out += twoOrOne("nn");
+            break;
+        case 's':
+            out += twoOrOne("ss");
+            break;
+        case 'a':
+        case 'A':
+            out += "ampm";
+            // "AP", "ap", "Ap" and "aP" are one marker.
+            if (run == 1 && i + 1 < n && AQtPattern[i + 1].toLower() == QLatin1Char('p'))
+                ++run;
+            break;
+        case 'z':
+        case 't':
+            // Dropped with one space beside it, so no double or trailing space is left.
+            if (!out.empty() && out.back() == ' ')
+                out.pop_back();
+            else if (i + run < n && AQtPattern[i + run] == QLatin1Char(' '))
+                ++run;
+            break;
+        default:
+            if (ch.isLetter() && ch.unicode() < 0x80)
+                literal(QString(run, ch));
+            else
+                out += fromQString(QString(run, ch));
+            break;
+        }
+        i += run;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// The widest date cell of the format in the list's font: two-digit days and hours, every month
+// and weekday, morning and evening.
+int32_t longestDateWidth(const QTreeView &AView, const std::string &AFormat)
+{
+    const QFontMetrics metrics(AView.font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)
+            for (int hour : {10, 22}) {
+                const double date = static_cast<double>(QDate(2025, month, day).toJulianDay() -
+                                                        kJulianDayOfDateZero) +
+                                    (hour * 3600 + 58 * 60 + 58) / 86400.0;
+                widest = std::max(widest, metrics.horizontalAdvance(
+                                              toQString(FormatFileListDate(date, AFormat))));
+            }
+    // The item view's text margins on both sides, and some air.
+    const int margin = AView.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &AView) + 1;
+    return widest + 2 * margin + 8;
+}
+
+} // namespace
+
 std::string FileListDateFormat(std::string_view AShortDateFormat, std::string_view ALongTimeFormat)
 {
     std::string format = AsciiLowerCase(std::string(AShortDateFormat) + " " +
@@ -123,16 +244,16 @@ TFileListView::TFileListView(TClipboard &AClipboard, QWidget *AOwner)
     m_sysIcons = std::make_unique<TSysIconsImageList>();
     SetShowFileIcons(true);
     InitialDirSearch = GetProgramDir();
-    const QLocale locale = QLocale::system();
-    // The date cells write minutes as "nn", so that "mm" can only mean the month.
-    // The cells carry no time zone ("t").
-    const QString time = locale.timeFormat(QLocale::LongFormat)
-                             .replace(QLatin1Char('m'), QLatin1Char('n'))
-                             .remove(QLatin1Char('t'))
-                             .trimmed();
-    DateFormat = FileListDateFormat(fromQString(locale.dateFormat(QLocale::ShortFormat)),
-                                    fromQString(time));
+    // The default locale is the system's unless a host sets another.
+    const QLocale locale;
+    DateFormat = FileListDateFormat(listDatePattern(locale.dateFormat(QLocale::ShortFormat)),
+                                    listDatePattern(locale.timeFormat(QLocale::LongFormat)));
     defineBuiltInColumns();
+    const int32_t dateWidth = longestDateWidth(*this, DateFormat);
+    for (TFileListViewColumnInfo &info : m_columnInfos)
+        if (info.ColumnType == flvColDate || (info.ColumnType >= flvColDateModified &&
+                                               info.ColumnType <= flvColDateCreated))
+            info.DefaultWidth = info.Width = std::max(info.DefaultWidth, dateWidth);
     m_fileExtensionFilter = std::make_unique<TFileExtensionFilterObj>("", "", "");
     m_fileNameFilter = std::make_unique<TFileNameFilterObj>("", false, true, false);
     m_fileSizeFilter = std::make_unique<TFileSizeFilterObj>(-1, -1);
@@ -142,6 +263,17 @@ TFileListView::TFileListView(TClipboard &AClipboard, QWidget *AOwner)
     ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
     StatusTexts = DefaultFileListViewStatusTexts();
     setUpInput();
+}
+
+TFileListView::TFileListView(TClipboard &AClipboard, TShellOpen &AShellOpen, QWidget *AOwner)
+    : TFileListView(AClipboard, AOwner)
+{
+    m_shellOpen = &AShellOpen;
+}
+
+bool TFileListView::openPath(const std::string &APath) const
+{
+    return m_shellOpen ? m_shellOpen->OpenDocument(APath) : OpenWithAssociatedProgram(APath);
 }
 
 TFileListView::~TFileListView()

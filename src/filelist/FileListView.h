@@ -35,6 +35,7 @@ class TFileNameFilterObj;
 class TFileSizeFilterObj;
 class TSysIconsImageList;
 class TClipboard;
+class TShellOpen;
 class TFileSearchProgressObj;
 class TFileFinderObj;
 class TVirtualListView;
@@ -263,8 +264,12 @@ std::string FileListDateFormat(std::string_view AShortDateFormat, std::string_vi
 inline constexpr int32_t kFileListViewTextYes = 3;
 inline constexpr int32_t kFileListViewTextNo = 4;
 // ADateTime counts days from 30 December 1899; AFormat uses d, m, y, h, n (minutes) and s,
-// one letter for the shortest form, two for two digits, "yyyy" for the full year.
+// one letter for the shortest form, two for two digits, "yyyy" for the full year; "ampm" (the
+// locale's AM/PM text), "am/pm" or "a/p" put the hours on the 12-hour clock; text in quotes is
+// copied as it stands.
 std::string FormatFileListDate(double ADateTime, std::string_view AFormat);
+// The Julian day number of that day 0.
+inline constexpr int64_t kJulianDayOfDateZero = 2415019;
 
 // ---- The list ----
 
@@ -368,8 +373,11 @@ class TFileListView : public QTreeView, public IFileListViewColumnsHost
 {
     Q_OBJECT
 public:
-    // AClipboard takes the file lists and paths that the copy commands put there.
+    // AClipboard takes the file lists and paths that the copy commands put there. AShellOpen
+    // opens the entries and their folders (open commands, double click); a list made without
+    // one opens them through OpenWithAssociatedProgram.
     explicit TFileListView(TClipboard &AClipboard, QWidget *AOwner = nullptr);
+    TFileListView(TClipboard &AClipboard, TShellOpen &AShellOpen, QWidget *AOwner = nullptr);
     ~TFileListView() override;
     TFileListView(const TFileListView &) = delete;
     TFileListView &operator=(const TFileListView &) = delete;
@@ -639,7 +647,8 @@ public:
     int32_t CountRefusedFilter = 0;
     int32_t CountRefusedLimit = 0;
     int32_t CountDuplicates = 0;
-    // Paths that did not exist or could not be read.
+    // Paths that did not exist or could not be read; like the refusal counters it is only
+    // counted, never reported by the list (a host reads it in OnAddingDone).
     int32_t CountSkipped = 0;
     bool BatchAdding = false;
     bool FolderSearchRunning = false;
@@ -908,6 +917,7 @@ private:
     uint64_t m_randomState = 0;
 
     TClipboard &m_clipboard;
+    TShellOpen *m_shellOpen = nullptr;
     detail::FileListViewModel *m_model = nullptr;
     TFileListViewColumnInfos m_columnInfos;
     TIntArray m_visibleColumns;
@@ -926,7 +936,6 @@ private:
     std::unordered_set<std::string> m_paths;
     static constexpr size_t kPathsUnknown = SIZE_MAX;
     size_t m_pathsKnown = 0;
-    int32_t m_skippedReported = 0;
     std::unordered_set<std::string> m_importing;
 
     // Folder search off the GUI thread
@@ -937,6 +946,9 @@ private:
     bool handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, int64_t ABudgetMs);
     SearchRun *m_search = nullptr;
     bool m_closeAfterSearch = false;
+
+    // Opening entries and folders
+    bool openPath(const std::string &APath) const;
 
     // Cell editing, popup menu, settings, import and bound controls
     void setUpInput();
@@ -971,6 +983,9 @@ private:
     QPointer<QAbstractButton> m_buttonSearchFolder;
     QPointer<QAbstractButton> m_buttonRemoveAll;
     QPointer<QAbstractButton> m_buttonFilter;
+    // Every control bound so far with its command: one replaced in its property still runs
+    // the command, so it keeps following the command's state too.
+    std::vector<std::pair<QPointer<QObject>, int32_t>> m_boundControls;
 };
 
 // ---- List information window ----

@@ -190,6 +190,13 @@ TFileListViewSpr::TFileListViewSpr(TClipboard &AClipboard, QWidget *AOwner)
     ColumnDescriptionFunc = FileListColumnDescription;
 }
 
+TFileListViewSpr::TFileListViewSpr(TClipboard &AClipboard, TShellOpen &AShellOpen,
+                                   QWidget *AOwner)
+    : TFileListView(AClipboard, AShellOpen, AOwner)
+{
+    ColumnDescriptionFunc = FileListColumnDescription;
+}
+
 void TFileListViewSpr::SetLanguage()
 {
     if (GlobalTexts.empty())

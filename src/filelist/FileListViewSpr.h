@@ -10,6 +10,7 @@ class TFileListViewSpr : public TFileListView
     Q_OBJECT
 public:
     explicit TFileListViewSpr(TClipboard &AClipboard, QWidget *AOwner = nullptr);
+    TFileListViewSpr(TClipboard &AClipboard, TShellOpen &AShellOpen, QWidget *AOwner = nullptr);
 
     // Takes every text from the table of the current language; nothing while it is empty.
     void SetLanguage() override;

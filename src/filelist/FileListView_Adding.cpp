@@ -339,16 +339,6 @@ void TFileListView::AddingDone()
     if (OnAddingDone)
         OnAddingDone(this, AddedIndexes);
     AddedIndexes.clear();
-    // One note for all paths skipped since the last step, not a box per path.
-    if (CountSkipped > m_skippedReported) {
-        const int32_t skipped = CountSkipped - m_skippedReported;
-        m_skippedReported = CountSkipped;
-        if (UseThreads && isVisible() && InteractiveDialogsPossible())
-            ShowMessageBox(std::to_string(skipped) +
-                               (skipped == 1 ? " path was" : " paths were") +
-                               " skipped: not found or not readable.",
-                           Texts.Text[27]);
-    }
     // Without threads the details were read while adding, all but the checksums.
     if (!UseThreads) {
         if (ReadOutCheckSums())

@@ -40,6 +40,7 @@ void TFileListView::bind(QPointer<QAction> &ASlot, QAction *AControl, int32_t AC
     if (!AControl)
         return;
     connect(AControl, &QAction::triggered, this, [this, ACommand] { PopupMenuClick(ACommand); });
+    m_boundControls.emplace_back(AControl, ACommand);
     UpdateBoundControls();
 }
 
@@ -53,6 +54,7 @@ void TFileListView::bind(QPointer<QAbstractButton> &ASlot, QAbstractButton *ACon
         return;
     connect(AControl, &QAbstractButton::clicked, this,
             [this, ACommand] { PopupMenuClick(ACommand); });
+    m_boundControls.emplace_back(AControl, ACommand);
     UpdateBoundControls();
 }
 
@@ -60,24 +62,13 @@ void TFileListView::UpdateBoundControls()
 {
     const int32_t selected =
         selectionModel() ? static_cast<int32_t>(selectionModel()->selectedRows().size()) : 0;
-    auto set = [&](QObject *AControl, int32_t ACommand) {
-        const bool on = commandCanRun(*this, ACommand, selected);
-        if (auto *action = qobject_cast<QAction *>(AControl))
+    for (const auto &[control, command] : m_boundControls) {
+        const bool on = commandCanRun(*this, command, selected);
+        if (auto *action = qobject_cast<QAction *>(control.data()))
             action->setEnabled(on);
-        else if (auto *button = qobject_cast<QAbstractButton *>(AControl))
+        else if (auto *button = qobject_cast<QAbstractButton *>(control.data()))
             button->setEnabled(on);
-    };
-    set(m_menuItemRemoveAll, 3);
-    set(m_menuItemRemoveSelected, 4);
-    set(m_menuItemRemoveNotSelected, 5);
-    set(m_menuItemImport, 17);
-    set(m_menuItemExport, 16);
-    set(m_menuItemAddFiles, 14);
-    set(m_menuItemSearchFolder, 15);
-    set(m_buttonAddFiles, 14);
-    set(m_buttonSearchFolder, 15);
-    set(m_buttonRemoveAll, 3);
-    set(m_buttonFilter, 18);
+    }
 }
 
 std::string TFileListView::GetListDurationFormat() const

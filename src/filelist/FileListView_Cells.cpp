@@ -47,6 +47,33 @@ std::string firstCodePoints(std::string_view AText, int32_t ACount)
     return std::string(AText.substr(0, at));
 }
 
+// The length of the AM/PM marker at AAt ("ampm" 4, "am/pm" 5, "a/p" 3, in any case), else 0.
+size_t amPmTokenAt(std::string_view AFormat, size_t AAt)
+{
+    for (std::string_view token : {std::string_view("am/pm"), std::string_view("ampm"),
+                                   std::string_view("a/p")})
+        if (AFormat.size() - AAt >= token.size() &&
+            AsciiLowerCase(AFormat.substr(AAt, token.size())) == token)
+            return token.size();
+    return 0;
+}
+
+// True when the format holds an AM/PM marker outside quoted text.
+bool amPmPatternFound(std::string_view AFormat)
+{
+    for (size_t i = 0; i < AFormat.size(); ++i) {
+        if (AFormat[i] == '"' || AFormat[i] == '\'') {
+            const size_t close = AFormat.find(AFormat[i], i + 1);
+            if (close == std::string_view::npos)
+                return false;
+            i = close;
+        } else if (amPmTokenAt(AFormat, i) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string FormatFileListDate(double ADateTime, std::string_view AFormat)
@@ -54,7 +81,7 @@ std::string FormatFileListDate(double ADateTime, std::string_view AFormat)
     // Days since 30 December 1899; the fraction is the time of day.
     const double days = std::floor(ADateTime);
     int64_t seconds = std::llround((ADateTime - days) * 86400.0);
-    int64_t julian = static_cast<int64_t>(days) + 2415019; // Julian day number of the date
+    int64_t julian = static_cast<int64_t>(days) + kJulianDayOfDateZero;
     if (seconds >= 86400) {
         seconds -= 86400;
         ++julian;
@@ -69,11 +96,33 @@ std::string FormatFileListDate(double ADateTime, std::string_view AFormat)
     const int64_t day = e - (153 * m + 2) / 5 + 1;
     const int64_t month = m + 3 - 12 * (m / 10);
     const int64_t year = 100 * b + d - 4800 + m / 10;
-    const int64_t values[] = {day, month, year, seconds / 3600, seconds / 60 % 60, seconds % 60};
+    const int64_t hour = seconds / 3600;
+    const bool twelveHour = amPmPatternFound(AFormat);
+    const int64_t shownHour = twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
+    const int64_t values[] = {day, month, year, shownHour, seconds / 60 % 60, seconds % 60};
+    const QLocale locale;
 
     std::string out;
     size_t i = 0;
     while (i < AFormat.size()) {
+        if (AFormat[i] == '"' || AFormat[i] == '\'') {
+            const size_t close = AFormat.find(AFormat[i], i + 1);
+            const size_t end = close == std::string_view::npos ? AFormat.size() : close;
+            out += AFormat.substr(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (const size_t length = amPmTokenAt(AFormat, i)) {
+            const bool pm = hour >= 12;
+            if (length == 4)
+                out += fromQString(pm ? locale.pmText() : locale.amText());
+            else if (length == 5)
+                out += AFormat.substr(pm ? i + 3 : i, 2);
+            else
+                out += AFormat[pm ? i + 2 : i];
+            i += length;
+            continue;
+        }
         const char ch = static_cast<char>(AFormat[i] | 0x20);
         const char *fields = "dmyhns";
         const char *field = std::strchr(fields, ch);
@@ -88,7 +137,6 @@ std::string FormatFileListDate(double ADateTime, std::string_view AFormat)
         int64_t value = values[field - fields];
         char buffer[24];
         if ((ch == 'm' || ch == 'd') && run >= 3) {
-            const QLocale locale = QLocale::system();
             const QLocale::FormatType type = run == 3 ? QLocale::ShortFormat : QLocale::LongFormat;
             // Monday is 1 for the locale; the Julian day number counts Monday as 0.
             out += fromQString(ch == 'm' ? locale.monthName(static_cast<int>(month), type)

@@ -602,7 +602,7 @@ void TFileListView::mouseDoubleClickEvent(QMouseEvent *AEvent)
         if (entry >= 0 && entry < ItemCount() && isRowSelected(currentIndex().row())) {
             const TFileListViewItem &item = Items[entry];
             if (pathExists(item.FileName, item.IsFolder))
-                OpenWithAssociatedProgram(item.FileName);
+                openPath(item.FileName);
         }
     }
     if (OnDblClickItem) {

@@ -244,7 +244,7 @@ void TFileListView::OpenSelected()
     for (int32_t index : selectedEntries()) {
         const TFileListViewItem &item = Items[index];
         if (pathExists(item.FileName, item.IsFolder))
-            OpenWithAssociatedProgram(item.FileName);
+            openPath(item.FileName);
     }
 }
 
@@ -256,7 +256,7 @@ void TFileListView::OpenContainingFolders()
         if (folder.empty() || std::find(opened.begin(), opened.end(), folder) != opened.end())
             continue;
         opened.push_back(folder);
-        OpenWithAssociatedProgram(folder);
+        openPath(folder);
     }
 }
 

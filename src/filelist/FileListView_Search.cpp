@@ -220,11 +220,16 @@ void TFileListView::searchOffThread(TFileFinderObj &AFinder, TFileSearchProgress
     AFinder.OnItemFoundSearchRec = [&run, dates, folderInfo](
                                        TFileFinderObj &AFinderNow, const std::string &APath,
                                        const TFinderSearchRec &ARec, int64_t, int64_t,
-                                       int64_t, int64_t, int64_t, bool AIsFolder) {
+                                       int64_t AFilesSeen, int64_t, int64_t AFoldersSeen,
+                                       bool AIsFolder) {
         if (run.Cancel) {
             AFinderNow.CancelSearch = true;
             return;
         }
+        // The entry found is counted as searched before it is handed over, so the window
+        // never shows more found than searched.
+        run.WalkFiles = AFilesSeen;
+        run.WalkFolders = AFoldersSeen;
         Candidate candidate;
         fillCandidate(candidate, APath, ARec, AIsFolder, dates);
         if (AIsFolder && folderInfo)

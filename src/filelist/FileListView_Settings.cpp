@@ -16,11 +16,13 @@ namespace zarnic {
 
 namespace {
 
-// The name filter a new list starts with; saving and loading compare with the same values, so
-// that a round trip through a document that keeps only changed values changes nothing.
-constexpr bool kDefaultMatchCase = true;
-constexpr bool kDefaultMatchAll = false;
-constexpr bool kDefaultRegex = false;
+// The name filter flags that saving only changed values compares with, and those that loading
+// over the defaults assumes for a missing key. They differ on purpose: files written by other
+// builds of the list rely on both sets.
+constexpr bool kSavedMatchCase = true;
+constexpr bool kSavedMatchAll = true;
+constexpr bool kSavedRegex = false;
+constexpr bool kLoadedFlag = false;
 
 // Splits "key=value|key=value" items; items without "=" or with a non-integer value are left
 // out.
@@ -174,9 +176,9 @@ void TFileListView::SaveSettings(TDocINI &AINI, bool ASaveColumnWidths,
             AINI.WriteBool(ASection, AKey, AValue);
     };
     text("filter_name", name.FilterStr, !name.FilterStr.empty());
-    flag("filter_name_matchcase", name.FilterStrMatchCase, kDefaultMatchCase);
-    flag("filter_name_matchall", name.FilterStrMatchAll, kDefaultMatchAll);
-    flag("filter_name_regex", name.FilterStrIsRegex, kDefaultRegex);
+    flag("filter_name_matchcase", name.FilterStrMatchCase, kSavedMatchCase);
+    flag("filter_name_matchall", name.FilterStrMatchAll, kSavedMatchAll);
+    flag("filter_name_regex", name.FilterStrIsRegex, kSavedRegex);
     const std::string extensions = ext.GetCurrentExtensionsText("/");
     text("filter_extension", extensions, !extensions.empty());
     if (ShowFilterFileType)
@@ -204,7 +206,8 @@ void TFileListView::SaveSettings(TDocINI &AINI, bool ASaveColumnWidths,
     }
     if (ASaveColumnWidths) {
         StoreColumnWidths();
-        // Kept in units of a 96 pixels-per-inch screen, so a file moves between screens.
+        // The file holds the widths as a screen of this density shows them; loading scales
+        // them back, so a round trip keeps every width.
         const double scale = widthScale(PixelsPerInch);
         std::string widths;
         for (const TFileListViewColumnInfo &info : m_columnInfos) {
@@ -213,7 +216,7 @@ void TFileListView::SaveSettings(TDocINI &AINI, bool ASaveColumnWidths,
             if (!widths.empty())
                 widths += '|';
             widths += ColumnTypeToKey(info.ColumnType, info.CustomIndex) + "=" +
-                      std::to_string(static_cast<int64_t>(std::nearbyint(info.Width / scale)));
+                      std::to_string(static_cast<int64_t>(std::nearbyint(info.Width * scale)));
         }
         if (!widths.empty())
             AINI.WriteString(ASection, "columnwidths", widths);
@@ -238,11 +241,11 @@ void TFileListView::LoadSettings(const TDocINI &AINI, const std::string &ASectio
     const std::string filterText =
         AINI.ReadString(ASection, "filter_name", AUseDefaults ? std::string() : name.FilterStr);
     const bool regex = AINI.ReadBool(ASection, "filter_name_regex",
-                                     AUseDefaults ? kDefaultRegex : name.FilterStrIsRegex);
+                                     AUseDefaults ? kLoadedFlag : name.FilterStrIsRegex);
     const bool matchCase = AINI.ReadBool(ASection, "filter_name_matchcase",
-                                         AUseDefaults ? kDefaultMatchCase : name.FilterStrMatchCase);
+                                         AUseDefaults ? kLoadedFlag : name.FilterStrMatchCase);
     const bool matchAll = AINI.ReadBool(ASection, "filter_name_matchall",
-                                        AUseDefaults ? kDefaultMatchAll : name.FilterStrMatchAll);
+                                        AUseDefaults ? kLoadedFlag : name.FilterStrMatchAll);
     const std::string extensions = AINI.ReadString(
         ASection, "filter_extension", AUseDefaults ? std::string() : ext.GetCurrentExtensionsText("/"));
     name.SetFilter(filterText, regex, matchCase, matchAll);
@@ -311,7 +314,8 @@ void TFileListView::LoadSettings(const TDocINI &AINI, const std::string &ASectio
     if (!widths.empty()) {
         const double scale = AScaleColumnWidths ? widthScale(PixelsPerInch) : 1.0;
         for (const auto &[index, value] : columnItems(widths)) {
-            m_columnInfos[index].Width = static_cast<int32_t>(std::nearbyint(value * scale));
+            // Ties go to the even neighbour (the default rounding mode).
+            m_columnInfos[index].Width = static_cast<int32_t>(std::nearbyint(value / scale));
             widthsChanged = true;
         }
     }

@@ -193,19 +193,15 @@ void TFileListViewColumnsDialog::FormClose()
             SortType = flvSortTypeRandom;
     }
     if (m_allowAutoSortSettings) {
-        // A column the box does not offer (it shows no choice then) stays the auto-sort
-        // column; only a choice the user can see changes it.
-        const std::string key = m_autoSortColumn->SelectedStrId();
-        if (m_autoSortColumn->IndexOfStrID(key) >= 0 && !key.empty()) {
-            TFileListViewColumnType kind = flvColNone;
-            int32_t customIndex = 0;
-            if (KeyToColumnType(key, kind, customIndex)) {
-                AutoSortColumn = kind;
-                AutoSortIndex = customIndex;
-            } else {
-                AutoSortColumn = flvColNone;
-                AutoSortIndex = 0;
-            }
+        // A column the box does not offer shows no choice, and no choice is none.
+        TFileListViewColumnType kind = flvColNone;
+        int32_t customIndex = 0;
+        if (KeyToColumnType(m_autoSortColumn->SelectedStrId(), kind, customIndex)) {
+            AutoSortColumn = kind;
+            AutoSortIndex = customIndex;
+        } else {
+            AutoSortColumn = flvColNone;
+            AutoSortIndex = 0;
         }
         AutoSortOrder = IntToSortingOrderType(m_autoSortOrder->SelectedIntId());
     }

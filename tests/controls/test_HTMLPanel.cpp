@@ -1,6 +1,6 @@
 #include "controls/HTMLPanel.h"
 
-#include "platform/ShellOpen.h"
+#include "../common/RecordingShellOpen.h"
 #include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
@@ -67,21 +67,7 @@ struct Panel
     THTMLPanel panel;
 };
 
-class RecordingShellOpen final : public TShellOpen
-{
-public:
-    bool OpenDocument(const std::string &Path) override
-    {
-        trace += "doc " + Path + ";";
-        return true;
-    }
-    bool OpenURL(const std::string &URL) override
-    {
-        trace += URL + ";";
-        return true;
-    }
-    std::string trace;
-};
+using zarnic::testing::RecordingShellOpen;
 
 bool hasColor(const QImage &AImage, QColor AColor)
 {

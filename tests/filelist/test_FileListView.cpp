@@ -2,12 +2,17 @@
 
 #include "fileinfo/QRLAttributeInfo.h"
 
+#include "../common/RecordingShellOpen.h"
 #include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
 
 namespace zarnic {
 namespace {
@@ -33,7 +38,11 @@ TEST(FileListView, ANewListShowsFourDefaultColumns)
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list.model()->headerData(i, Qt::Horizontal).toString(), expected[i].caption);
-        EXPECT_EQ(list.columnWidth(i), expected[i].width);
+        // The date column grows to the locale's longest date.
+        if (i == 1)
+            EXPECT_GE(list.columnWidth(i), expected[i].width);
+        else
+            EXPECT_EQ(list.columnWidth(i), expected[i].width);
         const auto alignment =
             list.model()->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_TRUE(alignment & expected[i].alignment);
@@ -225,6 +234,69 @@ TEST_F(FileListRemoval, ContainingFolders)
     EXPECT_EQ(list.GetContainingFolder(4), "/d");
     EXPECT_EQ(list.GetContainingFolder(5), "");
     EXPECT_EQ(list.GetContainingFolder(-1), "");
+}
+
+// A list made with the platform's opener: the open commands and the double click reach it
+// without any other wiring.
+class FileListOpening : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path().toStdString();
+        std::ofstream(folder + "/a.txt") << "a";
+        std::ofstream(folder + "/b.txt") << "b";
+        list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        for (const char *name : {"a.txt", "gone.txt", "b.txt"})
+            AddTestEntry(list, folder + "/" + name);
+        AddTestEntry(list, folder);
+        list.Items.back().IsFolder = true;
+        list.resize(600, 300);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    }
+    // A real double click: the first click selects the row, the second opens.
+    void doubleClick(int ARow)
+    {
+        const QPoint at = list.visualRect(list.model()->index(ARow, 0)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    }
+
+    QTemporaryDir dir;
+    std::string folder;
+    RecordingClipboard clipboard;
+    zarnic::testing::RecordingShellOpen shell;
+    TFileListView list{clipboard, shell};
+};
+
+TEST_F(FileListOpening, OpenCommandsGoThroughThePlatformOpener)
+{
+    list.selectAll();
+    list.OpenSelected();
+    EXPECT_EQ(shell.trace, "doc " + folder + "/a.txt;doc " + folder + "/b.txt;doc " + folder + ";")
+        << "the missing file is skipped";
+    shell.trace.clear();
+    list.OpenContainingFolders();
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    EXPECT_EQ(shell.trace, "doc " + folder + ";doc " + parent + ";");
+}
+
+TEST_F(FileListOpening, DoubleClickOpensTheEntry)
+{
+    std::string clicked;
+    list.OnDblClickItem = [&](QObject *, int32_t, int32_t, int32_t, const std::string &AFileName) {
+        clicked = AFileName;
+    };
+    doubleClick(2);
+    EXPECT_EQ(shell.trace, "doc " + folder + "/b.txt;");
+    EXPECT_EQ(clicked, folder + "/b.txt");
+    shell.trace.clear();
+    list.OpenFileOnDoubleClick = false;
+    doubleClick(0);
+    EXPECT_EQ(shell.trace, "");
+    EXPECT_EQ(clicked, folder + "/a.txt") << "the host's event still fires";
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -109,6 +112,30 @@ TEST_F(FileListAdding, MissingPathsAreCountedNotAdded)
     list.AddPathList({path("gone.txt"), path("notes.txt"), ""}, true);
     EXPECT_EQ(list.ItemCount(), 1);
     EXPECT_EQ(list.CountSkipped, 2);
+}
+
+// A box would stop the adding step on a real screen; offscreen the list never shows one.
+TEST_F(FileListAdding, X11MissingPathsOpenNoBoxAndTheHostReadsTheirCount)
+{
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    std::vector<std::string> boxes;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            boxes.push_back(box->windowTitle().toStdString());
+            box->close();
+        }
+    });
+    watch.start(10);
+    int32_t skippedAtDone = -1;
+    list.OnAddingDone = [&](QObject *, const TIntArray &) { skippedAtDone = list.CountSkipped; };
+    list.AddPathList({path("gone.txt"), path("notes.txt"), path("gone too.txt")}, true);
+    QTest::qWait(50);
+    watch.stop();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(skippedAtDone, 2);
 }
 
 TEST_F(FileListAdding, AdmissionRules)

@@ -1,14 +1,19 @@
 #include "FileListTestSupport.h"
 
+#include "../common/RowPrinter.h"
+#include "../common/ScopedLocale.h"
 #include "base/RegionalSettings.h"
 #include "docs/QRLTextFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QLocale>
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 std::string cell(const TFileListView &AList, int32_t AIndex, TFileListViewColumnType AKind)
 {
@@ -123,6 +128,95 @@ TEST_F(FileListCells, DatesUseTheDateFormat)
               (locale.dayName(6) + " 2 " + locale.monthName(3) + " 2024").toStdString())
         << "2 March 2024 is a Saturday";
 }
+
+// A list made while the platform runs under a locale: the C library's and Qt's.
+struct DateLocaleRow
+{
+    const char *tag;
+    const char *locale;
+    const char *afterMidnight; // 7 March 2025, 00:05:04
+    const char *evening;       // 7 March 2025, 21:45:30
+};
+
+class FileListDateLocale : public ::testing::TestWithParam<DateLocaleRow>
+{
+protected:
+    static double dateValue(int AMonth, int ADay, int ASeconds)
+    {
+        return static_cast<double>(QDate(2025, AMonth, ADay).toJulianDay() -
+                                   kJulianDayOfDateZero) +
+               ASeconds / 86400.0;
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_P(FileListDateLocale, DateCellsHoldNoPatternLettersAndFitTheirColumn)
+{
+    const DateLocaleRow &row = GetParam();
+    if (!zarnic::testing::ScopedLocale::Available(row.locale))
+        GTEST_SKIP() << row.locale << " is not generated here; scripts/deps generates it";
+    zarnic::testing::ScopedLocale locale(row.locale);
+    QLocale::setDefault(QLocale(QString::fromLatin1(row.locale)));
+    RecordingClipboard clipboard;
+    TFileListView list(clipboard);
+    for (int month = 1; month <= 12; ++month) {
+        AddTestEntry(list, "/d/" + std::to_string(month));
+        list.Items.back().FileDate = dateValue(month, 28, 22 * 3600 + 58 * 60 + 58);
+    }
+    TFileListViewItem &item = list.Items[0];
+    item.FileDate = dateValue(3, 7, 5 * 60 + 4);
+    EXPECT_EQ(cell(list, 0, flvColDate), row.afterMidnight);
+    item.FileDate = dateValue(3, 7, 21 * 3600 + 45 * 60 + 30);
+    EXPECT_EQ(cell(list, 0, flvColDate), row.evening);
+    item.DateModified = item.FileDate;
+    EXPECT_EQ(cell(list, 0, flvColDateModified), row.evening);
+
+    ASSERT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), "Date");
+    const QAbstractItemView &view = list; // the tree view keeps the size hint protected
+    EXPECT_GE(list.columnWidth(1), view.sizeHintForColumn(1)) << "the widest date is clipped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, FileListDateLocale,
+    ::testing::Values(
+        DateLocaleRow{"C", "C", "07 Mar 2025 00:05:04", "07 Mar 2025 21:45:30"},
+        DateLocaleRow{"en_US", "en_US.UTF-8", "03/07/2025 12:05:04 AM", "03/07/2025 9:45:30 PM"},
+        DateLocaleRow{"de_DE", "de_DE.UTF-8", "07.03.2025 00:05:04", "07.03.2025 21:45:30"}),
+    [](const auto &AInfo) { return std::string(AInfo.param.tag); });
+
+struct DatePatternRow
+{
+    const char *tag;
+    const char *format;
+    const char *expected; // 7 March 2025, 12:05:04 and 23:45:30
+};
+
+class FileListDatePattern : public ::testing::TestWithParam<DatePatternRow>
+{
+};
+
+TEST_P(FileListDatePattern, TwelveHourMarkersAndQuotedText)
+{
+    const DatePatternRow &row = GetParam();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const double day = static_cast<double>(QDate(2025, 3, 7).toJulianDay() - kJulianDayOfDateZero);
+    const std::string noon = FormatFileListDate(day + (12 * 3600 + 5 * 60 + 4) / 86400.0, row.format);
+    const std::string night =
+        FormatFileListDate(day + (23 * 3600 + 45 * 60 + 30) / 86400.0, row.format);
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(noon + " | " + night, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FileListDatePattern,
+    ::testing::Values(
+        DatePatternRow{"ampm", "h:nn ampm", "12:05 PM | 11:45 PM"},
+        DatePatternRow{"am_pm_as_written", "hh:nn AM/PM", "12:05 PM | 11:45 PM"},
+        DatePatternRow{"a_p", "h a/p", "12 p | 11 p"},
+        DatePatternRow{"no_marker", "hh:nn", "12:05 | 23:45"},
+        DatePatternRow{"quoted", "'at' h \"o'clock\"", "at 12 o'clock | at 23 o'clock"},
+        DatePatternRow{"quoted_marker", "h 'ampm'", "12 ampm | 23 ampm"}),
+    [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 TEST_F(FileListCells, TextStatistics)
 {

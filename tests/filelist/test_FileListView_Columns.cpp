@@ -98,6 +98,11 @@ TEST(FileListColumns, AutoSizeScalesStoredWidthsToTheControl)
 {
     RecordingClipboard clipboard;
     TFileListView list(clipboard);
+    // The date column's width follows the locale's longest date; pinned here.
+    const int32_t date = list.FindColumnInfo(flvColDate, 0, false);
+    const TFileListViewColumnInfo info = list.ColumnInfos()[date];
+    list.SetColumnInfo(date, info.Caption, 135, info.Tag, info.Alignment, info.EditType,
+                       info.FormatType, info.DropDownItems, info.Selectable, info.DefaultVisible);
     const struct
     {
         int width;

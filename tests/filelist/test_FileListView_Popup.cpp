@@ -204,10 +204,14 @@ TEST_F(PopupList, BoundControlsRunCommandsAndFollowTheList)
 
     QAction other;
     list.SetMenuItemRemoveAll(&other);
+    EXPECT_FALSE(other.isEnabled());
     AddTestEntry(list, "/d/b");
-    first.setEnabled(true);
+    EXPECT_TRUE(other.isEnabled());
+    EXPECT_TRUE(first.isEnabled()) << "an earlier control follows the command too";
     first.trigger();
     EXPECT_EQ(list.ItemCount(), 0) << "an earlier control keeps its command";
+    EXPECT_FALSE(first.isEnabled());
+    EXPECT_FALSE(other.isEnabled());
     AddTestEntry(list, "/d/c");
     button.click();
     EXPECT_EQ(list.ItemCount(), 0);

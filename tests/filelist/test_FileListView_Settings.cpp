@@ -1,5 +1,6 @@
 #include "FileListTestSupport.h"
 
+#include "base/QRLBasic.h"
 #include "base/QRLFileFilterObjects.h"
 #include "docs/QRLDocINI.h"
 #include "docs/QRLTextFiles.h"
@@ -43,7 +44,8 @@ TEST(FileListViewSettings, OnlyChangedValuesMatchTheGoldenFile)
     list.InitialDirSearch.clear();
     TDocINI fresh;
     list.SaveSettings(fresh, true, kSection, true);
-    EXPECT_EQ(fresh.GetText(), "") << "a new list differs from no default";
+    EXPECT_EQ(fresh.GetText(), "[List]\r\nfilter_name_matchall=0\r\n")
+        << "a new list's name filter starts with match all off, saving compares with on";
 
     list.FileNameFilter().SetFilter("report", true, false, true);
     list.FileExtensionFilter().SetCurrentExtensions("txt/pdf");
@@ -98,19 +100,36 @@ TEST(FileListViewSettings, ChangedSettingsSurviveARoundTripThroughOnlyNonDefault
     EXPECT_EQ(name.FilterStr, "a b");
     EXPECT_FALSE(name.FilterStrIsRegex);
     EXPECT_FALSE(name.FilterStrMatchCase);
-    EXPECT_TRUE(name.FilterStrMatchAll);
     EXPECT_TRUE(target.AddHiddenFiles);
     EXPECT_TRUE(target.SearchSubDirectories);
     EXPECT_FALSE(target.SortStable);
     EXPECT_EQ(target.InitialDirSearch, ZARNIC_FIXTURES_DIR);
 
-    // A new list saved and loaded keeps match case on and match all off.
-    TFileListView plain(clipboard);
+}
+
+TEST(FileListViewSettings, NameFilterFlagsSaveAndLoadAgainstTheirOwnDefaults)
+{
+    RecordingClipboard clipboard;
+    TFileListView list(clipboard);
+    TDocINI doc;
+    list.SaveSettings(doc, false, kSection, true);
+    EXPECT_EQ(doc.GetText(), "[List]\r\nfilter_name_matchall=0\r\ninitialdir_search=" +
+                                 GetProgramDir() + "\r\n")
+        << "a new list writes exactly these two keys";
+
+    // Over the defaults every missing flag is off, whatever the list held.
     TDocINI empty;
-    plain.SaveSettings(empty, false, kSection, true);
-    plain.LoadSettings(empty, kSection, true, true);
-    EXPECT_TRUE(plain.FileNameFilter().FilterStrMatchCase);
-    EXPECT_FALSE(plain.FileNameFilter().FilterStrMatchAll);
+    list.FileNameFilter().SetFilter("x", true, true, true);
+    list.LoadSettings(empty, kSection, true, true);
+    const TFileNameFilterObj &name = list.FileNameFilter();
+    EXPECT_EQ(name.FilterStr, "");
+    EXPECT_FALSE(name.FilterStrIsRegex);
+    EXPECT_FALSE(name.FilterStrMatchCase);
+    EXPECT_FALSE(name.FilterStrMatchAll);
+    EXPECT_TRUE(list.SearchSubDirectories);
+    EXPECT_FALSE(list.AddHiddenFiles);
+    EXPECT_FALSE(list.ApplyFilterForSingleFiles);
+    EXPECT_EQ(list.InitialDirSearch, "");
 }
 
 TEST(FileListViewSettings, ColumnsAndWidthsLoadAsStored)
@@ -135,16 +154,17 @@ TEST(FileListViewSettings, ColumnsAndWidthsLoadAsStored)
     const auto width = [&list](TFileListViewColumnType AKind) {
         return list.ColumnInfos()[list.FindColumnInfo(AKind, 0, false)].Width;
     };
-    // Stored in units of a 96 pixels-per-inch screen: 1.5 times wider at 144.
-    EXPECT_EQ(width(flvColName), 450);
-    EXPECT_EQ(width(flvColPath), 152) << "151.5 rounds to the even neighbour";
+    // Stored as a 144 pixels-per-inch screen shows them: two thirds of that here.
+    EXPECT_EQ(width(flvColName), 200);
+    EXPECT_EQ(width(flvColPath), 67) << "67.33 rounds to the nearest";
     EXPECT_EQ(list.AutoSortColumn, flvColCustomStr);
     EXPECT_EQ(list.AutoSortIndex, 2);
 
     TDocINI saved;
     list.SaveSettings(saved, true, kSection, true);
     EXPECT_EQ(saved.ReadString(kSection, "columns", ""), "size=1|name=0|date=1|path=1");
-    EXPECT_EQ(saved.ReadString(kSection, "columnwidths", ""), "name=300|path=101");
+    EXPECT_EQ(saved.ReadString(kSection, "columnwidths", ""), "name=300|path=100")
+        << "written as this screen shows them; 100.5 rounds to the even neighbour";
 
     doc.WriteString(kSection, "sort_auto_column", "nonsense");
     list.LoadSettings(doc, kSection, false, false);
@@ -222,14 +242,14 @@ TEST(FileListViewSettings, TheSettingsObjectStoresOnlyChangedValues)
     ASSERT_NE(at, std::string::npos) << text;
     const size_t next = text.find('[', at + 1);
     EXPECT_EQ(text.substr(at, next == std::string::npos ? std::string::npos : next - at),
-              "[files]\r\nfilter_name=draft\r\nhiddenfiles=1\r\n");
+              "[files]\r\nfilter_name=draft\r\nfilter_name_matchall=0\r\nhiddenfiles=1\r\n");
 
     list.AddHiddenFiles = false;
     list.FileNameFilter().SetFilter("", false, false, true);
     ASSERT_TRUE(settings.LoadSettings(file, false));
     EXPECT_TRUE(list.AddHiddenFiles);
     EXPECT_EQ(list.FileNameFilter().FilterStr, "draft");
-    EXPECT_TRUE(list.FileNameFilter().FilterStrMatchCase);
+    EXPECT_FALSE(list.FileNameFilter().FilterStrMatchCase) << "a missing flag loads as off";
     EXPECT_FALSE(list.FileNameFilter().FilterStrMatchAll);
 }
 

@@ -168,7 +168,7 @@ class ColumnsDialogAutoSort : public ColumnsDialog,
 {
 };
 
-TEST_P(ColumnsDialogAutoSort, ClosingGivesTheChoiceOrKeepsWhatWasNotOffered)
+TEST_P(ColumnsDialogAutoSort, ClosingGivesTheChoiceAndNoneForWhatWasNotOffered)
 {
     const AutoSortCase c = GetParam();
     TFileListViewColumnsDialog dialog(&list, true, true, true);
@@ -176,6 +176,7 @@ TEST_P(ColumnsDialogAutoSort, ClosingGivesTheChoiceOrKeepsWhatWasNotOffered)
     list.GetColumnVisInfos(columns);
     dialog.SetColumns(columns);
     dialog.AutoSortColumn = c.column;
+    dialog.AutoSortIndex = 4;
     dialog.SortType = static_cast<TFileListViewSortType>(c.sortType);
     dialog.AutoSortOrder = c.order;
     std::string shown;
@@ -192,6 +193,7 @@ TEST_P(ColumnsDialogAutoSort, ClosingGivesTheChoiceOrKeepsWhatWasNotOffered)
     if (c.column == flvColNumbering)
         EXPECT_EQ(shown, "") << "the numbering column is never offered";
     EXPECT_EQ(dialog.AutoSortColumn, c.expectedColumn);
+    EXPECT_EQ(dialog.AutoSortIndex, 0);
     EXPECT_EQ(dialog.SortType, c.expectedSortType);
     EXPECT_EQ(dialog.AutoSortOrder, c.expectedOrder);
 }
@@ -200,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ColumnsDialogAutoSort,
     ::testing::Values(AutoSortCase{"offeredKept", flvColSize, 1, soDescending, nullptr, flvColSize,
                                    1, soDescending},
-                      AutoSortCase{"notOfferedKept", flvColNumbering, 0, soAscending, nullptr,
-                                   flvColNumbering, 0, soAscending},
+                      AutoSortCase{"notOfferedBecomesNone", flvColNumbering, 0, soAscending,
+                                   nullptr, flvColNone, 0, soAscending},
                       AutoSortCase{"pickedInactive", flvColSize, 2, soAscending, "none", flvColNone,
                                    2, soAscending},
                       AutoSortCase{"pickedPath", flvColNone, 3, soAscending, "path", flvColPath, 3,

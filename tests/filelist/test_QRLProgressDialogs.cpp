@@ -1,5 +1,6 @@
 #include "FileListTestSupport.h"
 
+#include "base/QRLFileFinderObjects.h"
 #include "filelist/QRLProgressDialogs.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace zarnic {
 namespace {
@@ -185,6 +190,45 @@ TEST(ProgressDialog, TheQuestionAreaIsBuiltHiddenWithItsTextsLeftOpen)
     EXPECT_NE(window.StrCanStoreLosslessQuestionDescList.find("<C1> and <C2>"), std::string::npos);
     EXPECT_NE(window.StrCanStoreLosslessQuestionDescAndOthers.find("affected characters. If"),
               std::string::npos);
+}
+
+// The walk pauses after a first batch of finds was handed over; the window then shows that
+// state for a while, which must never count more found than searched.
+TEST(FileSearchProgress, TheWindowNeverShowsMoreFoundThanSearched)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    for (int i = 0; i < 600; ++i)
+        std::ofstream(folder + "/f" + std::to_string(i) + ".txt") << "text";
+    std::atomic<int> tested{0};
+    // Asked once per file on the walk's thread because only text files are wanted.
+    SetDefaultBinaryFileTest([&tested](const std::string &) {
+        if (++tested == 513)
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return false;
+    });
+    RecordingClipboard clipboard;
+    TFileListView list(clipboard);
+    list.AddOnlyTextFiles = true;
+    int64_t worst = INT64_MIN;
+    int64_t samples = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const TFileSearchProgressObj *window = list.SearchProgress;
+        if (!window || window->RowValue(Row::RowStatus).empty())
+            return;
+        ++samples;
+        worst = std::max<int64_t>(worst, std::stoll(window->RowValue(Row::RowStatus)) -
+                                    std::stoll(window->RowValue(Row::RowSearchedFiles)));
+    });
+    watch.start(2);
+    list.SearchFolder(folder);
+    watch.stop();
+    SetDefaultBinaryFileTest({});
+    EXPECT_EQ(list.ItemCount(), 600);
+    ASSERT_GT(samples, 0);
+    EXPECT_LE(worst, 0) << "found minus searched at its largest";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "base/QRLFileFilterObjects.h"
 #include "filelist/FileListViewSpr.h"
 #include "lang/SprResGlobal.h"
+#include "platform/posix/PosixShellOpen.h"
 #include "platform/qt/QtClipboard.h"
 
 #include <QApplication>
@@ -102,9 +103,10 @@ int main(int argc, char **argv)
     SetLanguage(argumentAfter(args, "--lang", "0").toInt());
 
     TQtClipboard clipboard;
+    TPosixShellOpen shell;
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    auto *list = new TFileListViewSpr(clipboard, &window);
+    auto *list = new TFileListViewSpr(clipboard, shell, &window);
     list->SetLanguage();
     list->setAccessibleName(QString::fromStdString(GlobalText(269)));
     if (args.contains("--rtl"))

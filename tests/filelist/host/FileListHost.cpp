@@ -10,6 +10,7 @@
 #include "filelist/FileListViewSpr.h"
 #include "filelist/QRLProgressDialogs.h"
 #include "lang/SprResGlobal.h"
+#include "platform/posix/PosixShellOpen.h"
 #include "platform/qt/QtClipboard.h"
 
 #include <QApplication>
@@ -57,9 +58,10 @@ int main(int argc, char **argv)
     SetLanguage(argumentAfter(args, "--lang", 0));
 
     TQtClipboard clipboard;
+    TPosixShellOpen shell;
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    auto *list = new TFileListViewSpr(clipboard, &window);
+    auto *list = new TFileListViewSpr(clipboard, shell, &window);
     list->SetLanguage();
     list->setAccessibleName(QString::fromStdString(GlobalText(269)));
     layout->addWidget(list);
