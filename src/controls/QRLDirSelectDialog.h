@@ -67,8 +67,8 @@ public:
     TDirSelectDialog(const TDirSelectDialog &) = delete;
     TDirSelectDialog &operator=(const TDirSelectDialog &) = delete;
 
-    // True when closed with OK; the folder is then in SelectedDir and SelectedDirs. OK does not
-    // close on a typed folder that does not exist: the window says so and keeps the text.
+    // True when closed with OK; the folder is then in SelectedDir and SelectedDirs, as typed,
+    // also when it does not exist yet.
     bool Execute();
 
     bool FileSearchDialog() const { return m_fileSearchDialog; }
@@ -139,7 +139,6 @@ private:
     void navigateTree(const std::string &AText);
     void treeSelectionChanged();
     void filterButtonClick();
-    bool acceptSelection();
 
     bool m_fileSearchDialog;
     QPointer<QDialog> m_form;
