@@ -116,9 +116,10 @@ public:
     std::string StrPlaylists = "Playlists";
     std::string StrActivateAll = "Activate All";
     std::string StrDeactivateAll = "Deactivate All";
-    // Names for screen readers and the report on a missing folder.
+    // Names for screen readers.
     std::string StrFolder = "Folder";
     std::string StrFolders = "Folders";
+    // No longer shown: OK takes folders that do not exist yet. Kept for the callers that set it.
     std::string StrDirectoryNotFound = "Directory not found.";
 
     // The open window, for callers that drive it; null while none is open.
