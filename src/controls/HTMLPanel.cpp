@@ -987,6 +987,9 @@ void THTMLPanel::paintEvent(QPaintEvent *AEvent)
 {
     const Layout &current = layout();
     QPainter painter(this);
+    // The layout places every run from the left; a right-to-left base direction would move a
+    // run's trailing blank in front of its first word.
+    painter.setLayoutDirection(Qt::LeftToRight);
     const QRect clip = AEvent->rect();
     const QColor defaultColor = palette().color(foregroundRole());
     std::array<std::optional<QFont>, 16> fonts;

@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -268,10 +267,7 @@ void TDirSelectDialog::buildButtons()
     row->addWidget(m_btCancel);
     row->addStretch(1);
     row->addWidget(m_btFilter);
-    QObject::connect(m_btOk, &QPushButton::clicked, m_form, [this] {
-        if (acceptSelection())
-            m_form->accept();
-    });
+    QObject::connect(m_btOk, &QPushButton::clicked, m_form, &QDialog::accept);
     QObject::connect(m_btCancel, &QPushButton::clicked, m_form, &QDialog::reject);
     QObject::connect(m_btFilter, &QPushButton::clicked, m_form, [this] { filterButtonClick(); });
 }
@@ -402,19 +398,6 @@ void TDirSelectDialog::filterButtonClick()
     m_cbSearchSubDirsTop->hide();
     m_panelFilter->show();
     m_btFilter->hide();
-}
-
-bool TDirSelectDialog::acceptSelection()
-{
-    for (const std::string &dir : m_selectedDirs) {
-        if (dir.empty() || IsExistingDirectory(dir))
-            continue;
-        QMessageBox::warning(m_form, toQString(StrCaption),
-                             toQString(StrDirectoryNotFound + "\n" + dir));
-        m_edPath->setFocus();
-        return false;
-    }
-    return true;
 }
 
 } // namespace zarnic

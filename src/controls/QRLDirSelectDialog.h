@@ -67,8 +67,8 @@ public:
     TDirSelectDialog(const TDirSelectDialog &) = delete;
     TDirSelectDialog &operator=(const TDirSelectDialog &) = delete;
 
-    // True when closed with OK; the folder is then in SelectedDir and SelectedDirs. OK does not
-    // close on a typed folder that does not exist: the window says so and keeps the text.
+    // True when closed with OK; the folder is then in SelectedDir and SelectedDirs, as typed,
+    // also when it does not exist yet.
     bool Execute();
 
     bool FileSearchDialog() const { return m_fileSearchDialog; }
@@ -116,9 +116,10 @@ public:
     std::string StrPlaylists = "Playlists";
     std::string StrActivateAll = "Activate All";
     std::string StrDeactivateAll = "Deactivate All";
-    // Names for screen readers and the report on a missing folder.
+    // Names for screen readers.
     std::string StrFolder = "Folder";
     std::string StrFolders = "Folders";
+    // No longer shown: OK takes folders that do not exist yet. Kept for the callers that set it.
     std::string StrDirectoryNotFound = "Directory not found.";
 
     // The open window, for callers that drive it; null while none is open.
@@ -139,7 +140,6 @@ private:
     void navigateTree(const std::string &AText);
     void treeSelectionChanged();
     void filterButtonClick();
-    bool acceptSelection();
 
     bool m_fileSearchDialog;
     QPointer<QDialog> m_form;

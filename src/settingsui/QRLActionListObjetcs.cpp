@@ -27,6 +27,11 @@ std::string unescapeOne(const std::string &APart, const std::string &AEscape,
 
 } // namespace
 
+std::string ActionListTextWithCRLF(const std::string &AText)
+{
+    return ReplaceAll(ReplaceAll(AText, "\r\n", "\n"), "\n", "\r\n");
+}
+
 std::string UnescapeActionLineBreaks(const std::string &APart)
 {
     if (APart.empty() ||

@@ -161,6 +161,9 @@ private:
 // Undoes the line-break escapes of a part of an action line: "\r" and "\n" give CR and LF,
 // "\\r" and "\\n" the two characters backslash and letter.
 std::string UnescapeActionLineBreaks(const std::string &APart);
+// A list text as typed in a text view (lines ended by LF) with the CR LF line ends that stored
+// lists have.
+std::string ActionListTextWithCRLF(const std::string &AText);
 
 // The caption of a user option of a type, in the current language ("Match Case (-c)").
 std::string ActionListOptionCaption(const TActionListActionTypeRecord &AType,

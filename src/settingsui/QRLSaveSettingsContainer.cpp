@@ -239,21 +239,28 @@ void TSaveSettingsContainer::SetValFormat(const std::string &AValue)
 namespace {
 
 template <typename Box>
-void setOption(bool &AStored, bool AValue, Box *ABox, bool &AWriting)
+void setOption(bool &AStored, bool AValue, Box *ABox, bool AChecked, bool &AWriting)
 {
     if (AStored == AValue)
         return;
     AStored = AValue;
     AWriting = true;
-    ABox->setChecked(AValue);
+    ABox->setChecked(AChecked);
     AWriting = false;
+}
+
+template <typename Box>
+void setOption(bool &AStored, bool AValue, Box *ABox, bool &AWriting)
+{
+    setOption(AStored, AValue, ABox, AValue, AWriting);
 }
 
 } // namespace
 
 void TSaveSettingsContainer::SetOptOverwriteFile(bool AValue)
 {
-    setOption(m_optOverwriteFile, AValue, AValue ? m_rbOverwrite : m_rbSaveAsNew, m_writing);
+    // Unchecking an exclusive radio button is refused, so the partner is checked instead.
+    setOption(m_optOverwriteFile, AValue, AValue ? m_rbOverwrite : m_rbSaveAsNew, true, m_writing);
 }
 
 void TSaveSettingsContainer::SetOptDeleteOriginalFile(bool AValue)

@@ -372,7 +372,6 @@ private:
     void applyLoadedText(int32_t AIndex, const std::string &AText);
     void reportChange(int32_t AControlID, int32_t ATab, const std::string &AText, int32_t AInt,
                       double ADbl);
-    void clampNumber(int32_t AIndex);
     void showGroupMembers(int32_t AHeader);
     void addListItemRow(int32_t AListView, const TSettingsContainerListItemFields &AFields);
 

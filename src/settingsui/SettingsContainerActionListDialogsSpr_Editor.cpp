@@ -499,10 +499,8 @@ void TSettingsContainerActionListEditorSpr::loadFile(const std::string &AFileNam
 
 std::string TSettingsContainerActionListEditorSpr::currentText() const
 {
-    // The memo keeps its lines with LF only; list files have CR LF.
     if (m_dialogMode == 1)
-        return ReplaceAll(ReplaceAll(fromQString(m_memo->toPlainText()), "\r\n", "\n"), "\n",
-                          "\r\n");
+        return ActionListTextWithCRLF(fromQString(m_memo->toPlainText()));
     std::string text;
     ActionListRowsToText(*m_listView, m_actionList, false, text);
     return text;

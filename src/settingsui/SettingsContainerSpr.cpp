@@ -353,10 +353,13 @@ bool TSettingsContainerSpr::ActionListNotifyImpl(int32_t ControlID, int32_t Code
     const int32_t wrapperIndex = Settings[static_cast<size_t>(ControlID)].LinkIndex;
     const bool switching = Code == kListDefault || Code == kListFile;
     if (switching && wrapper->Modified) {
-        // Showing the list that is shown already keeps its edits.
-        if (Name == state.ListName && Code == state.ListKind)
-            return true;
-        if (!FlushActionList(wrapperIndex)) {
+        if (Name == state.ListName && Code == state.ListKind) {
+            // Back to the list whose edits could not be written: they stay on screen.
+            if (m_keepShownEdits)
+                return true;
+            // Showing the shown list anew (values loaded or written again) drops its edits.
+            state.PendingText.clear();
+        } else if (!FlushActionList(wrapperIndex)) {
             // The edits stay on screen, so the selector goes back to their list once the
             // container has taken the choice.
             QPointer<TIDComboBox> selector = state.SelectorCombo;
@@ -365,7 +368,9 @@ bool TSettingsContainerSpr::ActionListNotifyImpl(int32_t ControlID, int32_t Code
                 if (!selector)
                     return;
                 selector->SetSelectedStrId(shown);
+                m_keepShownEdits = true;
                 ReadValuesFromControls(selector);
+                m_keepShownEdits = false;
             });
             return false;
         }
@@ -414,7 +419,8 @@ void TSettingsContainerSpr::listChanged(int32_t AControlID)
         return;
     TSettingsContainerActionListState &state = *ActionListState(AControlID);
     if (wrapper->ViewMode == 1) {
-        state.PendingText = fromQString(memoOf(AControlID)->toPlainText());
+        state.PendingText =
+            ActionListTextWithCRLF(fromQString(memoOf(AControlID)->toPlainText()));
     } else {
         ActionListRowsToText(*listViewOf(AControlID), ActionList, false, state.PendingText);
     }

@@ -117,6 +117,7 @@ private:
     static void setTimeUnitCaptions(TTimeShiftEdit &AEdit);
 
     std::vector<TSettingsContainerActionListState> m_lists;
+    bool m_keepShownEdits = false;
 };
 
 } // namespace zarnic

@@ -524,7 +524,6 @@ void TSettingsContainer::applyLoadedText(int32_t AIndex, const std::string &ATex
     int32_t number = 0;
     if (SettingsTextIsInteger(trimmed, number)) {
         setting.ValueInt = number;
-        clampNumber(AIndex);
         return;
     }
     switch (setting.SettingType) {
@@ -550,22 +549,6 @@ void TSettingsContainer::applyLoadedText(int32_t AIndex, const std::string &ATex
     default:
         setting.ValueInt = 0;
         break;
-    }
-}
-
-// A number chooser never holds a value outside its range: a loaded one is brought into it, and
-// the stored text says what the chooser shows.
-void TSettingsContainer::clampNumber(int32_t AIndex)
-{
-    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    if ((setting.SettingType != 20 && setting.SettingType != 21) || setting.Params.size() < 2)
-        return;
-    const int32_t low = setting.Params[0];
-    const int32_t high = std::max(low, setting.Params[1]);
-    const int32_t value = std::clamp(setting.ValueInt, low, high);
-    if (value != setting.ValueInt) {
-        setting.ValueInt = value;
-        setting.Value = std::to_string(value);
     }
 }
 

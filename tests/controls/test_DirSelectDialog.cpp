@@ -116,34 +116,28 @@ TEST(DirSelectDialog, EnterInThePathEditGoesToTheFolderAndKeepsTheWindowOpen)
     EXPECT_EQ(dialog.SelectedDir(), fx.path("a"));
 }
 
-TEST(DirSelectDialog, MissingFolderIsKeptAndReportedOnOk)
+// A folder that does not exist yet is a valid answer: the actions create their target folders.
+TEST(DirSelectDialog, MissingFolderIsReturnedAsTypedOnOk)
 {
     FolderFixture fx;
     TDirSelectDialog dialog(false);
     dialog.SetInitialDir(fx.path("nowhere"));
-    bool stillOpen = false;
-    QString report;
     whenModalOpens([&](QWidget *w) {
         EXPECT_EQ(pathEdit(w)->text().toStdString(), fx.path("nowhere"));
         EXPECT_TRUE(tree(w)->Path().empty());
-        whenModalOpens(
-            [&](QWidget *box) {
-                report = static_cast<QMessageBox *>(box)->text();
-                static_cast<QMessageBox *>(box)->accept();
-                QTimer::singleShot(0, [&, w] {
-                    stillOpen = w->isVisible();
-                    typePath(w, fx.path("b"));
-                    button(w, "OK")->click();
-                });
-            },
-            w);
         button(w, "OK")->click();
     });
     ASSERT_TRUE(dialog.Execute());
-    EXPECT_TRUE(stillOpen);
-    EXPECT_TRUE(report.contains("Directory not found."));
-    EXPECT_TRUE(report.contains(QString::fromStdString(fx.path("nowhere"))));
-    EXPECT_EQ(dialog.SelectedDir(), fx.path("b"));
+    EXPECT_EQ(dialog.SelectedDir(), fx.path("nowhere"));
+
+    const std::string typed = fx.path("b") + "/new folder";
+    whenModalOpens([&](QWidget *w) {
+        typePath(w, typed);
+        button(w, "OK")->click();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.SelectedDir(), typed);
+    EXPECT_EQ(dialog.SelectedDirs(), TStrArray{typed});
 }
 
 TEST(DirSelectDialog, EmptyPathIsAPossibleResult)

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,6 +52,17 @@ struct Panel
         panel.setFont(testFont());
         panel.resize(AWidth, 200);
         panel.SetHTML(AMarkup);
+    }
+    // Painting for the screen hands the widget's reading direction to the painter; render()
+    // into an image does not, so this takes what the window shows (without a focus frame).
+    QImage shown()
+    {
+        panel.setFocusPolicy(Qt::NoFocus);
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        panel.repaint();
+        return panel.screen()->grabWindow(panel.winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
     }
     QImage render()
     {
@@ -143,6 +155,43 @@ INSTANTIATE_TEST_SUITE_P(
                       PenCase{"InvalidSetStartXStillReturnsLeft", "abc<setstartx=z>", 0, 0},
                       PenCase{"BlanksAloneAreNotDrawn", "   ", 0, 0}),
     [](const auto &AInfo) { return std::string(AInfo.param.tag); });
+
+// A right-to-left application draws the panel exactly as a left-to-right one does.
+struct DirectionCase
+{
+    const char *tag;
+    std::string markup;
+    int width;
+};
+
+class HTMLPanelRightToLeft : public ::testing::TestWithParam<DirectionCase>
+{
+};
+
+TEST_P(HTMLPanelRightToLeft, DrawsTheSamePixelsAsLeftToRight)
+{
+    const DirectionCase &c = GetParam();
+    Panel leftToRight(c.markup, c.width);
+    leftToRight.panel.setLayoutDirection(Qt::LeftToRight);
+    const QImage expected = leftToRight.shown();
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    Panel rightToLeft(c.markup, c.width);
+    const bool mirrored = rightToLeft.panel.isRightToLeft();
+    const QImage drawn = rightToLeft.shown();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    ASSERT_TRUE(mirrored);
+    EXPECT_TRUE(expected == drawn);
+    EXPECT_EQ(rightToLeft.panel.ContentHeight(), leftToRight.panel.ContentHeight());
+}
+
+const DirectionCase kDirectionCases[] = {
+    {"bold_word_between_runs", "An <b>HTML</b> panel with a <a=link:1>link</a>.", 400},
+    {"wrapped_runs", "First words of a run <i>that wraps</i> over several short lines ", 90},
+    {"trailing_blanks", "<u>under </u> <s>struck </s>end", 400},
+};
+
+INSTANTIATE_TEST_SUITE_P(Markup, HTMLPanelRightToLeft, ::testing::ValuesIn(kDirectionCases),
+                         [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 TEST(HTMLPanel, ParagraphsAddTheirHeight)
 {

@@ -220,6 +220,31 @@ TEST(SaveSettingsContainer, UnreadableOptionValuesFollowTheLoadMode)
     EXPECT_FALSE(panel.OptKeepDateOfOriginalFile());
 }
 
+TEST(SaveSettingsContainer, OverwriteSwitchedOffChecksSaveAsNewAndStaysOff)
+{
+    TSaveSettingsContainer panel;
+    panel.SetOptOverwriteFile(true);
+    panel.SetOptOverwriteFile(false);
+    EXPECT_TRUE(panel.SaveAsNewFileButton()->isChecked());
+    EXPECT_FALSE(panel.OverwriteFileButton()->isChecked());
+    // Any later click reads the buttons back; the option must not come back on.
+    panel.KeepDateBox()->click();
+    EXPECT_FALSE(panel.OptOverwriteFile());
+
+    TDocINI ini;
+    ini.WriteString("s", "overwrite_file", "1");
+    panel.LoadSettings(ini, "s", false);
+    EXPECT_TRUE(panel.OverwriteFileButton()->isChecked());
+    ini.WriteString("s", "overwrite_file", "0");
+    panel.LoadSettings(ini, "s", false);
+    EXPECT_FALSE(panel.OverwriteFileButton()->isChecked());
+    EXPECT_TRUE(panel.SaveAsNewFileButton()->isChecked());
+    panel.KeepDateBox()->click();
+    TDocINI out;
+    panel.SaveSettings(out, "s", false);
+    EXPECT_EQ(out.ReadString("s", "overwrite_file", "?"), "0");
+}
+
 TEST(SaveSettingsContainer, ResetOptionsLeavesHiddenOptions)
 {
     TSaveSettingsContainer panel;

@@ -321,6 +321,27 @@ TEST(SettingsContainerPage, NumberChooserRefusesNonNumbersAndClampsToItsRange)
     EXPECT_EQ(f.page.Setting(f.g.number).Value, "100");
 }
 
+TEST(SettingsContainerPage, NumbersLoadedOutsideTheRangeAreKeptAndSavedBack)
+{
+    GalleryFixture f;
+    const int32_t count = f.g.number - 1;
+    ASSERT_EQ(f.page.Setting(count).SettingType, 20);
+    ASSERT_FALSE(f.control<TNumberComboBox>(count)->isEditable());
+    TDocINI in;
+    in.WriteString("choices", "count", "50");
+    in.WriteString("choices", "percent", "-7");
+    f.page.LoadFromINI(in, false, false);
+    EXPECT_EQ(f.page.Setting(count).Value, "50");
+    EXPECT_EQ(f.page.Setting(count).ValueInt, 50);
+    EXPECT_EQ(f.page.Setting(f.g.number).ValueInt, -7);
+    EXPECT_EQ(f.control<TNumberComboBox>(f.g.number)->currentText(), "-7");
+    TDocINI out;
+    f.page.SaveToINI(out, true);
+    EXPECT_EQ(out.ReadString("choices", "count", "?"), "50");
+    EXPECT_EQ(out.ReadString("choices", "percent", "?"), "-7");
+    EXPECT_EQ(f.trace, "") << "loading reports nothing";
+}
+
 TEST(SettingsContainerPage, RearrangingAnOrderListReportsTheNewOrder)
 {
     GalleryFixture f;
@@ -398,8 +419,10 @@ TEST(SettingsContainerPage, LoadsAFileAndSavesOnlyWhatDiffersFromTheDefaults)
     EXPECT_EQ(f.control<QLineEdit>(f.g.edit)->text(), "12a");
     EXPECT_EQ(f.page.Setting(f.g.radioGroup).ValueInt, 3);
     EXPECT_TRUE(f.control<QAbstractButton>(f.g.radioFirst + 2)->isChecked());
-    EXPECT_EQ(f.page.Setting(f.g.number).ValueInt, 100) << "500 is above the range";
-    EXPECT_EQ(f.control<TNumberComboBox>(f.g.number)->currentText(), "100");
+    // A stored number above the range is kept; only what the person types is brought into it.
+    EXPECT_EQ(f.page.Setting(f.g.number).ValueInt, 500);
+    EXPECT_EQ(f.page.Setting(f.g.number).Value, "500");
+    EXPECT_EQ(f.control<TNumberComboBox>(f.g.number)->currentText(), "500");
     EXPECT_EQ(f.page.OrderToText(f.g.order), "C|A|B");
     EXPECT_FALSE(f.page.Tabs[static_cast<size_t>(f.g.edits)]->Active);
     EXPECT_TRUE(f.page.Tabs[static_cast<size_t>(f.g.lists)]->Active) << "a label tab";

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,14 +136,15 @@ TEST_F(ActionListSetting, TheSelectorOffersTheDefaultListAndTheListFiles)
     EXPECT_EQ(m_page.Setting(m_setting).Value, "sub/b.al");
 }
 
-TEST_F(ActionListSetting, EditsAreStoredWhenAnotherListIsChosenAndKeptWhenTheSameIsShown)
+TEST_F(ActionListSetting, EditsAreStoredWhenAnotherListIsChosenAndDroppedWhenTheSameIsShown)
 {
     list()->DeleteAllItems();
     EXPECT_TRUE(m_page.Wrappers[0].Modified);
-    // Showing the same list again (values written anew) keeps the edits.
+    // Showing the same list again (values written anew) shows it as stored, without the edits.
     m_page.WriteValuesToControls();
-    EXPECT_EQ(rows(), "");
-    EXPECT_TRUE(m_page.Wrappers[0].Modified);
+    EXPECT_EQ(rows(), "TRIM\r\n");
+    EXPECT_FALSE(m_page.Wrappers[0].Modified);
+    list()->DeleteAllItems();
     choose("cleanup.al");
     EXPECT_EQ(m_page.Wrappers[0].DefaultListText, "");
     EXPECT_EQ(rows(), "TRIM\r\n");
@@ -156,6 +158,42 @@ TEST_F(ActionListSetting, EditsAreStoredWhenAnotherListIsChosenAndKeptWhenTheSam
     delete m_page.NewActionDialogs[0].data();
     choose("default");
     EXPECT_EQ(readBytes(folder() + "/cleanup.al"), "TRIM\r\n# n\r\n");
+}
+
+TEST_F(ActionListSetting, LoadingAnotherProfileShowsItsListAndDropsTheEdits)
+{
+    list()->DeleteAllItems();
+    TDocINI profile;
+    profile.WriteString("lists", "list", "default");
+    profile.WriteString("lists", "default", "REPLACE ALL x y\r\n");
+    m_page.LoadFromINI(profile, true, false);
+    EXPECT_EQ(rows(), "REPLACE ALL x y\r\n");
+    EXPECT_FALSE(m_page.Wrappers[0].Modified);
+    TDocINI saved;
+    m_page.SaveToINI(saved, true);
+    EXPECT_EQ(saved.ReadString("lists", "default", "?"), "REPLACE ALL x y\r\n");
+}
+
+TEST_F(ActionListSetting, TextTypedInTheTextViewIsStoredWithCRLF)
+{
+    choose("cleanup.al");
+    popup(list(), "Show as Text");
+    auto *text = qobject_cast<QPlainTextEdit *>(memo());
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(m_page.Wrappers[0].ViewMode, 1);
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, "REPLACE ALL x y");
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_TRUE(m_page.Wrappers[0].Modified);
+    choose("default");
+    EXPECT_EQ(readBytes(folder() + "/cleanup.al"), "TRIM\r\nREPLACE ALL x y\r\n");
+
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, "TRIM");
+    TDocINI saved;
+    m_page.SaveToINI(saved, true);
+    EXPECT_EQ(m_page.Wrappers[0].DefaultListText, "TRIM\r\nTRIM");
+    EXPECT_EQ(saved.ReadString("lists", "default", "?"), "TRIM\r\nTRIM");
 }
 
 TEST_F(ActionListSetting, AListThatCannotBeWrittenKeepsItsEdits)
