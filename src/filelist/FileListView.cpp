@@ -146,6 +146,8 @@ TFileListView::TFileListView(TClipboard &AClipboard, QWidget *AOwner)
 
 TFileListView::~TFileListView()
 {
+    // All readers stop at once, so their short waits on deletion overlap.
+    detailsCleared();
     Items.clear();
     m_visibleColumns.clear();
     m_columnOrder.clear();
