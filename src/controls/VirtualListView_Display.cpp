@@ -82,6 +82,9 @@ public:
     }
     // A cell of the list's rows, also of rows the view has not been told of yet.
     QModelIndex cell(int ARow, int AColumn) const { return createIndex(ARow, AColumn); }
+    // While set, every cell shows one short line, so that a size hint measures the font and
+    // the row's icon, never a long cell text.
+    void setHeightProbe(bool AValue) { m_heightProbe = AValue; }
     void headersChanged()
     {
         if (m_columns > 0)
@@ -93,6 +96,7 @@ private:
 
     TVirtualListView &m_view;
     int m_columns = 0;
+    bool m_heightProbe = false;
 };
 
 } // namespace detail
@@ -203,6 +207,8 @@ QVariant VirtualListViewModel::data(const QModelIndex &AIndex, int ARole) const
     const TVirtualListViewItem &item = m_view.Items[static_cast<size_t>(itemIndex)];
     switch (ARole) {
     case Qt::DisplayRole:
+        if (m_heightProbe)
+            return QStringLiteral("Xg");
         return toQString(m_view.GetCellDisplayText(itemIndex, m_view.m_visibleColumns[column]));
     case Qt::DecorationRole:
         return column == 0 ? decoration(item) : QVariant();
@@ -323,10 +329,13 @@ void TVirtualListView::updateRowHeight()
     initViewItemOption(&option);
     int height = 0;
     if (RowCount() > 0) {
+        // Laying out a cell's whole text could take minutes for a text of many megabytes.
+        m_model->setHeightProbe(true);
         for (int column = 0; column < static_cast<int>(m_visibleColumns.size()); ++column) {
             const QModelIndex cell = m_model->cell(0, column);
             height = std::max(height, itemDelegateForIndex(cell)->sizeHint(option, cell).height());
         }
+        m_model->setHeightProbe(false);
     }
     if (height <= 0)
         height = itemDelegate()->sizeHint(option, QModelIndex()).height();

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -598,6 +599,26 @@ TEST(VirtualListViewWidths, ZeroWeightsAndNarrowControlsKeepTheWidths)
     narrow.show();
     narrow.SetColumnAutoSize(true);
     EXPECT_EQ(narrow.columnWidth(0), 40);
+}
+
+// The row height comes from the font: a first row holding many lines, or megabytes of text that
+// Qt would lay out whole to measure, gives rows as high as a plain one.
+TEST(VirtualListViewScale, RowHeightFollowsTheFontNotTheFirstCellsText)
+{
+    const auto heightWith = [](const std::string &AFirstCell) {
+        TVirtualListView list;
+        list.AddColumn(vlvColCustomStr, 0, "Action", 100);
+        list.AddItem(1, false, {AFirstCell}, {});
+        list.AddItem(2, false, {"row"}, {});
+        return list.verticalHeader()->defaultSectionSize();
+    };
+    const int plain = heightWith("row");
+    EXPECT_GE(plain, QFontMetrics(QApplication::font()).height());
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    EXPECT_EQ(heightWith(lines), plain);
+    EXPECT_EQ(heightWith(std::string(20'000'000, 'x')), plain);
 }
 
 TEST(VirtualListViewScale, AMillionRowsAreCountedNotBuilt)
