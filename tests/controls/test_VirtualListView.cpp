@@ -621,6 +621,25 @@ TEST(VirtualListViewScale, RowHeightFollowsTheFontNotTheFirstCellsText)
     EXPECT_EQ(heightWith(std::string(20'000'000, 'x')), plain);
 }
 
+// A cell of hundreds of megabytes made Qt's text layout fail while painting: a row shows the
+// start of a long text only.
+TEST(VirtualListViewScale, AHugeCellIsPaintedFromItsStart)
+{
+    TVirtualListView list;
+    list.AddColumn(vlvColCustomStr, 0, "Action", 100);
+    TStrArray cells{std::string(300'000'000, 'x')};
+    cells[0].replace(0, 5, "start");
+    list.AddItem(1, false, cells, {});
+    cells.clear();
+    list.resize(300, 200);
+    QImage image(list.size(), QImage::Format_ARGB32);
+    list.render(&image);
+    const QString shown = list.model()->index(0, 0).data(Qt::DisplayRole).toString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("startxxx")));
+    EXPECT_LT(shown.size(), 10000);
+    EXPECT_EQ(list.Items[0].StrCells[0].size(), 300'000'000u) << "the cell itself keeps it all";
+}
+
 TEST(VirtualListViewScale, AMillionRowsAreCountedNotBuilt)
 {
     TVirtualListView list;
