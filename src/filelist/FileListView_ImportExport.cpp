@@ -413,6 +413,17 @@ bool TFileListView::importPlaylist(const std::string &AFileName, bool ADirectAdd
 {
     const std::string folder = folderOf(AFileName);
     const TStrArray lines = textLines(AFileName);
+    if (ADirectAdd) {
+        // Room for every line that may be an entry, so that a long list is not moved while it
+        // grows.
+        const auto entries = static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [](const std::string &ALine) {
+                const size_t first = ALine.find_first_not_of(" \t");
+                return first != std::string::npos && ALine[first] != '#';
+            }));
+        Items.reserve(Items.size() + entries);
+        AudioInfos.reserve(AudioInfos.size() + entries);
+    }
     // Entries are taken as they are parsed; only the paths for the adding step are kept.
     TStrArray paths;
     const auto take = [&](TPlaylistEntry &AEntry) {
