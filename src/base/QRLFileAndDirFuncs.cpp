@@ -12,12 +12,60 @@
 #include <fstream>
 #include <random>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
 
 #include <dirent.h>
 
 namespace zarnic {
+
+namespace {
+
+// File systems whose files the kernel makes up as they are read.
+bool pseudoFileSystem(int AFd)
+{
+    struct statfs fs{};
+    if (::fstatfs(AFd, &fs) != 0)
+        return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x9fa0ul:     // proc
+    case 0x62656572ul: // sysfs
+    case 0x64626720ul: // debugfs
+    case 0x74726163ul: // tracefs
+    case 0x73636673ul: // securityfs
+    case 0x27e0ebul:   // cgroup
+    case 0x63677270ul: // cgroup2
+    case 0xcafe4a11ul: // bpf
+    case 0x62656570ul: // configfs
+    case 0xde5e81e4ul: // efivarfs
+    case 0x6165676cul: // pstore
+    case 0x1cd1ul:     // devpts
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int OpenFileContents(const std::string &FileName)
+{
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || pseudoFileSystem(fd)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
 
 namespace {
 

@@ -82,6 +82,9 @@ public:
     }
     // A cell of the list's rows, also of rows the view has not been told of yet.
     QModelIndex cell(int ARow, int AColumn) const { return createIndex(ARow, AColumn); }
+    // While set, every cell shows one short line, so that a size hint measures the font and
+    // the row's icon, never a long cell text.
+    void setHeightProbe(bool AValue) { m_heightProbe = AValue; }
     void headersChanged()
     {
         if (m_columns > 0)
@@ -90,9 +93,12 @@ public:
 
 private:
     QVariant decoration(const TVirtualListViewItem &AItem) const;
+    QString displayText(const TVirtualListViewItem &AItem, int32_t AItemIndex,
+                        int32_t AColumnInfoIndex) const;
 
     TVirtualListView &m_view;
     int m_columns = 0;
+    bool m_heightProbe = false;
 };
 
 } // namespace detail
@@ -169,6 +175,21 @@ std::string hundredthsPercentText(int64_t AValue)
     return text + " %";
 }
 
+// No row shows more characters than this; Qt lays out a cell's whole text to draw it, which
+// takes minutes for a text of many megabytes and fails beyond a few hundred.
+constexpr size_t kMaxShownBytes = 8192;
+
+QString shownText(const std::string &AText)
+{
+    if (AText.size() <= kMaxShownBytes)
+        return toQString(AText);
+    size_t cut = kMaxShownBytes;
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(AText[cut]) & 0xC0) == 0x80)
+        --cut;
+    return toQString(AText.substr(0, cut)) + QChar(0x2026);
+}
+
 std::string optionMapped(const TVirtualListViewColumnInfo &AInfo, const std::string &AText)
 {
     if (AInfo.FormatType != vlvFormatShowOption)
@@ -193,6 +214,19 @@ QVariant VirtualListViewModel::decoration(const TVirtualListViewItem &AItem) con
     return m_view.CheckBoxImages[static_cast<size_t>(image)];
 }
 
+QString VirtualListViewModel::displayText(const TVirtualListViewItem &AItem, int32_t AItemIndex,
+                                          int32_t AColumnInfoIndex) const
+{
+    const TVirtualListViewColumnInfo &info =
+        m_view.m_columnInfos[static_cast<size_t>(AColumnInfoIndex)];
+    const auto dataIndex = static_cast<size_t>(info.DataIndex);
+    // A plain string cell is shown without copying it whole first.
+    if (info.ColumnType == vlvColCustomStr && info.FormatType != vlvFormatShowOption &&
+        dataIndex < AItem.StrCells.size())
+        return shownText(AItem.StrCells[dataIndex]);
+    return shownText(m_view.GetCellDisplayText(AItemIndex, AColumnInfoIndex));
+}
+
 QVariant VirtualListViewModel::data(const QModelIndex &AIndex, int ARole) const
 {
     const int32_t itemIndex = m_view.RowToItemIndex(AIndex.row());
@@ -203,7 +237,9 @@ QVariant VirtualListViewModel::data(const QModelIndex &AIndex, int ARole) const
     const TVirtualListViewItem &item = m_view.Items[static_cast<size_t>(itemIndex)];
     switch (ARole) {
     case Qt::DisplayRole:
-        return toQString(m_view.GetCellDisplayText(itemIndex, m_view.m_visibleColumns[column]));
+        if (m_heightProbe)
+            return QStringLiteral("Xg");
+        return displayText(item, itemIndex, m_view.m_visibleColumns[column]);
     case Qt::DecorationRole:
         return column == 0 ? decoration(item) : QVariant();
     case Qt::ForegroundRole: {
@@ -323,10 +359,13 @@ void TVirtualListView::updateRowHeight()
     initViewItemOption(&option);
     int height = 0;
     if (RowCount() > 0) {
+        // Laying out a cell's whole text could take minutes for a text of many megabytes.
+        m_model->setHeightProbe(true);
         for (int column = 0; column < static_cast<int>(m_visibleColumns.size()); ++column) {
             const QModelIndex cell = m_model->cell(0, column);
             height = std::max(height, itemDelegateForIndex(cell)->sizeHint(option, cell).height());
         }
+        m_model->setHeightProbe(false);
     }
     if (height <= 0)
         height = itemDelegate()->sizeHint(option, QModelIndex()).height();

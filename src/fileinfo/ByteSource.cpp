@@ -1,6 +1,7 @@
 #include "fileinfo/ByteSource.h"
 
 #include "base/QRLBasic.h"
+#include "base/QRLFileAndDirFuncs.h"
 #include "docs/QRLTextFiles.h"
 
 #include <cxxabi.h>
@@ -22,15 +23,36 @@ namespace {
 
 constexpr int64_t kBufferSize = 64 * 1024;
 
+thread_local const std::atomic<bool> *tStop = nullptr;
+
+void throwWhenStopped()
+{
+    if (tStop && tStop->load(std::memory_order_relaxed))
+        throw EByteSourceError("Reading was stopped");
+}
+
 } // namespace
+
+ByteSourceStopScope::ByteSourceStopScope(const std::atomic<bool> *Stop) : m_previous(tStop)
+{
+    tStop = Stop;
+}
+
+ByteSourceStopScope::~ByteSourceStopScope()
+{
+    tStop = m_previous;
+}
 
 std::unique_ptr<ByteSource> ByteSource::OpenFile(const std::string &FileName)
 {
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const int fd = OpenFileContents(FileName);
+    if (fd < 0) {
+        if (errno == EINVAL)
+            throw EByteSourceError("Not a readable file: \"" + FileName + "\"");
         throw EByteSourceError("Cannot open file \"" + FileName + "\": " + std::strerror(errno));
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         throw EByteSourceError("Not a readable file: \"" + FileName + "\"");
     }
@@ -52,6 +74,7 @@ ByteSource::~ByteSource()
 
 bool ByteSource::fillBuffer(int64_t Offset)
 {
+    throwWhenStopped();
     m_buffer.resize(static_cast<size_t>(std::min(kBufferSize, m_size - Offset)));
     size_t done = 0;
     while (done < m_buffer.size()) {
@@ -72,6 +95,9 @@ bool ByteSource::fillBuffer(int64_t Offset)
 
 std::string ByteSource::ReadAt(int64_t Offset, int64_t Count)
 {
+    // Also for data in memory and for reads the buffer answers: a loop over a small file
+    // (directories that point at each other) reads no new chunk, yet must stop.
+    throwWhenStopped();
     if (Offset < 0 || Count <= 0 || Offset >= m_size)
         return {};
     Count = std::min(Count, m_size - Offset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -16,12 +17,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// While it lives, every byte source read on this thread raises EByteSourceError once *Stop is
+// set, so that a reader busy inside one long or looping file stops at its next read.
+class ByteSourceStopScope final
+{
+public:
+    explicit ByteSourceStopScope(const std::atomic<bool> *Stop);
+    ~ByteSourceStopScope();
+    ByteSourceStopScope(const ByteSourceStopScope &) = delete;
+    ByteSourceStopScope &operator=(const ByteSourceStopScope &) = delete;
+
+private:
+    const std::atomic<bool> *m_previous;
+};
+
 // Bounds-checked, buffered read-only access to a file or to bytes in memory, so that every
 // reader works the same on files, archive entries and fuzz input.
 class ByteSource final
 {
 public:
-    // Opens the file read-only; raises EByteSourceError when it cannot be opened.
+    // Opens the file read-only; raises EByteSourceError when it cannot be opened or is no
+    // regular file (pipes, devices and pseudo files are never read).
     static std::unique_ptr<ByteSource> OpenFile(const std::string &FileName);
     explicit ByteSource(std::string Bytes);
     ~ByteSource();

@@ -278,6 +278,8 @@ bool TFileListView::openPath(const std::string &APath) const
 
 TFileListView::~TFileListView()
 {
+    // All readers stop at once, so their short waits on deletion overlap.
+    detailsCleared();
     Items.clear();
     m_visibleColumns.clear();
     m_columnOrder.clear();

@@ -936,7 +936,11 @@ private:
     std::unordered_set<std::string> m_paths;
     static constexpr size_t kPathsUnknown = SIZE_MAX;
     size_t m_pathsKnown = 0;
-    std::unordered_set<std::string> m_importing;
+    // Each list file is imported once per adding run: the outermost add or import call.
+    class AddingRun;
+    int32_t m_addingRunDepth = 0;
+    int32_t m_importDepth = 0;
+    std::unordered_set<std::string> m_imported;
 
     // Folder search off the GUI thread
     struct SearchRun;

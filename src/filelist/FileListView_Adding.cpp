@@ -71,6 +71,7 @@ bool TFileListView::lookUp(const std::string &APath, Candidate &ACandidate) cons
 
 int64_t TFileListView::AddPath(const std::string &APath, bool ADoAddingDone)
 {
+    const AddingRun run(*this);
     int64_t added = -1;
     Candidate candidate;
     if (!lookUp(APath, candidate)) {
@@ -92,6 +93,7 @@ void TFileListView::AddPathList(const TStrArray &APaths, bool ADoAddingDone)
 {
     if (APaths.empty())
         return;
+    const AddingRun run(*this);
     setUpdatesEnabled(false);
     for (const std::string &path : APaths)
         AddPath(path, false);

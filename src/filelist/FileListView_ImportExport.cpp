@@ -1,4 +1,5 @@
 #include "filelist/FileListView.h"
+#include "filelist/FileListView_Internal.h"
 
 #include "base/FileCategories.h"
 #include "base/QRLBasic.h"
@@ -19,9 +20,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace zarnic {
 
@@ -30,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Lists that name further lists are followed this deep at most.
-constexpr size_t kMaxListNesting = 16;
+constexpr int32_t kMaxListNesting = 16;
 
 // The same file reached by another spelling of its path counts as the same list.
 std::string listKey(const std::string &AFileName)
@@ -179,33 +183,49 @@ struct TPlaylistEntry
     double Duration = 0.0;
 };
 
-// Bar-separated lines: artist, title, duration, album, track, year, genre, path.
-std::vector<TPlaylistEntry> parseEMP(const TStrArray &ALines, const std::string &AFolder)
+// The first N fields of ALine separated by ADelimiter; false when the line holds fewer.
+template <size_t N>
+bool firstFields(std::string_view ALine, char ADelimiter, std::array<std::string_view, N> &AFields)
 {
-    std::vector<TPlaylistEntry> entries;
-    for (const std::string &line : ALines) {
-        TStrArray fields;
-        Explode(fields, "|", line);
-        if (fields.size() < 8)
-            continue;
-        TPlaylistEntry entry{playlistPath(fields[7], AFolder), fields[0], fields[1], fields[3],
-                             fields[4], fields[5], fields[6],
-                             static_cast<double>(DurationTextToSeconds(fields[2], ":"))};
-        if (!entry.Path.empty())
-            entries.push_back(std::move(entry));
+    size_t start = 0;
+    for (size_t i = 0; i < N; ++i) {
+        if (start > ALine.size())
+            return false;
+        const size_t end = std::min(ALine.find(ADelimiter, start), ALine.size());
+        AFields[i] = ALine.substr(start, end - start);
+        start = end + 1;
     }
-    return entries;
+    return true;
 }
 
-// Paths with the artist, title and duration of the "#EXTINF:" line before them; every other
-// line starting with "#" is a comment or a tag this list does not use.
-std::vector<TPlaylistEntry> parseM3U(const TStrArray &ALines, const std::string &AFolder)
+// Bar-separated lines: artist, title, duration, album, track, year, genre, path.
+template <typename TTake>
+void parseEMP(const TStrArray &ALines, const std::string &AFolder, TTake ATake)
 {
-    std::vector<TPlaylistEntry> entries;
+    for (const std::string &line : ALines) {
+        // Only the first eight fields count: a line of millions of bars is not split whole.
+        std::array<std::string_view, 8> fields;
+        if (!firstFields(line, '|', fields))
+            continue;
+        const auto text = [&fields](size_t AField) { return std::string(fields[AField]); };
+        TPlaylistEntry entry{playlistPath(text(7), AFolder), text(0), text(1), text(3), text(4),
+                             text(5), text(6),
+                             static_cast<double>(DurationTextToSeconds(text(2), ":"))};
+        if (!entry.Path.empty())
+            ATake(entry);
+    }
+}
+
+// Paths with the artist, title and duration of the "#EXTINF:" line before them. Another line
+// starting with "#" is a path only when it names an existing file; else it is a comment or a
+// tag this list does not use.
+template <typename TTake>
+void parseM3U(const TStrArray &ALines, const std::string &AFolder, TTake ATake)
+{
     TPlaylistEntry pending;
     for (const std::string &raw : ALines) {
         const std::string trimmed = TrimControlAndSpace(raw);
-        if (trimmed.empty())
+        if (trimmed.empty() || trimmed.rfind("#EXTM3U", 0) == 0)
             continue;
         if (trimmed.rfind("#EXTINF:", 0) == 0) {
             const std::string rest = trimmed.substr(8);
@@ -223,15 +243,15 @@ std::vector<TPlaylistEntry> parseM3U(const TStrArray &ALines, const std::string 
             }
             continue;
         }
-        if (trimmed[0] == '#')
+        std::string path =
+            playlistPath(raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw, AFolder);
+        if (trimmed[0] == '#' && !isFile(path))
             continue;
-        pending.Path = playlistPath(raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw,
-                                    AFolder);
+        pending.Path = std::move(path);
         if (!pending.Path.empty())
-            entries.push_back(pending);
+            ATake(pending);
         pending = TPlaylistEntry();
     }
-    return entries;
 }
 
 TStrArray textLines(const std::string &AFileName)
@@ -255,6 +275,7 @@ bool TFileListView::ExportFileList(const std::string &AFileName)
 
 bool TFileListView::ImportFileLists(const TStrArray &AFiles, bool ADirectAdd, bool AFinishAdding)
 {
+    const AddingRun run(*this);
     bool all = !AFiles.empty();
     for (const std::string &file : AFiles)
         if (!ImportFileList(file, ADirectAdd, false)) {
@@ -269,10 +290,11 @@ bool TFileListView::ImportFileLists(const TStrArray &AFiles, bool ADirectAdd, bo
 bool TFileListView::ImportFileList(const std::string &AFileName, bool ADirectAdd,
                                    bool AFinishAdding)
 {
+    const AddingRun run(*this);
     bool result = false;
-    const std::string key = listKey(AFileName);
-    // A list naming itself, or lists naming each other, are read once.
-    if (m_importing.size() < kMaxListNesting && m_importing.insert(key).second) {
+    // A list named again, by itself, by another list or many times over, is read only once.
+    if (m_importDepth < kMaxListNesting && m_imported.insert(listKey(AFileName)).second) {
+        ++m_importDepth;
         const std::string name = fs::path(AFileName).filename().string();
         const std::string ext =
             FileNameHasNoDot(name) ? std::string() : AsciiUpperCase(ExtractFileExtNoDot(name));
@@ -290,7 +312,7 @@ bool TFileListView::ImportFileList(const std::string &AFileName, bool ADirectAdd
             }
             importPaths(paths, true);
         }
-        m_importing.erase(key);
+        --m_importDepth;
     }
     if (AFinishAdding)
         AddingDone();
@@ -391,37 +413,52 @@ bool TFileListView::importPlaylist(const std::string &AFileName, bool ADirectAdd
 {
     const std::string folder = folderOf(AFileName);
     const TStrArray lines = textLines(AFileName);
-    const std::vector<TPlaylistEntry> entries =
-        AEMP ? parseEMP(lines, folder) : parseM3U(lines, folder);
-    const bool update = !AEMP || ADirectAdd;
-    if (update)
-        BeginListUpdate();
-    if (!ADirectAdd) {
-        TStrArray paths;
-        for (const TPlaylistEntry &entry : entries)
-            paths.push_back(entry.Path);
-        importPaths(paths, false);
+    if (ADirectAdd) {
+        // Room for every line that may be an entry, so that a long list is not moved while it
+        // grows.
+        const auto entries = static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [](const std::string &ALine) {
+                const size_t first = ALine.find_first_not_of(" \t");
+                return first != std::string::npos && ALine[first] != '#';
+            }));
+        Items.reserve(Items.size() + entries);
+        AudioInfos.reserve(AudioInfos.size() + entries);
     }
-    for (const TPlaylistEntry &entry : ADirectAdd ? entries : std::vector<TPlaylistEntry>()) {
-        const int32_t audio = Items[directAppend(entry.Path)].AudioInfoIndex;
+    // Entries are taken as they are parsed; only the paths for the adding step are kept.
+    TStrArray paths;
+    const auto take = [&](TPlaylistEntry &AEntry) {
+        if (!ADirectAdd) {
+            paths.push_back(std::move(AEntry.Path));
+            return;
+        }
+        const int32_t audio = Items[directAppend(AEntry.Path)].AudioInfoIndex;
         if (audio < 0 || audio >= static_cast<int32_t>(AudioInfos.size()))
-            continue;
+            return;
         TFileListViewAudioInfo &info = AudioInfos[audio];
         // An EMP line leaves what the file's tags gave when it names no artist or title.
-        if (!AEMP || !entry.Artist.empty())
-            info.Artist = entry.Artist;
-        if (!AEMP || !entry.Title.empty())
-            info.Title = entry.Title;
-        info.Duration = entry.Duration;
-        info.Album = entry.Album;
-        info.Track = entry.Track;
-        info.Year = entry.Year;
-        info.Genre = entry.Genre;
+        if (!AEMP || !AEntry.Artist.empty())
+            info.Artist = AEntry.Artist;
+        if (!AEMP || !AEntry.Title.empty())
+            info.Title = AEntry.Title;
+        info.Duration = AEntry.Duration;
+        info.Album = AEntry.Album;
+        info.Track = AEntry.Track;
+        info.Year = AEntry.Year;
+        info.Genre = AEntry.Genre;
         info.Comment.clear();
         info.SampleRate = 0;
         info.BitRate = 0;
         info.Channels = aicUnknown;
-    }
+    };
+    const bool update = !AEMP || ADirectAdd;
+    if (update)
+        BeginListUpdate();
+    if (AEMP)
+        parseEMP(lines, folder, take);
+    else
+        parseM3U(lines, folder, take);
+    if (!ADirectAdd)
+        importPaths(paths, false);
     if (update)
         EndListUpdate();
     return true;

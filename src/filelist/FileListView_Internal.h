@@ -26,4 +26,20 @@ struct TFileListView::Candidate
     int64_t FolderSizeAll = 0;
 };
 
+class TFileListView::AddingRun final
+{
+public:
+    explicit AddingRun(TFileListView &AList) : m_list(AList) { ++m_list.m_addingRunDepth; }
+    ~AddingRun()
+    {
+        if (--m_list.m_addingRunDepth == 0)
+            m_list.m_imported.clear();
+    }
+    AddingRun(const AddingRun &) = delete;
+    AddingRun &operator=(const AddingRun &) = delete;
+
+private:
+    TFileListView &m_list;
+};
+
 } // namespace zarnic

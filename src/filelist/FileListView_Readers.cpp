@@ -2,6 +2,8 @@
 #include "filelist/FileListView_Internal.h"
 
 #include "base/QRLBasic.h"
+#include "base/QRLFileAndDirFuncs.h"
+#include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLAttributeInfo.h"
 #include "fileinfo/QRLAudioInfo.h"
 #include "fileinfo/QRLDocumentInfo.h"
@@ -12,7 +14,9 @@
 #include "hash/HashByAlgorithmId.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -21,6 +25,8 @@
 #include <utility>
 
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace zarnic {
 
@@ -34,6 +40,19 @@ int64_t tickCount()
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Pipes, devices and the kernel's pseudo files (/proc, /sys) are not hashed by the list: their
+// contents can block, never end or differ with every read.
+THashFileResult hashFile(const std::string &APath, int32_t AAlgorithmId,
+                         const std::atomic<bool> *AStop = nullptr)
+{
+    const int fd = OpenFileContents(APath);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno == EINVAL)
+        return THashFileResult{{}, "\"" + APath + "\" is not a regular file"};
+    return HashFileByAlgorithm(APath, AAlgorithmId, 16, AStop);
 }
 
 // ---- Records from the information classes ----
@@ -284,6 +303,32 @@ int32_t captionText(TFileListViewReadOutKind AKind)
 
 namespace detail {
 
+// The readers' hand-overs waiting for the GUI thread. Readers hold it too, so that one still
+// stuck in a file when its list is gone posts into a closed queue instead of a freed one.
+struct ReaderQueue
+{
+    std::mutex Mutex;
+    std::deque<std::function<void()>> Waiting;
+    bool Closed = false;
+
+    // Any thread.
+    void Post(std::function<void()> ARun)
+    {
+        const std::lock_guard<std::mutex> lock(Mutex);
+        if (!Closed)
+            Waiting.push_back(std::move(ARun));
+    }
+    std::function<void()> Take()
+    {
+        const std::lock_guard<std::mutex> lock(Mutex);
+        if (Waiting.empty())
+            return {};
+        std::function<void()> run = std::move(Waiting.front());
+        Waiting.pop_front();
+        return run;
+    }
+};
+
 // Takes the readers' hand-overs. A reader only appends to the queue (under a lock held for
 // the append alone, so neither side waits on the other's work); the GUI thread runs the
 // queued hand-overs in order while readers run. A child of the list, so nothing queued
@@ -291,18 +336,23 @@ namespace detail {
 class ReaderMailbox final : public QObject
 {
 public:
-    explicit ReaderMailbox(TFileListView &AList) : QObject(&AList), m_list(AList)
+    explicit ReaderMailbox(TFileListView &AList)
+        : QObject(&AList), m_list(AList), m_queue(std::make_shared<ReaderQueue>())
     {
         m_timer.setInterval(kCollectMs);
         connect(&m_timer, &QTimer::timeout, this, &ReaderMailbox::runQueued);
     }
-
-    // Any thread.
-    void Post(std::function<void()> ARun)
+    ~ReaderMailbox() override
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(std::move(ARun));
+        std::deque<std::function<void()>> dropped;
+        const std::lock_guard<std::mutex> lock(m_queue->Mutex);
+        m_queue->Closed = true;
+        dropped.swap(m_queue->Waiting);
     }
+    ReaderMailbox(const ReaderMailbox &) = delete;
+    ReaderMailbox &operator=(const ReaderMailbox &) = delete;
+
+    const std::shared_ptr<ReaderQueue> &Queue() const { return m_queue; }
     // GUI thread, when a reader starts.
     void Watch()
     {
@@ -316,36 +366,28 @@ private:
     // One at a time, so that a handler that runs the event loop keeps the order.
     void runQueued()
     {
-        for (;;) {
-            std::function<void()> run;
-            {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_queue.empty())
-                    break;
-                run = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
+        while (std::function<void()> run = m_queue->Take())
             run();
-        }
         if (m_list.NoReaderRunning())
             m_timer.stop();
     }
 
     TFileListView &m_list;
     QTimer m_timer;
-    std::mutex m_mutex;
-    std::deque<std::function<void()>> m_queue;
+    std::shared_ptr<ReaderQueue> m_queue;
 };
 
 // A worker that reads the files of one detail kind. It touches only its own data; its results
 // are posted to the list's thread, where they are applied only while the list still holds the
-// records they were read for. The list owns it: deleting it stops and joins the thread.
+// records they were read for. The list owns it: deleting it stops the thread and waits for it
+// a short while; a thread still stuck inside one file then goes on alone and frees its reader
+// when it returns.
 class FileListReader
 {
 public:
     FileListReader(TFileListView &AList, TFileListViewReadOutKind AKind)
-        : m_list(&AList), m_mailbox(static_cast<ReaderMailbox *>(AList.readerMailbox())),
-          m_kind(AKind),
+        : m_list(&AList),
+          m_queue(static_cast<ReaderMailbox *>(AList.readerMailbox())->Queue()), m_kind(AKind),
           m_generation(AList.DetailGeneration())
     {
     }
@@ -356,25 +398,48 @@ public:
     void Start()
     {
         m_thread = std::thread([this] {
-            try {
-                Execute();
-            } catch (...) {
-                // Whatever went wrong, the list must hear that this reader ended.
+            {
+                // The information classes test the flag at every read inside a file.
+                const ByteSourceStopScope stopScope(&StopReading);
+                try {
+                    Execute();
+                } catch (...) {
+                    // Whatever went wrong, the list must hear that this reader ended.
+                }
             }
             try {
                 deliverEnd();
             } catch (...) {
                 // Out of memory even for the last message: nothing may leave the thread.
             }
+            bool alone = false;
+            {
+                const std::lock_guard<std::mutex> lock(m_exitMutex);
+                m_finished = true;
+                alone = m_alone;
+                m_exited.notify_all();
+            }
+            if (alone)
+                delete this;
         });
     }
 
-    // Before the reader is deleted: its thread still calls into the derived class.
-    void StopAndWait()
+    // Before the reader is deleted: its thread still calls into the derived class. False when
+    // the thread did not end within AWait; it then owns the reader.
+    bool StopAndWait(std::chrono::milliseconds AWait)
     {
         StopReading.store(true);
-        if (m_thread.joinable())
-            m_thread.join();
+        if (!m_thread.joinable())
+            return true;
+        std::unique_lock<std::mutex> lock(m_exitMutex);
+        if (!m_exited.wait_for(lock, AWait, [this] { return m_finished; })) {
+            m_alone = true;
+            m_thread.detach();
+            return false;
+        }
+        lock.unlock();
+        m_thread.join();
+        return true;
     }
 
     std::atomic<bool> StopReading{false};
@@ -412,19 +477,24 @@ private:
         post([list, kind] { list->readerEnded(kind); });
     }
     // The reader keeps nothing of what it posts, so only the GUI thread touches it afterwards.
-    void post(std::function<void()> ARun) { m_mailbox->Post(std::move(ARun)); }
+    void post(std::function<void()> ARun) { m_queue->Post(std::move(ARun)); }
 
     TFileListView *m_list;
-    ReaderMailbox *m_mailbox;
+    std::shared_ptr<ReaderQueue> m_queue;
     TFileListViewReadOutKind m_kind;
     uint64_t m_generation;
     std::thread m_thread;
+    std::mutex m_exitMutex;
+    std::condition_variable m_exited;
+    bool m_finished = false;
+    bool m_alone = false;
 };
 
 void FileListReaderDeleter::operator()(FileListReader *AReader) const
 {
-    AReader->StopAndWait();
-    delete AReader;
+    // A list being closed waits this long at most for a reader stuck inside one file.
+    if (AReader->StopAndWait(std::chrono::milliseconds(300)))
+        delete AReader;
 }
 
 namespace {
@@ -534,7 +604,7 @@ private:
             const auto bit = static_cast<uint8_t>(1u << slot);
             if (!AEntry.CheckSums[slot].empty() || (AEntry.Failed & bit) != 0)
                 continue;
-            THashFileResult result = HashFileByAlgorithm(AEntry.FileName, id, 16, &StopReading);
+            THashFileResult result = hashFile(AEntry.FileName, id, &StopReading);
             if (StopReading.load())
                 return false;
             // A file that cannot be hashed is not tried again by every later run.
@@ -858,7 +928,7 @@ void TFileListView::startCheckSums(bool AFromStart)
             for (const auto &[id, slot] : algorithms) {
                 if (!checkSumNeeded(entry.Index, slot))
                     continue;
-                const THashFileResult result = HashFileByAlgorithm(entry.FileName, id, 16);
+                const THashFileResult result = hashFile(entry.FileName, id);
                 if (result.Digest.empty())
                     m_checkSumFailed[entry.Index] |= static_cast<uint8_t>(1u << slot);
                 else

@@ -112,6 +112,7 @@ void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, 
     // A close asked for during an earlier search of this batch: the rest adds nothing.
     if (m_closeAfterSearch)
         return;
+    const AddingRun run(*this);
     // Batch work (no threads) runs without a window.
     const bool withWindow = ShowFileSearchProgressDialog && UseThreads;
     if (withWindow) {

@@ -64,6 +64,55 @@ protected:
     std::string m_root;
 };
 
+// ---- Opening a file's contents ----
+
+struct ContentsRow
+{
+    const char *Tag;
+    // Below the temporary folder, or absolute; made by the test as a file, folder or pipe.
+    std::string Path;
+    char Kind; // 'f' file, 'd' folder, 'p' pipe, 0 made by the system
+    bool Opens;
+};
+
+class OpenContents : public DirFuncsTree, public ::testing::WithParamInterface<ContentsRow>
+{
+};
+
+// A pipe without a writer would block the opening; the pseudo files of /proc and /sys are
+// regular files by their mode, yet may never end.
+TEST_P(OpenContents, OpensOnlyStoredRegularFiles)
+{
+    const ContentsRow &r = GetParam();
+    const std::string path = r.Path[0] == '/' ? r.Path : Path(r.Path);
+    if (r.Kind == 'f')
+        Write(r.Path, "text");
+    else if (r.Kind == 'd')
+        fs::create_directories(path);
+    else if (r.Kind == 'p')
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    else if (r.Kind == 0 && !fs::exists(path))
+        GTEST_SKIP() << path << " is missing here";
+    const int fd = OpenFileContents(path);
+    EXPECT_EQ(fd >= 0, r.Opens);
+    if (fd >= 0) {
+        char buffer[8] = {};
+        EXPECT_EQ(::read(fd, buffer, sizeof buffer), 4) << "reads block again";
+        ::close(fd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DirFuncs, OpenContents,
+    ::testing::Values(ContentsRow{"file", "a.txt", 'f', true},
+                      ContentsRow{"missing", "none.txt", 'm', false},
+                      ContentsRow{"folder", "sub", 'd', false},
+                      ContentsRow{"pipe", "pipe", 'p', false},
+                      ContentsRow{"device", "/dev/zero", 0, false},
+                      ContentsRow{"proc_file", "/proc/self/status", 0, false},
+                      ContentsRow{"sys_file", "/sys/kernel/uevent_seqnum", 0, false}),
+    [](const auto &info) { return std::string(info.param.Tag); });
+
 // ---- Copying ----
 
 struct CopyRow

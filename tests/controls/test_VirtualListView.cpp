@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -598,6 +599,45 @@ TEST(VirtualListViewWidths, ZeroWeightsAndNarrowControlsKeepTheWidths)
     narrow.show();
     narrow.SetColumnAutoSize(true);
     EXPECT_EQ(narrow.columnWidth(0), 40);
+}
+
+// The row height comes from the font: a first row holding many lines, or megabytes of text that
+// Qt would lay out whole to measure, gives rows as high as a plain one.
+TEST(VirtualListViewScale, RowHeightFollowsTheFontNotTheFirstCellsText)
+{
+    const auto heightWith = [](const std::string &AFirstCell) {
+        TVirtualListView list;
+        list.AddColumn(vlvColCustomStr, 0, "Action", 100);
+        list.AddItem(1, false, {AFirstCell}, {});
+        list.AddItem(2, false, {"row"}, {});
+        return list.verticalHeader()->defaultSectionSize();
+    };
+    const int plain = heightWith("row");
+    EXPECT_GE(plain, QFontMetrics(QApplication::font()).height());
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    EXPECT_EQ(heightWith(lines), plain);
+    EXPECT_EQ(heightWith(std::string(20'000'000, 'x')), plain);
+}
+
+// A cell of hundreds of megabytes made Qt's text layout fail while painting: a row shows the
+// start of a long text only.
+TEST(VirtualListViewScale, AHugeCellIsPaintedFromItsStart)
+{
+    TVirtualListView list;
+    list.AddColumn(vlvColCustomStr, 0, "Action", 100);
+    TStrArray cells{std::string(300'000'000, 'x')};
+    cells[0].replace(0, 5, "start");
+    list.AddItem(1, false, cells, {});
+    cells.clear();
+    list.resize(300, 200);
+    QImage image(list.size(), QImage::Format_ARGB32);
+    list.render(&image);
+    const QString shown = list.model()->index(0, 0).data(Qt::DisplayRole).toString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("startxxx")));
+    EXPECT_LT(shown.size(), 10000);
+    EXPECT_EQ(list.Items[0].StrCells[0].size(), 300'000'000u) << "the cell itself keeps it all";
 }
 
 TEST(VirtualListViewScale, AMillionRowsAreCountedNotBuilt)

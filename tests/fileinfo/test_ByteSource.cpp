@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include <sys/stat.h>
 #include <stdexcept>
 
 namespace zarnic {
@@ -51,6 +56,40 @@ TEST(ByteSource, FileReadsAcrossTheBufferAndRefusesFoldersAndMissingFiles)
     EXPECT_EQ(file->ReadAt(3, 4), big.substr(3, 4));
     EXPECT_THROW(ByteSource::OpenFile(folder.root()), EByteSourceError);
     EXPECT_THROW(ByteSource::OpenFile(folder.path("missing")), EByteSourceError);
+}
+
+TEST(ByteSource, PipesDevicesAndProcFilesAreNotOpened)
+{
+    testing::TempFolder folder;
+    const std::string pipe = folder.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Waiting for a writer would hang here.
+    EXPECT_THROW(ByteSource::OpenFile(pipe), EByteSourceError);
+    EXPECT_THROW(ByteSource::OpenFile("/dev/zero"), EByteSourceError);
+    if (std::filesystem::exists("/proc/self/status"))
+        EXPECT_THROW(ByteSource::OpenFile("/proc/self/status"), EByteSourceError);
+}
+
+TEST(ByteSource, AStopFlagEndsReadsOnItsThreadOnly)
+{
+    testing::TempFolder folder;
+    testing::writeBytes(folder.path("f.bin"), std::string(300000, 'x'));
+    auto file = ByteSource::OpenFile(folder.path("f.bin"));
+    ByteSource memory(std::string(100, 'y'));
+    std::atomic<bool> stop{false};
+    {
+        const ByteSourceStopScope scope(&stop);
+        EXPECT_EQ(file->ReadAt(0, 4), "xxxx");
+        stop.store(true);
+        // Also reads the buffer or the memory could answer.
+        EXPECT_THROW(file->ReadAt(0, 4), EByteSourceError);
+        EXPECT_THROW(file->U32LE(100), EByteSourceError);
+        EXPECT_THROW(memory.ReadAt(0, 4), EByteSourceError);
+        std::string other;
+        std::thread([&] { other = memory.ReadAt(0, 2); }).join();
+        EXPECT_EQ(other, "yy") << "another thread is not stopped";
+    }
+    EXPECT_EQ(file->ReadAt(299998, 4), "xx") << "the scope's end lifts the stop";
 }
 
 TEST(ReaderHelpers, ErrorClassNamesAndRounding)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -158,6 +159,42 @@ TEST_F(ListFiles, AMissingFileEndsASequenceOfImports)
     EXPECT_EQ(std::count(added.begin(), added.end(), list2), 2);
 }
 
+TEST_F(ListFiles, NestedListsAreImportedOncePerRun)
+{
+    // Each of 16 lists names a file of its own and then the next list ten times: read again
+    // each time it is named, the last list would be read 10^15 times.
+    constexpr int kLists = 16;
+    const auto listName = [this](int AIndex) {
+        return root + "/nest/L" + std::to_string(AIndex) + ".filelist";
+    };
+    for (int i = 0; i < kLists; ++i) {
+        const std::string own = root + "/nest/own" + std::to_string(i) + ".txt";
+        writeFile(own, "x");
+        std::string text = own + "\n";
+        for (int k = 0; i + 1 < kLists && k < 10; ++k)
+            text += listName(i + 1) + "\n";
+        writeFile(listName(i), text);
+    }
+    auto list = newList();
+    ASSERT_TRUE(list->ImportFileList(listName(0), false, true));
+    const TStrArray added = paths(*list);
+    ASSERT_EQ(added.size(), size_t(kLists + 10 * (kLists - 1)));
+    for (int i = 0; i < kLists; ++i) {
+        const std::string own = root + "/nest/own" + std::to_string(i) + ".txt";
+        EXPECT_EQ(std::count(added.begin(), added.end(), own), 1) << own;
+        if (i > 0) {
+            EXPECT_EQ(std::count(added.begin(), added.end(), listName(i)), 10) << i;
+        }
+    }
+
+    // A new run reads the lists again.
+    list->AddPath(listName(kLists - 1), true);
+    const TStrArray again = paths(*list);
+    EXPECT_EQ(std::count(again.begin(), again.end(),
+                         root + "/nest/own" + std::to_string(kLists - 1) + ".txt"),
+              2);
+}
+
 TEST_F(ListFiles, PlaylistsResolveEntriesAndSkipComments)
 {
     const std::string m3u = root + "/lists/play.m3u8";
@@ -174,15 +211,19 @@ TEST_F(ListFiles, PlaylistsResolveEntriesAndSkipComments)
                    "http://example.invalid/stream.mp3\n"
                    "file:///\n"
                    "  \n" +
-                   files[1] + "\n");
+                   files[1] + "\n"
+                   "#odd.mp3\n"
+                   "#missing.mp3\n");
     auto list = newList();
     ASSERT_TRUE(list->ImportFileList(m3u, false, true));
-    EXPECT_EQ(paths(*list),
-              (TStrArray{root + "/lists/Music/Song.mp3", files[2], files[1]}));
+    EXPECT_EQ(paths(*list), (TStrArray{root + "/lists/Music/Song.mp3", files[2], files[1],
+                                       root + "/lists/#odd.mp3"}))
+        << "a line starting with \"#\" that names an existing file is a path";
 
     auto direct = newList();
     ASSERT_TRUE(direct->ImportFileList(m3u, true, true));
-    ASSERT_EQ(direct->ItemCount(), 3);
+    ASSERT_EQ(direct->ItemCount(), 4);
+    EXPECT_EQ(direct->Items[3].FileName, root + "/lists/#odd.mp3");
     const auto audio = [&direct](int32_t AEntry) {
         return direct->AudioInfos[direct->Items[AEntry].AudioInfoIndex];
     };
@@ -206,6 +247,86 @@ TEST_F(ListFiles, PlaylistsResolveEntriesAndSkipComments)
     EXPECT_EQ(first.Genre, "Rock");
     EXPECT_EQ(fromEmp->Items[1].FileName, "/does/not/exist.mp3");
 }
+
+struct LongPlaylistCase
+{
+    const char *Tag;
+    const char *Name;
+    // The playlist's text for the list's folder.
+    std::function<std::string(const std::string &AFolder)> Text;
+    bool DirectAdd;
+    size_t Entries;
+    // The last entry's path (below the folder unless absolute), and its audio record's artist.
+    const char *LastPath;
+    const char *LastArtist;
+};
+
+class LongPlaylists : public ListFiles, public ::testing::WithParamInterface<LongPlaylistCase>
+{
+};
+
+std::string repeated(int ACount, const std::function<std::string(int)> &ALine)
+{
+    std::string text;
+    for (int i = 0; i < ACount; ++i)
+        text += ALine(i);
+    return text;
+}
+
+TEST_P(LongPlaylists, AreImportedWhole)
+{
+    const LongPlaylistCase &c = GetParam();
+    writeFile(root + "/lists/" + c.Name, c.Text(root + "/lists"));
+    for (int i = 0; i < 3; ++i)
+        writeFile(root + "/lists/t" + std::to_string(i) + ".mp3", "x");
+    auto list = newList();
+    ASSERT_TRUE(list->ImportFileList(root + "/lists/" + c.Name, c.DirectAdd, true));
+    ASSERT_EQ(list->ItemCount(), static_cast<int32_t>(c.Entries));
+    if (c.Entries == 0)
+        return;
+    const TFileListViewItem &last = list->Items.back();
+    const std::string lastPath = c.LastPath;
+    EXPECT_EQ(last.FileName, lastPath[0] == '/' ? lastPath : root + "/lists/" + lastPath);
+    if (c.DirectAdd) {
+        EXPECT_EQ(list->AudioInfos[last.AudioInfoIndex].Artist, c.LastArtist);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListFiles, LongPlaylists,
+    ::testing::Values(
+        LongPlaylistCase{"m3u_direct", "long.m3u",
+                         [](const std::string &) {
+                             return repeated(20000, [](int AIndex) {
+                                 return "#EXTINF:5,A" + std::to_string(AIndex) + " - T\n" +
+                                        "d/t" + std::to_string(AIndex) + ".mp3\n";
+                             });
+                         },
+                         true, 20000, "d/t19999.mp3", "A19999"},
+        LongPlaylistCase{"emp", "long.emp",
+                         [](const std::string &AFolder) {
+                             return repeated(20000, [&AFolder](int AIndex) {
+                                 return "A|T|1:00|Al|1|2000|G|" + AFolder + "/t" +
+                                        std::to_string(AIndex % 3) + ".mp3\n";
+                             });
+                         },
+                         false, 20000, "t1.mp3", ""},
+        LongPlaylistCase{"emp_direct", "long.emp",
+                         [](const std::string &) {
+                             return repeated(20000, [](int AIndex) {
+                                 return "A" + std::to_string(AIndex) + "|T|1:00|Al|1|2000|G|/m/t" +
+                                        std::to_string(AIndex) + ".mp3|x|y\n";
+                             });
+                         },
+                         true, 20000, "/m/t19999.mp3", "A19999"},
+        // One line of bars holds millions of empty fields; only the first eight count.
+        LongPlaylistCase{"emp_bar_line_direct", "bars.emp",
+                         [](const std::string &AFolder) {
+                             return std::string(3'000'000, '|') + "\nA|T|1:00|Al|1|2000|G|" +
+                                    AFolder + "/t0.mp3\n";
+                         },
+                         true, 1, "t0.mp3", "A"}),
+    [](const ::testing::TestParamInfo<LongPlaylistCase> &AInfo) { return AInfo.param.Tag; });
 
 TEST_F(ListFiles, ALongImportGoesThroughTheAddingPath)
 {

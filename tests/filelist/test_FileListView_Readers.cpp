@@ -15,6 +15,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace zarnic {
 namespace {
 
@@ -285,6 +287,31 @@ TEST_F(FileListReaders, WithoutThreadsDetailsAreReadWhileAdding)
     EXPECT_EQ(reports, 0);
 }
 
+// A playlist may name anything; with direct adding no existence test keeps a pipe, a device or a
+// /proc file out of the list, and the readers must not read them.
+TEST_F(FileListReaders, PipesDevicesAndProcFilesAreNotRead)
+{
+    const std::string pipe = (root / "pipe.txt").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string text = make("plain.txt", "one two\n");
+    const std::string playlist =
+        make("list.m3u", pipe + "\n/dev/zero\n/proc/self/status\n" + text + "\n");
+    TFileListView list(clipboard);
+    showCheckSums(list);
+    list.SetReadOutTextInfo(true);
+    ASSERT_TRUE(list.ImportFileList(playlist, true, true));
+    ASSERT_EQ(list.ItemCount(), 4);
+    ASSERT_TRUE(WaitUntil([&] { return list.NoReaderRunning(); }));
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(list.Items[i].FileName);
+        EXPECT_EQ(cell(list, i, flvColCheckSumMD5), "");
+        ASSERT_GE(list.Items[i].TextInfoIndex, 0);
+        EXPECT_EQ(list.TextInfos[list.Items[i].TextInfoIndex].WordCount, 0);
+    }
+    EXPECT_EQ(cell(list, 3, flvColCheckSumMD5), toolDigest("md5sum", text));
+    EXPECT_EQ(list.TextInfos[list.Items[3].TextInfoIndex].WordCount, 2);
+}
+
 // Many files of 1 MB so that the readers are busy when the list goes away or is refilled.
 class FileListReadersBusy : public FileListReaders
 {
@@ -302,12 +329,17 @@ protected:
 TEST_F(FileListReadersBusy, DestroyingTheListWhileReadersRunStopsThem)
 {
     const TStrArray files = makeMany("d", 60, 'a');
-    for (int round = 0; round < 3; ++round) {
+    // A file of many gigabytes (sparse, so it costs no disk) keeps the checksum reader inside
+    // one file; the list must still go away without waiting for it.
+    const std::string huge = (root / "huge.txt").string();
+    writeFile(huge, "");
+    fs::resize_file(huge, uint64_t(64) << 30);
+    for (int round = 0; round < 4; ++round) {
         auto list = std::make_unique<TFileListView>(clipboard);
         showCheckSums(*list);
         list->SetReadOutTextInfo(true);
         list->SetReadOutAttributes(true);
-        list->AddPathList(files, true);
+        list->AddPathList(round == 3 ? TStrArray{huge} : files, true);
         EXPECT_FALSE(list->NoReaderRunning());
         list.reset();
         // Nothing queued for the destroyed list may run.
