@@ -274,7 +274,7 @@ TEST_F(VirtualListViewSortTest, NaturalSortKeepsTheComparisonsOrder)
                                             "\xFE",
                                             "\xFD",
                                             "\xFF",
-                                            "\xFCa",
+                                            "\xFC" "a",
                                             "a 1",
                                             "a1b",
                                             "01",
