@@ -32,8 +32,9 @@ TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
     EXPECT_EQ(GlobalTexts[1136].back(), ' ');
     EXPECT_NE(GlobalTexts[1206].find("<a="), std::string::npos);
     for (int32_t n = kFirstProgramText; n <= kLastProgramText; ++n) {
-        if (n < 1201 || n > 1203)
+        if (n < 1201 || n > 1203) {
             EXPECT_FALSE(GlobalTexts[n].empty()) << n;
+        }
     }
 }
 

@@ -184,7 +184,8 @@ TEST_F(Commands, TheContextMenuKeyOpensThePopupOfTheFocusedView)
                                                              prog->PopupMenuHotKeyList},
                               {prog->tv_actionlist, prog->PopupMenuActionList},
                               {prog->lv_actions, prog->PopupMenuActions}}) {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                view->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(view, &event);
         EXPECT_TRUE(menu->isVisible()) << view->objectName().toStdString();
         menu->hide();

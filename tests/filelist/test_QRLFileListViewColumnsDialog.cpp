@@ -189,8 +189,9 @@ TEST_P(ColumnsDialogAutoSort, ClosingGivesTheChoiceOrKeepsWhatWasNotOffered)
         press(form, "OK");
     });
     ASSERT_EQ(dialog.Execute(), mrOK);
-    if (c.column == flvColNumbering)
+    if (c.column == flvColNumbering) {
         EXPECT_EQ(shown, "") << "the numbering column is never offered";
+    }
     EXPECT_EQ(dialog.AutoSortColumn, c.expectedColumn);
     EXPECT_EQ(dialog.SortType, c.expectedSortType);
     EXPECT_EQ(dialog.AutoSortOrder, c.expectedOrder);
