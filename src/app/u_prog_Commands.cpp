@@ -26,8 +26,6 @@ using QRLHotKeyActions::THotKeyActionRecArr;
 
 namespace {
 
-constexpr int32_t kTextNoActionsToPaste = 1207;
-
 void setText(QAction *action, const std::string &text)
 {
     action->setText(toQString(text));
@@ -421,15 +419,12 @@ void Tprog::lv_actionsPaste()
             engine.SaveHotKey(SelectedHotKeyID);
         FillActionList();
     }
-    std::string message = actions.empty() ? GlobalText(kTextNoActionsToPaste) : std::string();
-    if (!notes.empty())
-        message += (message.empty() ? "" : "\r\n\r\n") + notes;
-    if (message.empty())
+    if (notes.empty())
         return;
     if (engine.stringBox)
-        engine.stringBox(message);
+        engine.stringBox(notes);
     else
-        ShowStringBox(message);
+        ShowStringBox(notes);
 }
 
 // ---- export ----

@@ -13,7 +13,6 @@ constexpr uint32_t kSeekID = 0x53AB;
 constexpr uint32_t kSeekPosition = 0x53AC;
 constexpr uint32_t kTrackEntry = 0xAE;
 constexpr uint32_t kTrackNumber = 0xD7;
-constexpr uint32_t kTrackType = 0x83;
 constexpr uint32_t kDefaultDuration = 0x23E383;
 constexpr uint32_t kVideo = 0xE0;
 constexpr uint32_t kSimpleBlock = 0xA3;

@@ -30,9 +30,6 @@ class TConfigSaver;
 class TQORProgObj;
 class TSystemIntegration;
 
-inline constexpr int32_t fsNormal = 0;
-inline constexpr int32_t fsSystemStayOnTop = 2;
-
 using TProgObjOpenFilesNotification =
     std::function<void(const TStrArray &AFiles, const TStrArray &AFolders)>;
 using TProgObjBatchProcessProc =

@@ -20,6 +20,10 @@ class TConfigSaver;
 class TShellOpen;
 class TSystemIntegration;
 
+// Form styles of the program's windows (WindowFormStyle).
+inline constexpr int32_t fsNormal = 0;
+inline constexpr int32_t fsSystemStayOnTop = 2;
+
 // Tab numbers of the built-in pages; entries registered on kSOTabSave are stored in "settings".
 inline constexpr int32_t kSOTabCodePage = 7000;
 inline constexpr int32_t kSOTabLanguage = 7001;

@@ -5,7 +5,6 @@
 #include "controls/QRLControlArranger.h"
 #include "controls/QRLControlHelpers.h"
 #include "docs/QRLTextFiles.h"
-#include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSettingsObject.h"

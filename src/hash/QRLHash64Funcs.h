@@ -170,7 +170,7 @@ private:
     uint64_t Polynomial;
     uint64_t InitialValue;
     uint64_t OutputXor;
-    uint64_t CheckValue;
+    [[maybe_unused]] uint64_t CheckValue;
     uint64_t Mask = 0;
     uint64_t HighBit = 0;
     uint64_t Register = 0;

@@ -251,7 +251,9 @@ constexpr std::array<uint8_t, 64> WhirlpoolShiftIndex = makeWhirlpoolShiftIndex(
 // GCC 12's AVX-512 headers fill unused operands from a deliberately uninitialised variable.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #define ZARNIC_WHIRLPOOL_TARGET gnu::target("avx512f,avx512bw,avx512vbmi,gfni")
 

@@ -18,7 +18,7 @@ protected:
 TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
 {
     SetLanguage(0);
-    ASSERT_EQ(GlobalTexts.size(), 1208u);
+    ASSERT_EQ(GlobalTexts.size(), 1207u);
     EXPECT_EQ(GlobalTexts[8], "Error");
     EXPECT_EQ(GlobalTexts[975], "HotKey");
     EXPECT_EQ(GlobalTexts[976], "HotKeys");
@@ -32,8 +32,9 @@ TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
     EXPECT_EQ(GlobalTexts[1136].back(), ' ');
     EXPECT_NE(GlobalTexts[1206].find("<a="), std::string::npos);
     for (int32_t n = kFirstProgramText; n <= kLastProgramText; ++n) {
-        if (n < 1201 || n > 1203)
+        if (n < 1201 || n > 1203) {
             EXPECT_FALSE(GlobalTexts[n].empty()) << n;
+        }
     }
 }
 
@@ -41,7 +42,7 @@ TEST_F(ProgramTexts, EverySwitchLeavesTheFullTable)
 {
     for (const int32_t language : {1, 8, 0, 7, 12, 14, 99, 0}) {
         SetLanguage(language);
-        EXPECT_EQ(GlobalTexts.size(), 1208u) << language;
+        EXPECT_EQ(GlobalTexts.size(), 1207u) << language;
         EXPECT_EQ(GlobalTexts[975], "HotKey") << language;
         EXPECT_EQ(GlobalTexts[976], "HotKeys") << language;
     }

@@ -37,12 +37,12 @@ void PrintTo(const CoverageRow &row, std::ostream *os)
 }
 
 const CoverageRow kCoverage[] = {
-    {"DE", 1, 228, {}},
-    {"ES", 4, 228, {}},
-    {"FR", 6, 228, {}},
-    {"RU", 7, 204, {{1038, 1045}, {1185, 1200}}},
-    {"PL", 12, 205, {{1038, 1045}, {1186, 1200}}},
-    {"KO", 14, 228, {}},
+    {"DE", 1, 227, {}},
+    {"ES", 4, 227, {}},
+    {"FR", 6, 227, {}},
+    {"RU", 7, 203, {{1038, 1045}, {1185, 1200}}},
+    {"PL", 12, 204, {{1038, 1045}, {1186, 1200}}},
+    {"KO", 14, 227, {}},
 };
 
 fs::path dataFile(const std::string &code)
@@ -149,7 +149,7 @@ TEST_P(ProgramTranslation, SwitchFillsTheTableFromCompiledTexts)
         SetLanguage(0);
         SetLanguage(row.Language);
     }
-    ASSERT_EQ(GlobalTexts.size(), 1208u);
+    ASSERT_EQ(GlobalTexts.size(), 1207u);
     for (const auto &[number, text] : english()) {
         const auto translated = file.find(number);
         const std::string &expected =

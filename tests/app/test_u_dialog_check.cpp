@@ -110,8 +110,9 @@ TEST_F(CheckDialog, KindsAndScopeDecideWhatIsChecked)
         check().RunCheck(hotKey, c.list);
         EXPECT_EQ(check().lv_errors->GetItemCount(), c.rows);
         EXPECT_EQ(check().ErrorCount, c.errors);
-        if (c.top)
+        if (c.top) {
             EXPECT_EQ(label(check().la_top), c.top);
+        }
     }
 }
 

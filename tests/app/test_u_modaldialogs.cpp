@@ -744,8 +744,9 @@ TEST_P(ActionEditorSplit, AStoredParameterIsShownInTheFieldsAndComposedBack)
     auto dialog = open(0, int32_t(actions.size()) - 1);
     dialog->show();
     EXPECT_EQ(fromQString(dialog->windowTitle()), txt(746));
-    if (row.choice >= 0)
+    if (row.choice >= 0) {
         EXPECT_TRUE(choice(*dialog, row.choice)->isChecked());
+    }
     EXPECT_EQ(fromQString(dialog->m_files->toPlainText()), row.files);
     EXPECT_EQ(fromQString(dialog->ed_param1->text()), row.param1);
     EXPECT_EQ(fromQString(dialog->ed_param2->text()), row.param2);

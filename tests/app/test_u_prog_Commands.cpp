@@ -184,7 +184,8 @@ TEST_F(Commands, TheContextMenuKeyOpensThePopupOfTheFocusedView)
                                                              prog->PopupMenuHotKeyList},
                               {prog->tv_actionlist, prog->PopupMenuActionList},
                               {prog->lv_actions, prog->PopupMenuActions}}) {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                view->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(view, &event);
         EXPECT_TRUE(menu->isVisible()) << view->objectName().toStdString();
         menu->hide();
@@ -274,8 +275,10 @@ TEST_P(Paste, AddsTheActionLinesAtTheEndAndSavesThem)
         EXPECT_EQ(engine().actionLineOf(documents().back()), row.LastLine);
         EXPECT_NE(readFile(folder + "/hotkeys.znhk").find("=" + row.LastLine + "\r\n"),
                   std::string::npos);
-    } else {
-        EXPECT_NE(notes.at(0).find(txt(1207)), std::string::npos);
+    }
+    // The only note is the engine's about names that are no action's; nothing pasted is no news.
+    if (row.Notes > 0) {
+        EXPECT_EQ(notes.at(0).rfind("ERROR HKA104-NOPE", 0), 0u) << notes.at(0);
     }
 }
 
@@ -290,8 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PasteRow{"inactiveWithoutMode", "COPY_FILEORDIR|0|a > b", 1, "COPY_FILEORDIR|0|a > b", 0},
         PasteRow{"twoLinesAnyBreak", "WAIT|A|1\nWAIT|A|2", 2, "WAIT|A|2", 0},
-        PasteRow{"plainText", "hello\r\nworld", 0, "", 1},
-        PasteRow{"emptyClipboard", "", 0, "", 1},
+        PasteRow{"plainText", "hello\r\nworld", 0, "", 0},
+        PasteRow{"emptyClipboard", "", 0, "", 0},
         PasteRow{"unknownNamesGiveOneMessage", "NOPE|A|x\r\nNADA|A|y", 0, "", 1},
         PasteRow{"unknownBesideAKnownOne", "NOPE|A|x\r\nWAIT|A|5", 1, "WAIT|A|5", 1}),
     [](const auto &info) { return std::string(info.param.Tag); });

@@ -57,8 +57,9 @@ TEST(LineBreakComboBox, UnknownIdHasItsOwnWords)
 {
     TLineBreakComboBox box;
     box.SetLineBreakAsIsoString("no such key");
-    if (box.LineBreakAsIsoString() == "unknown")
+    if (box.LineBreakAsIsoString() == "unknown") {
         EXPECT_EQ(box.LineBreakAsString(), "UNKOWN");
+    }
 }
 
 TEST(LineBreakComboBox, OptionalLinesAndSelection)

@@ -92,8 +92,9 @@ TEST_P(SmallestSize, ReachesTheHeightAndNoSmallerSizeDoes)
     for (const int32_t height : {12, 17, 30, 64}) {
         const int32_t size = FontSizeForTextHeight(family, height);
         EXPECT_GE(textHeight(family, size), height) << height;
-        if (size > 1)
+        if (size > 1) {
             EXPECT_LT(textHeight(family, size - 1), height) << height;
+        }
     }
 }
 

@@ -431,8 +431,9 @@ TEST_P(VirtualListViewDropCases, MovesTheSelectedRows)
     EXPECT_EQ(names(), c.expected);
     const bool moved = c.expected != "ABCDE";
     EXPECT_EQ(log, moved ? "rearranged;onchange;" : "");
-    if (moved)
+    if (moved) {
         EXPECT_FALSE(list->HasSelection());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -80,10 +80,12 @@ TEST(CompareTextNatural, IsAStrictWeakOrdering)
             EXPECT_FALSE(less(a, a)) << a;
             for (const std::string &b : texts) {
                 for (const std::string &c : texts) {
-                    if (less(a, b) && less(b, c))
+                    if (less(a, b) && less(b, c)) {
                         EXPECT_TRUE(less(a, c)) << a << " < " << b << " < " << c;
-                    if (equal(a, b) && equal(b, c))
+                    }
+                    if (equal(a, b) && equal(b, c)) {
                         EXPECT_TRUE(equal(a, c)) << a << " = " << b << " = " << c;
+                    }
                 }
             }
         }
@@ -274,7 +276,7 @@ TEST_F(VirtualListViewSortTest, NaturalSortKeepsTheComparisonsOrder)
                                             "\xFE",
                                             "\xFD",
                                             "\xFF",
-                                            "\xFCa",
+                                            "\xFC" "a",
                                             "a 1",
                                             "a1b",
                                             "01",

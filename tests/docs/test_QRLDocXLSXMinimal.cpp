@@ -21,14 +21,6 @@ using zarnic::testing::PrintTo;
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-std::string partText(const TStrStrArray &Parts, const std::string &Name)
-{
-    for (const TStrStr &part : Parts)
-        if (part.Str1 == Name)
-            return part.Str2;
-    return {};
-}
-
 std::string sheetFile(const TempFolder &Dir, const std::string &Sheet,
                       const std::string &Strings = {})
 {

@@ -75,8 +75,9 @@ TEST_P(DirCopyModes, ExistingTargetFile)
     EXPECT_EQ(readBytes(tmp.path("dst/src/sub/b.txt")), row.targetB);
     EXPECT_EQ(fs::exists(tmp.path("src")), row.sourceLeft);
     EXPECT_EQ(c.NotCopied.size(), row.notCopied);
-    if (row.sourceLeft && row.move)
+    if (row.sourceLeft && row.move) {
         EXPECT_EQ(readBytes(tmp.path("src/sub/b.txt")), "B"); // never lost
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +133,7 @@ TEST_F(DirCopy, VanishedSourceOrTargetInsideTheSourceTouchesNothing)
     TDirCopyObj gone(tmp.path("nothing"), tmp.path("dst/x"), true, 1, 0);
     EXPECT_FALSE(gone.Execute());
     EXPECT_FALSE(fs::exists(tmp.path("dst")));
-    for (const std::string target : {tmp.path("src"), tmp.path("src/sub/inner")}) {
+    for (const std::string &target : {tmp.path("src"), tmp.path("src/sub/inner")}) {
         TDirCopyObj inside(tmp.path("src"), target, true, 1, 0);
         EXPECT_FALSE(inside.Execute()) << target;
     }

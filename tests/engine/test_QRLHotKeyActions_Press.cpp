@@ -562,10 +562,12 @@ TEST_F(Press, ChooserCaptionHeightAndPlaceOnTheScreen)
             << row.tag << ": one row, no floor";
         const QRect frame = w.frameGeometry();
         EXPECT_TRUE(work.contains(frame)) << row.tag;
-        if (row.tag == rows[0].tag)
+        if (row.tag == rows[0].tag) {
             EXPECT_LE((frame.center() - row.cursor).manhattanLength(), 2) << row.tag;
-        if (row.position == 1)
+        }
+        if (row.position == 1) {
             EXPECT_LE((frame.center() - screen->geometry().center()).manhattanLength(), 2);
+        }
         w.hide();
     }
     engine.UpdateActionList(m, 0, "only", false);

@@ -55,8 +55,9 @@ TEST(AudioFixtures, MpegFilesMatchFfprobe)
         EXPECT_EQ(mpeg.SampleRate, r.rate);
         EXPECT_EQ(mpeg.GetChannels(), r.channels == 1 ? aicMono : aicStereo);
         EXPECT_NEAR(mpeg.Duration, r.duration, 0.08);
-        if (!mpeg.IsVBR)
+        if (!mpeg.IsVBR) {
             EXPECT_EQ(mpeg.BitRate * 1000, r.bitRate);
+        }
         if (r.title.empty()) {
             EXPECT_EQ(code, 9);
             continue;

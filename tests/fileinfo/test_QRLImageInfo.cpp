@@ -147,9 +147,10 @@ TEST(ImageInfo, DetectsFormatsByContent)
     }
 }
 
-// SOI, optional APP0 density, optional APP1 EXIF block, a frame header, padding to Size.
+// SOI, optional APP0 density, optional APP1 EXIF block, a frame header (marker Frame), padding
+// to Size.
 std::string jpeg(int App0Density, int App0Unit, const std::string &Exif, uint16_t Width,
-                 uint16_t Height, size_t Size = 0)
+                 uint16_t Height, size_t Size = 0, uint16_t Frame = 0xFFC0)
 {
     ByteWriter out;
     out.u16(0xFFD8);
@@ -159,7 +160,7 @@ std::string jpeg(int App0Density, int App0Unit, const std::string &Exif, uint16_
     }
     if (!Exif.empty())
         out.u16(0xFFE1).u16(static_cast<uint32_t>(Exif.size() + 2)).text(Exif);
-    out.u16(0xFFC0).u16(17).u8(8).u16(Height).u16(Width).u8(3).zeros(9);
+    out.u16(Frame).u16(17).u8(8).u16(Height).u16(Width).u8(3).zeros(9);
     out.u16(0xFFD9);
     std::string bytes = out;
     if (bytes.size() < Size)
@@ -198,6 +199,29 @@ TEST(ImageInfo, JpegResolutionFromJfifOrExif)
         EXPECT_EQ(info.ResolutionY, c.resolution);
         EXPECT_EQ(info.ResolutionUnit, c.expectedUnit);
         EXPECT_EQ(info.ColorDepth, 24);
+    }
+}
+
+// Every start-of-frame kind a JPEG can carry gives the picture's size; a Huffman table, whose
+// marker follows them, is skipped like any other segment.
+TEST(ImageInfo, JpegFrameKinds)
+{
+    const struct {
+        const char *tag;
+        uint16_t marker;
+        bool found;
+    } cases[] = {{"baseline", 0xFFC0, true},
+                 {"extended", 0xFFC1, true},
+                 {"progressive", 0xFFC2, true},
+                 {"lossless", 0xFFC3, true},
+                 {"huffmanTable", 0xFFC4, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        TImageInfo info;
+        ByteSource source(jpeg(-1, 0, "", 640, 480, 0, c.marker));
+        EXPECT_EQ(info.ReadJPEGSource(source), c.found);
+        EXPECT_EQ(info.Width, c.found ? 640 : 0);
+        EXPECT_EQ(info.Height, c.found ? 480 : 0);
     }
 }
 

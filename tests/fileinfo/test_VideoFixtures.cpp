@@ -71,8 +71,9 @@ TEST(VideoFixtures, MatroskaValuesMatchFfprobe)
         // ffmpeg stores the artist as a simple tag without a target type; the title goes to
         // the segment information, which holds no simple tag.
         EXPECT_EQ(mkv.Artist, r.artist);
-        if (r.duration > 0)
+        if (r.duration > 0) {
             EXPECT_GT(mkv.Bitrate, 0);
+        }
     }
     EXPECT_EQ(read, 4);
 }
@@ -114,8 +115,9 @@ TEST(VideoFixtures, VideoInfoMatchesFfprobe)
         } else {
             EXPECT_EQ(info.DurationExact, 0.0);
         }
-        if (x.hasRate)
+        if (x.hasRate) {
             EXPECT_NEAR(info.FramesPerSecond, r->fps, 0.01);
+        }
     }
     // The Ogg and ASF clips through the facade.
     const std::string streams = std::string(ZARNIC_FIXTURES_DIR) + "/streams/";

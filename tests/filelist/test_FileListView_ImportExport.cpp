@@ -200,6 +200,10 @@ TEST_F(ListFiles, PlaylistsResolveEntriesAndSkipComments)
     const std::string m3u = root + "/lists/play.m3u8";
     writeFile(root + "/lists/Music/Song.mp3", "x");
     writeFile(root + "/lists/#odd.mp3", "x");
+    // Names a file on another machine, never the local one of the same path.
+    const std::string otherHost =
+        "file://otherhost" +
+        QUrl::toPercentEncoding(QString::fromStdString(files[0]), "/").toStdString();
     writeFile(m3u, "#EXTM3U\n"
                    "#EXTINF:215,Rovu - Song\n"
                    "Music/Song.mp3\n"
@@ -208,7 +212,8 @@ TEST_F(ListFiles, PlaylistsResolveEntriesAndSkipComments)
                    "#EXTINF:-1,Radio\n"
                    "file://" + QUrl::toPercentEncoding(QString::fromStdString(files[2]), "/")
                                    .toStdString() + "\n"
-                   "http://example.invalid/stream.mp3\n"
+                   "http://example.invalid/stream.mp3\n" +
+                   otherHost + "\n"
                    "file:///\n"
                    "  \n" +
                    files[1] + "\n"

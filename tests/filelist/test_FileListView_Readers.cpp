@@ -366,8 +366,9 @@ TEST_F(FileListReadersBusy, RefillingDuringAReadLeavesNoStaleValues)
         const TFileListViewItem &item = list.Items[i];
         SCOPED_TRACE(item.Name);
         // Files with the same fill have the same content, and so the same digest.
-        if (i % 20 == 0)
+        if (i % 20 == 0) {
             EXPECT_EQ(cell(list, i, flvColCheckSumMD5), expected);
+        }
         EXPECT_EQ(list.TextInfos[item.TextInfoIndex].FileName, item.FileName);
         EXPECT_TRUE(list.TextInfos[item.TextInfoIndex].IsRead);
         EXPECT_EQ(list.TextInfos[item.TextInfoIndex].FirstChars.substr(0, 1),

@@ -82,8 +82,9 @@ TEST_P(FileListDrops, GiveTheOrderOfTheMove)
     EXPECT_EQ(order(), c.expected);
     const bool moved = std::string(c.expected) != "ABCDE";
     EXPECT_EQ(log.find("rearranged;") != std::string::npos, moved);
-    if (moved)
+    if (moved) {
         EXPECT_FALSE(list.selectionModel()->hasSelection());
+    }
     // The records travel whole: each entry keeps its ID.
     for (const TFileListViewItem &item : list.Items)
         EXPECT_EQ(item.ItemID, item.Name[0] - 'A' + 1);

@@ -96,8 +96,9 @@ TEST_P(SearchSettings, WorkerFindsWhatTheCallingThreadFinds)
             list->SearchFolder(root.string());
     }
     EXPECT_EQ(facts(threaded), facts(batch));
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         EXPECT_EQ(threaded.ItemCount(), static_cast<int32_t>(GetParam().Expected));
+    }
     EXPECT_EQ(threaded.model()->rowCount(), threaded.ItemCount());
 }
 

@@ -190,8 +190,9 @@ TEST_P(ColumnsDialogAutoSort, ClosingGivesTheChoiceAndNoneForWhatWasNotOffered)
         press(form, "OK");
     });
     ASSERT_EQ(dialog.Execute(), mrOK);
-    if (c.column == flvColNumbering)
+    if (c.column == flvColNumbering) {
         EXPECT_EQ(shown, "") << "the numbering column is never offered";
+    }
     EXPECT_EQ(dialog.AutoSortColumn, c.expectedColumn);
     EXPECT_EQ(dialog.AutoSortIndex, 0);
     EXPECT_EQ(dialog.SortType, c.expectedSortType);

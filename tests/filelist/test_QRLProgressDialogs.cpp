@@ -98,8 +98,9 @@ TEST(ProgressDialog, SearchWindowRowsCancelAndNames)
     ASSERT_EQ(buttons.size(), 5) << "Cancel, then the hidden answer buttons";
     EXPECT_EQ(QAccessible::queryAccessibleInterface(buttons[0])->text(QAccessible::Name), "Cancel");
     for (QLabel *value : form->findChildren<QLabel *>())
-        if (!value->accessibleName().isEmpty())
+        if (!value->accessibleName().isEmpty()) {
             EXPECT_FALSE(QAccessible::queryAccessibleInterface(value)->text(QAccessible::Name).isEmpty());
+        }
     buttons[0]->click();
     EXPECT_TRUE(window.Canceled());
     EXPECT_TRUE(form->isVisible()) << "Cancel only raises the flag";

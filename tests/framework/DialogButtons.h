@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QString>
@@ -22,10 +23,18 @@ inline QPushButton *buttonNamed(QWidget *ADialog, const QString &ACaption)
     return nullptr;
 }
 
+// Clicks the button with ACaption. A dialog without it is closed unanswered, so a changed
+// dialog flow fails the test instead of waiting in the dialog's event loop until the time-out.
 inline void press(QWidget *ADialog, const QString &ACaption)
 {
-    if (QPushButton *button = buttonNamed(ADialog, ACaption))
+    if (QPushButton *button = buttonNamed(ADialog, ACaption)) {
         button->click();
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(ADialog))
+        dialog->done(QDialog::Rejected);
+    else
+        ADialog->close();
 }
 
 // Answers the next modal dialog once it is open (from the event loop of the dialog itself).

@@ -417,5 +417,14 @@ TEST_F(SystemIntegrationDialogs, FunctionsNormaliseAndRefuseEmptyInput)
     EXPECT_TRUE(EnsureAdminOrRestart(m_system, "-wait750"));
 }
 
+// An entry edited by hand still reads as the tray start.
+TEST_F(SystemIntegrationDialogs, AutostartParametersReadBackTrimmed)
+{
+    m_system.Autostart[{"Zarnic", false}] = {kProgram, " \t-tray\r\n "};
+    std::string parameters;
+    EXPECT_TRUE(ReadAutostartRunValue(m_system, "Zarnic", kProgram, false, parameters));
+    EXPECT_EQ(parameters, "-tray");
+}
+
 } // namespace
 } // namespace zarnic

@@ -62,8 +62,9 @@ TEST_P(SaveSettingsProfiles, FillThePresetLists)
     panel.SetStorageProfile(c.profile);
     EXPECT_EQ(panel.StorageProfile(), c.profile);
     EXPECT_EQ(panel.FolderCombo()->count(), c.folderCount);
-    if (c.folderCount)
+    if (c.folderCount) {
         EXPECT_EQ(items(panel.FolderCombo()), "<keep>|%folder%/new|%folder%/%yyyy%-%mm%-%tt%");
+    }
     if (c.profile % 2) {
         EXPECT_EQ(items(panel.NameCombo()), kNamesFromFile);
         EXPECT_EQ(panel.NameCombo()->currentIndex(), 1);

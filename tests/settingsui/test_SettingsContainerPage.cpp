@@ -578,6 +578,30 @@ TEST(SettingsContainerPage, LanguageSwitchMovesDefaultsButNotTheUsersText)
 
 // ---- tabs and group headers ----
 
+// A label tab has no switch to turn it on, so its settings report their changes even when it
+// was added as inactive; an inactive check-box tab keeps them quiet.
+TEST(SettingsContainerPage, LabelTabIsAlwaysActive)
+{
+    TSettingsContainer page;
+    std::string trace;
+    page.OnCustomTabValueChange = [&trace](QObject *, int32_t AID, const std::string &AText,
+                                           int32_t, double) {
+        trace += std::to_string(AID) + "='" + AText + "' ";
+    };
+    const int32_t label = page.AddTab("Label", "label", scTabTypeLabel, false, true);
+    const int32_t off = page.AddTab("Off", "off", scTabTypeCheckBox, false, true);
+    const int32_t inLabel = page.AddSetting(label, 7, "In the label tab", "a");
+    const int32_t inOff = page.AddSetting(off, 7, "In the inactive tab", "b");
+    page.CreateControls();
+    EXPECT_TRUE(page.Tabs[static_cast<size_t>(label)]->Active);
+    EXPECT_TRUE(page.Tabs[static_cast<size_t>(label)]->DefaultActive);
+    EXPECT_FALSE(page.Tabs[static_cast<size_t>(off)]->Active);
+
+    QTest::keyClicks(qobject_cast<QLineEdit *>(page.GetSettingControl(inLabel)), "x");
+    QTest::keyClicks(qobject_cast<QLineEdit *>(page.GetSettingControl(inOff)), "y");
+    EXPECT_EQ(trace, std::to_string(inLabel) + "='x' ");
+}
+
 TEST(SettingsContainerPage, GroupHeaderCountsItsActiveTabs)
 {
     TSettingsContainer page;
