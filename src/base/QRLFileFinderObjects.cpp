@@ -181,13 +181,7 @@ public:
         bool Ok;
     };
 
-    StatQueue()
-    {
-        const unsigned cores = std::thread::hardware_concurrency();
-        const unsigned helpers = cores > 1 ? std::min(cores - 1, 3u) : 0;
-        for (unsigned i = 0; i < helpers; ++i)
-            m_threads.emplace_back([this] { serve(); });
-    }
+    StatQueue() = default;
     ~StatQueue()
     {
         {
@@ -206,6 +200,14 @@ public:
 
     void Add(int DirFd, std::vector<Job> &&Jobs)
     {
+        // Helpers start with the first folder of many files, so small searches start none.
+        if (!m_started && Jobs.size() >= kMinShared) {
+            m_started = true;
+            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned helpers = cores > 1 ? std::min(cores - 1, 3u) : 0;
+            for (unsigned i = 0; i < helpers; ++i)
+                m_threads.emplace_back([this] { serve(); });
+        }
         const int fd = m_threads.empty() ? -1 : ::fcntl(DirFd, F_DUPFD_CLOEXEC, 0);
         std::unique_lock<std::mutex> lock(m_mutex);
         if (fd < 0) {
@@ -243,6 +245,7 @@ public:
 
 private:
     static constexpr size_t kMaxOpen = 64;
+    static constexpr size_t kMinShared = 16;
 
     static void statJob(int DirFd, Job &J)
     {
@@ -278,6 +281,7 @@ private:
         }
     }
 
+    bool m_started = false;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake;
