@@ -6,13 +6,17 @@
 #include "base/Utf8.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
 #include <numeric>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include <dirent.h>
@@ -143,6 +147,151 @@ private:
     int64_t m_offset = 0;
 };
 
+// Removes the elements at the given places, keeping the order of the others.
+template <typename T>
+void eraseAt(std::vector<T> &Items, std::vector<size_t> Places)
+{
+    if (Places.empty())
+        return;
+    std::sort(Places.begin(), Places.end());
+    size_t out = Places.front();
+    size_t next = 0;
+    for (size_t i = Places.front(); i < Items.size(); ++i) {
+        if (next < Places.size() && Places[next] == i) {
+            ++next;
+            continue;
+        }
+        Items[out++] = std::move(Items[i]);
+    }
+    Items.resize(out);
+}
+
+// Reads the status of accepted files on a few threads while the walk goes on: each status
+// costs a path lookup of its own, and these lookups make the bulk of a search that no handler
+// watches. Every folder hands over its files with a copy of its handle.
+class StatQueue
+{
+public:
+    struct Job
+    {
+        std::string Name;
+        size_t FileIndex;
+        size_t RecIndex;
+        struct stat St;
+        bool Ok;
+    };
+
+    StatQueue() = default;
+    ~StatQueue()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+        for (size_t i = m_nextToRun; i < m_batches.size(); ++i)
+            if (m_batches[i].Fd >= 0)
+                ::close(m_batches[i].Fd);
+    }
+    StatQueue(const StatQueue &) = delete;
+    StatQueue &operator=(const StatQueue &) = delete;
+
+    void Add(int DirFd, std::vector<Job> &&Jobs)
+    {
+        // Helpers start with the first folder of many files, so small searches start none.
+        if (!m_started && Jobs.size() >= kMinShared) {
+            m_started = true;
+            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned helpers = cores > 1 ? std::min(cores - 1, 3u) : 0;
+            for (unsigned i = 0; i < helpers; ++i)
+                m_threads.emplace_back([this] { serve(); });
+        }
+        const int fd = m_threads.empty() ? -1 : ::fcntl(DirFd, F_DUPFD_CLOEXEC, 0);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (fd < 0) {
+            // Read here and now: no helper, or no handle to spare.
+            lock.unlock();
+            for (Job &job : Jobs)
+                statJob(DirFd, job);
+            lock.lock();
+            m_batches.push_back({-1, std::move(Jobs)});
+            ++m_finished;
+            return;
+        }
+        m_batches.push_back({fd, std::move(Jobs)});
+        m_wake.notify_one();
+        // Keeps the handles held open few.
+        while (m_batches.size() - m_finished > kMaxOpen && runOne(lock)) {
+        }
+    }
+
+    struct Batch
+    {
+        int Fd; // -1 when read at once, else closed once read
+        std::vector<Job> Jobs;
+    };
+
+    // Waits until every status is read; the batches in the order they were added.
+    const std::deque<Batch> &Finish()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (runOne(lock)) {
+        }
+        m_done.wait(lock, [this] { return m_finished == m_batches.size(); });
+        return m_batches;
+    }
+
+private:
+    static constexpr size_t kMaxOpen = 64;
+    static constexpr size_t kMinShared = 16;
+
+    static void statJob(int DirFd, Job &J)
+    {
+        J.Ok = ::fstatat(DirFd, J.Name.c_str(), &J.St, 0) == 0;
+    }
+
+    // Takes the next waiting batch, reads it unlocked and closes its handle; false when none
+    // waits. The deque keeps the batch in place while others are added.
+    bool runOne(std::unique_lock<std::mutex> &Lock)
+    {
+        while (m_nextToRun < m_batches.size() && m_batches[m_nextToRun].Fd < 0)
+            ++m_nextToRun;
+        if (m_nextToRun >= m_batches.size())
+            return false;
+        Batch &batch = m_batches[m_nextToRun++];
+        Lock.unlock();
+        for (Job &job : batch.Jobs)
+            statJob(batch.Fd, job);
+        ::close(batch.Fd);
+        Lock.lock();
+        if (++m_finished == m_batches.size())
+            m_done.notify_all();
+        return true;
+    }
+    void serve()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || m_nextToRun < m_batches.size(); });
+            if (m_stop)
+                return;
+            runOne(lock);
+        }
+    }
+
+    bool m_started = false;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    bool m_stop = false;
+    std::deque<Batch> m_batches;
+    size_t m_nextToRun = 0;
+    size_t m_finished = 0;
+};
+
 } // namespace
 
 bool IsBinaryFileByBytes(const std::string &FileName, int64_t MaxBytes)
@@ -192,6 +341,9 @@ struct TFileFinderObj::ScanState
     bool TestExtension = false;
     bool TestName = false;
     LocalDates Dates;
+    // Set when nothing watches the search: accepted files are listed at once and get their
+    // size and date at the end, which keeps the results and their order.
+    std::unique_ptr<StatQueue> Stats;
 };
 
 TFileFinderObj::TFileFinderObj()
@@ -221,8 +373,13 @@ bool TFileFinderObj::Find()
         return false;
     state.TestExtension = !ExtensionFilter->AllowAllExtensions;
     state.TestName = !NameFilter->AllowAllNames;
+    if (StoreInLists && StoreRecords && !OnSearchFolder && !OnItemFound && !OnItemFoundDetails &&
+        !OnItemFoundSearchRec && !OnEntryExamined)
+        state.Stats = std::make_unique<StatQueue>();
     const int fd = ::open(StartFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     scanFolder(fd, StartFolder, state);
+    if (state.Stats)
+        completePending(state);
     sortFoundFiles();
     return true;
 }
@@ -242,6 +399,7 @@ void TFileFinderObj::scanFolder(int Fd, const std::string &FolderIn, ScanState &
     if (!dir.Ok())
         return;
     const bool wantSearchRec = static_cast<bool>(OnItemFoundSearchRec);
+    std::vector<StatQueue::Job> pending;
     while (const dirent *e = dir.Next()) {
         if (CancelSearch)
             break;
@@ -277,6 +435,14 @@ void TFileFinderObj::scanFolder(int Fd, const std::string &FolderIn, ScanState &
                     // A file whose content cannot be read belongs to neither kind.
                     accepted = false;
                 }
+            }
+            if (accepted && !known && S.Stats) {
+                ++S.FilesFound;
+                FoundFiles.push_back(folder + name);
+                FoundFileRecs.push_back({FoundFiles.back(), folder, nameWithoutExt(name), 0, 0});
+                pending.push_back(
+                    {name, FoundFiles.size() - 1, FoundFileRecs.size() - 1, {}, false});
+                continue;
             }
             // The status of a file that vanished meanwhile cannot be read: it is passed over.
             if (accepted && !known)
@@ -347,6 +513,30 @@ void TFileFinderObj::scanFolder(int Fd, const std::string &FolderIn, ScanState &
                             S.FoldersSeen);
         }
     }
+    if (!pending.empty())
+        S.Stats->Add(dir.Fd(), std::move(pending));
+}
+
+void TFileFinderObj::completePending(ScanState &S)
+{
+    std::vector<size_t> vanishedFiles;
+    std::vector<size_t> vanishedRecs;
+    for (const StatQueue::Batch &batch : S.Stats->Finish())
+        for (const StatQueue::Job &job : batch.Jobs) {
+            if (!job.Ok) {
+                vanishedFiles.push_back(job.FileIndex);
+                vanishedRecs.push_back(job.RecIndex);
+                continue;
+            }
+            TAdvandedFileRec &rec = FoundFileRecs[job.RecIndex];
+            rec.Size = static_cast<int64_t>(job.St.st_size);
+            rec.Date = S.Dates.FromUnix(job.St.st_mtim.tv_sec);
+            TotalSize += job.St.st_size;
+        }
+    // A file that vanished meanwhile is passed over, as when its status is read at once.
+    S.FilesFound -= static_cast<int64_t>(vanishedFiles.size());
+    eraseAt(FoundFiles, std::move(vanishedFiles));
+    eraseAt(FoundFileRecs, std::move(vanishedRecs));
 }
 
 void TFileFinderObj::ClearResults()

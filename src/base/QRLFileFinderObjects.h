@@ -123,6 +123,7 @@ private:
     struct ScanState;
 
     void scanFolder(int Fd, const std::string &Folder, ScanState &State);
+    void completePending(ScanState &State);
     void resetSortKeys();
     void sortFoundFiles();
 

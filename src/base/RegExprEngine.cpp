@@ -79,6 +79,37 @@ enum FrameKind : int32_t {
     kFrameLazy,
 };
 
+// The lookups a node reads while matching, built from the public lists.
+constexpr unsigned kUsesLines = 1;
+constexpr unsigned kUsesWords = 2;
+constexpr unsigned kUsesSpaces = 4;
+constexpr unsigned kUsesInvert = 8;
+
+constexpr unsigned lookupsOf(int kind)
+{
+    switch (kind) {
+    case kAnyButLineBreak:
+    case kLineStart:
+    case kLineEnd:
+        return kUsesLines;
+    case kWordChar:
+    case kNotWordChar:
+    case kWordBoundary:
+    case kNotWordBoundary:
+        return kUsesWords;
+    case kSpaceChar:
+    case kNotSpaceChar:
+        return kUsesSpaces;
+    case kLiteralNoCase:
+    case kCharListNoCase:
+    case kNotCharListNoCase:
+    case kBackRefNoCase:
+        return kUsesInvert;
+    default:
+        return 0;
+    }
+}
+
 constexpr int kCheckValue = 216;
 constexpr int32_t kBoundInfinite = 2147483646;
 constexpr int32_t kStarMax = 2147483647;
@@ -588,31 +619,52 @@ bool RegExprEngine<CharT>::CheckProgram()
 template <class CharT>
 void RegExprEngine<CharT>::rebuildSets()
 {
-    // Called before every search; the lists rarely change, so only rebuild when they did.
-    // memcmp: the character traits of 16-bit strings compare unit by unit.
-    auto same = [](const TString &a, const TString &b) {
-        return a.size() == b.size() &&
-               std::memcmp(a.data(), b.data(), a.size() * sizeof(CharT)) == 0;
+    refreshLookups(kUsesLines | kUsesWords | kUsesSpaces | kUsesInvert);
+}
+
+// Rebuilds the named lookups whose lists changed since they were built; the lists rarely
+// change, so this mostly compares. memcmp: the character traits of 16-bit strings compare unit
+// by unit.
+template <class CharT>
+void RegExprEngine<CharT>::refreshLookups(unsigned which)
+{
+    auto refresh = [this, which](unsigned bit, CharSet &set, TString &built, const TString &list) {
+        if (!(which & bit))
+            return;
+        if ((m_lookupsBuilt & bit) && built.size() == list.size() &&
+            std::memcmp(built.data(), list.data(), list.size() * sizeof(CharT)) == 0)
+            return;
+        m_lookupsBuilt |= bit;
+        built = list;
+        set.clear();
+        for (CharT c : list)
+            set.add(UChar(c));
     };
-    if (m_setsBuilt && m_builtInvert == InvertCase && same(m_builtLines, LineSeparatorChars) &&
-        same(m_builtWords, WordCharacters) && same(m_builtSpaces, SpaceCharacters))
-        return;
-    m_setsBuilt = true;
-    m_builtInvert = InvertCase;
-    m_builtLines = LineSeparatorChars;
-    m_builtWords = WordCharacters;
-    m_builtSpaces = SpaceCharacters;
-    m_lineSet.clear();
-    for (CharT c : LineSeparatorChars)
-        m_lineSet.add(UChar(c));
-    m_wordSet.clear();
-    for (CharT c : WordCharacters)
-        m_wordSet.add(UChar(c));
-    m_spaceSet.clear();
-    for (CharT c : SpaceCharacters)
-        m_spaceSet.add(UChar(c));
-    for (uint32_t c = 0; c < 256; ++c)
-        m_invTable[c] = InvertCase ? InvertCase(CharT(c)) : CharT(c);
+    refresh(kUsesLines, m_lineSet, m_builtLines, LineSeparatorChars);
+    refresh(kUsesWords, m_wordSet, m_builtWords, WordCharacters);
+    refresh(kUsesSpaces, m_spaceSet, m_builtSpaces, SpaceCharacters);
+    if ((which & kUsesInvert) && (!(m_lookupsBuilt & kUsesInvert) || m_builtInvert != InvertCase)) {
+        m_lookupsBuilt |= kUsesInvert;
+        m_builtInvert = InvertCase;
+        for (uint32_t c = 0; c < 256; ++c)
+            m_invTable[c] = InvertCase ? InvertCase(CharT(c)) : CharT(c);
+    }
+}
+
+// CheckProgram for the searches: a compiled program whose modifiers still hold only needs the
+// lookups it reads brought up to date.
+template <class CharT>
+bool RegExprEngine<CharT>::programReady()
+{
+    if (Program.empty() || Modifiers != m_programModifiers)
+        return CheckProgram();
+    if (m_lookupsUsed != 0)
+        refreshLookups(m_lookupsUsed);
+    if (UChar(Program[0]) != kCheckValue) {
+        Error(1004);
+        return false;
+    }
+    return true;
 }
 
 template <class CharT>
@@ -682,6 +734,7 @@ void RegExprEngine<CharT>::writeInt(int32_t at, int32_t v)
 template <class CharT>
 int32_t RegExprEngine<CharT>::emitNode(int kind)
 {
+    m_lookupsUsed |= lookupsOf(kind);
     const auto at = int32_t(Program.size());
     Program.push_back(static_cast<CharT>(kind));
     Program.resize(Program.size() + Layout<CharT>::IntUnits, CharT(0));
@@ -699,6 +752,7 @@ void RegExprEngine<CharT>::emitInt(int32_t v)
 template <class CharT>
 void RegExprEngine<CharT>::insertNode(int kind, int32_t at, std::initializer_list<int32_t> ints)
 {
+    m_lookupsUsed |= lookupsOf(kind);
     const int32_t size = Layout<CharT>::Header + int32_t(ints.size()) * Layout<CharT>::IntUnits;
     Program.insert(Program.begin() + at, size_t(size), CharT(0));
     Program[at] = static_cast<CharT>(kind);
@@ -752,6 +806,7 @@ void RegExprEngine<CharT>::compileExpression()
     m_pos = 0;
     InvalidateProgram();
     m_compiled = false;
+    m_lookupsUsed = 0;
     rebuildSets();
     if (!m_hasExpression) {
         Error(100);
@@ -2524,7 +2579,7 @@ template <class CharT>
 bool RegExprEngine<CharT>::searchFrom(int32_t offset)
 {
     clearGroups();
-    if (!CheckProgram())
+    if (!programReady())
         return false;
     if (!m_hasSubject) {
         Error(1005);
@@ -2661,7 +2716,7 @@ auto RegExprEngine<CharT>::slotText(int slot) const -> TString
 template <class CharT>
 auto RegExprEngine<CharT>::Substitute(const TString &templ) -> TString
 {
-    if (!CheckProgram())
+    if (!programReady())
         return {};
     if (!m_hasSubject) {
         Error(1005);

@@ -197,6 +197,8 @@ private:
     int32_t findRequired(int32_t from) const;
     void clearGroups();
     void rebuildSets();
+    void refreshLookups(unsigned which);
+    bool programReady();
     TString slotText(int slot) const;
 
     // settings and program state
@@ -269,7 +271,8 @@ private:
     int64_t m_stepBudget = 0;
     bool m_limitHit = false;
 
-    // lookups rebuilt before each use of the program
+    // lookups rebuilt before each use of the program, as far as it reads them
+    unsigned m_lookupsUsed = 0;
     CharSet m_lineSet;
     CharSet m_wordSet;
     CharSet m_spaceSet;
@@ -278,7 +281,7 @@ private:
     TString m_builtWords;
     TString m_builtSpaces;
     TInvertCase m_builtInvert = nullptr;
-    bool m_setsBuilt = false;
+    unsigned m_lookupsBuilt = 0;
 };
 
 extern template class RegExprEngine<char>;

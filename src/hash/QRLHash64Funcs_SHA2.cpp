@@ -202,6 +202,7 @@ void sha256Blocks(uint32_t *state, const uint8_t *data, size_t blocks)
 
 using U64x2 = uint64_t __attribute__((vector_size(16)));
 using U64x4 = uint64_t __attribute__((vector_size(32)));
+using U64x8 = uint64_t __attribute__((vector_size(64)));
 
 // The 80 rounds over a schedule that already holds W[t] + K[t], word t at WK[t * Stride].
 template <size_t Stride>
@@ -275,11 +276,12 @@ template <typename V, size_t Lanes>
     sha512Compress<U64x4, 4>(state, data, blocks);
 }
 
-// With AVX-512VL the schedule's rotations are single instructions.
+// With AVX-512 the schedule's rotations are single instructions, and eight schedules fit in a
+// register.
 [[gnu::target("avx2,bmi,bmi2,avx512f,avx512vl")]] void
 sha512Avx512(uint64_t *state, const uint8_t *data, size_t blocks)
 {
-    sha512Compress<U64x4, 4>(state, data, blocks);
+    sha512Compress<U64x8, 8>(state, data, blocks);
 }
 
 void sha512Generic(uint64_t *state, const uint8_t *data, size_t blocks)

@@ -14,6 +14,7 @@ struct KeccakConstants
     std::array<uint64_t, 24> roundConstants{};
     std::array<unsigned, 25> rho{}; // rotation of lane x + 5y
     std::array<size_t, 25> pi{};    // where lane x + 5y lands
+    std::array<size_t, 25> piFrom{}; // which lane lands on x + 5y
 };
 
 constexpr KeccakConstants makeKeccakConstants()
@@ -38,6 +39,8 @@ constexpr KeccakConstants makeKeccakConstants()
     }
     for (size_t i = 0; i < 25; ++i)
         k.pi[i] = (i / 5) + 5 * ((2 * (i % 5) + 3 * (i / 5)) % 5);
+    for (size_t i = 0; i < 25; ++i)
+        k.piFrom[k.pi[i]] = i;
     return k;
 }
 
@@ -46,28 +49,49 @@ static_assert(kKeccak.roundConstants[1] == 0x8082 &&
               kKeccak.roundConstants[23] == 0x8000000080008008ULL);
 static_assert(kKeccak.rho[1] == 1 && kKeccak.rho[24] == 14);
 
+// One round from state A into state E, plane by plane, so that only the five lanes of one plane
+// are in flight; the column parities C of A come in and those of E go out.
+inline __attribute__((always_inline)) void keccakRound(const uint64_t (&A)[25], uint64_t (&E)[25],
+                                                       uint64_t (&C)[5], uint64_t roundConstant)
+{
+    uint64_t D[5];
+    unrolled<5>(ZARNIC_STEP {
+        constexpr size_t x = decltype(J)::value;
+        D[x] = C[(x + 4) % 5] ^ rotl64(C[(x + 1) % 5], 1);
+    });
+    unrolled<5>(ZARNIC_STEP {
+        constexpr size_t y = decltype(J)::value;
+        uint64_t B[5];
+        unrolled<5>(ZARNIC_STEP {
+            constexpr size_t x = decltype(J)::value;
+            constexpr size_t from = kKeccak.piFrom[x + 5 * y];
+            B[x] = rotl64(A[from] ^ D[from % 5], kKeccak.rho[from]);
+        });
+        unrolled<5>(ZARNIC_STEP {
+            constexpr size_t x = decltype(J)::value;
+            uint64_t lane = B[x] ^ (~B[(x + 1) % 5] & B[(x + 2) % 5]);
+            if constexpr (x == 0 && y == 0)
+                lane ^= roundConstant;
+            E[x + 5 * y] = lane;
+            if constexpr (y == 0)
+                C[x] = lane;
+            else
+                C[x] ^= lane;
+        });
+    });
+}
+
 inline __attribute__((always_inline)) void keccakF1600(uint64_t (&A)[25])
 {
-    for (size_t round = 0; round < 24; ++round) {
-        uint64_t C[5], D[5], B[25];
-        unrolled<5>(ZARNIC_STEP {
-            constexpr size_t x = decltype(J)::value;
-            C[x] = A[x] ^ A[x + 5] ^ A[x + 10] ^ A[x + 15] ^ A[x + 20];
-        });
-        unrolled<5>(ZARNIC_STEP {
-            constexpr size_t x = decltype(J)::value;
-            D[x] = C[(x + 4) % 5] ^ rotl64(C[(x + 1) % 5], 1);
-        });
-        unrolled<25>(ZARNIC_STEP {
-            constexpr size_t i = decltype(J)::value;
-            B[kKeccak.pi[i]] = rotl64(A[i] ^ D[i % 5], kKeccak.rho[i]);
-        });
-        unrolled<25>(ZARNIC_STEP {
-            constexpr size_t i = decltype(J)::value;
-            constexpr size_t row = i - i % 5;
-            A[i] = B[i] ^ (~B[row + (i + 1) % 5] & B[row + (i + 2) % 5]);
-        });
-        A[0] ^= kKeccak.roundConstants[round];
+    uint64_t E[25];
+    uint64_t C[5];
+    unrolled<5>(ZARNIC_STEP {
+        constexpr size_t x = decltype(J)::value;
+        C[x] = A[x] ^ A[x + 5] ^ A[x + 10] ^ A[x + 15] ^ A[x + 20];
+    });
+    for (size_t round = 0; round < 24; round += 2) {
+        keccakRound(A, E, C, kKeccak.roundConstants[round]);
+        keccakRound(E, A, C, kKeccak.roundConstants[round + 1]);
     }
 }
 

@@ -269,6 +269,75 @@ TEST_F(FinderTree, RecordsTotalsAndEvents)
     EXPECT_EQ(passing, 1);
 }
 
+// A search that no handler watches reads the status of its files alongside the walk: it lists
+// the same files, in the same order, with the same sizes and dates as a watched one.
+TEST_F(FinderTree, UnwatchedSearchListsWhatAWatchedOneLists)
+{
+    // More folders than the walk holds open at once, files of many sizes and dates.
+    for (int f = 0; f < 90; ++f)
+        for (int i = 0; i < 20; ++i) {
+            const std::string rel =
+                "many/f" + std::to_string(f) + "/n" + std::to_string(i) + ".txt";
+            Write(rel, std::string(size_t(f + i), 'x'));
+            fs::last_write_time(Path(rel),
+                                fs::file_time_type::clock::now() - std::chrono::hours(f * 24 + i));
+        }
+    auto search = [&](bool Watched) {
+        auto finder = std::make_unique<TFileFinderObj>(m_root, true);
+        finder->AddHiddenFiles = true;
+        if (Watched)
+            finder->OnItemFound = [](auto &&...) {};
+        EXPECT_TRUE(finder->Find());
+        return finder;
+    };
+    const auto watched = search(true);
+    const auto unwatched = search(false);
+    EXPECT_GT(watched->FoundFiles.size(), 1800u);
+    EXPECT_EQ(unwatched->FoundFiles, watched->FoundFiles);
+    EXPECT_EQ(unwatched->TotalSize, watched->TotalSize);
+    ASSERT_EQ(unwatched->FoundFileRecs.size(), watched->FoundFileRecs.size());
+    for (size_t i = 0; i < watched->FoundFileRecs.size(); ++i) {
+        const TAdvandedFileRec &a = unwatched->FoundFileRecs[i];
+        const TAdvandedFileRec &b = watched->FoundFileRecs[i];
+        SCOPED_TRACE(b.Path);
+        EXPECT_EQ(a.Path, b.Path);
+        EXPECT_EQ(a.Folder, b.Folder);
+        EXPECT_EQ(a.Name, b.Name);
+        EXPECT_EQ(a.Size, b.Size);
+        EXPECT_EQ(a.Date, b.Date);
+    }
+}
+
+// Files removed between the folder read and their status are left out, watched or not.
+TEST_F(FinderTree, FilesThatVanishDuringTheSearchArePassedOver)
+{
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "unwatched");
+        TStrArray kept;
+        for (int i = 0; i < 40; ++i) {
+            Write("gone/v" + std::to_string(i) + ".txt", "v");
+            Write("gone/k" + std::to_string(i) + ".txt", "kk");
+            kept.push_back("gone/k" + std::to_string(i) + ".txt");
+        }
+        std::sort(kept.begin(), kept.end());
+        TFileFinderObj finder(Path("gone"), true);
+        finder.AddOnlyTextFiles = true;
+        finder.IsBinaryFileTest = [](const std::string &File) {
+            if (File.find("/v") != std::string::npos)
+                ::unlink(File.c_str());
+            return false;
+        };
+        if (watched)
+            finder.OnItemFound = [](auto &&...) {};
+        ASSERT_TRUE(finder.Find());
+        EXPECT_EQ(Sorted(finder.FoundFiles), kept);
+        EXPECT_EQ(finder.TotalSize, 80);
+        ASSERT_EQ(finder.FoundFileRecs.size(), finder.FoundFiles.size());
+        for (size_t i = 0; i < finder.FoundFiles.size(); ++i)
+            EXPECT_EQ(finder.FoundFileRecs[i].Path, finder.FoundFiles[i]);
+    }
+}
+
 TEST_F(FinderTree, UnreadableFilesArePassedOver)
 {
     TFileFinderObj finder(m_root, true);

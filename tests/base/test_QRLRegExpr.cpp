@@ -648,6 +648,39 @@ TYPED_TEST(RegExprEngineTest, LongLoopsNeedNoNativeStack)
     }
 }
 
+// Lists changed between two searches of one compiled program count from the next search on.
+TYPED_TEST(RegExprEngineTest, ListChangesTakeEffectAtTheNextSearch)
+{
+    using String = typename TypeParam::TString;
+    struct Row
+    {
+        const char *tag;
+        const char *pattern;
+        const char *subject;
+        String TypeParam::*list;
+        const char *newList;
+        int before, after;
+    };
+    const std::vector<Row> rows = {
+        {"word_boundary", "\\bfoo", "xfoo", &TypeParam::WordCharacters, "fo", -1, 2},
+        {"line_start", "(?m)^b", "a;b", &TypeParam::LineSeparatorChars, ";", -1, 3},
+        {"line_end", "(?m)a$", "a;b", &TypeParam::LineSeparatorChars, ";", -1, 1},
+        {"dot", "(?-s)a.c", "a;c", &TypeParam::LineSeparatorChars, ";", 1, -1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.tag);
+        TypeParam re;
+        re.SetExpression(this->S(row.pattern));
+        const String subject = this->S(row.subject);
+        re.Exec(subject);
+        EXPECT_EQ(re.GetMatchPos(0), row.before);
+        re.*row.list = this->S(row.newList);
+        re.Exec(subject);
+        EXPECT_EQ(re.GetMatchPos(0), row.after);
+        EXPECT_TRUE(re.NoError()) << re.LastErrorMessage();
+    }
+}
+
 // A corrupted program is refused before use.
 template <class E>
 class Corrupting : public E
