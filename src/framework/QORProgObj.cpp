@@ -599,8 +599,12 @@ bool TQORProgObj::Start()
     if (!m_commandLineSet)
         m_settings->SetCommandLineParams(params);
 
-    if (m_mainForm)
+    if (m_mainForm) {
         m_mainForm->installEventFilter(this);
+        // Only Exit ends the program: a hidden window in the tray is no reason to end when the
+        // last other window (a chooser, a message) closes.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
 
     if (!AllowMultipleInstances) {
         if (HasCommandLineSwitch("-wait750", params))
