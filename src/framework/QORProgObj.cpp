@@ -454,9 +454,11 @@ void TQORProgObj::SetAlwaysOnTop(bool AOnTop)
         if (visible)
             m_mainForm->show();
     }
+    if (Services.ApplyFormStyleToInfoDialog)
+        Services.ApplyFormStyleToInfoDialog(*this);
     if (OnFormStyleChange)
         OnFormStyleChange(m_windowFormStyle);
-    m_settings->WindowFormStyle = m_windowFormStyle;
+    m_settings->SetWindowFormStyle(m_windowFormStyle);
 }
 
 // ---- title, language, version ----
