@@ -365,6 +365,7 @@ private:
     std::string m_initialParam;
     std::string m_note;
     bool m_laidOut = false;
+    bool m_layingOut = false;
 };
 
 } // namespace zarnic

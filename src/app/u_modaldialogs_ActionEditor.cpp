@@ -12,6 +12,7 @@
 #include "platform/Printers.h"
 #include "platform/QtText.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,29 @@ std::string choicePart(const TActionEditorValues &values, std::initializer_list<
 std::string lineBreaksReplaced(const std::string &text, const char *by)
 {
     return ReplaceAll(text, "\r\n", by);
+}
+
+// One exclusive group per set of choices: Tab stops at its checked choice and the arrow keys
+// move to (and check) the others. Qt's automatic groups would take the text choices, which sit
+// in a panel of their own, into the group of the others and leave neither reachable.
+void groupChoices(QObject *owner, std::initializer_list<QAbstractButton *> buttons)
+{
+    auto *group = new QButtonGroup(owner);
+    for (QAbstractButton *button : buttons)
+        group->addButton(button);
+    const auto tabStopOn = [group](const QAbstractButton *checked) {
+        for (QAbstractButton *button : group->buttons())
+            button->setFocusPolicy(button == checked
+                                       ? Qt::StrongFocus
+                                       : Qt::FocusPolicy(Qt::StrongFocus & ~Qt::TabFocus));
+    };
+    QObject::connect(group, &QButtonGroup::buttonToggled, group,
+                     [tabStopOn](QAbstractButton *button, bool checked) {
+                         if (checked)
+                             tabStopOn(button);
+                     });
+    if (group->checkedButton() != nullptr)
+        tabStopOn(group->checkedButton());
 }
 
 } // namespace
@@ -220,6 +244,9 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     la_note_head = CreateLabel(this, pa_client, std::string(), counter, true);
     hp_note = CreateHTMLPanel(this, pa_client, std::string(), counter);
     buildButtonRows();
+    groupChoices(this, {rb_lastfile, rb_targetdir, rb_lastdir, rb_diroflastfile, rb_forelastfile,
+                        rb_forelastdir, rb_targetdir_files, rb_targetdir_dirs, rb_otherfileordir});
+    groupChoices(this, {rb_clipboardtext, rb_thistext});
     la_printer = CreateLabel(this, pa_client, GlobalText(kTxtPrinter), counter, true);
     cb_printer = CreateComboBoxSpr(this, pa_client, counter);
     la_printer->setBuddy(cb_printer);

@@ -640,6 +640,7 @@ void TActionEditorDialog::stackTypeControls(Stacking &stacking, int32_t actionTy
 void TActionEditorDialog::LayoutForActionType(int32_t ActionType, const std::string &Param)
 {
     setUpdatesEnabled(false);
+    m_layingOut = true;
     hideTypeControls();
     Stacking stacking;
     stacking.focusOrder.push_back(cb_action);
@@ -655,6 +656,7 @@ void TActionEditorDialog::LayoutForActionType(int32_t ActionType, const std::str
             fillFileExists(ActionType);
         applyValues(ActionType, SplitActionParam(ActionType, Param));
     }
+    m_layingOut = false;
     stacking.show(la_options, GlobalText(kTxtOptions));
     stacking.focusOrder.push_back(cb_actionactive);
     stacking.show(cb_actionactive, std::string());

@@ -6,6 +6,7 @@
 #include "controls/MultiLineButtons.h"
 #include "controls/PaddingButton.h"
 #include "controls/QRLDirSelectDialogSpr.h"
+#include "controls/RawPanel.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -105,6 +106,17 @@ void TActionEditorDialog::connectPickers()
                                    bt_searchfolders1, bt_searchfolders2})
         connect(button, &QPushButton::clicked, this,
                 [this, button] { SelectDirButtonProc(button); });
+    // Typing into the field of a choice picks that choice; filling by the layout does not.
+    connect(ed_param1, &QLineEdit::textEdited, this, [this] { checkOtherChoice(1); });
+    connect(ed_param2, &QLineEdit::textEdited, this, [this] { checkOtherChoice(2); });
+    connect(m_files, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_layingOut)
+            checkOtherChoice(3);
+    });
+    connect(m_param, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_layingOut && !pa_texts->isHidden())
+            rb_thistext->setChecked(true);
+    });
     // The fields would take a dropped address as text; the dialog decides instead.
     for (QWidget *field : {static_cast<QWidget *>(ed_param1), static_cast<QWidget *>(ed_param2),
                            m_param->viewport(), m_files->viewport()})

@@ -230,7 +230,7 @@ private:
     void setUpProgObj();
     void setUpCommands();
     void setCommandTexts();
-    void tv_actionlistDeleteItem(bool &ACanDelete);
+    void tv_actionlistDeleteItem(int32_t AIntID, bool &ACanDelete);
     void tv_actionlistDeletionDone();
     void lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll);
     void deleteSelectedActions();

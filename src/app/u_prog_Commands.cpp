@@ -96,18 +96,22 @@ void Tprog::setUpCommands()
     pmal_check = PopupMenuActionList->addAction(QString());
     PopupMenuActionList->addSeparator();
     pmal_delete = PopupMenuActionList->addAction(QString());
+    // The list commands act on the highlighted list.
     connect(pmal_edit, &QAction::triggered, this, [this] {
-        if (CheckSelectedActionListID())
-            EditActionList(SelectedHotKeyID, SelectedActionListID);
+        const int32_t list = tv_actionlist->SelectedItemIntID();
+        if (m_hotKeyActions->IsValidActionListIndex(SelectedHotKeyID, list))
+            EditActionList(SelectedHotKeyID, list);
     });
-    connect(pmal_export, &QAction::triggered, this,
-            [this] { ExportActionListWithDialog(SelectedHotKeyID, SelectedActionListID); });
+    connect(pmal_export, &QAction::triggered, this, [this] {
+        ExportActionListWithDialog(SelectedHotKeyID, tv_actionlist->SelectedItemIntID());
+    });
     connect(pmal_delete, &QAction::triggered, this, [this] { tv_actionlist->DeleteSelectedItem(); });
     connect(pmhk_check, &QAction::triggered, this,
             [this] { OpenCheckDialog(SelectedHotKeyID, -1); });
     connect(pmhk_checkall, &QAction::triggered, this, [this] { OpenCheckDialog(-1, -1); });
-    connect(pmal_check, &QAction::triggered, this,
-            [this] { OpenCheckDialog(SelectedHotKeyID, SelectedActionListID); });
+    connect(pmal_check, &QAction::triggered, this, [this] {
+        OpenCheckDialog(SelectedHotKeyID, tv_actionlist->SelectedItemIntID());
+    });
 
     PopupMenuActions = new QMenu(lv_actions);
     pma_edit = PopupMenuActions->addAction(QString());
@@ -144,9 +148,10 @@ void Tprog::setUpCommands()
             EditHotKey(SelectedHotKeyID);
     });
     tv_actionlist->SetAllowDelKey(true);
-    tv_actionlist->OnDeleteItem = [this](QObject *, TVirtualIDTreeNode *, int32_t, int32_t,
-                                         const std::string &,
-                                         bool &ACanDelete) { tv_actionlistDeleteItem(ACanDelete); };
+    tv_actionlist->OnDeleteItem = [this](QObject *, TVirtualIDTreeNode *, int32_t AIntID, int32_t,
+                                         const std::string &, bool &ACanDelete) {
+        tv_actionlistDeleteItem(AIntID, ACanDelete);
+    };
     tv_actionlist->OnDeletionDone = [this](QObject *) { tv_actionlistDeletionDone(); };
     connect(tv_actionlist, &QAbstractItemView::activated, this, [this] {
         if (CheckSelectedActionListID())
@@ -334,10 +339,11 @@ void Tprog::DeleteSelectedHotKey()
     RefreshView();
 }
 
-void Tprog::tv_actionlistDeleteItem(bool &ACanDelete)
+// The highlighted node is the list asked about and deleted.
+void Tprog::tv_actionlistDeleteItem(int32_t AIntID, bool &ACanDelete)
 {
     ACanDelete = m_hotKeyActions->DeleteActionListWithQuestion(
-        SelectedHotKeyID, SelectedActionListID, GlobalText(kTxtConfirmation), GlobalText(997),
+        SelectedHotKeyID, AIntID, GlobalText(kTxtConfirmation), GlobalText(997),
         GlobalText(kTxtYes), GlobalText(kTxtNo));
 }
 

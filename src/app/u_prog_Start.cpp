@@ -37,19 +37,32 @@ constexpr int32_t kBatchFailed = 1;
 constexpr int32_t kBatchUnreadable = 2;
 constexpr int kReloadDelayMs = 600;
 
-// The program's icon over its name on white.
-QImage splashPicture()
+// The program's icon over its name on white, centred in a picture of the given size.
+QImage iconOverName(int APictureWidth, int APictureHeight, int AIconSide, int AFontPixels, int ATop)
 {
-    QImage picture(300, 200, QImage::Format_RGB32);
+    QImage picture(APictureWidth, APictureHeight, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    painter.drawPixmap(86, 16, LoadApplicationIcon().pixmap(128, 128));
+    painter.drawPixmap((APictureWidth - AIconSide) / 2, ATop,
+                       LoadApplicationIcon().pixmap(AIconSide, AIconSide));
     QFont font = painter.font();
-    font.setPixelSize(24);
+    font.setPixelSize(AFontPixels);
     font.setBold(true);
     painter.setFont(font);
-    painter.drawText(QRect(0, 150, 300, 40), Qt::AlignCenter, "Zarnic");
+    painter.drawText(QRect(0, ATop + AIconSide + 6, APictureWidth, AFontPixels * 5 / 3),
+                     Qt::AlignCenter, "Zarnic");
     return picture;
+}
+
+QImage splashPicture()
+{
+    return iconOverName(300, 200, 128, 24, 16);
+}
+
+// The information window draws it at its left and extends its white edge to the right.
+QImage headerPicture()
+{
+    return iconOverName(160, 96, 48, 18, 10);
 }
 
 } // namespace
@@ -104,7 +117,7 @@ void Tprog::setUpProgObj()
     ConnectInstanceManager(*SP, m_instanceManager, [this](const std::string &AApplicationName) {
         return MakeInstanceChannel ? MakeInstanceChannel(AApplicationName) : nullptr;
     });
-    ConnectInfoDialogAndMenus(*SP);
+    ConnectInfoDialogAndMenus(*SP, headerPicture());
     ConnectSplashScreen(*SP, splashPicture());
 }
 

@@ -6,6 +6,7 @@
 #include "controls/VirtualIDTreeView.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QRLStandardMenus.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -311,7 +312,7 @@ void Tprog::SelectHotKeyAndActionList(int32_t AHotKeyIndex, int32_t AActionListI
 void Tprog::SetLanguage(int32_t ALanguage)
 {
     const std::string dots = "...";
-    m_file->setTitle(toQString(GlobalText(kTxtFile)));
+    m_file->setTitle(toQString(ReplaceAll(GlobalText(kTxtFile), "&", "&&")));
     m_newhotkey->setText(toQString(GlobalText(982) + dots));
     m_close->setText(toQString(GlobalText(kTxtExit)));
     la_welcome_title->setText(toQString(GlobalText(977)));
@@ -336,6 +337,7 @@ void Tprog::SetLanguage(int32_t ALanguage)
     lv_actions->SetColumnCaption(vlvColCustomStrDynamic, 0, GlobalText(kTxtValue));
     lv_actions->SetColumnOptions(vlvColCustomInt, 1, {GlobalText(kTxtNo), GlobalText(kTxtYes)});
     setCommandTexts();
+    StandardMenus::AssignMnemonics(this);
 
     m_hotKeyActions->SetLanguage(ALanguage);
     m_hotKeyActions->fillProgramTexts();

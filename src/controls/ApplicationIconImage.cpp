@@ -38,9 +38,14 @@ void TApplicationIconImage::showIconImage()
 {
     const int side = std::max(m_size, 0);
     setPixmap(QApplication::windowIcon().pixmap(QSize(side, side)));
+    // A layout would stretch the picture over the room it has: auto size keeps the icon's.
+    if (m_autoSize) {
+        setFixedSize(side, side);
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     updateGeometry();
-    if (m_autoSize)
-        resize(side, side);
 }
 
 } // namespace zarnic

@@ -200,7 +200,7 @@ TVirtualIDTreeView::TVirtualIDTreeView(QWidget *AParent)
     setDefaultDropAction(Qt::MoveAction);
     SetAllowItemRearranging(true);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TVirtualIDTreeView::handleCurrentChanged);
+            [this](const QModelIndex &ACurrent) { handleCurrentChanged(ACurrent); });
 }
 
 TVirtualIDTreeView::~TVirtualIDTreeView() = default;
@@ -338,9 +338,10 @@ void TVirtualIDTreeView::SetSelectedItemIntID(int32_t AValue)
     SelectItemByIntID(AValue, true);
 }
 
-void TVirtualIDTreeView::handleCurrentChanged()
+// A mouse press moves the current node before the selection: the node is the current one.
+void TVirtualIDTreeView::handleCurrentChanged(const QModelIndex &ACurrent)
 {
-    TVirtualIDTreeNode *node = SelectedNode();
+    TVirtualIDTreeNode *node = nodeOfIndex(ACurrent);
     if (node && OnSelectItem)
         OnSelectItem(this, node, node->IntID, node->ParentIntID(), node->StrID);
 }

@@ -120,7 +120,7 @@ private:
     bool isOwnDrag(const QMimeData *AData) const;
     void dropAt(const QPoint &APos);
     void moveNode(TVirtualIDTreeNode *ANode, TVirtualIDTreeNode *ANewParent, int32_t APosition);
-    void handleCurrentChanged();
+    void handleCurrentChanged(const QModelIndex &ACurrent);
 
     std::unique_ptr<TVirtualIDTreeNode> m_root;
     detail::VirtualIDTreeModel *m_model = nullptr;

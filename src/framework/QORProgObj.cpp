@@ -454,9 +454,11 @@ void TQORProgObj::SetAlwaysOnTop(bool AOnTop)
         if (visible)
             m_mainForm->show();
     }
+    if (Services.ApplyFormStyleToInfoDialog)
+        Services.ApplyFormStyleToInfoDialog(*this);
     if (OnFormStyleChange)
         OnFormStyleChange(m_windowFormStyle);
-    m_settings->WindowFormStyle = m_windowFormStyle;
+    m_settings->SetWindowFormStyle(m_windowFormStyle);
 }
 
 // ---- title, language, version ----
@@ -599,8 +601,12 @@ bool TQORProgObj::Start()
     if (!m_commandLineSet)
         m_settings->SetCommandLineParams(params);
 
-    if (m_mainForm)
+    if (m_mainForm) {
         m_mainForm->installEventFilter(this);
+        // Only Exit ends the program: a hidden window in the tray is no reason to end when the
+        // last other window (a chooser, a message) closes.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
 
     if (!AllowMultipleInstances) {
         if (HasCommandLineSwitch("-wait750", params))

@@ -53,6 +53,8 @@ struct TProgObjServices
     std::function<void(TQORProgObj &)> BuildProfilesMenu;
     // Captions of the standard menus and the information window for a language.
     std::function<void(TQORProgObj &, int32_t)> ApplyLanguageToMenus;
+    // The always-on-top style, now in WindowFormStyle, onto the information window.
+    std::function<void(TQORProgObj &)> ApplyFormStyleToInfoDialog;
 };
 
 // A stored window rectangle is used only where the screens of this session can show it: its

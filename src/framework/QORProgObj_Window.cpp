@@ -68,6 +68,14 @@ bool TQORProgObj::eventFilter(QObject *AWatched, QEvent *AEvent)
             AEvent->ignore();
             return true;
         }
+        // The program ends with its main window, once the close went through.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_mainForm || !m_mainForm->isVisible())
+                    QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
         break;
     case QEvent::Show:
         MainFormShow();
@@ -181,10 +189,7 @@ void TQORProgObj::TrayExitClick()
     if (!m_mainForm)
         return;
     m_closingFromTray = true;
-    // A form hidden in the tray is no visible last window: end the program explicitly.
-    if (m_mainForm->close())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                  Qt::QueuedConnection);
+    m_mainForm->close();
     m_closingFromTray = false;
 }
 

@@ -364,10 +364,15 @@ void fillInfoDialog(TInfoDialogObj &ADialog, const TQORProgObj &AProg)
 
 } // namespace
 
-void ConnectInfoDialogAndMenus(TQORProgObj &AProgObj)
+void ConnectInfoDialogAndMenus(TQORProgObj &AProgObj, const QImage &AHeaderEN,
+                               const QImage &AHeaderDE)
 {
     auto *dialog = new TInfoDialogObj(&AProgObj);
     dialog->setObjectName("InfoDialogObj");
+    if (!AHeaderEN.isNull() || !AHeaderDE.isNull())
+        dialog->OnFetchHeaderImage = [AHeaderEN, AHeaderDE](int32_t ALanguage) {
+            return ALanguage == 1 && !AHeaderDE.isNull() ? AHeaderDE : AHeaderEN;
+        };
     TQORProgObj *prog = &AProgObj;
     ConnectStandardMenus(AProgObj, [prog, dialog](int32_t APage) {
         fillInfoDialog(*dialog, *prog);
@@ -375,6 +380,9 @@ void ConnectInfoDialogAndMenus(TQORProgObj &AProgObj)
     });
     AProgObj.Services.ConfigureInfoDialog = [dialog](TQORProgObj &AProg) {
         fillInfoDialog(*dialog, AProg);
+    };
+    AProgObj.Services.ApplyFormStyleToInfoDialog = [dialog](TQORProgObj &AProg) {
+        dialog->SetStaysOnTop(AProg.WindowFormStyle() != fsNormal);
     };
     const auto menus = AProgObj.Services.ApplyLanguageToMenus;
     AProgObj.Services.ApplyLanguageToMenus = [menus, dialog](TQORProgObj &AProg,

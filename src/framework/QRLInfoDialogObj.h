@@ -65,7 +65,9 @@ private:
 };
 
 // Gives the component its information window and standard menus; the Info menu opens the
-// window, and language switches relabel both.
-void ConnectInfoDialogAndMenus(TQORProgObj &AProgObj);
+// window, and language switches relabel both. The window's header shows the German picture for
+// German when there is one, else the English one; without a picture it has no header.
+void ConnectInfoDialogAndMenus(TQORProgObj &AProgObj, const QImage &AHeaderEN = QImage(),
+                               const QImage &AHeaderDE = QImage());
 
 } // namespace zarnic

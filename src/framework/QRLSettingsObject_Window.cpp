@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -192,8 +193,25 @@ template <class T> T *TSOWindow::find(const QString &AName) const
     return findChild<T *>(AName);
 }
 
+namespace {
+
+// A plain widget made a window is a "filler" to screen readers: announce it as the window it is.
+QAccessibleInterface *accessibleSettingsWindow(const QString &AClassName, QObject *AObject)
+{
+    if (AClassName == QLatin1String("zarnic::TSOWindow") && AObject->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(AObject), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 TSOWindow::TSOWindow(TSettingsObj &ASettings) : QWidget(nullptr), m_settings(ASettings)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleSettingsWindow);
+        return true;
+    }();
+    (void)factoryInstalled;
     setObjectName("SOWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -666,6 +684,7 @@ void TSOWindow::layoutCustomPage(int32_t ATab, TControlArranger &AArranger)
     AArranger.Reset();
     Row row;
     bool first = true;
+    std::string captionAbove;
     const auto &entries = m_settings.Controls();
     for (int32_t id = 0; id < static_cast<int32_t>(entries.size()); ++id) {
         const TSOControlRec &entry = entries[static_cast<size_t>(id)];
@@ -678,6 +697,11 @@ void TSOWindow::layoutCustomPage(int32_t ATab, TControlArranger &AArranger)
         }
         placeEntry(id, first, AArranger, row);
         first = false;
+        // An edit without a caption of its own is named by the caption above it.
+        if (entry.Kind == kSOKindEditNoLabel && entry.CaptionTextID <= 0 && entry.WindowControl)
+            entry.WindowControl->setAccessibleName(toQString(captionAbove));
+        else if (entry.CaptionTextID > 0)
+            captionAbove = GlobalText(entry.CaptionTextID);
     }
 }
 

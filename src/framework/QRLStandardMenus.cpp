@@ -317,8 +317,9 @@ void buildSettingsItems(TQORProgObj &AProg, QMenu *AMenu)
     }
 }
 
-// Gives each standard menu of the bar an Alt mnemonic that no other entry of the bar uses.
-void assignMnemonics(QWidget *AForm)
+} // namespace
+
+void AssignMnemonics(QWidget *AForm)
 {
     QMenuBar *bar = AForm->findChild<QMenuBar *>();
     if (!bar)
@@ -335,6 +336,7 @@ void assignMnemonics(QWidget *AForm)
         return QChar();
     };
     std::vector<QAction *> pending;
+    std::vector<QAction *> standards;
     for (QAction *entry : bar->actions()) {
         const QString name = entry->menu() ? entry->menu()->objectName() : entry->objectName();
         const bool standard = name == "m_settings" || name == "m_software" || name == "m_info";
@@ -342,10 +344,11 @@ void assignMnemonics(QWidget *AForm)
         if (!own.isNull())
             taken += own;
         else if (standard)
-            pending.push_back(entry);
+            standards.push_back(entry);
         else if (!entry->text().isEmpty())
-            taken += entry->text()[0].toLower();
+            pending.push_back(entry);
     }
+    pending.insert(pending.end(), standards.begin(), standards.end());
     for (QAction *entry : pending) {
         const QString text = entry->text();
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -358,8 +361,6 @@ void assignMnemonics(QWidget *AForm)
         }
     }
 }
-
-} // namespace
 
 std::string GetWebPageURL(const TQORProgObj &AProg, int32_t AKind)
 {
@@ -594,7 +595,7 @@ void ApplyLanguage(TQORProgObj &AProg, int32_t ALanguage)
         if (auto *action = qobject_cast<QAction *>(preferences))
             action->setText(qtCaption(caption));
     }
-    assignMnemonics(form);
+    AssignMnemonics(form);
 }
 
 } // namespace zarnic::StandardMenus

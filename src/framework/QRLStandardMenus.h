@@ -38,6 +38,9 @@ bool OpenWebLink(const TQORProgObj &AProg, const std::string &AAddress, const st
 void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &AShowInfo = {});
 void BuildProfilesMenu(TQORProgObj &AProg);
 void ApplyLanguage(TQORProgObj &AProg, int32_t ALanguage);
+// Gives each entry of the form's menu bar that has no Alt mnemonic one that no other entry
+// uses: the program's own entries first, in the bar's order, then the standard menus.
+void AssignMnemonics(QWidget *AForm);
 
 } // namespace StandardMenus
 

@@ -3,6 +3,7 @@
 #include "app/ProgramSettings.h"
 #include "app/u_prog.h"
 #include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QRLSplashScreen.h"
 
 #include "../common/RecordingHotKeyObj.h"
 
@@ -47,6 +48,8 @@ protected:
     void TearDown() override
     {
         prog.reset();
+        // A start's splash stays for seconds: the next test starts without it.
+        delete SplashScreenWindow();
         for (const auto &[name, value] : saved)
             value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
         fs::remove_all(home);

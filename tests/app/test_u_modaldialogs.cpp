@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace zarnic {
@@ -779,6 +781,110 @@ INSTANTIATE_TEST_SUITE_P(
                  "http://x.test/a => b.pdf", "", "/dl", "", "http://x.test/a => b.pdf > /dl"}),
     [](const ::testing::TestParamInfo<SplitRow> &info) { return std::string(info.param.tag); });
 
+// What the user types goes to the field under the cursor; the field's choice follows.
+struct TypedRow
+{
+    const char *tag;
+    int32_t type;
+    int32_t field; // typed into: 1 ed_param1, 2 ed_param2, 3 m_files, 4 m_param
+    std::string typed;
+    std::string param; // composed
+    bool saves;        // complete enough for the syntax check
+};
+
+class ActionEditorTyped : public ActionEditor, public ::testing::WithParamInterface<TypedRow>
+{
+};
+
+TEST_P(ActionEditorTyped, TypingIntoAChoicesFieldPicksThatChoice)
+{
+    const TypedRow &row = GetParam();
+    auto dialog = open(0, -1);
+    dialog->show();
+    pickType(*dialog, row.type);
+    QWidget *fields[] = {dialog->ed_param1, dialog->ed_param2, dialog->m_files, dialog->m_param};
+    QWidget *field = fields[row.field - 1];
+    ASSERT_TRUE(field->isVisible());
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        field = memo->viewport();
+    QTest::keyClicks(field, toQString(row.typed));
+    EXPECT_EQ(dialog->ActionParam(), row.param);
+    if (!row.saves)
+        return;
+    dialog->bt_save->click();
+    ASSERT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(dialog->result(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ActionEditorTyped,
+    ::testing::Values(
+        TypedRow{"deleteTheseFiles", 5, 3, "/home/me/old.txt", "/home/me/old.txt", true},
+        TypedRow{"openTheseFiles", 1, 3, "/a b", "/a b", true},
+        TypedRow{"copyIntoAnotherFolder", 2, 2, "/dest", " > /dest", false},
+        TypedRow{"copySourcesKeepTheTarget", 2, 3, "/src", "/src > %TARGETDIR%", true},
+        TypedRow{"renameAnotherFile", 4, 1, "/x.txt", "/x.txt > ", false},
+        TypedRow{"folderInAnotherFolder", 11, 1, "/base", "/base > ", false},
+        TypedRow{"textFileInAnotherFolder", 12, 1, "/notes",
+                 "/notes > text.txt > %CLIPBOARDTEXT%", true},
+        TypedRow{"textFileWithThisText", 12, 4, "Hello", "%TARGETDIR% > text.txt > Hello",
+                 true},
+        TypedRow{"downloadIntoAnotherFolder", 20, 2, "/dl", " > /dl", false}),
+    [](const ::testing::TestParamInfo<TypedRow> &info) { return std::string(info.param.tag); });
+
+// Tab stops at the checked choice of each set of choices; the arrow keys pick the others.
+TEST_F(ActionEditor, EveryChoiceIsReachedAndPickedWithTheKeyboard)
+{
+    auto dialog = open(0, -1);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    const std::vector<QWidget *> textChoices{dialog->rb_clipboardtext, dialog->rb_thistext};
+    for (int32_t type : {1, 2, 4, 6, 11, 12, 13, 15, 20}) {
+        pickType(*dialog, type);
+        dialog->cb_action->setFocus();
+        std::vector<QWidget *> visited;
+        while (QApplication::focusWidget() != dialog->bt_cancel && visited.size() < 40) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.push_back(QApplication::focusWidget());
+        }
+        std::vector<std::vector<QAbstractButton *>> sets(2);
+        for (QRadioButton *button : dialog->findChildren<QRadioButton *>())
+            if (button->isVisible())
+                sets[std::find(textChoices.begin(), textChoices.end(), button) !=
+                     textChoices.end()]
+                    .push_back(button);
+        ASSERT_FALSE(sets[0].empty()) << "type " << type;
+        EXPECT_EQ(sets[1].empty(), type != 12) << "type " << type;
+        for (const auto &choices : sets) {
+            if (choices.empty())
+                continue;
+            const auto entry = std::find_if(visited.begin(), visited.end(), [&](QWidget *w) {
+                return std::find(choices.begin(), choices.end(), w) != choices.end();
+            });
+            ASSERT_NE(entry, visited.end()) << "type " << type << ": Tab passes the choices";
+            ASSERT_TRUE(static_cast<QAbstractButton *>(*entry)->isChecked()) << "type " << type;
+            EXPECT_EQ(std::count_if(visited.begin(), visited.end(),
+                                    [&](QWidget *w) {
+                                        return std::find(choices.begin(), choices.end(), w) !=
+                                               choices.end();
+                                    }),
+                      1)
+                << "type " << type << ": one stop per set of choices";
+            (*entry)->setFocus();
+            std::vector<QAbstractButton *> picked;
+            for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down})
+                for (size_t i = 0; i < choices.size(); ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                    for (QAbstractButton *button : choices)
+                        if (button->isChecked() && button->hasFocus() &&
+                            std::find(picked.begin(), picked.end(), button) == picked.end())
+                            picked.push_back(button);
+                }
+            EXPECT_EQ(picked.size(), choices.size()) << "type " << type;
+        }
+    }
+}
+
 TEST_F(ActionEditor, APrinterThatIsNotInstalledIsKept)
 {
     auto &actions = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions;
@@ -881,6 +987,31 @@ TEST_F(ActionEditor, TheNoteCarriesTheHintsAndTheHelpPage)
     EXPECT_FALSE(dialog->hp_note->LinkAreas().empty());
     pickType(*dialog, 19);
     EXPECT_FALSE(dialog->hp_note->isVisible());
+}
+
+// The addresses inside the notes' texts are links in every language of the program.
+TEST_F(ActionEditor, EveryAddressOfTheNoteIsALinkInEveryLanguage)
+{
+    for (const TLanguages member : {langEN, langDE, langES, langFR, langPL, langRU, langKO}) {
+        const int32_t language = LanguageNumberFromEnum(member);
+        SetLanguage(language);
+        auto dialog = std::make_unique<TActionEditorDialog>(engine, hotKey, 0, -1, language,
+                                                            &printers, true);
+        dialog->show();
+        for (const int32_t type : {6, 20}) {
+            pickType(*dialog, type);
+            std::string urls;
+            for (const THTMLPanelLinkArea &area : dialog->hp_note->LinkAreas())
+                urls += area.URL + " ";
+            for (const char *page : {"/zarnic-p", "/zarnic-a"})
+                EXPECT_NE(urls.find(page), std::string::npos)
+                    << "language " << language << ", type " << type << ": " << urls;
+            if (type == 6)
+                EXPECT_NE(urls.find(language == 1 ? "-drucken" : "-print"), std::string::npos)
+                    << "language " << language << ": " << urls;
+        }
+    }
+    SetLanguage(0);
 }
 
 TEST_F(ActionEditor, ATypeWithoutLayoutShowsOnlyTheOptions)

@@ -2,14 +2,17 @@
 #include "app/ProgramTexts.h"
 #include "app/u_prog.h"
 #include "base/RegionalSettings.h"
+#include "controls/ApplicationIconImage.h"
 #include "controls/ColumnLabel.h"
 #include "controls/RawPanel.h"
 #include "controls/SplitterPanel.h"
+#include "controls/StretchImage.h"
 #include "controls/VirtualIDTreeView.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
+#include "framework/QRLInfoDialogObj.h"
 #include "framework/QRLSplashScreen.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
@@ -126,6 +129,7 @@ TEST_F(MainWindow, WithoutHotKeysOnlyTheWelcomePanelShows)
     EXPECT_FALSE(prog->sp_prog->isVisible());
     EXPECT_EQ(label(prog->la_welcome_title), txt(977));
     EXPECT_EQ(hotKeys.takeTrace(), "");
+    EXPECT_EQ(prog->ApplicationIconImage1->size(), QSize(48, 48));
 }
 
 TEST_F(MainWindow, LoadedHotKeysAreListedAndActiveOnesRegistered)
@@ -460,6 +464,43 @@ TEST_F(ProgramStart, ShowsTheSplashForItsTimeAndTheStandardMenus)
     EXPECT_EQ(bar[3]->menu()->objectName(), "m_info");
     // This program's own entry in the maker's list is hidden.
     EXPECT_FALSE(prog->findChild<QAction *>("m_software0")->isVisible());
+}
+
+TEST_F(ProgramStart, EveryMenuOfTheBarHasItsOwnAltLetterInEachLanguage)
+{
+    start();
+    for (const int32_t language : {0, 1, 4, 0}) {
+        prog->SP->Settings().OnLanguageChange(language);
+        QString letters;
+        for (QAction *entry : prog->menuBar()->actions()) {
+            const QString text = entry->text();
+            const qsizetype at = text.indexOf('&');
+            ASSERT_TRUE(at >= 0 && at + 1 < text.size())
+                << "language " << language << ": " << fromQString(text);
+            const QChar letter = text[at + 1].toLower();
+            EXPECT_FALSE(letters.contains(letter))
+                << "language " << language << ": " << fromQString(text);
+            letters += letter;
+        }
+    }
+    EXPECT_EQ(fromQString(prog->m_file->title()), "&" + txt(kTxtFile));
+}
+
+TEST_F(ProgramStart, TheInformationWindowShowsTheProgramsHeader)
+{
+    start();
+    auto *info = prog->SP->findChild<TInfoDialogObj *>("InfoDialogObj");
+    ASSERT_NE(info, nullptr);
+    info->Execute(TInfoDialogObj::kFirstPage);
+    auto *header = info->Window()->findChild<TStretchImage *>("headerimg");
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_GT(header->Picture().height(), 48) << "the icon over the name";
+    EXPECT_EQ(header->height(), header->Picture().height() + 1);
+    if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+        info->Window()->grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") +
+                                    "/zarnic-info-window.png");
+    delete info->Window();
 }
 
 TEST_F(ProgramStart, ABatchStartShowsNoSplash)

@@ -4,9 +4,11 @@
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
 #include "platform/qt/QtClipboard.h"
 
 #include "../common/WaitUntil.h"
+#include "../common/WhenModalOpens.h"
 #include "../common/RecordingHotKeyObj.h"
 #include "../platform/X11TestLock.h"
 #include "../platform/XclipReader.h"
@@ -20,8 +22,16 @@
 
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
+#include <QWindow>
+
+// X11 headers last: their macros clash with the others.
+#include "../platform/XTestPointer.h"
+#include "../platform/XTestTypist.h"
+#include <X11/keysym.h>
 
 namespace zarnic {
 namespace {
@@ -114,6 +124,53 @@ TEST_F(X11Commands, TextOfAnotherProgramPastesItsActionLines)
         xclip.kill();
         xclip.waitForFinished();
     }
+}
+
+TEST_F(X11Commands, TheClickedListIsShownAndTheHighlightedOneDeleted)
+{
+    testing::XTestPointer mouse;
+    testing::XTestTypist typist;
+    ASSERT_TRUE(mouse.ok() && typist.ok());
+    TVirtualIDTreeView &tree = *prog->tv_actionlist;
+    tree.expandAll();
+    ASSERT_TRUE(testing::WaitUntil([&] {
+        return prog->windowHandle() && prog->windowHandle()->isExposed();
+    }));
+    // Documents (list 0, three actions) holds Sub list (1, one action); Second top (2) has none.
+    const auto clickOn = [&](int32_t list) {
+        const QModelIndex documents = tree.model()->index(0, 0);
+        const QModelIndex index = list == 0   ? documents
+                                  : list == 1 ? tree.model()->index(0, 0, documents)
+                                              : tree.model()->index(1, 0);
+        const QRect row = tree.visualRect(index);
+        const QPoint at = tree.viewport()->mapToGlobal(row.center());
+        mouse.click(at.x(), at.y());
+        return testing::WaitUntil([&] { return tree.SelectedItemIntID() == list; });
+    };
+    for (const auto &[list, rows] : {std::pair{2, 0}, {1, 1}, {0, 3}, {2, 0}}) {
+        ASSERT_TRUE(clickOn(list)) << "list " << list;
+        EXPECT_EQ(prog->SelectedActionListID, list);
+        EXPECT_EQ(prog->lv_actions->GetItemCount(), rows) << "after a click on list " << list;
+    }
+    ASSERT_TRUE(clickOn(0));
+    // The question names the list; Yes deletes it.
+    std::string asked;
+    testing::WhenModalOpens([&](QWidget *AWindow) {
+        auto *box = qobject_cast<QMessageBox *>(AWindow);
+        ASSERT_NE(box, nullptr);
+        asked = fromQString(box->text());
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::YesRole)
+                button->click();
+    });
+    typist.type({XK_Delete});
+    ASSERT_TRUE(testing::WaitUntil([&] { return !asked.empty(); }));
+    EXPECT_NE(asked.find("Documents"), std::string::npos) << asked;
+    const auto &lists = prog->HotKeyActions().HotKeys[0].ActionLists;
+    ASSERT_TRUE(testing::WaitUntil([&] { return lists.size() < 3; }));
+    for (const auto &list : lists)
+        EXPECT_NE(list.Name, "Documents");
+    EXPECT_EQ(lists.back().Name, "Second top");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,11 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+
+// X11 headers last: their macros clash with the others.
+#include "../common/X11Desktop.h"
+#include "../platform/XTestTypist.h"
+#include <X11/keysym.h>
 
 namespace zarnic {
 namespace {
@@ -308,6 +314,45 @@ TEST_F(X11ProgramStart, StartUpReplacementsAndCheckOpenTheNotification)
     const std::string hotKeys((std::istreambuf_iterator<char>(hotKeyFile)),
                               std::istreambuf_iterator<char>());
     EXPECT_NE(hotKeys.find("actions|2=WAIT|A|soon"), std::string::npos);
+}
+
+TEST_F(X11ProgramStart, InTheTrayTheProgramOutlivesItsOtherWindows)
+{
+    testing::WindowManager windowManager;
+    testing::TrayHost tray;
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    ASSERT_TRUE(testing::TrayHost::present()) << "needs trayer";
+    fs::create_directories(home + "/config/Morvane/Zarnic");
+    std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
+        << "[general]\r\nshowintrayafterclosing=1\r\n";
+    testing::X11GrabProbe windows;
+    testing::XTestTypist typist;
+    ASSERT_TRUE(windows.ok() && typist.ok());
+    const auto shown = [&](const std::string &name) {
+        const auto names = windows.viewableTopLevelNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+
+    QProcess *program = start({});
+    ASSERT_TRUE(hotKeysHeld(true));
+    ASSERT_TRUE(WaitUntil([&] { return shown("Zarnic"); }));
+    // Esc is the window's Exit, which closes it to the tray.
+    ASSERT_TRUE(WaitUntil([&] {
+        typist.type({XK_Escape});
+        return WaitUntil([&] { return !shown("Zarnic"); }, 1000);
+    }));
+    for (int press = 1; press <= 2; ++press) {
+        typist.type({XK_Control_L, XK_Shift_L, XK_F5});
+        ASSERT_TRUE(WaitUntil([&] { return shown("Copy things"); })) << "press " << press;
+        ASSERT_TRUE(WaitUntil([&] {
+            typist.type({XK_Escape});
+            return WaitUntil([&] { return !shown("Copy things"); }, 1000);
+        })) << "press " << press;
+        // A program about to end would have done so by now.
+        EXPECT_FALSE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }, 1500))
+            << "ended after the chooser of press " << press << " closed";
+        ASSERT_EQ(program->state(), QProcess::Running);
+    }
 }
 
 } // namespace

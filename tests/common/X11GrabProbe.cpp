@@ -38,6 +38,36 @@ bool X11GrabProbe::isHeld(int32_t Modifiers, int32_t Key)
     });
 }
 
+namespace {
+
+// The name of a viewable window, or of the first named viewable window inside it: a window
+// manager's frame holds the program's window a level or two down.
+bool viewableName(Display *display, Window window, int depth, std::string &name)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    XTextProperty text{};
+    if (XGetWMName(display, window, &text) && text.value) {
+        name.assign(reinterpret_cast<const char *>(text.value), text.nitems);
+        XFree(text.value);
+        return true;
+    }
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (depth == 0 || !XQueryTree(display, window, &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = viewableName(display, children[i], depth - 1, name);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
 std::vector<std::string> X11GrabProbe::viewableTopLevelNames()
 {
     std::vector<std::string> names;
@@ -49,17 +79,10 @@ std::vector<std::string> X11GrabProbe::viewableTopLevelNames()
     unsigned count = 0;
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
         return names;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display, children[i], &attributes) ||
-            attributes.map_state != IsViewable)
-            continue;
-        XTextProperty text{};
-        if (XGetWMName(display, children[i], &text) && text.value) {
-            names.emplace_back(reinterpret_cast<const char *>(text.value), text.nitems);
-            XFree(text.value);
-        }
-    }
+    std::string name;
+    for (unsigned i = 0; i < count; ++i)
+        if (viewableName(display, children[i], 3, name))
+            names.push_back(name);
     if (children)
         XFree(children);
     return names;

@@ -18,8 +18,8 @@ public:
     bool ok() const { return m_connection.display() != nullptr; }
     // Modifiers as MOD_* bits (1 ALT, 2 CTRL, 4 SHIFT, 8 WIN), the key as a virtual key.
     bool isHeld(int32_t Modifiers, int32_t Key);
-    // The names of the viewable windows directly below the root window, as their clients set
-    // them (WM_NAME); without a window manager these are the programs' top-level windows.
+    // The names of the viewable top-level windows, as their clients set them (WM_NAME); under a
+    // window manager those of the windows inside its frames.
     std::vector<std::string> viewableTopLevelNames();
 
 private:

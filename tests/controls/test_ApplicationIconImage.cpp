@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QPixmap>
 
@@ -27,4 +28,25 @@ TEST(ApplicationIconImage, ShowsTheProgramIconAtItsSize)
     // The icon's own image for 32 x 32 is the red one.
     EXPECT_EQ(image.pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
     QApplication::setWindowIcon(QIcon());
+}
+
+TEST(ApplicationIconImage, KeepsItsSizeInALayoutWithRoomToSpare)
+{
+    QWidget panel;
+    panel.resize(600, 300);
+    auto *layout = new QHBoxLayout(&panel);
+    auto *image = new TApplicationIconImage(&panel);
+    layout->addSpacing(50);
+    layout->addWidget(image, 0, Qt::AlignTop);
+    // A neighbour that stops growing leaves the spare room to the others.
+    auto *neighbour = new QWidget(&panel);
+    neighbour->setMaximumWidth(200);
+    layout->addWidget(neighbour, 1);
+    layout->addSpacing(100);
+    panel.show();
+    layout->activate();
+    EXPECT_EQ(image->size(), QSize(48, 48));
+    image->SetSize(64);
+    layout->activate();
+    EXPECT_EQ(image->size(), QSize(64, 64));
 }

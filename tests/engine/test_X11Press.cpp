@@ -24,6 +24,7 @@
 #include <vector>
 
 // X11 headers last: their macros clash with the others.
+#include "../common/X11Desktop.h"
 #include "../platform/XTestTypist.h"
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
@@ -195,58 +196,7 @@ TEST_F(X11Press, TheChooserIsCaptionedWithTheHotKeysNameAlone)
     QGuiApplication::setApplicationDisplayName(displayName);
 }
 
-// A window manager on the test's display for the length of a test (openbox), unless one runs
-// already. Its marks on the root window go with it, so later tests see a display without one.
-class WindowManager
-{
-public:
-    WindowManager()
-    {
-        if (managed())
-            return;
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start("openbox", {"--sm-disable"});
-        if (m_process.waitForStarted(5000))
-            WaitUntil(managed);
-    }
-    ~WindowManager()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-        Display *display = XOpenDisplay(nullptr);
-        for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"})
-            XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False));
-        XCloseDisplay(display);
-    }
-
-    static bool managed()
-    {
-        Display *display = XOpenDisplay(nullptr);
-        if (!display)
-            return false;
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        XGetWindowProperty(display, DefaultRootWindow(display),
-                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data);
-        const bool found = data && count == 1;
-        if (data)
-            XFree(data);
-        XCloseDisplay(display);
-        return found;
-    }
-
-private:
-    QProcess m_process;
-};
+using zarnic::testing::WindowManager;
 
 TEST_F(X11Press, AChooserDestroyedByAnotherProgramLetsTheNextPressOpenOne)
 {

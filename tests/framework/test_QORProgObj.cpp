@@ -2,7 +2,9 @@
 
 #include "SettingsTestHome.h"
 #include "framework/QRLConfig.h"
+#include "framework/QRLInfoDialogObj.h"
 #include "framework/QRLSettingsContainers.h"
+#include "platform/QtText.h"
 #include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
@@ -565,6 +567,30 @@ TEST_F(X11ProgObj, MinimisingWithoutATrayKeepsTheWindowReachable)
 
 namespace zarnic {
 namespace {
+
+TEST_F(ProgObj, AlwaysOnTopReachesEveryOpenWindowOfTheProgram)
+{
+    ConnectInfoDialogAndMenus(*m_prog);
+    m_prog->SetCommandLine({});
+    ASSERT_TRUE(m_prog->Start());
+    m_window.show();
+    m_prog->Settings().ShowSettingsWindow(0);
+    QWidget *settings = m_prog->Settings().SettingsWindow();
+    ASSERT_NE(settings, nullptr);
+    auto *info = m_prog->findChild<TInfoDialogObj *>("InfoDialogObj");
+    ASSERT_NE(info, nullptr);
+    info->Execute(TInfoDialogObj::kFirstPage);
+    for (const bool onTop : {true, false}) {
+        m_prog->Settings().SetAlwaysOnTop(onTop);
+        for (QWidget *window : {static_cast<QWidget *>(&m_window), settings,
+                                static_cast<QWidget *>(info->Window())}) {
+            EXPECT_EQ(bool(window->windowFlags() & Qt::WindowStaysOnTopHint), onTop)
+                << fromQString(window->objectName()) << " on top " << onTop;
+            EXPECT_TRUE(window->isVisible()) << fromQString(window->objectName());
+        }
+    }
+    delete info->Window();
+}
 
 TEST_F(ProgObj, ALaterStartBringsTheHiddenWindowBack)
 {

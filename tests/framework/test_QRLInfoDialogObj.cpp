@@ -1,6 +1,8 @@
 #include "framework/QRLInfoDialogObj.h"
 
 #include "controls/HTMLPanel.h"
+#include "controls/StretchImage.h"
+#include "framework/QORProgObj.h"
 #include "lang/SprResGlobal.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,46 @@ TEST_F(InfoDialog, PagesCarryTheProgramsOwnFacts)
     EXPECT_EQ(m_dialog.GetPageText(5002).find("/zarnic"), std::string::npos);
     EXPECT_NE(m_dialog.GetPageText(5002).find("/textreplacer"), std::string::npos);
     EXPECT_EQ(m_dialog.GetPageText(5000).rfind("<b>Introduction</b><p2>Why Donate?<p>", 0), 0u);
+}
+
+} // namespace
+} // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+QImage filled(int AHeight, Qt::GlobalColor AColor)
+{
+    QImage picture(120, AHeight, QImage::Format_RGB32);
+    picture.fill(AColor);
+    return picture;
+}
+
+// The header picture the program hands in, per language; none leaves the window without one.
+TEST(InfoDialogHeader, ShowsTheProgramsPictureOfTheLanguage)
+{
+    TQORProgObj prog;
+    ConnectInfoDialogAndMenus(prog, filled(40, Qt::red), filled(30, Qt::blue));
+    auto *dialog = prog.findChild<TInfoDialogObj *>("InfoDialogObj");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Execute(5000);
+    auto *header = dialog->Window()->findChild<TStretchImage *>("headerimg");
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->height(), 41);
+    EXPECT_EQ(header->Picture().pixelColor(5, 5), QColor(Qt::red));
+    dialog->SetLanguage(1);
+    EXPECT_EQ(header->height(), 31);
+    EXPECT_EQ(header->Picture().pixelColor(5, 5), QColor(Qt::blue));
+    dialog->SetLanguage(0);
+    delete dialog->Window();
+
+    TQORProgObj without;
+    ConnectInfoDialogAndMenus(without);
+    auto *plain = without.findChild<TInfoDialogObj *>("InfoDialogObj");
+    plain->Execute(5000);
+    EXPECT_FALSE(plain->Window()->findChild<TStretchImage *>("headerimg")->isVisible());
+    delete plain->Window();
 }
 
 } // namespace

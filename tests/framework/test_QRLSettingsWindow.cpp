@@ -537,9 +537,16 @@ TEST_F(SettingsWindowSavePage, EveryControlHasAnAccessibleName)
     m_settings.TabCodePage = true;
     m_settings.TabAlwaysOnTop = true;
     m_settings.TabAutoStart = true;
+    // An edit without a caption of its own below the check box that switches it on.
+    m_settings.AddCheckBox(0, 27, false, "use_folder", false, 3, false, 0, 0);
+    m_settings.AddEditNoLabel(0, "folder", "", 4, false, 0, 0);
     for (int32_t page : {0, kSOTabCodePage, kSOTabSystemIntegration, kSOTabLanguage, kSOTabSave}) {
         m_settings.ShowSettingsWindow(page);
         QWidget *window = m_settings.SettingsWindow();
+        // A screen reader announces a window, not a filler.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
+        if (page == 0)
+            EXPECT_EQ(fromQString(control<QLineEdit>("ed4")->accessibleName()), GlobalText(27));
         QWidget *current = qobject_cast<TSOWindow *>(window)->pc->currentWidget();
         for (QWidget *child : current->findChildren<QWidget *>()) {
             if (!child->focusPolicy() || qobject_cast<QLabel *>(child))

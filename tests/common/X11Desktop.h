@@ -1,0 +1,111 @@
+#pragma once
+
+#include "WaitUntil.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QStringList>
+
+// X11 headers define macros such as None: include this header last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace zarnic::testing {
+
+// A helper program of the desktop on the test's display for the length of a test, unless
+// another one plays its part already. The marks it left on the root window go with it, so later
+// tests see a display without it.
+class X11DesktopProgram
+{
+public:
+    X11DesktopProgram(const QString &AProgram, const QStringList &AArguments,
+                      std::function<bool()> APresent, std::vector<std::string> AMarks)
+        : m_present(std::move(APresent)), m_marks(std::move(AMarks))
+    {
+        if (m_present())
+            return;
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(AProgram, AArguments);
+        if (m_process.waitForStarted(5000))
+            WaitUntil(m_present);
+    }
+    ~X11DesktopProgram()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        Display *display = XOpenDisplay(nullptr);
+        if (!display)
+            return;
+        for (const std::string &name : m_marks)
+            XDeleteProperty(display, DefaultRootWindow(display),
+                            XInternAtom(display, name.c_str(), False));
+        XCloseDisplay(display);
+    }
+    X11DesktopProgram(const X11DesktopProgram &) = delete;
+    X11DesktopProgram &operator=(const X11DesktopProgram &) = delete;
+
+private:
+    std::function<bool()> m_present;
+    std::vector<std::string> m_marks;
+    QProcess m_process;
+};
+
+// A window manager (openbox).
+class WindowManager final : public X11DesktopProgram
+{
+public:
+    WindowManager()
+        : X11DesktopProgram("openbox", {"--sm-disable"}, managed,
+                            {"_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"})
+    {
+    }
+
+    static bool managed()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data);
+        const bool found = data && count == 1;
+        if (data)
+            XFree(data);
+        XCloseDisplay(display);
+        return found;
+    }
+};
+
+// A system tray that holds the programs' tray icons (trayer).
+class TrayHost final : public X11DesktopProgram
+{
+public:
+    TrayHost() : X11DesktopProgram("trayer", {"--edge", "top", "--align", "right"}, present, {}) {}
+
+    static bool present()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
+        const bool owned =
+            XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != 0;
+        XCloseDisplay(display);
+        return owned;
+    }
+};
+
+} // namespace zarnic::testing
