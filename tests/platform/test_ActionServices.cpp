@@ -30,8 +30,8 @@ TEST(ProcessLauncher, StartsWithAnArgumentVectorAndNoShell)
     const std::string odd = tmp.path("a b; touch injected $(touch injected)");
     TPosixProcessLauncher launcher;
     EXPECT_EQ(launcher.StartProcess({"cp", tmp.path("src"), odd}), "");
-    ASSERT_TRUE(appears(odd));
-    EXPECT_EQ(readBytes(odd), "data");
+    // cp creates the file before it writes it: wait for the whole copy.
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(odd) && readBytes(odd) == "data"; }));
     // A shell would have run the substitution before the copy.
     EXPECT_FALSE(fs::exists(tmp.path("injected")));
     EXPECT_FALSE(fs::exists("injected"));
