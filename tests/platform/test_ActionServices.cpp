@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool appears(const std::string &path)
-{
-    return WaitUntil([&] { return fs::exists(path); });
-}
-
 // ---- Process launcher ----
 
 TEST(ProcessLauncher, StartsWithAnArgumentVectorAndNoShell)
