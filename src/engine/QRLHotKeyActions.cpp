@@ -3,14 +3,11 @@
 #include "base/Utf8.h"
 #include "engine/KeyCombinationTexts.h"
 #include "engine/StorageFolders.h"
+#include "framework/QRLRunTimeDialogs.h"
 #include "platform/QRLHotKeyObjects.h"
-#include "platform/QtText.h"
 
 #include <filesystem>
 #include <system_error>
-
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace zarnic::QRLHotKeyActions {
 
@@ -589,12 +586,7 @@ bool THotKeyActionsObj::ask(const std::string &caption, const std::string &quest
     // Nobody to answer: the safe answer, no.
     if (!personCanAnswer())
         return false;
-    QMessageBox box(QMessageBox::Question, toQString(caption),
-                    toQString(ReplaceTextEx(question, "<X>", name, 3)));
-    QAbstractButton *yes = box.addButton(toQString(yesCaption), QMessageBox::YesRole);
-    box.addButton(toQString(noCaption), QMessageBox::NoRole);
-    box.exec();
-    return box.clickedButton() == yes;
+    return AskYesNo(caption, ReplaceTextEx(question, "<X>", name, 3), yesCaption, noCaption, false);
 }
 
 } // namespace zarnic::QRLHotKeyActions
