@@ -3,6 +3,7 @@
 #include "base/QRLBasic.h"
 #include "base/QRLFileAndDirFuncs.h"
 #include "base/QRLFileFinderObjects.h"
+#include "base/SmallHelpers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -106,7 +107,7 @@ std::string resolvedPath(const std::string &Path)
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(fs::path(parent), ec);
     if (!ec)
-        parent = withTrailingSlash(real.string());
+        parent = WithTrailingSlash(real.string());
     return parent + names.back();
 }
 
@@ -127,11 +128,6 @@ bool copyLink(const std::string &Source, const std::string &Target)
         return false;
     fs::create_symlink(text, Target, ec);
     return !ec;
-}
-
-std::string withTrailingSlash(const std::string &Folder)
-{
-    return !Folder.empty() && Folder.back() == '/' ? Folder : Folder + "/";
 }
 
 std::string withoutTrailingSlash(const std::string &Path)

@@ -2,6 +2,7 @@
 
 #include "base/QRLFileAndDirFuncs.h"
 #include "base/QRLFileFinderObjects.h"
+#include "base/SmallHelpers.h"
 #include "engine/ExecutorFileHelpers.h"
 #include "platform/EventLoopWait.h"
 
@@ -15,8 +16,8 @@ namespace ef = ExecutorFiles;
 TDirCopyObj::TDirCopyObj(const std::string &Source, const std::string &Target, bool Move,
                          int32_t OverwriteMode, int32_t VerifyMode)
     : VerifyMode(VerifyMode), OverwriteMode(OverwriteMode),
-      Source(Source.empty() ? Source : ef::withTrailingSlash(Source)),
-      Target(Target.empty() ? Target : ef::withTrailingSlash(Target)), Move(Move),
+      Source(Source.empty() ? Source : WithTrailingSlash(Source)),
+      Target(Target.empty() ? Target : WithTrailingSlash(Target)), Move(Move),
       Finder(std::make_unique<TFileFinderObj>())
 {
     ExtensionFilter = Finder->ExtensionFilter.get();

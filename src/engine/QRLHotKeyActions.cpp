@@ -1,5 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "engine/KeyCombinationTexts.h"
 #include "engine/StorageFolders.h"
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int32_t kTypeOne = 1;
 const char *const kLineBreak = "\r\n";
-
-std::string withTrailingSeparator(const std::string &folder)
-{
-    return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-}
 
 } // namespace
 
@@ -105,7 +101,7 @@ int32_t THotKeyActionsObj::AddHotKey(int32_t VKMod, int32_t VKKey, const std::st
     int32_t index = IndexOfKeyCombination(VKMod, VKKey);
     if (index < 0) {
         THotKeyRec hotKey;
-        hotKey.StorageFolder = withTrailingSeparator(StorageFolder);
+        hotKey.StorageFolder = WithTrailingSlash(StorageFolder);
         HotKeys.push_back(std::move(hotKey));
         index = Count() - 1;
     }
