@@ -20,4 +20,11 @@ std::string WithTrailingSlash(std::string_view Folder)
     return result;
 }
 
+std::string WithoutTrailingSlash(std::string_view Path)
+{
+    while (Path.size() > 1 && Path.back() == '/')
+        Path.remove_suffix(1);
+    return std::string(Path);
+}
+
 } // namespace zarnic

@@ -23,4 +23,7 @@ bool IsRegularFilePath(const std::string &Path);
 // folder joined with a name would.
 std::string WithTrailingSlash(std::string_view Folder);
 
+// Path without the slashes at its end; the root "/" stays.
+std::string WithoutTrailingSlash(std::string_view Path);
+
 } // namespace zarnic

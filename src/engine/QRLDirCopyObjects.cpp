@@ -157,12 +157,12 @@ bool TDirCopyObj::Execute()
     }
     ef::removeEntry(Source);
     pause(100);
-    if (!ef::existsAtAll(ef::withoutTrailingSlash(Source)))
+    if (!ef::existsAtAll(WithoutTrailingSlash(Source)))
         return true;
     pause(400);
     ef::removeEntry(Source);
     pause(100);
-    return !ef::existsAtAll(ef::withoutTrailingSlash(Source));
+    return !ef::existsAtAll(WithoutTrailingSlash(Source));
 }
 
 // The file search passes over links to folders and dangling links; they go as links, never
@@ -171,7 +171,7 @@ void TDirCopyObj::carryLinks(TStrArray &toDelete)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::recursive_directory_iterator it(ef::withoutTrailingSlash(Source), ec), end;
+    fs::recursive_directory_iterator it(WithoutTrailingSlash(Source), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_symlink(typeError) || ef::isFile(it->path().string()))
@@ -194,7 +194,7 @@ void TDirCopyObj::listLeftEntries(const std::string &folder)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (fs::directory_iterator it(ef::withoutTrailingSlash(folder), ec), end; !ec && it != end;
+    for (fs::directory_iterator it(WithoutTrailingSlash(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_symlink(typeError) && it->is_directory(typeError))

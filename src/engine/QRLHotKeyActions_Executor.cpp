@@ -433,7 +433,7 @@ private:
             error(aeFileOrFolderNotFound, source);
             return wait();
         }
-        const std::string path = ef::withoutTrailingSlash(source);
+        const std::string path = WithoutTrailingSlash(source);
         const std::string dest = WithTrailingSlash(ef::folderOf(path)) + name;
         if (folder ? ef::isFolder(dest) : ef::isFile(dest)) {
             error(folder ? aeFolderExists : aeFileExists, dest);

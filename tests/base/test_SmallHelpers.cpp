@@ -70,6 +70,15 @@ TEST_P(TrailingSlashRows, EndsInOneSlash)
     EXPECT_EQ(WithTrailingSlash(GetParam().Folder), GetParam().Expected);
 }
 
+class NoTrailingSlashRows : public ::testing::TestWithParam<SlashRow>
+{
+};
+
+TEST_P(NoTrailingSlashRows, DropsEverySlashAtTheEndButTheRoot)
+{
+    EXPECT_EQ(WithoutTrailingSlash(GetParam().Folder), GetParam().Expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(SmallHelpers, TrailingSlashRows,
                          ::testing::Values(SlashRow{"empty_is_root", "", "/"},
                                            SlashRow{"root", "/", "/"},
@@ -77,6 +86,15 @@ INSTANTIATE_TEST_SUITE_P(SmallHelpers, TrailingSlashRows,
                                            SlashRow{"kept", "/home/u/", "/home/u/"},
                                            SlashRow{"relative", "data", "data/"},
                                            SlashRow{"doubled_stays", "/a//", "/a//"}),
+                         [](const auto &info) { return std::string(info.param.Tag); });
+
+INSTANTIATE_TEST_SUITE_P(SmallHelpers, NoTrailingSlashRows,
+                         ::testing::Values(SlashRow{"empty", "", ""}, SlashRow{"root", "/", "/"},
+                                           SlashRow{"slashes_only", "///", "/"},
+                                           SlashRow{"one", "/home/u/", "/home/u"},
+                                           SlashRow{"several", "/home/u///", "/home/u"},
+                                           SlashRow{"none", "/home/u", "/home/u"},
+                                           SlashRow{"relative", "data/", "data"}),
                          [](const auto &info) { return std::string(info.param.Tag); });
 
 TEST(SmallHelpers, RegularFileIsOnlyAnExistingFileOrALinkToOne)
