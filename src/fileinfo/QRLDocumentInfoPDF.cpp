@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 namespace zarnic {
 
 namespace {
@@ -205,8 +203,7 @@ void TDocumentInfoPDF::Clear()
 
 bool TDocumentInfoPDF::ReadFile(const std::string &AFileName)
 {
-    struct stat st {};
-    if (::stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!IsRegularFilePath(AFileName))
         return false;
     FileName = AFileName;
     auto source = ByteSource::OpenFile(AFileName);
