@@ -3,6 +3,7 @@
 #include "base/ProgramFolders.h"
 #include "base/QRLBasic.h"
 #include "base/QRLFileAndDirFuncs.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "docs/FileSaver.h"
 #include "docs/QRLDocDOM.h"
@@ -493,12 +494,10 @@ bool TXdgSystemIntegration::ReadAutostartEntry(const std::string &AName,
 std::string TXdgSystemIntegration::ShortcutPath(const std::string &AName, TShortcutLocation AKind,
                                                 const std::string &AFolder)
 {
-    std::string folder = shortcutFolder(AKind, AFolder);
+    const std::string folder = shortcutFolder(AKind, AFolder);
     if (folder.empty() || !usableName(AName))
         return "";
-    if (folder.back() != '/')
-        folder += '/';
-    return folder + AName + ".desktop";
+    return WithTrailingSlash(folder) + AName + ".desktop";
 }
 
 bool TXdgSystemIntegration::CreateShortcut(const std::string &ATarget,
