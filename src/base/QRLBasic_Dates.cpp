@@ -1,6 +1,7 @@
 #include "base/QRLBasic.h"
 
 #include "base/RegionalSettings.h"
+#include "base/SmallHelpers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -187,11 +188,6 @@ std::string formatDateTime(std::string_view pattern, const DateFields &f)
     return out;
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Whole integers in the library's one syntax.
 bool readWholeInt(std::string_view s, int64_t &value)
 {
@@ -205,7 +201,7 @@ bool readWholeInt(std::string_view s, int64_t &value)
 bool allDigits(std::string_view s)
 {
     for (char c : s)
-        if (!isDigit(c))
+        if (!IsAsciiDigit(c))
             return false;
     return true;
 }
@@ -548,12 +544,12 @@ double ParseDateTimeByFormat(std::string_view Text, std::string_view Format, dou
     }
     std::vector<std::string_view> groups;
     for (size_t i = 0; i < Text.size();) {
-        if (!isDigit(Text[i])) {
+        if (!IsAsciiDigit(Text[i])) {
             ++i;
             continue;
         }
         size_t j = i;
-        while (j < Text.size() && isDigit(Text[j]))
+        while (j < Text.size() && IsAsciiDigit(Text[j]))
             ++j;
         groups.push_back(Text.substr(i, j - i));
         i = j;

@@ -1,6 +1,7 @@
 #include "base/QRLBasic.h"
 
 #include "base/RegionalSettings.h"
+#include "base/SmallHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -27,11 +28,6 @@ const TCharSet &blanks()
     return set;
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // A sign, digits with at most one decimal separator (at least one digit), and an optional
 // exponent; nothing else, so no "inf", "nan" or hexadecimal floats.
 bool isPlainDecimal(std::string_view s, std::string_view sep)
@@ -40,13 +36,13 @@ bool isPlainDecimal(std::string_view s, std::string_view sep)
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         ++i;
     size_t digits = 0;
-    while (i < s.size() && isDigit(s[i])) {
+    while (i < s.size() && IsAsciiDigit(s[i])) {
         ++i;
         ++digits;
     }
     if (!sep.empty() && s.substr(i, sep.size()) == sep) {
         i += sep.size();
-        while (i < s.size() && isDigit(s[i])) {
+        while (i < s.size() && IsAsciiDigit(s[i])) {
             ++i;
             ++digits;
         }
@@ -58,7 +54,7 @@ bool isPlainDecimal(std::string_view s, std::string_view sep)
         if (i < s.size() && (s[i] == '+' || s[i] == '-'))
             ++i;
         size_t expDigits = 0;
-        while (i < s.size() && isDigit(s[i])) {
+        while (i < s.size() && IsAsciiDigit(s[i])) {
             ++i;
             ++expDigits;
         }

@@ -1,5 +1,6 @@
 #include "base/QRLBasic.h"
 
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@ namespace {
 bool isTrimByte(char c)
 {
     return static_cast<unsigned char>(c) <= 32;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 int digitValue(char c)
@@ -391,7 +387,7 @@ std::string RemoveDigits(std::string_view Text)
     std::string result;
     result.reserve(Text.size());
     for (char c : Text) {
-        if (!isDigit(c))
+        if (!IsAsciiDigit(c))
             result.push_back(c);
     }
     return result;
@@ -402,7 +398,7 @@ std::string FilterChars(std::string_view Text, bool KeepDigits, bool KeepUpper, 
 {
     std::string result;
     for (char c : Text) {
-        const bool keep = (KeepDigits && isDigit(c)) || (KeepUpper && c >= 'A' && c <= 'Z') ||
+        const bool keep = (KeepDigits && IsAsciiDigit(c)) || (KeepUpper && c >= 'A' && c <= 'Z') ||
                           (KeepLower && c >= 'a' && c <= 'z');
         if (keep)
             result.push_back(ToUpper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
@@ -412,9 +408,9 @@ std::string FilterChars(std::string_view Text, bool KeepDigits, bool KeepUpper, 
 
 std::string ExtractFirstNumber(std::string_view Text)
 {
-    const size_t a = std::find_if(Text.begin(), Text.end(), isDigit) - Text.begin();
+    const size_t a = std::find_if(Text.begin(), Text.end(), IsAsciiDigit) - Text.begin();
     size_t b = a;
-    while (b < Text.size() && isDigit(Text[b]))
+    while (b < Text.size() && IsAsciiDigit(Text[b]))
         ++b;
     return std::string(Text.substr(a, b - a));
 }

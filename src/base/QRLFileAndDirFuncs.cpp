@@ -1,6 +1,7 @@
 #include "base/QRLFileAndDirFuncs.h"
 
 #include "base/DirReader.h"
+#include "base/ProgramFolders.h"
 
 #include <array>
 #include <cerrno>
@@ -615,21 +616,12 @@ bool FolderOperationUnsupported(const std::string &Folder, bool Flag)
 
 namespace {
 
-std::string homeFolder()
-{
-    const char *home = std::getenv("HOME");
-    return home != nullptr ? std::string(home) : std::string();
-}
-
 // The desktop entry of the user's folder list ("$XDG_CONFIG_HOME/user-dirs.dirs"), where only
 // "$HOME" may stand in the path.
 std::string desktopFolder()
 {
-    const std::string home = homeFolder();
-    const char *configHome = std::getenv("XDG_CONFIG_HOME");
-    const std::string config =
-        configHome != nullptr && configHome[0] == '/' ? std::string(configHome) : home + "/.config";
-    std::ifstream in(config + "/user-dirs.dirs");
+    const std::string home = UserHomeFolder();
+    std::ifstream in(UserConfigHome() + "/user-dirs.dirs");
     std::string line;
     std::string result;
     while (std::getline(in, line)) {
@@ -656,7 +648,7 @@ std::string GetSpecialFolderPath(int32_t Kind)
     if (Kind == 0)
         path = desktopFolder();
     else if (Kind == 1)
-        path = homeFolder();
+        path = UserHomeFolder();
     return isFolder(path) ? path : std::string();
 }
 

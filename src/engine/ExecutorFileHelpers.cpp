@@ -3,6 +3,7 @@
 #include "base/QRLBasic.h"
 #include "base/QRLFileAndDirFuncs.h"
 #include "base/QRLFileFinderObjects.h"
+#include "base/SmallHelpers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -106,7 +107,7 @@ std::string resolvedPath(const std::string &Path)
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(fs::path(parent), ec);
     if (!ec)
-        parent = withTrailingSlash(real.string());
+        parent = WithTrailingSlash(real.string());
     return parent + names.back();
 }
 
@@ -115,36 +116,23 @@ bool isLink(const std::string &Path)
     struct stat st
     {
     };
-    return !Path.empty() && ::lstat(withoutTrailingSlash(Path).c_str(), &st) == 0 &&
+    return !Path.empty() && ::lstat(WithoutTrailingSlash(Path).c_str(), &st) == 0 &&
            S_ISLNK(st.st_mode);
 }
 
 bool copyLink(const std::string &Source, const std::string &Target)
 {
     std::error_code ec;
-    const fs::path text = fs::read_symlink(withoutTrailingSlash(Source), ec);
+    const fs::path text = fs::read_symlink(WithoutTrailingSlash(Source), ec);
     if (ec)
         return false;
     fs::create_symlink(text, Target, ec);
     return !ec;
 }
 
-std::string withTrailingSlash(const std::string &Folder)
-{
-    return !Folder.empty() && Folder.back() == '/' ? Folder : Folder + "/";
-}
-
-std::string withoutTrailingSlash(const std::string &Path)
-{
-    std::string result = Path;
-    while (result.size() > 1 && result.back() == '/')
-        result.pop_back();
-    return result;
-}
-
 std::string ownName(const std::string &Path)
 {
-    const std::string path = withoutTrailingSlash(Path);
+    const std::string path = WithoutTrailingSlash(Path);
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -199,7 +187,7 @@ int64_t countLeftEntries(const std::string &Folder)
 {
     int64_t count = 0;
     std::error_code ec;
-    fs::directory_iterator it(withoutTrailingSlash(Folder), ec), end;
+    fs::directory_iterator it(WithoutTrailingSlash(Folder), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const bool realFolder = !it->is_symlink(ec) && it->is_directory(ec);
         count += realFolder ? countLeftEntries(it->path().string()) : 1;
@@ -236,7 +224,7 @@ bool renameNoReplace(const std::string &Source, const std::string &Target)
 bool removeEntry(const std::string &Path)
 {
     // Without the trailing "/" a link to a folder is removed itself, never what it points to.
-    const std::string path = withoutTrailingSlash(Path);
+    const std::string path = WithoutTrailingSlash(Path);
     if (path.empty() || resolvedPath(path) == "/")
         return false;
     std::error_code ec;

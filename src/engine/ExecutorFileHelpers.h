@@ -27,8 +27,6 @@ bool isLink(const std::string &Path);
 // A new link at Target with the text of the link Source.
 bool copyLink(const std::string &Source, const std::string &Target);
 
-std::string withTrailingSlash(const std::string &Folder);
-std::string withoutTrailingSlash(const std::string &Path);
 // The last name of a path ("/a/b/" gives "b").
 std::string ownName(const std::string &Path);
 // The folder part without a trailing "/", except for the root "/".

@@ -2,6 +2,7 @@
 
 #include "base/QRLFileAndDirFuncs.h"
 #include "base/QRLFileFinderObjects.h"
+#include "base/SmallHelpers.h"
 #include "engine/ExecutorFileHelpers.h"
 #include "platform/EventLoopWait.h"
 
@@ -15,8 +16,8 @@ namespace ef = ExecutorFiles;
 TDirCopyObj::TDirCopyObj(const std::string &Source, const std::string &Target, bool Move,
                          int32_t OverwriteMode, int32_t VerifyMode)
     : VerifyMode(VerifyMode), OverwriteMode(OverwriteMode),
-      Source(Source.empty() ? Source : ef::withTrailingSlash(Source)),
-      Target(Target.empty() ? Target : ef::withTrailingSlash(Target)), Move(Move),
+      Source(Source.empty() ? Source : WithTrailingSlash(Source)),
+      Target(Target.empty() ? Target : WithTrailingSlash(Target)), Move(Move),
       Finder(std::make_unique<TFileFinderObj>())
 {
     ExtensionFilter = Finder->ExtensionFilter.get();
@@ -156,12 +157,12 @@ bool TDirCopyObj::Execute()
     }
     ef::removeEntry(Source);
     pause(100);
-    if (!ef::existsAtAll(ef::withoutTrailingSlash(Source)))
+    if (!ef::existsAtAll(WithoutTrailingSlash(Source)))
         return true;
     pause(400);
     ef::removeEntry(Source);
     pause(100);
-    return !ef::existsAtAll(ef::withoutTrailingSlash(Source));
+    return !ef::existsAtAll(WithoutTrailingSlash(Source));
 }
 
 // The file search passes over links to folders and dangling links; they go as links, never
@@ -170,7 +171,7 @@ void TDirCopyObj::carryLinks(TStrArray &toDelete)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::recursive_directory_iterator it(ef::withoutTrailingSlash(Source), ec), end;
+    fs::recursive_directory_iterator it(WithoutTrailingSlash(Source), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_symlink(typeError) || ef::isFile(it->path().string()))
@@ -193,7 +194,7 @@ void TDirCopyObj::listLeftEntries(const std::string &folder)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (fs::directory_iterator it(ef::withoutTrailingSlash(folder), ec), end; !ec && it != end;
+    for (fs::directory_iterator it(WithoutTrailingSlash(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_symlink(typeError) && it->is_directory(typeError))

@@ -1,16 +1,14 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "engine/KeyCombinationTexts.h"
 #include "engine/StorageFolders.h"
+#include "framework/QRLRunTimeDialogs.h"
 #include "platform/QRLHotKeyObjects.h"
-#include "platform/QtText.h"
 
 #include <filesystem>
 #include <system_error>
-
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace zarnic::QRLHotKeyActions {
 
@@ -18,11 +16,6 @@ namespace {
 
 constexpr int32_t kTypeOne = 1;
 const char *const kLineBreak = "\r\n";
-
-std::string withTrailingSeparator(const std::string &folder)
-{
-    return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-}
 
 } // namespace
 
@@ -108,7 +101,7 @@ int32_t THotKeyActionsObj::AddHotKey(int32_t VKMod, int32_t VKKey, const std::st
     int32_t index = IndexOfKeyCombination(VKMod, VKKey);
     if (index < 0) {
         THotKeyRec hotKey;
-        hotKey.StorageFolder = withTrailingSeparator(StorageFolder);
+        hotKey.StorageFolder = WithTrailingSlash(StorageFolder);
         HotKeys.push_back(std::move(hotKey));
         index = Count() - 1;
     }
@@ -589,12 +582,7 @@ bool THotKeyActionsObj::ask(const std::string &caption, const std::string &quest
     // Nobody to answer: the safe answer, no.
     if (!personCanAnswer())
         return false;
-    QMessageBox box(QMessageBox::Question, toQString(caption),
-                    toQString(ReplaceTextEx(question, "<X>", name, 3)));
-    QAbstractButton *yes = box.addButton(toQString(yesCaption), QMessageBox::YesRole);
-    box.addButton(toQString(noCaption), QMessageBox::NoRole);
-    box.exec();
-    return box.clickedButton() == yes;
+    return AskYesNo(caption, ReplaceTextEx(question, "<X>", name, 3), yesCaption, noCaption, false);
 }
 
 } // namespace zarnic::QRLHotKeyActions

@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "base/QRLFileAndDirFuncs.h"
+#include "base/SmallHelpers.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/ExecutorFileHelpers.h"
 #include "engine/QRLDirCopyObjects.h"
@@ -309,7 +310,7 @@ private:
         const bool content = m_type == atCopyDirContent || m_type == atMoveDirContent;
         if (!items(sources, content ? 1 : 0, false, list))
             return;
-        const std::string base = ef::withTrailingSlash(target);
+        const std::string base = WithTrailingSlash(target);
         for (const std::string &item : list) {
             if (!item.empty() && ef::isLink(item) && ef::isFolder(item))
                 copyFolderLink(item, base + ef::ownName(item), move, failKind);
@@ -432,8 +433,8 @@ private:
             error(aeFileOrFolderNotFound, source);
             return wait();
         }
-        const std::string path = ef::withoutTrailingSlash(source);
-        const std::string dest = ef::withTrailingSlash(ef::folderOf(path)) + name;
+        const std::string path = WithoutTrailingSlash(source);
+        const std::string dest = WithTrailingSlash(ef::folderOf(path)) + name;
         if (folder ? ef::isFolder(dest) : ef::isFile(dest)) {
             error(folder ? aeFolderExists : aeFileExists, dest);
             return wait();
@@ -512,7 +513,7 @@ private:
             error(aeFileOrFolderNotFound, m_param);
             return wait();
         }
-        const std::string dest = ef::withTrailingSlash(parent) + name;
+        const std::string dest = WithTrailingSlash(parent) + name;
         std::error_code ec;
         if (ef::isRelativePathInside(name))
             std::filesystem::create_directories(dest, ec);
@@ -534,7 +535,7 @@ private:
         const std::string text = m_param.substr(second + kSeparator.size());
         if (!prepareTarget(folder))
             return wait();
-        const std::string file = ef::withTrailingSlash(folder) + name;
+        const std::string file = WithTrailingSlash(folder) + name;
         if (ef::isRelativePathInside(name) && !ef::isFolder(file) &&
             WriteTextFile(text, file, kCodePageUtf8, false, false, kNulText))
             m_state.RunFiles.push_back(file);
@@ -583,7 +584,7 @@ private:
             ++m_errors;
             return;
         }
-        const std::string base = ef::withTrailingSlash(target);
+        const std::string base = WithTrailingSlash(target);
         for (const TOldNewStr &pair : pairs) {
             const std::string &file = pair.NewStr;
             // The name must stay inside the target folder.

@@ -1,6 +1,7 @@
 #include "engine/QRLHotKeyActions.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "docs/QRLDocINI.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/KeyCombinationTexts.h"
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 const char *const kLineBreak = "\r\n";
 const std::string kActionsKey = "actions";
 const std::string kActionListSection = "ACTIONLIST";
-
-std::string withTrailingSeparator(const std::string &folder)
-{
-    return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-}
 
 std::string folderOf(const std::string &fileName)
 {
@@ -56,7 +52,7 @@ TStrArray hotKeyFilesIn(const std::string &folder, const std::string &extension)
         std::error_code typeError;
         const std::string name = it->path().filename().string();
         if (it->is_regular_file(typeError) && HasFileExt(name, extension))
-            files.push_back(withTrailingSeparator(folder) + name);
+            files.push_back(WithTrailingSlash(folder) + name);
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -210,7 +206,7 @@ bool THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, int32_t section,
     const int32_t h = AddHotKey(vkMod, vkKey, name, active, type, folderOf(fileName));
     if (!IsValidHotKeyIndex(h))
         return false;
-    HotKeys[h].StorageFolder = withTrailingSeparator(folderOf(fileName));
+    HotKeys[h].StorageFolder = WithTrailingSlash(folderOf(fileName));
     HotKeys[h].FileName = fileName;
     HotKeys[h].KeptKeys = keptKeys(ini, section, {"name", "active", "type"});
     loaded[static_cast<size_t>(ini.FirstSectionOfName(section))] = true;
@@ -368,7 +364,7 @@ std::string THotKeyActionsObj::GetHotKeyFileName(const std::string &Folder, int3
         name = ReplaceInvalidFileNameChars(hotKey.Name, "", false) + "." + FileExtensionHotKeys();
     if (Folder.empty())
         return name;
-    return withTrailingSeparator(Folder) + name;
+    return WithTrailingSlash(Folder) + name;
 }
 
 bool THotKeyActionsObj::SaveHotKey(int32_t Index)
@@ -395,7 +391,7 @@ void THotKeyActionsObj::backupHotKeyFile(const std::string &fileName) const
     std::string backup = backupFileName(fileName, local);
     std::error_code error;
     if (!BackupHotKeyFileBeforeSavingDir.empty())
-        backup = withTrailingSeparator(BackupHotKeyFileBeforeSavingDir) +
+        backup = WithTrailingSlash(BackupHotKeyFileBeforeSavingDir) +
                  fs::path(backup).filename().string();
     fs::create_directories(fs::path(backup).parent_path(), error);
     error.clear();

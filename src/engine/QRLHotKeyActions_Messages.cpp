@@ -6,33 +6,13 @@
 
 #include <iostream>
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace zarnic::QRLHotKeyActions {
 
 namespace {
 
-constexpr size_t kLongStringBox = 400;
 const char *const kLineBreak = "\r\n";
-
-void showTextInMemo(const std::string &text)
-{
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("String"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *memo = new QPlainTextEdit(toQString(text), &dialog);
-    memo->setReadOnly(true);
-    layout->addWidget(memo);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog.resize(600, 400);
-    dialog.exec();
-}
 
 // A box nobody can click: its caption and its text, one line each, on standard error.
 void writeUnanswerable(const std::string &caption, const std::string &text)
@@ -67,13 +47,7 @@ void THotKeyActionsObj::showInternalNote(const std::string &text) const
         writeUnanswerable("String", text);
         return;
     }
-    if (text.size() >= kLongStringBox) {
-        showTextInMemo(text);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("String"), toQString(text),
-                    QMessageBox::Ok);
-    box.exec();
+    ShowStringBox(text);
 }
 
 void THotKeyActionsObj::showErrorBox(const std::string &caption, const std::string &text) const

@@ -1,6 +1,7 @@
 #include "engine/QRLHotKeyActions.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "engine/ExecutorFileHelpers.h"
 #include "platform/Clipboard.h"
@@ -186,7 +187,7 @@ bool THotKeyActionsObj::ParseDownloadParam(int32_t ActionType, const std::string
             const size_t slash = address.find_last_of("/\\");
             name = address.substr(slash + 1);
         }
-        Pairs.push_back({address, ef::withTrailingSlash(TargetFolder) + name});
+        Pairs.push_back({address, WithTrailingSlash(TargetFolder) + name});
     }
     return true;
 }

@@ -1,53 +1,31 @@
 #include "engine/StorageFolders.h"
 
+#include "base/ProgramFolders.h"
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include <unistd.h>
-
 namespace zarnic {
-
-namespace {
-
-std::string withSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-std::string environment(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? value : "";
-}
-
-} // namespace
 
 std::string programDataFolderFor(const std::string &ProgramDir, const std::string &XdgDataHome,
                                  const std::string &Home)
 {
-    const std::string programDir = withSlash(ProgramDir);
-    std::error_code error;
-    if (!programDir.empty() && ::access(programDir.c_str(), W_OK) == 0 &&
-        std::filesystem::is_regular_file(programDir + "start.zns", error))
-        return programDir;
-    // The XDG rules ignore a data home that is not an absolute path.
-    std::string dataHome = XdgDataHome;
-    if (dataHome.empty() || dataHome.front() != '/')
-        dataHome = Home.empty() ? std::string() : withSlash(Home) + ".local/share";
+    if (IsPortableFolder(ProgramDir, kStartSettingsFileName))
+        return WithTrailingSlash(ProgramDir);
+    const std::string dataHome = XdgBaseFolderFor(XdgDataHome, Home, ".local/share");
     if (dataHome.empty())
         return {};
-    return withSlash(dataHome) + "Morvane/Zarnic/";
+    return WithTrailingSlash(dataHome) + kMakerFolderName + "/Zarnic/";
 }
 
 std::string programDataFolder(bool ForceFolder)
 {
+    const char *dataHome = std::getenv("XDG_DATA_HOME");
     const std::string folder =
-        programDataFolderFor(GetProgramDir(), environment("XDG_DATA_HOME"), environment("HOME"));
+        programDataFolderFor(GetProgramDir(), dataHome ? dataHome : "", UserHomeFolder());
     if (ForceFolder && !folder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);

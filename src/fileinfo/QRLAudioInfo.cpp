@@ -1,6 +1,7 @@
 #include "fileinfo/QRLAudioInfo.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLAudioInfoFLAC.h"
@@ -44,7 +45,7 @@ std::unique_ptr<ByteSource> open(const std::string &FileName)
 
 TAudioInfoFormat DetectAudioFormat(const std::string &FileName)
 {
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return aifUnknow;
     const auto source = open(FileName);
     if (source->Size() < 20)
@@ -113,7 +114,7 @@ bool TAudioInfo::ReadFile(const std::string &AFileName)
 {
     bool result = false;
     Clear();
-    if (!IsRegularFile(AFileName))
+    if (!IsRegularFilePath(AFileName))
         return false;
     FileName = AFileName;
     const std::string ext = utf8::UpperCase(ExtractFileExtNoDot(AFileName));

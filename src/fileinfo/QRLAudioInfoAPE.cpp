@@ -1,5 +1,6 @@
 #include "fileinfo/QRLAudioInfoAPE.h"
 
+#include "base/SmallHelpers.h"
 #include "fileinfo/ByteSource.h"
 
 #include <cmath>
@@ -178,7 +179,7 @@ bool TAPEv2Tag::ReadSource(ByteSource &Source)
 bool TAPEv2Tag::readFile(const std::string &AFileName)
 {
     Clear();
-    if (!IsRegularFile(AFileName))
+    if (!IsRegularFilePath(AFileName))
         return false;
     std::unique_ptr<ByteSource> source;
     try {

@@ -1,5 +1,6 @@
 #include "fileinfo/QRLAudioInfoFLAC.h"
 
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLMediaInfoOGG.h"
@@ -102,7 +103,7 @@ void TFlacTag::clearStreamValues()
 bool TFlacTag::ReadFromFile(const std::string &FileName)
 {
     Clear();
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return false;
     std::unique_ptr<ByteSource> source;
     try {

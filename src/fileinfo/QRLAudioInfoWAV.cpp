@@ -1,6 +1,7 @@
 #include "fileinfo/QRLAudioInfoWAV.h"
 #include "base/QRLBasic.h"
 
+#include "base/SmallHelpers.h"
 #include "fileinfo/ByteSource.h"
 
 #include <filesystem>
@@ -62,7 +63,7 @@ void ArtistTitleFromFileName(const std::string &FileName, std::string &Artist, s
 
 bool TWAVTag::ReadFromFile(const std::string &FileName)
 {
-    if (!IsRegularFile(FileName)) {
+    if (!IsRegularFilePath(FileName)) {
         return false;
     }
     const auto source = ByteSource::OpenFile(FileName);

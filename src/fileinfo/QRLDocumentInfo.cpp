@@ -1,6 +1,7 @@
 #include "fileinfo/QRLDocumentInfo.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "docs/QRLDocDOM.h"
 #include "docs/QRLZIPObjects.h"
@@ -246,7 +247,7 @@ bool TDocumentInfo::ReadFile(const std::string &AFileName)
 {
     bool result = false;
     Clear();
-    if (!IsRegularFile(AFileName))
+    if (!IsRegularFilePath(AFileName))
         return false;
     FileName = AFileName;
     const std::string ext = UpperExtension(AFileName);

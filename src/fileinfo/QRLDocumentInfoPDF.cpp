@@ -3,6 +3,7 @@
 
 #include "base/QRLArrayObjects.h"
 #include "base/QRLByteArrays.h"
+#include "base/SmallHelpers.h"
 #include "docs/QRLDocDOM.h"
 #include "docs/QRLTextFiles.h"
 #include "fileinfo/ByteSource.h"
@@ -10,8 +11,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 namespace zarnic {
 
@@ -31,11 +30,6 @@ constexpr int64_t kMaxXmpNodes = 100000;
 bool isAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool startsWith(std::string_view Text, std::string_view Prefix)
-{
-    return Text.substr(0, Prefix.size()) == Prefix;
 }
 
 int64_t firstNumber64(std::string_view Text)
@@ -173,11 +167,11 @@ std::string bytesToDisplayText(std::string_view Bytes)
                               (Bytes[0] == '\xff' && Bytes[1] == '\xfe'))) {
         std::string text = DecodeBOMBytesToText(TByteArr(Bytes.begin(), Bytes.end()));
         // The mark is no part of the value.
-        if (startsWith(text, "\xef\xbb\xbf"))
+        if (StartsWith(text, "\xef\xbb\xbf"))
             text.erase(0, 3);
         return text;
     }
-    if (startsWith(Bytes, "\xef\xbb\xbf"))
+    if (StartsWith(Bytes, "\xef\xbb\xbf"))
         return std::string(Bytes.substr(3));
     return CodePageBytesToText(Bytes, 88591);
 }
@@ -209,8 +203,7 @@ void TDocumentInfoPDF::Clear()
 
 bool TDocumentInfoPDF::ReadFile(const std::string &AFileName)
 {
-    struct stat st {};
-    if (::stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!IsRegularFilePath(AFileName))
         return false;
     FileName = AFileName;
     auto source = ByteSource::OpenFile(AFileName);
@@ -279,7 +272,7 @@ void TDocumentInfoPDF::CountPages()
 void TDocumentInfoPDF::ReadHeader()
 {
     const std::string head = m_source->ReadAt(0, 9);
-    if (startsWith(head, "%PDF-"))
+    if (StartsWith(head, "%PDF-"))
         PDFVersion = TrimControlAndSpace(std::string_view(head).substr(5, 4));
 }
 
@@ -289,7 +282,7 @@ void TDocumentInfoPDF::ReadXRefSection(int64_t Offset)
     std::set<int64_t> visited;
     for (int count = 0; Offset > 0 && count < kMaxSections && visited.insert(Offset).second; ++count) {
         const std::string text = ReadSectionText(Offset);
-        if (!startsWith(text, "xref")) {
+        if (!StartsWith(text, "xref")) {
             Offset = ReadXRefStream(text, Offset);
             continue;
         }
@@ -397,7 +390,7 @@ int64_t TDocumentInfoPDF::ReadXRefTable(std::string_view Text)
     TStrArray parts;
     Explode(parts, "/", trailerText);
     for (const std::string &part : parts)
-        if (startsWith(TrimControlAndSpace(part), "XRefStm "))
+        if (StartsWith(TrimControlAndSpace(part), "XRefStm "))
             m_hybridStream = firstNumber64(TrimControlAndSpace(part).substr(8));
     return values.Prev;
 }
@@ -493,25 +486,25 @@ TXRefTrailer TDocumentInfoPDF::ParseTrailer(std::string_view DictText)
     for (const std::string &raw : parts) {
         const std::string part = TrimControlAndSpace(raw);
         const std::string_view p(part);
-        if (startsWith(p, "Info "))
+        if (StartsWith(p, "Info "))
             t.Info = firstNumber(p.substr(5));
-        else if (startsWith(p, "Prev "))
+        else if (StartsWith(p, "Prev "))
             t.Prev = firstNumber64(p.substr(5));
-        else if (startsWith(p, "Size "))
+        else if (StartsWith(p, "Size "))
             t.Size = firstNumber(p.substr(5));
-        else if (startsWith(p, "Length "))
+        else if (StartsWith(p, "Length "))
             t.Length = firstNumber(p.substr(7));
-        else if (startsWith(p, "Root "))
+        else if (StartsWith(p, "Root "))
             t.Root = firstNumber(p.substr(5));
-        else if (startsWith(p, "Columns "))
+        else if (StartsWith(p, "Columns "))
             t.Columns = firstNumber(p.substr(8));
-        else if (startsWith(p, "Predictor "))
+        else if (StartsWith(p, "Predictor "))
             t.Predictor = firstNumber(p.substr(10));
-        else if (startsWith(p, "W[") || startsWith(p, "W ["))
+        else if (StartsWith(p, "W[") || StartsWith(p, "W ["))
             t.W = numbers(p, 1);
-        else if (startsWith(p, "Index[") || startsWith(p, "Index ["))
+        else if (StartsWith(p, "Index[") || StartsWith(p, "Index ["))
             t.Index = numbers(p, 5);
-        else if (startsWith(p, "Encrypt") && (p.size() == 7 || !isAsciiLetter(p[7])))
+        else if (StartsWith(p, "Encrypt") && (p.size() == 7 || !isAsciiLetter(p[7])))
             t.Encrypt = true;
     }
     return t;
@@ -580,7 +573,7 @@ std::string TDocumentInfoPDF::ReadCompressedObject(int64_t ObjNum, const TXRefEn
     TStrArray parts;
     Explode(parts, "/", dictText);
     for (const std::string &part : parts)
-        if (startsWith(TrimControlAndSpace(part), "First "))
+        if (StartsWith(TrimControlAndSpace(part), "First "))
             first = firstNumber64(TrimControlAndSpace(part).substr(6));
     std::string data;
     if (first < 0 || !ReadStreamData(holder.Offset, stream, directLength(dictText, dict.Length), data) ||
@@ -692,7 +685,7 @@ std::string TDocumentInfoPDF::DecodeString(std::string_view Value)
 
 std::string TDocumentInfoPDF::ConvertDate(std::string_view Text)
 {
-    if (startsWith(Text, "D:"))
+    if (StartsWith(Text, "D:"))
         Text.remove_prefix(2);
     Text = Text.substr(0, 14);
     // The time zone ("Z", "+01'00'") may follow a shortened stamp.
@@ -727,9 +720,9 @@ void TDocumentInfoPDF::ReadCatalog()
     Explode(parts, "/", ReadObjectText(RootObject));
     for (const std::string &raw : parts) {
         const std::string part = TrimControlAndSpace(raw);
-        if (startsWith(part, "Pages ")) {
+        if (StartsWith(part, "Pages ")) {
             pages = firstNumber(std::string_view(part).substr(6));
-        } else if (startsWith(part, "Metadata ")) {
+        } else if (StartsWith(part, "Metadata ")) {
             const int32_t number = firstNumber(std::string_view(part).substr(9));
             if (number > 0)
                 MetadataObject = number;
@@ -742,7 +735,7 @@ void TDocumentInfoPDF::ReadCatalog()
         Explode(parts, "/", ReadObjectText(pages));
         for (const std::string &raw : parts) {
             const std::string part = TrimControlAndSpace(raw);
-            if (startsWith(part, "Count ")) {
+            if (StartsWith(part, "Count ")) {
                 const int32_t count = firstNumber(std::string_view(part).substr(6));
                 if (count > 0)
                     PageCount = count;

@@ -1,5 +1,6 @@
 #include "fileinfo/QRLImageInfo.h"
 
+#include "base/SmallHelpers.h"
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLExifReader.h"
 #include "fileinfo/ImageReaderHelpers.h"
@@ -22,11 +23,6 @@ constexpr int kMaxSubIfdDepth = 4;
 constexpr size_t kMaxTiffDirectoryReads = 64;
 constexpr int64_t kMaxBitsPerSampleBytes = 256;
 constexpr int64_t kGifScanChunk = 1024 * 1024;
-
-bool startsWith(std::string_view Text, std::string_view Prefix)
-{
-    return Text.substr(0, Prefix.size()) == Prefix;
-}
 
 // The pixel formats an icon image can have; anything else counts as a custom format.
 int32_t iconPixelDepth(int32_t Bits)
@@ -119,15 +115,15 @@ TImageInfoFormat DetectImageFormatBytes(std::string_view B)
     const auto byte = [&](size_t I) { return static_cast<uint8_t>(B[I]); };
     switch (byte(0)) {
     case 0x00: return detectZeroLead(B);
-    case '!': return startsWith(B, "! XPM2") ? iifXPM : iifUnknow;
-    case '/': return startsWith(B, "/* XPM */") ? iifXPM : iifUnknow;
-    case '8': return startsWith(B, "8BPS") ? iifPSD : iifUnknow;
+    case '!': return StartsWith(B, "! XPM2") ? iifXPM : iifUnknow;
+    case '/': return StartsWith(B, "/* XPM */") ? iifXPM : iifUnknow;
+    case '8': return StartsWith(B, "8BPS") ? iifPSD : iifUnknow;
     case 'B': return byte(1) == 0x4D ? iifBMP : iifUnknow;
     case 'G':
-        return startsWith(B, "GIF8") && (B[4] == '7' || B[4] == '9') && B[5] == 'a' ? iifGIF
+        return StartsWith(B, "GIF8") && (B[4] == '7' || B[4] == '9') && B[5] == 'a' ? iifGIF
                                                                                     : iifUnknow;
-    case 'I': return startsWith(B, std::string_view("II*\0", 4)) ? iifTIFF : iifUnknow;
-    case 'M': return startsWith(B, std::string_view("MM\0*", 4)) ? iifTIFF : iifUnknow;
+    case 'I': return StartsWith(B, std::string_view("II*\0", 4)) ? iifTIFF : iifUnknow;
+    case 'M': return StartsWith(B, std::string_view("MM\0*", 4)) ? iifTIFF : iifUnknow;
     case 'P':
         switch (B[1]) {
         case '1':
@@ -141,11 +137,11 @@ TImageInfoFormat DetectImageFormatBytes(std::string_view B)
         case 'f': return iifPFM;
         default: return iifUnknow;
         }
-    case 'R': return startsWith(B, "RIFF") && B.substr(8, 4) == "WEBP" ? iifWEBP : iifUnknow;
-    case 'i': return startsWith(B, "icns") ? iifICNS : iifUnknow;
-    case 0x89: return startsWith(B, kPngSignature) ? iifPNG : iifUnknow;
-    case 0x8A: return startsWith(B, "\x8AMNG\r\n\x1a\n") ? iifMNG : iifUnknow;
-    case 0x8B: return startsWith(B, "\x8BJNG\r\n\x1a\n") ? iifJNG : iifUnknow;
+    case 'R': return StartsWith(B, "RIFF") && B.substr(8, 4) == "WEBP" ? iifWEBP : iifUnknow;
+    case 'i': return StartsWith(B, "icns") ? iifICNS : iifUnknow;
+    case 0x89: return StartsWith(B, kPngSignature) ? iifPNG : iifUnknow;
+    case 0x8A: return StartsWith(B, "\x8AMNG\r\n\x1a\n") ? iifMNG : iifUnknow;
+    case 0x8B: return StartsWith(B, "\x8BJNG\r\n\x1a\n") ? iifJNG : iifUnknow;
     case 0xFF:
         if (byte(1) == 0xD8)
             return iifJPG;
@@ -237,7 +233,7 @@ bool TImageInfo::ReadFile(const std::string &AFileName)
         {"CR3", iifHEIF}};
     bool result = false;
     Clear();
-    if (!IsRegularFile(AFileName))
+    if (!IsRegularFilePath(AFileName))
         return false;
     FileName = AFileName;
     const std::string ext = UpperExtension(AFileName);
@@ -456,7 +452,7 @@ bool TImageInfo::ReadGIFSource(ByteSource &Source)
     if (!fits(Source, 0, 13))
         return false;
     const std::string header = Source.ReadExact(0, 13);
-    if (!startsWith(header, "GIF89a") && !startsWith(header, "GIF87a"))
+    if (!StartsWith(header, "GIF89a") && !StartsWith(header, "GIF87a"))
         return false;
     const uint8_t packed = static_cast<uint8_t>(header[10]);
     ColorDepth = (packed & 7) + 1;

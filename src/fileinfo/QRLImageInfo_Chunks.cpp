@@ -1,3 +1,4 @@
+#include "base/SmallHelpers.h"
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/ImageReaderHelpers.h"
 #include "fileinfo/QRLImageInfo.h"
@@ -123,7 +124,7 @@ bool TImageInfo::ReadJPEGXL(const std::string &)
 
 bool TImageInfo::ReadHEIF(const std::string &AFileName)
 {
-    if (!IsRegularFile(AFileName))
+    if (!IsRegularFilePath(AFileName))
         return false;
     return ReadHEIFSource(ByteSource::OpenFile(AFileName));
 }

@@ -1,4 +1,5 @@
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLImageInfo.h"
 
@@ -31,11 +32,6 @@ TStrArray splitAt(char Delimiter, std::string_view Text)
     TStrArray result;
     ExplodeByChar(result, Delimiter, Text);
     return result;
-}
-
-bool startsWith(std::string_view Text, std::string_view Prefix)
-{
-    return Text.substr(0, Prefix.size()) == Prefix;
 }
 
 bool endsWith(std::string_view Text, std::string_view Suffix)
@@ -206,7 +202,7 @@ bool TImageInfo::ReadXBMSource(ByteSource &Source)
         if (raw.size() > kXbmMaxDefineLine)
             continue;
         const std::string line = TrimControlAndSpace(raw);
-        if (!startsWith(line, "#define "))
+        if (!StartsWith(line, "#define "))
             continue;
         const std::string_view rest = std::string_view(line).substr(8);
         const size_t space = rest.find(' ');
@@ -250,9 +246,9 @@ bool TImageInfo::ReadXPMSource(ByteSource &Source)
         if (toInt(Token, value))
             Target = value;
     };
-    if (startsWith(L[0], "#define ")) {
+    if (StartsWith(L[0], "#define ")) {
         for (const std::string &line : L) {
-            if (!startsWith(line, "#define "))
+            if (!StartsWith(line, "#define "))
                 continue;
             const size_t v = line.find(' ');
             const std::string_view rest = std::string_view(line).substr(v + 1);
@@ -279,14 +275,14 @@ bool TImageInfo::ReadXPMSource(ByteSource &Source)
         setInt(head[2], colors);
         for (int64_t j = 2; j <= int64_t(colors) + 1 && j < int64_t(L.size()); ++j) {
             const TStrArray tokens = splitAt(' ', L[j]);
-            if (tokens.size() > 2 && startsWith(tokens[2], "#"))
+            if (tokens.size() > 2 && StartsWith(tokens[2], "#"))
                 hasHash = true;
         }
     }
     if (L[0] == "/* XPM */") {
         size_t start = 0;
         for (size_t i = 1; i < L.size() && start == 0; ++i) {
-            if (!startsWith(L[i], "\""))
+            if (!StartsWith(L[i], "\""))
                 continue;
             const TStrArray tokens = splitAt(' ', TrimCharSet(L[i], CharSetOf(" \",")));
             if (tokens.size() > 3) {

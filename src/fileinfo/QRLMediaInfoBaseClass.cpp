@@ -1,5 +1,6 @@
 #include "fileinfo/QRLMediaInfoBaseClass.h"
 
+#include "base/SmallHelpers.h"
 #include "fileinfo/ByteSource.h"
 
 namespace zarnic {
@@ -32,7 +33,7 @@ bool TMediaInfoBaseClass::OpenFile(const std::string &AFileName)
 {
     if (Opened)
         Clear();
-    if (!IsRegularFile(AFileName))
+    if (!IsRegularFilePath(AFileName))
         return false;
     FileName = AFileName;
     try {

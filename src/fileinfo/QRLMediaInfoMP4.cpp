@@ -1,5 +1,6 @@
 #include "fileinfo/QRLMediaInfoMP4.h"
 
+#include "base/SmallHelpers.h"
 #include "fileinfo/ByteSource.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ bool TMediaInfoMP4::OpenFile(const std::string &FileName)
 {
     if (Opened)
         Clear();
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return false;
     try {
         m_stream = ByteSource::OpenFile(FileName);

@@ -1,6 +1,7 @@
 #include "fileinfo/QRLMediaInfoOGG.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "fileinfo/ByteSource.h"
 
 #include <algorithm>
@@ -29,11 +30,6 @@ uint64_t be(std::string_view B, size_t At, int Width)
     for (int i = 0; i < Width; ++i)
         v = v << 8 | uint8_t(B[At + size_t(i)]);
     return v;
-}
-
-bool startsWith(std::string_view Text, std::string_view Prefix)
-{
-    return Text.substr(0, Prefix.size()) == Prefix;
 }
 
 std::string padded(std::string_view Packet, size_t Size)
@@ -107,7 +103,7 @@ bool TOGGStream::ReadNextPage(TOggPageHeader &PageHeader, std::string *Dest)
     try {
         TOggPageHeader page;
         page.Bytes = Stream.ReadExact(Position, 27);
-        if (!startsWith(page.Bytes, "OggS"))
+        if (!StartsWith(page.Bytes, "OggS"))
             return false;
         page.Bytes += Stream.ReadExact(Position + 27, page.Segments());
         const int64_t size = OggPageSize(page);
@@ -140,7 +136,7 @@ std::string TVorbisTagFrame::GetText() const
 int64_t GetID3v2TagSize(ByteSource &Stream)
 {
     const std::string head = Stream.ReadAt(0, 10);
-    if (head.size() < 10 || !startsWith(head, "ID3"))
+    if (head.size() < 10 || !StartsWith(head, "ID3"))
         return 0;
     int64_t size = 0;
     for (size_t i = 6; i < 10; ++i)
@@ -164,7 +160,7 @@ bool TMediaInfoOGG::ReadFile(const std::string &AFileName)
     Clear();
     Valid = false;
     StreamKind = kindNone;
-    if (!IsRegularFile(AFileName))
+    if (!IsRegularFilePath(AFileName))
         return false;
     try {
         auto source = ByteSource::OpenFile(AFileName);
@@ -209,7 +205,7 @@ bool TMediaInfoOGG::parseStream(ByteSource &Stream)
 {
     ID3v2Size = GetID3v2TagSize(Stream);
     TOGGStream pages(Stream, ID3v2Size);
-    if (!startsWith(pages.Header.Bytes, "OggS"))
+    if (!StartsWith(pages.Header.Bytes, "OggS"))
         return false;
     std::string first;
     if (!pages.ReadPage(first))
@@ -219,15 +215,15 @@ bool TMediaInfoOGG::parseStream(ByteSource &Stream)
     pages.ReadPage(packet);
     // The identification header is the first packet wherever the stream starts, also behind
     // an ID3v2 tag.
-    if (startsWith(packet, "OpusTags")) {
+    if (StartsWith(packet, "OpusTags")) {
         StreamKind = kindOpus;
         OpusHeader = padded(first, 19);
         readComments(pages, std::move(packet), 8);
-    } else if (startsWith(packet, "\x03vorbis")) {
+    } else if (StartsWith(packet, "\x03vorbis")) {
         StreamKind = kindVorbis;
         VorbisHeader = padded(first, 30);
         readComments(pages, std::move(packet), 7);
-    } else if (startsWith(first, "Speex  ")) {
+    } else if (StartsWith(first, "Speex  ")) {
         StreamKind = kindSpeex;
         SpeexHeader = padded(first, 80);
         readComments(pages, std::move(packet), 0);
@@ -236,7 +232,7 @@ bool TMediaInfoOGG::parseStream(ByteSource &Stream)
         for (int i = 0; i < kTheoraSearchPages; ++i) {
             packet.clear();
             search.ReadPage(packet);
-            if (startsWith(packet, "\x80theora")) {
+            if (StartsWith(packet, "\x80theora")) {
                 StreamKind = kindTheora;
                 TheoraHeader = padded(packet, 42);
             }

@@ -1,5 +1,6 @@
 #include "fileinfo/QRLMediaInfoRM.h"
 
+#include "base/SmallHelpers.h"
 #include "docs/QRLTextFiles.h"
 #include "fileinfo/ByteSource.h"
 
@@ -40,7 +41,7 @@ void TMediaInfoRM::Clear()
 bool TMediaInfoRM::ReadFile(const std::string &FileName)
 {
     Clear();
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return false;
     try {
         return ReadSource(ByteSource::OpenFile(FileName));

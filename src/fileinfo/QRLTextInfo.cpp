@@ -1,14 +1,13 @@
 #include "fileinfo/QRLTextInfo.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "docs/QRLTextFiles.h"
 #include "fileinfo/ByteSource.h"
 
 #include <algorithm>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace zarnic {
 
@@ -236,8 +235,7 @@ void TTextInfo::Clear()
 
 bool TTextInfo::ReadFile(const std::string &AFileName)
 {
-    struct stat st {};
-    if (::stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!IsRegularFilePath(AFileName))
         return false;
     Clear();
     FileName = AFileName;

@@ -1,6 +1,7 @@
 #include "fileinfo/QRLVideoInfo.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "fileinfo/ByteSource.h"
 #include "fileinfo/QRLMediaInfoASF.h"
 #include "fileinfo/QRLMediaInfoMP4.h"
@@ -156,7 +157,7 @@ bool TVideoInfo::ReadFile(const std::string &FileName)
 {
     Clear();
     const std::string ext = UpperExtension(FileName);
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return false;
     bool result = false;
     try {
@@ -276,7 +277,7 @@ bool TVideoInfo::ReadFLV(ByteSource &Source)
 
 bool TVideoInfo::ReadMPEG(const std::string &FileName)
 {
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return false;
     auto source = openSource(FileName);
     return ReadMPEG(*source);
@@ -334,7 +335,7 @@ bool TVideoInfo::ReadMPEG(ByteSource &Source)
 
 bool TVideoInfo::ReadMP4(const std::string &FileName)
 {
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return false;
     TMediaInfoMP4 mp4;
     mp4.ReadMetaData = false;
@@ -350,7 +351,7 @@ bool TVideoInfo::ReadMP4(const std::string &FileName)
 
 bool TVideoInfo::ReadWMV(const std::string &FileName)
 {
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return false;
     TMediaInfoASF asf;
     if (!asf.ReadFile(FileName))
@@ -364,7 +365,7 @@ bool TVideoInfo::ReadWMV(const std::string &FileName)
 
 bool TVideoInfo::ReadOGV(const std::string &FileName)
 {
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return false;
     TMediaInfoOGG ogg;
     if (!ogg.ReadFile(FileName))
@@ -379,7 +380,7 @@ bool TVideoInfo::ReadOGV(const std::string &FileName)
 
 bool TVideoInfo::ReadRM(const std::string &FileName)
 {
-    if (!IsRegularFile(FileName))
+    if (!IsRegularFilePath(FileName))
         return false;
     TMediaInfoRM rm;
     rm.ReadMetaData = false;

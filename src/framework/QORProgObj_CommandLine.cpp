@@ -1,5 +1,6 @@
 #include "framework/QORProgObj.h"
 
+#include "base/SmallHelpers.h"
 #include "framework/QRLSettingsContainers.h"
 
 #include <exception>
@@ -16,13 +17,6 @@ bool isExistingFile(const std::string &APath)
 {
     std::error_code error;
     return !APath.empty() && fs::exists(APath, error) && !fs::is_directory(APath, error);
-}
-
-std::string withoutTrailingDelimiter(std::string APath)
-{
-    while (APath.size() > 1 && APath.back() == '/')
-        APath.pop_back();
-    return APath;
 }
 
 std::string trimmedValue(const TKeyValueArrayObj &AValues, const std::string &AKey)
@@ -68,7 +62,7 @@ void TQORProgObj::ProcessCommandLine(bool ABatchMode, const TStrArray &AParams)
             if (!loaded && ABatchMode)
                 reportBatchError("the settings file could not be loaded: " + param);
         } else if (IsExistingDirectory(param)) {
-            folders.push_back(withoutTrailingDelimiter(param));
+            folders.push_back(WithoutTrailingSlash(param));
         } else if (isExistingFile(param)) {
             files.push_back(param);
         } else if (param == "-batch" || param == "-cl") {

@@ -1,17 +1,14 @@
 #include "framework/QRLConfig.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "docs/QRLTextFiles.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <system_error>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace zarnic {
 namespace {
@@ -23,30 +20,6 @@ bool isSingleName(const std::string &AName)
 {
     return !AName.empty() && AName != "." && AName != ".." &&
            AName.find_first_of(std::string("/\0", 2)) == std::string::npos;
-}
-
-std::string homeDir()
-{
-    if (const char *home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return {};
-}
-
-std::string configBase()
-{
-    // XDG base directories ignore a relative XDG_CONFIG_HOME.
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        return xdg;
-    const std::string home = homeDir();
-    return home.empty() ? std::string() : home + "/.config";
-}
-
-bool isRegularFile(const std::string &APath)
-{
-    std::error_code error;
-    return fs::is_regular_file(APath, error);
 }
 
 std::mutex g_unreadLock;
@@ -108,7 +81,7 @@ bool writeAsciiFile(const std::string &APath, const std::string &AText)
     if (APath.empty() || IsUnreadConfigFile(APath))
         return false;
     try {
-        return WriteTextFile(AText, APath, 0, false, false, "?") && isRegularFile(APath);
+        return WriteTextFile(AText, APath, 0, false, false, "?") && IsRegularFilePath(APath);
     } catch (const std::exception &) {
         return false;
     }
@@ -144,7 +117,7 @@ bool saveFrom(const TDocINI &ADocument, const std::string &APath)
     if (APath.empty() || IsUnreadConfigFile(APath))
         return false;
     try {
-        return ADocument.SaveToFile(APath) && isRegularFile(APath);
+        return ADocument.SaveToFile(APath) && IsRegularFilePath(APath);
     } catch (const std::exception &) {
         return false;
     }
@@ -174,13 +147,10 @@ std::string GetUserConfigDir(const std::string &AProgName)
 {
     if (!AProgName.empty() && !isSingleName(AProgName))
         return {};
-    const std::string base = configBase();
+    const std::string base = UserConfigHome();
     if (base.empty())
         return {};
-    std::string dir = base;
-    if (dir.back() != '/')
-        dir += '/';
-    dir += "Morvane/";
+    std::string dir = WithTrailingSlash(base) + kMakerFolderName + "/";
     if (!AProgName.empty())
         dir += AProgName + "/";
     return dir;
@@ -193,8 +163,7 @@ std::string GetAppDir()
 
 bool IsPortableUse(const std::string &AFileName)
 {
-    const std::string path = appFilePath(AFileName);
-    return !path.empty() && access(GetAppDir().c_str(), W_OK) == 0 && isRegularFile(path);
+    return isSingleName(AFileName) && IsPortableFolder(GetAppDir(), AFileName);
 }
 
 bool WriteConfigDirTextFile(const std::string &AProgName, const std::string &AFileName,

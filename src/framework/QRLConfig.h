@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ProgramFolders.h"
 #include "base/QRLBasic.h"
 #include "docs/QRLDocINI.h"
 
@@ -8,7 +9,6 @@
 namespace zarnic {
 
 inline constexpr char kSettingsFileExtension[] = "zns";
-inline constexpr char kStartSettingsFileName[] = "start.zns";
 inline constexpr char kLanguageFileName[] = "lang.cfg";
 
 // Program names and file names name one entry of one folder: empty names, "." and "..",

@@ -1,5 +1,6 @@
 #include "framework/QRLSettingsObject.h"
 
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "controls/CollapsiblePanel.h"
 #include "controls/CollapsibleSplitterPanel.h"
@@ -42,12 +43,6 @@ void showResultMessage(int32_t ACaptionID, int32_t ATextID, bool AError)
     QMessageBox box(AError ? QMessageBox::Critical : QMessageBox::Information, toQString(caption),
                     toQString(text), QMessageBox::Ok);
     box.exec();
-}
-
-bool isRegularFile(const std::string &APath)
-{
-    std::error_code error;
-    return fs::is_regular_file(APath, error);
 }
 
 bool isDirectory(const std::string &APath)
@@ -277,7 +272,7 @@ bool TSettingsObj::storeDocument(const TConfigSaver &ADocument, int32_t AMode,
     case 2:
         try {
             return !AName.empty() && !IsUnreadConfigFile(AName) && ADocument.SaveToFile(AName) &&
-                   isRegularFile(AName);
+                   IsRegularFilePath(AName);
         } catch (const std::exception &) {
             return false;
         }

@@ -556,10 +556,7 @@ std::string TSOWindow::StartFilePath() const
 {
     if (m_settings.SaveModeForStartFile() == 0)
         return GetAppDir() + m_settings.StartFileName();
-    std::string folder = GetUserConfigDir(m_settings.ProgName);
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder + m_settings.StartFileName();
+    return GetUserConfigDir(m_settings.ProgName) + m_settings.StartFileName();
 }
 
 void TSOWindow::UpdateBuiltInControls()

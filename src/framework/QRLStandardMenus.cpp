@@ -1,6 +1,7 @@
 #include "framework/QRLStandardMenus.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLRunTimeDialogs.h"
@@ -424,13 +425,10 @@ std::string GetWebPageURL(int32_t AKind, int32_t ALanguage, const std::string &A
 std::string PrepareWebLink(const std::string &AAddress, const std::string &AReferrer)
 {
     std::string address = ReplaceAll(AAddress, "&", "");
-    const auto startsWith = [&address](std::string_view APrefix) {
-        return address.compare(0, APrefix.size(), APrefix) == 0;
-    };
-    if (startsWith("www.") || startsWith("de.") || startsWith("en.") || startsWith("es.") ||
-        startsWith("fr."))
+    if (StartsWith(address, "www.") || StartsWith(address, "de.") || StartsWith(address, "en.") ||
+        StartsWith(address, "es.") || StartsWith(address, "fr."))
         address = "http://" + address;
-    else if (!startsWith("http://") && !startsWith("https://"))
+    else if (!StartsWith(address, "http://") && !StartsWith(address, "https://"))
         address = "http://www." + address;
     const size_t description = address.find(" - ");
     if (description != std::string::npos)

@@ -1,8 +1,7 @@
 #include "platform/cups/CupsPrinters.h"
 
 #include "base/SharedLibrary.h"
-
-#include <sys/stat.h>
+#include "base/SmallHelpers.h"
 
 #include <cups/cups.h>
 
@@ -58,14 +57,6 @@ public:
     int count = 0;
 };
 
-bool isRegularFile(const std::string &fileName)
-{
-    struct stat st
-    {
-    };
-    return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string titleOf(const std::string &fileName)
 {
     const size_t slash = fileName.find_last_of('/');
@@ -74,7 +65,7 @@ std::string titleOf(const std::string &fileName)
 
 bool printTo(const std::string &fileName, const std::string &printer)
 {
-    if (printer.empty() || !isRegularFile(fileName) || !cups().loaded)
+    if (printer.empty() || !IsRegularFilePath(fileName) || !cups().loaded)
         return false;
     const int job = cups().printFile(printer.c_str(), fileName.c_str(),
                                      titleOf(fileName).c_str(), 0, nullptr);

@@ -1,5 +1,7 @@
 #include "platform/posix/PosixInstanceChannel.h"
 
+#include "base/SmallHelpers.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -47,13 +49,6 @@ bool isPrivateFolder(const std::string &path)
     };
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & 077) == 0;
-}
-
-std::string withSlash(std::string path)
-{
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path;
 }
 
 bool sameUser(int fd)
@@ -133,14 +128,15 @@ std::string ownPrivateFolderBeside(const std::string &base, const std::string &n
         while (const dirent *entry = ::readdir(dir)) {
             const std::string entryName = entry->d_name;
             if (entryName.rfind(name + "-", 0) == 0 &&
-                isPrivateFolder(withSlash(base) + entryName))
+                isPrivateFolder(WithTrailingSlash(base) + entryName))
                 found.push_back(entryName);
         }
         ::closedir(dir);
     }
     if (found.empty())
         return {};
-    return withSlash(withSlash(base) + *std::min_element(found.begin(), found.end()));
+    return WithTrailingSlash(WithTrailingSlash(base) +
+                             *std::min_element(found.begin(), found.end()));
 }
 
 } // namespace
@@ -149,15 +145,15 @@ std::string InstanceRuntimeFolder()
 {
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/' && isPrivateFolder(runtime))
-        return withSlash(runtime);
+        return WithTrailingSlash(runtime);
     const char *tmp = std::getenv("TMPDIR");
     std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
     const std::string name = "zarnic-runtime-" + std::to_string(::geteuid());
-    const std::string folder = withSlash(base) + name;
+    const std::string folder = WithTrailingSlash(base) + name;
     ::mkdir(folder.c_str(), 0700);
     // Someone else may have made it first; we use it only when it is ours and closed to others.
     if (isPrivateFolder(folder))
-        return withSlash(folder);
+        return WithTrailingSlash(folder);
     // Otherwise a private folder of our own beside it; every start takes the first such folder
     // by name, so starts that race each making one still meet in the same.
     std::string pattern = folder + "-XXXXXX";
@@ -295,7 +291,7 @@ TPosixInstanceChannel::TPosixInstanceChannel(const std::string &ALockName,
                                              const std::string &ASocketName,
                                              const std::string &AFolder)
     : m_impl(std::make_unique<Impl>(*this)),
-      m_folder(AFolder.empty() ? InstanceRuntimeFolder() : withSlash(AFolder)),
+      m_folder(AFolder.empty() ? InstanceRuntimeFolder() : WithTrailingSlash(AFolder)),
       m_lockName(ALockName), m_socketName(ASocketName)
 {
 }

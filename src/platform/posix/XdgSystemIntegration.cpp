@@ -1,6 +1,9 @@
 #include "platform/posix/XdgSystemIntegration.h"
 
+#include "base/ProgramFolders.h"
 #include "base/QRLBasic.h"
+#include "base/QRLFileAndDirFuncs.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "docs/FileSaver.h"
 #include "docs/QRLDocDOM.h"
@@ -32,18 +35,6 @@ std::string env(const char *AName)
     const char *value = std::getenv(AName);
     return value ? value : "";
 }
-
-// An XDG base folder: the variable when it holds an absolute path, else the fallback.
-std::string baseFolder(const char *AVariable, const std::string &AFallbackUnderHome)
-{
-    const std::string value = env(AVariable);
-    if (!value.empty() && value[0] == '/')
-        return value;
-    return env("HOME") + "/" + AFallbackUnderHome;
-}
-
-std::string configHome() { return baseFolder("XDG_CONFIG_HOME", ".config"); }
-std::string dataHome() { return baseFolder("XDG_DATA_HOME", ".local/share"); }
 
 TStrArray folderList(const char *AVariable, const std::string &ADefault)
 {
@@ -176,33 +167,13 @@ std::string fileURL(const std::string &APath)
     return url;
 }
 
-// The desktop folder of "user-dirs.dirs", else "~/Desktop"; empty when it does not exist.
-std::string desktopFolder()
-{
-    std::string folder = env("HOME") + "/Desktop";
-    std::ifstream dirs(configHome() + "/user-dirs.dirs");
-    std::string line;
-    while (std::getline(dirs, line)) {
-        const std::string key = "XDG_DESKTOP_DIR=\"";
-        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
-            continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.rfind("$HOME", 0) == 0)
-            value = env("HOME") + value.substr(5);
-        if (!value.empty() && value[0] == '/')
-            folder = value;
-    }
-    std::error_code error;
-    return fs::is_directory(folder, error) ? folder : std::string();
-}
-
 std::string shortcutFolder(TShortcutLocation AKind, const std::string &AFolder)
 {
     switch (AKind) {
-    case slDesktop: return desktopFolder();
-    case slStartup: return configHome() + "/autostart";
+    case slDesktop: return GetSpecialFolderPath(0);
+    case slStartup: return UserConfigHome() + "/autostart";
     case slCommonStartup: return configDirs().empty() ? "" : configDirs().front() + "/autostart";
-    case slSendTo: return dataHome() + "/applications";
+    case slSendTo: return UserDataHome() + "/applications";
     case slFolder: return AFolder;
     default: return ""; // a desktop shared by all users does not exist here
     }
@@ -240,12 +211,12 @@ std::string typeID(const std::string &ATypeName)
 
 std::string packageFile(const std::string &AID)
 {
-    return dataHome() + "/mime/packages/" + AID + ".xml";
+    return UserDataHome() + "/mime/packages/" + AID + ".xml";
 }
 
 std::string applicationsFile(const std::string &ADesktopID)
 {
-    return dataHome() + "/applications/" + ADesktopID;
+    return UserDataHome() + "/applications/" + ADesktopID;
 }
 
 std::string attribute(const std::string &AText, size_t AFrom, const std::string &AName)
@@ -292,10 +263,10 @@ TStrArray filesIn(const std::string &AFolder, const std::string &ASuffix)
 
 std::string mimeTypeOf(const std::string &AExtension)
 {
-    for (const std::string &package : filesIn(dataHome() + "/mime/packages", ".xml"))
+    for (const std::string &package : filesIn(UserDataHome() + "/mime/packages", ".xml"))
         if (std::string type = packageTypeOf(package, AExtension); !type.empty())
             return type;
-    TStrArray folders{dataHome()};
+    TStrArray folders{UserDataHome()};
     for (const std::string &folder : dataDirs())
         folders.push_back(folder);
     for (const std::string &folder : folders) {
@@ -400,7 +371,7 @@ void editList(Lines &ALines, const std::string &AGroup, const std::string &AKey,
     ALines = kept;
 }
 
-std::string mimeappsFile() { return configHome() + "/mimeapps.list"; }
+std::string mimeappsFile() { return UserConfigHome() + "/mimeapps.list"; }
 
 bool setDefaultApplication(const std::string &AType, const std::string &ADesktopID, bool ASet)
 {
@@ -421,7 +392,7 @@ bool setDefaultApplication(const std::string &AType, const std::string &ADesktop
 
 std::string findDesktopFile(const std::string &ADesktopID)
 {
-    TStrArray folders{dataHome()};
+    TStrArray folders{UserDataHome()};
     for (const std::string &folder : dataDirs())
         folders.push_back(folder);
     for (const std::string &folder : folders)
@@ -436,7 +407,7 @@ std::string defaultDesktopFile(const std::string &AType)
     TStrArray lists{mimeappsFile()};
     for (const std::string &folder : configDirs())
         lists.push_back(folder + "/mimeapps.list");
-    lists.push_back(dataHome() + "/applications/mimeapps.list");
+    lists.push_back(UserDataHome() + "/applications/mimeapps.list");
     for (const std::string &folder : dataDirs())
         lists.push_back(folder + "/applications/mimeapps.list");
     for (const std::string &list : lists)
@@ -466,8 +437,8 @@ void runTool(const TStrArray &AArgv)
 
 void notifyDesktop()
 {
-    runTool({"update-mime-database", dataHome() + "/mime"});
-    runTool({"update-desktop-database", dataHome() + "/applications"});
+    runTool({"update-mime-database", UserDataHome() + "/mime"});
+    runTool({"update-desktop-database", UserDataHome() + "/applications"});
 }
 
 } // namespace
@@ -523,12 +494,10 @@ bool TXdgSystemIntegration::ReadAutostartEntry(const std::string &AName,
 std::string TXdgSystemIntegration::ShortcutPath(const std::string &AName, TShortcutLocation AKind,
                                                 const std::string &AFolder)
 {
-    std::string folder = shortcutFolder(AKind, AFolder);
+    const std::string folder = shortcutFolder(AKind, AFolder);
     if (folder.empty() || !usableName(AName))
         return "";
-    if (folder.back() != '/')
-        folder += '/';
-    return folder + AName + ".desktop";
+    return WithTrailingSlash(folder) + AName + ".desktop";
 }
 
 bool TXdgSystemIntegration::CreateShortcut(const std::string &ATarget,
@@ -635,7 +604,7 @@ bool TXdgSystemIntegration::UnregisterFileAssociation(const std::string &AExtens
         return false;
     // Ours: a package named after the type it declares for the extension.
     std::string id;
-    for (const std::string &package : filesIn(dataHome() + "/mime/packages", ".xml")) {
+    for (const std::string &package : filesIn(UserDataHome() + "/mime/packages", ".xml")) {
         const std::string type = packageTypeOf(package, AExtension);
         if (type.rfind(kMimePrefix, 0) == 0 &&
             packageFile(type.substr(sizeof(kMimePrefix) - 1)) == package)
@@ -678,7 +647,7 @@ std::string TXdgSystemIntegration::iconLine(const std::string &AIconSpec)
 void TXdgSystemIntegration::installIcons()
 {
     for (const auto &[size, png] : m_icons) {
-        const std::string file = dataHome() + "/icons/hicolor/" + std::to_string(size) + "x" +
+        const std::string file = UserDataHome() + "/icons/hicolor/" + std::to_string(size) + "x" +
                                  std::to_string(size) + "/apps/" + m_iconName + ".png";
         if (readFile(file) != png)
             writeFile(file, png);
@@ -690,15 +659,15 @@ void TXdgSystemIntegration::removeIconsWhenUnused()
 {
     if (m_iconName.empty())
         return;
-    TStrArray folders{dataHome() + "/applications", configHome() + "/autostart"};
-    if (const std::string desktop = desktopFolder(); !desktop.empty())
+    TStrArray folders{UserDataHome() + "/applications", UserConfigHome() + "/autostart"};
+    if (const std::string desktop = GetSpecialFolderPath(0); !desktop.empty())
         folders.push_back(desktop);
     for (const std::string &folder : folders)
         for (const std::string &entry : filesIn(folder, ".desktop"))
             if (xdg::ReadDesktopEntryGroup(entry)["Icon"] == m_iconName)
                 return;
     for (const auto &[size, png] : m_icons) {
-        const std::string file = dataHome() + "/icons/hicolor/" + std::to_string(size) + "x" +
+        const std::string file = UserDataHome() + "/icons/hicolor/" + std::to_string(size) + "x" +
                                  std::to_string(size) + "/apps/" + m_iconName + ".png";
         if (readFile(file) == png)
             removeFile(file);
