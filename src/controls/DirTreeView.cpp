@@ -1,6 +1,7 @@
 #include "controls/DirTreeView.h"
 
 #include "base/QRLFileAndDirFuncs.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "controls/QRLSysIcons.h"
 #include "platform/QtText.h"
@@ -67,13 +68,6 @@ bool isSystemTree(const std::string &APath)
     return false;
 }
 
-std::string withDelimiter(std::string APath)
-{
-    if (APath.empty() || APath.back() != '/')
-        APath += '/';
-    return APath;
-}
-
 std::string realPathOf(const std::string &APath)
 {
     char buffer[PATH_MAX];
@@ -92,7 +86,8 @@ bool linksBackUp(const std::string &ALink, const std::string &AFolderReal)
     const std::string target = realPathOf(ALink);
     if (target.empty())
         return false;
-    return target == AFolderReal || withDelimiter(AFolderReal).rfind(withDelimiter(target), 0) == 0;
+    return target == AFolderReal ||
+           WithTrailingSlash(AFolderReal).rfind(WithTrailingSlash(target), 0) == 0;
 }
 
 // The subfolders of a folder sorted by name, the way a person looks for them. A link back into
@@ -163,9 +158,7 @@ TDirTreeView::TDirTreeView(QWidget *AOwner)
     m_pool.setMaxThreadCount(2);
     m_desktopPath = GetSpecialFolderPath(0);
     m_profilePath = GetSpecialFolderPath(1);
-    std::string profile = m_profilePath;
-    while (profile.size() > 1 && profile.back() == '/')
-        profile.pop_back();
+    const std::string profile = WithoutTrailingSlash(m_profilePath);
     m_profileCaption = profile.empty() ? std::string() : profile.substr(profile.rfind('/') + 1);
     connect(this, &QTreeWidget::itemExpanded, this, &TDirTreeView::handleExpanded);
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -246,7 +239,7 @@ void TDirTreeView::SetPath(const std::string &AValue)
         return;
     std::string rel = full;
     if (!prefix.empty()) {
-        if (withDelimiter(full) == prefix)
+        if (WithTrailingSlash(full) == prefix)
             rel.clear();
         else if (full.rfind(prefix, 0) == 0)
             rel = full.substr(prefix.size());
@@ -468,15 +461,15 @@ std::string TDirTreeView::topLevelPath(const QTreeWidgetItem *ANode) const
 {
     const std::string caption = fromQString(ANode->text(0));
     if (caption == "Desktop" && !m_desktopPath.empty())
-        return withDelimiter(m_desktopPath);
+        return WithTrailingSlash(m_desktopPath);
     if (caption == m_profileCaption && !m_profilePath.empty())
-        return withDelimiter(m_profilePath);
-    return withDelimiter(caption);
+        return WithTrailingSlash(m_profilePath);
+    return WithTrailingSlash(caption);
 }
 
 std::string TDirTreeView::rootPrefix() const
 {
-    return m_root.empty() ? std::string() : withDelimiter(m_root);
+    return m_root.empty() ? std::string() : WithTrailingSlash(m_root);
 }
 
 } // namespace zarnic

@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "base/QRLRegExprW.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
@@ -599,11 +600,6 @@ private:
     int32_t m_linkGroup = -1;
 };
 
-bool startsWith(const std::string &AText, std::string_view APrefix)
-{
-    return AText.compare(0, APrefix.size(), APrefix) == 0;
-}
-
 // The scheme of an address ("https", "mailto"), or "" for a bare host name; "host:8080" has
 // none.
 std::string schemeOf(const std::string &AURL)
@@ -800,10 +796,10 @@ std::string THTMLPanel::AddLinksAndLineBreaks(const std::string &S) const
 void THTMLPanel::FollowLink(const std::string &URL)
 {
     std::string address = URL;
-    const std::string scheme = startsWith(address, "link:") ? "link" : schemeOf(address);
+    const std::string scheme = StartsWith(address, "link:") ? "link" : schemeOf(address);
     if (scheme.empty()) {
         const bool hasHostStart =
-            startsWith(address, "es.") || startsWith(address, "fr.") || startsWith(address, "www.");
+            StartsWith(address, "es.") || StartsWith(address, "fr.") || StartsWith(address, "www.");
         address = (hasHostStart ? "http://" : "http://www.") + address;
     }
     if (scheme == "link") {

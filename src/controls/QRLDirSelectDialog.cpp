@@ -1,5 +1,6 @@
 #include "controls/QRLDirSelectDialog.h"
 
+#include "base/SmallHelpers.h"
 #include "controls/DirTreeView.h"
 #include "controls/OptionsPanel.h"
 #include "controls/QRLControlArranger.h"
@@ -371,7 +372,7 @@ void TDirSelectDialog::navigateTree(const std::string &AText)
         for (const std::string &part : parts)
             m_tree->SetPath(part);
     } else {
-        m_tree->SetPath(AText.empty() || AText.back() == '/' ? AText : AText + "/");
+        m_tree->SetPath(AText.empty() ? AText : WithTrailingSlash(AText));
     }
 }
 

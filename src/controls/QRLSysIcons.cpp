@@ -1,6 +1,7 @@
 #include "controls/QRLSysIcons.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "platform/QtText.h"
 
@@ -133,9 +134,7 @@ void SetItemPropertiesShower(TItemPropertiesShower AShower)
 
 bool ShowFilePropertiesDialog(const std::string &APath)
 {
-    std::string path = TrimControlAndSpace(APath);
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    const std::string path = WithoutTrailingSlash(TrimControlAndSpace(APath));
     if (path.empty() || !itemPropertiesShower())
         return false;
     return itemPropertiesShower()(path);

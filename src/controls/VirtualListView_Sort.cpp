@@ -1,5 +1,6 @@
 #include "controls/VirtualListView.h"
 
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "platform/QtText.h"
 
@@ -15,11 +16,6 @@
 namespace zarnic {
 
 namespace {
-
-bool isDigit(char ACh)
-{
-    return ACh >= '0' && ACh <= '9';
-}
 
 int sign(int AValue)
 {
@@ -92,7 +88,7 @@ std::string upperKey(std::string_view AText)
 
 size_t runEnd(std::string_view AText, size_t APos, bool ADigits)
 {
-    while (APos < AText.size() && isDigit(AText[APos]) == ADigits)
+    while (APos < AText.size() && IsAsciiDigit(AText[APos]) == ADigits)
         ++APos;
     return APos;
 }
@@ -116,7 +112,7 @@ void appendNaturalKey(std::string &AOut, std::string_view AText)
         const size_t blanks = skipBlanks(AText, pos);
         if (pos >= AText.size())
             break;
-        const bool digits = isDigit(AText[pos]);
+        const bool digits = IsAsciiDigit(AText[pos]);
         const size_t end = runEnd(AText, pos, digits);
         const std::string_view run = AText.substr(pos, end - pos);
         pos = end;
@@ -171,8 +167,8 @@ int32_t CompareTextNatural(std::string_view A, std::string_view B, bool AUseSyst
                 break;
             return endA ? -1 : 1;
         }
-        const bool digitA = isDigit(A[i]);
-        const bool digitB = isDigit(B[j]);
+        const bool digitA = IsAsciiDigit(A[i]);
+        const bool digitB = IsAsciiDigit(B[j]);
         if (digitA != digitB)
             return digitA ? -1 : 1;
         const size_t endRunA = runEnd(A, i, digitA);

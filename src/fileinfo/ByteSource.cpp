@@ -170,12 +170,6 @@ std::string UpperExtension(std::string_view FileName)
     return AsciiUpperCase(ExtractFileExtNoDot(FileName));
 }
 
-bool IsRegularFile(const std::string &FileName)
-{
-    struct stat st {};
-    return ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string ExceptionClassName(const std::exception &E)
 {
     int status = 0;

@@ -80,8 +80,6 @@ inline constexpr int64_t kMaxWholeFileRead = int64_t(512) * 1024 * 1024;
 std::string DecodeTextBytes(std::string_view Bytes, int32_t &CodePage, bool &HasBOM);
 // ASCII upper case of the extension without its dot.
 std::string UpperExtension(std::string_view FileName);
-// True when the name is an existing regular file.
-bool IsRegularFile(const std::string &FileName);
 // The exception's class name without namespaces, for the "Error [class]: message" texts.
 std::string ExceptionClassName(const std::exception &E);
 // Rounded to the nearest whole number, halves to the even neighbour, clamped to 32 bits.

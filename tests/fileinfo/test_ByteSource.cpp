@@ -66,8 +66,9 @@ TEST(ByteSource, PipesDevicesAndProcFilesAreNotOpened)
     // Waiting for a writer would hang here.
     EXPECT_THROW(ByteSource::OpenFile(pipe), EByteSourceError);
     EXPECT_THROW(ByteSource::OpenFile("/dev/zero"), EByteSourceError);
-    if (std::filesystem::exists("/proc/self/status"))
+    if (std::filesystem::exists("/proc/self/status")) {
         EXPECT_THROW(ByteSource::OpenFile("/proc/self/status"), EByteSourceError);
+    }
 }
 
 TEST(ByteSource, AStopFlagEndsReadsOnItsThreadOnly)
