@@ -131,7 +131,7 @@ int32_t TSettingsContainerSpr::AddActionListSetting(int32_t ATab, const std::str
                                                     const std::string &AExtension,
                                                     int32_t ACategory)
 {
-    const int32_t index = AddSetting(ATab, 41, ACaption, AIniKey, "default");
+    const int32_t index = AddSetting(ATab, scSettingActionList, ACaption, AIniKey, "default");
     TSettingsContainerActionListWrapper wrapper;
     wrapper.ControlIndex = index;
     Wrappers.push_back(wrapper);
@@ -149,7 +149,7 @@ TSettingsContainerActionListWrapper *TSettingsContainerSpr::wrapperOf(int32_t AC
     if (!validIndex(AControlID))
         return nullptr;
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AControlID)];
-    if (setting.SettingType != 41 || setting.LinkIndex < 0 ||
+    if (setting.SettingType != scSettingActionList || setting.LinkIndex < 0 ||
         setting.LinkIndex >= static_cast<int32_t>(Wrappers.size()) ||
         setting.LinkIndex >= static_cast<int32_t>(m_lists.size()))
         return nullptr;
@@ -786,19 +786,19 @@ void TSettingsContainerSpr::CreateControls()
     for (TSettingsContainerControl &setting : Settings) {
         QWidget *control = setting.Control.data();
         switch (setting.SettingType) {
-        case 26:
+        case scSettingCodePage:
             nameItemsBy<TCodePageComboBox>(control, CodePageDisplayName);
             break;
-        case 27:
+        case scSettingLineBreak:
             nameItemsBy<TLineBreakComboBox>(control, LineBreakDisplayName);
             break;
-        case 28:
+        case scSettingAdvancedLineBreak:
             nameItemsBy<TAdvancedLineBreakComboBox>(control, LineBreakDisplayName);
             break;
-        case 29:
+        case scSettingCSVParam:
             nameItemsBy<TCSVParamComboBox>(control, CSVSeparatorDisplayName);
             break;
-        case 34:
+        case scSettingFolder:
             if (auto *edit = qobject_cast<TEditWithButton *>(control))
                 edit->OnButtonClick = [this](QObject *ASender) { FolderButtonClick(ASender); };
             break;
