@@ -56,6 +56,10 @@ enum TSettingsContainerStandardTabType : int32_t {
     scStandardTabWriting
 };
 
+// Default colours of the page, red in the low byte as the controls keep them.
+inline constexpr uint32_t scColorTabContentBackground = 0xFFFFFF; // white behind a tab's settings
+inline constexpr uint32_t scColorLinks = 0xB57254; // blue of the links in the HTML captions
+
 // The kind of a setting. Owners pass these numbers, so each keeps its value.
 enum TSettingsContainerSettingType : int32_t {
     scSettingLabel = 0,
@@ -334,8 +338,8 @@ public:
     void SetURLAppendixForURLPart(const std::string &APart) override;
 
     // ---- properties ----
-    uint32_t ColorTabContentBackground = 16777215;
-    uint32_t ColorLinks = 11891284;
+    uint32_t ColorTabContentBackground = scColorTabContentBackground;
+    uint32_t ColorLinks = scColorLinks;
     bool DefaultTabOpen = false;
     TSettingsContainerTabType DefaultTabType = scTabTypeCheckBox;
     bool ExecuteValueChangeOnlyIfTabActive = true;
