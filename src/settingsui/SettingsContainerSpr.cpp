@@ -6,17 +6,18 @@
 #include "controls/CSVParamComboBox.h"
 #include "controls/CodePageComboBox.h"
 #include "controls/EditWithButton.h"
-#include "controls/LineBreakComboBox.h"
-#include "controls/QRLDirSelectDialogSpr.h"
 #include "controls/ExpandablePanel.h"
 #include "controls/IDComboBox.h"
+#include "controls/LineBreakComboBox.h"
 #include "controls/QRLControlHelpers.h"
+#include "controls/QRLDirSelectDialogSpr.h"
 #include "controls/VirtualListView.h"
 #include "docs/FileSaver.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/StorageFolders.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "lang/SprResGlobal.h"
+#include "platform/Clipboard.h"
 #include "platform/QtText.h"
 #include "settingsui/QRLActionListObjetcs.h"
 #include "settingsui/SettingsContainerDialogs.h"
@@ -26,7 +27,6 @@
 #include <system_error>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -104,7 +104,8 @@ bool RunListItemDialog(const std::string &ACaption, TSettingsContainerListItemFi
     return true;
 }
 
-TSettingsContainerSpr::TSettingsContainerSpr(QWidget *AOwner) : TSettingsContainer(AOwner)
+TSettingsContainerSpr::TSettingsContainerSpr(TClipboard &AClipboard, QWidget *AOwner)
+    : TSettingsContainer(AOwner), m_clipboard(AClipboard)
 {
     SetSettingsContainerListItemDialogRunner(RunListItemDialog);
     TextLookup = [this](int32_t ANumber) { return LookupText(ANumber); };
@@ -437,7 +438,7 @@ void TSettingsContainerSpr::copyRows(int32_t AControlID)
     std::string text;
     ActionListRowsToText(*list, ActionList, true, text);
     if (!TrimControlAndSpace(text).empty())
-        QApplication::clipboard()->setText(toQString(text));
+        m_clipboard.SetText(text);
 }
 
 void TSettingsContainerSpr::pasteRows(int32_t AControlID)
@@ -447,7 +448,7 @@ void TSettingsContainerSpr::pasteRows(int32_t AControlID)
         return;
     const int32_t before = list->GetItemCount();
     SuspendListEvents = true;
-    FillActionListRows(*list, *ActionList, fromQString(QApplication::clipboard()->text()), false);
+    FillActionListRows(*list, *ActionList, m_clipboard.Text(), false);
     SuspendListEvents = false;
     if (list->GetItemCount() != before)
         listChanged(AControlID);
@@ -514,7 +515,7 @@ void TSettingsContainerSpr::popupFor(int32_t AControlID, QWidget *AView, const Q
     const int32_t count = list ? view->GetItemCount() : 0;
     const int32_t selected =
         list && view->selectionModel() ? static_cast<int32_t>(view->selectionModel()->selectedRows().size()) : 0;
-    const bool clipText = list && !QApplication::clipboard()->text().isEmpty();
+    const bool clipText = list && !m_clipboard.Text().empty();
     std::array<int32_t, 2> states{0, 0};
     bool swappable = false;
     if (list) {
@@ -702,7 +703,7 @@ int32_t TSettingsContainerSpr::OpenEditor(int32_t ControlID, int32_t Kind,
         Editors[static_cast<size_t>(found)]->activateWindow();
         return found;
     }
-    auto *editor = new TSettingsContainerActionListEditorSpr();
+    auto *editor = new TSettingsContainerActionListEditorSpr(m_clipboard);
     const int32_t slot = static_cast<int32_t>(Editors.size());
     Editors.emplace_back(editor);
     editor->BaseFolder = BaseFolder;
