@@ -261,8 +261,6 @@ int32_t FileListViewLanguageTextNumber(int32_t AField);
 // case, with day, month and year widened to "dd", "mm" and "yyyy".
 std::string FileListDateFormat(std::string_view AShortDateFormat, std::string_view ALongTimeFormat);
 
-inline constexpr int32_t kFileListViewTextYes = 3;
-inline constexpr int32_t kFileListViewTextNo = 4;
 // ADateTime counts days from 30 December 1899; AFormat uses d, m, y, h, n (minutes) and s,
 // one letter for the shortest form, two for two digits, "yyyy" for the full year; "ampm" (the
 // locale's AM/PM text), "am/pm" or "a/p" put the hours on the 12-hour clock; text in quotes is

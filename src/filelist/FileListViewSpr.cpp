@@ -226,9 +226,9 @@ void TFileListViewSpr::SetLanguage()
     }
     auto slashes = [](int32_t ANumber) { return ReplaceAll(GlobalText(ANumber), "<X>", "/"); };
     const std::string nameHint = slashes(98) + "\r\n" + slashes(101);
-    Texts.Text[64] = nameHint;
-    Texts.Text[65] = extensionHint(nameHint, GlobalLanguage);
-    Texts.Text[70].clear();
+    Texts.Text[fltNameFilterHint] = nameHint;
+    Texts.Text[fltExtensionFilterHint] = extensionHint(nameHint, GlobalLanguage);
+    Texts.Text[fltAddFolderCaption].clear();
     for (int32_t c = 0; c < kFileListViewCategoryCount; ++c) {
         Texts.CategoryNames[c] = LocalizedCategoryName(c);
         Texts.CategoryNamesPlural[c] = LocalizedCategoryNamePlural(c);

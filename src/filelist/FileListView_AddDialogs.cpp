@@ -54,7 +54,7 @@ void TFileListView::ShowAddFilesDialog()
 {
     if (FolderSearchRunning)
         return;
-    QFileDialog dialog(this, toQString(Texts.Text[69]),
+    QFileDialog dialog(this, toQString(Texts.Text[fltAddFilesTitle]),
                        InitialDirSearch.empty() ? QDir::currentPath() : toQString(InitialDirSearch),
                        qtFileFilter(m_fileExtensionFilter->GetOpenDialogFilter()));
     dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -79,27 +79,27 @@ void TFileListView::ShowAddFolderDialog(bool AAddAfterwards)
         if (!AText.empty())
             ATarget = AText;
     };
-    text(dialog.StrOk, Texts.Text[0]);
-    text(dialog.StrCancel, Texts.Text[1]);
-    text(dialog.StrSearchSubDirs, Texts.Text[23]);
-    text(dialog.StrFileType, Texts.Text[13]);
-    text(dialog.StrFilter, Texts.Text[56]);
-    text(dialog.StrName, Texts.Text[57]);
-    text(dialog.StrExtension, Texts.Text[58]);
-    text(dialog.StrFormat, Texts.Text[59]);
-    text(dialog.StrOptionen, Texts.Text[60]);
-    text(dialog.StrInterpretAsRegex, Texts.Text[63]);
-    text(dialog.StrNameFilterDesc, Texts.Text[64]);
-    text(dialog.StrExtensionFilterDesc, Texts.Text[65]);
-    text(dialog.StrIncludeHiddenFilesAndFolders, Texts.Text[66]);
-    text(dialog.StrMatchCase, Texts.Text[71]);
-    text(dialog.StrMatchAll, Texts.Text[72]);
-    text(dialog.StrMatchAllDesc, Texts.Text[73]);
-    text(dialog.StrOnlyTextFiles, Texts.Text[75]);
-    text(dialog.StrOnlyBinaryFiles, Texts.Text[76]);
-    text(dialog.StrActivateAll, Texts.Text[7]);
-    text(dialog.StrDeactivateAll, Texts.Text[8]);
-    text(dialog.StrDirectoryNotFound, Texts.Text[28]);
+    text(dialog.StrOk, Texts.Text[fltOk]);
+    text(dialog.StrCancel, Texts.Text[fltCancel]);
+    text(dialog.StrSearchSubDirs, Texts.Text[fltSearchSubfolders]);
+    text(dialog.StrFileType, Texts.Text[fltFileType]);
+    text(dialog.StrFilter, Texts.Text[fltFilter]);
+    text(dialog.StrName, Texts.Text[fltName]);
+    text(dialog.StrExtension, Texts.Text[fltFileExtension]);
+    text(dialog.StrFormat, Texts.Text[fltFormat]);
+    text(dialog.StrOptionen, Texts.Text[fltOptions]);
+    text(dialog.StrInterpretAsRegex, Texts.Text[fltRegularExpression]);
+    text(dialog.StrNameFilterDesc, Texts.Text[fltNameFilterHint]);
+    text(dialog.StrExtensionFilterDesc, Texts.Text[fltExtensionFilterHint]);
+    text(dialog.StrIncludeHiddenFilesAndFolders, Texts.Text[fltIncludeHidden]);
+    text(dialog.StrMatchCase, Texts.Text[fltMatchCase]);
+    text(dialog.StrMatchAll, Texts.Text[fltMatchAll]);
+    text(dialog.StrMatchAllDesc, Texts.Text[fltMatchAllDescription]);
+    text(dialog.StrOnlyTextFiles, Texts.Text[fltOnlyTextFiles]);
+    text(dialog.StrOnlyBinaryFiles, Texts.Text[fltOnlyBinaryFiles]);
+    text(dialog.StrActivateAll, Texts.Text[fltActivateAll]);
+    text(dialog.StrDeactivateAll, Texts.Text[fltDeactivateAll]);
+    text(dialog.StrDirectoryNotFound, Texts.Text[fltDirectoryNotFound]);
     const TFileExtensionFilterObj &extensions = *m_fileExtensionFilter;
     dialog.StrDocuments = extensions.StrDocuments;
     dialog.StrFonts = extensions.StrFonts;
@@ -128,10 +128,11 @@ void TFileListView::ShowAddFolderDialog(bool AAddAfterwards)
     dialog.BiDiMode = layoutDirection();
     dialog.NumberOfFilters = ActiveFilterCount();
     if (AAddAfterwards) {
-        if (!Texts.Text[70].empty())
-            dialog.StrCaption = Texts.Text[70];
+        if (!Texts.Text[fltAddFolderCaption].empty())
+            dialog.StrCaption = Texts.Text[fltAddFolderCaption];
         else
-            dialog.StrCaption = Texts.Text[!AddFiles || AddFolders ? 24 : 25];
+            dialog.StrCaption =
+                Texts.Text[!AddFiles || AddFolders ? fltSearchFolder : fltAddFilesFromFolder];
     } else {
         dialog.StrCaption = "Add Drive or Folder";
     }
@@ -149,7 +150,7 @@ void TFileListView::ShowAddFolderDialog(bool AAddAfterwards)
         m_fileExtensionFilter->SetFilterFileType(dialog.FilterFileType);
     NotifyFilterChange();
     if (!IsExistingDirectory(dialog.SelectedDir())) {
-        ShowMessageBox(Texts.Text[28], Texts.Text[27]);
+        ShowMessageBox(Texts.Text[fltDirectoryNotFound], Texts.Text[fltError]);
         return;
     }
     if (!AAddAfterwards)

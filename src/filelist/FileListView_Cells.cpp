@@ -243,7 +243,7 @@ std::string TFileListView::CellText(int32_t AIndex, const TFileListViewColumnInf
     case flvColTextBOM:
         if (!text)
             return "0";
-        return text->HasBOM ? Texts.Text[kFileListViewTextYes] : Texts.Text[kFileListViewTextNo];
+        return text->HasBOM ? Texts.Text[fltYes] : Texts.Text[fltNo];
     case flvColTextEncodingWithBOM:
         if (!text)
             return "BINARY";

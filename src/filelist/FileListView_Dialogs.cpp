@@ -110,8 +110,9 @@ void TFileListView::AskRemoveFilteredOut()
 {
     if (!AnyItemFailsFilters())
         return;
-    if (AskYesNo(Texts.Text[39], Texts.Text[40] + "\r\n\r\n" + Texts.Text[41], Texts.Text[3],
-                 Texts.Text[4], false))
+    if (AskYesNo(Texts.Text[fltNote],
+                 Texts.Text[fltFilterMismatch] + "\r\n\r\n" + Texts.Text[fltRemoveMismatches],
+                 Texts.Text[fltYes], Texts.Text[fltNo], false))
         RemoveFilteredOut();
 }
 

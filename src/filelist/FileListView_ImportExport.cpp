@@ -381,10 +381,10 @@ bool TFileListView::importPaths(const TStrArray &APaths, bool AOnlyExistingFiles
         static_cast<int32_t>(APaths.size()) > ImportProgressThreshold) {
         ownWindow = std::make_unique<TFileSearchProgressObj>(this);
         window = ownWindow.get();
-        window->StrCaption = Texts.Text[44];
-        window->StrCurrentFile = Texts.Text[35] + ":";
-        window->StrSearchedFiles = Texts.Text[31] + ":";
-        window->StrCancel = Texts.Text[1];
+        window->StrCaption = Texts.Text[fltImportFileList];
+        window->StrCurrentFile = Texts.Text[fltLastFound] + ":";
+        window->StrSearchedFiles = Texts.Text[fltSearchedFiles] + ":";
+        window->StrCancel = Texts.Text[fltCancel];
         window->AutoRefreshGUIOnValueChange = false;
         window->RefreshGUIInterval = 25;
         window->Show();

@@ -178,7 +178,7 @@ void TFileListViewListInfoCreator::fillView(TVirtualListView &AView, int32_t AGr
     Collect();
     const bool withDuration = TotalDuration > 0;
     const bool withText = TotalChars > 0;
-    AView.AddColumn(vlvColCustomInt, 0, list.Texts.Text[36], 75, 0, taRightJustify);
+    AView.AddColumn(vlvColCustomInt, 0, list.Texts.Text[fltNumber], 75, 0, taRightJustify);
     AView.AddColumn(vlvColCustomInt, 1, captionOf(list, flvColSize), 100, 0, taRightJustify,
                     vlvEditNone, vlvFormatFileSize);
     if (withDuration)
@@ -192,8 +192,8 @@ void TFileListViewListInfoCreator::fillView(TVirtualListView &AView, int32_t AGr
         AView.AddColumn(vlvColCustomInt, 5, captionOf(list, flvColTextWordCount), 80, 0,
                         taRightJustify);
     }
-    AView.AddColumn(vlvColCustomInt, 6, list.Texts.Text[38], 80, 0, taRightJustify, vlvEditNone,
-                    vlvFormat100To1Percent);
+    AView.AddColumn(vlvColCustomInt, 6, list.Texts.Text[fltPercentage], 80, 0, taRightJustify,
+                    vlvEditNone, vlvFormat100To1Percent);
     AView.EnsureIntCellCount(7);
     const int32_t width = 480 + (withDuration ? 100 : 0) + (withText ? 240 : 0);
     if (m_form && m_form->width() < width)
@@ -212,7 +212,7 @@ void TFileListViewListInfoCreator::fillView(TVirtualListView &AView, int32_t AGr
     AView.AddItemInt64(static_cast<int32_t>(GroupIndex.size()), false,
                        {TotalCount, TotalSize, roundEven(TotalDuration * 1000.0), TotalLines,
                         TotalChars, TotalWords, 10000},
-                       {list.Texts.Text[37]});
+                       {list.Texts.Text[fltTotal]});
     AView.EndUpdate();
     ActiveMode = 2;
 }
@@ -225,7 +225,7 @@ void TFileListViewListInfoCreator::Execute()
     const TFileListViewStrRes &texts = list.Texts;
     m_form = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                       Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    m_form->setWindowTitle(toQString(texts.Text[62]));
+    m_form->setWindowTitle(toQString(texts.Text[fltListProperties]));
     m_form->setMinimumSize(400, 200);
     m_form->resize(420, 400);
     auto *layout = new QVBoxLayout(m_form);
@@ -244,7 +244,7 @@ void TFileListViewListInfoCreator::Execute()
         auto *holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(8, 8, 8, 8);
         holderLayout->addWidget(view);
-        const std::string caption = texts.Text[page == 0 ? 14 : 15];
+        const std::string caption = texts.Text[page == 0 ? fltFileTypes : fltFileFormats];
         pages->addTab(holder, toQString(caption));
         view->setAccessibleName(toQString(caption));
         (page == 0 ? TypesView : FormatsView) = view;
@@ -257,12 +257,12 @@ void TFileListViewListInfoCreator::Execute()
     auto *bottom = new TRawPanel;
     auto *row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 4, 0, 8);
-    const std::string copyAs = texts.Text[55];
+    const std::string copyAs = texts.Text[fltCopyAs];
     const struct
     {
         int32_t tag;
         std::string caption;
-    } copyButtons[] = {{4, ReplaceAll(copyAs, "<X>", texts.Text[16])},
+    } copyButtons[] = {{4, ReplaceAll(copyAs, "<X>", texts.Text[fltText])},
                        {3, ReplaceAll(copyAs, "<X>", "CSV")},
                        {2, ReplaceAll(copyAs, "<X>", "TSV")}};
     for (const auto &button : copyButtons) {
@@ -273,7 +273,7 @@ void TFileListViewListInfoCreator::Execute()
         row->addWidget(copy);
     }
     row->addStretch(1);
-    auto *close = new QPushButton(toQString(texts.Text[2]));
+    auto *close = new QPushButton(toQString(texts.Text[fltClose]));
     QObject::connect(close, &QPushButton::clicked, m_form, &QDialog::reject);
     row->addWidget(close);
     layout->addWidget(bottom);

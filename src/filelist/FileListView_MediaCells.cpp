@@ -12,7 +12,6 @@ namespace zarnic {
 namespace {
 
 const std::string kBlank = " ";
-constexpr int32_t kTextColors = 91;
 
 template <typename TRecord>
 const TRecord *recordAt(const std::vector<TRecord> &ARecords, int32_t AIndex)
@@ -186,7 +185,7 @@ std::string TFileListView::mediaCellText(int32_t AIndex, const TFileListViewColu
             return aspectRatio(image->Width, image->Height, format.ImageAspectRatioMode);
         case flvColImageColorDepth:
             return colorDepthText(image->ColorDepth, format.ColorDepthMode,
-                                  format.ColorDepthWithUnit, Texts.Text[kTextColors]);
+                                  format.ColorDepthWithUnit, Texts.Text[fltColors]);
         case flvColImageColorSpace:
             return image->ColorSpace;
         case flvColImageResHoriz:
@@ -266,9 +265,9 @@ std::string TFileListView::mediaCellText(int32_t AIndex, const TFileListViewColu
     case flvColDocumentPageCount:
         return document ? std::to_string(document->PageCount) : kBlank;
     case flvColAttributeHidden:
-        return Texts.Text[item.IsHidden ? kFileListViewTextYes : kFileListViewTextNo];
+        return Texts.Text[item.IsHidden ? fltYes : fltNo];
     case flvColAttributeReadOnly:
-        return Texts.Text[item.IsReadOnly ? kFileListViewTextYes : kFileListViewTextNo];
+        return Texts.Text[item.IsReadOnly ? fltYes : fltNo];
     case flvColAttributeRating:
         return attribute ? std::to_string(attribute->Rating) : kBlank;
     case flvColAttributeLink:

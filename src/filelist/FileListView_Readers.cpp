@@ -292,8 +292,9 @@ int32_t unallocatedMark(TFileListViewReadOutKind AKind)
 
 int32_t captionText(TFileListViewReadOutKind AKind)
 {
-    static constexpr int32_t kTexts[kFileListViewReadOutKindCount] = {115, 114, 109, 113,
-                                                                       108, 117, 111, 110};
+    static constexpr int32_t kTexts[kFileListViewReadOutKindCount] = {
+        fltAudioFiles, fltVideos,     fltImages,     fltTextFiles,
+        fltDocuments,  fltAttributes, fltDataMedium, fltCheckSums};
     return kTexts[AKind];
 }
 

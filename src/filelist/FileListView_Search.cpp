@@ -121,14 +121,14 @@ void TFileListView::SearchFolderEx(const std::string &AFolder, bool ARecursive, 
         else if (SearchProgress->Canceled())
             return;
         TFileSearchProgressObj &window = *SearchProgress;
-        window.StrCaption = Texts.Text[AddFolders ? 24 : 26];
-        window.StrStatus = Texts.Text[34] + ":";
-        window.StrCurrentFile = Texts.Text[35] + ":";
-        window.StrCurrentFolder = Texts.Text[30] + ":";
-        window.StrSearchedFiles = Texts.Text[31] + ":";
-        window.StrSearchedFolders = Texts.Text[32] + ":";
-        window.StrTargetFile = Texts.Text[33] + ":";
-        window.StrCancel = Texts.Text[1];
+        window.StrCaption = Texts.Text[AddFolders ? fltSearchFolder : fltAddFiles];
+        window.StrStatus = Texts.Text[fltFound] + ":";
+        window.StrCurrentFile = Texts.Text[fltLastFound] + ":";
+        window.StrCurrentFolder = Texts.Text[fltCurrentFolder] + ":";
+        window.StrSearchedFiles = Texts.Text[fltSearchedFiles] + ":";
+        window.StrSearchedFolders = Texts.Text[fltSearchedFolders] + ":";
+        window.StrTargetFile = Texts.Text[fltTargetFile] + ":";
+        window.StrCancel = Texts.Text[fltCancel];
         window.AutoRefreshGUIOnValueChange = false;
         window.RefreshGUIInterval = 50;
         window.Show();

@@ -269,7 +269,7 @@ void TFileListViewColumnsDialog::build()
     const TFileListViewStrRes &texts = m_list->ListTexts();
     m_form = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                       Qt::WindowCloseButtonHint);
-    m_form->setWindowTitle(toQString(texts.Text[93]));
+    m_form->setWindowTitle(toQString(texts.Text[fltColumns]));
     m_form->setLayoutDirection(BidiMode);
     m_form->setMinimumSize(350, 380);
     m_form->resize(450, 480);
@@ -295,16 +295,16 @@ void TFileListViewColumnsDialog::build()
 void TFileListViewColumnsDialog::buildColumnsPage()
 {
     const TFileListViewStrRes &texts = m_list->ListTexts();
-    QVBoxLayout *page = newPage(m_pages, texts.Text[93]);
-    m_columnsHeading = addHeading(page, texts.Text[95]);
+    QVBoxLayout *page = newPage(m_pages, texts.Text[fltColumns]);
+    m_columnsHeading = addHeading(page, texts.Text[fltVisibilityAndOrder]);
     m_columnList = new TVirtualListView;
     m_columnList->SetCheckboxes(true);
     m_columnList->SetCheckboxViaRow(false);
     m_columnList->SetAllowDelKey(false);
     m_columnList->SetMultiSelect(true);
-    m_columnList->AddColumn(vlvColCustomStr, 0, texts.Text[92], 185);
-    m_columnList->AddColumn(vlvColCustomStr, 1, texts.Text[94], 190);
-    m_columnList->setAccessibleName(toQString(texts.Text[95]));
+    m_columnList->AddColumn(vlvColCustomStr, 0, texts.Text[fltColumn], 185);
+    m_columnList->AddColumn(vlvColCustomStr, 1, texts.Text[fltCategory], 190);
+    m_columnList->setAccessibleName(toQString(texts.Text[fltVisibilityAndOrder]));
     m_columnsHeading->setBuddy(m_columnList);
     page->addWidget(m_columnList, 1);
     page->addSpacing(5);
@@ -314,29 +314,31 @@ void TFileListViewColumnsDialog::buildColumnsPage()
 void TFileListViewColumnsDialog::buildSortingPage()
 {
     const TFileListViewStrRes &texts = m_list->ListTexts();
-    QVBoxLayout *page = newPage(m_pages, texts.Text[96]);
+    QVBoxLayout *page = newPage(m_pages, texts.Text[fltSorting]);
     if (m_allowSortAlgoSettings) {
-        m_algorithmHeading = addHeading(page, texts.Text[97]);
-        m_alphabetical = addButton<TRadioButtonML>(page, texts.Text[98] + " (1-10-5)", false);
-        m_natural = addButton<TRadioButtonML>(page, texts.Text[99] + " (1-5-10)", false);
-        m_system = addButton<TRadioButtonML>(page, texts.Text[100], false);
-        m_random = addButton<TRadioButtonML>(page, texts.Text[101], false);
-        m_ignoreCase = addButton<TCheckBoxML>(page, texts.Text[102], SortIgnoreCase);
-        m_stable = addButton<TCheckBoxML>(page, texts.Text[103], SortStable);
+        m_algorithmHeading = addHeading(page, texts.Text[fltSortingAlgorithm]);
+        m_alphabetical =
+            addButton<TRadioButtonML>(page, texts.Text[fltAlphabetical] + " (1-10-5)", false);
+        m_natural = addButton<TRadioButtonML>(page, texts.Text[fltNatural] + " (1-5-10)", false);
+        m_system = addButton<TRadioButtonML>(page, texts.Text[fltSystemAlgorithm], false);
+        m_random = addButton<TRadioButtonML>(page, texts.Text[fltRandomlyMixed], false);
+        m_ignoreCase = addButton<TCheckBoxML>(page, texts.Text[fltIgnoreCase], SortIgnoreCase);
+        m_stable = addButton<TCheckBoxML>(page, texts.Text[fltMaintainOrder], SortStable);
         TRadioButtonML *const choices[] = {m_alphabetical, m_natural, m_system, m_random};
         if (SortType >= 0 && SortType <= 3)
             choices[SortType]->setChecked(true);
     }
     if (m_allowAutoSortSettings) {
-        m_autoSortHeading = addHeading(page, texts.Text[104]);
+        m_autoSortHeading = addHeading(page, texts.Text[fltAutomaticSorting]);
         m_autoSortColumn = addComboBox(page, m_autoSortHeading);
-        m_autoSortColumn->setAccessibleName(toQString(texts.Text[104]));
+        m_autoSortColumn->setAccessibleName(toQString(texts.Text[fltAutomaticSorting]));
         fillAutoSortColumnBox();
         // The heading labels the column box; the order box's lines say what it is.
         m_autoSortOrder = addComboBox(page, nullptr);
-        m_autoSortOrder->setAccessibleName(toQString(texts.Text[106] + " / " + texts.Text[107]));
-        m_autoSortOrder->AddItem(texts.Text[106], SortingOrderTypeToStr(soAscending), 1);
-        m_autoSortOrder->AddItem(texts.Text[107], SortingOrderTypeToStr(soDescending), 2);
+        m_autoSortOrder->setAccessibleName(
+            toQString(texts.Text[fltAscending] + " / " + texts.Text[fltDescending]));
+        m_autoSortOrder->AddItem(texts.Text[fltAscending], SortingOrderTypeToStr(soAscending), 1);
+        m_autoSortOrder->AddItem(texts.Text[fltDescending], SortingOrderTypeToStr(soDescending), 2);
         if (AutoSortOrder == soAscending || AutoSortOrder == soDescending)
             m_autoSortOrder->SetSelectedIntId(AutoSortOrder);
         else
@@ -352,10 +354,10 @@ void TFileListViewColumnsDialog::buildButtons()
     auto *row = new QHBoxLayout(m_bottomPanel);
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(12);
-    m_cancel = new QPushButton(toQString(texts.Text[1]));
-    m_ok = new QPushButton(toQString(texts.Text[0]));
-    m_reset = new QPushButton(toQString(texts.Text[5]));
-    m_reset->setToolTip(toQString(texts.Text[6]));
+    m_cancel = new QPushButton(toQString(texts.Text[fltCancel]));
+    m_ok = new QPushButton(toQString(texts.Text[fltOk]));
+    m_reset = new QPushButton(toQString(texts.Text[fltReset]));
+    m_reset->setToolTip(toQString(texts.Text[fltResetToDefault]));
     for (QPushButton *button : {m_cancel, m_ok, m_reset})
         button->setMinimumWidth(75);
     row->addWidget(m_cancel);
@@ -389,7 +391,7 @@ void TFileListViewColumnsDialog::fillAutoSortColumnBox()
         return;
     m_autoSortColumn->BeginUpdate();
     m_autoSortColumn->Clear();
-    m_autoSortColumn->AddItem(m_list->ListTexts().Text[105], "none", 0);
+    m_autoSortColumn->AddItem(m_list->ListTexts().Text[fltInactive], "none", 0);
     for (const TFileListViewColumnsDialogColInfoRec &row : m_rows)
         if (row.ColumnType != flvColNumbering)
             m_autoSortColumn->AddItem(row.Caption, ColumnTypeToKey(row.ColumnType, row.CustomIndex),

@@ -159,7 +159,7 @@ QWidget *TSettingsContainer::GetActionListDisplayControl(int32_t ControlID) cons
     if (!validIndex(ControlID))
         return nullptr;
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(ControlID)];
-    if (setting.SettingType != 41 || setting.LinkIndex < 0 ||
+    if (setting.SettingType != scSettingActionList || setting.LinkIndex < 0 ||
         setting.LinkIndex >= static_cast<int32_t>(Wrappers.size()))
         return nullptr;
     const TSettingsContainerActionListWrapper &wrapper =
@@ -346,7 +346,7 @@ int32_t TSettingsContainer::AddRadioMember(int32_t AGroup, const std::string &AC
                                            const std::string &AName, int32_t AOptionValue)
 {
     const int32_t index =
-        AddSetting(Settings.at(static_cast<size_t>(AGroup)).TabIndex, 16, ACaption);
+        AddSetting(Settings.at(static_cast<size_t>(AGroup)).TabIndex, scSettingRadioItem, ACaption);
     TSettingsContainerControl &member = Settings[static_cast<size_t>(index)];
     member.LinkIndex = AGroup;
     member.Name = AName;
@@ -358,8 +358,8 @@ int32_t TSettingsContainer::AddRadioMember(int32_t AGroup, const std::string &AC
 int32_t TSettingsContainer::AddOrderMember(int32_t AList, const std::string &ACaption,
                                            const std::string &AName, int32_t ACaptionTextNumber)
 {
-    const int32_t index =
-        AddSetting(Settings.at(static_cast<size_t>(AList)).TabIndex, 40, ACaption);
+    const int32_t index = AddSetting(Settings.at(static_cast<size_t>(AList)).TabIndex,
+                                     scSettingOrderListItem, ACaption);
     Settings[static_cast<size_t>(index)].Name = AName;
     Settings[static_cast<size_t>(index)].CaptionTextNumber = ACaptionTextNumber;
     TSettingsContainerControl &list = Settings[static_cast<size_t>(AList)];
@@ -372,8 +372,8 @@ int32_t TSettingsContainer::AddOrderMember(int32_t AList, const std::string &ACa
 int32_t TSettingsContainer::AddListColumn(int32_t AListView, const std::string &ACaption,
                                           int32_t AKind, int32_t ACaptionTextNumber)
 {
-    const int32_t index =
-        AddSetting(Settings.at(static_cast<size_t>(AListView)).TabIndex, 36, ACaption);
+    const int32_t index = AddSetting(Settings.at(static_cast<size_t>(AListView)).TabIndex,
+                                     scSettingListViewColumn, ACaption);
     Settings[static_cast<size_t>(index)].CaptionTextNumber = ACaptionTextNumber;
     Settings[static_cast<size_t>(index)].Extra = static_cast<int32_t>(ColumnDefs.size());
     ColumnDefs.push_back({AKind, ACaptionTextNumber});

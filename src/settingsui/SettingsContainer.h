@@ -56,6 +56,56 @@ enum TSettingsContainerStandardTabType : int32_t {
     scStandardTabWriting
 };
 
+// Default colours of the page, red in the low byte as the controls keep them.
+inline constexpr uint32_t scColorTabContentBackground = 0xFFFFFF; // white behind a tab's settings
+inline constexpr uint32_t scColorLinks = 0xB57254; // blue of the links in the HTML captions
+
+// The kind of a setting. Owners pass these numbers, so each keeps its value.
+enum TSettingsContainerSettingType : int32_t {
+    scSettingLabel = 0,
+    scSettingLabel2 = 1, // built and handled as scSettingLabel
+    scSettingColumnLabel = 2,
+    scSettingHTML = 3,
+    scSettingCheckPanel = 4,
+    scSettingCollapsible = 5,
+    scSettingEdit = 6,
+    scSettingEditLabelled = 7,
+    scSettingEditRow = 8,
+    scSettingEditMultiLabel = 9,
+    scSettingButton = 10,
+    scSettingMemo = 11,
+    scSettingMemoLabelled = 12,
+    scSettingCheckBox = 13,
+    scSettingRadioButton = 14,
+    scSettingRadioGroup = 15, // no control; its members are scSettingRadioItem
+    scSettingRadioItem = 16,
+    scSettingIDCombo = 17,
+    scSettingIDComboLabelled = 18,
+    scSettingCombo = 19,
+    scSettingNumberCombo = 20,
+    scSettingNumberComboLabelled = 21,
+    scSettingFileFormat = 22,
+    scSettingFileFormatLabelled = 23,
+    scSettingAlignment = 24,
+    scSettingSizeType = 25,
+    scSettingCodePage = 26,
+    scSettingLineBreak = 27,
+    scSettingAdvancedLineBreak = 28,
+    scSettingCSVParam = 29,
+    scSettingDateTime = 30,
+    scSettingDateTimeLabelled = 31,
+    scSettingTimeShift = 32,
+    scSettingTimeShiftLabelled = 33,
+    scSettingFolder = 34,
+    scSettingListView = 35,
+    scSettingListViewColumn = 36, // no control; a column of a scSettingListView
+    scSettingListViewButtons = 37,
+    scSettingOrderList = 38,
+    scSettingOrderList2 = 39,    // built and handled as scSettingOrderList
+    scSettingOrderListItem = 40, // no control; an entry of an order list
+    scSettingActionList = 41,
+};
+
 // One setting; its index in TSettingsContainer::Settings is its identity everywhere.
 struct TSettingsContainerControl
 {
@@ -108,8 +158,8 @@ struct TSettingsContainerVirtualListViewColumnDefinition
 using TSettingsContainerVirtualListViewColumnDefinitions =
     std::vector<TSettingsContainerVirtualListViewColumnDefinition>;
 
-// The state of one action-list setting (type 41) as far as the values and the INI state need
-// it; the action-list settings add their list views and files.
+// The state of one action-list setting (scSettingActionList) as far as the values and the INI state
+// need it; the action-list settings add their list views and files.
 struct TSettingsContainerActionListWrapper
 {
     int32_t ControlIndex = -1;
@@ -210,16 +260,17 @@ public:
     // Returns the setting index; the default text gives the default number when it is one.
     int32_t AddSetting(int32_t ATab, int32_t ASettingType, const std::string &ACaption,
                        const std::string &AIniKey = "", const std::string &ADefault = "");
-    // Type-16 member of radio group AGroup (type 15).
+    // A scSettingRadioItem member of the scSettingRadioGroup AGroup.
     int32_t AddRadioMember(int32_t AGroup, const std::string &ACaption, const std::string &AName,
                            int32_t AOptionValue);
-    // Entry of an order list (types 38, 39); the default order is the order of adding.
+    // Entry of an order list (scSettingOrderList, scSettingOrderList2); the default order is the
+    // order of adding.
     int32_t AddOrderMember(int32_t AList, const std::string &ACaption, const std::string &AName,
                            int32_t ACaptionTextNumber = -1);
-    // Column of a list-view setting (type 35).
+    // Column of a scSettingListView setting.
     int32_t AddListColumn(int32_t AListView, const std::string &ACaption, int32_t AKind,
                           int32_t ACaptionTextNumber = -1);
-    // A new item list for types 17 to 19; returns its ListIndex.
+    // A new item list for scSettingIDCombo to scSettingCombo; returns its ListIndex.
     int32_t AddList();
     void AddListItem(int32_t AListIndex, int32_t AIntID, const std::string &AStrID,
                      const std::string &ACaption, int32_t ATextNumber = -1);
@@ -287,8 +338,8 @@ public:
     void SetURLAppendixForURLPart(const std::string &APart) override;
 
     // ---- properties ----
-    uint32_t ColorTabContentBackground = 16777215;
-    uint32_t ColorLinks = 11891284;
+    uint32_t ColorTabContentBackground = scColorTabContentBackground;
+    uint32_t ColorLinks = scColorLinks;
     bool DefaultTabOpen = false;
     TSettingsContainerTabType DefaultTabType = scTabTypeCheckBox;
     bool ExecuteValueChangeOnlyIfTabActive = true;
@@ -328,7 +379,8 @@ public:
     bool SuspendListEvents = false;
 
 protected:
-    // Builds an action-list setting (type 41) into AParent; the action-list settings fill it in.
+    // Builds an action-list setting (scSettingActionList) into AParent; the action-list settings
+    // fill it in.
     virtual void BuildActionListSetting(int32_t AIndex, QWidget *AParent);
     // Fills the list selectors of the action-list settings after the controls were built.
     virtual void FillActionListSelectors() {}

@@ -27,6 +27,7 @@ namespace zarnic {
 
 class TActionListObj;
 class TAdvancedMemo;
+class TClipboard;
 class TCollapsiblePanel;
 class TIDComboBox;
 class TTabPanel;
@@ -260,7 +261,8 @@ class TSettingsContainerActionListEditorSpr final : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TSettingsContainerActionListEditorSpr(QWidget *AParent = nullptr);
+    explicit TSettingsContainerActionListEditorSpr(TClipboard &AClipboard,
+                                                   QWidget *AParent = nullptr);
     ~TSettingsContainerActionListEditorSpr() override;
 
     void SetOwnerContainer(QObject *Container);
@@ -315,6 +317,7 @@ protected:
     void showEvent(QShowEvent *AEvent) override;
 
 private:
+    TClipboard &m_clipboard;
     void buildMenus();
     void buildLeftSide(QWidget *ASide);
     void buildRightSide(QWidget *ASide);

@@ -12,6 +12,7 @@
 #include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSettingsObject.h"
 #include "lang/SprResGlobal.h"
+#include "platform/Clipboard.h"
 #include "platform/QtText.h"
 #include "settingsui/QRLActionListObjetcs.h"
 #include "settingsui/SettingsContainerDialogsSpr.h"
@@ -20,7 +21,6 @@
 #include <system_error>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -88,10 +88,12 @@ int32_t ask(const std::string &ACaption, const std::string &AText, const std::st
 
 } // namespace
 
-TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(QWidget *AParent)
+TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(TClipboard &AClipboard,
+                                                                             QWidget *AParent)
     : QMainWindow(AParent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
-                               Qt::WindowStaysOnTopHint)
+                               Qt::WindowStaysOnTopHint),
+      m_clipboard(AClipboard)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(550, 350);
@@ -307,8 +309,7 @@ bool TSettingsContainerActionListEditorSpr::PreparePopupMenu()
     int32_t selected = 0;
     if (QItemSelectionModel *selection = m_listView->selectionModel())
         selected = static_cast<int32_t>(selection->selectedRows().size());
-    const QClipboard *clipboard = QApplication::clipboard();
-    const bool clipText = clipboard && !clipboard->text().isEmpty();
+    const bool clipText = !m_clipboard.Text().empty();
     std::array<int32_t, 2> states{0, 0};
     bool swappable = false;
     if (m_actionList) {
@@ -736,7 +737,7 @@ void TSettingsContainerActionListEditorSpr::copyRows()
     std::string text;
     ActionListRowsToText(*m_listView, m_actionList, true, text);
     if (!TrimControlAndSpace(text).empty())
-        QApplication::clipboard()->setText(toQString(text));
+        m_clipboard.SetText(text);
 }
 
 void TSettingsContainerActionListEditorSpr::pasteRows()
@@ -745,8 +746,7 @@ void TSettingsContainerActionListEditorSpr::pasteRows()
         return;
     const int32_t before = m_listView->GetItemCount();
     m_loading = true;
-    FillActionListRows(*m_listView, *m_actionList,
-                       fromQString(QApplication::clipboard()->text()), false);
+    FillActionListRows(*m_listView, *m_actionList, m_clipboard.Text(), false);
     m_loading = false;
     if (m_listView->GetItemCount() != before)
         m_modified = true;

@@ -6,17 +6,18 @@
 #include "controls/CSVParamComboBox.h"
 #include "controls/CodePageComboBox.h"
 #include "controls/EditWithButton.h"
-#include "controls/LineBreakComboBox.h"
-#include "controls/QRLDirSelectDialogSpr.h"
 #include "controls/ExpandablePanel.h"
 #include "controls/IDComboBox.h"
+#include "controls/LineBreakComboBox.h"
 #include "controls/QRLControlHelpers.h"
+#include "controls/QRLDirSelectDialogSpr.h"
 #include "controls/VirtualListView.h"
 #include "docs/FileSaver.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/StorageFolders.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "lang/SprResGlobal.h"
+#include "platform/Clipboard.h"
 #include "platform/QtText.h"
 #include "settingsui/QRLActionListObjetcs.h"
 #include "settingsui/SettingsContainerDialogs.h"
@@ -26,7 +27,6 @@
 #include <system_error>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -104,7 +104,8 @@ bool RunListItemDialog(const std::string &ACaption, TSettingsContainerListItemFi
     return true;
 }
 
-TSettingsContainerSpr::TSettingsContainerSpr(QWidget *AOwner) : TSettingsContainer(AOwner)
+TSettingsContainerSpr::TSettingsContainerSpr(TClipboard &AClipboard, QWidget *AOwner)
+    : TSettingsContainer(AOwner), m_clipboard(AClipboard)
 {
     SetSettingsContainerListItemDialogRunner(RunListItemDialog);
     TextLookup = [this](int32_t ANumber) { return LookupText(ANumber); };
@@ -131,7 +132,7 @@ int32_t TSettingsContainerSpr::AddActionListSetting(int32_t ATab, const std::str
                                                     const std::string &AExtension,
                                                     int32_t ACategory)
 {
-    const int32_t index = AddSetting(ATab, 41, ACaption, AIniKey, "default");
+    const int32_t index = AddSetting(ATab, scSettingActionList, ACaption, AIniKey, "default");
     TSettingsContainerActionListWrapper wrapper;
     wrapper.ControlIndex = index;
     Wrappers.push_back(wrapper);
@@ -149,7 +150,7 @@ TSettingsContainerActionListWrapper *TSettingsContainerSpr::wrapperOf(int32_t AC
     if (!validIndex(AControlID))
         return nullptr;
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AControlID)];
-    if (setting.SettingType != 41 || setting.LinkIndex < 0 ||
+    if (setting.SettingType != scSettingActionList || setting.LinkIndex < 0 ||
         setting.LinkIndex >= static_cast<int32_t>(Wrappers.size()) ||
         setting.LinkIndex >= static_cast<int32_t>(m_lists.size()))
         return nullptr;
@@ -437,7 +438,7 @@ void TSettingsContainerSpr::copyRows(int32_t AControlID)
     std::string text;
     ActionListRowsToText(*list, ActionList, true, text);
     if (!TrimControlAndSpace(text).empty())
-        QApplication::clipboard()->setText(toQString(text));
+        m_clipboard.SetText(text);
 }
 
 void TSettingsContainerSpr::pasteRows(int32_t AControlID)
@@ -447,7 +448,7 @@ void TSettingsContainerSpr::pasteRows(int32_t AControlID)
         return;
     const int32_t before = list->GetItemCount();
     SuspendListEvents = true;
-    FillActionListRows(*list, *ActionList, fromQString(QApplication::clipboard()->text()), false);
+    FillActionListRows(*list, *ActionList, m_clipboard.Text(), false);
     SuspendListEvents = false;
     if (list->GetItemCount() != before)
         listChanged(AControlID);
@@ -514,7 +515,7 @@ void TSettingsContainerSpr::popupFor(int32_t AControlID, QWidget *AView, const Q
     const int32_t count = list ? view->GetItemCount() : 0;
     const int32_t selected =
         list && view->selectionModel() ? static_cast<int32_t>(view->selectionModel()->selectedRows().size()) : 0;
-    const bool clipText = list && !QApplication::clipboard()->text().isEmpty();
+    const bool clipText = list && !m_clipboard.Text().empty();
     std::array<int32_t, 2> states{0, 0};
     bool swappable = false;
     if (list) {
@@ -702,7 +703,7 @@ int32_t TSettingsContainerSpr::OpenEditor(int32_t ControlID, int32_t Kind,
         Editors[static_cast<size_t>(found)]->activateWindow();
         return found;
     }
-    auto *editor = new TSettingsContainerActionListEditorSpr();
+    auto *editor = new TSettingsContainerActionListEditorSpr(m_clipboard);
     const int32_t slot = static_cast<int32_t>(Editors.size());
     Editors.emplace_back(editor);
     editor->BaseFolder = BaseFolder;
@@ -786,19 +787,19 @@ void TSettingsContainerSpr::CreateControls()
     for (TSettingsContainerControl &setting : Settings) {
         QWidget *control = setting.Control.data();
         switch (setting.SettingType) {
-        case 26:
+        case scSettingCodePage:
             nameItemsBy<TCodePageComboBox>(control, CodePageDisplayName);
             break;
-        case 27:
+        case scSettingLineBreak:
             nameItemsBy<TLineBreakComboBox>(control, LineBreakDisplayName);
             break;
-        case 28:
+        case scSettingAdvancedLineBreak:
             nameItemsBy<TAdvancedLineBreakComboBox>(control, LineBreakDisplayName);
             break;
-        case 29:
+        case scSettingCSVParam:
             nameItemsBy<TCSVParamComboBox>(control, CSVSeparatorDisplayName);
             break;
-        case 34:
+        case scSettingFolder:
             if (auto *edit = qobject_cast<TEditWithButton *>(control))
                 edit->OnButtonClick = [this](QObject *ASender) { FolderButtonClick(ASender); };
             break;

@@ -12,6 +12,7 @@ class QPushButton;
 namespace zarnic {
 
 class TActionListObj;
+class TClipboard;
 class TAdvancedMemo;
 class TIDComboBox;
 class TTimeShiftEdit;
@@ -46,7 +47,7 @@ class TSettingsContainerSpr : public TSettingsContainer, public IActionListDialo
 {
     Q_OBJECT
 public:
-    explicit TSettingsContainerSpr(QWidget *AOwner = nullptr);
+    explicit TSettingsContainerSpr(TClipboard &AClipboard, QWidget *AOwner = nullptr);
     ~TSettingsContainerSpr() override;
 
     // A setting of type 41 whose list files lie in AFolder (below the data folder) with
@@ -117,6 +118,7 @@ private:
     static void setTimeUnitCaptions(TTimeShiftEdit &AEdit);
 
     std::vector<TSettingsContainerActionListState> m_lists;
+    TClipboard &m_clipboard;
     bool m_keepShownEdits = false;
 };
 

@@ -49,7 +49,9 @@ void TSettingsContainerSpr::FillComboCaptionsImpl(int32_t ControlID)
         return;
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(ControlID)];
     auto *combo = qobject_cast<TIDComboBox *>(setting.Control.data());
-    if ((setting.SettingType != 17 && setting.SettingType != 18) || !combo)
+    if ((setting.SettingType != scSettingIDCombo &&
+         setting.SettingType != scSettingIDComboLabelled) ||
+        !combo)
         return;
     for (int32_t i = 0; i < combo->Count(); ++i) {
         const int32_t number = combo->GetItemTextIndex(i);
@@ -71,13 +73,13 @@ void TSettingsContainerSpr::applySettingTexts()
             applyListTexts(i);
         // The units of a time shift follow the language also where the setting has a caption.
         if (auto *edit = qobject_cast<TTimeShiftEdit *>(setting.Control.data());
-            edit && (type == 32 || type == 33))
+            edit && (type == scSettingTimeShift || type == scSettingTimeShiftLabelled))
             setTimeUnitCaptions(*edit);
-        if (type >= 22 && type <= 29)
+        if (type >= scSettingFileFormat && type <= scSettingCSVParam)
             applyItemTexts(setting.Control.data());
         if (setting.CaptionTextNumber >= 0)
             RenameSetting(i, GlobalText(setting.CaptionTextNumber));
-        if (type == 17 || type == 18)
+        if (type == scSettingIDCombo || type == scSettingIDComboLabelled)
             FillComboCaptionsImpl(i);
     }
 }
@@ -93,16 +95,16 @@ void TSettingsContainerSpr::applyCaptionTexts(int32_t AIndex)
     const std::string text = n >= 0 ? GlobalText(n) : std::string();
     const int32_t type = setting.SettingType;
     switch (type) {
-    case 0:
-    case 1:
+    case scSettingLabel:
+    case scSettingLabel2:
         if (n >= 0)
             setLabel(control, text);
         break;
-    case 2:
+    case scSettingColumnLabel:
         if (auto *label = qobject_cast<TColumnLabel *>(control); label && n >= 0)
             label->SetCaption(text);
         break;
-    case 3:
+    case scSettingHTML:
         if (auto *panel = qobject_cast<THTMLPanel *>(control)) {
             if (n >= 0)
                 panel->SetHTML(text);
@@ -110,75 +112,75 @@ void TSettingsContainerSpr::applyCaptionTexts(int32_t AIndex)
             panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
         }
         break;
-    case 4:
+    case scSettingCheckPanel:
         if (auto *panel = qobject_cast<TCheckPanel *>(control); panel && n >= 0)
             panel->SetCaption(plainAmpersand(text));
         break;
-    case 5:
+    case scSettingCollapsible:
         if (auto *panel = qobject_cast<TCollapsiblePanel *>(control); panel && n >= 0)
             panel->SetCaption(plainAmpersand(text));
         break;
-    case 7:
-    case 11:
-    case 12:
-        if (n >= 0 && type != 11)
+    case scSettingEditLabelled:
+    case scSettingMemo:
+    case scSettingMemoLabelled:
+        if (n >= 0 && type != scSettingMemo)
             setLabel(caption, text + ":");
         // A memo without a label gets the enlarge hint of its labelled twin.
-        if (type != 7)
+        if (type != scSettingEditLabelled)
             if (auto *panel = qobject_cast<TExpandablePanel *>(control ? control->parentWidget()
                                                                        : nullptr))
                 panel->HintButtonPlus = GlobalText(kTxtEnlargeInputField);
         break;
-    case 8:
+    case scSettingEditRow:
         if (n >= 0)
             setLabel(caption, text);
         break;
-    case 9:
+    case scSettingEditMultiLabel:
         if (auto *label = qobject_cast<TMultiLabel *>(caption); label && setting.Params.size() >= 2) {
             label->SetCaptionLeft(GlobalText(setting.Params[0]) + ":");
             label->SetCaptionCenter("");
             label->SetCaptionRight(GlobalText(setting.Params[1]));
         }
         break;
-    case 10:
+    case scSettingButton:
         if (auto *button = qobject_cast<QPushButton *>(control); button && n >= 0)
             button->setText(toQString(text + (setting.Extra == 1 ? "..." : "")));
         break;
-    case 13:
+    case scSettingCheckBox:
         if (auto *box = dynamic_cast<TCheckBoxML *>(control); box && n >= 0)
             box->SetCaption(plainAmpersand(text));
         if (control && h > -1)
             control->setToolTip(toQString(GlobalText(h)));
         break;
-    case 14:
-    case 16:
+    case scSettingRadioButton:
+    case scSettingRadioItem:
         if (auto *radio = dynamic_cast<TRadioButtonML *>(control); radio && n >= 0)
             radio->SetCaption(plainAmpersand(text));
         break;
-    case 15:
-    case 18:
-    case 19:
-    case 21:
-    case 31:
-    case 33:
-    case 34:
+    case scSettingRadioGroup:
+    case scSettingIDComboLabelled:
+    case scSettingCombo:
+    case scSettingNumberComboLabelled:
+    case scSettingDateTimeLabelled:
+    case scSettingTimeShiftLabelled:
+    case scSettingFolder:
         if (n >= 0)
             setLabel(caption, text + ":");
         break;
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 29:
+    case scSettingFileFormatLabelled:
+    case scSettingAlignment:
+    case scSettingSizeType:
+    case scSettingCodePage:
+    case scSettingLineBreak:
+    case scSettingAdvancedLineBreak:
+    case scSettingCSVParam:
         if (n >= 0)
             setLabel(caption, text + ":");
         break;
     default:
         break;
     }
-    if (type >= 6 && type <= 9 && control && h >= 0)
+    if (type >= scSettingEdit && type <= scSettingEditMultiLabel && control && h >= 0)
         control->setToolTip(toQString(GlobalText(h)));
 }
 
@@ -218,7 +220,7 @@ void TSettingsContainerSpr::applyListTexts(int32_t AIndex)
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     QWidget *control = setting.Control.data();
     switch (setting.SettingType) {
-    case 35:
+    case scSettingListView:
         if (auto *view = qobject_cast<TVirtualListView *>(control)) {
             // A column without a text number keeps the caption it was built with.
             for (size_t j = 0; j < setting.Members.size(); ++j)
@@ -231,7 +233,7 @@ void TSettingsContainerSpr::applyListTexts(int32_t AIndex)
             view->viewport()->update();
         }
         break;
-    case 37:
+    case scSettingListViewButtons:
         if (control) {
             const std::string captions[] = {GlobalText(kTxtAdd) + "...", GlobalText(kTxtEdit) + "...",
                                             GlobalText(kTxtRemoveSelected), GlobalText(kTxtRemoveAll)};
@@ -240,8 +242,8 @@ void TSettingsContainerSpr::applyListTexts(int32_t AIndex)
                     button->setText(toQString(captions[n - 1]));
         }
         break;
-    case 38:
-    case 39:
+    case scSettingOrderList:
+    case scSettingOrderList2:
         if (auto *box = qobject_cast<TVirtualListBox *>(control)) {
             for (TVirtualListBoxItem &item : box->Items)
                 if (item.Tag >= 0)

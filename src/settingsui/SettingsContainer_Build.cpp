@@ -137,10 +137,12 @@ void TSettingsContainer::BuildControls()
                     i > 0 ? &Settings[static_cast<size_t>(i - 1)] : nullptr;
                 if (setting.ParentMode == 0) {
                     parent = Tabs[static_cast<size_t>(t)]->ContentPanel;
-                } else if (setting.ParentMode == 1 && before && before->SettingType == 4) {
+                } else if (setting.ParentMode == 1 && before &&
+                           before->SettingType == scSettingCheckPanel) {
                     if (auto *panel = qobject_cast<TCheckPanel *>(before->Control.data()))
                         parent = panel->GetTab();
-                } else if (setting.ParentMode == 2 && before && before->SettingType == 5) {
+                } else if (setting.ParentMode == 2 && before &&
+                           before->SettingType == scSettingCollapsible) {
                     if (auto *panel = qobject_cast<TCollapsiblePanel *>(before->Control.data()))
                         parent = panel->GetBody();
                 }
@@ -188,7 +190,7 @@ void TSettingsContainer::endTab()
     if (m_last != -1 && m_rows[static_cast<size_t>(m_last)]) {
         const int32_t type = Settings[static_cast<size_t>(m_last)].SettingType;
         QMargins margins = m_rows[static_cast<size_t>(m_last)]->contentsMargins();
-        margins.setBottom(type == 11 || type == 12 ? 4 : 6);
+        margins.setBottom(type == scSettingMemo || type == scSettingMemoLabelled ? 4 : 6);
         m_rows[static_cast<size_t>(m_last)]->setContentsMargins(margins);
     }
     m_last = -1;
@@ -259,8 +261,8 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
     const QString caption = toQString(setting.Caption);
     QWidget *control = nullptr;
     switch (setting.SettingType) {
-    case 0:
-    case 1: {
+    case scSettingLabel:
+    case scSettingLabel2: {
         auto *label = new QLabel(AParent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -269,14 +271,14 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         control = label;
         break;
     }
-    case 2: {
+    case scSettingColumnLabel: {
         auto *label = new TColumnLabel(AParent);
         place(label, AIndex, setting.SpaceAbove, false, AParent);
         label->SetCaption(setting.Caption);
         control = label;
         break;
     }
-    case 3: {
+    case scSettingHTML: {
         auto *panel = new THTMLPanel(AParent);
         place(panel, AIndex, setting.SpaceAbove, false, AParent);
         panel->SetLinkColor(ColorLinks);
@@ -292,7 +294,7 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         control = panel;
         break;
     }
-    case 4: {
+    case scSettingCheckPanel: {
         auto *panel = new TCheckPanel(AParent);
         place(panel, AIndex, setting.SpaceAbove, false, AParent);
         panel->SetOpen(false);
@@ -301,7 +303,7 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         control = panel;
         break;
     }
-    case 5: {
+    case scSettingCollapsible: {
         auto *panel = new TCollapsiblePanel(AParent);
         place(panel, AIndex, setting.SpaceAbove, false, AParent);
         panel->SetOpen(false);
@@ -315,12 +317,13 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         control = panel;
         break;
     }
-    case 10: {
-        const bool joins = AIndex > 0 &&
-                           Settings[static_cast<size_t>(AIndex - 1)].SettingType == 10 &&
-                           Settings[static_cast<size_t>(AIndex - 1)].Control &&
-                           qobject_cast<TRawPanel *>(
-                               Settings[static_cast<size_t>(AIndex - 1)].Control->parentWidget());
+    case scSettingButton: {
+        const bool joins =
+            AIndex > 0 &&
+            Settings[static_cast<size_t>(AIndex - 1)].SettingType == scSettingButton &&
+            Settings[static_cast<size_t>(AIndex - 1)].Control &&
+            qobject_cast<TRawPanel *>(
+                Settings[static_cast<size_t>(AIndex - 1)].Control->parentWidget());
         TRawPanel *row = nullptr;
         auto *button = new TPaddingButton(
             caption + (setting.Extra == 1 ? QStringLiteral("...") : QString()), AParent);
@@ -354,22 +357,22 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         control = button;
         break;
     }
-    case 15:
+    case scSettingRadioGroup:
         if (setting.CaptionTextNumber > -1) {
             createCaptionLabel(AIndex, AParent);
             m_last = AIndex;
         }
         break;
-    case 36:
-    case 40:
+    case scSettingListViewColumn:
+    case scSettingOrderListItem:
         break;
-    case 35:
-    case 37:
-    case 38:
-    case 39:
+    case scSettingListView:
+    case scSettingListViewButtons:
+    case scSettingOrderList:
+    case scSettingOrderList2:
         buildListSetting(AIndex, AParent);
         break;
-    case 41:
+    case scSettingActionList:
         BuildActionListSetting(AIndex, AParent);
         break;
     default:
@@ -378,7 +381,7 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
     }
     if (control)
         setting.Control = control;
-    if (control && setting.SettingType <= 5)
+    if (control && setting.SettingType <= scSettingCollapsible)
         watchWheel(control);
     nameControl(AIndex);
 }
@@ -389,15 +392,15 @@ void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
     const int32_t type = setting.SettingType;
     QWidget *control = nullptr;
     switch (type) {
-    case 6:
-    case 7:
-    case 9: {
-        if (type == 7)
+    case scSettingEdit:
+    case scSettingEditLabelled:
+    case scSettingEditMultiLabel: {
+        if (type == scSettingEditLabelled)
             createCaptionLabel(AIndex, AParent);
-        else if (type == 9)
+        else if (type == scSettingEditMultiLabel)
             createCaptionMultiLabel(AIndex, AParent);
         auto *edit = new QLineEdit(AParent);
-        if (type == 6)
+        if (type == scSettingEdit)
             place(edit, AIndex, setting.SpaceAbove, setting.Indent, AParent);
         else
             place(edit, AIndex, false, false, AParent);
@@ -405,7 +408,7 @@ void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
         control = edit;
         break;
     }
-    case 8: {
+    case scSettingEditRow: {
         auto *row = new TRawPanel(AParent);
         QBoxLayout *outer = place(row, AIndex, false, false, AParent);
         outer->setContentsMargins(m_indentStep, 0, 8, 0);
@@ -429,9 +432,9 @@ void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
         control = edit;
         break;
     }
-    case 11:
-    case 12: {
-        if (type == 12)
+    case scSettingMemo:
+    case scSettingMemoLabelled: {
+        if (type == scSettingMemoLabelled)
             createCaptionLabel(AIndex, AParent);
         auto *panel = new TExpandablePanel(AParent);
         const int32_t height = paramOf(setting, 0);
@@ -442,7 +445,7 @@ void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
             ExpandablePanelButtonPlusClick(ASender);
         };
         panel->MinimumDragHeight = std::max(35, height / 2);
-        place(panel, AIndex, type == 11 && setting.SpaceAbove, false, AParent);
+        place(panel, AIndex, type == scSettingMemo && setting.SpaceAbove, false, AParent);
         QMargins margins = m_rows[static_cast<size_t>(AIndex)]->contentsMargins();
         margins.setBottom(0);
         m_rows[static_cast<size_t>(AIndex)]->setContentsMargins(margins);
@@ -465,18 +468,18 @@ void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
         control = memo;
         break;
     }
-    case 13:
-    case 14:
-    case 16: {
+    case scSettingCheckBox:
+    case scSettingRadioButton:
+    case scSettingRadioItem: {
         QAbstractButton *button = nullptr;
-        if (type == 13) {
+        if (type == scSettingCheckBox) {
             auto *box = new TCheckBoxML(AParent);
             box->SetCaption(setting.Caption);
             button = box;
         } else {
             auto *radio = new TRadioButtonML(AParent);
             radio->SetCaption(setting.Caption);
-            if (type == 16 && validIndex(setting.LinkIndex)) {
+            if (type == scSettingRadioItem && validIndex(setting.LinkIndex)) {
                 // Each group is exclusive on its own, not with every radio button of the tab.
                 const QString groupName = "radiogroup" + QString::number(setting.LinkIndex);
                 auto *group = AParent->findChild<QButtonGroup *>(groupName);
@@ -505,8 +508,12 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
 {
     TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     const int32_t type = setting.SettingType;
-    const bool labelled = type == 18 || type == 19 || type == 21 || type == 23 ||
-                          (type >= 24 && type <= 29) || type == 31 || type == 33 || type == 34;
+    const bool labelled = type == scSettingIDComboLabelled || type == scSettingCombo ||
+                          type == scSettingNumberComboLabelled ||
+                          type == scSettingFileFormatLabelled ||
+                          (type >= scSettingAlignment && type <= scSettingCSVParam) ||
+                          type == scSettingDateTimeLabelled || type == scSettingTimeShiftLabelled ||
+                          type == scSettingFolder;
     if (labelled)
         createCaptionLabel(AIndex, AParent);
     QWidget *control = nullptr;
@@ -515,10 +522,10 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         return AControl;
     };
     switch (type) {
-    case 17:
-    case 18: {
-        auto *box =
-            placed(new TIDComboBox(AParent), type == 17 && setting.SpaceAbove, setting.Indent);
+    case scSettingIDCombo:
+    case scSettingIDComboLabelled: {
+        auto *box = placed(new TIDComboBox(AParent), type == scSettingIDCombo && setting.SpaceAbove,
+                           setting.Indent);
         box->SetAllowEditing(setting.AllowEditing);
         box->SetDropDownCount(26);
         setting.Control = box;
@@ -526,7 +533,7 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         control = box;
         break;
     }
-    case 19: {
+    case scSettingCombo: {
         auto *box = placed(new TAdvancedComboBox(AParent));
         box->setMaxVisibleItems(15);
         setting.Control = box;
@@ -534,8 +541,8 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         control = box;
         break;
     }
-    case 20:
-    case 21: {
+    case scSettingNumberCombo:
+    case scSettingNumberComboLabelled: {
         auto *box = placed(new TNumberComboBox(AParent), false, setting.Indent);
         // An inverted range freezes both ends, so the bound that moves away goes first.
         if (paramOf(setting, 0) > box->ValueMax()) {
@@ -550,31 +557,31 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         control = box;
         break;
     }
-    case 22:
-    case 23: {
+    case scSettingFileFormat:
+    case scSettingFileFormatLabelled: {
         auto *box = placed(new TFileFormatComboBox(AParent));
         box->SetProfile(setting.Extra);
         control = box;
         break;
     }
-    case 24: {
+    case scSettingAlignment: {
         auto *box = placed(new TAlignmentComboBox(AParent));
         control = box;
         break;
     }
-    case 25: {
+    case scSettingSizeType: {
         auto *box = placed(new TSizeTypeComboBox(AParent));
         control = box;
         break;
     }
-    case 26: {
+    case scSettingCodePage: {
         auto *box = placed(new TCodePageComboBox(AParent));
         box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1));
         box->SetCodePage(setting.DefaultInt);
         control = box;
         break;
     }
-    case 27: {
+    case scSettingLineBreak: {
         auto *box = placed(new TLineBreakComboBox(AParent));
         box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
                           switchOf(setting, 3));
@@ -582,7 +589,7 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         control = box;
         break;
     }
-    case 28: {
+    case scSettingAdvancedLineBreak: {
         auto *box = placed(new TAdvancedLineBreakComboBox(AParent));
         box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
                           switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
@@ -592,7 +599,7 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         control = box;
         break;
     }
-    case 29: {
+    case scSettingCSVParam: {
         auto *box = placed(new TCSVParamComboBox(AParent));
         box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
                           switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
@@ -602,24 +609,24 @@ void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
         control = box;
         break;
     }
-    case 30:
-    case 31: {
-        auto *edit =
-            placed(new TDateTimeEdit(AParent), type == 30 && setting.SpaceAbove, setting.Indent);
+    case scSettingDateTime:
+    case scSettingDateTimeLabelled: {
+        auto *edit = placed(new TDateTimeEdit(AParent),
+                            type == scSettingDateTime && setting.SpaceAbove, setting.Indent);
         watchWheel(edit);
         control = edit;
         break;
     }
-    case 32:
-    case 33: {
-        auto *edit =
-            placed(new TTimeShiftEdit(AParent), type == 32 && setting.SpaceAbove, setting.Indent);
+    case scSettingTimeShift:
+    case scSettingTimeShiftLabelled: {
+        auto *edit = placed(new TTimeShiftEdit(AParent),
+                            type == scSettingTimeShift && setting.SpaceAbove, setting.Indent);
         edit->SetBiDiModeReverseFlip(true);
         watchWheel(edit);
         control = edit;
         break;
     }
-    case 34: {
+    case scSettingFolder: {
         auto *edit = placed(new TEditWithButton(AParent));
         edit->SetBiDiModeReverseFlip(true);
         watchWheel(edit);
@@ -637,7 +644,7 @@ void TSettingsContainer::buildListSetting(int32_t AIndex, QWidget *AParent)
 {
     TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     switch (setting.SettingType) {
-    case 35: {
+    case scSettingListView: {
         auto *view = new TVirtualListView(AParent);
         place(view, AIndex, setting.SpaceAbove, false, AParent);
         for (size_t j = 0; j < setting.Members.size(); ++j) {
@@ -648,7 +655,7 @@ void TSettingsContainer::buildListSetting(int32_t AIndex, QWidget *AParent)
         setting.Control = view;
         break;
     }
-    case 37: {
+    case scSettingListViewButtons: {
         auto *row = new TRawPanel(AParent);
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -674,8 +681,8 @@ void TSettingsContainer::buildListSetting(int32_t AIndex, QWidget *AParent)
         setting.Control = row;
         break;
     }
-    case 38:
-    case 39: {
+    case scSettingOrderList:
+    case scSettingOrderList2: {
         auto *box = new TVirtualListBox(AParent);
         place(box, AIndex, setting.SpaceAbove, false, AParent);
         box->SetAllowItemRearranging(true);
@@ -700,7 +707,7 @@ void TSettingsContainer::nameControl(int32_t AIndex)
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     QWidget *control = setting.Control;
     // Labels and markup panels are announced by their own text.
-    if (!control || setting.SettingType <= 3)
+    if (!control || setting.SettingType <= scSettingHTML)
         return;
     if (auto *label = qobject_cast<QLabel *>(setting.CaptionControl.data())) {
         if (control->focusPolicy() != Qt::NoFocus) {
@@ -719,7 +726,7 @@ void TSettingsContainer::RenameSetting(int32_t AIndex, const std::string &ACapti
     TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     const QString old = toQString(setting.Caption);
     setting.Caption = ACaption;
-    if (setting.Control && setting.SettingType > 3)
+    if (setting.Control && setting.SettingType > scSettingHTML)
         applyAccessibleName(AIndex, old);
 }
 
@@ -729,7 +736,8 @@ void TSettingsContainer::applyAccessibleName(int32_t AIndex, const QString &AOld
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     QWidget *control = setting.Control;
     QString name = toQString(setting.Caption);
-    if (name.isEmpty() && setting.SettingType == 16 && validIndex(setting.LinkIndex))
+    if (name.isEmpty() && setting.SettingType == scSettingRadioItem &&
+        validIndex(setting.LinkIndex))
         name = toQString(Settings[static_cast<size_t>(setting.LinkIndex)].Caption);
     const auto unnamedOrOld = [&AOld](const QWidget *AWidget) {
         return AWidget->accessibleName().isEmpty() ||
@@ -743,7 +751,7 @@ void TSettingsContainer::applyAccessibleName(int32_t AIndex, const QString &AOld
     if (qobject_cast<QComboBox *>(control) && !setting.CaptionControl)
         control->setAccessibleDescription(name);
     // The buttons of a list's button row are announced by their own texts.
-    if (setting.SettingType != 37)
+    if (setting.SettingType != scSettingListViewButtons)
         for (QWidget *child : control->findChildren<QWidget *>())
             if (child->focusPolicy() != Qt::NoFocus && unnamedOrOld(child))
                 child->setAccessibleName(name);
@@ -787,7 +795,8 @@ void TSettingsContainer::FillListControl(int32_t ControlID)
     if (setting.ListIndex < 0 || setting.ListIndex >= static_cast<int32_t>(ListData.size()))
         return;
     const auto &items = ListData[static_cast<size_t>(setting.ListIndex)];
-    if (setting.SettingType == 17 || setting.SettingType == 18) {
+    if (setting.SettingType == scSettingIDCombo ||
+        setting.SettingType == scSettingIDComboLabelled) {
         auto *box = qobject_cast<TIDComboBox *>(setting.Control.data());
         if (!box)
             return;
@@ -806,7 +815,7 @@ void TSettingsContainer::FillListControl(int32_t ControlID)
                 box->SetSorted(setting.Extra % 2 == 0);
         }
         box->EndUpdate();
-    } else if (setting.SettingType == 19) {
+    } else if (setting.SettingType == scSettingCombo) {
         auto *box = qobject_cast<TAdvancedComboBox *>(setting.Control.data());
         if (!box)
             return;
@@ -849,7 +858,7 @@ void TSettingsContainer::ExpandablePanelButtonPlusClick(QObject *Sender)
             title = TextLookup(setting.CaptionTextNumber);
         } else if (setting.ParentMode == 1 && index > 0) {
             const TSettingsContainerControl &before = Settings[static_cast<size_t>(index - 1)];
-            if (before.SettingType == 4 && before.CaptionTextNumber >= 0)
+            if (before.SettingType == scSettingCheckPanel && before.CaptionTextNumber >= 0)
                 title = TextLookup(before.CaptionTextNumber);
         }
         const TSettingsContainerTab *tab = Tabs.at(static_cast<size_t>(setting.TabIndex));

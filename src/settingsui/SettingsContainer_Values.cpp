@@ -49,8 +49,8 @@ std::string actionListKeyPrefix(const TSettingsContainerControls &ASettings, siz
     const TSettingsContainerControl &setting = ASettings[AIndex];
     for (size_t i = 0; i < AIndex; ++i) {
         const TSettingsContainerControl &other = ASettings[i];
-        if (other.SettingType == 41 && other.TabIndex == setting.TabIndex && other.Used &&
-            other.StoreInIni && !other.IniKey.empty())
+        if (other.SettingType == scSettingActionList && other.TabIndex == setting.TabIndex &&
+            other.Used && other.StoreInIni && !other.IniKey.empty())
             return setting.IniKey + "_";
     }
     return {};
@@ -147,7 +147,7 @@ void TSettingsContainer::ReadValuesFromControls(QObject *Sender)
     setting.Value = text;
     setting.ValueInt = number;
     int32_t reported = index;
-    if (setting.SettingType == 16 && validIndex(setting.LinkIndex)) {
+    if (setting.SettingType == scSettingRadioItem && validIndex(setting.LinkIndex)) {
         text = setting.Name;
         number = setting.OptionValue;
         TSettingsContainerControl &group = Settings[static_cast<size_t>(setting.LinkIndex)];
@@ -166,12 +166,12 @@ void TSettingsContainer::readValue(int32_t AIndex, std::string &AText, int32_t &
     QWidget *control = setting.Control;
     AHas = true;
     switch (setting.SettingType) {
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
+    case scSettingEdit:
+    case scSettingEditLabelled:
+    case scSettingEditRow:
+    case scSettingEditMultiLabel:
+    case scSettingMemo:
+    case scSettingMemoLabelled:
         if (auto *edit = qobject_cast<QLineEdit *>(control))
             AText = fromQString(edit->text());
         else if (auto *memo = qobject_cast<TAdvancedMemo *>(control))
@@ -180,18 +180,18 @@ void TSettingsContainer::readValue(int32_t AIndex, std::string &AText, int32_t &
             break;
         AInt = wholeNumberOr(AText, setting.DefaultInt);
         return;
-    case 4:
+    case scSettingCheckPanel:
         if (auto *panel = qobject_cast<TCheckPanel *>(control)) {
             AText = panel->Checked() ? "1" : "0";
             AInt = panel->Checked() ? 1 : 0;
             return;
         }
         break;
-    case 13:
-    case 14:
-    case 16:
+    case scSettingCheckBox:
+    case scSettingRadioButton:
+    case scSettingRadioItem:
         if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-            if (setting.SettingType == 13) {
+            if (setting.SettingType == scSettingCheckBox) {
                 AText = button->isChecked() ? "1" : "0";
                 AInt = button->isChecked() ? 1 : 0;
                 return;
@@ -204,25 +204,25 @@ void TSettingsContainer::readValue(int32_t AIndex, std::string &AText, int32_t &
             return;
         }
         break;
-    case 17:
-    case 18:
-    case 41:
+    case scSettingIDCombo:
+    case scSettingIDComboLabelled:
+    case scSettingActionList:
         if (auto *box = qobject_cast<TIDComboBox *>(control)) {
             AText = box->SelectedStrId();
             AInt = box->SelectedIntId();
-            if (setting.SettingType == 41 && ActionListNotify)
+            if (setting.SettingType == scSettingActionList && ActionListNotify)
                 ActionListNotify(AIndex, AInt, AText);
             return;
         }
         break;
-    case 19:
+    case scSettingCombo:
         if (auto *box = qobject_cast<TAdvancedComboBox *>(control)) {
             AText = fromQString(box->currentText());
             return;
         }
         break;
-    case 20:
-    case 21:
+    case scSettingNumberCombo:
+    case scSettingNumberComboLabelled:
         if (auto *box = qobject_cast<TNumberComboBox *>(control)) {
             // What was typed counts only as a whole number, brought into the chooser's range;
             // any other text is refused and the stored value stays.
@@ -235,64 +235,64 @@ void TSettingsContainer::readValue(int32_t AIndex, std::string &AText, int32_t &
             return;
         }
         break;
-    case 22:
-    case 23:
+    case scSettingFileFormat:
+    case scSettingFileFormatLabelled:
         if (auto *box = qobject_cast<TFileFormatComboBox *>(control)) {
             AText = box->Extension();
             return;
         }
         break;
-    case 24:
+    case scSettingAlignment:
         if (auto *box = qobject_cast<TAlignmentComboBox *>(control)) {
             AText = box->AlignmentAsText();
             AInt = box->Alignment();
             return;
         }
         break;
-    case 25:
+    case scSettingSizeType:
         if (auto *box = qobject_cast<TSizeTypeComboBox *>(control)) {
             AText = box->SizeTypeAsString();
             AInt = box->SizeType();
             return;
         }
         break;
-    case 26:
+    case scSettingCodePage:
         if (auto *box = qobject_cast<TCodePageComboBox *>(control)) {
             AText = box->CodePageAsStrId();
             AInt = box->CodePage();
             return;
         }
         break;
-    case 27:
+    case scSettingLineBreak:
         if (auto *box = qobject_cast<TLineBreakComboBox *>(control)) {
             AText = box->LineBreakAsIsoString();
             AInt = box->LineBreak();
             return;
         }
         break;
-    case 28:
-    case 29:
+    case scSettingAdvancedLineBreak:
+    case scSettingCSVParam:
         if (auto *box = qobject_cast<TIDComboBoxWithEdit *>(control)) {
             AText = box->SelectedStrId();
             return;
         }
         break;
-    case 30:
-    case 31:
+    case scSettingDateTime:
+    case scSettingDateTimeLabelled:
         if (auto *edit = qobject_cast<TDateTimeEdit *>(control)) {
             AText = edit->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator();
             ADbl = edit->DateTime();
             return;
         }
         break;
-    case 32:
-    case 33:
+    case scSettingTimeShift:
+    case scSettingTimeShiftLabelled:
         if (auto *edit = qobject_cast<TTimeShiftEdit *>(control)) {
             AText = edit->Value();
             return;
         }
         break;
-    case 34:
+    case scSettingFolder:
         if (auto *edit = qobject_cast<TEditWithButton *>(control)) {
             AText = edit->Value();
             return;
@@ -341,25 +341,25 @@ void TSettingsContainer::writeValue(int32_t AIndex)
     QWidget *control = setting.Control;
     const QString text = toQString(setting.Value);
     switch (setting.SettingType) {
-    case 6:
-    case 7:
-    case 8:
-    case 9:
+    case scSettingEdit:
+    case scSettingEditLabelled:
+    case scSettingEditRow:
+    case scSettingEditMultiLabel:
         if (auto *edit = qobject_cast<QLineEdit *>(control); edit && edit->text() != text)
             edit->setText(text);
         break;
-    case 11:
-    case 12:
+    case scSettingMemo:
+    case scSettingMemoLabelled:
         if (auto *memo = qobject_cast<TAdvancedMemo *>(control);
             memo && memo->toPlainText() != text)
             memo->setPlainText(text);
         break;
-    case 4:
+    case scSettingCheckPanel:
         if (auto *panel = qobject_cast<TCheckPanel *>(control))
             panel->SetChecked(setting.ValueInt == 1);
         break;
-    case 13:
-    case 14:
+    case scSettingCheckBox:
+    case scSettingRadioButton:
         if (auto *button = qobject_cast<QAbstractButton *>(control)) {
             // A lone radio button refuses to be unchecked while it is exclusive.
             const bool exclusive = button->autoExclusive();
@@ -368,7 +368,7 @@ void TSettingsContainer::writeValue(int32_t AIndex)
             button->setAutoExclusive(exclusive);
         }
         break;
-    case 15:
+    case scSettingRadioGroup:
         for (int32_t member : setting.Members)
             if (validIndex(member) &&
                 Settings[static_cast<size_t>(member)].OptionValue == setting.ValueInt) {
@@ -378,13 +378,13 @@ void TSettingsContainer::writeValue(int32_t AIndex)
                 break;
             }
         break;
-    case 17:
-    case 18:
-    case 41:
+    case scSettingIDCombo:
+    case scSettingIDComboLabelled:
+    case scSettingActionList:
         if (auto *box = qobject_cast<TIDComboBox *>(control)) {
             box->SetSelectedStrId(setting.Value);
             setting.ValueInt = box->SelectedIntId();
-            if (setting.SettingType == 41) {
+            if (setting.SettingType == scSettingActionList) {
                 if (ActionListNotify)
                     ActionListNotify(AIndex, setting.ValueInt, setting.Value);
                 if (setting.LinkIndex >= 0 &&
@@ -400,12 +400,12 @@ void TSettingsContainer::writeValue(int32_t AIndex)
             }
         }
         break;
-    case 19:
+    case scSettingCombo:
         if (auto *box = qobject_cast<TAdvancedComboBox *>(control))
             box->setCurrentText(text);
         break;
-    case 20:
-    case 21:
+    case scSettingNumberCombo:
+    case scSettingNumberComboLabelled:
         if (auto *box = qobject_cast<TNumberComboBox *>(control)) {
             box->SetValue(setting.ValueInt);
             // A value between the steps of the list still shows as it is stored.
@@ -413,48 +413,48 @@ void TSettingsContainer::writeValue(int32_t AIndex)
                 box->setEditText(QString::number(setting.ValueInt));
         }
         break;
-    case 22:
-    case 23:
+    case scSettingFileFormat:
+    case scSettingFileFormatLabelled:
         if (auto *box = qobject_cast<TFileFormatComboBox *>(control))
             box->SetExtension(setting.Value);
         break;
-    case 24:
+    case scSettingAlignment:
         if (auto *box = qobject_cast<TAlignmentComboBox *>(control))
             box->SetAlignmentAsText(setting.Value);
         break;
-    case 25:
+    case scSettingSizeType:
         if (auto *box = qobject_cast<TSizeTypeComboBox *>(control))
             box->SetSizeTypeAsString(setting.Value);
         break;
-    case 26:
+    case scSettingCodePage:
         if (auto *box = qobject_cast<TCodePageComboBox *>(control))
             box->SetCodePage(setting.ValueInt);
         break;
-    case 27:
+    case scSettingLineBreak:
         if (auto *box = qobject_cast<TLineBreakComboBox *>(control))
             box->SetLineBreak(setting.ValueInt);
         break;
-    case 28:
-    case 29:
+    case scSettingAdvancedLineBreak:
+    case scSettingCSVParam:
         if (auto *box = qobject_cast<TIDComboBoxWithEdit *>(control))
             box->SetSelectedStrId(setting.Value);
         break;
-    case 30:
-    case 31:
+    case scSettingDateTime:
+    case scSettingDateTimeLabelled:
         if (auto *edit = qobject_cast<TDateTimeEdit *>(control))
             edit->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(setting.Value);
         break;
-    case 32:
-    case 33:
+    case scSettingTimeShift:
+    case scSettingTimeShiftLabelled:
         if (auto *edit = qobject_cast<TTimeShiftEdit *>(control))
             edit->SetValue(setting.Value);
         break;
-    case 34:
+    case scSettingFolder:
         if (auto *edit = qobject_cast<TEditWithButton *>(control))
             edit->SetValue(setting.Value);
         break;
-    case 38:
-    case 39:
+    case scSettingOrderList:
+    case scSettingOrderList2:
         if (auto *box = qobject_cast<TVirtualListBox *>(control)) {
             TIntArray order = setting.Params;
             box->SetItemOrderByIDs(order);
@@ -485,7 +485,7 @@ void TSettingsContainer::LoadFromINI(const TDocINI &INI, bool ResetMissing, bool
             if (setting.TabIndex != t || !setting.Used || !setting.StoreInIni ||
                 setting.IniKey.empty())
                 continue;
-            if (setting.SettingType == 41 && setting.LinkIndex >= 0 &&
+            if (setting.SettingType == scSettingActionList && setting.LinkIndex >= 0 &&
                 setting.LinkIndex < static_cast<int32_t>(Wrappers.size())) {
                 TSettingsContainerActionListWrapper &wrapper =
                     Wrappers[static_cast<size_t>(setting.LinkIndex)];
@@ -527,23 +527,23 @@ void TSettingsContainer::applyLoadedText(int32_t AIndex, const std::string &ATex
         return;
     }
     switch (setting.SettingType) {
-    case 15:
+    case scSettingRadioGroup:
         setting.ValueInt = OptionValueOfMember(AIndex, trimmed, setting.DefaultInt);
         break;
-    case 24:
+    case scSettingAlignment:
         setting.ValueInt = alignmentFromText(trimmed);
         break;
-    case 25:
+    case scSettingSizeType:
         setting.ValueInt = StrToSizeType(trimmed, static_cast<TSizeType>(0));
         break;
-    case 26:
+    case scSettingCodePage:
         setting.ValueInt = CodePageFromText(trimmed);
         break;
-    case 27:
+    case scSettingLineBreak:
         setting.ValueInt = LineBreakIDFromKey(trimmed);
         break;
-    case 38:
-    case 39:
+    case scSettingOrderList:
+    case scSettingOrderList2:
         setting.Params = OrderFromText(AIndex, trimmed);
         break;
     default:
@@ -569,12 +569,13 @@ void TSettingsContainer::SaveToINI(TDocINI &INI, bool OnlyNonDefault)
             if (setting.TabIndex != t || !setting.Used || !setting.StoreInIni ||
                 setting.IniKey.empty())
                 continue;
-            const std::string value = setting.SettingType == 38 || setting.SettingType == 39
+            const std::string value = setting.SettingType == scSettingOrderList ||
+                                              setting.SettingType == scSettingOrderList2
                                           ? OrderToText(i)
                                           : setting.Value;
             if (!OnlyNonDefault || value != setting.DefaultValue)
                 writeText(INI, section, setting.IniKey, value);
-            if (setting.SettingType == 41 && setting.LinkIndex >= 0 &&
+            if (setting.SettingType == scSettingActionList && setting.LinkIndex >= 0 &&
                 setting.LinkIndex < static_cast<int32_t>(Wrappers.size())) {
                 const TSettingsContainerActionListWrapper &wrapper =
                     Wrappers[static_cast<size_t>(setting.LinkIndex)];

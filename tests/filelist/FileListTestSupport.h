@@ -1,28 +1,11 @@
 #pragma once
 
+#include "../common/RecordingClipboard.h"
 #include "filelist/FileListView.h"
-#include "platform/Clipboard.h"
 
 #include <string>
 
 namespace zarnic {
-
-// Keeps what the list puts on the clipboard.
-class RecordingClipboard final : public TClipboard
-{
-public:
-    void SetText(const std::string &AText) override { text = AText; }
-    std::string Text() const override { return text; }
-    void CopyFilesToClipboard(const TStrArray &AFiles, int32_t AEffect) override
-    {
-        files = AFiles;
-        effect = AEffect;
-    }
-
-    std::string text;
-    TStrArray files;
-    int32_t effect = -1;
-};
 
 inline void AddTestEntry(TFileListView &AList, const std::string &APath, int32_t AStatus = 0)
 {

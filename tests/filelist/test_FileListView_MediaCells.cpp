@@ -173,8 +173,8 @@ TEST_F(FileListMediaCells, CombinedColumnsPreferImageAndAudio)
 
 TEST_F(FileListMediaCells, AttributesAndDocuments)
 {
-    list.Texts.Text[kFileListViewTextYes] = "Yes";
-    list.Texts.Text[kFileListViewTextNo] = "No";
+    list.Texts.Text[fltYes] = "Yes";
+    list.Texts.Text[fltNo] = "No";
     list.Items[0].IsHidden = true;
     EXPECT_EQ(cell(flvColAttributeHidden), "Yes");
     EXPECT_EQ(cell(flvColAttributeReadOnly), "No");

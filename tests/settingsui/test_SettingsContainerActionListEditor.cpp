@@ -1,5 +1,6 @@
 // The action-list editor window: lists, files, questions, views and keys.
 
+#include "../common/RecordingClipboard.h"
 #include "settingsui/SettingsContainerActionListDialogsSpr.h"
 
 #include "ActionListCatalog.h"
@@ -70,7 +71,7 @@ protected:
 
     Editor *open(int32_t AKind, const std::string &AContent, int32_t AMode = 0)
     {
-        m_editor = new Editor();
+        m_editor = new Editor(m_clipboard);
         m_editor->BaseFolder = m_temp.root();
         m_editor->SetOwnerContainer(&m_owner);
         m_editor->OnActionListChange = [this](QObject *, int32_t AIndex, bool ANameChanged) {
@@ -109,6 +110,7 @@ protected:
     TActionListObj m_list;
     PromptRecorder m_prompts;
     ActionListOwnerStub m_owner;
+    RecordingClipboard m_clipboard;
     QPointer<Editor> m_editor;
 };
 
@@ -310,7 +312,7 @@ TEST_F(ActionListEditor, CopyPasteAndThePopupFollowTheRows)
 {
     Editor *editor = open(2, "REPLACE 2 a b -c\r\nTRIM\r\n");
     TVirtualListView *list = editor->ListView();
-    QApplication::clipboard()->clear();
+    m_clipboard.text.clear();
     EXPECT_TRUE(editor->PreparePopupMenu());
     EXPECT_FALSE(editor->MenuAction(40)->isVisible());
     EXPECT_TRUE(editor->MenuAction(52)->isVisible());
@@ -323,7 +325,7 @@ TEST_F(ActionListEditor, CopyPasteAndThePopupFollowTheRows)
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(fromQString(QApplication::clipboard()->text()), "REPLACE 2 a b -c\r\n");
+    EXPECT_EQ(m_clipboard.text, "REPLACE 2 a b -c\r\n");
     editor->PreparePopupMenu();
     EXPECT_TRUE(editor->MenuAction(40)->isVisible());
     EXPECT_TRUE(editor->MenuAction(41)->isVisible());
@@ -391,7 +393,7 @@ TEST_F(ActionListEditor, AContainerThatIsGoneHearsNothingMore)
 {
     auto gone = std::make_unique<ActionListOwnerStub>();
     bool heard = false;
-    auto *editor = new Editor();
+    auto *editor = new Editor(m_clipboard);
     editor->BaseFolder = m_temp.root();
     editor->SetOwnerContainer(gone.get());
     editor->OnUnregister = [&heard](QObject *, int32_t) { heard = true; };

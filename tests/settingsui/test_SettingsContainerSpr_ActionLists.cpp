@@ -1,6 +1,7 @@
 // Action-list settings of an options page: the selector of list files, the shown list, the
 // pending edits and the windows the buttons open.
 
+#include "../common/RecordingClipboard.h"
 #include "settingsui/SettingsContainerSpr.h"
 
 #include "ActionListCatalog.h"
@@ -123,7 +124,8 @@ protected:
     TempFolder m_temp;
     TActionListObj m_actions;
     PromptRecorder m_prompts;
-    TSettingsContainerSpr m_page;
+    RecordingClipboard m_clipboard;
+    TSettingsContainerSpr m_page{m_clipboard};
     int32_t m_setting = -1;
 };
 
@@ -259,12 +261,12 @@ TEST_F(ActionListSetting, TheMenuSwitchesViewsCopiesAndDiscards)
     m_page.WriteValuesToControls();
     list()->selectionModel()->select(list()->model()->index(1, 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QApplication::clipboard()->clear();
+    m_clipboard.text.clear();
     EXPECT_EQ(popup(list(), "Copy"),
               "New Action...|Copy|Swap Parameters|Add Option -c (case)|Add Option -r (regex)|"
               "Add Option -a (match all)|Add Option -w (repeat)|Remove Selected|"
               "Remove not Selected|Remove all|Show as Text|");
-    EXPECT_EQ(QApplication::clipboard()->text(), "REPLACE ALL x y\r\n");
+    EXPECT_EQ(m_clipboard.text, "REPLACE ALL x y\r\n");
     EXPECT_NE(popup(list(), "Paste").find("Paste|"), std::string::npos);
     EXPECT_EQ(rows(), "TRIM\r\nREPLACE ALL x y\r\nREPLACE ALL x y\r\n");
     EXPECT_TRUE(m_page.Wrappers[0].Modified);
@@ -342,7 +344,8 @@ struct TwoListsPage
 {
     TempFolder temp;
     TActionListObj actions;
-    TSettingsContainerSpr page;
+    RecordingClipboard clipboard;
+    TSettingsContainerSpr page{clipboard};
     int32_t first = -1;
     int32_t second = -1;
     int32_t note = -1;
@@ -457,7 +460,8 @@ namespace {
 
 struct TextPage
 {
-    TSettingsContainerSpr page;
+    RecordingClipboard clipboard;
+    TSettingsContainerSpr page{clipboard};
     int32_t box = -1;
     int32_t edit = -1;
     int32_t tab = -1;

@@ -1,6 +1,7 @@
 // Texts of an options page in the current language: list columns, list buttons, order-list
 // entries, the tab headers' menu and the setting types whose texts come with their controls.
 
+#include "../common/RecordingClipboard.h"
 #include "settingsui/SettingsContainerSpr.h"
 
 #include "controls/CSVParamComboBox.h"
@@ -38,8 +39,9 @@ namespace {
 // A shown page whose settings take their texts from the table of the current language.
 struct LanguagePage
 {
+    RecordingClipboard clipboard;
     QWidget window;
-    TSettingsContainerSpr *page = new TSettingsContainerSpr;
+    TSettingsContainerSpr *page = new TSettingsContainerSpr(clipboard);
     int32_t tab = -1;
     int32_t html = -1;
     int32_t shift = -1;

@@ -3,6 +3,7 @@
 
 #include "ActionListGallery.h"
 
+#include "../../common/RecordingClipboard.h"
 #include "../ActionListCatalog.h"
 
 #include "controls/IDComboBox.h"
@@ -119,7 +120,7 @@ public:
             dialog->OpenNewActionDialog(0, kSetting, m_language, 0, &m_actions);
             return dialog;
         }
-        auto *editor = new TSettingsContainerActionListEditorSpr();
+        auto *editor = new TSettingsContainerActionListEditorSpr(GalleryClipboard());
         editor->BaseFolder = m_base;
         editor->SetOwnerContainer(this);
         editor->OnDefaultActionListChange = [this](QObject *, int32_t, const std::string &AText) {
@@ -184,7 +185,7 @@ int runPage(const std::string &AFolder, int32_t ALanguage, const QString &AGrab,
     QDialog window;
     window.setWindowTitle("Options");
     auto *layout = new QVBoxLayout(&window);
-    auto *page = new TSettingsContainerSpr(&window);
+    auto *page = new TSettingsContainerSpr(GalleryClipboard(), &window);
     page->BaseFolder = AFolder;
     page->ActionList = &actions;
     const int32_t tab = page->AddTab(GlobalText(kTxtActionList), "lists", scTabTypeLabel, true, true);
@@ -234,6 +235,12 @@ int RunActionListGallery(const std::string &AFolder, int32_t ALanguage, const st
     else if (!AGrab.isEmpty())
         QTimer::singleShot(700, &owner, [&] { owner.grabAndQuit(&owner); });
     return QApplication::exec();
+}
+
+TClipboard &GalleryClipboard()
+{
+    static RecordingClipboard clipboard;
+    return clipboard;
 }
 
 } // namespace zarnic

@@ -7,6 +7,11 @@
 
 namespace zarnic {
 
+class TClipboard;
+
+// The clipboard of the gallery process: the pages copy to it and paste from it.
+TClipboard &GalleryClipboard();
+
 // AOpen: "", "page" (an options page with an action-list setting), "memo", "listitem", "newaction", "editor", "editor-new" or "editor-text".
 // ARelabel >= 0: the shown page switches to that language before the picture is taken.
 int RunActionListGallery(const std::string &AFolder, int32_t ALanguage, const std::string &AOpen,

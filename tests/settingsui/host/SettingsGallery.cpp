@@ -91,7 +91,7 @@ void giveTextNumbers(TSettingsContainer &APage, const gallery::GalleryIndexes &A
 
 int showContainer(const QStringList &AArgs)
 {
-    auto *page = new TSettingsContainerSpr;
+    auto *page = new TSettingsContainerSpr(GalleryClipboard());
     page->setObjectName("SettingsContainer");
     const gallery::GalleryIndexes indexes = gallery::BuildGalleryPage(*page);
     giveTextNumbers(*page, indexes);
