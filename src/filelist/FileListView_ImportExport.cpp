@@ -4,6 +4,7 @@
 #include "base/FileCategories.h"
 #include "base/QRLBasic.h"
 #include "base/QRLHashTables.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "controls/QRLSysIcons.h"
 #include "docs/FileSaver.h"
@@ -42,13 +43,6 @@ std::string listKey(const std::string &AFileName)
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(AFileName, error);
     return error ? AFileName : canonical.string();
-}
-
-// Regular files only: a pipe or a device named in a list is neither read nor added.
-bool isFile(const std::string &APath)
-{
-    struct stat st{};
-    return !APath.empty() && ::stat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool exists(const std::string &APath)
@@ -245,7 +239,7 @@ void parseM3U(const TStrArray &ALines, const std::string &AFolder, TTake ATake)
         }
         std::string path =
             playlistPath(raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw, AFolder);
-        if (trimmed[0] == '#' && !isFile(path))
+        if (trimmed[0] == '#' && !IsRegularFilePath(path))
             continue;
         pending.Path = std::move(path);
         if (!pending.Path.empty())
@@ -298,7 +292,7 @@ bool TFileListView::ImportFileList(const std::string &AFileName, bool ADirectAdd
         const std::string name = fs::path(AFileName).filename().string();
         const std::string ext =
             FileNameHasNoDot(name) ? std::string() : AsciiUpperCase(ExtractFileExtNoDot(name));
-        if (!ImportListFormat(AFileName, ext, ADirectAdd, result) && isFile(AFileName)) {
+        if (!ImportListFormat(AFileName, ext, ADirectAdd, result) && IsRegularFilePath(AFileName)) {
             result = true;
             TStrArray paths;
             try {
@@ -327,7 +321,7 @@ bool TFileListView::ImportListFormat(const std::string &AFileName, const std::st
     const bool playlist = ext == "M3U" || ext == "M3U8" || ext == "EMP";
     if (!table && !playlist && ext != "DIF" && ext != "HTML" && ext != "HTM")
         return false;
-    AResult = isFile(AFileName);
+    AResult = IsRegularFilePath(AFileName);
     if (!AResult)
         return true;
     TStrArray paths;
@@ -401,7 +395,7 @@ bool TFileListView::importPaths(const TStrArray &APaths, bool AOnlyExistingFiles
             if (window->Canceled())
                 break;
         }
-        if (AOnlyExistingFiles && !isFile(path))
+        if (AOnlyExistingFiles && !IsRegularFilePath(path))
             continue;
         AddPath(path, false);
     }

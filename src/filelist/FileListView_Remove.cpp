@@ -1,6 +1,7 @@
 #include "filelist/FileListView.h"
 
 #include "base/QRLHashTables.h"
+#include "base/SmallHelpers.h"
 #include "controls/QRLSysIcons.h"
 #include "fileinfo/QRLAttributeInfo.h"
 #include "platform/Clipboard.h"
@@ -213,13 +214,6 @@ void TFileListView::AfterDeletion()
 
 namespace {
 
-std::string withoutTrailingSlash(std::string APath)
-{
-    while (APath.size() > 1 && APath.back() == '/')
-        APath.pop_back();
-    return APath;
-}
-
 std::string directoryPart(const std::string &APath)
 {
     const size_t slash = APath.rfind('/');
@@ -236,7 +230,7 @@ std::string TFileListView::GetContainingFolder(int32_t AIndex) const
     if (AIndex < 0 || AIndex >= ItemCount())
         return {};
     const TFileListViewItem &item = Items[AIndex];
-    return directoryPart(item.IsFolder ? withoutTrailingSlash(item.FileName) : item.FileName);
+    return directoryPart(item.IsFolder ? WithoutTrailingSlash(item.FileName) : item.FileName);
 }
 
 void TFileListView::OpenSelected()

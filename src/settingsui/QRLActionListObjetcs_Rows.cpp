@@ -1,5 +1,6 @@
 #include "settingsui/QRLActionListObjetcs.h"
 
+#include "base/SmallHelpers.h"
 #include "controls/VirtualListView.h"
 #include "engine/StorageFolders.h"
 #include "lang/SprResGlobal.h"
@@ -271,10 +272,8 @@ bool ActionListCellEditable(const TActionListActionTypeRecord &AType, int32_t AC
 
 std::string ActionListFolder(const std::string &ABaseFolder, const std::string &AFolder)
 {
-    std::string base = ABaseFolder.empty() ? programDataFolder(true) : ABaseFolder;
-    if (!base.empty() && base.back() != '/')
-        base += '/';
-    return base + AFolder + "/";
+    const std::string base = ABaseFolder.empty() ? programDataFolder(true) : ABaseFolder;
+    return (base.empty() ? base : WithTrailingSlash(base)) + AFolder + "/";
 }
 
 void RefreshActionListScopeCells(TVirtualListView &ListView, const TActionListObj &ActionList)

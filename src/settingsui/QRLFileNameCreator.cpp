@@ -1,6 +1,7 @@
 #include "settingsui/QRLFileNameCreator.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 
 namespace zarnic {
 
@@ -50,9 +51,7 @@ void TFileNameCreatorObj::SetKeepSubDirsBaseDir(const std::string &AValue)
 {
     if (AValue == m_keepSubDirsBaseDir)
         return;
-    m_keepSubDirsBaseDir = AValue;
-    if (m_keepSubDirsBaseDir.empty() || m_keepSubDirsBaseDir.back() != '/')
-        m_keepSubDirsBaseDir += '/';
+    m_keepSubDirsBaseDir = WithTrailingSlash(AValue);
 }
 
 std::string TranslateKeepToken(const std::string &Text, int32_t LanguageNumber)

@@ -5,6 +5,7 @@
 #include "controls/AdvancedMemo.h"
 #include "controls/CSVParamComboBox.h"
 #include "controls/CodePageComboBox.h"
+#include "controls/ColumnLayout.h"
 #include "controls/EditWithButton.h"
 #include "controls/ExpandablePanel.h"
 #include "controls/IDComboBox.h"
@@ -54,16 +55,6 @@ enum : int32_t {
     kTagAddOption = 14,
     kTagRemoveOption = 20
 };
-
-QVBoxLayout *columnLayout(QWidget *AParent)
-{
-    if (auto *layout = qobject_cast<QVBoxLayout *>(AParent->layout()))
-        return layout;
-    auto *layout = new QVBoxLayout(AParent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
 
 void message(const std::string &ACaption, const std::string &AText, bool AError)
 {
@@ -189,7 +180,7 @@ void TSettingsContainerSpr::BuildActionListSetting(int32_t AIndex, QWidget *APar
     if (!wrapper)
         return;
     TSettingsContainerActionListState &state = *ActionListState(AIndex);
-    QVBoxLayout *column = columnLayout(AParent);
+    QVBoxLayout *column = ColumnLayout(AParent);
 
     auto *selector = new TIDComboBox(AParent);
     selector->SetDropDownCount(20);

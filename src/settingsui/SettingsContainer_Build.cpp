@@ -11,6 +11,7 @@
 #include "controls/CodePageComboBox.h"
 #include "controls/CollapsiblePanel.h"
 #include "controls/ColumnLabel.h"
+#include "controls/ColumnLayout.h"
 #include "controls/DateTimeEdit.h"
 #include "controls/EditWithButton.h"
 #include "controls/ExpandablePanel.h"
@@ -60,16 +61,6 @@ int32_t paramOf(const TSettingsContainerControl &ASetting, size_t AIndex)
 bool switchOf(const TSettingsContainerControl &ASetting, size_t AIndex)
 {
     return paramOf(ASetting, AIndex) == 1;
-}
-
-QVBoxLayout *columnOf(QWidget *AParent)
-{
-    if (auto *layout = qobject_cast<QVBoxLayout *>(AParent->layout()))
-        return layout;
-    auto *layout = new QVBoxLayout(AParent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
 }
 
 // Column kinds of a list view and field kinds of the list-item dialog swap 0 and 1.
@@ -204,7 +195,7 @@ QBoxLayout *TSettingsContainer::place(QWidget *AControl, int32_t AIndex, bool AS
     row->setContentsMargins(AIndent ? m_indentLeft + m_indentStep : m_indentStep,
                             ASpaceAbove ? 11 : 3, AIndent ? m_indentRight + 8 : 8, 3);
     row->addWidget(AControl);
-    columnOf(AParent)->addLayout(row);
+    ColumnLayout(AParent)->addLayout(row);
     m_rows[static_cast<size_t>(AIndex)] = row;
     m_last = AIndex;
     return row;
@@ -228,7 +219,7 @@ void TSettingsContainer::createCaptionLabel(int32_t AIndex, QWidget *AParent)
     auto *row = new QHBoxLayout;
     row->setContentsMargins(m_indentStep, setting.SpaceAbove ? 11 : 3, 8, 3);
     row->addWidget(label);
-    columnOf(AParent)->addLayout(row);
+    ColumnLayout(AParent)->addLayout(row);
     watchWheel(label);
     setting.CaptionControl = label;
 }
@@ -245,7 +236,7 @@ void TSettingsContainer::createCaptionMultiLabel(int32_t AIndex, QWidget *AParen
     auto *row = new QHBoxLayout;
     row->setContentsMargins(m_indentStep, setting.SpaceAbove ? 11 : 3, 8, 3);
     row->addWidget(label);
-    columnOf(AParent)->addLayout(row);
+    ColumnLayout(AParent)->addLayout(row);
     watchWheel(label);
     setting.CaptionControl = label;
 }
@@ -299,7 +290,7 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         place(panel, AIndex, setting.SpaceAbove, false, AParent);
         panel->SetOpen(false);
         panel->SetCaption(setting.Caption);
-        columnOf(panel->GetTab())->setContentsMargins(0, 3, 0, 0);
+        ColumnLayout(panel->GetTab())->setContentsMargins(0, 3, 0, 0);
         control = panel;
         break;
     }
@@ -310,7 +301,7 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         panel->SetCaptionBold(false);
         panel->SetAutoSize(true);
         panel->SetCaption(setting.Caption);
-        columnOf(panel->GetBody())->setContentsMargins(0, 3, 0, 0);
+        ColumnLayout(panel->GetBody())->setContentsMargins(0, 3, 0, 0);
         // The arrow opens the panel from the keyboard too.
         panel->Arrow()->setFocusPolicy(Qt::StrongFocus);
         panel->Arrow()->installEventFilter(this);
