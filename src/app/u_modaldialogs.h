@@ -361,7 +361,7 @@ private:
     int32_t m_actionID;
     int32_t m_language;
     int32_t m_fileExistsMode = 0;
-    int32_t m_initialType = 1;
+    int32_t m_initialType;
     std::string m_initialParam;
     std::string m_note;
     bool m_laidOut = false;

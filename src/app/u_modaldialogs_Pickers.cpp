@@ -7,6 +7,7 @@
 #include "controls/PaddingButton.h"
 #include "controls/QRLDirSelectDialogSpr.h"
 #include "controls/RawPanel.h"
+#include "engine/QRLHotKeyActions.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -24,6 +25,8 @@
 #include <QUrl>
 
 namespace zarnic {
+
+using enum QRLHotKeyActions::THotKeyActionType;
 
 namespace {
 
@@ -81,16 +84,16 @@ int32_t ActionEditorDropField(int32_t ActionType)
     if (ActionEditorOtherField(ActionType) == 3)
         return 3;
     switch (ActionType) {
-    case 4:
-    case 11:
-    case 12:
-    case 19:
-    case 21:
+    case atRenameFileOrDir:
+    case atCreateDir:
+    case atCreateTextFile:
+    case atOpenURL:
+    case atRunProgram:
         return 1;
-    case 20:
+    case atDownloadURL:
         return 2;
-    case 17:
-    case 24:
+    case atClipboardText:
+    case atInsertText:
         return 4;
     default:
         return 0;
@@ -248,19 +251,19 @@ void TActionEditorDialog::dropFilesOnControl(QWidget *Control, const TStrArray &
         fillField(ActionEditorDropField(type), FileNames, true);
     // The other choice follows a drop for every type whose other field takes paths.
     switch (type) {
-    case 1:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 20:
+    case atOpenFileOrDir:
+    case atRenameFileOrDir:
+    case atDeleteFileOrDir:
+    case atPrint:
+    case atOpenDirContent:
+    case atDeleteDirContent:
+    case atCreateDir:
+    case atCreateTextFile:
+    case atClipboardCopyFileOrDir:
+    case atClipboardMoveFileOrDir:
+    case atClipboardCopyDirContent:
+    case atClipboardMoveDirContent:
+    case atDownloadURL:
         rb_otherfileordir->setChecked(true);
         break;
     default:
