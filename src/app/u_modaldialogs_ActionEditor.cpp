@@ -101,19 +101,19 @@ int32_t ActionEditorOtherField(int32_t ActionType)
     case atClipboardMoveFileOrDir:
     case atClipboardCopyDirContent:
     case atClipboardMoveDirContent:
-        return 3;
+        return fdFiles;
     case atCopyFileOrDir:
     case atMoveFileOrDir:
     case atCopyDirContent:
     case atMoveDirContent:
     case atDownloadURL:
-        return 2;
+        return fdParam2;
     case atRenameFileOrDir:
     case atCreateDir:
     case atCreateTextFile:
-        return 1;
+        return fdParam1;
     default:
-        return 0;
+        return fdNone;
     }
 }
 

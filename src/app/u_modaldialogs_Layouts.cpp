@@ -142,7 +142,7 @@ Items fileChoices(int32_t head)
             {chTargetDirDirs, 1051},
             {chOtherFileOrDir, 1054, true},
             {cFiles},
-            {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, 3}};
+            {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, fdFiles}};
 }
 
 Items copyTo(int32_t head1, int32_t desc1, int32_t head2, int32_t listButtons)
@@ -150,7 +150,7 @@ Items copyTo(int32_t head1, int32_t desc1, int32_t head2, int32_t listButtons)
     return {{cHead1, head1},
             {cDesc1, desc1},
             {cFiles},
-            {cRow1, 0, false, listButtons, 3},
+            {cRow1, 0, false, listButtons, fdFiles},
             {cHead2, head2},
             {chTargetDir, 1067},
             {chLastDir, 1065},
@@ -158,7 +158,7 @@ Items copyTo(int32_t head1, int32_t desc1, int32_t head2, int32_t listButtons)
             {chDirOfLastFile, 1068},
             {chOtherFileOrDir, 1069, true},
             {cParam2},
-            {cRow2, 0, false, bDir, 2}};
+            {cRow2, 0, false, bDir, fdParam2}};
 }
 
 Items folderContent(int32_t head, int32_t desc)
@@ -170,7 +170,7 @@ Items folderContent(int32_t head, int32_t desc)
             {chDirOfLastFile, 1052},
             {chOtherFileOrDir, 1056, true},
             {cFiles},
-            {cRow1, 0, false, bAddFolders, 3}};
+            {cRow1, 0, false, bAddFolders, fdFiles}};
 }
 
 Items clipboardFiles(int32_t head)
@@ -183,7 +183,7 @@ Items clipboardFiles(int32_t head)
             {chTargetDirDirs, 1051},
             {chOtherFileOrDir, 1054, true},
             {cFiles},
-            {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, 3}};
+            {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, fdFiles}};
 }
 
 Items clipboardFolderContent(int32_t head, int32_t desc)
@@ -194,7 +194,7 @@ Items clipboardFolderContent(int32_t head, int32_t desc)
             {chDirOfLastFile, 1052},
             {chOtherFileOrDir, 1056, true},
             {cFiles},
-            {cRow1, 0, false, bAddFolders, 3}};
+            {cRow1, 0, false, bAddFolders, fdFiles}};
 }
 
 Items itemsOf(int32_t type)
@@ -213,7 +213,7 @@ Items itemsOf(int32_t type)
                 {chDirOfLastFile, 1052},
                 {chOtherFileOrDir, 1053, true},
                 {cParam1},
-                {cRow1, 0, false, bFile | bDir, 1},
+                {cRow1, 0, false, bFile | bDir, fdParam1},
                 {cHead2, 1156},
                 {cDesc1, 1157},
                 {cParam2}};
@@ -229,7 +229,7 @@ Items itemsOf(int32_t type)
                 {chTargetDirFiles, 1050},
                 {chOtherFileOrDir, 1055, true},
                 {cFiles},
-                {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, 3},
+                {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, fdFiles},
                 {cPrinterHead},
                 {cPrinter}};
     case atOpenDirContent:
@@ -248,7 +248,7 @@ Items itemsOf(int32_t type)
                 {chDirOfLastFile, 1063},
                 {chOtherFileOrDir, 1064, true},
                 {cParam1},
-                {cRow1, 0, false, bDir, 1},
+                {cRow1, 0, false, bDir, fdParam1},
                 {cHead2, 249},
                 {cDesc1, 1140},
                 {cParam2}};
@@ -259,7 +259,7 @@ Items itemsOf(int32_t type)
                 {chDirOfLastFile, 1063},
                 {chOtherFileOrDir, 1064, true},
                 {cParam1},
-                {cRow1, 0, false, bDir, 1},
+                {cRow1, 0, false, bDir, fdParam1},
                 {cHead2, 305},
                 {cDesc1, 1162},
                 {cParam2},
@@ -292,9 +292,9 @@ Items itemsOf(int32_t type)
                 {chDirOfLastFile, 1063},
                 {chOtherFileOrDir, 1064, true},
                 {cParam2},
-                {cRow2, 0, false, bDir, 2}};
+                {cRow2, 0, false, bDir, fdParam2}};
     case atRunProgram:
-        return {{cHead1, 1165}, {cDesc1, 1166}, {cParam1}, {cRow1, 0, false, bFile, 1},
+        return {{cHead1, 1165}, {cDesc1, 1166}, {cParam1}, {cRow1, 0, false, bFile, fdParam1},
                 {cHead2, 1167}, {cDesc2, 1168}, {cParam2}};
     case atWait:
         return {{cHead1, 121}, {cDesc1, 1179}, {cParam1}};
