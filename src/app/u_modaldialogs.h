@@ -203,6 +203,9 @@ enum TActionEditorChoice : int32_t {
     chCount
 };
 
+// The fields a choice, a picker button or a drop fills.
+enum TActionEditorField : int32_t { fdNone, fdParam1, fdParam2, fdFiles, fdMemo };
+
 // The list part of a file list: lines trimmed, empty ones dropped, joined by "|".
 std::string ActionEditorFileList(const std::string &Files);
 // The parameter of the type from the values; Known is false (and the result empty) for a type
@@ -215,12 +218,12 @@ TActionEditorValues SplitActionParam(int32_t ActionType, const std::string &Para
 bool ActionTypeHasLayout(int32_t ActionType);
 // The type's note: the hints its flags ask for and, for some types, the help page's address.
 std::string ActionEditorNote(int32_t ActionType, int32_t Language);
-// The field behind the type's other choice: 1 first field, 2 second field, 3 the list, 0 none.
+// The field behind the type's other choice: first or second field, the list, or none.
 int32_t ActionEditorOtherField(int32_t ActionType);
 // The folder part of a path: up to its last "/", keeping the "/" of the root; "" without one.
 std::string ActionEditorFolderPart(const std::string &Path);
-// Where names dropped beside the fields go: 1 first field (first name), 2 second field (first
-// name), 3 the list, 4 the text (all names), 0 nowhere.
+// Where names dropped beside the fields go: first or second field (first name), the list or
+// the text (all names), or nowhere.
 int32_t ActionEditorDropField(int32_t ActionType);
 // The local files of dragged data (file URLs); other addresses are left out.
 TStrArray ActionEditorDroppedFiles(const QMimeData *Data);
@@ -361,7 +364,7 @@ private:
     int32_t m_actionID;
     int32_t m_language;
     int32_t m_fileExistsMode = 0;
-    int32_t m_initialType = 1;
+    int32_t m_initialType;
     std::string m_initialParam;
     std::string m_note;
     bool m_laidOut = false;

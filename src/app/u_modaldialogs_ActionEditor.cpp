@@ -24,6 +24,7 @@ namespace zarnic {
 
 using QRLHotKeyActions::THotKeyActionRec;
 using QRLHotKeyActions::THotKeyActionsObj;
+using enum QRLHotKeyActions::THotKeyActionType;
 
 namespace {
 
@@ -91,28 +92,28 @@ std::string ActionEditorFileList(const std::string &Files)
 int32_t ActionEditorOtherField(int32_t ActionType)
 {
     switch (ActionType) {
-    case 1:
-    case 5:
-    case 6:
-    case 7:
-    case 10:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-        return 3;
-    case 2:
-    case 3:
-    case 8:
-    case 9:
-    case 20:
-        return 2;
-    case 4:
-    case 11:
-    case 12:
-        return 1;
+    case atOpenFileOrDir:
+    case atDeleteFileOrDir:
+    case atPrint:
+    case atOpenDirContent:
+    case atDeleteDirContent:
+    case atClipboardCopyFileOrDir:
+    case atClipboardMoveFileOrDir:
+    case atClipboardCopyDirContent:
+    case atClipboardMoveDirContent:
+        return fdFiles;
+    case atCopyFileOrDir:
+    case atMoveFileOrDir:
+    case atCopyDirContent:
+    case atMoveDirContent:
+    case atDownloadURL:
+        return fdParam2;
+    case atRenameFileOrDir:
+    case atCreateDir:
+    case atCreateTextFile:
+        return fdParam1;
     default:
-        return 0;
+        return fdNone;
     }
 }
 
@@ -123,36 +124,36 @@ std::string ComposeActionParam(int32_t ActionType, const TActionEditorValues &Va
     const std::string param1 = TrimControlAndSpace(Values.Param1);
     const std::string param2 = TrimControlAndSpace(Values.Param2);
     switch (ActionType) {
-    case 1:
-    case 5:
+    case atOpenFileOrDir:
+    case atDeleteFileOrDir:
         return choicePart(Values,
                           {chLastFile, chLastDir, chDirOfLastFile, chForeLastFile, chForeLastDir,
                            chTargetDirFiles, chTargetDirDirs},
                           list);
-    case 2:
-    case 3:
-    case 8:
-    case 9:
-    case 20:
+    case atCopyFileOrDir:
+    case atMoveFileOrDir:
+    case atCopyDirContent:
+    case atMoveDirContent:
+    case atDownloadURL:
         return list + kSeparator +
                choicePart(Values, {chTargetDir, chLastDir, chDirOfLastFile, chForeLastDir}, param2);
-    case 4:
+    case atRenameFileOrDir:
         return choicePart(Values, {chLastFile, chLastDir, chDirOfLastFile}, param1) + kSeparator +
                param2;
-    case 6:
+    case atPrint:
         return choicePart(Values,
                           {chLastFile, chLastDir, chDirOfLastFile, chForeLastFile, chForeLastDir,
                            chTargetDirFiles},
                           list) +
                kSeparator + Values.Printer;
-    case 7:
-    case 10:
+    case atOpenDirContent:
+    case atDeleteDirContent:
         return choicePart(Values, {chLastDir, chDirOfLastFile, chForeLastDir}, list);
-    case 11:
+    case atCreateDir:
         return choicePart(Values, {chTargetDir, chLastDir, chForeLastDir, chDirOfLastFile},
                           param1) +
                kSeparator + param2;
-    case 12: {
+    case atCreateTextFile: {
         std::string text;
         if (Values.ClipboardText)
             text = "%CLIPBOARDTEXT%";
@@ -161,27 +162,27 @@ std::string ComposeActionParam(int32_t ActionType, const TActionEditorValues &Va
         return choicePart(Values, {chTargetDir, chLastDir, chDirOfLastFile}, param1) + kSeparator +
                param2 + kSeparator + text;
     }
-    case 13:
-    case 14:
+    case atClipboardCopyFileOrDir:
+    case atClipboardMoveFileOrDir:
         return choicePart(
             Values, {chLastFile, chLastDir, chDirOfLastFile, chTargetDirFiles, chTargetDirDirs},
             list);
-    case 15:
-    case 16:
+    case atClipboardCopyDirContent:
+    case atClipboardMoveDirContent:
         return choicePart(Values, {chLastDir, chDirOfLastFile}, list);
-    case 17:
-    case 24:
+    case atClipboardText:
+    case atInsertText:
         return Values.Memo;
-    case 18:
+    case atClipboardPaste:
         return {};
-    case 19:
-    case 22:
+    case atOpenURL:
+    case atWait:
         return param1;
-    case 21:
+    case atRunProgram:
         return param2.empty() ? param1 : param1 + kSeparator + param2;
-    case 25:
+    case atSimulateKeyboard:
         return lineBreaksReplaced(TrimControlAndSpace(Values.Memo), "|");
-    case 26:
+    case atSimulateMouse:
         return lineBreaksReplaced(TrimControlAndSpace(Values.Memo), " ");
     default:
         Known = false;
@@ -209,7 +210,7 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
                                          const TPrinters *Printers, bool ShowDescriptions,
                                          QWidget *Parent)
     : QDialog(Parent), m_engine(Engine), m_hotKeyID(HotKeyID), m_actionListID(ActionListID),
-      m_actionID(ActionID), m_language(Language)
+      m_actionID(ActionID), m_language(Language), m_initialType(atOpenFileOrDir)
 {
     SetupDialogForm(this);
     // Unlike the other editors this one can be resized (still only with the close box).

@@ -21,6 +21,7 @@
 
 namespace zarnic {
 
+using enum QRLHotKeyActions::THotKeyActionType;
 
 namespace {
 
@@ -141,7 +142,7 @@ Items fileChoices(int32_t head)
             {chTargetDirDirs, 1051},
             {chOtherFileOrDir, 1054, true},
             {cFiles},
-            {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, 3}};
+            {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, fdFiles}};
 }
 
 Items copyTo(int32_t head1, int32_t desc1, int32_t head2, int32_t listButtons)
@@ -149,7 +150,7 @@ Items copyTo(int32_t head1, int32_t desc1, int32_t head2, int32_t listButtons)
     return {{cHead1, head1},
             {cDesc1, desc1},
             {cFiles},
-            {cRow1, 0, false, listButtons, 3},
+            {cRow1, 0, false, listButtons, fdFiles},
             {cHead2, head2},
             {chTargetDir, 1067},
             {chLastDir, 1065},
@@ -157,7 +158,7 @@ Items copyTo(int32_t head1, int32_t desc1, int32_t head2, int32_t listButtons)
             {chDirOfLastFile, 1068},
             {chOtherFileOrDir, 1069, true},
             {cParam2},
-            {cRow2, 0, false, bDir, 2}};
+            {cRow2, 0, false, bDir, fdParam2}};
 }
 
 Items folderContent(int32_t head, int32_t desc)
@@ -169,7 +170,7 @@ Items folderContent(int32_t head, int32_t desc)
             {chDirOfLastFile, 1052},
             {chOtherFileOrDir, 1056, true},
             {cFiles},
-            {cRow1, 0, false, bAddFolders, 3}};
+            {cRow1, 0, false, bAddFolders, fdFiles}};
 }
 
 Items clipboardFiles(int32_t head)
@@ -182,7 +183,7 @@ Items clipboardFiles(int32_t head)
             {chTargetDirDirs, 1051},
             {chOtherFileOrDir, 1054, true},
             {cFiles},
-            {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, 3}};
+            {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, fdFiles}};
 }
 
 Items clipboardFolderContent(int32_t head, int32_t desc)
@@ -193,32 +194,32 @@ Items clipboardFolderContent(int32_t head, int32_t desc)
             {chDirOfLastFile, 1052},
             {chOtherFileOrDir, 1056, true},
             {cFiles},
-            {cRow1, 0, false, bAddFolders, 3}};
+            {cRow1, 0, false, bAddFolders, fdFiles}};
 }
 
 Items itemsOf(int32_t type)
 {
     switch (type) {
-    case 1:
+    case atOpenFileOrDir:
         return fileChoices(1100);
-    case 2:
+    case atCopyFileOrDir:
         return copyTo(1103, 1086, 1104, bAddFiles | bAddFolders | bSearch);
-    case 3:
+    case atMoveFileOrDir:
         return copyTo(1107, 1086, 1108, bAddFiles | bAddFolders | bSearch);
-    case 4:
+    case atRenameFileOrDir:
         return {{cHead1, 1155},
                 {chLastFile, 1046},
                 {chLastDir, 1047},
                 {chDirOfLastFile, 1052},
                 {chOtherFileOrDir, 1053, true},
                 {cParam1},
-                {cRow1, 0, false, bFile | bDir, 1},
+                {cRow1, 0, false, bFile | bDir, fdParam1},
                 {cHead2, 1156},
                 {cDesc1, 1157},
                 {cParam2}};
-    case 5:
+    case atDeleteFileOrDir:
         return fileChoices(1111);
-    case 6:
+    case atPrint:
         return {{cHead1, 1114},
                 {chLastFile, 1046},
                 {chForeLastFile, 1048},
@@ -228,18 +229,18 @@ Items itemsOf(int32_t type)
                 {chTargetDirFiles, 1050},
                 {chOtherFileOrDir, 1055, true},
                 {cFiles},
-                {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, 3},
+                {cRow1, 0, false, bAddFiles | bAddFolders | bSearch, fdFiles},
                 {cPrinterHead},
                 {cPrinter}};
-    case 7:
+    case atOpenDirContent:
         return folderContent(1100, 1119);
-    case 8:
+    case atCopyDirContent:
         return copyTo(1103, 1122, 1104, bAddFolders);
-    case 9:
+    case atMoveDirContent:
         return copyTo(1107, 1125, 1108, bAddFolders);
-    case 10:
+    case atDeleteDirContent:
         return folderContent(1111, 1128);
-    case 11:
+    case atCreateDir:
         return {{cHead1, 1138},
                 {chTargetDir, 1062},
                 {chLastDir, 1060},
@@ -247,40 +248,40 @@ Items itemsOf(int32_t type)
                 {chDirOfLastFile, 1063},
                 {chOtherFileOrDir, 1064, true},
                 {cParam1},
-                {cRow1, 0, false, bDir, 1},
+                {cRow1, 0, false, bDir, fdParam1},
                 {cHead2, 249},
                 {cDesc1, 1140},
                 {cParam2}};
-    case 12:
+    case atCreateTextFile:
         return {{cHead1, 213},
                 {chTargetDir, 1062},
                 {chLastDir, 1060},
                 {chDirOfLastFile, 1063},
                 {chOtherFileOrDir, 1064, true},
                 {cParam1},
-                {cRow1, 0, false, bDir, 1},
+                {cRow1, 0, false, bDir, fdParam1},
                 {cHead2, 305},
                 {cDesc1, 1162},
                 {cParam2},
                 {cHead3, 329},
                 {cTexts},
                 {cMemo}};
-    case 13:
+    case atClipboardCopyFileOrDir:
         return clipboardFiles(1103);
-    case 14:
+    case atClipboardMoveFileOrDir:
         return clipboardFiles(1107);
-    case 15:
+    case atClipboardCopyDirContent:
         return clipboardFolderContent(1103, 1122);
-    case 16:
+    case atClipboardMoveDirContent:
         return clipboardFolderContent(1107, 1125);
-    case 17:
-    case 24:
+    case atClipboardText:
+    case atInsertText:
         return {{cHead1, 593, true}, {cMemo}};
-    case 18:
+    case atClipboardPaste:
         return {};
-    case 19:
+    case atOpenURL:
         return {{cHead1, 603}, {cDesc1, 1131}, {cParam1}};
-    case 20:
+    case atDownloadURL:
         return {{cHead1, 1134},
                 {cDesc1, 1136},
                 {cFiles},
@@ -291,15 +292,15 @@ Items itemsOf(int32_t type)
                 {chDirOfLastFile, 1063},
                 {chOtherFileOrDir, 1064, true},
                 {cParam2},
-                {cRow2, 0, false, bDir, 2}};
-    case 21:
-        return {{cHead1, 1165}, {cDesc1, 1166}, {cParam1}, {cRow1, 0, false, bFile, 1},
+                {cRow2, 0, false, bDir, fdParam2}};
+    case atRunProgram:
+        return {{cHead1, 1165}, {cDesc1, 1166}, {cParam1}, {cRow1, 0, false, bFile, fdParam1},
                 {cHead2, 1167}, {cDesc2, 1168}, {cParam2}};
-    case 22:
+    case atWait:
         return {{cHead1, 121}, {cDesc1, 1179}, {cParam1}};
-    case 25:
+    case atSimulateKeyboard:
         return {{cHead1, 1171}, {cDesc1, 1172}, {cMemo}};
-    case 26:
+    case atSimulateMouse:
         return {{cHead1, 1175}, {cDesc1, 1176}, {cMemo}};
     default:
         return {};
@@ -311,7 +312,7 @@ int32_t descriptionOf(int32_t type)
     static const int32_t numbers[] = {0,    1101, 1105, 1109, 1154, 1112, 1115, 1118, 1121,
                                       1124, 1127, 1139, 1161, 1142, 1144, 1150, 1152, 1146,
                                       1148, 1130, 1133, 1164, 1178, 0,    1159, 1170, 1174};
-    return type >= 1 && type <= 26 ? numbers[type] : 0;
+    return type >= atOpenFileOrDir && type <= atSimulateMouse ? numbers[type] : 0;
 }
 
 // The note's flags: last file, last folder, target folder, placeholders, file-exists choice,
@@ -325,36 +326,36 @@ struct Flags
 Flags flagsOf(int32_t type)
 {
     switch (type) {
-    case 1:
-    case 5:
-    case 6:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
+    case atOpenFileOrDir:
+    case atDeleteFileOrDir:
+    case atPrint:
+    case atCreateDir:
+    case atCreateTextFile:
+    case atClipboardCopyFileOrDir:
+    case atClipboardMoveFileOrDir:
         return {true, true, true, true, false, false};
-    case 2:
-    case 3:
+    case atCopyFileOrDir:
+    case atMoveFileOrDir:
         return {true, true, true, true, true, false};
-    case 4:
+    case atRenameFileOrDir:
         return {true, true, false, true, false, false};
-    case 7:
-    case 10:
-    case 15:
-    case 16:
+    case atOpenDirContent:
+    case atDeleteDirContent:
+    case atClipboardCopyDirContent:
+    case atClipboardMoveDirContent:
         return {false, true, false, true, false, false};
-    case 8:
-    case 9:
+    case atCopyDirContent:
+    case atMoveDirContent:
         return {false, true, true, true, true, false};
-    case 17:
-    case 21:
-    case 24:
-    case 25:
-    case 26:
+    case atClipboardText:
+    case atRunProgram:
+    case atInsertText:
+    case atSimulateKeyboard:
+    case atSimulateMouse:
         return {false, false, false, true, false, false};
-    case 18:
+    case atClipboardPaste:
         return {false, false, false, false, false, true};
-    case 20:
+    case atDownloadURL:
         return {true, true, true, true, true, true};
     default:
         return {};
@@ -369,32 +370,32 @@ TActionEditorValues SplitActionParam(int32_t ActionType, const std::string &Para
     values.Printer = kDefaultPrinter;
     std::string a, b;
     switch (ActionType) {
-    case 1:
-    case 5:
+    case atOpenFileOrDir:
+    case atDeleteFileOrDir:
         splitSingle(Param, chLastFile,
                     {chLastFile, chLastDir, chDirOfLastFile, chForeLastFile, chForeLastDir,
                      chTargetDirFiles, chTargetDirDirs},
                     values);
         break;
-    case 13:
-    case 14:
+    case atClipboardCopyFileOrDir:
+    case atClipboardMoveFileOrDir:
         splitSingle(Param, chLastFile,
                     {chLastFile, chLastDir, chDirOfLastFile, chTargetDirFiles, chTargetDirDirs},
                     values);
         break;
-    case 7:
-    case 10:
+    case atOpenDirContent:
+    case atDeleteDirContent:
         splitSingle(Param, chLastDir, {chLastDir, chDirOfLastFile, chForeLastDir}, values);
         break;
-    case 15:
-    case 16:
+    case atClipboardCopyDirContent:
+    case atClipboardMoveDirContent:
         splitSingle(Param, chLastDir, {chLastDir, chDirOfLastFile}, values);
         break;
-    case 2:
-    case 3:
-    case 8:
-    case 9:
-    case 20:
+    case atCopyFileOrDir:
+    case atMoveFileOrDir:
+    case atCopyDirContent:
+    case atMoveDirContent:
+    case atDownloadURL:
         values.Choice = chTargetDir;
         if (splitAtSeparator(Param, a, b)) {
             values.Files = listLines(a);
@@ -403,20 +404,20 @@ TActionEditorValues SplitActionParam(int32_t ActionType, const std::string &Para
                 values.Param2 = b;
         }
         break;
-    case 4:
-    case 11:
-        values.Choice = ActionType == 4 ? chLastFile : chTargetDir;
+    case atRenameFileOrDir:
+    case atCreateDir:
+        values.Choice = ActionType == atRenameFileOrDir ? chLastFile : chTargetDir;
         if (splitAtSeparator(Param, a, b)) {
             values.Param2 = b;
             values.Choice =
-                ActionType == 4
+                ActionType == atRenameFileOrDir
                     ? recognised(a, {chLastFile, chLastDir, chDirOfLastFile})
                     : recognised(a, {chTargetDir, chLastDir, chDirOfLastFile, chForeLastDir});
             if (values.Choice == chOtherFileOrDir)
                 values.Param1 = a;
         }
         break;
-    case 6:
+    case atPrint:
         values.Choice = chLastFile;
         if (splitAtSeparator(Param, a, b)) {
             values.Printer = b;
@@ -426,19 +427,19 @@ TActionEditorValues SplitActionParam(int32_t ActionType, const std::string &Para
                 values.Files = listLines(a);
         }
         break;
-    case 12:
+    case atCreateTextFile:
         splitTextFile(Param, values);
         break;
-    case 17:
-    case 24:
-    case 25:
-    case 26:
+    case atClipboardText:
+    case atInsertText:
+    case atSimulateKeyboard:
+    case atSimulateMouse:
         values.Memo = Param;
         break;
-    case 19:
+    case atOpenURL:
         values.Param1 = Param;
         break;
-    case 21:
+    case atRunProgram:
         if (splitAtSeparator(Param, a, b)) {
             values.Param1 = a;
             values.Param2 = b;
@@ -446,7 +447,7 @@ TActionEditorValues SplitActionParam(int32_t ActionType, const std::string &Para
             values.Param1 = Param;
         }
         break;
-    case 22:
+    case atWait:
         values.Param1 = TrimControlAndSpace(Param);
         if (values.Param1.empty())
             values.Param1 = "1000";
@@ -459,14 +460,15 @@ TActionEditorValues SplitActionParam(int32_t ActionType, const std::string &Para
 
 bool ActionTypeHasLayout(int32_t ActionType)
 {
-    return ActionType >= 1 && ActionType <= 26 && ActionType != 23;
+    return (ActionType >= atOpenFileOrDir && ActionType <= atWait) ||
+           (ActionType >= atInsertText && ActionType <= atSimulateMouse);
 }
 
 std::string ActionEditorNote(int32_t ActionType, int32_t Language)
 {
     const Flags flags = flagsOf(ActionType);
     std::string note;
-    if (ActionType == 6)
+    if (ActionType == atPrint)
         note += GlobalText(1116) + "\r\n";
     if (flags.lastFile)
         note += GlobalText(1072) + " ";
@@ -479,7 +481,7 @@ std::string ActionEditorNote(int32_t ActionType, int32_t Language)
     if (flags.link) {
         const bool german = Language == 1;
         std::string page;
-        if (ActionType == 18)
+        if (ActionType == atClipboardPaste)
             page = german ? "zarnic-aktionen-zwischenablageeinfuegen"
                           : "zarnic-actions-pastefromclipboard";
         else
@@ -694,8 +696,8 @@ void TActionEditorDialog::showNote(Stacking &stacking, int32_t actionType, bool 
 
 void TActionEditorDialog::fillFileExists(int32_t actionType)
 {
-    const bool move = actionType == 3 || actionType == 9;
-    const int32_t skip = actionType == 20 ? 1082 : move ? 1080 : 1079;
+    const bool move = actionType == atMoveFileOrDir || actionType == atMoveDirContent;
+    const int32_t skip = actionType == atDownloadURL ? 1082 : move ? 1080 : 1079;
     cb_fileexists->Clear();
     for (const auto &[text, id] : {std::pair{1076, 0}, {1078, 1}, {skip, 2}, {1077, 3}})
         cb_fileexists->AddItemByTextNumber(text - kLibraryTextCount, "", id);
@@ -714,7 +716,7 @@ void TActionEditorDialog::applyValues(int32_t actionType, const TActionEditorVal
         rb_clipboardtext->setChecked(true);
     if (values.ThisText)
         rb_thistext->setChecked(true);
-    if (actionType != 6)
+    if (actionType != atPrint)
         return;
     // A printer that is not installed stays the action's printer; it is shown as missing
     // rather than replaced by the default printer.

@@ -7,6 +7,7 @@
 #include "controls/PaddingButton.h"
 #include "controls/QRLDirSelectDialogSpr.h"
 #include "controls/RawPanel.h"
+#include "engine/QRLHotKeyActions.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -24,6 +25,8 @@
 #include <QUrl>
 
 namespace zarnic {
+
+using enum QRLHotKeyActions::THotKeyActionType;
 
 namespace {
 
@@ -78,22 +81,22 @@ std::string ActionEditorFolderPart(const std::string &Path)
 int32_t ActionEditorDropField(int32_t ActionType)
 {
     // Types whose other field is the list take all names there.
-    if (ActionEditorOtherField(ActionType) == 3)
-        return 3;
+    if (ActionEditorOtherField(ActionType) == fdFiles)
+        return fdFiles;
     switch (ActionType) {
-    case 4:
-    case 11:
-    case 12:
-    case 19:
-    case 21:
-        return 1;
-    case 20:
-        return 2;
-    case 17:
-    case 24:
-        return 4;
+    case atRenameFileOrDir:
+    case atCreateDir:
+    case atCreateTextFile:
+    case atOpenURL:
+    case atRunProgram:
+        return fdParam1;
+    case atDownloadURL:
+        return fdParam2;
+    case atClipboardText:
+    case atInsertText:
+        return fdMemo;
     default:
-        return 0;
+        return fdNone;
     }
 }
 
@@ -107,11 +110,11 @@ void TActionEditorDialog::connectPickers()
         connect(button, &QPushButton::clicked, this,
                 [this, button] { SelectDirButtonProc(button); });
     // Typing into the field of a choice picks that choice; filling by the layout does not.
-    connect(ed_param1, &QLineEdit::textEdited, this, [this] { checkOtherChoice(1); });
-    connect(ed_param2, &QLineEdit::textEdited, this, [this] { checkOtherChoice(2); });
+    connect(ed_param1, &QLineEdit::textEdited, this, [this] { checkOtherChoice(fdParam1); });
+    connect(ed_param2, &QLineEdit::textEdited, this, [this] { checkOtherChoice(fdParam2); });
     connect(m_files, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_layingOut)
-            checkOtherChoice(3);
+            checkOtherChoice(fdFiles);
     });
     connect(m_param, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_layingOut && !pa_texts->isHidden())
@@ -130,17 +133,17 @@ int32_t TActionEditorDialog::pickerField(QObject *sender) const
           bt_addfiles2, bt_addfolders1, bt_addfolders2, bt_searchfolders1, bt_searchfolders2})
         if (sender == button)
             return button->property("Tag").toInt();
-    return 0;
+    return fdNone;
 }
 
 void TActionEditorDialog::fillField(int32_t field, const TStrArray &names, bool append)
 {
     if (names.empty())
         return;
-    if (field == 1 || field == 2) {
-        (field == 1 ? ed_param1 : ed_param2)->setText(toQString(names.front()));
-    } else if (field == 3 || field == 4) {
-        QPlainTextEdit *memo = field == 3 ? m_files : m_param;
+    if (field == fdParam1 || field == fdParam2) {
+        (field == fdParam1 ? ed_param1 : ed_param2)->setText(toQString(names.front()));
+    } else if (field == fdFiles || field == fdMemo) {
+        QPlainTextEdit *memo = field == fdFiles ? m_files : m_param;
         if (!append)
             memo->clear();
         appendLines(memo, names);
@@ -149,26 +152,26 @@ void TActionEditorDialog::fillField(int32_t field, const TStrArray &names, bool 
 
 void TActionEditorDialog::checkOtherChoice(int32_t field)
 {
-    if (field != 0 && field == ActionEditorOtherField(ActionType()))
+    if (field != fdNone && field == ActionEditorOtherField(ActionType()))
         rb_otherfileordir->setChecked(true);
 }
 
 void TActionEditorDialog::SelectFileButtonProc(QObject *Sender)
 {
     const int32_t field = pickerField(Sender);
-    if (field < 1 || field > 3)
+    if (field < fdParam1 || field > fdFiles)
         return;
     const std::string start = ActionEditorFolderPart(
-        field == 3 ? lastLine(m_files)
-                   : fromQString((field == 1 ? ed_param1 : ed_param2)->text()));
+        field == fdFiles ? lastLine(m_files)
+                   : fromQString((field == fdParam1 ? ed_param1 : ed_param2)->text()));
     const std::string initial = existingOrCurrent(start);
     TStrArray chosen;
     if (openFileDialog) {
-        chosen = openFileDialog(initial, field == 3);
+        chosen = openFileDialog(initial, field == fdFiles);
     } else {
         const QString title = toQString(GlobalText(kTxtSelectFile));
         const QString filter = toQString(GlobalText(kTxtAllFiles) + " (*)");
-        if (field == 3) {
+        if (field == fdFiles) {
             for (const QString &name :
                  QFileDialog::getOpenFileNames(this, title, toQString(initial), filter))
                 chosen.push_back(fromQString(name));
@@ -188,15 +191,15 @@ void TActionEditorDialog::SelectFileButtonProc(QObject *Sender)
 void TActionEditorDialog::SelectDirButtonProc(QObject *Sender)
 {
     const int32_t field = pickerField(Sender);
-    if (field < 1 || field > 3)
+    if (field < fdParam1 || field > fdFiles)
         return;
     std::string start;
-    if (field == 3) {
+    if (field == fdFiles) {
         start = lastLine(m_files);
         if (!ExtractFileExtNoDot(start).empty())
             start = ActionEditorFolderPart(start);
     } else {
-        start = fromQString((field == 1 ? ed_param1 : ed_param2)->text());
+        start = fromQString((field == fdParam1 ? ed_param1 : ed_param2)->text());
     }
     const bool search = Sender == bt_searchfolders1 || Sender == bt_searchfolders2;
     TDirSelectDialogSpr dialog(search);
@@ -205,7 +208,7 @@ void TActionEditorDialog::SelectDirButtonProc(QObject *Sender)
     const std::string folder = dialog.SelectedDir();
     if (!confirmed || folder.empty())
         return;
-    if (field != 3 || !search) {
+    if (field != fdFiles || !search) {
         fillField(field, {folder}, true);
     } else {
         if (!IsExistingDirectory(folder))
@@ -221,7 +224,7 @@ void TActionEditorDialog::SelectDirButtonProc(QObject *Sender)
             dialog.FilterNameStr, dialog.FilterNameIsRegEx, dialog.FilterNameMatchCase, false);
         if (!finder.Find() || finder.FoundFiles.empty())
             return;
-        fillField(3, finder.FoundFiles, true);
+        fillField(fdFiles, finder.FoundFiles, true);
     }
     checkOtherChoice(field);
 }
@@ -248,19 +251,19 @@ void TActionEditorDialog::dropFilesOnControl(QWidget *Control, const TStrArray &
         fillField(ActionEditorDropField(type), FileNames, true);
     // The other choice follows a drop for every type whose other field takes paths.
     switch (type) {
-    case 1:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 20:
+    case atOpenFileOrDir:
+    case atRenameFileOrDir:
+    case atDeleteFileOrDir:
+    case atPrint:
+    case atOpenDirContent:
+    case atDeleteDirContent:
+    case atCreateDir:
+    case atCreateTextFile:
+    case atClipboardCopyFileOrDir:
+    case atClipboardMoveFileOrDir:
+    case atClipboardCopyDirContent:
+    case atClipboardMoveDirContent:
+    case atDownloadURL:
         rb_otherfileordir->setChecked(true);
         break;
     default:

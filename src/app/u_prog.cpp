@@ -171,7 +171,7 @@ std::string ActionParamDisplayText(int32_t AActionType, const std::string &APara
     }
     int64_t n = 0;
     // Only a wait is a time; a number elsewhere is a name or a text.
-    if (AActionType == kActionTypeWait && text.size() < 7 && wholeNumber(text, n)) {
+    if (AActionType == QRLHotKeyActions::atWait && text.size() < 7 && wholeNumber(text, n)) {
         if (n < 1000)
             return std::to_string(n) + " " +
                    GlobalText(n == 1 ? kTxtMillisecond : kTxtMilliseconds);

@@ -53,8 +53,6 @@ class THotKeyActionsObjSpr;
 // The selection colour of the program's own lists (red 215, green 235, blue 255).
 inline constexpr uint32_t kSelectionColor = 16772055;
 
-inline constexpr int32_t kActionTypeWait = 22;
-
 // How the action list shows a parameter: placeholders by their names in the current language,
 // the small whole number of a wait as milliseconds or seconds.
 std::string ActionParamDisplayText(int32_t AActionType, const std::string &AParam);

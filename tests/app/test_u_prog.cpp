@@ -538,7 +538,7 @@ struct ParamRow
     const char *tag;
     std::string param;
     std::string shown;
-    int32_t type = kActionTypeWait;
+    int32_t type = QRLHotKeyActions::atWait;
 };
 
 class ActionParamText : public ::testing::TestWithParam<ParamRow>
@@ -591,9 +591,9 @@ TEST(ActionParamTextRegional, WaitTakesTheRegionalDecimalSeparator)
     LanguageChangeCallback = AppendProgramTexts;
     SetLanguage(0);
     zarnic::testing::GermanLocale german;
-    EXPECT_EQ(ActionParamDisplayText(kActionTypeWait, "1500"), "1,500 " + txt(497));
-    EXPECT_EQ(ActionParamDisplayText(kActionTypeWait, "123045"), "123,045 " + txt(497));
-    EXPECT_EQ(ActionParamDisplayText(kActionTypeWait, "3000"), "3 " + txt(497));
+    EXPECT_EQ(ActionParamDisplayText(QRLHotKeyActions::atWait, "1500"), "1,500 " + txt(497));
+    EXPECT_EQ(ActionParamDisplayText(QRLHotKeyActions::atWait, "123045"), "123,045 " + txt(497));
+    EXPECT_EQ(ActionParamDisplayText(QRLHotKeyActions::atWait, "3000"), "3 " + txt(497));
 }
 
 } // namespace
