@@ -1006,9 +1006,10 @@ TEST_F(ActionEditor, EveryAddressOfTheNoteIsALinkInEveryLanguage)
             for (const char *page : {"/zarnic-p", "/zarnic-a"})
                 EXPECT_NE(urls.find(page), std::string::npos)
                     << "language " << language << ", type " << type << ": " << urls;
-            if (type == 6)
+            if (type == 6) {
                 EXPECT_NE(urls.find(language == 1 ? "-drucken" : "-print"), std::string::npos)
                     << "language " << language << ": " << urls;
+            }
         }
     }
     SetLanguage(0);
