@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "base/QRLTypes.h"
+#include "base/SegmentedArray.h"
 #include "controls/GraphicsTypes.h"
 #include "fileinfo/QRLAudioInfoConsts.h"
 #include "filelist/FileListViewColumns.h"
@@ -247,7 +248,9 @@ struct TFileListViewItem
     int32_t SortIndex = 0;
     bool CheckMark = false;
 };
-using TFileListViewItems = std::vector<TFileListViewItem>;
+// Kept in segments: adding never moves the entries already there, so the window does not stall
+// on a regrowth of hundreds of megabytes.
+using TFileListViewItems = TSegmentedArray<TFileListViewItem>;
 
 // ---- Texts ----
 
