@@ -211,23 +211,27 @@ using TFileListViewCheckSumTempInfoArray = std::vector<TFileListViewCheckSumTemp
 
 // ---- Entries ----
 
+// Fields grouped by size, so that the record carries no padding.
 struct TFileListViewItem
 {
-    int32_t ItemID = 0;
     std::string Name;
     std::string FileName;
     std::string FileExt;
     std::string BaseDir;
     std::string SortKeyText;
-    int32_t PathLength = 0;
-    int32_t FolderLevel = 0;
+    TStrArray CustomStrValues;
+    TInt64Array CustomIntValues;
     int64_t FileSize = 0;
     int64_t SortKeyInt = 0;
     double FileDate = 0.0;
     double SortKeyFloat = 0.0;
+    double DateCreated = 0.0;
+    double DateAccessed = 0.0;
+    double DateModified = 0.0;
+    int32_t ItemID = 0;
+    int32_t PathLength = 0;
+    int32_t FolderLevel = 0;
     int32_t IconIndex = -1;
-    TStrArray CustomStrValues;
-    TInt64Array CustomIntValues;
     int32_t FolderInfoIndex = -1;
     int32_t VolumeInfoIndex = -1;
     int32_t TextInfoIndex = -1;
@@ -238,14 +242,11 @@ struct TFileListViewItem
     int32_t AttributeInfoIndex = -1;
     int32_t CheckSumInfoIndex = -1;
     int32_t FileCategory = 0;
+    int32_t Status = 0;
+    int32_t SortIndex = 0;
     bool IsHidden = false;
     bool IsReadOnly = false;
-    double DateCreated = 0.0;
-    double DateAccessed = 0.0;
-    double DateModified = 0.0;
-    int32_t Status = 0;
     bool IsFolder = false;
-    int32_t SortIndex = 0;
     bool CheckMark = false;
 };
 // Kept in segments: adding never moves the entries already there, so the window does not stall
