@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -882,6 +883,8 @@ private:
     int64_t admit(const Candidate &ACandidate);
     int64_t append(const Candidate &ACandidate, const std::string &AExt);
     void rememberPath(const std::string &APath);
+    void rebuildPaths();
+    bool pathsHold(const std::string &APath, size_t AHash) const;
     std::string SizeText(int64_t ASize) const;
     std::string EncodingName(const TFileListViewTextInfo &AInfo) const;
     // Rearranging
@@ -936,8 +939,10 @@ private:
     std::unique_ptr<TFileNameFilterObj> m_fileNameFilter;
     std::unique_ptr<TFileSizeFilterObj> m_fileSizeFilter;
     std::unique_ptr<TBloomFilter> m_bloomFilter;
-    // The paths of the first m_pathsKnown entries, for the duplicate test.
-    std::unordered_set<std::string> m_paths;
+    // Hash and index of the first m_pathsKnown entries' paths, for the duplicate test: a set
+    // of the paths themselves would copy every path once more. Every hit is checked against the
+    // entry; an index left stale by a sort or a move makes the map built again.
+    std::unordered_multimap<size_t, int32_t> m_paths;
     static constexpr size_t kPathsUnknown = SIZE_MAX;
     size_t m_pathsKnown = 0;
     // Each list file is imported once per adding run: the outermost add or import call.
