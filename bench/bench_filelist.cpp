@@ -1,6 +1,9 @@
-// Adding the 200,000-file tree to a file list, with and without the duplicate test, and the
-// longest stall of the GUI thread during such a search, seen by a 1 ms timer.
+// Adding the 200,000-file tree to a file list, with and without the duplicate test, against
+// `find -printf '%s %T@\n'` (which reads size and date like the list); the peak memory per
+// entry; the longest stall of the GUI thread during such a search, seen by a 1 ms timer, and
+// while the entries sort.
 
+#include "CommandBench.h"
 #include "FileListBench.h"
 #include "FinderTree.h"
 #include "filelist/FileListView.h"
@@ -14,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -34,6 +39,62 @@ void BM_AddTree(benchmark::State &state, bool ACheckDuplicates)
     state.counters["entries"] = count;
 }
 
+void BM_FindPrintf(benchmark::State &state)
+{
+    std::string output;
+    for (auto _ : state)
+        if (!RunCommand({"find", kRoot, "-printf", "%s %T@\n"}, output)) {
+            state.SkipWithError("find could not be run");
+            return;
+        }
+    state.counters["lines"] = static_cast<double>(std::count(output.begin(), output.end(), '\n'));
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+long long statusKilobytes(const std::string &AField)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(AField + ":", 0) == 0)
+            return std::stoll(line.substr(AField.size() + 1));
+    return -1;
+}
+
+// Peak memory per entry while the tree is added: the peak is reset first, so it counts the
+// growth of the entry storage, the names and the duplicate filter, not what ran before.
+void printPeakPerEntry()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long long before = statusKilobytes("VmRSS");
+    NoClipboard clipboard;
+    TFileListView list(clipboard);
+    list.DisableThreads();
+    list.SearchFolder(kRoot);
+    const long long peak = statusKilobytes("VmHWM");
+    if (before < 0 || peak < 0 || list.ItemCount() == 0)
+        return;
+    std::printf("adding: %d entries, peak memory %.0f bytes per entry\n", list.ItemCount(),
+                double(peak - before) * 1024.0 / list.ItemCount());
+}
+
+// Sorting runs on the GUI thread: its whole time is a stall of the window.
+void printSortStall()
+{
+    NoClipboard clipboard;
+    TFileListView list(clipboard);
+    list.DisableThreads();
+    list.SearchFolder(kRoot);
+    for (const bool descending : {true, false}) {
+        QElapsedTimer clock;
+        clock.start();
+        list.SortByColumn(flvColName, 0, descending);
+        std::printf("sort of %d entries by name (%s): GUI stall %lld ms\n", list.ItemCount(),
+                    descending ? "descending" : "ascending",
+                    static_cast<long long>(clock.elapsed()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -41,6 +102,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     makeTree();
+    printPeakPerEntry();
 
     // The stall: a 1 ms timer notes the longest gap between its runs while a search with its
     // progress window runs (the walk on a worker, the adding on the GUI thread).
@@ -84,6 +146,7 @@ int main(int argc, char **argv)
             std::printf("the search ended before the cancel (%lld ms)\n",
                         static_cast<long long>(end));
     }
+    printSortStall();
 
     benchmark::RegisterBenchmark("add_tree", BM_AddTree, false)
         ->Unit(benchmark::kMillisecond)
@@ -93,8 +156,17 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchmark::RegisterBenchmark("find_printf", BM_FindPrintf)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    RatioReporter reporter;
+    RunRepeatedInterleaved(argc, argv, 3, reporter);
+    double ours = 0, peer = 0;
+    if (reporter.TimeOf("add_tree/iterations:1", ours) &&
+        reporter.TimeOf("find_printf/iterations:1", peer))
+        std::printf("\nadding 200,000 files %.0f ms, find -printf '%%s %%T@\\n' %.0f ms: "
+                    "ratio (list / find) %.2f\n",
+                    ours, peer, ours / peer);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "base/QRLTypes.h"
+#include "base/SegmentedArray.h"
 #include "controls/GraphicsTypes.h"
 #include "fileinfo/QRLAudioInfoConsts.h"
 #include "filelist/FileListViewColumns.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -210,23 +212,27 @@ using TFileListViewCheckSumTempInfoArray = std::vector<TFileListViewCheckSumTemp
 
 // ---- Entries ----
 
+// Fields grouped by size, so that the record carries no padding.
 struct TFileListViewItem
 {
-    int32_t ItemID = 0;
     std::string Name;
     std::string FileName;
     std::string FileExt;
     std::string BaseDir;
     std::string SortKeyText;
-    int32_t PathLength = 0;
-    int32_t FolderLevel = 0;
+    TStrArray CustomStrValues;
+    TInt64Array CustomIntValues;
     int64_t FileSize = 0;
     int64_t SortKeyInt = 0;
     double FileDate = 0.0;
     double SortKeyFloat = 0.0;
+    double DateCreated = 0.0;
+    double DateAccessed = 0.0;
+    double DateModified = 0.0;
+    int32_t ItemID = 0;
+    int32_t PathLength = 0;
+    int32_t FolderLevel = 0;
     int32_t IconIndex = -1;
-    TStrArray CustomStrValues;
-    TInt64Array CustomIntValues;
     int32_t FolderInfoIndex = -1;
     int32_t VolumeInfoIndex = -1;
     int32_t TextInfoIndex = -1;
@@ -237,17 +243,16 @@ struct TFileListViewItem
     int32_t AttributeInfoIndex = -1;
     int32_t CheckSumInfoIndex = -1;
     int32_t FileCategory = 0;
+    int32_t Status = 0;
+    int32_t SortIndex = 0;
     bool IsHidden = false;
     bool IsReadOnly = false;
-    double DateCreated = 0.0;
-    double DateAccessed = 0.0;
-    double DateModified = 0.0;
-    int32_t Status = 0;
     bool IsFolder = false;
-    int32_t SortIndex = 0;
     bool CheckMark = false;
 };
-using TFileListViewItems = std::vector<TFileListViewItem>;
+// Kept in segments: adding never moves the entries already there, so the window does not stall
+// on a regrowth of hundreds of megabytes.
+using TFileListViewItems = TSegmentedArray<TFileListViewItem>;
 
 // ---- Texts ----
 
@@ -876,6 +881,8 @@ private:
     int64_t admit(const Candidate &ACandidate);
     int64_t append(const Candidate &ACandidate, const std::string &AExt);
     void rememberPath(const std::string &APath);
+    void rebuildPaths();
+    bool pathsHold(const std::string &APath, size_t AHash) const;
     std::string SizeText(int64_t ASize) const;
     std::string EncodingName(const TFileListViewTextInfo &AInfo) const;
     // Rearranging
@@ -930,8 +937,10 @@ private:
     std::unique_ptr<TFileNameFilterObj> m_fileNameFilter;
     std::unique_ptr<TFileSizeFilterObj> m_fileSizeFilter;
     std::unique_ptr<TBloomFilter> m_bloomFilter;
-    // The paths of the first m_pathsKnown entries, for the duplicate test.
-    std::unordered_set<std::string> m_paths;
+    // Hash and index of the first m_pathsKnown entries' paths, for the duplicate test: a set
+    // of the paths themselves would copy every path once more. Every hit is checked against the
+    // entry; an index left stale by a sort or a move makes the map built again.
+    std::unordered_multimap<size_t, int32_t> m_paths;
     static constexpr size_t kPathsUnknown = SIZE_MAX;
     size_t m_pathsKnown = 0;
     // Each list file is imported once per adding run: the outermost add or import call.

@@ -286,23 +286,45 @@ void TFileListView::rememberPath(const std::string &APath)
         BloomThreshold = static_cast<int32_t>(size * 0.8);
     }
     if (m_pathsKnown != kPathsUnknown && m_pathsKnown + 1 == Items.size()) {
-        m_paths.insert(APath);
+        m_paths.emplace(std::hash<std::string>()(APath), static_cast<int32_t>(m_pathsKnown));
         m_pathsKnown = Items.size();
     }
+}
+
+void TFileListView::rebuildPaths()
+{
+    m_paths.clear();
+    m_paths.reserve(Items.size());
+    const std::hash<std::string> hash;
+    for (size_t i = 0; i < Items.size(); ++i)
+        m_paths.emplace(hash(Items[i].FileName), static_cast<int32_t>(i));
+    m_pathsKnown = Items.size();
+}
+
+bool TFileListView::pathsHold(const std::string &APath, size_t AHash) const
+{
+    const auto [from, to] = m_paths.equal_range(AHash);
+    return std::any_of(from, to, [&](const auto &AEntry) {
+        const auto index = static_cast<size_t>(AEntry.second);
+        return index < Items.size() && Items[index].FileName == APath;
+    });
 }
 
 bool TFileListView::IsInList(const std::string &APath)
 {
     if (!m_bloomFilter->MayContain(APath))
         return false;
-    // Entries removed, or put in by other means, since the set was built: build it again once.
-    if (m_pathsKnown != Items.size()) {
-        m_paths.clear();
-        for (const TFileListViewItem &item : Items)
-            m_paths.insert(item.FileName);
-        m_pathsKnown = Items.size();
-    }
-    return m_paths.count(APath) > 0;
+    // Entries removed, or put in by other means, since the map was built: build it again once.
+    if (m_pathsKnown != Items.size())
+        rebuildPaths();
+    const size_t hash = std::hash<std::string>()(APath);
+    if (m_paths.count(hash) == 0)
+        return false;
+    if (pathsHold(APath, hash))
+        return true;
+    // The hash is known but its entries moved (or another path shares it).
+    rebuildPaths();
+    return pathsHold(APath, hash);
 }
 
 int32_t TFileListView::AddFolderInfo(const TFileListViewFolderInfo &AInfo)

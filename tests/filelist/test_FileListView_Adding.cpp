@@ -227,6 +227,24 @@ TEST_F(FileListAdding, DuplicatesAreFoundAfterRemovalAndBloomGrowth)
     EXPECT_EQ(list.CountDuplicates, 1);
 }
 
+// The duplicate test remembers where each path stood; sorting and rearranging move them.
+TEST_F(FileListAdding, DuplicatesAreFoundAfterTheEntriesMoved)
+{
+    list.AllowDublicates = false;
+    list.AddPath(path("data.bin"), true);
+    list.AddPath(path("notes.txt"), true);
+    for (int i = 0; i < 50; ++i)
+        list.AddPath(path("missing" + std::to_string(i)), true);
+    EXPECT_FALSE(list.IsInList(path("sub/song.mp3")));
+    list.SortByColumn(flvColName, 0, true);
+    EXPECT_EQ(list.AddPath(path("data.bin"), true), -1);
+    list.SortByColumn(flvColName, 0, false);
+    EXPECT_EQ(list.AddPath(path("notes.txt"), true), -1);
+    EXPECT_EQ(list.AddPath(path("data.bin"), true), -1);
+    EXPECT_EQ(list.CountDuplicates, 3);
+    EXPECT_EQ(list.ItemCount(), 2);
+}
+
 TEST_F(FileListAdding, TheBloomFilterGrowsPastItsThreshold)
 {
     TFileListView grown(clipboard);
