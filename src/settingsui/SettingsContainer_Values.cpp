@@ -124,6 +124,184 @@ int32_t alignmentFromText(const std::string &AText)
     return 0;
 }
 
+// ---- reading one control ----
+
+// Where a control's value goes; a reader writes it only when the control has a value to give.
+struct TControlValue
+{
+    std::string &Text;
+    int32_t &Int;
+    double &Dbl;
+};
+
+using TControlValueReader = bool (*)(const TSettingsContainerControl &, TControlValue &);
+
+bool readTextValue(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(ASetting.Control))
+        AValue.Text = fromQString(edit->text());
+    else if (auto *memo = qobject_cast<TAdvancedMemo *>(ASetting.Control))
+        AValue.Text = fromQString(memo->toPlainText());
+    else
+        return false;
+    AValue.Int = wholeNumberOr(AValue.Text, ASetting.DefaultInt);
+    return true;
+}
+
+void setSwitch(bool AOn, TControlValue &AValue)
+{
+    AValue.Text = AOn ? "1" : "0";
+    AValue.Int = AOn ? 1 : 0;
+}
+
+// A control that is either on or off.
+template <typename TBox, auto AIsOn>
+bool readSwitchOf(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TBox *>(ASetting.Control);
+    if (!box)
+        return false;
+    setSwitch((box->*AIsOn)(), AValue);
+    return true;
+}
+
+// An unchecked radio button stores and reports nothing.
+bool readRadioButton(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *button = qobject_cast<QAbstractButton *>(ASetting.Control);
+    if (!button || !button->isChecked())
+        return false;
+    setSwitch(true, AValue);
+    return true;
+}
+
+// A chooser that gives its value as a text alone.
+template <typename TBox, auto ATextOf>
+bool readTextOf(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TBox *>(ASetting.Control);
+    if (!box)
+        return false;
+    AValue.Text = (box->*ATextOf)();
+    return true;
+}
+
+// A chooser that gives its value as a text and as a number.
+template <typename TBox, auto ATextOf, auto ANumberOf>
+bool readTextAndNumberOf(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TBox *>(ASetting.Control);
+    if (!box)
+        return false;
+    AValue.Text = (box->*ATextOf)();
+    AValue.Int = static_cast<int32_t>((box->*ANumberOf)());
+    return true;
+}
+
+bool readCombo(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TAdvancedComboBox *>(ASetting.Control);
+    if (!box)
+        return false;
+    AValue.Text = fromQString(box->currentText());
+    return true;
+}
+
+// What was typed counts only as a whole number, brought into the chooser's range; any other
+// text is refused and the stored value stays.
+bool readNumberCombo(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TNumberComboBox *>(ASetting.Control);
+    int32_t value = 0;
+    if (!box || !SettingsTextIsInteger(fromQString(box->currentText()), value))
+        return false;
+    value = std::clamp(value, box->ValueMin(), std::max(box->ValueMin(), box->ValueMax()));
+    AValue.Text = std::to_string(value);
+    AValue.Int = value;
+    return true;
+}
+
+bool readDateTime(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *edit = qobject_cast<TDateTimeEdit *>(ASetting.Control);
+    if (!edit)
+        return false;
+    AValue.Text = edit->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator();
+    AValue.Dbl = edit->DateTime();
+    return true;
+}
+
+constexpr TControlValueReader readCheckPanel = readSwitchOf<TCheckPanel, &TCheckPanel::Checked>;
+constexpr TControlValueReader readCheckBox =
+    readSwitchOf<QAbstractButton, &QAbstractButton::isChecked>;
+constexpr TControlValueReader readIDCombo =
+    readTextAndNumberOf<TIDComboBox, &TIDComboBox::SelectedStrId, &TIDComboBox::SelectedIntId>;
+constexpr TControlValueReader readFileFormat =
+    readTextOf<TFileFormatComboBox, &TFileFormatComboBox::Extension>;
+constexpr TControlValueReader readAlignment =
+    readTextAndNumberOf<TAlignmentComboBox, &TAlignmentComboBox::AlignmentAsText,
+                        &TAlignmentComboBox::Alignment>;
+constexpr TControlValueReader readSizeType =
+    readTextAndNumberOf<TSizeTypeComboBox, &TSizeTypeComboBox::SizeTypeAsString,
+                        &TSizeTypeComboBox::SizeType>;
+constexpr TControlValueReader readCodePage =
+    readTextAndNumberOf<TCodePageComboBox, &TCodePageComboBox::CodePageAsStrId,
+                        &TCodePageComboBox::CodePage>;
+constexpr TControlValueReader readLineBreak =
+    readTextAndNumberOf<TLineBreakComboBox, &TLineBreakComboBox::LineBreakAsIsoString,
+                        &TLineBreakComboBox::LineBreak>;
+constexpr TControlValueReader readIDComboWithEdit =
+    readTextOf<TIDComboBoxWithEdit, &TIDComboBoxWithEdit::SelectedStrId>;
+constexpr TControlValueReader readTimeShift = readTextOf<TTimeShiftEdit, &TTimeShiftEdit::Value>;
+constexpr TControlValueReader readFolder = readTextOf<TEditWithButton, &TEditWithButton::Value>;
+
+struct TControlValueReaderRow
+{
+    TSettingsContainerSettingType Kind;
+    TControlValueReader Reader;
+};
+
+// The kinds missing here have no value of their own to read.
+constexpr TControlValueReaderRow kControlValueReaders[] = {
+    {scSettingEdit, readTextValue},
+    {scSettingEditLabelled, readTextValue},
+    {scSettingEditRow, readTextValue},
+    {scSettingEditMultiLabel, readTextValue},
+    {scSettingMemo, readTextValue},
+    {scSettingMemoLabelled, readTextValue},
+    {scSettingCheckPanel, readCheckPanel},
+    {scSettingCheckBox, readCheckBox},
+    {scSettingRadioButton, readRadioButton},
+    {scSettingRadioItem, readRadioButton},
+    {scSettingIDCombo, readIDCombo},
+    {scSettingIDComboLabelled, readIDCombo},
+    {scSettingActionList, readIDCombo},
+    {scSettingCombo, readCombo},
+    {scSettingNumberCombo, readNumberCombo},
+    {scSettingNumberComboLabelled, readNumberCombo},
+    {scSettingFileFormat, readFileFormat},
+    {scSettingFileFormatLabelled, readFileFormat},
+    {scSettingAlignment, readAlignment},
+    {scSettingSizeType, readSizeType},
+    {scSettingCodePage, readCodePage},
+    {scSettingLineBreak, readLineBreak},
+    {scSettingAdvancedLineBreak, readIDComboWithEdit},
+    {scSettingCSVParam, readIDComboWithEdit},
+    {scSettingDateTime, readDateTime},
+    {scSettingDateTimeLabelled, readDateTime},
+    {scSettingTimeShift, readTimeShift},
+    {scSettingTimeShiftLabelled, readTimeShift},
+    {scSettingFolder, readFolder},
+};
+
+TControlValueReader controlValueReader(int32_t AKind)
+{
+    for (const TControlValueReaderRow &row : kControlValueReaders)
+        if (row.Kind == AKind)
+            return row.Reader;
+    return nullptr;
+}
+
 } // namespace
 
 // ---- from the controls ----
@@ -163,145 +341,11 @@ void TSettingsContainer::readValue(int32_t AIndex, std::string &AText, int32_t &
                                    bool &AHas)
 {
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    QWidget *control = setting.Control;
-    AHas = true;
-    switch (setting.SettingType) {
-    case scSettingEdit:
-    case scSettingEditLabelled:
-    case scSettingEditRow:
-    case scSettingEditMultiLabel:
-    case scSettingMemo:
-    case scSettingMemoLabelled:
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
-            AText = fromQString(edit->text());
-        else if (auto *memo = qobject_cast<TAdvancedMemo *>(control))
-            AText = fromQString(memo->toPlainText());
-        else
-            break;
-        AInt = wholeNumberOr(AText, setting.DefaultInt);
-        return;
-    case scSettingCheckPanel:
-        if (auto *panel = qobject_cast<TCheckPanel *>(control)) {
-            AText = panel->Checked() ? "1" : "0";
-            AInt = panel->Checked() ? 1 : 0;
-            return;
-        }
-        break;
-    case scSettingCheckBox:
-    case scSettingRadioButton:
-    case scSettingRadioItem:
-        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-            if (setting.SettingType == scSettingCheckBox) {
-                AText = button->isChecked() ? "1" : "0";
-                AInt = button->isChecked() ? 1 : 0;
-                return;
-            }
-            // An unchecked radio button stores and reports nothing.
-            if (!button->isChecked())
-                break;
-            AText = "1";
-            AInt = 1;
-            return;
-        }
-        break;
-    case scSettingIDCombo:
-    case scSettingIDComboLabelled:
-    case scSettingActionList:
-        if (auto *box = qobject_cast<TIDComboBox *>(control)) {
-            AText = box->SelectedStrId();
-            AInt = box->SelectedIntId();
-            if (setting.SettingType == scSettingActionList && ActionListNotify)
-                ActionListNotify(AIndex, AInt, AText);
-            return;
-        }
-        break;
-    case scSettingCombo:
-        if (auto *box = qobject_cast<TAdvancedComboBox *>(control)) {
-            AText = fromQString(box->currentText());
-            return;
-        }
-        break;
-    case scSettingNumberCombo:
-    case scSettingNumberComboLabelled:
-        if (auto *box = qobject_cast<TNumberComboBox *>(control)) {
-            // What was typed counts only as a whole number, brought into the chooser's range;
-            // any other text is refused and the stored value stays.
-            int32_t value = 0;
-            if (!SettingsTextIsInteger(fromQString(box->currentText()), value))
-                break;
-            value = std::clamp(value, box->ValueMin(), std::max(box->ValueMin(), box->ValueMax()));
-            AText = std::to_string(value);
-            AInt = value;
-            return;
-        }
-        break;
-    case scSettingFileFormat:
-    case scSettingFileFormatLabelled:
-        if (auto *box = qobject_cast<TFileFormatComboBox *>(control)) {
-            AText = box->Extension();
-            return;
-        }
-        break;
-    case scSettingAlignment:
-        if (auto *box = qobject_cast<TAlignmentComboBox *>(control)) {
-            AText = box->AlignmentAsText();
-            AInt = box->Alignment();
-            return;
-        }
-        break;
-    case scSettingSizeType:
-        if (auto *box = qobject_cast<TSizeTypeComboBox *>(control)) {
-            AText = box->SizeTypeAsString();
-            AInt = box->SizeType();
-            return;
-        }
-        break;
-    case scSettingCodePage:
-        if (auto *box = qobject_cast<TCodePageComboBox *>(control)) {
-            AText = box->CodePageAsStrId();
-            AInt = box->CodePage();
-            return;
-        }
-        break;
-    case scSettingLineBreak:
-        if (auto *box = qobject_cast<TLineBreakComboBox *>(control)) {
-            AText = box->LineBreakAsIsoString();
-            AInt = box->LineBreak();
-            return;
-        }
-        break;
-    case scSettingAdvancedLineBreak:
-    case scSettingCSVParam:
-        if (auto *box = qobject_cast<TIDComboBoxWithEdit *>(control)) {
-            AText = box->SelectedStrId();
-            return;
-        }
-        break;
-    case scSettingDateTime:
-    case scSettingDateTimeLabelled:
-        if (auto *edit = qobject_cast<TDateTimeEdit *>(control)) {
-            AText = edit->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator();
-            ADbl = edit->DateTime();
-            return;
-        }
-        break;
-    case scSettingTimeShift:
-    case scSettingTimeShiftLabelled:
-        if (auto *edit = qobject_cast<TTimeShiftEdit *>(control)) {
-            AText = edit->Value();
-            return;
-        }
-        break;
-    case scSettingFolder:
-        if (auto *edit = qobject_cast<TEditWithButton *>(control)) {
-            AText = edit->Value();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    AHas = false;
+    TControlValue value{AText, AInt, ADbl};
+    const TControlValueReader reader = controlValueReader(setting.SettingType);
+    AHas = reader && reader(setting, value);
+    if (AHas && setting.SettingType == scSettingActionList && ActionListNotify)
+        ActionListNotify(AIndex, AInt, AText);
 }
 
 void TSettingsContainer::reportChange(int32_t AControlID, int32_t ATab, const std::string &AText,
