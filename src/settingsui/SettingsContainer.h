@@ -404,6 +404,15 @@ protected:
 private:
     struct Placement;
     void buildSetting(int32_t AIndex, QWidget *&AParent);
+    QWidget *buildOwnControl(int32_t AIndex, QWidget *AParent);
+    QWidget *buildLabel(int32_t AIndex, QWidget *AParent);
+    QWidget *buildColumnLabel(int32_t AIndex, QWidget *AParent);
+    QWidget *buildHTMLPanel(int32_t AIndex, QWidget *AParent);
+    QWidget *buildCheckPanel(int32_t AIndex, QWidget *AParent);
+    QWidget *buildCollapsible(int32_t AIndex, QWidget *AParent);
+    QWidget *buildButton(int32_t AIndex, QWidget *AParent);
+    TRawPanel *buttonRow(int32_t AIndex, QWidget *AParent);
+    void buildRadioGroupCaption(int32_t AIndex, QWidget *AParent);
     void buildValueControl(int32_t AIndex, QWidget *AParent);
     void buildChooser(int32_t AIndex, QWidget *AParent);
     void buildListSetting(int32_t AIndex, QWidget *AParent);

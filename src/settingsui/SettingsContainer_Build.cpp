@@ -249,110 +249,33 @@ void TSettingsContainer::watchWheel(QWidget *AControl)
 void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
 {
     TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    const QString caption = toQString(setting.Caption);
-    QWidget *control = nullptr;
-    switch (setting.SettingType) {
+    QWidget *control = buildOwnControl(AIndex, AParent);
+    if (control)
+        setting.Control = control;
+    if (control && setting.SettingType <= scSettingCollapsible)
+        watchWheel(control);
+    nameControl(AIndex);
+}
+
+// Builds the setting; returns its control when the control is left to the caller to record.
+QWidget *TSettingsContainer::buildOwnControl(int32_t AIndex, QWidget *AParent)
+{
+    switch (Settings[static_cast<size_t>(AIndex)].SettingType) {
     case scSettingLabel:
-    case scSettingLabel2: {
-        auto *label = new QLabel(AParent);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setText(caption);
-        place(label, AIndex, setting.SpaceAbove, false, AParent);
-        control = label;
-        break;
-    }
-    case scSettingColumnLabel: {
-        auto *label = new TColumnLabel(AParent);
-        place(label, AIndex, setting.SpaceAbove, false, AParent);
-        label->SetCaption(setting.Caption);
-        control = label;
-        break;
-    }
-    case scSettingHTML: {
-        auto *panel = new THTMLPanel(AParent);
-        place(panel, AIndex, setting.SpaceAbove, false, AParent);
-        panel->SetLinkColor(ColorLinks);
-        panel->SetAutoCreateLineBreaks(true);
-        panel->SetAutoCreateLinks(true);
-        panel->SetURLAppendix(URLAppendix);
-        panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
-        panel->SetAutoSize(true);
-        panel->SetHTML(setting.Caption);
-        panel->OnLinkClick = [this](QObject *ASender, int32_t ALinkID) {
-            HTMLLinkClick(ASender, ALinkID);
-        };
-        control = panel;
-        break;
-    }
-    case scSettingCheckPanel: {
-        auto *panel = new TCheckPanel(AParent);
-        place(panel, AIndex, setting.SpaceAbove, false, AParent);
-        panel->SetOpen(false);
-        panel->SetCaption(setting.Caption);
-        ColumnLayout(panel->GetTab())->setContentsMargins(0, 3, 0, 0);
-        control = panel;
-        break;
-    }
-    case scSettingCollapsible: {
-        auto *panel = new TCollapsiblePanel(AParent);
-        place(panel, AIndex, setting.SpaceAbove, false, AParent);
-        panel->SetOpen(false);
-        panel->SetCaptionBold(false);
-        panel->SetAutoSize(true);
-        panel->SetCaption(setting.Caption);
-        ColumnLayout(panel->GetBody())->setContentsMargins(0, 3, 0, 0);
-        // The arrow opens the panel from the keyboard too.
-        panel->Arrow()->setFocusPolicy(Qt::StrongFocus);
-        panel->Arrow()->installEventFilter(this);
-        control = panel;
-        break;
-    }
-    case scSettingButton: {
-        const bool joins =
-            AIndex > 0 &&
-            Settings[static_cast<size_t>(AIndex - 1)].SettingType == scSettingButton &&
-            Settings[static_cast<size_t>(AIndex - 1)].Control &&
-            qobject_cast<TRawPanel *>(
-                Settings[static_cast<size_t>(AIndex - 1)].Control->parentWidget());
-        TRawPanel *row = nullptr;
-        auto *button = new TPaddingButton(
-            caption + (setting.Extra == 1 ? QStringLiteral("...") : QString()), AParent);
-        setTag(button, AIndex);
-        button->setAutoDefault(false);
-        if (joins) {
-            row = qobject_cast<TRawPanel *>(
-                Settings[static_cast<size_t>(AIndex - 1)].Control->parentWidget());
-            const int32_t rowIndex = tagOf(row);
-            if (rowIndex >= 0 && m_rows[static_cast<size_t>(rowIndex)]) {
-                QMargins margins = m_rows[static_cast<size_t>(rowIndex)]->contentsMargins();
-                margins.setTop(4);
-                m_rows[static_cast<size_t>(rowIndex)]->setContentsMargins(margins);
-            }
-            static_cast<QHBoxLayout *>(row->layout())->insertSpacing(row->layout()->count() - 1, 4);
-        } else {
-            row = new TRawPanel(AParent);
-            auto *rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(0, 0, 0, 2);
-            rowLayout->setSpacing(0);
-            rowLayout->addStretch(1);
-            place(row, AIndex, setting.SpaceAbove, false, AParent);
-            watchWheel(row);
-        }
-        button->setParent(row);
-        auto *rowLayout = static_cast<QHBoxLayout *>(row->layout());
-        rowLayout->insertWidget(rowLayout->count() - 1, button);
-        connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
-        watchWheel(button);
-        m_last = tagOf(row);
-        control = button;
-        break;
-    }
+    case scSettingLabel2:
+        return buildLabel(AIndex, AParent);
+    case scSettingColumnLabel:
+        return buildColumnLabel(AIndex, AParent);
+    case scSettingHTML:
+        return buildHTMLPanel(AIndex, AParent);
+    case scSettingCheckPanel:
+        return buildCheckPanel(AIndex, AParent);
+    case scSettingCollapsible:
+        return buildCollapsible(AIndex, AParent);
+    case scSettingButton:
+        return buildButton(AIndex, AParent);
     case scSettingRadioGroup:
-        if (setting.CaptionTextNumber > -1) {
-            createCaptionLabel(AIndex, AParent);
-            m_last = AIndex;
-        }
+        buildRadioGroupCaption(AIndex, AParent);
         break;
     case scSettingListViewColumn:
     case scSettingOrderListItem:
@@ -370,11 +293,126 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         buildValueControl(AIndex, AParent);
         break;
     }
-    if (control)
-        setting.Control = control;
-    if (control && setting.SettingType <= scSettingCollapsible)
-        watchWheel(control);
-    nameControl(AIndex);
+    return nullptr;
+}
+
+QWidget *TSettingsContainer::buildLabel(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *label = new QLabel(AParent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(toQString(setting.Caption));
+    place(label, AIndex, setting.SpaceAbove, false, AParent);
+    return label;
+}
+
+QWidget *TSettingsContainer::buildColumnLabel(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *label = new TColumnLabel(AParent);
+    place(label, AIndex, setting.SpaceAbove, false, AParent);
+    label->SetCaption(setting.Caption);
+    return label;
+}
+
+QWidget *TSettingsContainer::buildHTMLPanel(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *panel = new THTMLPanel(AParent);
+    place(panel, AIndex, setting.SpaceAbove, false, AParent);
+    panel->SetLinkColor(ColorLinks);
+    panel->SetAutoCreateLineBreaks(true);
+    panel->SetAutoCreateLinks(true);
+    panel->SetURLAppendix(URLAppendix);
+    panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
+    panel->SetAutoSize(true);
+    panel->SetHTML(setting.Caption);
+    panel->OnLinkClick = [this](QObject *ASender, int32_t ALinkID) {
+        HTMLLinkClick(ASender, ALinkID);
+    };
+    return panel;
+}
+
+QWidget *TSettingsContainer::buildCheckPanel(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *panel = new TCheckPanel(AParent);
+    place(panel, AIndex, setting.SpaceAbove, false, AParent);
+    panel->SetOpen(false);
+    panel->SetCaption(setting.Caption);
+    ColumnLayout(panel->GetTab())->setContentsMargins(0, 3, 0, 0);
+    return panel;
+}
+
+QWidget *TSettingsContainer::buildCollapsible(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *panel = new TCollapsiblePanel(AParent);
+    place(panel, AIndex, setting.SpaceAbove, false, AParent);
+    panel->SetOpen(false);
+    panel->SetCaptionBold(false);
+    panel->SetAutoSize(true);
+    panel->SetCaption(setting.Caption);
+    ColumnLayout(panel->GetBody())->setContentsMargins(0, 3, 0, 0);
+    // The arrow opens the panel from the keyboard too.
+    panel->Arrow()->setFocusPolicy(Qt::StrongFocus);
+    panel->Arrow()->installEventFilter(this);
+    return panel;
+}
+
+QWidget *TSettingsContainer::buildButton(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *button = new TPaddingButton(toQString(setting.Caption) +
+                                          (setting.Extra == 1 ? QStringLiteral("...") : QString()),
+                                      AParent);
+    setTag(button, AIndex);
+    button->setAutoDefault(false);
+    TRawPanel *row = buttonRow(AIndex, AParent);
+    button->setParent(row);
+    auto *rowLayout = static_cast<QHBoxLayout *>(row->layout());
+    rowLayout->insertWidget(rowLayout->count() - 1, button);
+    connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
+    watchWheel(button);
+    m_last = tagOf(row);
+    return button;
+}
+
+// A button right after another joins that one's row; any other starts a row of its own.
+TRawPanel *TSettingsContainer::buttonRow(int32_t AIndex, QWidget *AParent)
+{
+    QWidget *previous =
+        AIndex > 0 && Settings[static_cast<size_t>(AIndex - 1)].SettingType == scSettingButton
+            ? Settings[static_cast<size_t>(AIndex - 1)].Control
+            : nullptr;
+    auto *row = previous ? qobject_cast<TRawPanel *>(previous->parentWidget()) : nullptr;
+    if (row) {
+        const int32_t rowIndex = tagOf(row);
+        if (rowIndex >= 0 && m_rows[static_cast<size_t>(rowIndex)]) {
+            QMargins margins = m_rows[static_cast<size_t>(rowIndex)]->contentsMargins();
+            margins.setTop(4);
+            m_rows[static_cast<size_t>(rowIndex)]->setContentsMargins(margins);
+        }
+        static_cast<QHBoxLayout *>(row->layout())->insertSpacing(row->layout()->count() - 1, 4);
+        return row;
+    }
+    row = new TRawPanel(AParent);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 2);
+    rowLayout->setSpacing(0);
+    rowLayout->addStretch(1);
+    place(row, AIndex, Settings[static_cast<size_t>(AIndex)].SpaceAbove, false, AParent);
+    watchWheel(row);
+    return row;
+}
+
+void TSettingsContainer::buildRadioGroupCaption(int32_t AIndex, QWidget *AParent)
+{
+    if (Settings[static_cast<size_t>(AIndex)].CaptionTextNumber < 0)
+        return;
+    createCaptionLabel(AIndex, AParent);
+    m_last = AIndex;
 }
 
 void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
