@@ -415,6 +415,8 @@ private:
     void buildRadioGroupCaption(int32_t AIndex, QWidget *AParent);
     void buildValueControl(int32_t AIndex, QWidget *AParent);
     void buildChooser(int32_t AIndex, QWidget *AParent);
+    QWidget *createChooser(int32_t AIndex, QWidget *AParent);
+    QWidget *withFilledList(int32_t AIndex, QWidget *AControl);
     void buildListSetting(int32_t AIndex, QWidget *AParent);
     QBoxLayout *place(QWidget *AControl, int32_t AIndex, bool ASpaceAbove, bool AIndent,
                       QWidget *AParent);

@@ -43,6 +43,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace zarnic {
 
 namespace {
@@ -90,6 +92,81 @@ template <class... TControls>
 bool hookOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
 {
     return (hookOneOnChange<TControls>(AControl, ANotify) || ...);
+}
+
+// Turns the switches of a chooser's items on or off, one parameter each.
+template <typename TBox, size_t... I>
+void showItems(TBox *ABox, const TSettingsContainerControl &ASetting, std::index_sequence<I...>)
+{
+    ABox->SetShowItems(switchOf(ASetting, I)...);
+}
+
+bool isLabelledChooser(int32_t AType)
+{
+    return AType == scSettingIDComboLabelled || AType == scSettingCombo ||
+           AType == scSettingNumberComboLabelled || AType == scSettingFileFormatLabelled ||
+           (AType >= scSettingAlignment && AType <= scSettingCSVParam) ||
+           AType == scSettingDateTimeLabelled || AType == scSettingTimeShiftLabelled ||
+           AType == scSettingFolder;
+}
+
+TIDComboBox *setUpIDCombo(TIDComboBox *ABox, const TSettingsContainerControl &ASetting)
+{
+    ABox->SetAllowEditing(ASetting.AllowEditing);
+    ABox->SetDropDownCount(26);
+    return ABox;
+}
+
+TAdvancedComboBox *setUpCombo(TAdvancedComboBox *ABox)
+{
+    ABox->setMaxVisibleItems(15);
+    return ABox;
+}
+
+TNumberComboBox *setUpNumberCombo(TNumberComboBox *ABox, const TSettingsContainerControl &ASetting)
+{
+    // An inverted range freezes both ends, so the bound that moves away goes first.
+    if (paramOf(ASetting, 0) > ABox->ValueMax()) {
+        ABox->SetValueMax(paramOf(ASetting, 1));
+        ABox->SetValueMin(paramOf(ASetting, 0));
+    } else {
+        ABox->SetValueMin(paramOf(ASetting, 0));
+        ABox->SetValueMax(paramOf(ASetting, 1));
+    }
+    ABox->SetValueInterval(paramOf(ASetting, 2));
+    ABox->SetAllowEditing(ASetting.AllowEditing);
+    return ABox;
+}
+
+TFileFormatComboBox *setUpFileFormat(TFileFormatComboBox *ABox,
+                                     const TSettingsContainerControl &ASetting)
+{
+    ABox->SetProfile(ASetting.Extra);
+    return ABox;
+}
+
+TCodePageComboBox *setUpCodePage(TCodePageComboBox *ABox, const TSettingsContainerControl &ASetting)
+{
+    showItems(ABox, ASetting, std::make_index_sequence<2>());
+    ABox->SetCodePage(ASetting.DefaultInt);
+    return ABox;
+}
+
+TLineBreakComboBox *setUpLineBreak(TLineBreakComboBox *ABox,
+                                   const TSettingsContainerControl &ASetting)
+{
+    showItems(ABox, ASetting, std::make_index_sequence<4>());
+    ABox->SetLineBreak(ASetting.DefaultInt);
+    return ABox;
+}
+
+// Advanced line breaks show 12 items, CSV parameters 11.
+template <typename TBox, size_t ACount>
+TBox *setUpItemsWithEdit(TBox *ABox, const TSettingsContainerControl &ASetting)
+{
+    showItems(ABox, ASetting, std::make_index_sequence<ACount>());
+    ABox->SetSelectedStrId(ASetting.DefaultValue);
+    return ABox;
 }
 
 } // namespace
@@ -535,138 +612,85 @@ void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
 
 void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
 {
-    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    const int32_t type = setting.SettingType;
-    const bool labelled = type == scSettingIDComboLabelled || type == scSettingCombo ||
-                          type == scSettingNumberComboLabelled ||
-                          type == scSettingFileFormatLabelled ||
-                          (type >= scSettingAlignment && type <= scSettingCSVParam) ||
-                          type == scSettingDateTimeLabelled || type == scSettingTimeShiftLabelled ||
-                          type == scSettingFolder;
-    if (labelled)
+    if (isLabelledChooser(Settings[static_cast<size_t>(AIndex)].SettingType))
         createCaptionLabel(AIndex, AParent);
-    QWidget *control = nullptr;
+    QWidget *control = createChooser(AIndex, AParent);
+    if (!control)
+        return;
+    Settings[static_cast<size_t>(AIndex)].Control = control;
+    connectValueEvent(AIndex, control);
+}
+
+// A list chooser's items are filled in once it is the setting's control.
+QWidget *TSettingsContainer::withFilledList(int32_t AIndex, QWidget *AControl)
+{
+    Settings[static_cast<size_t>(AIndex)].Control = AControl;
+    FillListControl(AIndex);
+    return AControl;
+}
+
+QWidget *TSettingsContainer::createChooser(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    const int32_t type = setting.SettingType;
     auto placed = [&](auto *AControl, bool ASpaceAbove = false, bool AIndent = false) {
         place(AControl, AIndex, ASpaceAbove, AIndent, AParent);
         return AControl;
     };
+    auto watched = [this](auto *AControl) {
+        watchWheel(AControl);
+        return AControl;
+    };
     switch (type) {
     case scSettingIDCombo:
-    case scSettingIDComboLabelled: {
-        auto *box = placed(new TIDComboBox(AParent), type == scSettingIDCombo && setting.SpaceAbove,
-                           setting.Indent);
-        box->SetAllowEditing(setting.AllowEditing);
-        box->SetDropDownCount(26);
-        setting.Control = box;
-        FillListControl(AIndex);
-        control = box;
-        break;
-    }
-    case scSettingCombo: {
-        auto *box = placed(new TAdvancedComboBox(AParent));
-        box->setMaxVisibleItems(15);
-        setting.Control = box;
-        FillListControl(AIndex);
-        control = box;
-        break;
-    }
+    case scSettingIDComboLabelled:
+        return withFilledList(
+            AIndex,
+            setUpIDCombo(placed(new TIDComboBox(AParent),
+                                type == scSettingIDCombo && setting.SpaceAbove, setting.Indent),
+                         setting));
+    case scSettingCombo:
+        return withFilledList(AIndex, setUpCombo(placed(new TAdvancedComboBox(AParent))));
     case scSettingNumberCombo:
-    case scSettingNumberComboLabelled: {
-        auto *box = placed(new TNumberComboBox(AParent), false, setting.Indent);
-        // An inverted range freezes both ends, so the bound that moves away goes first.
-        if (paramOf(setting, 0) > box->ValueMax()) {
-            box->SetValueMax(paramOf(setting, 1));
-            box->SetValueMin(paramOf(setting, 0));
-        } else {
-            box->SetValueMin(paramOf(setting, 0));
-            box->SetValueMax(paramOf(setting, 1));
-        }
-        box->SetValueInterval(paramOf(setting, 2));
-        box->SetAllowEditing(setting.AllowEditing);
-        control = box;
-        break;
-    }
+    case scSettingNumberComboLabelled:
+        return setUpNumberCombo(placed(new TNumberComboBox(AParent), false, setting.Indent),
+                                setting);
     case scSettingFileFormat:
-    case scSettingFileFormatLabelled: {
-        auto *box = placed(new TFileFormatComboBox(AParent));
-        box->SetProfile(setting.Extra);
-        control = box;
-        break;
-    }
-    case scSettingAlignment: {
-        auto *box = placed(new TAlignmentComboBox(AParent));
-        control = box;
-        break;
-    }
-    case scSettingSizeType: {
-        auto *box = placed(new TSizeTypeComboBox(AParent));
-        control = box;
-        break;
-    }
-    case scSettingCodePage: {
-        auto *box = placed(new TCodePageComboBox(AParent));
-        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1));
-        box->SetCodePage(setting.DefaultInt);
-        control = box;
-        break;
-    }
-    case scSettingLineBreak: {
-        auto *box = placed(new TLineBreakComboBox(AParent));
-        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
-                          switchOf(setting, 3));
-        box->SetLineBreak(setting.DefaultInt);
-        control = box;
-        break;
-    }
-    case scSettingAdvancedLineBreak: {
-        auto *box = placed(new TAdvancedLineBreakComboBox(AParent));
-        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
-                          switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
-                          switchOf(setting, 6), switchOf(setting, 7), switchOf(setting, 8),
-                          switchOf(setting, 9), switchOf(setting, 10), switchOf(setting, 11));
-        box->SetSelectedStrId(setting.DefaultValue);
-        control = box;
-        break;
-    }
-    case scSettingCSVParam: {
-        auto *box = placed(new TCSVParamComboBox(AParent));
-        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
-                          switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
-                          switchOf(setting, 6), switchOf(setting, 7), switchOf(setting, 8),
-                          switchOf(setting, 9), switchOf(setting, 10));
-        box->SetSelectedStrId(setting.DefaultValue);
-        control = box;
-        break;
-    }
+    case scSettingFileFormatLabelled:
+        return setUpFileFormat(placed(new TFileFormatComboBox(AParent)), setting);
+    case scSettingAlignment:
+        return placed(new TAlignmentComboBox(AParent));
+    case scSettingSizeType:
+        return placed(new TSizeTypeComboBox(AParent));
+    case scSettingCodePage:
+        return setUpCodePage(placed(new TCodePageComboBox(AParent)), setting);
+    case scSettingLineBreak:
+        return setUpLineBreak(placed(new TLineBreakComboBox(AParent)), setting);
+    case scSettingAdvancedLineBreak:
+        return setUpItemsWithEdit<TAdvancedLineBreakComboBox, 12>(
+            placed(new TAdvancedLineBreakComboBox(AParent)), setting);
+    case scSettingCSVParam:
+        return setUpItemsWithEdit<TCSVParamComboBox, 11>(placed(new TCSVParamComboBox(AParent)),
+                                                         setting);
     case scSettingDateTime:
-    case scSettingDateTimeLabelled: {
-        auto *edit = placed(new TDateTimeEdit(AParent),
-                            type == scSettingDateTime && setting.SpaceAbove, setting.Indent);
-        watchWheel(edit);
-        control = edit;
-        break;
-    }
+    case scSettingDateTimeLabelled:
+        return watched(placed(new TDateTimeEdit(AParent),
+                              type == scSettingDateTime && setting.SpaceAbove, setting.Indent));
     case scSettingTimeShift:
     case scSettingTimeShiftLabelled: {
         auto *edit = placed(new TTimeShiftEdit(AParent),
                             type == scSettingTimeShift && setting.SpaceAbove, setting.Indent);
         edit->SetBiDiModeReverseFlip(true);
-        watchWheel(edit);
-        control = edit;
-        break;
+        return watched(edit);
     }
     case scSettingFolder: {
         auto *edit = placed(new TEditWithButton(AParent));
         edit->SetBiDiModeReverseFlip(true);
-        watchWheel(edit);
-        control = edit;
-        break;
+        return watched(edit);
     }
     default:
-        return;
+        return nullptr;
     }
-    setting.Control = control;
-    connectValueEvent(AIndex, control);
 }
 
 void TSettingsContainer::buildListSetting(int32_t AIndex, QWidget *AParent)
