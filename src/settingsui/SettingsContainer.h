@@ -432,6 +432,9 @@ private:
     void applyTabOrder();
     void readValue(int32_t AIndex, std::string &AText, int32_t &AInt, double &ADbl, bool &AHas);
     void writeValue(int32_t AIndex);
+    void writeGroupValue(const TSettingsContainerControl &AGroup);
+    void writeIDComboValue(int32_t AIndex);
+    void applyActionListHeight(int32_t AWrapper);
     void applyLoadedText(int32_t AIndex, const std::string &AText);
     void reportChange(int32_t AControlID, int32_t ATab, const std::string &AText, int32_t AInt,
                       double ADbl);

@@ -124,6 +124,23 @@ int32_t alignmentFromText(const std::string &AText)
     return 0;
 }
 
+// A handler for each kind of setting that has one.
+template <typename THandler>
+struct TKindRow
+{
+    TSettingsContainerSettingType Kind;
+    THandler Handler;
+};
+
+template <typename THandler, size_t N>
+THandler handlerOf(const TKindRow<THandler> (&ATable)[N], int32_t AKind)
+{
+    for (const TKindRow<THandler> &row : ATable)
+        if (row.Kind == AKind)
+            return row.Handler;
+    return nullptr;
+}
+
 // ---- reading one control ----
 
 // Where a control's value goes; a reader writes it only when the control has a value to give.
@@ -255,14 +272,8 @@ constexpr TControlValueReader readIDComboWithEdit =
 constexpr TControlValueReader readTimeShift = readTextOf<TTimeShiftEdit, &TTimeShiftEdit::Value>;
 constexpr TControlValueReader readFolder = readTextOf<TEditWithButton, &TEditWithButton::Value>;
 
-struct TControlValueReaderRow
-{
-    TSettingsContainerSettingType Kind;
-    TControlValueReader Reader;
-};
-
 // The kinds missing here have no value of their own to read.
-constexpr TControlValueReaderRow kControlValueReaders[] = {
+constexpr TKindRow<TControlValueReader> kControlValueReaders[] = {
     {scSettingEdit, readTextValue},
     {scSettingEditLabelled, readTextValue},
     {scSettingEditRow, readTextValue},
@@ -294,13 +305,134 @@ constexpr TControlValueReaderRow kControlValueReaders[] = {
     {scSettingFolder, readFolder},
 };
 
-TControlValueReader controlValueReader(int32_t AKind)
+// ---- writing one control ----
+
+using TControlValueWriter = void (*)(const TSettingsContainerControl &);
+
+void writeLineEdit(const TSettingsContainerControl &ASetting)
 {
-    for (const TControlValueReaderRow &row : kControlValueReaders)
-        if (row.Kind == AKind)
-            return row.Reader;
-    return nullptr;
+    const QString text = toQString(ASetting.Value);
+    if (auto *edit = qobject_cast<QLineEdit *>(ASetting.Control); edit && edit->text() != text)
+        edit->setText(text);
 }
+
+void writeMemo(const TSettingsContainerControl &ASetting)
+{
+    const QString text = toQString(ASetting.Value);
+    if (auto *memo = qobject_cast<TAdvancedMemo *>(ASetting.Control);
+        memo && memo->toPlainText() != text)
+        memo->setPlainText(text);
+}
+
+void writeCheckPanel(const TSettingsContainerControl &ASetting)
+{
+    if (auto *panel = qobject_cast<TCheckPanel *>(ASetting.Control))
+        panel->SetChecked(ASetting.ValueInt == 1);
+}
+
+void writeCheckBox(const TSettingsContainerControl &ASetting)
+{
+    auto *button = qobject_cast<QAbstractButton *>(ASetting.Control);
+    if (!button)
+        return;
+    // A lone radio button refuses to be unchecked while it is exclusive.
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(ASetting.ValueInt == 1);
+    button->setAutoExclusive(exclusive);
+}
+
+void writeCombo(const TSettingsContainerControl &ASetting)
+{
+    if (auto *box = qobject_cast<TAdvancedComboBox *>(ASetting.Control))
+        box->setCurrentText(toQString(ASetting.Value));
+}
+
+void writeNumberCombo(const TSettingsContainerControl &ASetting)
+{
+    auto *box = qobject_cast<TNumberComboBox *>(ASetting.Control);
+    if (!box)
+        return;
+    box->SetValue(ASetting.ValueInt);
+    // A value between the steps of the list still shows as it is stored.
+    if (box->isEditable() && box->currentText() != QString::number(ASetting.ValueInt))
+        box->setEditText(QString::number(ASetting.ValueInt));
+}
+
+void writeOrderList(const TSettingsContainerControl &ASetting)
+{
+    if (auto *box = qobject_cast<TVirtualListBox *>(ASetting.Control)) {
+        TIntArray order = ASetting.Params;
+        box->SetItemOrderByIDs(order);
+    }
+}
+
+// A chooser that takes its value as a text.
+template <typename TBox, auto ASetText>
+void writeTextOf(const TSettingsContainerControl &ASetting)
+{
+    if (auto *box = qobject_cast<TBox *>(ASetting.Control))
+        (box->*ASetText)(ASetting.Value);
+}
+
+// A chooser that takes its value as a number.
+template <typename TBox, auto ASetNumber>
+void writeNumberOf(const TSettingsContainerControl &ASetting)
+{
+    if (auto *box = qobject_cast<TBox *>(ASetting.Control))
+        (box->*ASetNumber)(ASetting.ValueInt);
+}
+
+constexpr TControlValueWriter writeFileFormat =
+    writeTextOf<TFileFormatComboBox, &TFileFormatComboBox::SetExtension>;
+constexpr TControlValueWriter writeAlignment =
+    writeTextOf<TAlignmentComboBox, &TAlignmentComboBox::SetAlignmentAsText>;
+constexpr TControlValueWriter writeSizeType =
+    writeTextOf<TSizeTypeComboBox, &TSizeTypeComboBox::SetSizeTypeAsString>;
+constexpr TControlValueWriter writeCodePage =
+    writeNumberOf<TCodePageComboBox, &TCodePageComboBox::SetCodePage>;
+constexpr TControlValueWriter writeLineBreak =
+    writeNumberOf<TLineBreakComboBox, &TLineBreakComboBox::SetLineBreak>;
+constexpr TControlValueWriter writeIDComboWithEdit =
+    writeTextOf<TIDComboBoxWithEdit, &TIDComboBoxWithEdit::SetSelectedStrId>;
+constexpr TControlValueWriter writeDateTime =
+    writeTextOf<TDateTimeEdit, &TDateTimeEdit::SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator>;
+constexpr TControlValueWriter writeTimeShift =
+    writeTextOf<TTimeShiftEdit, &TTimeShiftEdit::SetValue>;
+constexpr TControlValueWriter writeFolder =
+    writeTextOf<TEditWithButton, &TEditWithButton::SetValue>;
+
+// Radio groups and ID choosers are written by the container itself; the kinds missing here
+// have no value of their own to show.
+constexpr TKindRow<TControlValueWriter> kControlValueWriters[] = {
+    {scSettingEdit, writeLineEdit},
+    {scSettingEditLabelled, writeLineEdit},
+    {scSettingEditRow, writeLineEdit},
+    {scSettingEditMultiLabel, writeLineEdit},
+    {scSettingMemo, writeMemo},
+    {scSettingMemoLabelled, writeMemo},
+    {scSettingCheckPanel, writeCheckPanel},
+    {scSettingCheckBox, writeCheckBox},
+    {scSettingRadioButton, writeCheckBox},
+    {scSettingCombo, writeCombo},
+    {scSettingNumberCombo, writeNumberCombo},
+    {scSettingNumberComboLabelled, writeNumberCombo},
+    {scSettingFileFormat, writeFileFormat},
+    {scSettingFileFormatLabelled, writeFileFormat},
+    {scSettingAlignment, writeAlignment},
+    {scSettingSizeType, writeSizeType},
+    {scSettingCodePage, writeCodePage},
+    {scSettingLineBreak, writeLineBreak},
+    {scSettingAdvancedLineBreak, writeIDComboWithEdit},
+    {scSettingCSVParam, writeIDComboWithEdit},
+    {scSettingDateTime, writeDateTime},
+    {scSettingDateTimeLabelled, writeDateTime},
+    {scSettingTimeShift, writeTimeShift},
+    {scSettingTimeShiftLabelled, writeTimeShift},
+    {scSettingFolder, writeFolder},
+    {scSettingOrderList, writeOrderList},
+    {scSettingOrderList2, writeOrderList},
+};
 
 } // namespace
 
@@ -342,7 +474,7 @@ void TSettingsContainer::readValue(int32_t AIndex, std::string &AText, int32_t &
 {
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     TControlValue value{AText, AInt, ADbl};
-    const TControlValueReader reader = controlValueReader(setting.SettingType);
+    const TControlValueReader reader = handlerOf(kControlValueReaders, setting.SettingType);
     AHas = reader && reader(setting, value);
     if (AHas && setting.SettingType == scSettingActionList && ActionListNotify)
         ActionListNotify(AIndex, AInt, AText);
@@ -381,132 +513,62 @@ void TSettingsContainer::WriteValuesToControls()
 
 void TSettingsContainer::writeValue(int32_t AIndex)
 {
-    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    QWidget *control = setting.Control;
-    const QString text = toQString(setting.Value);
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     switch (setting.SettingType) {
-    case scSettingEdit:
-    case scSettingEditLabelled:
-    case scSettingEditRow:
-    case scSettingEditMultiLabel:
-        if (auto *edit = qobject_cast<QLineEdit *>(control); edit && edit->text() != text)
-            edit->setText(text);
-        break;
-    case scSettingMemo:
-    case scSettingMemoLabelled:
-        if (auto *memo = qobject_cast<TAdvancedMemo *>(control);
-            memo && memo->toPlainText() != text)
-            memo->setPlainText(text);
-        break;
-    case scSettingCheckPanel:
-        if (auto *panel = qobject_cast<TCheckPanel *>(control))
-            panel->SetChecked(setting.ValueInt == 1);
-        break;
-    case scSettingCheckBox:
-    case scSettingRadioButton:
-        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-            // A lone radio button refuses to be unchecked while it is exclusive.
-            const bool exclusive = button->autoExclusive();
-            button->setAutoExclusive(false);
-            button->setChecked(setting.ValueInt == 1);
-            button->setAutoExclusive(exclusive);
-        }
-        break;
     case scSettingRadioGroup:
-        for (int32_t member : setting.Members)
-            if (validIndex(member) &&
-                Settings[static_cast<size_t>(member)].OptionValue == setting.ValueInt) {
-                if (auto *button = qobject_cast<QAbstractButton *>(
-                        Settings[static_cast<size_t>(member)].Control.data()))
-                    button->setChecked(true);
-                break;
-            }
-        break;
+        writeGroupValue(setting);
+        return;
     case scSettingIDCombo:
     case scSettingIDComboLabelled:
     case scSettingActionList:
-        if (auto *box = qobject_cast<TIDComboBox *>(control)) {
-            box->SetSelectedStrId(setting.Value);
-            setting.ValueInt = box->SelectedIntId();
-            if (setting.SettingType == scSettingActionList) {
-                if (ActionListNotify)
-                    ActionListNotify(AIndex, setting.ValueInt, setting.Value);
-                if (setting.LinkIndex >= 0 &&
-                    setting.LinkIndex < static_cast<int32_t>(Wrappers.size())) {
-                    TSettingsContainerActionListWrapper &wrapper =
-                        Wrappers[static_cast<size_t>(setting.LinkIndex)];
-                    if (wrapper.Height > 0) {
-                        if (wrapper.ListPanel)
-                            wrapper.ListPanel->setFixedHeight(wrapper.Height);
-                        wrapper.Height = 0;
-                    }
-                }
-            }
-        }
-        break;
-    case scSettingCombo:
-        if (auto *box = qobject_cast<TAdvancedComboBox *>(control))
-            box->setCurrentText(text);
-        break;
-    case scSettingNumberCombo:
-    case scSettingNumberComboLabelled:
-        if (auto *box = qobject_cast<TNumberComboBox *>(control)) {
-            box->SetValue(setting.ValueInt);
-            // A value between the steps of the list still shows as it is stored.
-            if (box->isEditable() && box->currentText() != QString::number(setting.ValueInt))
-                box->setEditText(QString::number(setting.ValueInt));
-        }
-        break;
-    case scSettingFileFormat:
-    case scSettingFileFormatLabelled:
-        if (auto *box = qobject_cast<TFileFormatComboBox *>(control))
-            box->SetExtension(setting.Value);
-        break;
-    case scSettingAlignment:
-        if (auto *box = qobject_cast<TAlignmentComboBox *>(control))
-            box->SetAlignmentAsText(setting.Value);
-        break;
-    case scSettingSizeType:
-        if (auto *box = qobject_cast<TSizeTypeComboBox *>(control))
-            box->SetSizeTypeAsString(setting.Value);
-        break;
-    case scSettingCodePage:
-        if (auto *box = qobject_cast<TCodePageComboBox *>(control))
-            box->SetCodePage(setting.ValueInt);
-        break;
-    case scSettingLineBreak:
-        if (auto *box = qobject_cast<TLineBreakComboBox *>(control))
-            box->SetLineBreak(setting.ValueInt);
-        break;
-    case scSettingAdvancedLineBreak:
-    case scSettingCSVParam:
-        if (auto *box = qobject_cast<TIDComboBoxWithEdit *>(control))
-            box->SetSelectedStrId(setting.Value);
-        break;
-    case scSettingDateTime:
-    case scSettingDateTimeLabelled:
-        if (auto *edit = qobject_cast<TDateTimeEdit *>(control))
-            edit->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(setting.Value);
-        break;
-    case scSettingTimeShift:
-    case scSettingTimeShiftLabelled:
-        if (auto *edit = qobject_cast<TTimeShiftEdit *>(control))
-            edit->SetValue(setting.Value);
-        break;
-    case scSettingFolder:
-        if (auto *edit = qobject_cast<TEditWithButton *>(control))
-            edit->SetValue(setting.Value);
-        break;
-    case scSettingOrderList:
-    case scSettingOrderList2:
-        if (auto *box = qobject_cast<TVirtualListBox *>(control)) {
-            TIntArray order = setting.Params;
-            box->SetItemOrderByIDs(order);
-        }
-        break;
+        writeIDComboValue(AIndex);
+        return;
     default:
-        break;
+        if (const TControlValueWriter writer = handlerOf(kControlValueWriters, setting.SettingType))
+            writer(setting);
+        return;
     }
+}
+
+// Checks the first member whose option is the group's value.
+void TSettingsContainer::writeGroupValue(const TSettingsContainerControl &AGroup)
+{
+    for (int32_t member : AGroup.Members)
+        if (validIndex(member) &&
+            Settings[static_cast<size_t>(member)].OptionValue == AGroup.ValueInt) {
+            if (auto *button = qobject_cast<QAbstractButton *>(
+                    Settings[static_cast<size_t>(member)].Control.data()))
+                button->setChecked(true);
+            return;
+        }
+}
+
+void TSettingsContainer::writeIDComboValue(int32_t AIndex)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *box = qobject_cast<TIDComboBox *>(setting.Control);
+    if (!box)
+        return;
+    box->SetSelectedStrId(setting.Value);
+    setting.ValueInt = box->SelectedIntId();
+    if (setting.SettingType != scSettingActionList)
+        return;
+    if (ActionListNotify)
+        ActionListNotify(AIndex, setting.ValueInt, setting.Value);
+    applyActionListHeight(setting.LinkIndex);
+}
+
+// A list height loaded from a file waits here until the values are written.
+void TSettingsContainer::applyActionListHeight(int32_t AWrapper)
+{
+    if (AWrapper < 0 || AWrapper >= static_cast<int32_t>(Wrappers.size()))
+        return;
+    TSettingsContainerActionListWrapper &wrapper = Wrappers[static_cast<size_t>(AWrapper)];
+    if (wrapper.Height <= 0)
+        return;
+    if (wrapper.ListPanel)
+        wrapper.ListPanel->setFixedHeight(wrapper.Height);
+    wrapper.Height = 0;
 }
 
 // ---- INI state ----
