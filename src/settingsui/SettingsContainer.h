@@ -414,6 +414,11 @@ private:
     TRawPanel *buttonRow(int32_t AIndex, QWidget *AParent);
     void buildRadioGroupCaption(int32_t AIndex, QWidget *AParent);
     void buildValueControl(int32_t AIndex, QWidget *AParent);
+    QWidget *buildEdit(int32_t AIndex, QWidget *AParent);
+    QWidget *buildEditRow(int32_t AIndex, QWidget *AParent);
+    QWidget *buildMemo(int32_t AIndex, QWidget *AParent);
+    void applyMemoFont(QWidget *AMemo);
+    QWidget *buildCheckButton(int32_t AIndex, QWidget *AParent);
     void buildChooser(int32_t AIndex, QWidget *AParent);
     QWidget *createChooser(int32_t AIndex, QWidget *AParent);
     QWidget *withFilledList(int32_t AIndex, QWidget *AControl);

@@ -169,6 +169,18 @@ TBox *setUpItemsWithEdit(TBox *ABox, const TSettingsContainerControl &ASetting)
     return ABox;
 }
 
+// Each radio group is exclusive on its own, not with every radio button of the tab.
+void joinRadioGroup(QAbstractButton *AButton, int32_t AGroup, QWidget *AParent)
+{
+    const QString groupName = "radiogroup" + QString::number(AGroup);
+    auto *group = AParent->findChild<QButtonGroup *>(groupName);
+    if (!group) {
+        group = new QButtonGroup(AParent);
+        group->setObjectName(groupName);
+    }
+    group->addButton(AButton);
+}
+
 } // namespace
 
 void SetSettingsContainerListItemDialogRunner(TSettingsContainerListItemDialogRunner ARunner)
@@ -494,120 +506,138 @@ void TSettingsContainer::buildRadioGroupCaption(int32_t AIndex, QWidget *AParent
 
 void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
 {
-    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    const int32_t type = setting.SettingType;
     QWidget *control = nullptr;
-    switch (type) {
+    switch (Settings[static_cast<size_t>(AIndex)].SettingType) {
     case scSettingEdit:
     case scSettingEditLabelled:
-    case scSettingEditMultiLabel: {
-        if (type == scSettingEditLabelled)
-            createCaptionLabel(AIndex, AParent);
-        else if (type == scSettingEditMultiLabel)
-            createCaptionMultiLabel(AIndex, AParent);
-        auto *edit = new QLineEdit(AParent);
-        if (type == scSettingEdit)
-            place(edit, AIndex, setting.SpaceAbove, setting.Indent, AParent);
-        else
-            place(edit, AIndex, false, false, AParent);
-        watchWheel(edit);
-        control = edit;
+    case scSettingEditMultiLabel:
+        control = buildEdit(AIndex, AParent);
         break;
-    }
-    case scSettingEditRow: {
-        auto *row = new TRawPanel(AParent);
-        QBoxLayout *outer = place(row, AIndex, false, false, AParent);
-        outer->setContentsMargins(m_indentStep, 0, 8, 0);
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, setting.SpaceAbove ? 11 : 3, 0, 3);
-        rowLayout->setSpacing(8);
-        auto *edit = new QLineEdit(row);
-        setTag(edit, AIndex);
-        edit->setFixedWidth(50);
-        auto *label = new QLabel(row);
-        setTag(label, AIndex);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(toQString(setting.Caption));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        rowLayout->addWidget(edit);
-        rowLayout->addWidget(label, 1);
-        setting.CaptionControl = label;
-        watchWheel(row);
-        watchWheel(edit);
-        watchWheel(label);
-        control = edit;
+    case scSettingEditRow:
+        control = buildEditRow(AIndex, AParent);
         break;
-    }
     case scSettingMemo:
-    case scSettingMemoLabelled: {
-        if (type == scSettingMemoLabelled)
-            createCaptionLabel(AIndex, AParent);
-        auto *panel = new TExpandablePanel(AParent);
-        const int32_t height = paramOf(setting, 0);
-        panel->setFixedHeight(height);
-        panel->SetShowButtonPlus(true);
-        panel->ResizeAreaBottom = 11;
-        panel->OnButtonPlusClick = [this](QObject *ASender) {
-            ExpandablePanelButtonPlusClick(ASender);
-        };
-        panel->MinimumDragHeight = std::max(35, height / 2);
-        place(panel, AIndex, type == scSettingMemo && setting.SpaceAbove, false, AParent);
-        QMargins margins = m_rows[static_cast<size_t>(AIndex)]->contentsMargins();
-        margins.setBottom(0);
-        m_rows[static_cast<size_t>(AIndex)]->setContentsMargins(margins);
-        auto *memo = new TAdvancedMemo(panel);
-        setTag(memo, AIndex);
-        auto *inner = new QVBoxLayout(panel);
-        inner->setContentsMargins(0, 0, 0, panel->ResizeAreaBottom);
-        inner->addWidget(memo);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        if (FontMemoMonospace && !FontMonospaceName.empty()) {
-            QFont font = memo->font();
-            font.setFamily(toQString(FontMonospaceName));
-            if (FontMonospaceSize > 0)
-                font.setPointSize(FontMonospaceSize);
-            memo->setFont(font);
-        }
-        // Ctrl+Enter would only insert a line here; Tab moves on instead of typing a tab.
-        memo->setTabChangesFocus(true);
-        control = memo;
+    case scSettingMemoLabelled:
+        control = buildMemo(AIndex, AParent);
         break;
-    }
     case scSettingCheckBox:
     case scSettingRadioButton:
-    case scSettingRadioItem: {
-        QAbstractButton *button = nullptr;
-        if (type == scSettingCheckBox) {
-            auto *box = new TCheckBoxML(AParent);
-            box->SetCaption(setting.Caption);
-            button = box;
-        } else {
-            auto *radio = new TRadioButtonML(AParent);
-            radio->SetCaption(setting.Caption);
-            if (type == scSettingRadioItem && validIndex(setting.LinkIndex)) {
-                // Each group is exclusive on its own, not with every radio button of the tab.
-                const QString groupName = "radiogroup" + QString::number(setting.LinkIndex);
-                auto *group = AParent->findChild<QButtonGroup *>(groupName);
-                if (!group) {
-                    group = new QButtonGroup(AParent);
-                    group->setObjectName(groupName);
-                }
-                group->addButton(radio);
-            }
-            button = radio;
-        }
-        place(button, AIndex, setting.SpaceAbove, false, AParent);
-        watchWheel(button);
-        control = button;
+    case scSettingRadioItem:
+        control = buildCheckButton(AIndex, AParent);
         break;
-    }
     default:
         buildChooser(AIndex, AParent);
         return;
     }
-    setting.Control = control;
+    Settings[static_cast<size_t>(AIndex)].Control = control;
     connectValueEvent(AIndex, control);
+}
+
+QWidget *TSettingsContainer::buildEdit(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    const int32_t type = setting.SettingType;
+    if (type == scSettingEditLabelled)
+        createCaptionLabel(AIndex, AParent);
+    else if (type == scSettingEditMultiLabel)
+        createCaptionMultiLabel(AIndex, AParent);
+    auto *edit = new QLineEdit(AParent);
+    if (type == scSettingEdit)
+        place(edit, AIndex, setting.SpaceAbove, setting.Indent, AParent);
+    else
+        place(edit, AIndex, false, false, AParent);
+    watchWheel(edit);
+    return edit;
+}
+
+// A short edit with its caption to the right.
+QWidget *TSettingsContainer::buildEditRow(int32_t AIndex, QWidget *AParent)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *row = new TRawPanel(AParent);
+    QBoxLayout *outer = place(row, AIndex, false, false, AParent);
+    outer->setContentsMargins(m_indentStep, 0, 8, 0);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, setting.SpaceAbove ? 11 : 3, 0, 3);
+    rowLayout->setSpacing(8);
+    auto *edit = new QLineEdit(row);
+    setTag(edit, AIndex);
+    edit->setFixedWidth(50);
+    auto *label = new QLabel(row);
+    setTag(label, AIndex);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(toQString(setting.Caption));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rowLayout->addWidget(edit);
+    rowLayout->addWidget(label, 1);
+    setting.CaptionControl = label;
+    watchWheel(row);
+    watchWheel(edit);
+    watchWheel(label);
+    return edit;
+}
+
+QWidget *TSettingsContainer::buildMemo(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    if (setting.SettingType == scSettingMemoLabelled)
+        createCaptionLabel(AIndex, AParent);
+    auto *panel = new TExpandablePanel(AParent);
+    const int32_t height = paramOf(setting, 0);
+    panel->setFixedHeight(height);
+    panel->SetShowButtonPlus(true);
+    panel->ResizeAreaBottom = 11;
+    panel->OnButtonPlusClick = [this](QObject *ASender) {
+        ExpandablePanelButtonPlusClick(ASender);
+    };
+    panel->MinimumDragHeight = std::max(35, height / 2);
+    place(panel, AIndex, setting.SettingType == scSettingMemo && setting.SpaceAbove, false,
+          AParent);
+    QMargins margins = m_rows[static_cast<size_t>(AIndex)]->contentsMargins();
+    margins.setBottom(0);
+    m_rows[static_cast<size_t>(AIndex)]->setContentsMargins(margins);
+    auto *memo = new TAdvancedMemo(panel);
+    setTag(memo, AIndex);
+    auto *inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(0, 0, 0, panel->ResizeAreaBottom);
+    inner->addWidget(memo);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    applyMemoFont(memo);
+    // Ctrl+Enter would only insert a line here; Tab moves on instead of typing a tab.
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+void TSettingsContainer::applyMemoFont(QWidget *AMemo)
+{
+    if (!FontMemoMonospace || FontMonospaceName.empty())
+        return;
+    QFont font = AMemo->font();
+    font.setFamily(toQString(FontMonospaceName));
+    if (FontMonospaceSize > 0)
+        font.setPointSize(FontMonospaceSize);
+    AMemo->setFont(font);
+}
+
+QWidget *TSettingsContainer::buildCheckButton(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    QAbstractButton *button = nullptr;
+    if (setting.SettingType == scSettingCheckBox) {
+        auto *box = new TCheckBoxML(AParent);
+        box->SetCaption(setting.Caption);
+        button = box;
+    } else {
+        auto *radio = new TRadioButtonML(AParent);
+        radio->SetCaption(setting.Caption);
+        if (setting.SettingType == scSettingRadioItem && validIndex(setting.LinkIndex))
+            joinRadioGroup(radio, setting.LinkIndex, AParent);
+        button = radio;
+    }
+    place(button, AIndex, setting.SpaceAbove, false, AParent);
+    watchWheel(button);
+    return button;
 }
 
 void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
