@@ -423,6 +423,9 @@ private:
     QWidget *createChooser(int32_t AIndex, QWidget *AParent);
     QWidget *withFilledList(int32_t AIndex, QWidget *AControl);
     void buildListSetting(int32_t AIndex, QWidget *AParent);
+    QWidget *buildListView(int32_t AIndex, QWidget *AParent);
+    QWidget *buildListViewButtons(int32_t AIndex, QWidget *AParent);
+    QWidget *buildOrderList(int32_t AIndex, QWidget *AParent);
     QBoxLayout *place(QWidget *AControl, int32_t AIndex, bool ASpaceAbove, bool AIndent,
                       QWidget *AParent);
     QBoxLayout *placeFullRow(QWidget *AControl, int32_t AIndex, QWidget *AParent);

@@ -725,61 +725,76 @@ QWidget *TSettingsContainer::createChooser(int32_t AIndex, QWidget *AParent)
 
 void TSettingsContainer::buildListSetting(int32_t AIndex, QWidget *AParent)
 {
-    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    switch (setting.SettingType) {
-    case scSettingListView: {
-        auto *view = new TVirtualListView(AParent);
-        place(view, AIndex, setting.SpaceAbove, false, AParent);
-        for (size_t j = 0; j < setting.Members.size(); ++j) {
-            const std::string &member = Settings[static_cast<size_t>(setting.Members[j])].Caption;
-            view->AddColumn(vlvColCustomStr, static_cast<int32_t>(j),
-                            member.empty() ? "Col" : member, 100);
-        }
-        setting.Control = view;
+    QWidget *control = nullptr;
+    switch (Settings[static_cast<size_t>(AIndex)].SettingType) {
+    case scSettingListView:
+        control = buildListView(AIndex, AParent);
         break;
-    }
-    case scSettingListViewButtons: {
-        auto *row = new TRawPanel(AParent);
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(0);
-        placeFullRow(row, AIndex, AParent);
-        // English until the language subclass puts its texts on them.
-        const char *const captions[] = {"Add...", "Edit...", "Remove Selected", "Remove all"};
-        for (int32_t n = 1; n <= 4; ++n) {
-            auto *button = new TPaddingButton(captions[n - 1], row);
-            setTag(button, n);
-            button->setAutoDefault(false);
-            rowLayout->addWidget(button);
-            rowLayout->addSpacing(4);
-            QMargins margins = rowLayout->contentsMargins();
-            margins.setBottom(5);
-            rowLayout->setContentsMargins(margins);
-            connect(button, &QPushButton::clicked, this,
-                    [this, button] { ListViewButtonClick(button); });
-            watchWheel(button);
-        }
-        rowLayout->addStretch(1);
-        watchWheel(row);
-        setting.Control = row;
+    case scSettingListViewButtons:
+        control = buildListViewButtons(AIndex, AParent);
         break;
-    }
     case scSettingOrderList:
-    case scSettingOrderList2: {
-        auto *box = new TVirtualListBox(AParent);
-        place(box, AIndex, setting.SpaceAbove, false, AParent);
-        box->SetAllowItemRearranging(true);
-        box->OnRearrangingDone = [this](QObject *ASender) { ListBoxRearrangingDone(ASender); };
-        for (int32_t member : setting.Members) {
-            const TSettingsContainerControl &entry = Settings[static_cast<size_t>(member)];
-            box->AddItem(entry.Caption, member, "", true, entry.CaptionTextNumber);
-        }
-        setting.Control = box;
+    case scSettingOrderList2:
+        control = buildOrderList(AIndex, AParent);
         break;
-    }
     default:
-        break;
+        return;
     }
+    Settings[static_cast<size_t>(AIndex)].Control = control;
+}
+
+QWidget *TSettingsContainer::buildListView(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *view = new TVirtualListView(AParent);
+    place(view, AIndex, setting.SpaceAbove, false, AParent);
+    for (size_t j = 0; j < setting.Members.size(); ++j) {
+        const std::string &member = Settings[static_cast<size_t>(setting.Members[j])].Caption;
+        view->AddColumn(vlvColCustomStr, static_cast<int32_t>(j), member.empty() ? "Col" : member,
+                        100);
+    }
+    return view;
+}
+
+QWidget *TSettingsContainer::buildListViewButtons(int32_t AIndex, QWidget *AParent)
+{
+    auto *row = new TRawPanel(AParent);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    placeFullRow(row, AIndex, AParent);
+    // English until the language subclass puts its texts on them.
+    const char *const captions[] = {"Add...", "Edit...", "Remove Selected", "Remove all"};
+    for (int32_t n = 1; n <= 4; ++n) {
+        auto *button = new TPaddingButton(captions[n - 1], row);
+        setTag(button, n);
+        button->setAutoDefault(false);
+        rowLayout->addWidget(button);
+        rowLayout->addSpacing(4);
+        QMargins margins = rowLayout->contentsMargins();
+        margins.setBottom(5);
+        rowLayout->setContentsMargins(margins);
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { ListViewButtonClick(button); });
+        watchWheel(button);
+    }
+    rowLayout->addStretch(1);
+    watchWheel(row);
+    return row;
+}
+
+QWidget *TSettingsContainer::buildOrderList(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *box = new TVirtualListBox(AParent);
+    place(box, AIndex, setting.SpaceAbove, false, AParent);
+    box->SetAllowItemRearranging(true);
+    box->OnRearrangingDone = [this](QObject *ASender) { ListBoxRearrangingDone(ASender); };
+    for (int32_t member : setting.Members) {
+        const TSettingsContainerControl &entry = Settings[static_cast<size_t>(member)];
+        box->AddItem(entry.Caption, member, "", true, entry.CaptionTextNumber);
+    }
+    return box;
 }
 
 void TSettingsContainer::BuildActionListSetting(int32_t, QWidget *) {}
