@@ -404,9 +404,28 @@ protected:
 private:
     struct Placement;
     void buildSetting(int32_t AIndex, QWidget *&AParent);
+    QWidget *buildOwnControl(int32_t AIndex, QWidget *AParent);
+    QWidget *buildLabel(int32_t AIndex, QWidget *AParent);
+    QWidget *buildColumnLabel(int32_t AIndex, QWidget *AParent);
+    QWidget *buildHTMLPanel(int32_t AIndex, QWidget *AParent);
+    QWidget *buildCheckPanel(int32_t AIndex, QWidget *AParent);
+    QWidget *buildCollapsible(int32_t AIndex, QWidget *AParent);
+    QWidget *buildButton(int32_t AIndex, QWidget *AParent);
+    TRawPanel *buttonRow(int32_t AIndex, QWidget *AParent);
+    void buildRadioGroupCaption(int32_t AIndex, QWidget *AParent);
     void buildValueControl(int32_t AIndex, QWidget *AParent);
+    QWidget *buildEdit(int32_t AIndex, QWidget *AParent);
+    QWidget *buildEditRow(int32_t AIndex, QWidget *AParent);
+    QWidget *buildMemo(int32_t AIndex, QWidget *AParent);
+    void applyMemoFont(QWidget *AMemo);
+    QWidget *buildCheckButton(int32_t AIndex, QWidget *AParent);
     void buildChooser(int32_t AIndex, QWidget *AParent);
+    QWidget *createChooser(int32_t AIndex, QWidget *AParent);
+    QWidget *withFilledList(int32_t AIndex, QWidget *AControl);
     void buildListSetting(int32_t AIndex, QWidget *AParent);
+    QWidget *buildListView(int32_t AIndex, QWidget *AParent);
+    QWidget *buildListViewButtons(int32_t AIndex, QWidget *AParent);
+    QWidget *buildOrderList(int32_t AIndex, QWidget *AParent);
     QBoxLayout *place(QWidget *AControl, int32_t AIndex, bool ASpaceAbove, bool AIndent,
                       QWidget *AParent);
     QBoxLayout *placeFullRow(QWidget *AControl, int32_t AIndex, QWidget *AParent);
@@ -421,6 +440,9 @@ private:
     void applyTabOrder();
     void readValue(int32_t AIndex, std::string &AText, int32_t &AInt, double &ADbl, bool &AHas);
     void writeValue(int32_t AIndex);
+    void writeGroupValue(const TSettingsContainerControl &AGroup);
+    void writeIDComboValue(int32_t AIndex);
+    void applyActionListHeight(int32_t AWrapper);
     void applyLoadedText(int32_t AIndex, const std::string &AText);
     void reportChange(int32_t AControlID, int32_t ATab, const std::string &AText, int32_t AInt,
                       double ADbl);

@@ -41,6 +41,29 @@ void setLabel(QWidget *ALabel, const std::string &AText)
         label->setText(toQString(label->buddy() ? plainAmpersand(AText) : AText));
 }
 
+// An edit's or memo's label; a memo, labelled or not, also names its enlarge button.
+void applyEditOrMemoCaption(const TSettingsContainerControl &ASetting, const std::string &AText)
+{
+    const int32_t type = ASetting.SettingType;
+    if (ASetting.CaptionTextNumber >= 0 && type != scSettingMemo)
+        setLabel(ASetting.CaptionControl.data(), AText + ":");
+    if (type == scSettingEditLabelled)
+        return;
+    QWidget *control = ASetting.Control.data();
+    if (auto *panel = qobject_cast<TExpandablePanel *>(control ? control->parentWidget() : nullptr))
+        panel->HintButtonPlus = GlobalText(kTxtEnlargeInputField);
+}
+
+void applyMultiLabelCaption(const TSettingsContainerControl &ASetting)
+{
+    auto *label = qobject_cast<TMultiLabel *>(ASetting.CaptionControl.data());
+    if (!label || ASetting.Params.size() < 2)
+        return;
+    label->SetCaptionLeft(GlobalText(ASetting.Params[0]) + ":");
+    label->SetCaptionCenter("");
+    label->SetCaptionRight(GlobalText(ASetting.Params[1]));
+}
+
 } // namespace
 
 void TSettingsContainerSpr::FillComboCaptionsImpl(int32_t ControlID)
@@ -123,24 +146,14 @@ void TSettingsContainerSpr::applyCaptionTexts(int32_t AIndex)
     case scSettingEditLabelled:
     case scSettingMemo:
     case scSettingMemoLabelled:
-        if (n >= 0 && type != scSettingMemo)
-            setLabel(caption, text + ":");
-        // A memo without a label gets the enlarge hint of its labelled twin.
-        if (type != scSettingEditLabelled)
-            if (auto *panel = qobject_cast<TExpandablePanel *>(control ? control->parentWidget()
-                                                                       : nullptr))
-                panel->HintButtonPlus = GlobalText(kTxtEnlargeInputField);
+        applyEditOrMemoCaption(setting, text);
         break;
     case scSettingEditRow:
         if (n >= 0)
             setLabel(caption, text);
         break;
     case scSettingEditMultiLabel:
-        if (auto *label = qobject_cast<TMultiLabel *>(caption); label && setting.Params.size() >= 2) {
-            label->SetCaptionLeft(GlobalText(setting.Params[0]) + ":");
-            label->SetCaptionCenter("");
-            label->SetCaptionRight(GlobalText(setting.Params[1]));
-        }
+        applyMultiLabelCaption(setting);
         break;
     case scSettingButton:
         if (auto *button = qobject_cast<QPushButton *>(control); button && n >= 0)
@@ -164,9 +177,6 @@ void TSettingsContainerSpr::applyCaptionTexts(int32_t AIndex)
     case scSettingDateTimeLabelled:
     case scSettingTimeShiftLabelled:
     case scSettingFolder:
-        if (n >= 0)
-            setLabel(caption, text + ":");
-        break;
     case scSettingFileFormatLabelled:
     case scSettingAlignment:
     case scSettingSizeType:
@@ -235,8 +245,9 @@ void TSettingsContainerSpr::applyListTexts(int32_t AIndex)
         break;
     case scSettingListViewButtons:
         if (control) {
-            const std::string captions[] = {GlobalText(kTxtAdd) + "...", GlobalText(kTxtEdit) + "...",
-                                            GlobalText(kTxtRemoveSelected), GlobalText(kTxtRemoveAll)};
+            const std::string captions[] = {
+                GlobalText(kTxtAdd) + "...", GlobalText(kTxtEdit) + "...",
+                GlobalText(kTxtRemoveSelected), GlobalText(kTxtRemoveAll)};
             for (auto *button : control->findChildren<QPushButton *>())
                 if (const int32_t n = tagOf(button); n >= 1 && n <= 4)
                     button->setText(toQString(captions[n - 1]));

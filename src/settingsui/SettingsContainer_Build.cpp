@@ -43,6 +43,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace zarnic {
 
 namespace {
@@ -90,6 +92,93 @@ template <class... TControls>
 bool hookOnChange(QWidget *AControl, const TNotifyEvent &ANotify)
 {
     return (hookOneOnChange<TControls>(AControl, ANotify) || ...);
+}
+
+// Turns the switches of a chooser's items on or off, one parameter each.
+template <typename TBox, size_t... I>
+void showItems(TBox *ABox, const TSettingsContainerControl &ASetting, std::index_sequence<I...>)
+{
+    ABox->SetShowItems(switchOf(ASetting, I)...);
+}
+
+bool isLabelledChooser(int32_t AType)
+{
+    return AType == scSettingIDComboLabelled || AType == scSettingCombo ||
+           AType == scSettingNumberComboLabelled || AType == scSettingFileFormatLabelled ||
+           (AType >= scSettingAlignment && AType <= scSettingCSVParam) ||
+           AType == scSettingDateTimeLabelled || AType == scSettingTimeShiftLabelled ||
+           AType == scSettingFolder;
+}
+
+TIDComboBox *setUpIDCombo(TIDComboBox *ABox, const TSettingsContainerControl &ASetting)
+{
+    ABox->SetAllowEditing(ASetting.AllowEditing);
+    ABox->SetDropDownCount(26);
+    return ABox;
+}
+
+TAdvancedComboBox *setUpCombo(TAdvancedComboBox *ABox)
+{
+    ABox->setMaxVisibleItems(15);
+    return ABox;
+}
+
+TNumberComboBox *setUpNumberCombo(TNumberComboBox *ABox, const TSettingsContainerControl &ASetting)
+{
+    // An inverted range freezes both ends, so the bound that moves away goes first.
+    if (paramOf(ASetting, 0) > ABox->ValueMax()) {
+        ABox->SetValueMax(paramOf(ASetting, 1));
+        ABox->SetValueMin(paramOf(ASetting, 0));
+    } else {
+        ABox->SetValueMin(paramOf(ASetting, 0));
+        ABox->SetValueMax(paramOf(ASetting, 1));
+    }
+    ABox->SetValueInterval(paramOf(ASetting, 2));
+    ABox->SetAllowEditing(ASetting.AllowEditing);
+    return ABox;
+}
+
+TFileFormatComboBox *setUpFileFormat(TFileFormatComboBox *ABox,
+                                     const TSettingsContainerControl &ASetting)
+{
+    ABox->SetProfile(ASetting.Extra);
+    return ABox;
+}
+
+TCodePageComboBox *setUpCodePage(TCodePageComboBox *ABox, const TSettingsContainerControl &ASetting)
+{
+    showItems(ABox, ASetting, std::make_index_sequence<2>());
+    ABox->SetCodePage(ASetting.DefaultInt);
+    return ABox;
+}
+
+TLineBreakComboBox *setUpLineBreak(TLineBreakComboBox *ABox,
+                                   const TSettingsContainerControl &ASetting)
+{
+    showItems(ABox, ASetting, std::make_index_sequence<4>());
+    ABox->SetLineBreak(ASetting.DefaultInt);
+    return ABox;
+}
+
+// Advanced line breaks show 12 items, CSV parameters 11.
+template <typename TBox, size_t ACount>
+TBox *setUpItemsWithEdit(TBox *ABox, const TSettingsContainerControl &ASetting)
+{
+    showItems(ABox, ASetting, std::make_index_sequence<ACount>());
+    ABox->SetSelectedStrId(ASetting.DefaultValue);
+    return ABox;
+}
+
+// Each radio group is exclusive on its own, not with every radio button of the tab.
+void joinRadioGroup(QAbstractButton *AButton, int32_t AGroup, QWidget *AParent)
+{
+    const QString groupName = "radiogroup" + QString::number(AGroup);
+    auto *group = AParent->findChild<QButtonGroup *>(groupName);
+    if (!group) {
+        group = new QButtonGroup(AParent);
+        group->setObjectName(groupName);
+    }
+    group->addButton(AButton);
 }
 
 } // namespace
@@ -249,110 +338,33 @@ void TSettingsContainer::watchWheel(QWidget *AControl)
 void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
 {
     TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    const QString caption = toQString(setting.Caption);
-    QWidget *control = nullptr;
-    switch (setting.SettingType) {
+    QWidget *control = buildOwnControl(AIndex, AParent);
+    if (control)
+        setting.Control = control;
+    if (control && setting.SettingType <= scSettingCollapsible)
+        watchWheel(control);
+    nameControl(AIndex);
+}
+
+// Builds the setting; returns its control when the control is left to the caller to record.
+QWidget *TSettingsContainer::buildOwnControl(int32_t AIndex, QWidget *AParent)
+{
+    switch (Settings[static_cast<size_t>(AIndex)].SettingType) {
     case scSettingLabel:
-    case scSettingLabel2: {
-        auto *label = new QLabel(AParent);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setText(caption);
-        place(label, AIndex, setting.SpaceAbove, false, AParent);
-        control = label;
-        break;
-    }
-    case scSettingColumnLabel: {
-        auto *label = new TColumnLabel(AParent);
-        place(label, AIndex, setting.SpaceAbove, false, AParent);
-        label->SetCaption(setting.Caption);
-        control = label;
-        break;
-    }
-    case scSettingHTML: {
-        auto *panel = new THTMLPanel(AParent);
-        place(panel, AIndex, setting.SpaceAbove, false, AParent);
-        panel->SetLinkColor(ColorLinks);
-        panel->SetAutoCreateLineBreaks(true);
-        panel->SetAutoCreateLinks(true);
-        panel->SetURLAppendix(URLAppendix);
-        panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
-        panel->SetAutoSize(true);
-        panel->SetHTML(setting.Caption);
-        panel->OnLinkClick = [this](QObject *ASender, int32_t ALinkID) {
-            HTMLLinkClick(ASender, ALinkID);
-        };
-        control = panel;
-        break;
-    }
-    case scSettingCheckPanel: {
-        auto *panel = new TCheckPanel(AParent);
-        place(panel, AIndex, setting.SpaceAbove, false, AParent);
-        panel->SetOpen(false);
-        panel->SetCaption(setting.Caption);
-        ColumnLayout(panel->GetTab())->setContentsMargins(0, 3, 0, 0);
-        control = panel;
-        break;
-    }
-    case scSettingCollapsible: {
-        auto *panel = new TCollapsiblePanel(AParent);
-        place(panel, AIndex, setting.SpaceAbove, false, AParent);
-        panel->SetOpen(false);
-        panel->SetCaptionBold(false);
-        panel->SetAutoSize(true);
-        panel->SetCaption(setting.Caption);
-        ColumnLayout(panel->GetBody())->setContentsMargins(0, 3, 0, 0);
-        // The arrow opens the panel from the keyboard too.
-        panel->Arrow()->setFocusPolicy(Qt::StrongFocus);
-        panel->Arrow()->installEventFilter(this);
-        control = panel;
-        break;
-    }
-    case scSettingButton: {
-        const bool joins =
-            AIndex > 0 &&
-            Settings[static_cast<size_t>(AIndex - 1)].SettingType == scSettingButton &&
-            Settings[static_cast<size_t>(AIndex - 1)].Control &&
-            qobject_cast<TRawPanel *>(
-                Settings[static_cast<size_t>(AIndex - 1)].Control->parentWidget());
-        TRawPanel *row = nullptr;
-        auto *button = new TPaddingButton(
-            caption + (setting.Extra == 1 ? QStringLiteral("...") : QString()), AParent);
-        setTag(button, AIndex);
-        button->setAutoDefault(false);
-        if (joins) {
-            row = qobject_cast<TRawPanel *>(
-                Settings[static_cast<size_t>(AIndex - 1)].Control->parentWidget());
-            const int32_t rowIndex = tagOf(row);
-            if (rowIndex >= 0 && m_rows[static_cast<size_t>(rowIndex)]) {
-                QMargins margins = m_rows[static_cast<size_t>(rowIndex)]->contentsMargins();
-                margins.setTop(4);
-                m_rows[static_cast<size_t>(rowIndex)]->setContentsMargins(margins);
-            }
-            static_cast<QHBoxLayout *>(row->layout())->insertSpacing(row->layout()->count() - 1, 4);
-        } else {
-            row = new TRawPanel(AParent);
-            auto *rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(0, 0, 0, 2);
-            rowLayout->setSpacing(0);
-            rowLayout->addStretch(1);
-            place(row, AIndex, setting.SpaceAbove, false, AParent);
-            watchWheel(row);
-        }
-        button->setParent(row);
-        auto *rowLayout = static_cast<QHBoxLayout *>(row->layout());
-        rowLayout->insertWidget(rowLayout->count() - 1, button);
-        connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
-        watchWheel(button);
-        m_last = tagOf(row);
-        control = button;
-        break;
-    }
+    case scSettingLabel2:
+        return buildLabel(AIndex, AParent);
+    case scSettingColumnLabel:
+        return buildColumnLabel(AIndex, AParent);
+    case scSettingHTML:
+        return buildHTMLPanel(AIndex, AParent);
+    case scSettingCheckPanel:
+        return buildCheckPanel(AIndex, AParent);
+    case scSettingCollapsible:
+        return buildCollapsible(AIndex, AParent);
+    case scSettingButton:
+        return buildButton(AIndex, AParent);
     case scSettingRadioGroup:
-        if (setting.CaptionTextNumber > -1) {
-            createCaptionLabel(AIndex, AParent);
-            m_last = AIndex;
-        }
+        buildRadioGroupCaption(AIndex, AParent);
         break;
     case scSettingListViewColumn:
     case scSettingOrderListItem:
@@ -370,324 +382,419 @@ void TSettingsContainer::buildSetting(int32_t AIndex, QWidget *&AParent)
         buildValueControl(AIndex, AParent);
         break;
     }
-    if (control)
-        setting.Control = control;
-    if (control && setting.SettingType <= scSettingCollapsible)
-        watchWheel(control);
-    nameControl(AIndex);
+    return nullptr;
+}
+
+QWidget *TSettingsContainer::buildLabel(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *label = new QLabel(AParent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(toQString(setting.Caption));
+    place(label, AIndex, setting.SpaceAbove, false, AParent);
+    return label;
+}
+
+QWidget *TSettingsContainer::buildColumnLabel(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *label = new TColumnLabel(AParent);
+    place(label, AIndex, setting.SpaceAbove, false, AParent);
+    label->SetCaption(setting.Caption);
+    return label;
+}
+
+QWidget *TSettingsContainer::buildHTMLPanel(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *panel = new THTMLPanel(AParent);
+    place(panel, AIndex, setting.SpaceAbove, false, AParent);
+    panel->SetLinkColor(ColorLinks);
+    panel->SetAutoCreateLineBreaks(true);
+    panel->SetAutoCreateLinks(true);
+    panel->SetURLAppendix(URLAppendix);
+    panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
+    panel->SetAutoSize(true);
+    panel->SetHTML(setting.Caption);
+    panel->OnLinkClick = [this](QObject *ASender, int32_t ALinkID) {
+        HTMLLinkClick(ASender, ALinkID);
+    };
+    return panel;
+}
+
+QWidget *TSettingsContainer::buildCheckPanel(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *panel = new TCheckPanel(AParent);
+    place(panel, AIndex, setting.SpaceAbove, false, AParent);
+    panel->SetOpen(false);
+    panel->SetCaption(setting.Caption);
+    ColumnLayout(panel->GetTab())->setContentsMargins(0, 3, 0, 0);
+    return panel;
+}
+
+QWidget *TSettingsContainer::buildCollapsible(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *panel = new TCollapsiblePanel(AParent);
+    place(panel, AIndex, setting.SpaceAbove, false, AParent);
+    panel->SetOpen(false);
+    panel->SetCaptionBold(false);
+    panel->SetAutoSize(true);
+    panel->SetCaption(setting.Caption);
+    ColumnLayout(panel->GetBody())->setContentsMargins(0, 3, 0, 0);
+    // The arrow opens the panel from the keyboard too.
+    panel->Arrow()->setFocusPolicy(Qt::StrongFocus);
+    panel->Arrow()->installEventFilter(this);
+    return panel;
+}
+
+QWidget *TSettingsContainer::buildButton(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *button = new TPaddingButton(toQString(setting.Caption) +
+                                          (setting.Extra == 1 ? QStringLiteral("...") : QString()),
+                                      AParent);
+    setTag(button, AIndex);
+    button->setAutoDefault(false);
+    TRawPanel *row = buttonRow(AIndex, AParent);
+    button->setParent(row);
+    auto *rowLayout = static_cast<QHBoxLayout *>(row->layout());
+    rowLayout->insertWidget(rowLayout->count() - 1, button);
+    connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
+    watchWheel(button);
+    m_last = tagOf(row);
+    return button;
+}
+
+// A button right after another joins that one's row; any other starts a row of its own.
+TRawPanel *TSettingsContainer::buttonRow(int32_t AIndex, QWidget *AParent)
+{
+    QWidget *previous =
+        AIndex > 0 && Settings[static_cast<size_t>(AIndex - 1)].SettingType == scSettingButton
+            ? Settings[static_cast<size_t>(AIndex - 1)].Control
+            : nullptr;
+    auto *row = previous ? qobject_cast<TRawPanel *>(previous->parentWidget()) : nullptr;
+    if (row) {
+        const int32_t rowIndex = tagOf(row);
+        if (rowIndex >= 0 && m_rows[static_cast<size_t>(rowIndex)]) {
+            QMargins margins = m_rows[static_cast<size_t>(rowIndex)]->contentsMargins();
+            margins.setTop(4);
+            m_rows[static_cast<size_t>(rowIndex)]->setContentsMargins(margins);
+        }
+        static_cast<QHBoxLayout *>(row->layout())->insertSpacing(row->layout()->count() - 1, 4);
+        return row;
+    }
+    row = new TRawPanel(AParent);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 2);
+    rowLayout->setSpacing(0);
+    rowLayout->addStretch(1);
+    place(row, AIndex, Settings[static_cast<size_t>(AIndex)].SpaceAbove, false, AParent);
+    watchWheel(row);
+    return row;
+}
+
+void TSettingsContainer::buildRadioGroupCaption(int32_t AIndex, QWidget *AParent)
+{
+    if (Settings[static_cast<size_t>(AIndex)].CaptionTextNumber < 0)
+        return;
+    createCaptionLabel(AIndex, AParent);
+    m_last = AIndex;
 }
 
 void TSettingsContainer::buildValueControl(int32_t AIndex, QWidget *AParent)
 {
-    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    const int32_t type = setting.SettingType;
     QWidget *control = nullptr;
-    switch (type) {
+    switch (Settings[static_cast<size_t>(AIndex)].SettingType) {
     case scSettingEdit:
     case scSettingEditLabelled:
-    case scSettingEditMultiLabel: {
-        if (type == scSettingEditLabelled)
-            createCaptionLabel(AIndex, AParent);
-        else if (type == scSettingEditMultiLabel)
-            createCaptionMultiLabel(AIndex, AParent);
-        auto *edit = new QLineEdit(AParent);
-        if (type == scSettingEdit)
-            place(edit, AIndex, setting.SpaceAbove, setting.Indent, AParent);
-        else
-            place(edit, AIndex, false, false, AParent);
-        watchWheel(edit);
-        control = edit;
+    case scSettingEditMultiLabel:
+        control = buildEdit(AIndex, AParent);
         break;
-    }
-    case scSettingEditRow: {
-        auto *row = new TRawPanel(AParent);
-        QBoxLayout *outer = place(row, AIndex, false, false, AParent);
-        outer->setContentsMargins(m_indentStep, 0, 8, 0);
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, setting.SpaceAbove ? 11 : 3, 0, 3);
-        rowLayout->setSpacing(8);
-        auto *edit = new QLineEdit(row);
-        setTag(edit, AIndex);
-        edit->setFixedWidth(50);
-        auto *label = new QLabel(row);
-        setTag(label, AIndex);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(toQString(setting.Caption));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        rowLayout->addWidget(edit);
-        rowLayout->addWidget(label, 1);
-        setting.CaptionControl = label;
-        watchWheel(row);
-        watchWheel(edit);
-        watchWheel(label);
-        control = edit;
+    case scSettingEditRow:
+        control = buildEditRow(AIndex, AParent);
         break;
-    }
     case scSettingMemo:
-    case scSettingMemoLabelled: {
-        if (type == scSettingMemoLabelled)
-            createCaptionLabel(AIndex, AParent);
-        auto *panel = new TExpandablePanel(AParent);
-        const int32_t height = paramOf(setting, 0);
-        panel->setFixedHeight(height);
-        panel->SetShowButtonPlus(true);
-        panel->ResizeAreaBottom = 11;
-        panel->OnButtonPlusClick = [this](QObject *ASender) {
-            ExpandablePanelButtonPlusClick(ASender);
-        };
-        panel->MinimumDragHeight = std::max(35, height / 2);
-        place(panel, AIndex, type == scSettingMemo && setting.SpaceAbove, false, AParent);
-        QMargins margins = m_rows[static_cast<size_t>(AIndex)]->contentsMargins();
-        margins.setBottom(0);
-        m_rows[static_cast<size_t>(AIndex)]->setContentsMargins(margins);
-        auto *memo = new TAdvancedMemo(panel);
-        setTag(memo, AIndex);
-        auto *inner = new QVBoxLayout(panel);
-        inner->setContentsMargins(0, 0, 0, panel->ResizeAreaBottom);
-        inner->addWidget(memo);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        if (FontMemoMonospace && !FontMonospaceName.empty()) {
-            QFont font = memo->font();
-            font.setFamily(toQString(FontMonospaceName));
-            if (FontMonospaceSize > 0)
-                font.setPointSize(FontMonospaceSize);
-            memo->setFont(font);
-        }
-        // Ctrl+Enter would only insert a line here; Tab moves on instead of typing a tab.
-        memo->setTabChangesFocus(true);
-        control = memo;
+    case scSettingMemoLabelled:
+        control = buildMemo(AIndex, AParent);
         break;
-    }
     case scSettingCheckBox:
     case scSettingRadioButton:
-    case scSettingRadioItem: {
-        QAbstractButton *button = nullptr;
-        if (type == scSettingCheckBox) {
-            auto *box = new TCheckBoxML(AParent);
-            box->SetCaption(setting.Caption);
-            button = box;
-        } else {
-            auto *radio = new TRadioButtonML(AParent);
-            radio->SetCaption(setting.Caption);
-            if (type == scSettingRadioItem && validIndex(setting.LinkIndex)) {
-                // Each group is exclusive on its own, not with every radio button of the tab.
-                const QString groupName = "radiogroup" + QString::number(setting.LinkIndex);
-                auto *group = AParent->findChild<QButtonGroup *>(groupName);
-                if (!group) {
-                    group = new QButtonGroup(AParent);
-                    group->setObjectName(groupName);
-                }
-                group->addButton(radio);
-            }
-            button = radio;
-        }
-        place(button, AIndex, setting.SpaceAbove, false, AParent);
-        watchWheel(button);
-        control = button;
+    case scSettingRadioItem:
+        control = buildCheckButton(AIndex, AParent);
         break;
-    }
     default:
         buildChooser(AIndex, AParent);
         return;
     }
-    setting.Control = control;
+    Settings[static_cast<size_t>(AIndex)].Control = control;
     connectValueEvent(AIndex, control);
+}
+
+QWidget *TSettingsContainer::buildEdit(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    const int32_t type = setting.SettingType;
+    if (type == scSettingEditLabelled)
+        createCaptionLabel(AIndex, AParent);
+    else if (type == scSettingEditMultiLabel)
+        createCaptionMultiLabel(AIndex, AParent);
+    auto *edit = new QLineEdit(AParent);
+    if (type == scSettingEdit)
+        place(edit, AIndex, setting.SpaceAbove, setting.Indent, AParent);
+    else
+        place(edit, AIndex, false, false, AParent);
+    watchWheel(edit);
+    return edit;
+}
+
+// A short edit with its caption to the right.
+QWidget *TSettingsContainer::buildEditRow(int32_t AIndex, QWidget *AParent)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *row = new TRawPanel(AParent);
+    QBoxLayout *outer = place(row, AIndex, false, false, AParent);
+    outer->setContentsMargins(m_indentStep, 0, 8, 0);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, setting.SpaceAbove ? 11 : 3, 0, 3);
+    rowLayout->setSpacing(8);
+    auto *edit = new QLineEdit(row);
+    setTag(edit, AIndex);
+    edit->setFixedWidth(50);
+    auto *label = new QLabel(row);
+    setTag(label, AIndex);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(toQString(setting.Caption));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rowLayout->addWidget(edit);
+    rowLayout->addWidget(label, 1);
+    setting.CaptionControl = label;
+    watchWheel(row);
+    watchWheel(edit);
+    watchWheel(label);
+    return edit;
+}
+
+QWidget *TSettingsContainer::buildMemo(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    if (setting.SettingType == scSettingMemoLabelled)
+        createCaptionLabel(AIndex, AParent);
+    auto *panel = new TExpandablePanel(AParent);
+    const int32_t height = paramOf(setting, 0);
+    panel->setFixedHeight(height);
+    panel->SetShowButtonPlus(true);
+    panel->ResizeAreaBottom = 11;
+    panel->OnButtonPlusClick = [this](QObject *ASender) {
+        ExpandablePanelButtonPlusClick(ASender);
+    };
+    panel->MinimumDragHeight = std::max(35, height / 2);
+    place(panel, AIndex, setting.SettingType == scSettingMemo && setting.SpaceAbove, false,
+          AParent);
+    QMargins margins = m_rows[static_cast<size_t>(AIndex)]->contentsMargins();
+    margins.setBottom(0);
+    m_rows[static_cast<size_t>(AIndex)]->setContentsMargins(margins);
+    auto *memo = new TAdvancedMemo(panel);
+    setTag(memo, AIndex);
+    auto *inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(0, 0, 0, panel->ResizeAreaBottom);
+    inner->addWidget(memo);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    applyMemoFont(memo);
+    // Ctrl+Enter would only insert a line here; Tab moves on instead of typing a tab.
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+void TSettingsContainer::applyMemoFont(QWidget *AMemo)
+{
+    if (!FontMemoMonospace || FontMonospaceName.empty())
+        return;
+    QFont font = AMemo->font();
+    font.setFamily(toQString(FontMonospaceName));
+    if (FontMonospaceSize > 0)
+        font.setPointSize(FontMonospaceSize);
+    AMemo->setFont(font);
+}
+
+QWidget *TSettingsContainer::buildCheckButton(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    QAbstractButton *button = nullptr;
+    if (setting.SettingType == scSettingCheckBox) {
+        auto *box = new TCheckBoxML(AParent);
+        box->SetCaption(setting.Caption);
+        button = box;
+    } else {
+        auto *radio = new TRadioButtonML(AParent);
+        radio->SetCaption(setting.Caption);
+        if (setting.SettingType == scSettingRadioItem && validIndex(setting.LinkIndex))
+            joinRadioGroup(radio, setting.LinkIndex, AParent);
+        button = radio;
+    }
+    place(button, AIndex, setting.SpaceAbove, false, AParent);
+    watchWheel(button);
+    return button;
 }
 
 void TSettingsContainer::buildChooser(int32_t AIndex, QWidget *AParent)
 {
-    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    const int32_t type = setting.SettingType;
-    const bool labelled = type == scSettingIDComboLabelled || type == scSettingCombo ||
-                          type == scSettingNumberComboLabelled ||
-                          type == scSettingFileFormatLabelled ||
-                          (type >= scSettingAlignment && type <= scSettingCSVParam) ||
-                          type == scSettingDateTimeLabelled || type == scSettingTimeShiftLabelled ||
-                          type == scSettingFolder;
-    if (labelled)
+    if (isLabelledChooser(Settings[static_cast<size_t>(AIndex)].SettingType))
         createCaptionLabel(AIndex, AParent);
-    QWidget *control = nullptr;
+    QWidget *control = createChooser(AIndex, AParent);
+    if (!control)
+        return;
+    Settings[static_cast<size_t>(AIndex)].Control = control;
+    connectValueEvent(AIndex, control);
+}
+
+// A list chooser's items are filled in once it is the setting's control.
+QWidget *TSettingsContainer::withFilledList(int32_t AIndex, QWidget *AControl)
+{
+    Settings[static_cast<size_t>(AIndex)].Control = AControl;
+    FillListControl(AIndex);
+    return AControl;
+}
+
+QWidget *TSettingsContainer::createChooser(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    const int32_t type = setting.SettingType;
     auto placed = [&](auto *AControl, bool ASpaceAbove = false, bool AIndent = false) {
         place(AControl, AIndex, ASpaceAbove, AIndent, AParent);
         return AControl;
     };
+    auto watched = [this](auto *AControl) {
+        watchWheel(AControl);
+        return AControl;
+    };
     switch (type) {
     case scSettingIDCombo:
-    case scSettingIDComboLabelled: {
-        auto *box = placed(new TIDComboBox(AParent), type == scSettingIDCombo && setting.SpaceAbove,
-                           setting.Indent);
-        box->SetAllowEditing(setting.AllowEditing);
-        box->SetDropDownCount(26);
-        setting.Control = box;
-        FillListControl(AIndex);
-        control = box;
-        break;
-    }
-    case scSettingCombo: {
-        auto *box = placed(new TAdvancedComboBox(AParent));
-        box->setMaxVisibleItems(15);
-        setting.Control = box;
-        FillListControl(AIndex);
-        control = box;
-        break;
-    }
+    case scSettingIDComboLabelled:
+        return withFilledList(
+            AIndex,
+            setUpIDCombo(placed(new TIDComboBox(AParent),
+                                type == scSettingIDCombo && setting.SpaceAbove, setting.Indent),
+                         setting));
+    case scSettingCombo:
+        return withFilledList(AIndex, setUpCombo(placed(new TAdvancedComboBox(AParent))));
     case scSettingNumberCombo:
-    case scSettingNumberComboLabelled: {
-        auto *box = placed(new TNumberComboBox(AParent), false, setting.Indent);
-        // An inverted range freezes both ends, so the bound that moves away goes first.
-        if (paramOf(setting, 0) > box->ValueMax()) {
-            box->SetValueMax(paramOf(setting, 1));
-            box->SetValueMin(paramOf(setting, 0));
-        } else {
-            box->SetValueMin(paramOf(setting, 0));
-            box->SetValueMax(paramOf(setting, 1));
-        }
-        box->SetValueInterval(paramOf(setting, 2));
-        box->SetAllowEditing(setting.AllowEditing);
-        control = box;
-        break;
-    }
+    case scSettingNumberComboLabelled:
+        return setUpNumberCombo(placed(new TNumberComboBox(AParent), false, setting.Indent),
+                                setting);
     case scSettingFileFormat:
-    case scSettingFileFormatLabelled: {
-        auto *box = placed(new TFileFormatComboBox(AParent));
-        box->SetProfile(setting.Extra);
-        control = box;
-        break;
-    }
-    case scSettingAlignment: {
-        auto *box = placed(new TAlignmentComboBox(AParent));
-        control = box;
-        break;
-    }
-    case scSettingSizeType: {
-        auto *box = placed(new TSizeTypeComboBox(AParent));
-        control = box;
-        break;
-    }
-    case scSettingCodePage: {
-        auto *box = placed(new TCodePageComboBox(AParent));
-        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1));
-        box->SetCodePage(setting.DefaultInt);
-        control = box;
-        break;
-    }
-    case scSettingLineBreak: {
-        auto *box = placed(new TLineBreakComboBox(AParent));
-        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
-                          switchOf(setting, 3));
-        box->SetLineBreak(setting.DefaultInt);
-        control = box;
-        break;
-    }
-    case scSettingAdvancedLineBreak: {
-        auto *box = placed(new TAdvancedLineBreakComboBox(AParent));
-        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
-                          switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
-                          switchOf(setting, 6), switchOf(setting, 7), switchOf(setting, 8),
-                          switchOf(setting, 9), switchOf(setting, 10), switchOf(setting, 11));
-        box->SetSelectedStrId(setting.DefaultValue);
-        control = box;
-        break;
-    }
-    case scSettingCSVParam: {
-        auto *box = placed(new TCSVParamComboBox(AParent));
-        box->SetShowItems(switchOf(setting, 0), switchOf(setting, 1), switchOf(setting, 2),
-                          switchOf(setting, 3), switchOf(setting, 4), switchOf(setting, 5),
-                          switchOf(setting, 6), switchOf(setting, 7), switchOf(setting, 8),
-                          switchOf(setting, 9), switchOf(setting, 10));
-        box->SetSelectedStrId(setting.DefaultValue);
-        control = box;
-        break;
-    }
+    case scSettingFileFormatLabelled:
+        return setUpFileFormat(placed(new TFileFormatComboBox(AParent)), setting);
+    case scSettingAlignment:
+        return placed(new TAlignmentComboBox(AParent));
+    case scSettingSizeType:
+        return placed(new TSizeTypeComboBox(AParent));
+    case scSettingCodePage:
+        return setUpCodePage(placed(new TCodePageComboBox(AParent)), setting);
+    case scSettingLineBreak:
+        return setUpLineBreak(placed(new TLineBreakComboBox(AParent)), setting);
+    case scSettingAdvancedLineBreak:
+        return setUpItemsWithEdit<TAdvancedLineBreakComboBox, 12>(
+            placed(new TAdvancedLineBreakComboBox(AParent)), setting);
+    case scSettingCSVParam:
+        return setUpItemsWithEdit<TCSVParamComboBox, 11>(placed(new TCSVParamComboBox(AParent)),
+                                                         setting);
     case scSettingDateTime:
-    case scSettingDateTimeLabelled: {
-        auto *edit = placed(new TDateTimeEdit(AParent),
-                            type == scSettingDateTime && setting.SpaceAbove, setting.Indent);
-        watchWheel(edit);
-        control = edit;
-        break;
-    }
+    case scSettingDateTimeLabelled:
+        return watched(placed(new TDateTimeEdit(AParent),
+                              type == scSettingDateTime && setting.SpaceAbove, setting.Indent));
     case scSettingTimeShift:
     case scSettingTimeShiftLabelled: {
         auto *edit = placed(new TTimeShiftEdit(AParent),
                             type == scSettingTimeShift && setting.SpaceAbove, setting.Indent);
         edit->SetBiDiModeReverseFlip(true);
-        watchWheel(edit);
-        control = edit;
-        break;
+        return watched(edit);
     }
     case scSettingFolder: {
         auto *edit = placed(new TEditWithButton(AParent));
         edit->SetBiDiModeReverseFlip(true);
-        watchWheel(edit);
-        control = edit;
-        break;
+        return watched(edit);
     }
     default:
-        return;
+        return nullptr;
     }
-    setting.Control = control;
-    connectValueEvent(AIndex, control);
 }
 
 void TSettingsContainer::buildListSetting(int32_t AIndex, QWidget *AParent)
 {
-    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    switch (setting.SettingType) {
-    case scSettingListView: {
-        auto *view = new TVirtualListView(AParent);
-        place(view, AIndex, setting.SpaceAbove, false, AParent);
-        for (size_t j = 0; j < setting.Members.size(); ++j) {
-            const std::string &member = Settings[static_cast<size_t>(setting.Members[j])].Caption;
-            view->AddColumn(vlvColCustomStr, static_cast<int32_t>(j),
-                            member.empty() ? "Col" : member, 100);
-        }
-        setting.Control = view;
+    QWidget *control = nullptr;
+    switch (Settings[static_cast<size_t>(AIndex)].SettingType) {
+    case scSettingListView:
+        control = buildListView(AIndex, AParent);
         break;
-    }
-    case scSettingListViewButtons: {
-        auto *row = new TRawPanel(AParent);
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(0);
-        placeFullRow(row, AIndex, AParent);
-        // English until the language subclass puts its texts on them.
-        const char *const captions[] = {"Add...", "Edit...", "Remove Selected", "Remove all"};
-        for (int32_t n = 1; n <= 4; ++n) {
-            auto *button = new TPaddingButton(captions[n - 1], row);
-            setTag(button, n);
-            button->setAutoDefault(false);
-            rowLayout->addWidget(button);
-            rowLayout->addSpacing(4);
-            QMargins margins = rowLayout->contentsMargins();
-            margins.setBottom(5);
-            rowLayout->setContentsMargins(margins);
-            connect(button, &QPushButton::clicked, this,
-                    [this, button] { ListViewButtonClick(button); });
-            watchWheel(button);
-        }
-        rowLayout->addStretch(1);
-        watchWheel(row);
-        setting.Control = row;
+    case scSettingListViewButtons:
+        control = buildListViewButtons(AIndex, AParent);
         break;
-    }
     case scSettingOrderList:
-    case scSettingOrderList2: {
-        auto *box = new TVirtualListBox(AParent);
-        place(box, AIndex, setting.SpaceAbove, false, AParent);
-        box->SetAllowItemRearranging(true);
-        box->OnRearrangingDone = [this](QObject *ASender) { ListBoxRearrangingDone(ASender); };
-        for (int32_t member : setting.Members) {
-            const TSettingsContainerControl &entry = Settings[static_cast<size_t>(member)];
-            box->AddItem(entry.Caption, member, "", true, entry.CaptionTextNumber);
-        }
-        setting.Control = box;
+    case scSettingOrderList2:
+        control = buildOrderList(AIndex, AParent);
         break;
-    }
     default:
-        break;
+        return;
     }
+    Settings[static_cast<size_t>(AIndex)].Control = control;
+}
+
+QWidget *TSettingsContainer::buildListView(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *view = new TVirtualListView(AParent);
+    place(view, AIndex, setting.SpaceAbove, false, AParent);
+    for (size_t j = 0; j < setting.Members.size(); ++j) {
+        const std::string &member = Settings[static_cast<size_t>(setting.Members[j])].Caption;
+        view->AddColumn(vlvColCustomStr, static_cast<int32_t>(j), member.empty() ? "Col" : member,
+                        100);
+    }
+    return view;
+}
+
+QWidget *TSettingsContainer::buildListViewButtons(int32_t AIndex, QWidget *AParent)
+{
+    auto *row = new TRawPanel(AParent);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    placeFullRow(row, AIndex, AParent);
+    // English until the language subclass puts its texts on them.
+    const char *const captions[] = {"Add...", "Edit...", "Remove Selected", "Remove all"};
+    for (int32_t n = 1; n <= 4; ++n) {
+        auto *button = new TPaddingButton(captions[n - 1], row);
+        setTag(button, n);
+        button->setAutoDefault(false);
+        rowLayout->addWidget(button);
+        rowLayout->addSpacing(4);
+        QMargins margins = rowLayout->contentsMargins();
+        margins.setBottom(5);
+        rowLayout->setContentsMargins(margins);
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { ListViewButtonClick(button); });
+        watchWheel(button);
+    }
+    rowLayout->addStretch(1);
+    watchWheel(row);
+    return row;
+}
+
+QWidget *TSettingsContainer::buildOrderList(int32_t AIndex, QWidget *AParent)
+{
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *box = new TVirtualListBox(AParent);
+    place(box, AIndex, setting.SpaceAbove, false, AParent);
+    box->SetAllowItemRearranging(true);
+    box->OnRearrangingDone = [this](QObject *ASender) { ListBoxRearrangingDone(ASender); };
+    for (int32_t member : setting.Members) {
+        const TSettingsContainerControl &entry = Settings[static_cast<size_t>(member)];
+        box->AddItem(entry.Caption, member, "", true, entry.CaptionTextNumber);
+    }
+    return box;
 }
 
 void TSettingsContainer::BuildActionListSetting(int32_t, QWidget *) {}

@@ -124,6 +124,316 @@ int32_t alignmentFromText(const std::string &AText)
     return 0;
 }
 
+// A handler for each kind of setting that has one.
+template <typename THandler>
+struct TKindRow
+{
+    TSettingsContainerSettingType Kind;
+    THandler Handler;
+};
+
+template <typename THandler, size_t N>
+THandler handlerOf(const TKindRow<THandler> (&ATable)[N], int32_t AKind)
+{
+    for (const TKindRow<THandler> &row : ATable)
+        if (row.Kind == AKind)
+            return row.Handler;
+    return nullptr;
+}
+
+// ---- reading one control ----
+
+// Where a control's value goes; a reader writes it only when the control has a value to give.
+struct TControlValue
+{
+    std::string &Text;
+    int32_t &Int;
+    double &Dbl;
+};
+
+using TControlValueReader = bool (*)(const TSettingsContainerControl &, TControlValue &);
+
+bool readTextValue(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(ASetting.Control))
+        AValue.Text = fromQString(edit->text());
+    else if (auto *memo = qobject_cast<TAdvancedMemo *>(ASetting.Control))
+        AValue.Text = fromQString(memo->toPlainText());
+    else
+        return false;
+    AValue.Int = wholeNumberOr(AValue.Text, ASetting.DefaultInt);
+    return true;
+}
+
+void setSwitch(bool AOn, TControlValue &AValue)
+{
+    AValue.Text = AOn ? "1" : "0";
+    AValue.Int = AOn ? 1 : 0;
+}
+
+// A control that is either on or off.
+template <typename TBox, auto AIsOn>
+bool readSwitchOf(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TBox *>(ASetting.Control);
+    if (!box)
+        return false;
+    setSwitch((box->*AIsOn)(), AValue);
+    return true;
+}
+
+// An unchecked radio button stores and reports nothing.
+bool readRadioButton(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *button = qobject_cast<QAbstractButton *>(ASetting.Control);
+    if (!button || !button->isChecked())
+        return false;
+    setSwitch(true, AValue);
+    return true;
+}
+
+// A chooser that gives its value as a text alone.
+template <typename TBox, auto ATextOf>
+bool readTextOf(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TBox *>(ASetting.Control);
+    if (!box)
+        return false;
+    AValue.Text = (box->*ATextOf)();
+    return true;
+}
+
+// A chooser that gives its value as a text and as a number.
+template <typename TBox, auto ATextOf, auto ANumberOf>
+bool readTextAndNumberOf(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TBox *>(ASetting.Control);
+    if (!box)
+        return false;
+    AValue.Text = (box->*ATextOf)();
+    AValue.Int = static_cast<int32_t>((box->*ANumberOf)());
+    return true;
+}
+
+bool readCombo(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TAdvancedComboBox *>(ASetting.Control);
+    if (!box)
+        return false;
+    AValue.Text = fromQString(box->currentText());
+    return true;
+}
+
+// What was typed counts only as a whole number, brought into the chooser's range; any other
+// text is refused and the stored value stays.
+bool readNumberCombo(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *box = qobject_cast<TNumberComboBox *>(ASetting.Control);
+    int32_t value = 0;
+    if (!box || !SettingsTextIsInteger(fromQString(box->currentText()), value))
+        return false;
+    value = std::clamp(value, box->ValueMin(), std::max(box->ValueMin(), box->ValueMax()));
+    AValue.Text = std::to_string(value);
+    AValue.Int = value;
+    return true;
+}
+
+bool readDateTime(const TSettingsContainerControl &ASetting, TControlValue &AValue)
+{
+    auto *edit = qobject_cast<TDateTimeEdit *>(ASetting.Control);
+    if (!edit)
+        return false;
+    AValue.Text = edit->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator();
+    AValue.Dbl = edit->DateTime();
+    return true;
+}
+
+constexpr TControlValueReader readCheckPanel = readSwitchOf<TCheckPanel, &TCheckPanel::Checked>;
+constexpr TControlValueReader readCheckBox =
+    readSwitchOf<QAbstractButton, &QAbstractButton::isChecked>;
+constexpr TControlValueReader readIDCombo =
+    readTextAndNumberOf<TIDComboBox, &TIDComboBox::SelectedStrId, &TIDComboBox::SelectedIntId>;
+constexpr TControlValueReader readFileFormat =
+    readTextOf<TFileFormatComboBox, &TFileFormatComboBox::Extension>;
+constexpr TControlValueReader readAlignment =
+    readTextAndNumberOf<TAlignmentComboBox, &TAlignmentComboBox::AlignmentAsText,
+                        &TAlignmentComboBox::Alignment>;
+constexpr TControlValueReader readSizeType =
+    readTextAndNumberOf<TSizeTypeComboBox, &TSizeTypeComboBox::SizeTypeAsString,
+                        &TSizeTypeComboBox::SizeType>;
+constexpr TControlValueReader readCodePage =
+    readTextAndNumberOf<TCodePageComboBox, &TCodePageComboBox::CodePageAsStrId,
+                        &TCodePageComboBox::CodePage>;
+constexpr TControlValueReader readLineBreak =
+    readTextAndNumberOf<TLineBreakComboBox, &TLineBreakComboBox::LineBreakAsIsoString,
+                        &TLineBreakComboBox::LineBreak>;
+constexpr TControlValueReader readIDComboWithEdit =
+    readTextOf<TIDComboBoxWithEdit, &TIDComboBoxWithEdit::SelectedStrId>;
+constexpr TControlValueReader readTimeShift = readTextOf<TTimeShiftEdit, &TTimeShiftEdit::Value>;
+constexpr TControlValueReader readFolder = readTextOf<TEditWithButton, &TEditWithButton::Value>;
+
+// The kinds missing here have no value of their own to read.
+constexpr TKindRow<TControlValueReader> kControlValueReaders[] = {
+    {scSettingEdit, readTextValue},
+    {scSettingEditLabelled, readTextValue},
+    {scSettingEditRow, readTextValue},
+    {scSettingEditMultiLabel, readTextValue},
+    {scSettingMemo, readTextValue},
+    {scSettingMemoLabelled, readTextValue},
+    {scSettingCheckPanel, readCheckPanel},
+    {scSettingCheckBox, readCheckBox},
+    {scSettingRadioButton, readRadioButton},
+    {scSettingRadioItem, readRadioButton},
+    {scSettingIDCombo, readIDCombo},
+    {scSettingIDComboLabelled, readIDCombo},
+    {scSettingActionList, readIDCombo},
+    {scSettingCombo, readCombo},
+    {scSettingNumberCombo, readNumberCombo},
+    {scSettingNumberComboLabelled, readNumberCombo},
+    {scSettingFileFormat, readFileFormat},
+    {scSettingFileFormatLabelled, readFileFormat},
+    {scSettingAlignment, readAlignment},
+    {scSettingSizeType, readSizeType},
+    {scSettingCodePage, readCodePage},
+    {scSettingLineBreak, readLineBreak},
+    {scSettingAdvancedLineBreak, readIDComboWithEdit},
+    {scSettingCSVParam, readIDComboWithEdit},
+    {scSettingDateTime, readDateTime},
+    {scSettingDateTimeLabelled, readDateTime},
+    {scSettingTimeShift, readTimeShift},
+    {scSettingTimeShiftLabelled, readTimeShift},
+    {scSettingFolder, readFolder},
+};
+
+// ---- writing one control ----
+
+using TControlValueWriter = void (*)(const TSettingsContainerControl &);
+
+void writeLineEdit(const TSettingsContainerControl &ASetting)
+{
+    const QString text = toQString(ASetting.Value);
+    if (auto *edit = qobject_cast<QLineEdit *>(ASetting.Control); edit && edit->text() != text)
+        edit->setText(text);
+}
+
+void writeMemo(const TSettingsContainerControl &ASetting)
+{
+    const QString text = toQString(ASetting.Value);
+    if (auto *memo = qobject_cast<TAdvancedMemo *>(ASetting.Control);
+        memo && memo->toPlainText() != text)
+        memo->setPlainText(text);
+}
+
+void writeCheckPanel(const TSettingsContainerControl &ASetting)
+{
+    if (auto *panel = qobject_cast<TCheckPanel *>(ASetting.Control))
+        panel->SetChecked(ASetting.ValueInt == 1);
+}
+
+void writeCheckBox(const TSettingsContainerControl &ASetting)
+{
+    auto *button = qobject_cast<QAbstractButton *>(ASetting.Control);
+    if (!button)
+        return;
+    // A lone radio button refuses to be unchecked while it is exclusive.
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(ASetting.ValueInt == 1);
+    button->setAutoExclusive(exclusive);
+}
+
+void writeCombo(const TSettingsContainerControl &ASetting)
+{
+    if (auto *box = qobject_cast<TAdvancedComboBox *>(ASetting.Control))
+        box->setCurrentText(toQString(ASetting.Value));
+}
+
+void writeNumberCombo(const TSettingsContainerControl &ASetting)
+{
+    auto *box = qobject_cast<TNumberComboBox *>(ASetting.Control);
+    if (!box)
+        return;
+    box->SetValue(ASetting.ValueInt);
+    // A value between the steps of the list still shows as it is stored.
+    if (box->isEditable() && box->currentText() != QString::number(ASetting.ValueInt))
+        box->setEditText(QString::number(ASetting.ValueInt));
+}
+
+void writeOrderList(const TSettingsContainerControl &ASetting)
+{
+    if (auto *box = qobject_cast<TVirtualListBox *>(ASetting.Control)) {
+        TIntArray order = ASetting.Params;
+        box->SetItemOrderByIDs(order);
+    }
+}
+
+// A chooser that takes its value as a text.
+template <typename TBox, auto ASetText>
+void writeTextOf(const TSettingsContainerControl &ASetting)
+{
+    if (auto *box = qobject_cast<TBox *>(ASetting.Control))
+        (box->*ASetText)(ASetting.Value);
+}
+
+// A chooser that takes its value as a number.
+template <typename TBox, auto ASetNumber>
+void writeNumberOf(const TSettingsContainerControl &ASetting)
+{
+    if (auto *box = qobject_cast<TBox *>(ASetting.Control))
+        (box->*ASetNumber)(ASetting.ValueInt);
+}
+
+constexpr TControlValueWriter writeFileFormat =
+    writeTextOf<TFileFormatComboBox, &TFileFormatComboBox::SetExtension>;
+constexpr TControlValueWriter writeAlignment =
+    writeTextOf<TAlignmentComboBox, &TAlignmentComboBox::SetAlignmentAsText>;
+constexpr TControlValueWriter writeSizeType =
+    writeTextOf<TSizeTypeComboBox, &TSizeTypeComboBox::SetSizeTypeAsString>;
+constexpr TControlValueWriter writeCodePage =
+    writeNumberOf<TCodePageComboBox, &TCodePageComboBox::SetCodePage>;
+constexpr TControlValueWriter writeLineBreak =
+    writeNumberOf<TLineBreakComboBox, &TLineBreakComboBox::SetLineBreak>;
+constexpr TControlValueWriter writeIDComboWithEdit =
+    writeTextOf<TIDComboBoxWithEdit, &TIDComboBoxWithEdit::SetSelectedStrId>;
+constexpr TControlValueWriter writeDateTime =
+    writeTextOf<TDateTimeEdit, &TDateTimeEdit::SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator>;
+constexpr TControlValueWriter writeTimeShift =
+    writeTextOf<TTimeShiftEdit, &TTimeShiftEdit::SetValue>;
+constexpr TControlValueWriter writeFolder =
+    writeTextOf<TEditWithButton, &TEditWithButton::SetValue>;
+
+// Radio groups and ID choosers are written by the container itself; the kinds missing here
+// have no value of their own to show.
+constexpr TKindRow<TControlValueWriter> kControlValueWriters[] = {
+    {scSettingEdit, writeLineEdit},
+    {scSettingEditLabelled, writeLineEdit},
+    {scSettingEditRow, writeLineEdit},
+    {scSettingEditMultiLabel, writeLineEdit},
+    {scSettingMemo, writeMemo},
+    {scSettingMemoLabelled, writeMemo},
+    {scSettingCheckPanel, writeCheckPanel},
+    {scSettingCheckBox, writeCheckBox},
+    {scSettingRadioButton, writeCheckBox},
+    {scSettingCombo, writeCombo},
+    {scSettingNumberCombo, writeNumberCombo},
+    {scSettingNumberComboLabelled, writeNumberCombo},
+    {scSettingFileFormat, writeFileFormat},
+    {scSettingFileFormatLabelled, writeFileFormat},
+    {scSettingAlignment, writeAlignment},
+    {scSettingSizeType, writeSizeType},
+    {scSettingCodePage, writeCodePage},
+    {scSettingLineBreak, writeLineBreak},
+    {scSettingAdvancedLineBreak, writeIDComboWithEdit},
+    {scSettingCSVParam, writeIDComboWithEdit},
+    {scSettingDateTime, writeDateTime},
+    {scSettingDateTimeLabelled, writeDateTime},
+    {scSettingTimeShift, writeTimeShift},
+    {scSettingTimeShiftLabelled, writeTimeShift},
+    {scSettingFolder, writeFolder},
+    {scSettingOrderList, writeOrderList},
+    {scSettingOrderList2, writeOrderList},
+};
+
 } // namespace
 
 // ---- from the controls ----
@@ -163,145 +473,11 @@ void TSettingsContainer::readValue(int32_t AIndex, std::string &AText, int32_t &
                                    bool &AHas)
 {
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    QWidget *control = setting.Control;
-    AHas = true;
-    switch (setting.SettingType) {
-    case scSettingEdit:
-    case scSettingEditLabelled:
-    case scSettingEditRow:
-    case scSettingEditMultiLabel:
-    case scSettingMemo:
-    case scSettingMemoLabelled:
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
-            AText = fromQString(edit->text());
-        else if (auto *memo = qobject_cast<TAdvancedMemo *>(control))
-            AText = fromQString(memo->toPlainText());
-        else
-            break;
-        AInt = wholeNumberOr(AText, setting.DefaultInt);
-        return;
-    case scSettingCheckPanel:
-        if (auto *panel = qobject_cast<TCheckPanel *>(control)) {
-            AText = panel->Checked() ? "1" : "0";
-            AInt = panel->Checked() ? 1 : 0;
-            return;
-        }
-        break;
-    case scSettingCheckBox:
-    case scSettingRadioButton:
-    case scSettingRadioItem:
-        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-            if (setting.SettingType == scSettingCheckBox) {
-                AText = button->isChecked() ? "1" : "0";
-                AInt = button->isChecked() ? 1 : 0;
-                return;
-            }
-            // An unchecked radio button stores and reports nothing.
-            if (!button->isChecked())
-                break;
-            AText = "1";
-            AInt = 1;
-            return;
-        }
-        break;
-    case scSettingIDCombo:
-    case scSettingIDComboLabelled:
-    case scSettingActionList:
-        if (auto *box = qobject_cast<TIDComboBox *>(control)) {
-            AText = box->SelectedStrId();
-            AInt = box->SelectedIntId();
-            if (setting.SettingType == scSettingActionList && ActionListNotify)
-                ActionListNotify(AIndex, AInt, AText);
-            return;
-        }
-        break;
-    case scSettingCombo:
-        if (auto *box = qobject_cast<TAdvancedComboBox *>(control)) {
-            AText = fromQString(box->currentText());
-            return;
-        }
-        break;
-    case scSettingNumberCombo:
-    case scSettingNumberComboLabelled:
-        if (auto *box = qobject_cast<TNumberComboBox *>(control)) {
-            // What was typed counts only as a whole number, brought into the chooser's range;
-            // any other text is refused and the stored value stays.
-            int32_t value = 0;
-            if (!SettingsTextIsInteger(fromQString(box->currentText()), value))
-                break;
-            value = std::clamp(value, box->ValueMin(), std::max(box->ValueMin(), box->ValueMax()));
-            AText = std::to_string(value);
-            AInt = value;
-            return;
-        }
-        break;
-    case scSettingFileFormat:
-    case scSettingFileFormatLabelled:
-        if (auto *box = qobject_cast<TFileFormatComboBox *>(control)) {
-            AText = box->Extension();
-            return;
-        }
-        break;
-    case scSettingAlignment:
-        if (auto *box = qobject_cast<TAlignmentComboBox *>(control)) {
-            AText = box->AlignmentAsText();
-            AInt = box->Alignment();
-            return;
-        }
-        break;
-    case scSettingSizeType:
-        if (auto *box = qobject_cast<TSizeTypeComboBox *>(control)) {
-            AText = box->SizeTypeAsString();
-            AInt = box->SizeType();
-            return;
-        }
-        break;
-    case scSettingCodePage:
-        if (auto *box = qobject_cast<TCodePageComboBox *>(control)) {
-            AText = box->CodePageAsStrId();
-            AInt = box->CodePage();
-            return;
-        }
-        break;
-    case scSettingLineBreak:
-        if (auto *box = qobject_cast<TLineBreakComboBox *>(control)) {
-            AText = box->LineBreakAsIsoString();
-            AInt = box->LineBreak();
-            return;
-        }
-        break;
-    case scSettingAdvancedLineBreak:
-    case scSettingCSVParam:
-        if (auto *box = qobject_cast<TIDComboBoxWithEdit *>(control)) {
-            AText = box->SelectedStrId();
-            return;
-        }
-        break;
-    case scSettingDateTime:
-    case scSettingDateTimeLabelled:
-        if (auto *edit = qobject_cast<TDateTimeEdit *>(control)) {
-            AText = edit->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator();
-            ADbl = edit->DateTime();
-            return;
-        }
-        break;
-    case scSettingTimeShift:
-    case scSettingTimeShiftLabelled:
-        if (auto *edit = qobject_cast<TTimeShiftEdit *>(control)) {
-            AText = edit->Value();
-            return;
-        }
-        break;
-    case scSettingFolder:
-        if (auto *edit = qobject_cast<TEditWithButton *>(control)) {
-            AText = edit->Value();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    AHas = false;
+    TControlValue value{AText, AInt, ADbl};
+    const TControlValueReader reader = handlerOf(kControlValueReaders, setting.SettingType);
+    AHas = reader && reader(setting, value);
+    if (AHas && setting.SettingType == scSettingActionList && ActionListNotify)
+        ActionListNotify(AIndex, AInt, AText);
 }
 
 void TSettingsContainer::reportChange(int32_t AControlID, int32_t ATab, const std::string &AText,
@@ -337,132 +513,62 @@ void TSettingsContainer::WriteValuesToControls()
 
 void TSettingsContainer::writeValue(int32_t AIndex)
 {
-    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    QWidget *control = setting.Control;
-    const QString text = toQString(setting.Value);
+    const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
     switch (setting.SettingType) {
-    case scSettingEdit:
-    case scSettingEditLabelled:
-    case scSettingEditRow:
-    case scSettingEditMultiLabel:
-        if (auto *edit = qobject_cast<QLineEdit *>(control); edit && edit->text() != text)
-            edit->setText(text);
-        break;
-    case scSettingMemo:
-    case scSettingMemoLabelled:
-        if (auto *memo = qobject_cast<TAdvancedMemo *>(control);
-            memo && memo->toPlainText() != text)
-            memo->setPlainText(text);
-        break;
-    case scSettingCheckPanel:
-        if (auto *panel = qobject_cast<TCheckPanel *>(control))
-            panel->SetChecked(setting.ValueInt == 1);
-        break;
-    case scSettingCheckBox:
-    case scSettingRadioButton:
-        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-            // A lone radio button refuses to be unchecked while it is exclusive.
-            const bool exclusive = button->autoExclusive();
-            button->setAutoExclusive(false);
-            button->setChecked(setting.ValueInt == 1);
-            button->setAutoExclusive(exclusive);
-        }
-        break;
     case scSettingRadioGroup:
-        for (int32_t member : setting.Members)
-            if (validIndex(member) &&
-                Settings[static_cast<size_t>(member)].OptionValue == setting.ValueInt) {
-                if (auto *button = qobject_cast<QAbstractButton *>(
-                        Settings[static_cast<size_t>(member)].Control.data()))
-                    button->setChecked(true);
-                break;
-            }
-        break;
+        writeGroupValue(setting);
+        return;
     case scSettingIDCombo:
     case scSettingIDComboLabelled:
     case scSettingActionList:
-        if (auto *box = qobject_cast<TIDComboBox *>(control)) {
-            box->SetSelectedStrId(setting.Value);
-            setting.ValueInt = box->SelectedIntId();
-            if (setting.SettingType == scSettingActionList) {
-                if (ActionListNotify)
-                    ActionListNotify(AIndex, setting.ValueInt, setting.Value);
-                if (setting.LinkIndex >= 0 &&
-                    setting.LinkIndex < static_cast<int32_t>(Wrappers.size())) {
-                    TSettingsContainerActionListWrapper &wrapper =
-                        Wrappers[static_cast<size_t>(setting.LinkIndex)];
-                    if (wrapper.Height > 0) {
-                        if (wrapper.ListPanel)
-                            wrapper.ListPanel->setFixedHeight(wrapper.Height);
-                        wrapper.Height = 0;
-                    }
-                }
-            }
-        }
-        break;
-    case scSettingCombo:
-        if (auto *box = qobject_cast<TAdvancedComboBox *>(control))
-            box->setCurrentText(text);
-        break;
-    case scSettingNumberCombo:
-    case scSettingNumberComboLabelled:
-        if (auto *box = qobject_cast<TNumberComboBox *>(control)) {
-            box->SetValue(setting.ValueInt);
-            // A value between the steps of the list still shows as it is stored.
-            if (box->isEditable() && box->currentText() != QString::number(setting.ValueInt))
-                box->setEditText(QString::number(setting.ValueInt));
-        }
-        break;
-    case scSettingFileFormat:
-    case scSettingFileFormatLabelled:
-        if (auto *box = qobject_cast<TFileFormatComboBox *>(control))
-            box->SetExtension(setting.Value);
-        break;
-    case scSettingAlignment:
-        if (auto *box = qobject_cast<TAlignmentComboBox *>(control))
-            box->SetAlignmentAsText(setting.Value);
-        break;
-    case scSettingSizeType:
-        if (auto *box = qobject_cast<TSizeTypeComboBox *>(control))
-            box->SetSizeTypeAsString(setting.Value);
-        break;
-    case scSettingCodePage:
-        if (auto *box = qobject_cast<TCodePageComboBox *>(control))
-            box->SetCodePage(setting.ValueInt);
-        break;
-    case scSettingLineBreak:
-        if (auto *box = qobject_cast<TLineBreakComboBox *>(control))
-            box->SetLineBreak(setting.ValueInt);
-        break;
-    case scSettingAdvancedLineBreak:
-    case scSettingCSVParam:
-        if (auto *box = qobject_cast<TIDComboBoxWithEdit *>(control))
-            box->SetSelectedStrId(setting.Value);
-        break;
-    case scSettingDateTime:
-    case scSettingDateTimeLabelled:
-        if (auto *edit = qobject_cast<TDateTimeEdit *>(control))
-            edit->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(setting.Value);
-        break;
-    case scSettingTimeShift:
-    case scSettingTimeShiftLabelled:
-        if (auto *edit = qobject_cast<TTimeShiftEdit *>(control))
-            edit->SetValue(setting.Value);
-        break;
-    case scSettingFolder:
-        if (auto *edit = qobject_cast<TEditWithButton *>(control))
-            edit->SetValue(setting.Value);
-        break;
-    case scSettingOrderList:
-    case scSettingOrderList2:
-        if (auto *box = qobject_cast<TVirtualListBox *>(control)) {
-            TIntArray order = setting.Params;
-            box->SetItemOrderByIDs(order);
-        }
-        break;
+        writeIDComboValue(AIndex);
+        return;
     default:
-        break;
+        if (const TControlValueWriter writer = handlerOf(kControlValueWriters, setting.SettingType))
+            writer(setting);
+        return;
     }
+}
+
+// Checks the first member whose option is the group's value.
+void TSettingsContainer::writeGroupValue(const TSettingsContainerControl &AGroup)
+{
+    for (int32_t member : AGroup.Members)
+        if (validIndex(member) &&
+            Settings[static_cast<size_t>(member)].OptionValue == AGroup.ValueInt) {
+            if (auto *button = qobject_cast<QAbstractButton *>(
+                    Settings[static_cast<size_t>(member)].Control.data()))
+                button->setChecked(true);
+            return;
+        }
+}
+
+void TSettingsContainer::writeIDComboValue(int32_t AIndex)
+{
+    TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
+    auto *box = qobject_cast<TIDComboBox *>(setting.Control);
+    if (!box)
+        return;
+    box->SetSelectedStrId(setting.Value);
+    setting.ValueInt = box->SelectedIntId();
+    if (setting.SettingType != scSettingActionList)
+        return;
+    if (ActionListNotify)
+        ActionListNotify(AIndex, setting.ValueInt, setting.Value);
+    applyActionListHeight(setting.LinkIndex);
+}
+
+// A list height loaded from a file waits here until the values are written.
+void TSettingsContainer::applyActionListHeight(int32_t AWrapper)
+{
+    if (AWrapper < 0 || AWrapper >= static_cast<int32_t>(Wrappers.size()))
+        return;
+    TSettingsContainerActionListWrapper &wrapper = Wrappers[static_cast<size_t>(AWrapper)];
+    if (wrapper.Height <= 0)
+        return;
+    if (wrapper.ListPanel)
+        wrapper.ListPanel->setFixedHeight(wrapper.Height);
+    wrapper.Height = 0;
 }
 
 // ---- INI state ----
