@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HashIndexTable.h"
 #include "base/QRLBasic.h"
 #include "base/QRLTypes.h"
 #include "base/SegmentedArray.h"
@@ -13,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -939,10 +939,11 @@ private:
     std::unique_ptr<TBloomFilter> m_bloomFilter;
     // Hash and index of the first m_pathsKnown entries' paths, for the duplicate test: a set
     // of the paths themselves would copy every path once more. Every hit is checked against the
-    // entry; an index left stale by a sort or a move makes the map built again.
-    std::unordered_multimap<size_t, int32_t> m_paths;
+    // entry; an index left stale by a sort or a move makes the table built again. It is built by
+    // the first test that needs it, so a list that allows duplicates never pays for it.
+    THashIndexTable m_paths;
     static constexpr size_t kPathsUnknown = SIZE_MAX;
-    size_t m_pathsKnown = 0;
+    size_t m_pathsKnown = kPathsUnknown;
     // Each list file is imported once per adding run: the outermost add or import call.
     class AddingRun;
     int32_t m_addingRunDepth = 0;

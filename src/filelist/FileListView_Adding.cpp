@@ -286,26 +286,25 @@ void TFileListView::rememberPath(const std::string &APath)
         BloomThreshold = static_cast<int32_t>(size * 0.8);
     }
     if (m_pathsKnown != kPathsUnknown && m_pathsKnown + 1 == Items.size()) {
-        m_paths.emplace(std::hash<std::string>()(APath), static_cast<int32_t>(m_pathsKnown));
+        m_paths.Insert(std::hash<std::string>()(APath), static_cast<int32_t>(m_pathsKnown));
         m_pathsKnown = Items.size();
     }
 }
 
 void TFileListView::rebuildPaths()
 {
-    m_paths.clear();
-    m_paths.reserve(Items.size());
+    m_paths.Clear();
+    m_paths.Reserve(Items.size());
     const std::hash<std::string> hash;
     for (size_t i = 0; i < Items.size(); ++i)
-        m_paths.emplace(hash(Items[i].FileName), static_cast<int32_t>(i));
+        m_paths.Insert(hash(Items[i].FileName), static_cast<int32_t>(i));
     m_pathsKnown = Items.size();
 }
 
 bool TFileListView::pathsHold(const std::string &APath, size_t AHash) const
 {
-    const auto [from, to] = m_paths.equal_range(AHash);
-    return std::any_of(from, to, [&](const auto &AEntry) {
-        const auto index = static_cast<size_t>(AEntry.second);
+    return m_paths.AnyOf(AHash, [&](int32_t AIndex) {
+        const auto index = static_cast<size_t>(AIndex);
         return index < Items.size() && Items[index].FileName == APath;
     });
 }
@@ -318,7 +317,7 @@ bool TFileListView::IsInList(const std::string &APath)
     if (m_pathsKnown != Items.size())
         rebuildPaths();
     const size_t hash = std::hash<std::string>()(APath);
-    if (m_paths.count(hash) == 0)
+    if (!m_paths.Contains(hash))
         return false;
     if (pathsHold(APath, hash))
         return true;

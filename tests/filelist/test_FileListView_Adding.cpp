@@ -245,6 +245,19 @@ TEST_F(FileListAdding, DuplicatesAreFoundAfterTheEntriesMoved)
     EXPECT_EQ(list.ItemCount(), 2);
 }
 
+// The duplicate test's index is built by the first test that needs it, also over entries that
+// came in while duplicates were allowed.
+TEST_F(FileListAdding, DuplicatesAreFoundWhenTheyWereAllowedBefore)
+{
+    list.AddPathList({path("notes.txt"), path("data.bin"), path("notes.txt")}, true);
+    list.AllowDublicates = false;
+    EXPECT_EQ(list.AddPath(path("notes.txt"), true), -1);
+    EXPECT_EQ(list.AddPath(path("data.bin"), true), -1);
+    EXPECT_EQ(list.AddPath(path("sub/song.mp3"), true), 3);
+    EXPECT_EQ(list.AddPath(path("sub/song.mp3"), true), -1);
+    EXPECT_EQ(list.CountDuplicates, 3);
+}
+
 TEST_F(FileListAdding, TheBloomFilterGrowsPastItsThreshold)
 {
     TFileListView grown(clipboard);
