@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/BoxedArray.h"
 #include "base/HashIndexTable.h"
 #include "base/QRLBasic.h"
 #include "base/QRLTypes.h"
@@ -220,8 +221,9 @@ struct TFileListViewItem
     std::string FileExt;
     std::string BaseDir;
     std::string SortKeyText;
-    TStrArray CustomStrValues;
-    TInt64Array CustomIntValues;
+    // Boxed: only custom columns use them, and an empty box costs one pointer.
+    TBoxedArray<std::string> CustomStrValues;
+    TBoxedArray<int64_t> CustomIntValues;
     int64_t FileSize = 0;
     int64_t SortKeyInt = 0;
     double FileDate = 0.0;

@@ -233,11 +233,12 @@ int64_t TFileListView::append(const Candidate &ACandidate, const std::string &AE
         item.DateCreated = ACandidate.Created;
     }
     item.BaseDir = SaveBaseDir ? BaseDir : std::string();
-    item.CustomStrValues.assign(std::max(CustomStrColumnCount, 0), std::string());
-    item.CustomIntValues.assign(std::max(CustomIntColumnCount, 0), 0);
+    TStrArray customStr(std::max(CustomStrColumnCount, 0));
+    TInt64Array customInt(std::max(CustomIntColumnCount, 0));
     if ((CustomStrColumnCount >= 1 || CustomIntColumnCount >= 1) && OnFetchCustomColumnContent)
-        OnFetchCustomColumnContent(this, index, path, item.ItemID, item.CustomStrValues,
-                                   item.CustomIntValues);
+        OnFetchCustomColumnContent(this, index, path, item.ItemID, customStr, customInt);
+    item.CustomStrValues = std::move(customStr);
+    item.CustomIntValues = std::move(customInt);
 
     const int32_t category = item.FileCategory;
     auto media = [&](int32_t ACategory, bool AReadOut, TFileListViewReadOutKind AKind,

@@ -473,8 +473,8 @@ int32_t TFileListView::directAppend(const std::string &APath)
     item.FolderLevel = GetPathDepth(APath);
     item.IconIndex = SysIcons().GetFileIconIndex(APath);
     item.FileCategory = CategoryOfExtension(item.FileExt);
-    item.CustomStrValues.assign(std::max(CustomStrColumnCount, 0), std::string());
-    item.CustomIntValues.assign(std::max(CustomIntColumnCount, 0), 0);
+    item.CustomStrValues.resize(std::max(CustomStrColumnCount, 0));
+    item.CustomIntValues.resize(std::max(CustomIntColumnCount, 0));
     rememberPath(APath);
     Items[index].AudioInfoIndex = PrepareDetail(flvReadOutAudio, index);
     return index;

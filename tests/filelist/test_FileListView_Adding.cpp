@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -256,6 +257,46 @@ TEST_F(FileListAdding, DuplicatesAreFoundWhenTheyWereAllowedBefore)
     EXPECT_EQ(list.AddPath(path("sub/song.mp3"), true), 3);
     EXPECT_EQ(list.AddPath(path("sub/song.mp3"), true), -1);
     EXPECT_EQ(list.CountDuplicates, 3);
+}
+
+// Each entry keeps the custom values fetched for it through removals, sorting and copies.
+TEST_F(FileListAdding, CustomValuesStayWithTheirEntries)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TFileListView &)> change;
+    };
+    const Case cases[] = {
+        {"first removed", [](TFileListView &L) { L.RemoveItem(0); }},
+        {"removed by status", [](TFileListView &L) {
+             L.Items[1].Status = 3;
+             L.RemoveByStatus(3, true);
+         }},
+        {"sorted", [](TFileListView &L) { L.SortByColumn(flvColName, 0, true); }},
+        {"copied over another", [](TFileListView &L) { L.MoveItem(2, 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFileListView fresh(clipboard);
+        fresh.CustomStrColumnCount = 2;
+        fresh.CustomIntColumnCount = 1;
+        fresh.OnFetchCustomColumnContent = [](QObject *, int32_t, const std::string &AFileName,
+                                              int32_t &, TStrArray &AStr, TInt64Array &AInt) {
+            AStr[1] = "custom " + AFileName;
+            AInt[0] = static_cast<int64_t>(AFileName.size());
+        };
+        fresh.AddPathList({path("notes.txt"), path("data.bin"), path("sub/song.mp3")}, true);
+        c.change(fresh);
+        ASSERT_GE(fresh.ItemCount(), 2);
+        for (const TFileListViewItem &item : fresh.Items) {
+            EXPECT_EQ(item.CustomStrValues, (TStrArray{"", "custom " + item.FileName}));
+            EXPECT_EQ(item.CustomIntValues, (TInt64Array{int64_t(item.FileName.size())}));
+        }
+        fresh.Items[0].CustomStrValues[1] = "changed";
+        for (int32_t i = 1; i < fresh.ItemCount(); ++i)
+            EXPECT_EQ(fresh.Items[i].CustomStrValues[1], "custom " + fresh.Items[i].FileName);
+    }
 }
 
 TEST_F(FileListAdding, TheBloomFilterGrowsPastItsThreshold)
