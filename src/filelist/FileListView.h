@@ -880,8 +880,9 @@ private:
     bool isBinaryEntry(int32_t AIndex) const;
     struct Candidate;
     bool lookUp(const std::string &APath, Candidate &ACandidate) const;
-    int64_t admit(const Candidate &ACandidate);
-    int64_t append(const Candidate &ACandidate, const std::string &AExt);
+    // Both take the candidate's path into the new entry.
+    int64_t admit(Candidate &ACandidate);
+    int64_t append(Candidate &ACandidate, const std::string &AExt);
     void rememberPath(const std::string &APath);
     void rebuildPaths();
     bool pathsHold(const std::string &APath, size_t AHash) const;

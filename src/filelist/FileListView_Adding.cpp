@@ -102,7 +102,7 @@ void TFileListView::AddPathList(const TStrArray &APaths, bool ADoAddingDone)
     setUpdatesEnabled(true);
 }
 
-int64_t TFileListView::admit(const Candidate &ACandidate)
+int64_t TFileListView::admit(Candidate &ACandidate)
 {
     const std::string &path = ACandidate.Path;
     if (OnCanAdd) {
@@ -185,17 +185,18 @@ void TFileListView::readFolderInfo(Candidate &ACandidate)
     ACandidate.HasFolderInfo = true;
 }
 
-int64_t TFileListView::append(const Candidate &ACandidate, const std::string &AExt)
+int64_t TFileListView::append(Candidate &ACandidate, const std::string &AExt)
 {
     const int32_t index = ItemCount();
     AddedIndexes.push_back(index);
     Items.emplace_back();
     TFileListViewItem &item = Items.back();
-    const std::string &path = ACandidate.Path;
     if (AutoItemIDs)
         item.ItemID = NextItemID++;
+    // The path is moved, not copied: one allocation per entry fewer.
+    item.FileName = std::move(ACandidate.Path);
+    const std::string &path = item.FileName;
     item.Name = nameOf(path);
-    item.FileName = path;
     item.PathLength = static_cast<int32_t>(UTF8CharCount(path));
     item.FolderLevel = GetPathDepth(path);
     item.FileSize = ACandidate.Size;

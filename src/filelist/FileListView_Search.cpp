@@ -327,13 +327,13 @@ bool TFileListView::handOver(SearchRun &ARun, TFileSearchProgressObj *AWindow, i
             ARun.Next = 0;
             continue;
         }
-        const Candidate &candidate = ARun.Batch[ARun.Next++];
-        admit(candidate);
-        if (AWindow) {
+        Candidate &candidate = ARun.Batch[ARun.Next++];
+        // Before the path goes into the entry.
+        if (AWindow)
             AWindow->SetCurrentFile(candidate.Path);
-            if (AWindow->Canceled())
-                ARun.Cancel = true;
-        }
+        admit(candidate);
+        if (AWindow && AWindow->Canceled())
+            ARun.Cancel = true;
         if (ABudgetMs >= 0 && (ARun.Next & 31) == 0 && clock.elapsed() >= ABudgetMs)
             break;
     }
