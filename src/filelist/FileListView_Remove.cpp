@@ -192,7 +192,9 @@ void TFileListView::MoveItem(int32_t AFrom, int32_t ATo)
 
 void TFileListView::AfterDeletion()
 {
+    // The duplicate test builds its table again when it next needs one.
     m_pathsKnown = kPathsUnknown;
+    m_paths.Clear();
     if (!Items.empty()) {
         for (int32_t k = 0; k < kFileListViewReadOutKindCount; ++k)
             if (ReaderRunning[k])
