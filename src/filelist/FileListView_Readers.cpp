@@ -299,7 +299,8 @@ int32_t captionText(TFileListViewReadOutKind AKind)
     return kTexts[AKind];
 }
 
-// AVisit(records) with the record array of a kind; the checksum records are no such array.
+// AVisit(records) with the record array of a kind other than checksums, whose records are no
+// such array.
 template <typename TList, typename TVisit>
 auto visitRecords(TList &AList, TFileListViewReadOutKind AKind, TVisit AVisit)
 {
@@ -751,6 +752,8 @@ int32_t TFileListView::ReadVolumeInfoRecord(const std::string &AFileName, int32_
 
 bool TFileListView::recordIsRead(TFileListViewReadOutKind AKind, int32_t ARecord) const
 {
+    if (AKind == flvReadOutCheckSum)
+        return true;
     return visitRecords(*this, AKind, [ARecord](const auto &ARecords) {
         // An index beyond the records has nothing to fill.
         return ARecord >= static_cast<int32_t>(ARecords.size()) || ARecords[ARecord].IsRead;
