@@ -14,37 +14,49 @@ inline constexpr int kTop = 20;
 inline constexpr int kSub = 20;
 inline constexpr int kFilesPerFolder = 500; // 20 * 20 * 500 = 200,000 files
 inline const std::string kRoot = "/tmp/zarnic_bench_finder_tree";
-inline const std::string kDoneMark = "/tmp/zarnic_bench_finder_tree.done";
 
 inline const char *const kExts[] = {"txt", "doc", "png", "jpg", "cpp", "h", "TXT", "mp3"};
 
-inline void makeTree()
+// Makes kTop * kSub folders of kFilesPerFolder files below ARoot once, marked done by a file
+// beside it. AName(n, f) names the n-th file (the f-th of its folder), AText(n) is its content.
+template <typename TName, typename TText>
+void makeTreeOnce(const std::string &ARoot, TName AName, TText AText)
 {
-    if (std::filesystem::exists(kDoneMark))
+    const std::string doneMark = ARoot + ".done";
+    if (std::filesystem::exists(doneMark))
         return;
-    std::fprintf(stderr, "making %s ...\n", kRoot.c_str());
-    std::filesystem::remove_all(kRoot);
+    std::fprintf(stderr, "making %s ...\n", ARoot.c_str());
+    std::filesystem::remove_all(ARoot);
     int n = 0;
     for (int t = 0; t < kTop; ++t)
         for (int s = 0; s < kSub; ++s) {
             const std::string folder =
-                kRoot + "/top" + std::to_string(t) + "/sub" + std::to_string(s);
+                ARoot + "/top" + std::to_string(t) + "/sub" + std::to_string(s);
             std::filesystem::create_directories(folder);
             for (int f = 0; f < kFilesPerFolder; ++f, ++n) {
-                const std::string path = folder + "/file" + std::to_string(f) + "." +
-                                         kExts[n % (sizeof kExts / sizeof kExts[0])];
+                const std::string path = folder + "/" + AName(n, f);
+                const std::string text = AText(n);
                 const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 if (fd >= 0) {
-                    if (n % 3 == 0)
-                        (void)::write(fd, "x", 1);
+                    if (!text.empty())
+                        (void)::write(fd, text.data(), text.size());
                     ::close(fd);
                 }
             }
         }
-    std::FILE *mark = std::fopen(kDoneMark.c_str(), "w");
+    std::FILE *mark = std::fopen(doneMark.c_str(), "w");
     if (mark != nullptr)
         std::fclose(mark);
 }
 
+inline void makeTree()
+{
+    makeTreeOnce(
+        kRoot,
+        [](int n, int f) {
+            return "file" + std::to_string(f) + "." + kExts[n % (sizeof kExts / sizeof kExts[0])];
+        },
+        [](int n) { return std::string(n % 3 == 0 ? "x" : ""); });
+}
 
 } // namespace zarnic::bench

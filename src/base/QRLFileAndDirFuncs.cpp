@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
@@ -24,8 +25,11 @@ namespace zarnic {
 namespace {
 
 // File systems whose files the kernel makes up as they are read.
-bool pseudoFileSystem(int AFd)
+bool pseudoFileSystem(int AFd, const struct stat &AStat)
 {
+    // Those file systems sit on no block device, so a file on one needs no further look.
+    if (major(AStat.st_dev) != 0)
+        return false;
     struct statfs fs{};
     if (::fstatfs(AFd, &fs) != 0)
         return true;
@@ -50,21 +54,22 @@ bool pseudoFileSystem(int AFd)
 
 } // namespace
 
-int OpenFileContents(const std::string &FileName)
+int OpenFileContents(const std::string &FileName, int64_t *Size)
 {
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
     const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return -1;
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || pseudoFileSystem(fd)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || pseudoFileSystem(fd, st)) {
         ::close(fd);
         errno = EINVAL;
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK is the only flag set at the opening that F_SETFL changes, so no F_GETFL.
+    ::fcntl(fd, F_SETFL, 0);
+    if (Size != nullptr)
+        *Size = static_cast<int64_t>(st.st_size);
     return fd;
 }
 

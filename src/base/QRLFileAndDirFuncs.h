@@ -55,8 +55,9 @@ using TDirInfoRecArr = std::vector<TDirInfoRec>;
 // Opens a file whose contents may be read: a regular file on a file system that stores files.
 // Pipes, devices, sockets and the kernel's pseudo files (/proc, /sys and their kin, whose
 // contents can block, never end or change with each read) give -1 with errno set, and opening
-// never waits for a writer. The caller closes the descriptor.
-int OpenFileContents(const std::string &FileName);
+// never waits for a writer. The caller closes the descriptor. Size, when given, receives the
+// file's size.
+int OpenFileContents(const std::string &FileName, int64_t *Size = nullptr);
 
 // Folder walks never enter a symbolic link to a folder, and pass over entries that are neither
 // files nor folders once links are followed (dangling links, pipes, sockets, devices).

@@ -177,7 +177,10 @@ public:
         std::string Name;
         size_t FileIndex;
         size_t RecIndex;
-        struct stat St;
+        // Only what the records keep of the status: a whole stat per found file would make
+        // the queue several times larger.
+        int64_t Size;
+        time_t Modified;
         bool Ok;
     };
 
@@ -249,7 +252,10 @@ private:
 
     static void statJob(int DirFd, Job &J)
     {
-        J.Ok = ::fstatat(DirFd, J.Name.c_str(), &J.St, 0) == 0;
+        struct stat st{};
+        J.Ok = ::fstatat(DirFd, J.Name.c_str(), &st, 0) == 0;
+        J.Size = static_cast<int64_t>(st.st_size);
+        J.Modified = st.st_mtim.tv_sec;
     }
 
     // Takes the next waiting batch, reads it unlocked and closes its handle; false when none
@@ -441,7 +447,7 @@ void TFileFinderObj::scanFolder(int Fd, const std::string &FolderIn, ScanState &
                 FoundFiles.push_back(folder + name);
                 FoundFileRecs.push_back({FoundFiles.back(), folder, nameWithoutExt(name), 0, 0});
                 pending.push_back(
-                    {name, FoundFiles.size() - 1, FoundFileRecs.size() - 1, {}, false});
+                    {name, FoundFiles.size() - 1, FoundFileRecs.size() - 1, 0, 0, false});
                 continue;
             }
             // The status of a file that vanished meanwhile cannot be read: it is passed over.
@@ -529,9 +535,9 @@ void TFileFinderObj::completePending(ScanState &S)
                 continue;
             }
             TAdvandedFileRec &rec = FoundFileRecs[job.RecIndex];
-            rec.Size = static_cast<int64_t>(job.St.st_size);
-            rec.Date = S.Dates.FromUnix(job.St.st_mtim.tv_sec);
-            TotalSize += job.St.st_size;
+            rec.Size = job.Size;
+            rec.Date = S.Dates.FromUnix(job.Modified);
+            TotalSize += job.Size;
         }
     // A file that vanished meanwhile is passed over, as when its status is read at once.
     S.FilesFound -= static_cast<int64_t>(vanishedFiles.size());

@@ -14,7 +14,6 @@
 #include <typeinfo>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarnic {
@@ -45,18 +44,14 @@ ByteSourceStopScope::~ByteSourceStopScope()
 
 std::unique_ptr<ByteSource> ByteSource::OpenFile(const std::string &FileName)
 {
-    const int fd = OpenFileContents(FileName);
+    int64_t size = 0;
+    const int fd = OpenFileContents(FileName, &size);
     if (fd < 0) {
         if (errno == EINVAL)
             throw EByteSourceError("Not a readable file: \"" + FileName + "\"");
         throw EByteSourceError("Cannot open file \"" + FileName + "\": " + std::strerror(errno));
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        throw EByteSourceError("Not a readable file: \"" + FileName + "\"");
-    }
-    return std::unique_ptr<ByteSource>(new ByteSource(fd, st.st_size));
+    return std::unique_ptr<ByteSource>(new ByteSource(fd, size));
 }
 
 ByteSource::ByteSource(std::string Bytes)

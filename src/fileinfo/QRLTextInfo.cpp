@@ -7,6 +7,7 @@
 #include "fileinfo/ByteSource.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace zarnic {
@@ -235,12 +236,21 @@ void TTextInfo::Clear()
 
 bool TTextInfo::ReadFile(const std::string &AFileName)
 {
-    if (!IsRegularFilePath(AFileName))
+    std::unique_ptr<ByteSource> source;
+    try {
+        source = ByteSource::OpenFile(AFileName);
+    } catch (const std::exception &) {
+        // Only a regular file that cannot be read is a cleared record; a missing path or a
+        // folder leaves the record as it was. Asked only now: a stat per file costs.
+        if (IsRegularFilePath(AFileName)) {
+            Clear();
+            FileName = AFileName;
+        }
         return false;
+    }
     Clear();
     FileName = AFileName;
     try {
-        auto source = ByteSource::OpenFile(AFileName);
         return ReadSource(*source);
     } catch (const std::exception &) {
         // The reader runs in worker threads: an unreadable file is a cleared record.

@@ -13,6 +13,7 @@
 #include "fileinfo/QRLVolumeInfo.h"
 #include "hash/HashByAlgorithmId.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -139,8 +140,9 @@ TFileListViewVolumeInfo volumeRecord(const TVolumeInfo &AInfo)
     return record;
 }
 
-// Reads one file into a record marked read. A file that cannot be read (missing, unknown
-// format, damaged, or a reader that throws) gives the cleared values, so it is not read again.
+// Reads one file into a record marked read, its FileName left to the caller (a reader's record
+// keeps the one of the list). A file that cannot be read (missing, unknown format, damaged, or a
+// reader that throws) gives the cleared values, so it is not read again.
 template <typename TInfo, typename TCopy, typename TPrepare>
 auto readWith(const std::string &APath, TCopy ACopy, TPrepare APrepare)
 {
@@ -158,7 +160,6 @@ auto readWith(const std::string &APath, TCopy ACopy, TPrepare APrepare)
         }
     }
     record.IsRead = true;
-    record.FileName = APath;
     return record;
 }
 
@@ -225,12 +226,12 @@ int32_t fillRecord(std::vector<TRecord> &ARecords, const std::string &APath, int
     }
     TRecord record;
     if (APlaceholder) {
-        record.FileName = APath;
         if constexpr (std::is_same_v<TRecord, TFileListViewAudioInfo>)
             guessArtistAndTitle(APath, record);
     } else {
         record = ARead(APath);
     }
+    record.FileName = APath;
     ARecords[AIndex] = std::move(record);
     return AIndex;
 }
@@ -296,6 +297,31 @@ int32_t captionText(TFileListViewReadOutKind AKind)
         fltAudioFiles, fltVideos,     fltImages,     fltTextFiles,
         fltDocuments,  fltAttributes, fltDataMedium, fltCheckSums};
     return kTexts[AKind];
+}
+
+// AVisit(records) with the record array of a kind other than checksums, whose records are no
+// such array.
+template <typename TList, typename TVisit>
+auto visitRecords(TList &AList, TFileListViewReadOutKind AKind, TVisit AVisit)
+{
+    switch (AKind) {
+    case flvReadOutAudio:
+        return AVisit(AList.AudioInfos);
+    case flvReadOutVideo:
+        return AVisit(AList.VideoInfos);
+    case flvReadOutImage:
+        return AVisit(AList.ImageInfos);
+    case flvReadOutDocument:
+        return AVisit(AList.DocumentInfos);
+    case flvReadOutAttribute:
+        return AVisit(AList.AttributeInfos);
+    case flvReadOutVolume:
+        return AVisit(AList.VolumeInfos);
+    case flvReadOutText:
+    case flvReadOutCheckSum:
+        break;
+    }
+    return AVisit(AList.TextInfos);
 }
 
 } // namespace
@@ -528,12 +554,17 @@ protected:
             batch->emplace_back(m_files[i].Index, m_read(m_files[i].FileName));
             // The clock is read after every second file only.
             if (i % 2 == 1 && tickCount() - t0 > kHandOverMs) {
-                hand(std::exchange(batch, std::make_shared<Batch>()), current, count);
+                // The next batch is made as large as this one, so it does not grow by doubling.
+                auto next = std::make_shared<Batch>();
+                next->reserve(std::min(batch->size(), static_cast<size_t>(count - i - 1)));
+                hand(std::exchange(batch, std::move(next)), current, count);
                 t0 = tickCount();
             }
         }
         if (!batch->empty())
             hand(std::move(batch), current, count);
+        // Freed here rather than on the GUI thread, where the reader is deleted.
+        TFileListViewThreadFileList().swap(m_files);
     }
 
 private:
@@ -721,29 +752,12 @@ int32_t TFileListView::ReadVolumeInfoRecord(const std::string &AFileName, int32_
 
 bool TFileListView::recordIsRead(TFileListViewReadOutKind AKind, int32_t ARecord) const
 {
-    auto isRead = [ARecord](const auto &ARecords) {
+    if (AKind == flvReadOutCheckSum)
+        return true;
+    return visitRecords(*this, AKind, [ARecord](const auto &ARecords) {
         // An index beyond the records has nothing to fill.
         return ARecord >= static_cast<int32_t>(ARecords.size()) || ARecords[ARecord].IsRead;
-    };
-    switch (AKind) {
-    case flvReadOutAudio:
-        return isRead(AudioInfos);
-    case flvReadOutVideo:
-        return isRead(VideoInfos);
-    case flvReadOutImage:
-        return isRead(ImageInfos);
-    case flvReadOutText:
-        return isRead(TextInfos);
-    case flvReadOutDocument:
-        return isRead(DocumentInfos);
-    case flvReadOutAttribute:
-        return isRead(AttributeInfos);
-    case flvReadOutVolume:
-        return isRead(VolumeInfos);
-    case flvReadOutCheckSum:
-        break;
-    }
-    return true;
+    });
 }
 
 void TFileListView::startReadOut(TFileListViewReadOutKind AKind, bool AFromStart)
@@ -783,14 +797,32 @@ void TFileListView::startReadOut(TFileListViewReadOutKind AKind, bool AFromStart
         nothingToRead();
         return;
     }
+    // Counted first, so that the records and the reader's list grow once instead of by
+    // doubling: the start runs on the GUI thread, over every entry of a large list.
+    int32_t unreadCount = 0;
+    int32_t newRecords = 0;
+    for (int32_t i = first; i < ItemCount(); ++i) {
+        if (!isConsidered(Items[i], AKind))
+            continue;
+        const int32_t index = detailIndex(Items[i], AKind);
+        unreadCount += unread(index) ? 1 : 0;
+        newRecords += index == mark ? 1 : 0;
+    }
+    visitRecords(*this, AKind, [newRecords](auto &ARecords) {
+        const size_t needed = ARecords.size() + static_cast<size_t>(newRecords);
+        // Still geometric, for lists that grow by a few files at a time.
+        if (needed > ARecords.capacity())
+            ARecords.reserve(std::max(needed, 2 * ARecords.capacity()));
+    });
     TFileListViewThreadFileList files;
+    files.reserve(static_cast<size_t>(unreadCount));
     for (int32_t i = first; i < ItemCount(); ++i) {
         if (!isConsidered(Items[i], AKind))
             continue;
         const int32_t index = detailIndex(Items[i], AKind);
         if (!unread(index))
             continue;
-        const std::string path = Items[i].FileName;
+        const std::string &path = Items[i].FileName;
         if (index == mark) {
             const int32_t record = readRecord(AKind, path, -1);
             detailIndex(Items[i], AKind) = record;

@@ -93,9 +93,11 @@ TEST_P(OpenContents, OpensOnlyStoredRegularFiles)
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     else if (r.Kind == 0 && !fs::exists(path))
         GTEST_SKIP() << path << " is missing here";
-    const int fd = OpenFileContents(path);
+    int64_t size = -1;
+    const int fd = OpenFileContents(path, &size);
     EXPECT_EQ(fd >= 0, r.Opens);
     if (fd >= 0) {
+        EXPECT_EQ(size, 4);
         char buffer[8] = {};
         EXPECT_EQ(::read(fd, buffer, sizeof buffer), 4) << "reads block again";
         ::close(fd);

@@ -131,6 +131,18 @@ TEST(TextInfo, UnreadableFileGivesClearedRecordWithoutException)
     EXPECT_EQ(info.Words, 0);
 }
 
+// A kernel file is regular by its mode yet never read: the record is cleared, also for root.
+TEST(TextInfo, PseudoFileGivesClearedRecord)
+{
+    testing::TempFolder folder;
+    testing::writeBytes(folder.path("a.txt"), "x y\n");
+    TTextInfo info(folder.path("a.txt"));
+    EXPECT_FALSE(info.ReadFile("/proc/self/status"));
+    EXPECT_EQ(info.FileName, "/proc/self/status");
+    EXPECT_EQ(info.Lines, 0);
+    EXPECT_EQ(info.Words, 0);
+}
+
 
 // Read in pieces, a file of every kind of code page gives what the analysis of its whole
 // converted text gives.
