@@ -75,6 +75,10 @@ inline void wipe(void *p, size_t n)
         v[i] = 0;
 }
 
+// Whether the CPU's SHA instructions are there and switched on.
 bool useCpuExtensions();
+// Whether code for CPU extensions is switched on at all; each caller checks the extension
+// it needs.
+bool cpuExtensionsEnabled();
 
 } // namespace zarnic::hashdetail

@@ -350,7 +350,8 @@ const bool kCpuHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_support
 
 void sha512Blocks(uint64_t *state, const uint8_t *data, size_t blocks)
 {
-    if (kCpuHasAvx2 && useCpuExtensions())
+    // AVX2 does not come with the SHA instructions on every CPU, so only the switch counts.
+    if (kCpuHasAvx2 && cpuExtensionsEnabled())
         sha512Avx2(state, data, blocks);
     else
         sha512Generic(state, data, blocks);
