@@ -291,19 +291,42 @@ template <typename V>
     static_assert(64 % wordsPerPass == 0);
     if (blocks == 0)
         return;
+    const uint8_t *const first = data;
     Schedule schedule;
+    const bool twoBuffers = blocks > Lanes;
     size_t count = std::min(blocks, Lanes);
     Schedule::load(schedule.Words[0], data, count);
-    for (size_t t = 16; t < 80; ++t)
-        Schedule::expand(schedule.Words[0] + t, kSha512K[t]);
     uint64_t h[8];
     std::copy(state, state + 8, h);
+    Word *out = nullptr;
+    const uint64_t *K = nullptr;
+    // The 80 rounds of one block. During the first block, its group's own words 16..79 are
+    // worked out eight at a time, two passes before they are needed, so that a short message
+    // does not wait for them; during every block, some words of the next group.
+    auto block = [&](uint64_t(&v)[8], const uint64_t *WK, const Word *outEnd, auto FirstBlock)
+        __attribute__((always_inline))
+    {
+        for (size_t pass = 0; pass < 10; ++pass, WK += 8 * stride) {
+            if constexpr (decltype(FirstBlock)::value) {
+                for (size_t k = 0; k < 8 && pass < 8; ++k)
+                    Schedule::expand(schedule.Words[0] + 16 + 8 * pass + k,
+                                     kSha512K[16 + 8 * pass + k]);
+            }
+            sha512Rounds8(v, WK, stride);
+            if (out == outEnd)
+                continue;
+            for (size_t k = 0; k < wordsPerPass; ++k)
+                Schedule::expand(out + k, K[k]);
+            out += wordsPerPass;
+            K += wordsPerPass;
+        }
+    };
     for (size_t group = 0; count > 0; group ^= 1) {
         const uint8_t *next = data + 128 * count;
         const size_t nextCount = std::min(blocks - count, Lanes);
         Word *nextWords = schedule.Words[group ^ 1];
-        Word *out = nextWords + 80;
-        const uint64_t *K = kSha512K + 80;
+        out = nextWords + 80;
+        K = kSha512K + 80;
         if (nextCount > 0) {
             Schedule::load(nextWords, next, nextCount);
             out = nextWords + 16;
@@ -312,15 +335,10 @@ template <typename V>
         for (size_t lane = 0; lane < count; ++lane) {
             uint64_t v[8] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]};
             const uint64_t *WK = &schedule.Words[group][0].WK[0] + lane;
-            for (size_t pass = 0; pass < 10; ++pass, WK += 8 * stride) {
-                sha512Rounds8(v, WK, stride);
-                if (out == nextWords + 80)
-                    continue;
-                for (size_t k = 0; k < wordsPerPass; ++k)
-                    Schedule::expand(out + k, K[k]);
-                out += wordsPerPass;
-                K += wordsPerPass;
-            }
+            if (data == first && lane == 0)
+                block(v, WK, nextWords + 80, std::true_type{});
+            else
+                block(v, WK, nextWords + 80, std::false_type{});
             for (int i = 0; i < 8; ++i)
                 h[i] += v[i];
         }
@@ -329,7 +347,9 @@ template <typename V>
         count = nextCount;
     }
     std::copy(h, h + 8, state);
-    wipe(&schedule, sizeof schedule);
+    wipe(schedule.Words[0], sizeof schedule.Words[0]);
+    if (twoBuffers)
+        wipe(schedule.Words[1], sizeof schedule.Words[1]);
 }
 
 // Built twice: CPUs with AVX2 take four schedules at once and have rotations (rorx) that keep
