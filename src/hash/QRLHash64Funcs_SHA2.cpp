@@ -334,7 +334,8 @@ template <typename V>
         }
         for (size_t lane = 0; lane < count; ++lane) {
             uint64_t v[8] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]};
-            const uint64_t *WK = &schedule.Words[group][0].WK[0] + lane;
+            const auto *WK =
+                reinterpret_cast<const uint64_t *>(&schedule.Words[group][0].WK) + lane;
             if (data == first && lane == 0)
                 block(v, WK, nextWords + 80, std::true_type{});
             else
