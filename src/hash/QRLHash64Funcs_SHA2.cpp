@@ -270,8 +270,11 @@ struct TSha512Schedule
     [[gnu::always_inline]] static void expand(Word *Out, uint64_t K)
     {
         const V w2 = Out[-2].W, w15 = Out[-15].W;
-        const V s1 = ((w2 >> 19) | (w2 << 45)) ^ ((w2 >> 61) | (w2 << 3)) ^ (w2 >> 6);
-        const V s0 = ((w15 >> 1) | (w15 << 63)) ^ ((w15 >> 8) | (w15 << 56)) ^ (w15 >> 7);
+        // sigma1 and sigma0 with their shifts nested, which takes fewer register copies where
+        // vector instructions overwrite their first operand.
+        const V s1 = ((((w2 >> 42) ^ w2) >> 13 ^ w2) >> 6) ^ (((w2 << 42) ^ w2) << 3);
+        const V r = w15 >> 1;
+        const V s0 = (((r >> 1) ^ r) >> 6 ^ r) ^ (((w15 << 7) ^ w15) << 56);
         Out->W = s1 + Out[-7].W + s0 + Out[-16].W;
         Out->WK = Out->W + K;
     }
