@@ -1,5 +1,7 @@
 // Throughput of every hash algorithm on 64 MiB in memory, beside OpenSSL's digest of the same
 // data where OpenSSL has the algorithm. Ends with a table of MB/s and the ratio to OpenSSL.
+// The portable column is the code without CPU extensions; to hold it against OpenSSL's code
+// for CPUs without AVX, run with OPENSSL_ia32cap="~0x1000000000000000:~0x128".
 
 #include "hash/HashByAlgorithmId.h"
 #include "hash/QRLHash64Funcs.h"
@@ -123,7 +125,7 @@ int main(int argc, char **argv)
                                      false)
             ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond);
-        if (a.id == 7001 || a.id == 7002 || a.id == 7003)
+        if (a.id >= 7001 && a.id <= 7005)
             benchmark::RegisterBenchmark((std::string("portable/") + a.name).c_str(), zarnicDigest,
                                          a.id, true)
                 ->Iterations(iterations)

@@ -331,7 +331,12 @@ void setHashCpuExtensionsEnabled(bool Enabled)
 
 bool hashdetail::useCpuExtensions()
 {
-    return kCpuHasSha && g_cpuExtensionsEnabled.load(std::memory_order_relaxed);
+    return kCpuHasSha && cpuExtensionsEnabled();
+}
+
+bool hashdetail::cpuExtensionsEnabled()
+{
+    return g_cpuExtensionsEnabled.load(std::memory_order_relaxed);
 }
 
 } // namespace zarnic

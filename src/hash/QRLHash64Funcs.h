@@ -524,8 +524,9 @@ void CopyBigEndian64(const void *Source, size_t SourceIndex, void *Destination,
 void CopyLittleEndian64(const void *Source, size_t SourceIndex, void *Destination,
                         size_t DestinationIndex, size_t Count);
 
-// SHA-1 and SHA-256 use the CPU's SHA instructions when it has them. Turning them off makes
-// every hash take the portable code (the tests run both).
+// SHA-1 and SHA-256 use the CPU's SHA instructions when it has them, SHA-384 and SHA-512 its
+// AVX2. Turning them off makes every hash take the portable code (the tests run both);
+// hashCpuExtensionsAvailable answers for the SHA instructions.
 bool hashCpuExtensionsAvailable();
 void setHashCpuExtensionsEnabled(bool Enabled);
 

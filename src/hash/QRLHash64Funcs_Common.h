@@ -67,14 +67,17 @@ inline __attribute__((always_inline)) void unrolled(F &&f)
     (std::make_index_sequence<N>{});
 }
 
-// Message words and schedules are wiped once a call has used them.
+// Message words and schedules are wiped once a call has used them, in one sweep that the
+// compiler may not drop as dead stores.
 inline void wipe(void *p, size_t n)
 {
-    auto *volatile v = static_cast<volatile uint8_t *>(p);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = 0;
+    explicit_bzero(p, n);
 }
 
+// Whether the CPU's SHA instructions are there and switched on.
 bool useCpuExtensions();
+// Whether code for CPU extensions is switched on at all; each caller checks the extension
+// it needs.
+bool cpuExtensionsEnabled();
 
 } // namespace zarnic::hashdetail

@@ -1,6 +1,7 @@
 #include "hash/QRLHash64Funcs.h"
 #include "hash/QRLHash64Funcs_Common.h"
 
+#include <algorithm>
 #include <immintrin.h>
 
 namespace zarnic {
@@ -202,104 +203,179 @@ void sha256Blocks(uint32_t *state, const uint8_t *data, size_t blocks)
 
 using U64x2 = uint64_t __attribute__((vector_size(16)));
 using U64x4 = uint64_t __attribute__((vector_size(32)));
-using U64x8 = uint64_t __attribute__((vector_size(64)));
 
-// The 80 rounds over a schedule that already holds W[t] + K[t], word t at WK[t * Stride].
-template <size_t Stride>
-[[gnu::always_inline]] inline void sha512Rounds(uint64_t (&h)[8], const uint64_t *WK)
+// Hides a value's origin from the optimiser, so that it cannot regroup a sum and put a slow term
+// back onto the chain from one round to the next.
+[[gnu::always_inline]] inline uint64_t pinned(uint64_t x)
 {
-    uint64_t v[8] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]};
-    uint64_t bc = v[1] ^ v[2];
-    unrolled<80>(ZARNIC_STEP {
+    asm("" : "+r"(x));
+    return x;
+}
+
+// Eight rounds over a schedule that already holds W[t] + K[t], word t at WK[t * Stride]. After
+// eight rounds every value is back under its own name, so a loop of these needs no moves.
+[[gnu::always_inline]] inline void sha512Rounds8(uint64_t (&v)[8], const uint64_t *WK,
+                                                 size_t Stride)
+{
+    unrolled<8>(ZARNIC_STEP {
         constexpr size_t j = decltype(J)::value;
-        constexpr size_t base = (8 - j % 8) % 8;
-        constexpr size_t a = base, b = (base + 1) % 8, c = (base + 2) % 8, d = (base + 3) % 8,
-                         e = (base + 4) % 8, f = (base + 5) % 8, g = (base + 6) % 8,
-                         hh = (base + 7) % 8;
-        // The new e is d + h + W + K + Ch(e, f, g) + Sigma1(e), summed so that the terms of e
-        // come last: four steps from e to the new e.
-        uint64_t en = v[d] + (v[hh] + WK[j * Stride]);
-        en += v[g] ^ (v[e] & (v[f] ^ v[g]));
-        en += Sha512Traits::Sigma1(v[e]);
-        // The new a is the new e - d + Sigma0(a) + Maj(a, b, c), with Maj as the sum of the
-        // disjoint b & c and a & (b ^ c), so that a, too, needs four steps.
-        uint64_t an = en + ((v[b] & v[c]) - v[d]);
-        an += v[a] & bc;
+        constexpr size_t a = (8 - j) % 8, b = (a + 1) % 8, c = (a + 2) % 8, d = (a + 3) % 8,
+                         e = (a + 4) % 8, f = (a + 5) % 8, g = (a + 6) % 8, hh = (a + 7) % 8;
+        // The new e is d + h + W + K + Ch(e, f, g) + Sigma1(e): four steps from e to the new e.
+        uint64_t x = v[d] + v[hh];
+        x += WK[j * Stride];
+        x += v[g] ^ (v[e] & (v[f] ^ v[g]));
+        const uint64_t en = pinned(x) + Sha512Traits::Sigma1(v[e]);
+        // The new a is the new e - d + Maj(a, b, c) + Sigma0(a), with Maj as the sum of the
+        // disjoint b & c and a & (b ^ c): four steps from a to the new a as well.
+        uint64_t an = pinned(((v[b] & v[c]) - v[d]) + en);
+        an = pinned(an + (v[a] & (v[b] ^ v[c])));
         an += Sha512Traits::Sigma0(v[a]);
-        bc = v[a] ^ v[b];
         v[d] = en;
         v[hh] = an;
     });
-    for (int i = 0; i < 8; ++i)
-        h[i] += v[i];
 }
 
-// Several blocks at a time: each vector lane holds the message schedule of one block, so the
-// schedule costs a fraction of the rounds.
-template <typename V, size_t Lanes>
+// The message schedules of a group of blocks, one block per vector lane. While the rounds of
+// one group run, the schedule of the next one is worked out a few words at a time in between,
+// so that the vector unit works beside the scalar rounds instead of before them.
+template <typename V>
+struct TSha512Schedule
+{
+    static constexpr size_t Lanes = sizeof(V) / sizeof(uint64_t);
+
+    // Word t of the schedules and the same plus K[t], side by side so that one pointer walks
+    // both.
+    struct Word
+    {
+        V W;
+        V WK;
+    };
+    Word Words[2][80];
+
+    // Words 0..15 of Count blocks; lanes beyond Count repeat the first block.
+    [[gnu::always_inline]] static void load(Word *Out, const uint8_t *Data, size_t Count)
+    {
+        const uint8_t *block[Lanes];
+        for (size_t lane = 0; lane < Lanes; ++lane)
+            block[lane] = Data + 128 * (lane < Count ? lane : 0);
+        for (size_t t = 0; t < 16; ++t) {
+            for (size_t lane = 0; lane < Lanes; ++lane)
+                Out[t].W[lane] = loadBE64(block[lane] + 8 * t);
+            Out[t].WK = Out[t].W + kSha512K[t];
+        }
+    }
+
+    // Word t of the schedules, at Out, from the sixteen before it.
+    [[gnu::always_inline]] static void expand(Word *Out, uint64_t K)
+    {
+        const V w2 = Out[-2].W, w15 = Out[-15].W;
+        // sigma1 and sigma0 with their shifts nested, which takes fewer register copies where
+        // vector instructions overwrite their first operand.
+        const V s1 = ((((w2 >> 42) ^ w2) >> 13 ^ w2) >> 6) ^ (((w2 << 42) ^ w2) << 3);
+        const V r = w15 >> 1;
+        const V s0 = (((r >> 1) ^ r) >> 6 ^ r) ^ (((w15 << 7) ^ w15) << 56);
+        Out->W = s1 + Out[-7].W + s0 + Out[-16].W;
+        Out->WK = Out->W + K;
+    }
+};
+
+template <typename V>
 [[gnu::always_inline]] inline void sha512Compress(uint64_t *state, const uint8_t *data,
                                                   size_t blocks)
 {
-    V W[80];
-    alignas(32) uint64_t WK[80 * Lanes];
+    using Schedule = TSha512Schedule<V>;
+    using Word = typename Schedule::Word;
+    constexpr size_t Lanes = Schedule::Lanes;
+    constexpr size_t stride = sizeof(Word) / sizeof(uint64_t);
+    // The 64 expanded words of the next group, spread over the 10 * Lanes passes of eight
+    // rounds of this one.
+    constexpr size_t wordsPerPass = (64 + 10 * Lanes - 1) / (10 * Lanes);
+    static_assert(64 % wordsPerPass == 0);
+    if (blocks == 0)
+        return;
+    const uint8_t *const first = data;
+    Schedule schedule;
+    const bool twoBuffers = blocks > Lanes;
+    size_t count = std::min(blocks, Lanes);
+    Schedule::load(schedule.Words[0], data, count);
     uint64_t h[8];
     std::copy(state, state + 8, h);
-    while (blocks > 0) {
-        const size_t count = blocks < Lanes ? blocks : Lanes;
-        for (size_t t = 0; t < 16; ++t)
-            for (size_t lane = 0; lane < Lanes; ++lane)
-                W[t][lane] = loadBE64(data + 128 * (lane < count ? lane : 0) + 8 * t);
-        for (size_t t = 16; t < 80; ++t) {
-            const V w2 = W[t - 2], w15 = W[t - 15];
-            const V s1 = ((w2 >> 19) | (w2 << 45)) ^ ((w2 >> 61) | (w2 << 3)) ^ (w2 >> 6);
-            const V s0 = ((w15 >> 1) | (w15 << 63)) ^ ((w15 >> 8) | (w15 << 56)) ^ (w15 >> 7);
-            W[t] = s1 + W[t - 7] + s0 + W[t - 16];
+    Word *out = nullptr;
+    const uint64_t *K = nullptr;
+    // The 80 rounds of one block. During the first block, its group's own words 16..79 are
+    // worked out eight at a time, two passes before they are needed, so that a short message
+    // does not wait for them; during every block, some words of the next group.
+    auto block = [&](uint64_t(&v)[8], const uint64_t *WK, const Word *outEnd, auto FirstBlock)
+        __attribute__((always_inline))
+    {
+        for (size_t pass = 0; pass < 10; ++pass, WK += 8 * stride) {
+            if constexpr (decltype(FirstBlock)::value) {
+                for (size_t k = 0; k < 8 && pass < 8; ++k)
+                    Schedule::expand(schedule.Words[0] + 16 + 8 * pass + k,
+                                     kSha512K[16 + 8 * pass + k]);
+            }
+            sha512Rounds8(v, WK, stride);
+            if (out == outEnd)
+                continue;
+            for (size_t k = 0; k < wordsPerPass; ++k)
+                Schedule::expand(out + k, K[k]);
+            out += wordsPerPass;
+            K += wordsPerPass;
         }
-        for (size_t t = 0; t < 80; ++t) {
-            const V wk = W[t] + kSha512K[t];
-            std::memcpy(WK + t * Lanes, &wk, sizeof wk);
+    };
+    for (size_t group = 0; count > 0; group ^= 1) {
+        const uint8_t *next = data + 128 * count;
+        const size_t nextCount = std::min(blocks - count, Lanes);
+        Word *nextWords = schedule.Words[group ^ 1];
+        out = nextWords + 80;
+        K = kSha512K + 80;
+        if (nextCount > 0) {
+            Schedule::load(nextWords, next, nextCount);
+            out = nextWords + 16;
+            K = kSha512K + 16;
         }
-        for (size_t lane = 0; lane < count; ++lane)
-            sha512Rounds<Lanes>(h, WK + lane);
+        for (size_t lane = 0; lane < count; ++lane) {
+            uint64_t v[8] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]};
+            const auto *WK =
+                reinterpret_cast<const uint64_t *>(&schedule.Words[group][0].WK) + lane;
+            if (data == first && lane == 0)
+                block(v, WK, nextWords + 80, std::true_type{});
+            else
+                block(v, WK, nextWords + 80, std::false_type{});
+            for (int i = 0; i < 8; ++i)
+                h[i] += v[i];
+        }
         blocks -= count;
-        data += 128 * count;
+        data = next;
+        count = nextCount;
     }
     std::copy(h, h + 8, state);
-    wipe(W, sizeof W);
-    wipe(WK, sizeof WK);
+    wipe(schedule.Words[0], sizeof schedule.Words[0]);
+    if (twoBuffers)
+        wipe(schedule.Words[1], sizeof schedule.Words[1]);
 }
 
-// Built twice: CPUs with AVX2 take four schedules at once and rotate without extra moves.
+// Built twice: CPUs with AVX2 take four schedules at once and have rotations (rorx) that keep
+// their source; the portable build takes two.
 [[gnu::target("avx2,bmi,bmi2")]] void sha512Avx2(uint64_t *state, const uint8_t *data,
                                                  size_t blocks)
 {
-    sha512Compress<U64x4, 4>(state, data, blocks);
-}
-
-// With AVX-512 the schedule's rotations are single instructions, and eight schedules fit in a
-// register.
-[[gnu::target("avx2,bmi,bmi2,avx512f,avx512vl")]] void
-sha512Avx512(uint64_t *state, const uint8_t *data, size_t blocks)
-{
-    sha512Compress<U64x8, 8>(state, data, blocks);
+    sha512Compress<U64x4>(state, data, blocks);
 }
 
 void sha512Generic(uint64_t *state, const uint8_t *data, size_t blocks)
 {
-    sha512Compress<U64x2, 2>(state, data, blocks);
+    sha512Compress<U64x2>(state, data, blocks);
 }
 
 const bool kCpuHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                          __builtin_cpu_supports("bmi2");
 
-const bool kCpuHasAvx512 =
-    kCpuHasAvx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-
 void sha512Blocks(uint64_t *state, const uint8_t *data, size_t blocks)
 {
-    if (kCpuHasAvx512 && useCpuExtensions())
-        sha512Avx512(state, data, blocks);
-    else if (kCpuHasAvx2 && useCpuExtensions())
+    // AVX2 does not come with the SHA instructions on every CPU, so only the switch counts.
+    if (kCpuHasAvx2 && cpuExtensionsEnabled())
         sha512Avx2(state, data, blocks);
     else
         sha512Generic(state, data, blocks);

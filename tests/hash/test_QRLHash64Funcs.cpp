@@ -1,6 +1,6 @@
+#include "../common/RowPrinter.h"
 #include "hash/HashByAlgorithmId.h"
 #include "hash/QRLHash64Funcs.h"
-#include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +344,41 @@ INSTANTIATE_TEST_SUITE_P(QRLHash64Funcs, EveryAlgorithmTest, ::testing::ValuesIn
                              return info.param == kSha0 ? std::string("SHA0")
                                                         : std::to_string(info.param);
                          });
+
+class CpuCodeTest : public ::testing::TestWithParam<int32_t>
+{
+};
+
+// Every length up to 300 bytes, and lengths around the groups of blocks that the vector code
+// takes at once: the code for CPU extensions gives the digests of the portable code.
+TEST_P(CpuCodeTest, MatchesPortableCode)
+{
+    std::mt19937 random(static_cast<unsigned>(GetParam()));
+    TBytes data((1u << 20) + 77);
+    for (uint8_t &b : data)
+        b = static_cast<uint8_t>(random());
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 300; ++n)
+        lengths.push_back(n);
+    for (const size_t blocks : {3, 4, 5, 7, 8, 9, 12, 13, 16, 17, 33, 64})
+        for (const size_t rest : {0, 1, 111, 112, 127})
+            lengths.push_back(128 * blocks + rest);
+    lengths.push_back(data.size());
+    auto hash = makeHash(GetParam());
+    for (const size_t length : lengths) {
+        const TBytes input(data.begin(), data.begin() + static_cast<ptrdiff_t>(length));
+        setHashCpuExtensionsEnabled(true);
+        const std::string cpu = hash->ComputeBytes(input)->ToString();
+        setHashCpuExtensionsEnabled(false);
+        const std::string portable = hash->ComputeBytes(input)->ToString();
+        setHashCpuExtensionsEnabled(true);
+        ASSERT_EQ(cpu, portable) << "length " << length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(QRLHash64Funcs, CpuCodeTest,
+                         ::testing::Values(7001, 7002, 7003, 7004, 7005, 7006, 7007, 7008, 7009),
+                         [](const auto &info) { return std::to_string(info.param); });
 
 TEST(QRLHash64Funcs, ComputeStreamWithLengthStopsAtLengthOrAtStreamEnd)
 {
