@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace zarnic {
@@ -101,6 +102,13 @@ private:
     std::string listFolder(const TSettingsContainerActionListState &AState) const;
     TVirtualListView *listViewOf(int32_t AControlID);
     TAdvancedMemo *memoOf(int32_t AControlID);
+    QBoxLayout *buildListSelector(int32_t AIndex, QWidget *AParent,
+                                  TSettingsContainerActionListState &AState);
+    QBoxLayout *buildListPanel(int32_t AIndex, QWidget *AParent,
+                               TSettingsContainerActionListWrapper &AWrapper);
+    void connectListViews(int32_t AIndex, TVirtualListView *AList, TAdvancedMemo *AMemo);
+    QBoxLayout *buildListButtons(int32_t AIndex, QWidget *AParent,
+                                 TSettingsContainerActionListState &AState);
     void listChanged(int32_t AControlID);
     void copyRows(int32_t AControlID);
     void pasteRows(int32_t AControlID);
