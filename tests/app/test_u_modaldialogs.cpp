@@ -47,6 +47,7 @@ using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using QRLHotKeyActions::THotKeyActionsObj;
+using enum QRLHotKeyActions::THotKeyType;
 
 constexpr int32_t kCtrl = 2, kShift = 4, kAlt = 1;
 
@@ -133,7 +134,7 @@ TEST_F(HotKeyEditor, ANewHotKeyStartsAsCtrlAWithTheCaptionAsName)
     EXPECT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), "A");
     EXPECT_EQ(dialog.HotKeyVKMod(), kCtrl);
     EXPECT_EQ(dialog.HotKeyVKKey(), 'A');
-    EXPECT_EQ(dialog.HotKeyType(), 2);
+    EXPECT_EQ(dialog.HotKeyType(), hktMultiple);
     EXPECT_TRUE(dialog.HotKeyActive());
     // One storage location: no choice, that folder.
     EXPECT_EQ(dialog.cb_storagelocation, nullptr);
@@ -150,7 +151,7 @@ TEST_F(HotKeyEditor, AnExistingHotKeyShowsItsValuesInTheDialogsLanguage)
     EXPECT_EQ(fromQString(dialog.cb_hotkey_mod->currentText()), "STRG + SHIFT");
     EXPECT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), "F5");
     EXPECT_TRUE(dialog.rb_type_multiple_sf->isChecked());
-    EXPECT_EQ(dialog.HotKeyType(), 3);
+    EXPECT_EQ(dialog.HotKeyType(), hktMultipleSF);
     EXPECT_EQ(dialog.HotKeyStorageLocation(), engine.HotKeys[size_t(index)].StorageFolder);
 }
 
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HotKeyEditor, ShiftFoldingCatchesTheSameRegistrationSpelledTwice)
 {
-    engine.AddHotKey(kCtrl | kShift, 0xBA, "semicolon", true, 2, folder);
+    engine.AddHotKey(kCtrl | kShift, 0xBA, "semicolon", true, hktMultiple, folder);
     EXPECT_EQ(HotKeyEditorMessages(engine, -1, "colon", kCtrl, 0x1BA),
               std::vector<std::string>{txt(1003)});
 }
