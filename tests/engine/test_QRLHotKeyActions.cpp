@@ -389,7 +389,7 @@ TEST_F(Engine, SetActionsTakesTheNewArray)
     THotKeyActionRecArr actions = engine.HotKeys[h].ActionLists[0].Actions;
     EXPECT_TRUE(engine.SetActions(h, 0, actions));
     std::swap(actions[0], actions[1]);
-    actions.push_back({5, "three", true, 3});
+    actions.push_back({atDeleteFileOrDir, "three", true, 3});
     EXPECT_TRUE(engine.SetActions(h, 0, actions));
     ASSERT_EQ(engine.ActionCount(h, 0), 3);
     for (size_t i = 0; i < actions.size(); ++i)
@@ -405,13 +405,13 @@ TEST_F(Engine, ActionsAreAddedAndUpdatedInPlace)
     const int32_t l = engine.AddEmptyActionList(h);
     EXPECT_EQ(lists(h), "(-1);");
     EXPECT_EQ(engine.AddAction(h, l, atCopyFileOrDir, "C:|x", true, 1), 0);
-    EXPECT_EQ(engine.AddActionRec(h, l, {4, "y", false, 2}), 1);
-    EXPECT_TRUE(engine.UpdateAction(h, l, 0, 7, "z", false, 3));
+    EXPECT_EQ(engine.AddActionRec(h, l, {atRenameFileOrDir, "y", false, 2}), 1);
+    EXPECT_TRUE(engine.UpdateAction(h, l, 0, atOpenDirContent, "z", false, 3));
     const THotKeyActionRec &action = engine.HotKeys[h].ActionLists[l].Actions[0];
-    EXPECT_EQ(action.ActionType, 7);
+    EXPECT_EQ(action.ActionType, atOpenDirContent);
     EXPECT_EQ(action.Param, "z");
     EXPECT_EQ(action.FileFolderExists, 3);
-    EXPECT_FALSE(engine.UpdateAction(h, l, 2, 7, "z", false, 3));
+    EXPECT_FALSE(engine.UpdateAction(h, l, 2, atOpenDirContent, "z", false, 3));
     EXPECT_EQ(engine.AddAction(h, 1, atCopyFileOrDir, "x", true, 0), -1);
     EXPECT_EQ(engine.AddActionRec(1, 0, {}), -1);
 }

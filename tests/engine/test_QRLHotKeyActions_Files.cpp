@@ -100,7 +100,7 @@ TEST_F(HotKeyFiles, FixtureLoadsAndSavesToIdenticalBytes)
     EXPECT_FALSE(first.ActionLists[1].Active);
 
     const THotKeyActionRec &copy = first.ActionLists[0].Actions[0];
-    EXPECT_EQ(copy.ActionType, 2);
+    EXPECT_EQ(copy.ActionType, atCopyFileOrDir);
     EXPECT_TRUE(copy.Active);
     EXPECT_EQ(copy.FileFolderExists, 1);
     EXPECT_EQ(copy.Param, "/home/u/a.txt|/home/u/b c.txt > /backup");
@@ -131,7 +131,7 @@ TEST_F(HotKeyFiles, LinesAndKeysNotUnderstoodAreKeptByASave)
     ASSERT_EQ(engine.Count(), 1);
     const THotKeyActionListRec &list = engine.HotKeys[0].ActionLists[0];
     ASSERT_EQ(list.Actions.size(), 2u);
-    EXPECT_EQ(list.Actions[1].ActionType, 22);
+    EXPECT_EQ(list.Actions[1].ActionType, atWait);
     EXPECT_NE(notes.find("SPEAK_TEXT"), std::string::npos) << notes;
     EXPECT_NE(notes.find(file), std::string::npos) << notes;
 
@@ -294,10 +294,10 @@ TEST_F(HotKeyFiles, EverySectionOfAnActionListFileIsAList)
 TEST_F(HotKeyFiles, ActionLinesRoundTripThroughClipboardText)
 {
     const THotKeyActionRecArr actions = {
-        {1, "/a.txt", true, 0},
-        {17, "multi\r\nline \\n text", false, 0},
-        {2, "/x|/y > /z", true, 1},
-        {18, "", false, 3},
+        {atOpenFileOrDir, "/a.txt", true, 0},
+        {atClipboardText, "multi\r\nline \\n text", false, 0},
+        {atCopyFileOrDir, "/x|/y > /z", true, 1},
+        {atClipboardPaste, "", false, 3},
     };
     const std::string text = engine.actionsClipboardText(actions);
     EXPECT_EQ(text, "OPEN_FILEORDIR|A|/a.txt\r\nCLIPBOARD_TEXT|0|multi\\r\\nline \\\\n text\r\n"
