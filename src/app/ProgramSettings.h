@@ -70,9 +70,11 @@ inline QVariant progText(int32_t number)
     return QVariant(number - 975);
 }
 
-inline int8_t storageType(int32_t value)
+inline QRLHotKeyActions::THotKeyStorageType storageType(int32_t value)
 {
-    return static_cast<int8_t>(value >= 1 && value <= 3 ? value : 1);
+    using namespace QRLHotKeyActions;
+    return value >= hstOneFile && value <= hstFilePerName ? static_cast<THotKeyStorageType>(value)
+                                                          : hstOneFile;
 }
 
 template <typename Prog>
@@ -149,13 +151,15 @@ void registerHotKeyStorage(Prog &p)
     p.SettingsAddEditNoLabel(tab, "otherdirs", "", sidOtherDirs);
     p.SettingsAddLabelProgText(tab, progText(1029), false, false, 0, 0, kNextFreeID);
     p.SettingsAddLabel(tab, 27, true, false, 0, 0, kNextFreeID);
-    p.SettingsAddRadioGroup(tab, "hotkeystorage_type", 1, sidStorageType);
-    p.SettingsAddRadioItemProgText(tab, sidStorageType, 1, "onefile", progText(1032), false, 0, 0,
-                                   kNextFreeID);
-    p.SettingsAddRadioItemProgText(tab, sidStorageType, 2, "singlefile_keycombination",
-                                   progText(1033), false, 0, 0, kNextFreeID);
-    p.SettingsAddRadioItemProgText(tab, sidStorageType, 3, "singlefile_hotkeyname", progText(1034),
+    using namespace QRLHotKeyActions;
+    p.SettingsAddRadioGroup(tab, "hotkeystorage_type", hstOneFile, sidStorageType);
+    p.SettingsAddRadioItemProgText(tab, sidStorageType, hstOneFile, "onefile", progText(1032),
                                    false, 0, 0, kNextFreeID);
+    p.SettingsAddRadioItemProgText(tab, sidStorageType, hstFilePerKeyCombination,
+                                   "singlefile_keycombination", progText(1033), false, 0, 0,
+                                   kNextFreeID);
+    p.SettingsAddRadioItemProgText(tab, sidStorageType, hstFilePerName, "singlefile_hotkeyname",
+                                   progText(1034), false, 0, 0, kNextFreeID);
     p.SettingsAddCheckBoxProgText(tab, progText(1035), false, "show_hotkeystoragelocation", false,
                                   sidShowStorageLocation);
     p.SettingsAddCheckBoxProgText(tab, progText(1038), false, "backup_hotkeyfile_beforesaving",
@@ -218,7 +222,8 @@ void ApplySettings(Prog &P, QRLHotKeyActions::THotKeyActionsObj &Engine)
     Engine.ForceDirsIfRequired = p.SettingsGetBool(sidForceDirs, true);
     Engine.ActionListWindowPosition = p.SettingsGetInt(sidWindowPosition, 2);
     Engine.SetHotKeyOrder(static_cast<int8_t>(p.SettingsGetInt(sidHotKeyOrder, 1)));
-    Engine.HotKeyStorageType = detail::storageType(p.SettingsGetInt(sidStorageType, 1));
+    Engine.HotKeyStorageType =
+        detail::storageType(p.SettingsGetInt(sidStorageType, QRLHotKeyActions::hstOneFile));
     Engine.BackupHotKeyFileBeforeSaving = p.SettingsGetBool(sidBackupBeforeSaving, false);
     Engine.BackupHotKeyFileBeforeSavingDir = p.SettingsGetString(sidBackupDir, "");
     P.TrayCloseToTrayIcon = p.SettingsGetBool(sidTrayAfterClosing, false);

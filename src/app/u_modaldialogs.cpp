@@ -31,6 +31,7 @@ namespace zarnic {
 
 using QRLHotKeyActions::THotKeyActionsObj;
 using QRLHotKeyActions::THotKeyRec;
+using enum QRLHotKeyActions::THotKeyType;
 
 namespace dialogs {
 
@@ -416,7 +417,7 @@ THotKeyEditorDialog::THotKeyEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
         setWindowTitle(toQString(GlobalText(982)));
         initial.Name = GlobalText(982);
         initial.Active = true;
-        initial.HotKeyType = 2;
+        initial.HotKeyType = hktMultiple;
         initial.VKMod = kNewHotKeyModifiers;
         initial.VKKey = kNewHotKeyKey;
     }
@@ -440,12 +441,12 @@ THotKeyEditorDialog::THotKeyEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
         heading->setBuddy(cb_storagelocation);
     }
     CreateLabel(this, pa_client, GlobalText(kTxtOptions), counter, true);
-    rb_type_multiple =
-        CreateRadioButton(this, pa_client, GlobalText(1014), counter, initial.HotKeyType == 2);
-    rb_type_multiple_sf =
-        CreateRadioButton(this, pa_client, GlobalText(1015), counter, initial.HotKeyType == 3);
+    rb_type_multiple = CreateRadioButton(this, pa_client, GlobalText(1014), counter,
+                                         initial.HotKeyType == hktMultiple);
+    rb_type_multiple_sf = CreateRadioButton(this, pa_client, GlobalText(1015), counter,
+                                            initial.HotKeyType == hktMultipleSF);
     rb_type_one =
-        CreateRadioButton(this, pa_client, GlobalText(1013), counter, initial.HotKeyType == 1);
+        CreateRadioButton(this, pa_client, GlobalText(1013), counter, initial.HotKeyType == hktOne);
     cb_hotkeyactive =
         CreateCheckBox(this, pa_client, GlobalText(kTxtActive), counter, initial.Active);
 
@@ -505,8 +506,8 @@ int32_t THotKeyEditorDialog::HotKeyVKKey() const
 int32_t THotKeyEditorDialog::HotKeyType() const
 {
     if (rb_type_multiple_sf->isChecked())
-        return 3;
-    return rb_type_one->isChecked() ? 1 : 2;
+        return hktMultipleSF;
+    return rb_type_one->isChecked() ? hktOne : hktMultiple;
 }
 
 bool THotKeyEditorDialog::HotKeyActive() const

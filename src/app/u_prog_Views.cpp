@@ -22,6 +22,7 @@ namespace zarnic {
 using QRLHotKeyActions::THotKeyActionListRec;
 using QRLHotKeyActions::THotKeyActionRecArr;
 using QRLHotKeyActions::THotKeyRec;
+using enum QRLHotKeyActions::THotKeyType;
 
 namespace {
 
@@ -141,7 +142,7 @@ void Tprog::FillActionListTree()
     if (!CheckSelectedHotKeyID())
         return;
     const THotKeyRec &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(SelectedHotKeyID)];
-    tv_actionlist->SetMaxDropLevel(hotKey.HotKeyType == 3 ? -1 : 0);
+    tv_actionlist->SetMaxDropLevel(hotKey.HotKeyType == hktMultipleSF ? -1 : 0);
     for (size_t i = 0; i < hotKey.ActionLists.size(); ++i) {
         const THotKeyActionListRec &list = hotKey.ActionLists[i];
         tv_actionlist->AddItem(list.Name, static_cast<int32_t>(i), list.Parent, std::string(),
@@ -253,7 +254,7 @@ void Tprog::RefreshView()
     la_hotkey_info->SetCaption(hotKeyInfoText());
     la_hotkey_info->show();
 
-    if (hotKey.HotKeyType == 1) {
+    if (hotKey.HotKeyType == hktOne) {
         const bool empty = hotKey.ActionLists.empty() || hotKey.ActionLists[0].Actions.empty();
         la_hotkey_description->setVisible(empty);
         if (empty)

@@ -14,7 +14,6 @@ namespace zarnic::QRLHotKeyActions {
 
 namespace {
 
-constexpr int32_t kTypeOne = 1;
 const char *const kLineBreak = "\r\n";
 
 } // namespace
@@ -38,11 +37,11 @@ void CopyHotKeyActionRec(const THotKeyActionRec &Source, THotKeyActionRec &Targe
 std::string HotKeyTypeToName(int32_t HotKeyType)
 {
     switch (HotKeyType) {
-    case 1:
+    case hktOne:
         return "one";
-    case 2:
+    case hktMultiple:
         return "multiple";
-    case 3:
+    case hktMultipleSF:
         return "multiple_sf";
     default:
         return {};
@@ -52,8 +51,8 @@ std::string HotKeyTypeToName(int32_t HotKeyType)
 int32_t HotKeyTypeFromName(const std::string &Name)
 {
     if (Name == "one")
-        return 1;
-    return Name == "multiple_sf" ? 3 : 2;
+        return hktOne;
+    return Name == "multiple_sf" ? hktMultipleSF : hktMultiple;
 }
 
 // ---- Life ----
@@ -149,7 +148,7 @@ int32_t THotKeyActionsObj::updateHotKey(int32_t index, int32_t vkMod, int32_t vk
         HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
         hotKey.ID = -1;
     }
-    if (hotKey.HotKeyType == kTypeOne && hotKey.ActionLists.empty())
+    if (hotKey.HotKeyType == hktOne && hotKey.ActionLists.empty())
         AddActionList(index, "Default", true);
     autoSave(index);
     return Loading ? index : sort(index);
@@ -298,7 +297,7 @@ int32_t THotKeyActionsObj::AddEmptyActionList(int32_t HotKeyIndex)
     if (!IsValidHotKeyIndex(HotKeyIndex))
         return -1;
     THotKeyRec &hotKey = HotKeys[HotKeyIndex];
-    if (hotKey.HotKeyType == kTypeOne && !hotKey.ActionLists.empty())
+    if (hotKey.HotKeyType == hktOne && !hotKey.ActionLists.empty())
         return 0;
     hotKey.ActionLists.push_back(THotKeyActionListRec{});
     return static_cast<int32_t>(hotKey.ActionLists.size()) - 1;

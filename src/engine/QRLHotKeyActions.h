@@ -57,9 +57,18 @@ enum THotKeyActionType : int32_t {
     atDownloadURL,
     atRunProgram,
     atWait,
+    // 23 names no action: a file holding it fails the syntax check.
     atInsertText = 24,
     atSimulateKeyboard,
     atSimulateMouse,
+};
+
+// The HotKey types by their stored numbers: a single list that runs at once ("one"), the
+// chooser offering the lists ("multiple"), and the chooser with nested lists ("multiple_sf").
+enum THotKeyType : int32_t {
+    hktOne = 1,
+    hktMultiple,
+    hktMultipleSF,
 };
 
 struct THotKeyActionRec
@@ -94,7 +103,7 @@ struct THotKeyRec
     bool Active = false;
     std::string StorageFolder;
     std::string FileName;
-    int32_t HotKeyType = 2; // 1 "one", 2 "multiple", 3 "multiple_sf"
+    int32_t HotKeyType = hktMultiple;
     THotKeyActionListRecArr ActionLists;
     int32_t ID = -1;
     std::vector<std::pair<std::string, std::string>> KeptKeys; // keys not understood, kept
@@ -196,7 +205,12 @@ struct TActionRunState
 class ActionRunner;
 
 using THotKeyOrder = int8_t;       // 0 unsorted, 1 by name, 2 by key combination
-using THotKeyStorageType = int8_t; // 1 one file, 2 a file per combination, 3 a file per name
+using THotKeyStorageType = int8_t;
+// How the HotKeys are spread over files: all in one, one per HotKey named by its key
+// combination, one per HotKey named by its name.
+constexpr THotKeyStorageType hstOneFile = 1;
+constexpr THotKeyStorageType hstFilePerKeyCombination = 2;
+constexpr THotKeyStorageType hstFilePerName = 3;
 
 class TActionListWindow;
 
@@ -471,7 +485,7 @@ public:
     bool ActionListWindowAutoHeight = true;
     bool ActionListWindowCenterText = false;
     bool ForceDirsIfRequired = true;
-    THotKeyStorageType HotKeyStorageType = 1;
+    THotKeyStorageType HotKeyStorageType = hstOneFile;
     bool ShowErrorMessageFileFolderNotFound = true;
     bool ShowErrorMessageHotKeyRegistrationFailed = true;
     bool ShowErrorMessageEmptyPlaceholders = true;

@@ -75,7 +75,7 @@ const std::array<ActionTypeRow, 25> kActionTypes = {{
     {26, "SIMULATE_MOUSE", &R::StrSimulateMouse, Rule::NotEmpty, false, 1, {4, 0, 0}},
 }};
 
-constexpr int32_t kHighestEditorType = 22;
+constexpr int32_t kHighestEditorType = atWait;
 constexpr std::string_view kSeparator = " > ";
 
 const ActionTypeRow *findRow(int32_t actionType)

@@ -358,9 +358,9 @@ std::string THotKeyActionsObj::GetHotKeyFileName(const std::string &Folder, int3
         return {};
     const THotKeyRec &hotKey = HotKeys[Index];
     std::string name = DefaultFileName;
-    if (HotKeyStorageType == 2)
+    if (HotKeyStorageType == hstFilePerKeyCombination)
         name = GetHotKeyToken(m_layout, hotKey.VKMod, hotKey.VKKey) + "." + FileExtensionHotKeys();
-    else if (HotKeyStorageType == 3)
+    else if (HotKeyStorageType == hstFilePerName)
         name = ReplaceInvalidFileNameChars(hotKey.Name, "", false) + "." + FileExtensionHotKeys();
     if (Folder.empty())
         return name;

@@ -10,10 +10,6 @@ namespace zarnic::QRLHotKeyActions {
 
 namespace {
 
-constexpr int32_t kTypeOne = 1;
-constexpr int32_t kTypeMultiple = 2;
-constexpr int32_t kTypeMultipleSubFolders = 3;
-
 // Restores a value when the scope ends, also when a run throws.
 template <typename T>
 class ScopedValue
@@ -45,14 +41,14 @@ void THotKeyActionsObj::HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int3
     const THotKeyRec &hotKey = HotKeys[index];
     if (hotKey.ActionLists.empty()) {
         if (ShowErrorMessageNoActionList)
-            showErrorBox(Texts.StrError, hotKey.HotKeyType == kTypeOne ? Texts.StrNoActions
-                                                                       : Texts.StrNoActionList);
+            showErrorBox(Texts.StrError,
+                         hotKey.HotKeyType == hktOne ? Texts.StrNoActions : Texts.StrNoActionList);
         return;
     }
     ScopedValue<uint32_t> time(m_pressTime, Sender ? Sender->pressTime() : 0);
-    if (hotKey.HotKeyType == kTypeMultiple || hotKey.HotKeyType == kTypeMultipleSubFolders)
+    if (hotKey.HotKeyType == hktMultiple || hotKey.HotKeyType == hktMultipleSF)
         ShowActionListWindow(index);
-    else if (hotKey.HotKeyType == kTypeOne)
+    else if (hotKey.HotKeyType == hktOne)
         runTypeOne(index);
 }
 

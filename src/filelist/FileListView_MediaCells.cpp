@@ -120,6 +120,128 @@ std::string framesPerSecondText(double AValue)
     return text;
 }
 
+bool kindIn(TFileListViewColumnType AKind, TFileListViewColumnType AFirst,
+            TFileListViewColumnType ALast)
+{
+    return AKind >= AFirst && AKind <= ALast;
+}
+
+std::string imageCellText(TFileListViewColumnType AKind, const TFileListViewImageInfo &AImage,
+                          const TFileListViewExportFormatInfo &AFormat, const std::string &AColors)
+{
+    switch (AKind) {
+    case flvColImageWidth:
+        return std::to_string(AImage.Width);
+    case flvColImageHeight:
+        return std::to_string(AImage.Height);
+    case flvColImageAspectRatio:
+        return aspectRatio(AImage.Width, AImage.Height, AFormat.ImageAspectRatioMode);
+    case flvColImageColorDepth:
+        return colorDepthText(AImage.ColorDepth, AFormat.ColorDepthMode, AFormat.ColorDepthWithUnit,
+                              AColors);
+    case flvColImageColorSpace:
+        return AImage.ColorSpace;
+    case flvColImageResHoriz:
+        return resolutionText(AImage.Width, AImage.ResolutionHoriz, AImage.ResolutionUnit,
+                              AFormat.ResHorizWithUnit, AFormat.ResHorizMode);
+    case flvColImageResVert:
+        return resolutionText(AImage.Height, AImage.ResolutionVert, AImage.ResolutionUnit,
+                              AFormat.ResVertWithUnit, AFormat.ResVertMode);
+    default:
+        return std::to_string(AImage.ImageCount);
+    }
+}
+
+std::string audioCellText(TFileListViewColumnType AKind, const TFileListViewAudioInfo &AAudio,
+                          const TFileListViewExportFormatInfo &AFormat)
+{
+    switch (AKind) {
+    case flvColAudioArtist:
+        return AAudio.Artist;
+    case flvColAudioTitle:
+        return AAudio.Title;
+    case flvColAudioAlbum:
+        return AAudio.Album;
+    case flvColAudioTrack:
+        return AudioTrackToText(AAudio.Track, AFormat.TrackNumberOnly);
+    case flvColAudioDiscNumber:
+        return AAudio.DiscNumber;
+    case flvColAudioDuration:
+        return FormatDuration(AFormat.AudioDurationFormat, AAudio.Duration);
+    case flvColAudioYear:
+        return AAudio.Year;
+    case flvColAudioGenre:
+        return AAudio.Genre;
+    case flvColAudioComment:
+        return AAudio.Comment;
+    case flvColAudioSampleRate:
+        return AudioSampleRateToText(AAudio.SampleRate, AFormat.SampleRateWithUnit);
+    case flvColAudioBitRate:
+        return AudioBitRateToText(AAudio.BitRate, AFormat.AudioBitRateWithUnit);
+    default:
+        return AudioChannelsToText(AAudio.Channels);
+    }
+}
+
+std::string videoCellText(TFileListViewColumnType AKind, const TFileListViewVideoInfo &AVideo,
+                          const TFileListViewExportFormatInfo &AFormat)
+{
+    switch (AKind) {
+    case flvColVideoWidth:
+        return std::to_string(AVideo.Width);
+    case flvColVideoHeight:
+        return std::to_string(AVideo.Height);
+    case flvColVideoAspectRatio:
+        return aspectRatio(AVideo.Width, AVideo.Height, AFormat.VideoAspectRatioMode);
+    case flvColVideoDuration:
+        return FormatDuration(AFormat.VideoDurationFormat, AVideo.Duration);
+    case flvColVideoFPS:
+        return framesPerSecondText(AVideo.FramesPerSecond);
+    default:
+        return AudioBitRateToText(AVideo.BitRate, AFormat.VideoBitRateWithUnit);
+    }
+}
+
+std::string documentCellText(TFileListViewColumnType AKind,
+                             const TFileListViewDocumentInfo &ADocument)
+{
+    switch (AKind) {
+    case flvColDocumentAuthor:
+        return ADocument.Author;
+    case flvColDocumentTitle:
+        return ADocument.Title;
+    default:
+        return std::to_string(ADocument.PageCount);
+    }
+}
+
+// Image before video, audio before video.
+std::string combinedCellText(TFileListViewColumnType AKind, const TFileListViewImageInfo *AImage,
+                             const TFileListViewVideoInfo *AVideo,
+                             const TFileListViewAudioInfo *AAudio,
+                             const TFileListViewExportFormatInfo &AFormat)
+{
+    switch (AKind) {
+    case flvColCombinedWidth:
+        if (AImage)
+            return std::to_string(AImage->Width);
+        return AVideo ? std::to_string(AVideo->Width) : kBlank;
+    case flvColCombinedHeight:
+        if (AImage)
+            return std::to_string(AImage->Height);
+        return AVideo ? std::to_string(AVideo->Height) : kBlank;
+    case flvColCombinedAspectRatio:
+        if (AImage)
+            return aspectRatio(AImage->Width, AImage->Height, AFormat.CombinedAspectRatioMode);
+        return AVideo ? aspectRatio(AVideo->Width, AVideo->Height, AFormat.CombinedAspectRatioMode)
+                      : kBlank;
+    default:
+        if (AAudio)
+            return FormatDuration(AFormat.CombinedDurationFormat, AAudio->Duration);
+        return AVideo ? FormatDuration(AFormat.CombinedDurationFormat, AVideo->Duration) : kBlank;
+    }
+}
+
 } // namespace
 
 std::string TFileListView::customIntText(int64_t AValue, const TFileListViewColumnInfo &AColumn) const
@@ -171,99 +293,26 @@ std::string TFileListView::mediaCellText(int32_t AIndex, const TFileListViewColu
     const TFileListViewItem &item = Items[AIndex];
     const TFileListViewExportFormatInfo &format = ExportFormat;
     const TFileListViewColumnType kind = AColumn.ColumnType;
-
-    if (kind >= flvColImageWidth && kind <= flvColImageImgCount) {
-        const TFileListViewImageInfo *image = recordAt(ImageInfos, item.ImageInfoIndex);
-        if (!image)
-            return kBlank;
-        switch (kind) {
-        case flvColImageWidth:
-            return std::to_string(image->Width);
-        case flvColImageHeight:
-            return std::to_string(image->Height);
-        case flvColImageAspectRatio:
-            return aspectRatio(image->Width, image->Height, format.ImageAspectRatioMode);
-        case flvColImageColorDepth:
-            return colorDepthText(image->ColorDepth, format.ColorDepthMode,
-                                  format.ColorDepthWithUnit, Texts.Text[fltColors]);
-        case flvColImageColorSpace:
-            return image->ColorSpace;
-        case flvColImageResHoriz:
-            return resolutionText(image->Width, image->ResolutionHoriz, image->ResolutionUnit,
-                                  format.ResHorizWithUnit, format.ResHorizMode);
-        case flvColImageResVert:
-            return resolutionText(image->Height, image->ResolutionVert, image->ResolutionUnit,
-                                  format.ResVertWithUnit, format.ResVertMode);
-        default:
-            return std::to_string(image->ImageCount);
-        }
-    }
-
-    if (kind >= flvColAudioArtist && kind <= flvColAudioChannels) {
-        const TFileListViewAudioInfo *audio = recordAt(AudioInfos, item.AudioInfoIndex);
-        if (!audio)
-            return kBlank;
-        switch (kind) {
-        case flvColAudioArtist:
-            return audio->Artist;
-        case flvColAudioTitle:
-            return audio->Title;
-        case flvColAudioAlbum:
-            return audio->Album;
-        case flvColAudioTrack:
-            return AudioTrackToText(audio->Track, format.TrackNumberOnly);
-        case flvColAudioDiscNumber:
-            return audio->DiscNumber;
-        case flvColAudioDuration:
-            return FormatDuration(format.AudioDurationFormat, audio->Duration);
-        case flvColAudioYear:
-            return audio->Year;
-        case flvColAudioGenre:
-            return audio->Genre;
-        case flvColAudioComment:
-            return audio->Comment;
-        case flvColAudioSampleRate:
-            return AudioSampleRateToText(audio->SampleRate, format.SampleRateWithUnit);
-        case flvColAudioBitRate:
-            return AudioBitRateToText(audio->BitRate, format.AudioBitRateWithUnit);
-        default:
-            return AudioChannelsToText(audio->Channels);
-        }
-    }
-
-    if (kind >= flvColVideoWidth && kind <= flvColVideoBitrate) {
-        const TFileListViewVideoInfo *video = recordAt(VideoInfos, item.VideoInfoIndex);
-        if (!video)
-            return kBlank;
-        switch (kind) {
-        case flvColVideoWidth:
-            return std::to_string(video->Width);
-        case flvColVideoHeight:
-            return std::to_string(video->Height);
-        case flvColVideoAspectRatio:
-            return aspectRatio(video->Width, video->Height, format.VideoAspectRatioMode);
-        case flvColVideoDuration:
-            return FormatDuration(format.VideoDurationFormat, video->Duration);
-        case flvColVideoFPS:
-            return framesPerSecondText(video->FramesPerSecond);
-        default:
-            return AudioBitRateToText(video->BitRate, format.VideoBitRateWithUnit);
-        }
-    }
-
-    const TFileListViewDocumentInfo *document = recordAt(DocumentInfos, item.DocumentInfoIndex);
-    const TFileListViewAttributeInfo *attribute = recordAt(AttributeInfos, item.AttributeInfoIndex);
     const TFileListViewImageInfo *image = recordAt(ImageInfos, item.ImageInfoIndex);
     const TFileListViewVideoInfo *video = recordAt(VideoInfos, item.VideoInfoIndex);
     const TFileListViewAudioInfo *audio = recordAt(AudioInfos, item.AudioInfoIndex);
+
+    if (kindIn(kind, flvColImageWidth, flvColImageImgCount))
+        return image ? imageCellText(kind, *image, format, Texts.Text[fltColors]) : kBlank;
+    if (kindIn(kind, flvColAudioArtist, flvColAudioChannels))
+        return audio ? audioCellText(kind, *audio, format) : kBlank;
+    if (kindIn(kind, flvColVideoWidth, flvColVideoBitrate))
+        return video ? videoCellText(kind, *video, format) : kBlank;
+    if (kindIn(kind, flvColDocumentAuthor, flvColDocumentPageCount)) {
+        const TFileListViewDocumentInfo *document = recordAt(DocumentInfos, item.DocumentInfoIndex);
+        return document ? documentCellText(kind, *document) : kBlank;
+    }
+    if (kindIn(kind, flvColCombinedWidth, flvColCombinedDuration))
+        return combinedCellText(kind, image, video, audio, format);
+
+    const TFileListViewAttributeInfo *attribute = recordAt(AttributeInfos, item.AttributeInfoIndex);
     const int32_t custom = AColumn.CustomIndex;
     switch (kind) {
-    case flvColDocumentAuthor:
-        return document ? document->Author : kBlank;
-    case flvColDocumentTitle:
-        return document ? document->Title : kBlank;
-    case flvColDocumentPageCount:
-        return document ? std::to_string(document->PageCount) : kBlank;
     case flvColAttributeHidden:
         return Texts.Text[item.IsHidden ? fltYes : fltNo];
     case flvColAttributeReadOnly:
@@ -272,22 +321,6 @@ std::string TFileListView::mediaCellText(int32_t AIndex, const TFileListViewColu
         return attribute ? std::to_string(attribute->Rating) : kBlank;
     case flvColAttributeLink:
         return attribute ? attribute->Link : kBlank;
-    // Image before video, audio before video.
-    case flvColCombinedWidth:
-        return image ? std::to_string(image->Width)
-                     : video ? std::to_string(video->Width) : kBlank;
-    case flvColCombinedHeight:
-        return image ? std::to_string(image->Height)
-                     : video ? std::to_string(video->Height) : kBlank;
-    case flvColCombinedAspectRatio:
-        if (image)
-            return aspectRatio(image->Width, image->Height, format.CombinedAspectRatioMode);
-        return video ? aspectRatio(video->Width, video->Height, format.CombinedAspectRatioMode)
-                     : kBlank;
-    case flvColCombinedDuration:
-        if (audio)
-            return FormatDuration(format.CombinedDurationFormat, audio->Duration);
-        return video ? FormatDuration(format.CombinedDurationFormat, video->Duration) : kBlank;
     case flvColCustomStr:
         return custom >= 0 && custom < static_cast<int32_t>(item.CustomStrValues.size())
                    ? item.CustomStrValues[custom]

@@ -186,72 +186,13 @@ int32_t TSettingsContainer::AddTab(const std::string &ACaption, const std::strin
     tab->Active = ATabType == scTabTypeLabel || AActive;
     tab->DefaultActive = tab->Active;
     tab->DefaultOpen = AOpen;
-    for (int32_t i = index - 1; i >= 0; --i)
-        if (Tabs[static_cast<size_t>(i)]->GroupRole == 1) {
-            tab->GroupHeaderIndex = i;
-            break;
-        }
+    tab->GroupHeaderIndex = groupHeaderBefore(index);
 
     auto *column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 1);
     column->setSpacing(0);
-    tab->HeaderPanel = new TRawPanel(tab);
-    auto *row = new QHBoxLayout(tab->HeaderPanel);
-    row->setContentsMargins(6, 4, 8, 4);
-    if (ATabType == scTabTypeCheckBox) {
-        auto *box = new QCheckBox(tab->HeaderPanel);
-        box->setChecked(tab->Active);
-        connect(box, &QCheckBox::clicked, this,
-                [this, index](bool AChecked) { TabHeaderActivated(index, AChecked); });
-        tab->HeaderControl = box;
-    } else {
-        auto *label = new QLabel(tab->HeaderPanel);
-        label->setTextFormat(Qt::PlainText);
-        if (ATabType == scTabTypeHeader) {
-            QFont font = label->font();
-            font.setBold(true);
-            label->setFont(font);
-        }
-        tab->HeaderControl = label;
-    }
-    row->addWidget(tab->HeaderControl, 1);
-    if (ATabType == scTabTypeCheckBox && ShowOptionButtons) {
-        auto *button = new TPaddingButton(toQString(m_strCaptionOptionButtons), tab->HeaderPanel);
-        // Enter in a setting of a dialog must not open or close a tab.
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this,
-                [this, index] { SetTabOpen(index, !Tabs[static_cast<size_t>(index)]->Open); });
-        tab->ExpandControl = button;
-    } else {
-        auto *arrow = new TImageCheckBox(tab->HeaderPanel);
-        arrow->SetIconSize(10);
-        arrow->setFocusPolicy(Qt::StrongFocus);
-        arrow->installEventFilter(this);
-        setTag(arrow, index);
-        arrow->OnChange = [this, index](QObject *) {
-            SetTabOpen(index, !Tabs[static_cast<size_t>(index)]->Open);
-        };
-        tab->ExpandControl = arrow;
-    }
-    row->addWidget(tab->ExpandControl, 0, Qt::AlignVCenter);
-    tab->HeaderPanel->OnClick = [this, index](QObject *) {
-        SetTabOpen(index, !Tabs[static_cast<size_t>(index)]->Open);
-    };
-    tab->HeaderPanel->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tab->HeaderPanel, &QWidget::customContextMenuRequested, this,
-            [this, tab](const QPoint &APos) {
-                tabPopupMenu()->popup(tab->HeaderPanel->mapToGlobal(APos));
-            });
-
-    tab->ContentPanel = new QWidget(tab);
-    tab->ContentPanel->setObjectName("content" + QString::number(index));
-    tab->ContentPanel->setAutoFillBackground(true);
-    QPalette palette = tab->ContentPanel->palette();
-    palette.setColor(QPalette::Window, colorOf(ColorTabContentBackground));
-    tab->ContentPanel->setPalette(palette);
-    auto *content = new QVBoxLayout(tab->ContentPanel);
-    content->setContentsMargins(0, 3, 0, 3);
-    content->setSpacing(0);
+    buildTabHeader(*tab, index);
+    buildTabContent(*tab, index);
     column->addWidget(tab->HeaderPanel);
     column->addWidget(tab->ContentPanel);
     if (ATabType == scTabTypeDefault)
@@ -264,6 +205,91 @@ int32_t TSettingsContainer::AddTab(const std::string &ACaption, const std::strin
     if (tab->GroupHeaderIndex >= 0 && !Tabs[static_cast<size_t>(tab->GroupHeaderIndex)]->Open)
         tab->hide();
     return index;
+}
+
+// The nearest group header among the tabs before AIndex, or -1.
+int32_t TSettingsContainer::groupHeaderBefore(int32_t AIndex) const
+{
+    for (int32_t i = AIndex - 1; i >= 0; --i)
+        if (Tabs[static_cast<size_t>(i)]->GroupRole == 1)
+            return i;
+    return -1;
+}
+
+void TSettingsContainer::buildTabHeader(TSettingsContainerTab &ATab, int32_t AIndex)
+{
+    ATab.HeaderPanel = new TRawPanel(&ATab);
+    auto *row = new QHBoxLayout(ATab.HeaderPanel);
+    row->setContentsMargins(6, 4, 8, 4);
+    ATab.HeaderControl = createTabHeaderControl(ATab, AIndex);
+    row->addWidget(ATab.HeaderControl, 1);
+    ATab.ExpandControl = createTabExpandControl(ATab, AIndex);
+    row->addWidget(ATab.ExpandControl, 0, Qt::AlignVCenter);
+    ATab.HeaderPanel->OnClick = [this, AIndex](QObject *) {
+        SetTabOpen(AIndex, !Tabs[static_cast<size_t>(AIndex)]->Open);
+    };
+    ATab.HeaderPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    TSettingsContainerTab *tab = &ATab;
+    connect(ATab.HeaderPanel, &QWidget::customContextMenuRequested, this,
+            [this, tab](const QPoint &APos) {
+                tabPopupMenu()->popup(tab->HeaderPanel->mapToGlobal(APos));
+            });
+}
+
+// A check box for a tab that can be switched off, else its caption as a label.
+QWidget *TSettingsContainer::createTabHeaderControl(TSettingsContainerTab &ATab, int32_t AIndex)
+{
+    if (ATab.TabType == scTabTypeCheckBox) {
+        auto *box = new QCheckBox(ATab.HeaderPanel);
+        box->setChecked(ATab.Active);
+        connect(box, &QCheckBox::clicked, this,
+                [this, AIndex](bool AChecked) { TabHeaderActivated(AIndex, AChecked); });
+        return box;
+    }
+    auto *label = new QLabel(ATab.HeaderPanel);
+    label->setTextFormat(Qt::PlainText);
+    if (ATab.TabType == scTabTypeHeader) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+// The options button of a tab that can be switched off, where the page shows them, else an
+// arrow; either opens and closes the tab.
+QWidget *TSettingsContainer::createTabExpandControl(TSettingsContainerTab &ATab, int32_t AIndex)
+{
+    if (ATab.TabType == scTabTypeCheckBox && ShowOptionButtons) {
+        auto *button = new TPaddingButton(toQString(m_strCaptionOptionButtons), ATab.HeaderPanel);
+        // Enter in a setting of a dialog must not open or close a tab.
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, AIndex] { SetTabOpen(AIndex, !Tabs[static_cast<size_t>(AIndex)]->Open); });
+        return button;
+    }
+    auto *arrow = new TImageCheckBox(ATab.HeaderPanel);
+    arrow->SetIconSize(10);
+    arrow->setFocusPolicy(Qt::StrongFocus);
+    arrow->installEventFilter(this);
+    setTag(arrow, AIndex);
+    arrow->OnChange = [this, AIndex](QObject *) {
+        SetTabOpen(AIndex, !Tabs[static_cast<size_t>(AIndex)]->Open);
+    };
+    return arrow;
+}
+
+void TSettingsContainer::buildTabContent(TSettingsContainerTab &ATab, int32_t AIndex)
+{
+    ATab.ContentPanel = new QWidget(&ATab);
+    ATab.ContentPanel->setObjectName("content" + QString::number(AIndex));
+    ATab.ContentPanel->setAutoFillBackground(true);
+    QPalette palette = ATab.ContentPanel->palette();
+    palette.setColor(QPalette::Window, colorOf(ColorTabContentBackground));
+    ATab.ContentPanel->setPalette(palette);
+    auto *content = new QVBoxLayout(ATab.ContentPanel);
+    content->setContentsMargins(0, 3, 0, 3);
+    content->setSpacing(0);
 }
 
 int32_t TSettingsContainer::AddTab(const std::string &ACaption, const std::string &AIniSection)

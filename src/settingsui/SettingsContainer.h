@@ -436,6 +436,11 @@ private:
     void watchWheel(QWidget *AControl);
     void connectValueEvent(int32_t AIndex, QWidget *AControl);
     void endTab();
+    int32_t groupHeaderBefore(int32_t AIndex) const;
+    void buildTabHeader(TSettingsContainerTab &ATab, int32_t AIndex);
+    QWidget *createTabHeaderControl(TSettingsContainerTab &ATab, int32_t AIndex);
+    QWidget *createTabExpandControl(TSettingsContainerTab &ATab, int32_t AIndex);
+    void buildTabContent(TSettingsContainerTab &ATab, int32_t AIndex);
     QMenu *tabPopupMenu();
     void applyTabOrder();
     void readValue(int32_t AIndex, std::string &AText, int32_t &AInt, double &ADbl, bool &AHas);

@@ -78,6 +78,21 @@ void nameItemsBy(QWidget *AControl, TFunction AFunction)
     }
 }
 
+// The rows of a shown list: the action and its four editable parts.
+TVirtualListView *newActionRowsView(QWidget *AParent)
+{
+    auto *list = new TVirtualListView(AParent);
+    list->SetMultiSelect(true);
+    list->SetColumnAutoSize(true);
+    list->SetAllowSortingColumnHeaders(false);
+    const int32_t widths[] = {130, 140, 165, 165, 100};
+    const char *const captions[] = {"Action", "Scope", "Parameter 1", "Parameter 2", "Options"};
+    for (int32_t i = 0; i < 5; ++i)
+        list->AddColumn(vlvColCustomStr, i, captions[i], widths[i], i, taLeftJustify,
+                        i == 0 ? vlvEditNone : vlvEditText);
+    return list;
+}
+
 } // namespace
 
 bool RunListItemDialog(const std::string &ACaption, TSettingsContainerListItemFields &AFields)
@@ -181,7 +196,16 @@ void TSettingsContainerSpr::BuildActionListSetting(int32_t AIndex, QWidget *APar
         return;
     TSettingsContainerActionListState &state = *ActionListState(AIndex);
     QVBoxLayout *column = ColumnLayout(AParent);
+    column->addLayout(buildListSelector(AIndex, AParent, state));
+    column->addLayout(buildListPanel(AIndex, AParent, *wrapper));
+    column->addLayout(buildListButtons(AIndex, AParent, state));
+    buildPopupMenu();
+    setActionListLanguage();
+}
 
+QBoxLayout *TSettingsContainerSpr::buildListSelector(int32_t AIndex, QWidget *AParent,
+                                                     TSettingsContainerActionListState &AState)
+{
     auto *selector = new TIDComboBox(AParent);
     selector->SetDropDownCount(20);
     selector->SetAllowEditing(false);
@@ -190,66 +214,74 @@ void TSettingsContainerSpr::BuildActionListSetting(int32_t AIndex, QWidget *APar
     selector->OnSelectionChange = [this, selector](QObject *, const std::string &, int32_t) {
         ReadValuesFromControls(selector);
     };
-    auto *selectorRow = new QHBoxLayout;
-    selectorRow->setContentsMargins(0, 9, 8, 3);
-    selectorRow->addWidget(selector);
-    column->addLayout(selectorRow);
     Settings[static_cast<size_t>(AIndex)].Control = selector;
-    state.SelectorCombo = selector;
+    AState.SelectorCombo = selector;
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 9, 8, 3);
+    row->addWidget(selector);
+    return row;
+}
 
+// The shown list as rows and as text, one of them visible, in a panel the user can drag taller.
+QBoxLayout *TSettingsContainerSpr::buildListPanel(int32_t AIndex, QWidget *AParent,
+                                                  TSettingsContainerActionListWrapper &AWrapper)
+{
     auto *panel = new TExpandablePanel(AParent);
     panel->ResizeAreaBottom = 7;
     panel->MinimumDragHeight = 75;
     panel->setFixedHeight(140);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, panel->ResizeAreaBottom);
-    auto *list = new TVirtualListView(panel);
+    TVirtualListView *list = newActionRowsView(panel);
     setTag(list, AIndex);
-    list->SetMultiSelect(true);
-    list->SetColumnAutoSize(true);
-    list->SetAllowSortingColumnHeaders(false);
-    const int32_t widths[] = {130, 140, 165, 165, 100};
-    const char *const captions[] = {"Action", "Scope", "Parameter 1", "Parameter 2", "Options"};
-    for (int32_t i = 0; i < 5; ++i)
-        list->AddColumn(vlvColCustomStr, i, captions[i], widths[i], i, taLeftJustify,
-                        i == 0 ? vlvEditNone : vlvEditText);
-    list->setVisible(wrapper->ViewMode == 0);
+    list->setVisible(AWrapper.ViewMode == 0);
     auto *memo = new TAdvancedMemo(panel);
     setTag(memo, AIndex);
-    memo->setVisible(wrapper->ViewMode == 1);
+    memo->setVisible(AWrapper.ViewMode == 1);
     panelLayout->addWidget(list);
     panelLayout->addWidget(memo);
-    auto *panelRow = new QHBoxLayout;
-    panelRow->setContentsMargins(0, 8, 8, 0);
-    panelRow->addWidget(panel);
-    column->addLayout(panelRow);
-    wrapper->ListPanel = panel;
-    wrapper->ListView = list;
-    wrapper->Memo = memo;
+    AWrapper.ListPanel = panel;
+    AWrapper.ListView = list;
+    AWrapper.Memo = memo;
+    connectListViews(AIndex, list, memo);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 8, 8, 0);
+    row->addWidget(panel);
+    return row;
+}
 
-    list->OnChange = [this, AIndex](QObject *) { listChanged(AIndex); };
-    list->OnCopy = [this, AIndex](QObject *) { copyRows(AIndex); };
-    list->OnPaste = [this, AIndex](QObject *) { pasteRows(AIndex); };
-    list->OnCellChangeInit = [this](QObject *, const TVirtualListViewCellInfo &ACell, int32_t,
-                                    int32_t, std::string &, bool &ACanChange, bool &) {
+void TSettingsContainerSpr::connectListViews(int32_t AIndex, TVirtualListView *AList,
+                                             TAdvancedMemo *AMemo)
+{
+    AList->OnChange = [this, AIndex](QObject *) { listChanged(AIndex); };
+    AList->OnCopy = [this, AIndex](QObject *) { copyRows(AIndex); };
+    AList->OnPaste = [this, AIndex](QObject *) { pasteRows(AIndex); };
+    AList->OnCellChangeInit = [this](QObject *, const TVirtualListViewCellInfo &ACell, int32_t,
+                                     int32_t, std::string &, bool &ACanChange, bool &) {
         if (!ActionList || !ACanChange)
             return;
         const int32_t data = ACell.ItemData;
         if (data < 0 || data >= ActionList->ActionTypeCount())
             return;
-        ACanChange = ActionListCellEditable(ActionList->ActionTypes[data], ACell.ColumnIndex, ACanChange);
+        ACanChange =
+            ActionListCellEditable(ActionList->ActionTypes[data], ACell.ColumnIndex, ACanChange);
     };
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, AIndex] { listChanged(AIndex); });
-    for (QWidget *view : {static_cast<QWidget *>(list), static_cast<QWidget *>(memo)}) {
+    connect(AMemo, &QPlainTextEdit::textChanged, this, [this, AIndex] { listChanged(AIndex); });
+    for (QWidget *view : {static_cast<QWidget *>(AList), static_cast<QWidget *>(AMemo)}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, AIndex, view](const QPoint &APos) { popupFor(AIndex, view, APos); });
     }
+}
 
+// Buttons 1 to 4: new action, new list, edit, delete.
+QBoxLayout *TSettingsContainerSpr::buildListButtons(int32_t AIndex, QWidget *AParent,
+                                                    TSettingsContainerActionListState &AState)
+{
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 3, 8, 3);
-    QPushButton **buttonSlots[] = {&state.ButtonNewAction, &state.ButtonNewList, &state.ButtonEdit,
-                             &state.ButtonDelete};
+    QPushButton **buttonSlots[] = {&AState.ButtonNewAction, &AState.ButtonNewList,
+                                   &AState.ButtonEdit, &AState.ButtonDelete};
     for (int32_t n = 1; n <= 4; ++n) {
         auto *button = new QPushButton(AParent);
         button->setAutoDefault(false);
@@ -259,9 +291,7 @@ void TSettingsContainerSpr::BuildActionListSetting(int32_t AIndex, QWidget *APar
         *buttonSlots[n - 1] = button;
     }
     buttons->addStretch(1);
-    column->addLayout(buttons);
-    buildPopupMenu();
-    setActionListLanguage();
+    return buttons;
 }
 
 void TSettingsContainerSpr::FillActionListSelectors()

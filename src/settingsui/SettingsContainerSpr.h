@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace zarnic {
@@ -50,8 +51,8 @@ public:
     explicit TSettingsContainerSpr(TClipboard &AClipboard, QWidget *AOwner = nullptr);
     ~TSettingsContainerSpr() override;
 
-    // A setting of type 41 whose list files lie in AFolder (below the data folder) with
-    // AExtension; returns the setting index.
+    // An action-list setting (scSettingActionList) whose list files lie in AFolder (below the
+    // data folder) with AExtension; returns the setting index.
     int32_t AddActionListSetting(int32_t ATab, const std::string &ACaption,
                                  const std::string &AIniKey, const std::string &AFolder,
                                  const std::string &AExtension, int32_t ACategory);
@@ -64,10 +65,11 @@ public:
     // dialog to folder settings.
     void CreateControls() override;
     void SetLanguage(int32_t ALanguage) override;
-    // Lets the user pick the folder of a folder setting (type 34), starting in its value.
+    // Lets the user pick the folder of a folder setting (scSettingFolder), starting in its value.
     void FolderButtonClick(QObject *Sender);
     std::string LookupText(int32_t TextNumber) const;
-    // Shown texts of the items of a choice setting (types 17, 18) from their text numbers.
+    // Shown texts of the items of an ID chooser (scSettingIDCombo, scSettingIDComboLabelled) from
+    // their text numbers.
     void FillComboCaptionsImpl(int32_t ControlID);
     void ShowEditTextDialog(int32_t ControlID, const std::string &Title, const std::string &Value,
                             const std::string &FontName, int32_t FontSize);
@@ -101,6 +103,13 @@ private:
     std::string listFolder(const TSettingsContainerActionListState &AState) const;
     TVirtualListView *listViewOf(int32_t AControlID);
     TAdvancedMemo *memoOf(int32_t AControlID);
+    QBoxLayout *buildListSelector(int32_t AIndex, QWidget *AParent,
+                                  TSettingsContainerActionListState &AState);
+    QBoxLayout *buildListPanel(int32_t AIndex, QWidget *AParent,
+                               TSettingsContainerActionListWrapper &AWrapper);
+    void connectListViews(int32_t AIndex, TVirtualListView *AList, TAdvancedMemo *AMemo);
+    QBoxLayout *buildListButtons(int32_t AIndex, QWidget *AParent,
+                                 TSettingsContainerActionListState &AState);
     void listChanged(int32_t AControlID);
     void copyRows(int32_t AControlID);
     void pasteRows(int32_t AControlID);

@@ -20,6 +20,7 @@
 #include "controls/VirtualListView.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
+#include "settingsui/SettingsContainer_Internal.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,27 +42,135 @@ void setLabel(QWidget *ALabel, const std::string &AText)
         label->setText(toQString(label->buddy() ? plainAmpersand(AText) : AText));
 }
 
-// An edit's or memo's label; a memo, labelled or not, also names its enlarge button.
-void applyEditOrMemoCaption(const TSettingsContainerControl &ASetting, const std::string &AText)
+// What a caption writer gets of one setting: its page, and its caption in the current
+// language, empty and not to be shown when the setting names no text number.
+struct TCaptionText
 {
-    const int32_t type = ASetting.SettingType;
-    if (ASetting.CaptionTextNumber >= 0 && type != scSettingMemo)
-        setLabel(ASetting.CaptionControl.data(), AText + ":");
+    const TSettingsContainer &Page;
+    const TSettingsContainerControl &Setting;
+    std::string Text;
+    bool Shown;
+};
+
+using TCaptionWriter = void (*)(const TCaptionText &);
+
+void writeLabelCaption(const TCaptionText &ACaption)
+{
+    if (ACaption.Shown)
+        setLabel(ACaption.Setting.Control.data(), ACaption.Text);
+}
+
+void writeColumnLabelCaption(const TCaptionText &ACaption)
+{
+    if (auto *label = qobject_cast<TColumnLabel *>(ACaption.Setting.Control.data());
+        label && ACaption.Shown)
+        label->SetCaption(ACaption.Text);
+}
+
+void writeHTMLCaption(const TCaptionText &ACaption)
+{
+    auto *panel = qobject_cast<THTMLPanel *>(ACaption.Setting.Control.data());
+    if (!panel)
+        return;
+    if (ACaption.Shown)
+        panel->SetHTML(ACaption.Text);
+    panel->SetURLAppendix(ACaption.Page.URLAppendix);
+    panel->SetURLAppendixForURLPart(ACaption.Page.URLAppendixForURLPart);
+}
+
+// A check box, radio button or panel that shows its caption itself.
+template <class TControl>
+void writeOwnCaption(const TCaptionText &ACaption)
+{
+    if (auto *control = dynamic_cast<TControl *>(ACaption.Setting.Control.data());
+        control && ACaption.Shown)
+        control->SetCaption(plainAmpersand(ACaption.Text));
+}
+
+// An edit's or memo's label; a memo, labelled or not, also names its enlarge button.
+void writeEditOrMemoCaption(const TCaptionText &ACaption)
+{
+    const TSettingsContainerControl &setting = ACaption.Setting;
+    const int32_t type = setting.SettingType;
+    if (setting.CaptionTextNumber >= 0 && type != scSettingMemo)
+        setLabel(setting.CaptionControl.data(), ACaption.Text + ":");
     if (type == scSettingEditLabelled)
         return;
-    QWidget *control = ASetting.Control.data();
+    QWidget *control = setting.Control.data();
     if (auto *panel = qobject_cast<TExpandablePanel *>(control ? control->parentWidget() : nullptr))
         panel->HintButtonPlus = GlobalText(kTxtEnlargeInputField);
 }
 
-void applyMultiLabelCaption(const TSettingsContainerControl &ASetting)
+void writeEditRowCaption(const TCaptionText &ACaption)
 {
-    auto *label = qobject_cast<TMultiLabel *>(ASetting.CaptionControl.data());
-    if (!label || ASetting.Params.size() < 2)
+    if (ACaption.Shown)
+        setLabel(ACaption.Setting.CaptionControl.data(), ACaption.Text);
+}
+
+void writeMultiLabelCaption(const TCaptionText &ACaption)
+{
+    const TSettingsContainerControl &setting = ACaption.Setting;
+    auto *label = qobject_cast<TMultiLabel *>(setting.CaptionControl.data());
+    if (!label || setting.Params.size() < 2)
         return;
-    label->SetCaptionLeft(GlobalText(ASetting.Params[0]) + ":");
+    label->SetCaptionLeft(GlobalText(setting.Params[0]) + ":");
     label->SetCaptionCenter("");
-    label->SetCaptionRight(GlobalText(ASetting.Params[1]));
+    label->SetCaptionRight(GlobalText(setting.Params[1]));
+}
+
+void writeButtonCaption(const TCaptionText &ACaption)
+{
+    const TSettingsContainerControl &setting = ACaption.Setting;
+    if (auto *button = qobject_cast<QPushButton *>(setting.Control.data());
+        button && ACaption.Shown)
+        button->setText(toQString(ACaption.Text + (setting.Extra == 1 ? "..." : "")));
+}
+
+// A chooser, group or folder whose caption stands in a label before it.
+void writeLabelledCaption(const TCaptionText &ACaption)
+{
+    if (ACaption.Shown)
+        setLabel(ACaption.Setting.CaptionControl.data(), ACaption.Text + ":");
+}
+
+// The kinds missing here show no caption of their own.
+constexpr TKindRow<TCaptionWriter> kCaptionWriters[] = {
+    {scSettingLabel, writeLabelCaption},
+    {scSettingLabel2, writeLabelCaption},
+    {scSettingColumnLabel, writeColumnLabelCaption},
+    {scSettingHTML, writeHTMLCaption},
+    {scSettingCheckPanel, writeOwnCaption<TCheckPanel>},
+    {scSettingCollapsible, writeOwnCaption<TCollapsiblePanel>},
+    {scSettingEditLabelled, writeEditOrMemoCaption},
+    {scSettingMemo, writeEditOrMemoCaption},
+    {scSettingMemoLabelled, writeEditOrMemoCaption},
+    {scSettingEditRow, writeEditRowCaption},
+    {scSettingEditMultiLabel, writeMultiLabelCaption},
+    {scSettingButton, writeButtonCaption},
+    {scSettingCheckBox, writeOwnCaption<TCheckBoxML>},
+    {scSettingRadioButton, writeOwnCaption<TRadioButtonML>},
+    {scSettingRadioItem, writeOwnCaption<TRadioButtonML>},
+    {scSettingRadioGroup, writeLabelledCaption},
+    {scSettingIDComboLabelled, writeLabelledCaption},
+    {scSettingCombo, writeLabelledCaption},
+    {scSettingNumberComboLabelled, writeLabelledCaption},
+    {scSettingDateTimeLabelled, writeLabelledCaption},
+    {scSettingTimeShiftLabelled, writeLabelledCaption},
+    {scSettingFolder, writeLabelledCaption},
+    {scSettingFileFormatLabelled, writeLabelledCaption},
+    {scSettingAlignment, writeLabelledCaption},
+    {scSettingSizeType, writeLabelledCaption},
+    {scSettingCodePage, writeLabelledCaption},
+    {scSettingLineBreak, writeLabelledCaption},
+    {scSettingAdvancedLineBreak, writeLabelledCaption},
+    {scSettingCSVParam, writeLabelledCaption},
+};
+
+// The edits and check boxes show their hint text as a tooltip.
+bool showsHint(int32_t AType)
+{
+    return (AType >= scSettingEdit && AType <= scSettingEditMultiLabel) ||
+           AType == scSettingCheckBox;
 }
 
 } // namespace
@@ -111,87 +220,12 @@ void TSettingsContainerSpr::applySettingTexts()
 void TSettingsContainerSpr::applyCaptionTexts(int32_t AIndex)
 {
     const TSettingsContainerControl &setting = Settings[static_cast<size_t>(AIndex)];
-    QWidget *control = setting.Control.data();
-    QWidget *caption = setting.CaptionControl.data();
     const int32_t n = setting.CaptionTextNumber;
-    const int32_t h = setting.HintTextNumber;
-    const std::string text = n >= 0 ? GlobalText(n) : std::string();
-    const int32_t type = setting.SettingType;
-    switch (type) {
-    case scSettingLabel:
-    case scSettingLabel2:
-        if (n >= 0)
-            setLabel(control, text);
-        break;
-    case scSettingColumnLabel:
-        if (auto *label = qobject_cast<TColumnLabel *>(control); label && n >= 0)
-            label->SetCaption(text);
-        break;
-    case scSettingHTML:
-        if (auto *panel = qobject_cast<THTMLPanel *>(control)) {
-            if (n >= 0)
-                panel->SetHTML(text);
-            panel->SetURLAppendix(URLAppendix);
-            panel->SetURLAppendixForURLPart(URLAppendixForURLPart);
-        }
-        break;
-    case scSettingCheckPanel:
-        if (auto *panel = qobject_cast<TCheckPanel *>(control); panel && n >= 0)
-            panel->SetCaption(plainAmpersand(text));
-        break;
-    case scSettingCollapsible:
-        if (auto *panel = qobject_cast<TCollapsiblePanel *>(control); panel && n >= 0)
-            panel->SetCaption(plainAmpersand(text));
-        break;
-    case scSettingEditLabelled:
-    case scSettingMemo:
-    case scSettingMemoLabelled:
-        applyEditOrMemoCaption(setting, text);
-        break;
-    case scSettingEditRow:
-        if (n >= 0)
-            setLabel(caption, text);
-        break;
-    case scSettingEditMultiLabel:
-        applyMultiLabelCaption(setting);
-        break;
-    case scSettingButton:
-        if (auto *button = qobject_cast<QPushButton *>(control); button && n >= 0)
-            button->setText(toQString(text + (setting.Extra == 1 ? "..." : "")));
-        break;
-    case scSettingCheckBox:
-        if (auto *box = dynamic_cast<TCheckBoxML *>(control); box && n >= 0)
-            box->SetCaption(plainAmpersand(text));
-        if (control && h > -1)
-            control->setToolTip(toQString(GlobalText(h)));
-        break;
-    case scSettingRadioButton:
-    case scSettingRadioItem:
-        if (auto *radio = dynamic_cast<TRadioButtonML *>(control); radio && n >= 0)
-            radio->SetCaption(plainAmpersand(text));
-        break;
-    case scSettingRadioGroup:
-    case scSettingIDComboLabelled:
-    case scSettingCombo:
-    case scSettingNumberComboLabelled:
-    case scSettingDateTimeLabelled:
-    case scSettingTimeShiftLabelled:
-    case scSettingFolder:
-    case scSettingFileFormatLabelled:
-    case scSettingAlignment:
-    case scSettingSizeType:
-    case scSettingCodePage:
-    case scSettingLineBreak:
-    case scSettingAdvancedLineBreak:
-    case scSettingCSVParam:
-        if (n >= 0)
-            setLabel(caption, text + ":");
-        break;
-    default:
-        break;
-    }
-    if (type >= scSettingEdit && type <= scSettingEditMultiLabel && control && h >= 0)
-        control->setToolTip(toQString(GlobalText(h)));
+    if (const TCaptionWriter writer = handlerOf(kCaptionWriters, setting.SettingType))
+        writer({*this, setting, n >= 0 ? GlobalText(n) : std::string(), n >= 0});
+    QWidget *control = setting.Control.data();
+    if (showsHint(setting.SettingType) && control && setting.HintTextNumber >= 0)
+        control->setToolTip(toQString(GlobalText(setting.HintTextNumber)));
 }
 
 // The items of the value choosers follow the language whether the setting has text numbers

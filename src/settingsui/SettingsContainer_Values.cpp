@@ -1,6 +1,7 @@
 // Values between the setting records, the controls and an INI document.
 
 #include "settingsui/SettingsContainer.h"
+#include "settingsui/SettingsContainer_Internal.h"
 
 #include "controls/AdvancedComboBox.h"
 #include "controls/AdvancedMemo.h"
@@ -122,23 +123,6 @@ int32_t alignmentFromText(const std::string &AText)
     if (AText == "center")
         return 2;
     return 0;
-}
-
-// A handler for each kind of setting that has one.
-template <typename THandler>
-struct TKindRow
-{
-    TSettingsContainerSettingType Kind;
-    THandler Handler;
-};
-
-template <typename THandler, size_t N>
-THandler handlerOf(const TKindRow<THandler> (&ATable)[N], int32_t AKind)
-{
-    for (const TKindRow<THandler> &row : ATable)
-        if (row.Kind == AKind)
-            return row.Handler;
-    return nullptr;
 }
 
 // ---- reading one control ----

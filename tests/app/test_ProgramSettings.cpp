@@ -11,6 +11,8 @@
 namespace zarnic {
 namespace {
 
+using QRLHotKeyActions::hstFilePerName;
+using QRLHotKeyActions::hstOneFile;
 using QRLHotKeyActions::THotKeyActionsObj;
 namespace PS = ProgramSettings;
 
@@ -204,7 +206,7 @@ TEST_F(ProgramSettingsTest, FileWithoutKeysPutsTheDefaultsOnTheEngine)
     engine.AbortActionListAfterFirstError = false;
     engine.ShowErrorMessageEmptyPlaceholders = false;
     engine.ShowTargetDirOnlyIfRequired = false;
-    engine.HotKeyStorageType = 3;
+    engine.HotKeyStorageType = hstFilePerName;
     engine.BackupHotKeyFileBeforeSaving = true;
     engine.BackupHotKeyFileBeforeSavingDir = "/x";
     prog.load({});
@@ -218,7 +220,7 @@ TEST_F(ProgramSettingsTest, FileWithoutKeysPutsTheDefaultsOnTheEngine)
     EXPECT_TRUE(engine.AbortActionListAfterFirstError);
     EXPECT_TRUE(engine.ShowErrorMessageEmptyPlaceholders);
     EXPECT_TRUE(engine.ShowTargetDirOnlyIfRequired);
-    EXPECT_EQ(engine.HotKeyStorageType, 1) << "one file";
+    EXPECT_EQ(engine.HotKeyStorageType, hstOneFile) << "one file";
     EXPECT_EQ(engine.HotKeyOrder(), 1) << "by name";
     EXPECT_FALSE(engine.BackupHotKeyFileBeforeSaving);
     EXPECT_EQ(engine.BackupHotKeyFileBeforeSavingDir, "");
@@ -244,7 +246,7 @@ TEST_F(ProgramSettingsTest, StoredValuesReachTheEngineWithinBounds)
     EXPECT_EQ(engine.ActionListWindowWidth, 4000);
     EXPECT_EQ(engine.ActionListWindowHeight, 460) << "not a number: the default";
     EXPECT_EQ(engine.ActionListWindowItemHeight, 10);
-    EXPECT_EQ(engine.HotKeyStorageType, 3);
+    EXPECT_EQ(engine.HotKeyStorageType, hstFilePerName);
     EXPECT_EQ(engine.BackupHotKeyFileBeforeSavingDir, "/b");
 }
 

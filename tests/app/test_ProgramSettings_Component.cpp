@@ -15,6 +15,8 @@ namespace zarnic {
 namespace {
 
 namespace PS = ProgramSettings;
+using QRLHotKeyActions::hstFilePerName;
+using QRLHotKeyActions::hstOneFile;
 
 // The schema registered with the program component itself and a settings file loaded by its
 // settings object.
@@ -47,7 +49,7 @@ TEST_F(ProgramSettingsComponent, FileWithoutKeysPutsTheDefaultsOnTheEngine)
     engine.ActionListWindowWidth = 1;
     engine.ActionListWindowItemHeight = 1;
     engine.ActionListWindowPosition = 7;
-    engine.HotKeyStorageType = 3;
+    engine.HotKeyStorageType = hstFilePerName;
     prog->TrayCloseToTrayIcon = true;
     const std::string file = path("empty.zns");
     writeFile(file, "[general]\r\n[hotkeywindow]\r\n");
@@ -57,7 +59,7 @@ TEST_F(ProgramSettingsComponent, FileWithoutKeysPutsTheDefaultsOnTheEngine)
     EXPECT_EQ(engine.ActionListWindowHeight, 460);
     EXPECT_EQ(engine.ActionListWindowItemHeight, 30);
     EXPECT_EQ(engine.ActionListWindowPosition, 2);
-    EXPECT_EQ(engine.HotKeyStorageType, 1);
+    EXPECT_EQ(engine.HotKeyStorageType, hstOneFile);
     EXPECT_EQ(engine.HotKeyOrder(), 1);
     EXPECT_FALSE(prog->TrayCloseToTrayIcon);
 }

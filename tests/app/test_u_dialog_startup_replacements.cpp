@@ -17,6 +17,7 @@ namespace {
 
 using testing::readFile;
 using testing::txt;
+using enum QRLHotKeyActions::THotKeyActionType;
 
 class StartupReplacements : public testing::CheckFixture
 {
@@ -51,8 +52,8 @@ TEST_F(StartupReplacements, TheSavedListIsReadByTheEngineCellForCell)
     reader.HotKeys.resize(1);
     auto &actions = reader.HotKeys[0].ActionLists.emplace_back().Actions;
     for (const auto &[search, replace] : texts)
-        actions.push_back({1, "<" + search + ">", true, 0});
-    actions.push_back({6, "/f.txt > Old Printer", true, 0});
+        actions.push_back({atOpenFileOrDir, "<" + search + ">", true, 0});
+    actions.push_back({atPrint, "/f.txt > Old Printer", true, 0});
     QRLHotKeyActions::THotKeyActionsReplaceResultArr results;
     EXPECT_EQ(reader.ApplyReplacementsFromFile(-1, -1, file(), results), 5);
     ASSERT_EQ(results.size(), 5u);

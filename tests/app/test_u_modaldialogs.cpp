@@ -47,6 +47,8 @@ using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using QRLHotKeyActions::THotKeyActionsObj;
+using enum QRLHotKeyActions::THotKeyActionType;
+using enum QRLHotKeyActions::THotKeyType;
 
 constexpr int32_t kCtrl = 2, kShift = 4, kAlt = 1;
 
@@ -133,7 +135,7 @@ TEST_F(HotKeyEditor, ANewHotKeyStartsAsCtrlAWithTheCaptionAsName)
     EXPECT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), "A");
     EXPECT_EQ(dialog.HotKeyVKMod(), kCtrl);
     EXPECT_EQ(dialog.HotKeyVKKey(), 'A');
-    EXPECT_EQ(dialog.HotKeyType(), 2);
+    EXPECT_EQ(dialog.HotKeyType(), hktMultiple);
     EXPECT_TRUE(dialog.HotKeyActive());
     // One storage location: no choice, that folder.
     EXPECT_EQ(dialog.cb_storagelocation, nullptr);
@@ -150,7 +152,7 @@ TEST_F(HotKeyEditor, AnExistingHotKeyShowsItsValuesInTheDialogsLanguage)
     EXPECT_EQ(fromQString(dialog.cb_hotkey_mod->currentText()), "STRG + SHIFT");
     EXPECT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), "F5");
     EXPECT_TRUE(dialog.rb_type_multiple_sf->isChecked());
-    EXPECT_EQ(dialog.HotKeyType(), 3);
+    EXPECT_EQ(dialog.HotKeyType(), hktMultipleSF);
     EXPECT_EQ(dialog.HotKeyStorageLocation(), engine.HotKeys[size_t(index)].StorageFolder);
 }
 
@@ -211,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HotKeyEditor, ShiftFoldingCatchesTheSameRegistrationSpelledTwice)
 {
-    engine.AddHotKey(kCtrl | kShift, 0xBA, "semicolon", true, 2, folder);
+    engine.AddHotKey(kCtrl | kShift, 0xBA, "semicolon", true, hktMultiple, folder);
     EXPECT_EQ(HotKeyEditorMessages(engine, -1, "colon", kCtrl, 0x1BA),
               std::vector<std::string>{txt(1003)});
 }
@@ -573,9 +575,10 @@ TEST_F(ActionEditor, ANewActionOpensTheFirstTypeAndSavesTheLastFile)
     auto dialog = open(0, -1);
     dialog->show();
     EXPECT_EQ(fromQString(dialog->windowTitle()), txt(745));
-    EXPECT_EQ(dialog->ActionType(), 1);
+    EXPECT_EQ(dialog->ActionType(), atOpenFileOrDir);
     EXPECT_EQ(dialog->cb_action->count(), 22);
-    EXPECT_EQ(fromQString(dialog->cb_action->currentText()), engine.GetActionDescription(1));
+    EXPECT_EQ(fromQString(dialog->cb_action->currentText()),
+              engine.GetActionDescription(atOpenFileOrDir));
     EXPECT_TRUE(dialog->rb_lastfile->isChecked());
     EXPECT_TRUE(dialog->rb_lastfile->isVisible());
     EXPECT_FALSE(dialog->rb_targetdir->isVisible());
@@ -637,7 +640,7 @@ TEST_P(ActionEditorEntries, EnteredValuesAreComposedCheckedAndSaved)
     }
     if (row.clipboardText)
         dialog->rb_clipboardtext->setChecked(true);
-    else if (row.type == 12)
+    else if (row.type == atCreateTextFile)
         dialog->rb_thistext->setChecked(true);
     if (!row.printer.empty())
         dialog->cb_printer->SetSelectedStrId(row.printer);
@@ -668,60 +671,60 @@ TEST_P(ActionEditorEntries, EnteredValuesAreComposedCheckedAndSaved)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ActionEditorEntries,
-    ::testing::Values(EntryRow{"openList", 1, chOtherFileOrDir, " /a/b.txt \n\n\t/c d/ ", "", "",
-                               "", false, "", "/a/b.txt|/c d/", true},
-                      EntryRow{"copyToTarget", 2, chTargetDir, "/src/x", "", "", "", false, "",
-                               "/src/x > %TARGETDIR%", true},
-                      EntryRow{"copyWithoutSources", 2, chTargetDir, "", "", "", "", false, "",
-                               " > %TARGETDIR%", false},
-                      EntryRow{"moveToOtherFolder", 3, chOtherFileOrDir, "/x", "", " /dest ", "",
-                               false, "", "/x > /dest", true},
-                      EntryRow{"renameLastFile", 4, chLastFile, "", "", "new.txt", "", false, "",
-                               "%LASTFILE% > new.txt", true},
-                      EntryRow{"renameWithoutName", 4, chLastFile, "", "", "", "", false, "",
-                               "%LASTFILE% > ", false},
-                      EntryRow{"deleteForelastFile", 5, chForeLastFile, "", "", "", "", false, "",
-                               "%FORELASTFILE%", true},
-                      EntryRow{"printToNamedPrinter", 6, chLastFile, "", "", "", "", false, "PDF",
-                               "%LASTFILE% > PDF", true},
-                      EntryRow{"printToDefault", 6, chTargetDirFiles, "", "", "", "", false, "",
-                               "%TARGETDIR_FILES% > %DEFAULT_PRINTER%", true},
-                      EntryRow{"openFolderContent", 7, chDirOfLastFile, "", "", "", "", false, "",
-                               "%DIROFLASTFILE%", true},
-                      EntryRow{"copyFolderContent", 8, chLastDir, "/d", "", "", "", false, "",
-                               "/d > %LASTDIR%", true},
-                      EntryRow{"moveFolderContent", 9, chForeLastDir, "/d", "", "", "", false, "",
-                               "/d > %FORELASTDIR%", true},
-                      EntryRow{"deleteFolderContent", 10, chOtherFileOrDir, "/tmp/old", "", "", "",
-                               false, "", "/tmp/old", true},
-                      EntryRow{"createFolder", 11, chTargetDir, "", "", "New", "", false, "",
-                               "%TARGETDIR% > New", true},
-                      EntryRow{"createTextFile", 12, chOtherFileOrDir, "", "/notes", "a.txt",
-                               "one\ntwo", false, "", "/notes > a.txt > one\r\ntwo", true},
-                      EntryRow{"createTextFromClipboard", 12, chLastDir, "", "", "c.txt", "", true,
-                               "", "%LASTDIR% > c.txt > %CLIPBOARDTEXT%", true},
-                      EntryRow{"clipboardCopyFiles", 13, chTargetDirFiles, "", "", "", "", false,
-                               "", "%TARGETDIR_FILES%", true},
-                      EntryRow{"clipboardMoveFolders", 14, chTargetDirDirs, "", "", "", "", false,
-                               "", "%TARGETDIR_DIRS%", true},
-                      EntryRow{"clipboardCopyContent", 15, chLastDir, "", "", "", "", false, "",
-                               "%LASTDIR%", true},
-                      EntryRow{"clipboardMoveContent", 16, chOtherFileOrDir, "/x", "", "", "",
-                               false, "", "/x", true},
-                      EntryRow{"clipboardText", 17, -1, "", "", "", "Hello\nWorld", false, "",
-                               "Hello\r\nWorld", true},
-                      EntryRow{"paste", 18, -1, "", "", "", "", false, "", "", true},
-                      EntryRow{"openURL", 19, -1, "", " http://example.org/ ", "", "", false, "",
-                               "http://example.org/", true},
-                      EntryRow{"download", 20, chTargetDir, "http://x.test/a.pdf", "", "", "",
-                               false, "", "http://x.test/a.pdf > %TARGETDIR%", true},
-                      EntryRow{"runProgram", 21, -1, "", "/usr/bin/true", "", "", false, "",
-                               "/usr/bin/true", true},
-                      EntryRow{"runProgramWithParameters", 21, -1, "", "/usr/bin/env", "-i", "",
-                               false, "", "/usr/bin/env > -i", true},
-                      EntryRow{"wait", 22, -1, "", " 250 ", "", "", false, "", "250", true},
-                      EntryRow{"waitForNoNumber", 22, -1, "", "soon", "", "", false, "", "soon",
-                               false}),
+    ::testing::Values(
+        EntryRow{"openList", atOpenFileOrDir, chOtherFileOrDir, " /a/b.txt \n\n\t/c d/ ", "", "",
+                 "", false, "", "/a/b.txt|/c d/", true},
+        EntryRow{"copyToTarget", atCopyFileOrDir, chTargetDir, "/src/x", "", "", "", false, "",
+                 "/src/x > %TARGETDIR%", true},
+        EntryRow{"copyWithoutSources", atCopyFileOrDir, chTargetDir, "", "", "", "", false, "",
+                 " > %TARGETDIR%", false},
+        EntryRow{"moveToOtherFolder", atMoveFileOrDir, chOtherFileOrDir, "/x", "", " /dest ", "",
+                 false, "", "/x > /dest", true},
+        EntryRow{"renameLastFile", atRenameFileOrDir, chLastFile, "", "", "new.txt", "", false, "",
+                 "%LASTFILE% > new.txt", true},
+        EntryRow{"renameWithoutName", atRenameFileOrDir, chLastFile, "", "", "", "", false, "",
+                 "%LASTFILE% > ", false},
+        EntryRow{"deleteForelastFile", atDeleteFileOrDir, chForeLastFile, "", "", "", "", false, "",
+                 "%FORELASTFILE%", true},
+        EntryRow{"printToNamedPrinter", atPrint, chLastFile, "", "", "", "", false, "PDF",
+                 "%LASTFILE% > PDF", true},
+        EntryRow{"printToDefault", atPrint, chTargetDirFiles, "", "", "", "", false, "",
+                 "%TARGETDIR_FILES% > %DEFAULT_PRINTER%", true},
+        EntryRow{"openFolderContent", atOpenDirContent, chDirOfLastFile, "", "", "", "", false, "",
+                 "%DIROFLASTFILE%", true},
+        EntryRow{"copyFolderContent", atCopyDirContent, chLastDir, "/d", "", "", "", false, "",
+                 "/d > %LASTDIR%", true},
+        EntryRow{"moveFolderContent", atMoveDirContent, chForeLastDir, "/d", "", "", "", false, "",
+                 "/d > %FORELASTDIR%", true},
+        EntryRow{"deleteFolderContent", atDeleteDirContent, chOtherFileOrDir, "/tmp/old", "", "",
+                 "", false, "", "/tmp/old", true},
+        EntryRow{"createFolder", atCreateDir, chTargetDir, "", "", "New", "", false, "",
+                 "%TARGETDIR% > New", true},
+        EntryRow{"createTextFile", atCreateTextFile, chOtherFileOrDir, "", "/notes", "a.txt",
+                 "one\ntwo", false, "", "/notes > a.txt > one\r\ntwo", true},
+        EntryRow{"createTextFromClipboard", atCreateTextFile, chLastDir, "", "", "c.txt", "", true,
+                 "", "%LASTDIR% > c.txt > %CLIPBOARDTEXT%", true},
+        EntryRow{"clipboardCopyFiles", atClipboardCopyFileOrDir, chTargetDirFiles, "", "", "", "",
+                 false, "", "%TARGETDIR_FILES%", true},
+        EntryRow{"clipboardMoveFolders", atClipboardMoveFileOrDir, chTargetDirDirs, "", "", "", "",
+                 false, "", "%TARGETDIR_DIRS%", true},
+        EntryRow{"clipboardCopyContent", atClipboardCopyDirContent, chLastDir, "", "", "", "",
+                 false, "", "%LASTDIR%", true},
+        EntryRow{"clipboardMoveContent", atClipboardMoveDirContent, chOtherFileOrDir, "/x", "", "",
+                 "", false, "", "/x", true},
+        EntryRow{"clipboardText", atClipboardText, -1, "", "", "", "Hello\nWorld", false, "",
+                 "Hello\r\nWorld", true},
+        EntryRow{"paste", atClipboardPaste, -1, "", "", "", "", false, "", "", true},
+        EntryRow{"openURL", atOpenURL, -1, "", " http://example.org/ ", "", "", false, "",
+                 "http://example.org/", true},
+        EntryRow{"download", atDownloadURL, chTargetDir, "http://x.test/a.pdf", "", "", "", false,
+                 "", "http://x.test/a.pdf > %TARGETDIR%", true},
+        EntryRow{"runProgram", atRunProgram, -1, "", "/usr/bin/true", "", "", false, "",
+                 "/usr/bin/true", true},
+        EntryRow{"runProgramWithParameters", atRunProgram, -1, "", "/usr/bin/env", "-i", "", false,
+                 "", "/usr/bin/env > -i", true},
+        EntryRow{"wait", atWait, -1, "", " 250 ", "", "", false, "", "250", true},
+        EntryRow{"waitForNoNumber", atWait, -1, "", "soon", "", "", false, "", "soon", false}),
     [](const ::testing::TestParamInfo<EntryRow> &info) { return std::string(info.param.tag); });
 
 struct SplitRow
@@ -759,26 +762,29 @@ TEST_P(ActionEditorSplit, AStoredParameterIsShownInTheFieldsAndComposedBack)
 INSTANTIATE_TEST_SUITE_P(
     Params, ActionEditorSplit,
     ::testing::Values(
-        SplitRow{"placeholder", 1, "%FORELASTDIR%", chForeLastDir, "", "", "", "", "%FORELASTDIR%"},
-        SplitRow{"lowerCaseIsNoPlaceholder", 1, "%lastfile%", chOtherFileOrDir, "%lastfile%", "",
-                 "", "", "%lastfile%"},
-        SplitRow{"copyTwoPathsToLastFolder", 2, "/a|/b > %LASTDIR%", chLastDir, "/a\n/b", "", "",
-                 "", "/a|/b > %LASTDIR%"},
-        SplitRow{"copyWithoutSeparator", 2, "/a", chTargetDir, "", "", "", "", " > %TARGETDIR%"},
-        SplitRow{"renameOther", 4, "/x/y.txt > z.txt", chOtherFileOrDir, "", "/x/y.txt", "z.txt",
-                 "", "/x/y.txt > z.txt"},
-        SplitRow{"createFolderIn", 11, "%FORELASTDIR% > New", chForeLastDir, "", "", "New", "",
-                 "%FORELASTDIR% > New"},
-        SplitRow{"textFileOwnText", 12, "%DIROFLASTFILE% > n.txt > a > b", chDirOfLastFile, "", "",
-                 "n.txt", "a > b", "%DIROFLASTFILE% > n.txt > a > b"},
-        SplitRow{"textFileWithoutTwoSeparators", 12, "/x > y", chTargetDir, "", "", "text.txt", "",
-                 "%TARGETDIR% > text.txt > %CLIPBOARDTEXT%"},
-        SplitRow{"runWithParameters", 21, "/bin/prog > -a > b", -1, "", "/bin/prog", "-a > b", "",
-                 "/bin/prog > -a > b"},
-        SplitRow{"waitEmpty", 22, "", -1, "", "1000", "", "", "1000"},
-        SplitRow{"waitPadded", 22, " 30 ", -1, "", "30", "", "", "30"},
-        SplitRow{"downloadOtherFolder", 20, "http://x.test/a => b.pdf > /dl", chOtherFileOrDir,
-                 "http://x.test/a => b.pdf", "", "/dl", "", "http://x.test/a => b.pdf > /dl"}),
+        SplitRow{"placeholder", atOpenFileOrDir, "%FORELASTDIR%", chForeLastDir, "", "", "", "",
+                 "%FORELASTDIR%"},
+        SplitRow{"lowerCaseIsNoPlaceholder", atOpenFileOrDir, "%lastfile%", chOtherFileOrDir,
+                 "%lastfile%", "", "", "", "%lastfile%"},
+        SplitRow{"copyTwoPathsToLastFolder", atCopyFileOrDir, "/a|/b > %LASTDIR%", chLastDir,
+                 "/a\n/b", "", "", "", "/a|/b > %LASTDIR%"},
+        SplitRow{"copyWithoutSeparator", atCopyFileOrDir, "/a", chTargetDir, "", "", "", "",
+                 " > %TARGETDIR%"},
+        SplitRow{"renameOther", atRenameFileOrDir, "/x/y.txt > z.txt", chOtherFileOrDir, "",
+                 "/x/y.txt", "z.txt", "", "/x/y.txt > z.txt"},
+        SplitRow{"createFolderIn", atCreateDir, "%FORELASTDIR% > New", chForeLastDir, "", "", "New",
+                 "", "%FORELASTDIR% > New"},
+        SplitRow{"textFileOwnText", atCreateTextFile, "%DIROFLASTFILE% > n.txt > a > b",
+                 chDirOfLastFile, "", "", "n.txt", "a > b", "%DIROFLASTFILE% > n.txt > a > b"},
+        SplitRow{"textFileWithoutTwoSeparators", atCreateTextFile, "/x > y", chTargetDir, "", "",
+                 "text.txt", "", "%TARGETDIR% > text.txt > %CLIPBOARDTEXT%"},
+        SplitRow{"runWithParameters", atRunProgram, "/bin/prog > -a > b", -1, "", "/bin/prog",
+                 "-a > b", "", "/bin/prog > -a > b"},
+        SplitRow{"waitEmpty", atWait, "", -1, "", "1000", "", "", "1000"},
+        SplitRow{"waitPadded", atWait, " 30 ", -1, "", "30", "", "", "30"},
+        SplitRow{"downloadOtherFolder", atDownloadURL, "http://x.test/a => b.pdf > /dl",
+                 chOtherFileOrDir, "http://x.test/a => b.pdf", "", "/dl", "",
+                 "http://x.test/a => b.pdf > /dl"}),
     [](const ::testing::TestParamInfo<SplitRow> &info) { return std::string(info.param.tag); });
 
 // What the user types goes to the field under the cursor; the field's choice follows.
@@ -819,17 +825,19 @@ TEST_P(ActionEditorTyped, TypingIntoAChoicesFieldPicksThatChoice)
 INSTANTIATE_TEST_SUITE_P(
     Fields, ActionEditorTyped,
     ::testing::Values(
-        TypedRow{"deleteTheseFiles", 5, 3, "/home/me/old.txt", "/home/me/old.txt", true},
-        TypedRow{"openTheseFiles", 1, 3, "/a b", "/a b", true},
-        TypedRow{"copyIntoAnotherFolder", 2, 2, "/dest", " > /dest", false},
-        TypedRow{"copySourcesKeepTheTarget", 2, 3, "/src", "/src > %TARGETDIR%", true},
-        TypedRow{"renameAnotherFile", 4, 1, "/x.txt", "/x.txt > ", false},
-        TypedRow{"folderInAnotherFolder", 11, 1, "/base", "/base > ", false},
-        TypedRow{"textFileInAnotherFolder", 12, 1, "/notes",
-                 "/notes > text.txt > %CLIPBOARDTEXT%", true},
-        TypedRow{"textFileWithThisText", 12, 4, "Hello", "%TARGETDIR% > text.txt > Hello",
+        TypedRow{"deleteTheseFiles", atDeleteFileOrDir, 3, "/home/me/old.txt", "/home/me/old.txt",
                  true},
-        TypedRow{"downloadIntoAnotherFolder", 20, 2, "/dl", " > /dl", false}),
+        TypedRow{"openTheseFiles", atOpenFileOrDir, 3, "/a b", "/a b", true},
+        TypedRow{"copyIntoAnotherFolder", atCopyFileOrDir, 2, "/dest", " > /dest", false},
+        TypedRow{"copySourcesKeepTheTarget", atCopyFileOrDir, 3, "/src", "/src > %TARGETDIR%",
+                 true},
+        TypedRow{"renameAnotherFile", atRenameFileOrDir, 1, "/x.txt", "/x.txt > ", false},
+        TypedRow{"folderInAnotherFolder", atCreateDir, 1, "/base", "/base > ", false},
+        TypedRow{"textFileInAnotherFolder", atCreateTextFile, 1, "/notes",
+                 "/notes > text.txt > %CLIPBOARDTEXT%", true},
+        TypedRow{"textFileWithThisText", atCreateTextFile, 4, "Hello",
+                 "%TARGETDIR% > text.txt > Hello", true},
+        TypedRow{"downloadIntoAnotherFolder", atDownloadURL, 2, "/dl", " > /dl", false}),
     [](const ::testing::TestParamInfo<TypedRow> &info) { return std::string(info.param.tag); });
 
 // Tab stops at the checked choice of each set of choices; the arrow keys pick the others.
@@ -839,7 +847,9 @@ TEST_F(ActionEditor, EveryChoiceIsReachedAndPickedWithTheKeyboard)
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
     const std::vector<QWidget *> textChoices{dialog->rb_clipboardtext, dialog->rb_thistext};
-    for (int32_t type : {1, 2, 4, 6, 11, 12, 13, 15, 20}) {
+    for (int32_t type :
+         {atOpenFileOrDir, atCopyFileOrDir, atRenameFileOrDir, atPrint, atCreateDir,
+          atCreateTextFile, atClipboardCopyFileOrDir, atClipboardCopyDirContent, atDownloadURL}) {
         pickType(*dialog, type);
         dialog->cb_action->setFocus();
         std::vector<QWidget *> visited;
@@ -854,7 +864,7 @@ TEST_F(ActionEditor, EveryChoiceIsReachedAndPickedWithTheKeyboard)
                      textChoices.end()]
                     .push_back(button);
         ASSERT_FALSE(sets[0].empty()) << "type " << type;
-        EXPECT_EQ(sets[1].empty(), type != 12) << "type " << type;
+        EXPECT_EQ(sets[1].empty(), type != atCreateTextFile) << "type " << type;
         for (const auto &choices : sets) {
             if (choices.empty())
                 continue;
@@ -888,14 +898,14 @@ TEST_F(ActionEditor, EveryChoiceIsReachedAndPickedWithTheKeyboard)
 TEST_F(ActionEditor, APrinterThatIsNotInstalledIsKept)
 {
     auto &actions = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions;
-    actions.push_back({6, "%LASTFILE% > Old Laser", true, 0});
+    actions.push_back({atPrint, "%LASTFILE% > Old Laser", true, 0});
     auto dialog = open(0, int32_t(actions.size()) - 1);
     dialog->show();
     EXPECT_EQ(dialog->cb_printer->SelectedStrId(), "Old Laser");
     EXPECT_EQ(fromQString(dialog->cb_printer->currentText()), "Old Laser - " + txt(1045));
     EXPECT_EQ(dialog->ActionParam(), "%LASTFILE% > Old Laser");
     // An installed one is selected as it is.
-    actions.push_back({6, "%LASTFILE% > PDF", true, 0});
+    actions.push_back({atPrint, "%LASTFILE% > PDF", true, 0});
     auto second = open(0, int32_t(actions.size()) - 1);
     second->show();
     EXPECT_EQ(fromQString(second->cb_printer->currentText()), "PDF");
@@ -905,7 +915,7 @@ TEST_F(ActionEditor, APrinterThatIsNotInstalledIsKept)
 TEST_F(ActionEditor, KeystrokesOnThreeLinesAreJoinedAndAStoredLineStaysUnchanged)
 {
     auto &actions = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions;
-    actions.push_back({25, "A|CTRL-A", true, 0});
+    actions.push_back({atSimulateKeyboard, "A|CTRL-A", true, 0});
     auto dialog = open(0, int32_t(actions.size()) - 1);
     dialog->show();
     // Not in the type list: the fields show, the box has no selection.
@@ -926,7 +936,7 @@ TEST_F(ActionEditor, KeystrokesOnThreeLinesAreJoinedAndAStoredLineStaysUnchanged
 TEST_F(ActionEditor, SwitchingTheTypeStartsFromItsDefaultsAndKeepsActiveAndTheMode)
 {
     auto &actions = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions;
-    actions.push_back({3, "/a > /b", false, 2});
+    actions.push_back({atMoveFileOrDir, "/a > /b", false, 2});
     auto dialog = open(0, int32_t(actions.size()) - 1);
     dialog->SetActionFileFolderExists(2);
     dialog->show();
@@ -936,7 +946,7 @@ TEST_F(ActionEditor, SwitchingTheTypeStartsFromItsDefaultsAndKeepsActiveAndTheMo
     EXPECT_EQ(fromQString(dialog->cb_fileexists->currentText()), txt(1080));
     dialog->cb_fileexists->SetSelectedIntId(3);
 
-    pickType(*dialog, 2);
+    pickType(*dialog, atCopyFileOrDir);
     EXPECT_TRUE(dialog->m_files->toPlainText().isEmpty());
     EXPECT_TRUE(dialog->ed_param2->text().isEmpty());
     EXPECT_TRUE(dialog->rb_targetdir->isChecked());
@@ -948,7 +958,7 @@ TEST_F(ActionEditor, SwitchingTheTypeStartsFromItsDefaultsAndKeepsActiveAndTheMo
     dialog->cb_fileexists->SetSelectedIntId(3);
     EXPECT_EQ(fromQString(dialog->cb_fileexists->accessibleName()), txt(27));
     EXPECT_EQ(fromQString(dialog->ed_param2->accessibleName()), txt(1069) + ":");
-    pickType(*dialog, 19);
+    pickType(*dialog, atOpenURL);
     EXPECT_FALSE(dialog->cb_fileexists->isVisible());
     EXPECT_EQ(dialog->ActionFileFolderExists(), 3);
 }
@@ -957,12 +967,12 @@ TEST_F(ActionEditor, TheFormGrowsForALargerTypeAndNeverShrinks)
 {
     auto dialog = open(0, -1);
     dialog->show();
-    pickType(*dialog, 19);
+    pickType(*dialog, atOpenURL);
     const int small = dialog->height();
-    pickType(*dialog, 12);
+    pickType(*dialog, atCreateTextFile);
     const int large = dialog->height();
     EXPECT_GE(large, small);
-    pickType(*dialog, 18);
+    pickType(*dialog, atClipboardPaste);
     EXPECT_EQ(dialog->height(), large);
 }
 
@@ -980,12 +990,12 @@ TEST_F(ActionEditor, TheNoteCarriesTheHintsAndTheHelpPage)
 
     auto dialog = open(0, -1);
     dialog->show();
-    pickType(*dialog, 18);
+    pickType(*dialog, atClipboardPaste);
     EXPECT_TRUE(dialog->hp_note->isVisible());
     EXPECT_EQ(dialog->NoteMarkup(), ActionEditorNote(18, 0));
     // The address became a link.
     EXPECT_FALSE(dialog->hp_note->LinkAreas().empty());
-    pickType(*dialog, 19);
+    pickType(*dialog, atOpenURL);
     EXPECT_FALSE(dialog->hp_note->isVisible());
 }
 
@@ -998,7 +1008,7 @@ TEST_F(ActionEditor, EveryAddressOfTheNoteIsALinkInEveryLanguage)
         auto dialog = std::make_unique<TActionEditorDialog>(engine, hotKey, 0, -1, language,
                                                             &printers, true);
         dialog->show();
-        for (const int32_t type : {6, 20}) {
+        for (const int32_t type : {atPrint, atDownloadURL}) {
             pickType(*dialog, type);
             std::string urls;
             for (const THTMLPanelLinkArea &area : dialog->hp_note->LinkAreas())
@@ -1006,7 +1016,7 @@ TEST_F(ActionEditor, EveryAddressOfTheNoteIsALinkInEveryLanguage)
             for (const char *page : {"/zarnic-p", "/zarnic-a"})
                 EXPECT_NE(urls.find(page), std::string::npos)
                     << "language " << language << ", type " << type << ": " << urls;
-            if (type == 6) {
+            if (type == atPrint) {
                 EXPECT_NE(urls.find(language == 1 ? "-drucken" : "-print"), std::string::npos)
                     << "language " << language << ": " << urls;
             }
@@ -1031,11 +1041,11 @@ TEST_F(ActionEditor, EscLeavesTheEngineAndTheFileUnchanged)
     const std::string before = readFile(folder + "hotkeys.znhk");
     auto dialog = open(0, 0);
     dialog->show();
-    pickType(*dialog, 22);
+    pickType(*dialog, atWait);
     dialog->ed_param1->setText("5");
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_EQ(dialog->result(), 2);
-    EXPECT_EQ(engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions[0].ActionType, 2);
+    EXPECT_EQ(engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions[0].ActionType, atCopyFileOrDir);
     EXPECT_EQ(readFile(folder + "hotkeys.znhk"), before);
 }
 
@@ -1043,7 +1053,8 @@ TEST_F(ActionEditor, EveryShownControlIsNamedAndTabFollowsTheLayout)
 {
     auto dialog = open(0, -1);
     dialog->show();
-    for (int32_t type : {1, 2, 4, 6, 12, 17, 20, 21, 22}) {
+    for (int32_t type : {atOpenFileOrDir, atCopyFileOrDir, atRenameFileOrDir, atPrint,
+                         atCreateTextFile, atClipboardText, atDownloadURL, atRunProgram, atWait}) {
         pickType(*dialog, type);
         QApplication::setActiveWindow(dialog.get());
         dialog->cb_action->setFocus();
@@ -1120,29 +1131,37 @@ TEST_P(ParamRoundTrip, ComposingTheSplitFieldsGivesTheParameter)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ParamRoundTrip,
-    ::testing::Values(
-        RoundTripRow{"open", 1, "%TARGETDIR_DIRS%"}, RoundTripRow{"openList", 1, "/a b|/c"},
-        RoundTripRow{"copy", 2, "/a|/b > %FORELASTDIR%"}, RoundTripRow{"move", 3, "/a > /t"},
-        RoundTripRow{"rename", 4, "%LASTFILE% > %DATE%.txt"},
-        RoundTripRow{"delete", 5, "%FORELASTFILE%"},
-        RoundTripRow{"print", 6, "%DIROFLASTFILE% > %DEFAULT_PRINTER%"},
-        RoundTripRow{"openContent", 7, "/x|/y"}, RoundTripRow{"copyContent", 8, "/d > %TARGETDIR%"},
-        RoundTripRow{"moveContent", 9, "/d > /e|f"}, RoundTripRow{"deleteContent", 10, "%LASTDIR%"},
-        RoundTripRow{"createFolder", 11, "/base > new > sub"},
-        RoundTripRow{"textFile", 12, "%LASTDIR% > a.txt > line > more"},
-        RoundTripRow{"clipCopy", 13, "%TARGETDIR_FILES%"}, RoundTripRow{"clipMove", 14, "/p|/q"},
-        RoundTripRow{"clipCopyContent", 15, "%DIROFLASTFILE%"},
-        RoundTripRow{"clipMoveContent", 16, "/m"}, RoundTripRow{"clipText", 17, "a > b|c %LASTFILE%"},
-        RoundTripRow{"paste", 18, ""}, RoundTripRow{"url", 19, "https://example.org/?a=1|2"},
-        RoundTripRow{"download", 20, "http://x.test/a => b.pdf|http://x.test/c > %LASTDIR%"},
-        RoundTripRow{"run", 21, "/usr/bin/env > -i > x"}, RoundTripRow{"wait", 22, "2500"}),
+    ::testing::Values(RoundTripRow{"open", atOpenFileOrDir, "%TARGETDIR_DIRS%"},
+                      RoundTripRow{"openList", atOpenFileOrDir, "/a b|/c"},
+                      RoundTripRow{"copy", atCopyFileOrDir, "/a|/b > %FORELASTDIR%"},
+                      RoundTripRow{"move", atMoveFileOrDir, "/a > /t"},
+                      RoundTripRow{"rename", atRenameFileOrDir, "%LASTFILE% > %DATE%.txt"},
+                      RoundTripRow{"delete", atDeleteFileOrDir, "%FORELASTFILE%"},
+                      RoundTripRow{"print", atPrint, "%DIROFLASTFILE% > %DEFAULT_PRINTER%"},
+                      RoundTripRow{"openContent", atOpenDirContent, "/x|/y"},
+                      RoundTripRow{"copyContent", atCopyDirContent, "/d > %TARGETDIR%"},
+                      RoundTripRow{"moveContent", atMoveDirContent, "/d > /e|f"},
+                      RoundTripRow{"deleteContent", atDeleteDirContent, "%LASTDIR%"},
+                      RoundTripRow{"createFolder", atCreateDir, "/base > new > sub"},
+                      RoundTripRow{"textFile", atCreateTextFile, "%LASTDIR% > a.txt > line > more"},
+                      RoundTripRow{"clipCopy", atClipboardCopyFileOrDir, "%TARGETDIR_FILES%"},
+                      RoundTripRow{"clipMove", atClipboardMoveFileOrDir, "/p|/q"},
+                      RoundTripRow{"clipCopyContent", atClipboardCopyDirContent, "%DIROFLASTFILE%"},
+                      RoundTripRow{"clipMoveContent", atClipboardMoveDirContent, "/m"},
+                      RoundTripRow{"clipText", atClipboardText, "a > b|c %LASTFILE%"},
+                      RoundTripRow{"paste", atClipboardPaste, ""},
+                      RoundTripRow{"url", atOpenURL, "https://example.org/?a=1|2"},
+                      RoundTripRow{"download", atDownloadURL,
+                                   "http://x.test/a => b.pdf|http://x.test/c > %LASTDIR%"},
+                      RoundTripRow{"run", atRunProgram, "/usr/bin/env > -i > x"},
+                      RoundTripRow{"wait", atWait, "2500"}),
     [](const auto &info) { return std::string(info.param.tag); });
 
 TEST_F(ActionEditor, PickersFillTheirFieldAndCheckTheOtherChoiceOnlyForIt)
 {
     auto dialog = open(0, -1);
     dialog->show();
-    pickType(*dialog, 2);
+    pickType(*dialog, atCopyFileOrDir);
     std::vector<std::string> starts;
     dialog->openFileDialog = [&](const std::string &initial, bool multi) {
         starts.push_back(initial + (multi ? " multi" : ""));
@@ -1177,7 +1196,7 @@ TEST_F(ActionEditor, AFolderSearchAddsTheFoundFilesOfThatFolderOnly)
         std::ofstream(top + name) << "x";
     auto dialog = open(0, -1);
     dialog->show();
-    pickType(*dialog, 1);
+    pickType(*dialog, atOpenFileOrDir);
     dialog->execFolderDialog = [&](TDirSelectDialogSpr &folderDialog) {
         folderDialog.SetSelectedDir(top);
         folderDialog.SearchSubDirs = false;
@@ -1224,13 +1243,14 @@ TEST_P(ActionEditorDrop, NamesLandInTheFieldThatFits)
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, ActionEditorDrop,
-    ::testing::Values(DropRow{"openBeside", 1, "", "/d/one\n/d/two", "", "", "", true},
-                      DropRow{"editKeepsTheFirst", 4, "param1", "", "/d/one", "", "", true},
-                      DropRow{"copyBesideChangesNothing", 2, "", "", "", "", "", false},
-                      DropRow{"copyOnTheList", 2, "files", "/d/one\n/d/two", "", "", "", false},
-                      DropRow{"downloadFolder", 20, "", "", "", "/d/one", "", true},
-                      DropRow{"textMemo", 17, "", "", "", "", "/d/one\n/d/two", false},
-                      DropRow{"runProgram", 21, "", "", "/d/one", "", "", false}),
+    ::testing::Values(
+        DropRow{"openBeside", atOpenFileOrDir, "", "/d/one\n/d/two", "", "", "", true},
+        DropRow{"editKeepsTheFirst", atRenameFileOrDir, "param1", "", "/d/one", "", "", true},
+        DropRow{"copyBesideChangesNothing", atCopyFileOrDir, "", "", "", "", "", false},
+        DropRow{"copyOnTheList", atCopyFileOrDir, "files", "/d/one\n/d/two", "", "", "", false},
+        DropRow{"downloadFolder", atDownloadURL, "", "", "", "/d/one", "", true},
+        DropRow{"textMemo", atClipboardText, "", "", "", "", "/d/one\n/d/two", false},
+        DropRow{"runProgram", atRunProgram, "", "", "/d/one", "", "", false}),
     [](const auto &info) { return std::string(info.param.tag); });
 
 TEST(ActionEditorDroppedFiles, TakesLocalFileURLsDecodedAndIgnoresOtherAddresses)

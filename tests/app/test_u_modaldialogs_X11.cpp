@@ -34,6 +34,7 @@ namespace zarnic {
 namespace {
 
 namespace fs = std::filesystem;
+using enum QRLHotKeyActions::THotKeyType;
 
 bool waitFor(const std::function<bool()> &done, int ms = 30000)
 {
@@ -143,7 +144,7 @@ TEST_F(X11Editors, AHotKeyMadeInTheDialogIsRegisteredAndAPressRunsIt)
 // kept there.
 TEST_F(X11Editors, TheThreeDialogsShowTheirControls)
 {
-    const int32_t h = engine.AddHotKey(2 | 4, 0x7A, "Copy things", true, 3, root);
+    const int32_t h = engine.AddHotKey(2 | 4, 0x7A, "Copy things", true, hktMultipleSF, root);
     engine.AddActionList(h, "Documents", true);
     engine.AddAction(h, 0, QRLHotKeyActions::atCopyFileOrDir,
                      "/home/me/report.odt|/home/me/notes > %LASTDIR%", true, 1);

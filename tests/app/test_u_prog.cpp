@@ -62,6 +62,7 @@ namespace {
 using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
+using enum QRLHotKeyActions::THotKeyType;
 
 std::string txt(int32_t n)
 {
@@ -201,7 +202,7 @@ TEST_F(MainWindow, SelectionFollowsItsHotKeyThroughSortAndDelete)
     prog->lb_hotkeylist->setCurrentRow(note);
 
     // A HotKey sorted in before it moves it down; the selection goes with it.
-    engine.AddHotKey(2, 'A', "Aardvark", false, 2, folder);
+    engine.AddHotKey(2, 'A', "Aardvark", false, hktMultiple, folder);
     prog->FillHotKeyList();
     EXPECT_EQ(prog->SelectedHotKeyID, indexOf("Write a note"));
     EXPECT_EQ(prog->lb_hotkeylist->currentRow(), indexOf("Write a note"));

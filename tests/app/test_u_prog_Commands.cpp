@@ -45,6 +45,7 @@ using zarnic::testing::PrintTo;
 
 namespace fs = std::filesystem;
 using QRLHotKeyActions::THotKeyActionRecArr;
+using enum QRLHotKeyActions::THotKeyType;
 
 std::string txt(int32_t n)
 {
@@ -443,7 +444,7 @@ TEST_F(Commands, NewHotKeyListAndActionGoThroughTheEditors)
     prog->m_newhotkey->trigger();
     const int32_t made = indexOf("Made here");
     ASSERT_GE(made, 0);
-    EXPECT_EQ(engine().HotKeys[static_cast<size_t>(made)].HotKeyType, 2);
+    EXPECT_EQ(engine().HotKeys[static_cast<size_t>(made)].HotKeyType, hktMultiple);
 
     prog->lb_hotkeylist->setCurrentRow(made);
     prog->bt_newactionlist->click();

@@ -84,7 +84,7 @@ protected:
     // A HotKey of type 3 with the list tree A, A/B, A/B/C, D, D/E.
     int32_t addTree()
     {
-        const int32_t h = engine.AddHotKey(kCtrl, 'T', "tree", true, 3, "");
+        const int32_t h = engine.AddHotKey(kCtrl, 'T', "tree", true, hktMultipleSF, "");
         for (auto [name, parent] : {std::pair{"A", -1}, {"B", 0}, {"C", 1}, {"D", -1}, {"E", 3}}) {
             const int32_t l = engine.AddActionList(h, name, true);
             engine.HotKeys[h].ActionLists[l].Parent = parent;
@@ -113,7 +113,7 @@ TEST_F(Engine, StartsWithTheDocumentedSettings)
 
 TEST_F(Engine, AddingRegistersAndGivesTypeOneItsDefaultList)
 {
-    const int32_t h = engine.AddHotKey(kCtrl | kAlt, kF5, "Copy", true, 1, "/data");
+    const int32_t h = engine.AddHotKey(kCtrl | kAlt, kF5, "Copy", true, hktOne, "/data");
     ASSERT_EQ(h, 0);
     const THotKeyRec &hotKey = engine.HotKeys[h];
     EXPECT_EQ(hotKeyObj.takeTrace(), "+49152:3:116 ");
@@ -134,13 +134,13 @@ TEST_F(Engine, AddingRegistersAndGivesTypeOneItsDefaultList)
 
 TEST_F(Engine, AddingAnExistingCombinationUpdatesIt)
 {
-    engine.AddHotKey(kCtrl, 'A', "first", true, 2, "");
-    const int32_t h = engine.AddHotKey(kCtrl, 'B', "second", true, 2, "");
+    engine.AddHotKey(kCtrl, 'A', "first", true, hktMultiple, "");
+    const int32_t h = engine.AddHotKey(kCtrl, 'B', "second", true, hktMultiple, "");
     hotKeyObj.takeTrace();
-    EXPECT_EQ(engine.AddHotKey(kCtrl, 'B', "renamed", false, 3, "/elsewhere"), h);
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'B', "renamed", false, hktMultipleSF, "/elsewhere"), h);
     EXPECT_EQ(engine.Count(), 2);
     EXPECT_EQ(engine.HotKeys[h].Name, "renamed");
-    EXPECT_EQ(engine.HotKeys[h].HotKeyType, 3);
+    EXPECT_EQ(engine.HotKeys[h].HotKeyType, hktMultipleSF);
     EXPECT_EQ(engine.HotKeys[h].StorageFolder, "/");
     EXPECT_EQ(engine.HotKeys[h].ID, -1);
     EXPECT_EQ(hotKeyObj.takeTrace(), "-49153 "); // switched off
@@ -148,68 +148,69 @@ TEST_F(Engine, AddingAnExistingCombinationUpdatesIt)
 
 TEST_F(Engine, ChangingTheKeyReleasesTheOldCombinationFirst)
 {
-    const int32_t h = engine.AddHotKey(kCtrl, 'A', "x", true, 2, "");
-    engine.HotKeyStorageType = 3;
+    const int32_t h = engine.AddHotKey(kCtrl, 'A', "x", true, hktMultiple, "");
+    engine.HotKeyStorageType = hstFilePerName;
     hotKeyObj.takeTrace();
-    ASSERT_TRUE(engine.UpdateHotKey(h, kCtrl, 'B', "y?", true, 2, "/other"));
+    ASSERT_TRUE(engine.UpdateHotKey(h, kCtrl, 'B', "y?", true, hktMultiple, "/other"));
     EXPECT_EQ(hotKeyObj.takeTrace(), "-49152 +49152:2:66 ");
     // The HotKey stays in its file when its name or combination changes.
     EXPECT_EQ(engine.HotKeys[h].FileName, "hotkeys.hk");
-    EXPECT_TRUE(engine.UpdateHotKey(h, kCtrl, 'B', "z", true, 2, ""));
+    EXPECT_TRUE(engine.UpdateHotKey(h, kCtrl, 'B', "z", true, hktMultiple, ""));
     EXPECT_EQ(hotKeyObj.takeTrace(), ""); // the same combination: same id, no second grab
     EXPECT_EQ(engine.HotKeys[h].ID, 49152);
-    EXPECT_FALSE(engine.UpdateHotKey(5, kCtrl, 'B', "z", true, 2, ""));
+    EXPECT_FALSE(engine.UpdateHotKey(5, kCtrl, 'B', "z", true, hktMultiple, ""));
 }
 
 TEST_F(Engine, ACombinationTypedWithShiftIsTheSameAsItsShiftedKey)
 {
     // CTRL with the key that needs SHIFT (0x100 | key) is registered as CTRL + SHIFT + key.
-    const int32_t a = engine.AddHotKey(kCtrl | kShift, 0xBA, "a", true, 2, "");
+    const int32_t a = engine.AddHotKey(kCtrl | kShift, 0xBA, "a", true, hktMultiple, "");
     EXPECT_EQ(engine.IndexOfKeyCombination(kCtrl, 0x1BA), a);
     EXPECT_TRUE(engine.KeyCombinationExists(kCtrl, 0x1BA));
-    const int32_t b = engine.AddHotKey(kCtrl, 'B', "b", true, 2, "");
+    const int32_t b = engine.AddHotKey(kCtrl, 'B', "b", true, hktMultiple, "");
     hotKeyObj.takeTrace();
     // Another record may not take it over, and is left as it was.
-    EXPECT_FALSE(engine.UpdateHotKey(b, kCtrl, 0x1BA, "b2", true, 2, ""));
+    EXPECT_FALSE(engine.UpdateHotKey(b, kCtrl, 0x1BA, "b2", true, hktMultiple, ""));
     EXPECT_EQ(engine.HotKeys[b].Name, "b");
     EXPECT_EQ(engine.HotKeys[b].VKKey, 'B');
     EXPECT_EQ(hotKeyObj.takeTrace(), "");
     // Its own record may switch between the two spellings.
-    EXPECT_TRUE(engine.UpdateHotKey(a, kCtrl, 0x1BA, "a2", true, 2, ""));
+    EXPECT_TRUE(engine.UpdateHotKey(a, kCtrl, 0x1BA, "a2", true, hktMultiple, ""));
 }
 
 TEST_F(Engine, FileNameFollowsTheStorageType)
 {
     engine.SetFileExtensionHotKeys("znhk");
-    engine.HotKeyStorageType = 2;
-    const int32_t a = engine.AddHotKey(kCtrl | kAlt, kF5, "a", false, 2, "/hk");
+    engine.HotKeyStorageType = hstFilePerKeyCombination;
+    const int32_t a = engine.AddHotKey(kCtrl | kAlt, kF5, "a", false, hktMultiple, "/hk");
     EXPECT_EQ(engine.HotKeys[a].FileName, "/hk/CTRLALT-F5.znhk");
-    engine.HotKeyStorageType = 3;
-    const int32_t b = engine.AddHotKey(kCtrl, 'B', " Copy: \"all\"\tfiles? ", false, 2, "/hk/");
+    engine.HotKeyStorageType = hstFilePerName;
+    const int32_t b =
+        engine.AddHotKey(kCtrl, 'B', " Copy: \"all\"\tfiles? ", false, hktMultiple, "/hk/");
     EXPECT_EQ(engine.HotKeys[b].FileName, "/hk/Copy all files.znhk");
-    const int32_t c = engine.AddHotKey(kCtrl, 'C', "?:*", false, 2, "");
+    const int32_t c = engine.AddHotKey(kCtrl, 'C', "?:*", false, hktMultiple, "");
     EXPECT_EQ(engine.HotKeys[c].FileName, ".znhk");
 }
 
 TEST_F(Engine, FailedRegistrationLeavesTheHotKeyInactiveAndSaysWhy)
 {
     hotKeyObj.refused.insert({kCtrl | kAlt, kF5});
-    const int32_t h = engine.AddHotKey(kCtrl | kAlt, kF5, "x", true, 2, "");
+    const int32_t h = engine.AddHotKey(kCtrl | kAlt, kF5, "x", true, hktMultiple, "");
     EXPECT_FALSE(engine.HotKeys[h].Active);
     EXPECT_EQ(engine.HotKeys[h].ID, -1);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Error|The following HotKey could not be registered:\r\n\r\n"
                               "CTRL + ALT + F5\r\n\r\nPerhaps this HotKey is already in use.");
     engine.ShowErrorMessageHotKeyRegistrationFailed = false;
-    engine.UpdateHotKey(h, kCtrl | kAlt, kF5, "x", true, 2, "");
+    engine.UpdateHotKey(h, kCtrl | kAlt, kF5, "x", true, hktMultiple, "");
     EXPECT_EQ(boxes.texts.size(), 1u);
 }
 
 TEST_F(Engine, WithoutAnX11SessionTheMessageSaysSoOnce)
 {
     hotKeyObj.available = false;
-    engine.AddHotKey(kCtrl, 'A', "a", true, 2, "");
-    engine.AddHotKey(kCtrl, 'B', "b", true, 2, "");
+    engine.AddHotKey(kCtrl, 'A', "a", true, hktMultiple, "");
+    engine.AddHotKey(kCtrl, 'B', "b", true, hktMultiple, "");
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find("CTRL + A\r\n\r\nGlobal HotKeys need an X11 session."),
               std::string::npos);
@@ -220,13 +221,13 @@ TEST_F(Engine, WithoutAnX11SessionTheMessageSaysSoOnce)
 TEST_F(Engine, AddingReturnsTheIndexAfterTheSort)
 {
     engine.SetHotKeyOrder(1);
-    EXPECT_EQ(engine.AddHotKey(kCtrl, 'A', "mango", true, 2, ""), 0);
-    EXPECT_EQ(engine.AddHotKey(kCtrl, 'B', "apple", true, 2, ""), 0);
-    EXPECT_EQ(engine.AddHotKey(kCtrl, 'C', "zebra", true, 2, ""), 2);
-    EXPECT_EQ(engine.AddHotKey(kCtrl, 'D', "Banana", true, 2, ""), 1);
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'A', "mango", true, hktMultiple, ""), 0);
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'B', "apple", true, hktMultiple, ""), 0);
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'C', "zebra", true, hktMultiple, ""), 2);
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'D', "Banana", true, hktMultiple, ""), 1);
     EXPECT_EQ(names(), "apple;Banana;mango;zebra;");
     // Updating through Add moves the HotKey and reports where it went.
-    EXPECT_EQ(engine.AddHotKey(kCtrl, 'C', "aardvark", true, 2, ""), 0);
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'C', "aardvark", true, hktMultiple, ""), 0);
     EXPECT_EQ(names(), "aardvark;apple;Banana;mango;");
 }
 
@@ -234,19 +235,19 @@ TEST_F(Engine, LoadingDefersTheSort)
 {
     engine.SetHotKeyOrder(1);
     engine.Loading = true;
-    EXPECT_EQ(engine.AddHotKey(kCtrl, 'A', "b", true, 2, ""), 0);
-    EXPECT_EQ(engine.AddHotKey(kCtrl, 'B', "a", true, 2, ""), 1);
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'A', "b", true, hktMultiple, ""), 0);
+    EXPECT_EQ(engine.AddHotKey(kCtrl, 'B', "a", true, hktMultiple, ""), 1);
     EXPECT_EQ(names(), "b;a;");
     engine.Loading = false;
-    engine.UpdateHotKey(0, kCtrl, 'A', "b", true, 2, "");
+    engine.UpdateHotKey(0, kCtrl, 'A', "b", true, hktMultiple, "");
     EXPECT_EQ(names(), "a;b;");
 }
 
 TEST_F(Engine, SortsByDisplayTextInTheEngineLanguage)
 {
-    engine.AddHotKey(kCtrl, 'A', "ctrl", false, 2, "");
-    engine.AddHotKey(kShift, 'A', "shift", false, 2, "");
-    engine.AddHotKey(kAlt, 'A', "alt", false, 2, "");
+    engine.AddHotKey(kCtrl, 'A', "ctrl", false, hktMultiple, "");
+    engine.AddHotKey(kShift, 'A', "shift", false, hktMultiple, "");
+    engine.AddHotKey(kAlt, 'A', "alt", false, hktMultiple, "");
     EXPECT_EQ(names(), "ctrl;shift;alt;"); // order 0 keeps insertion order
     engine.SetHotKeyOrder(2);
     EXPECT_EQ(names(), "alt;ctrl;shift;");
@@ -260,9 +261,9 @@ TEST_F(Engine, SortsByDisplayTextInTheEngineLanguage)
 
 TEST_F(Engine, DeletingReleasesTheCombinationAndShiftsTheRest)
 {
-    engine.AddHotKey(kCtrl, 'A', "a", true, 2, "");
-    engine.AddHotKey(kCtrl, 'B', "b", true, 2, "");
-    engine.AddHotKey(kCtrl, 'C', "c", true, 2, "");
+    engine.AddHotKey(kCtrl, 'A', "a", true, hktMultiple, "");
+    engine.AddHotKey(kCtrl, 'B', "b", true, hktMultiple, "");
+    engine.AddHotKey(kCtrl, 'C', "c", true, hktMultiple, "");
     hotKeyObj.takeTrace();
     EXPECT_TRUE(engine.DeleteHotKey(1));
     EXPECT_EQ(hotKeyObj.takeTrace(), "-49153 ");
@@ -280,7 +281,7 @@ TEST_F(Engine, DeletingTheLastHotKeyOfAFileDeletesTheFile)
     std::ofstream(shared) << "[CTRL-A]\n";
     engine.AutoSaveAfterUpdate = true;
     for (char key : {'A', 'B'}) {
-        const int32_t h = engine.AddHotKey(kCtrl, key, std::string(1, key), false, 2, "");
+        const int32_t h = engine.AddHotKey(kCtrl, key, std::string(1, key), false, hktMultiple, "");
         engine.HotKeys[h].FileName = shared;
     }
     EXPECT_TRUE(engine.DeleteHotKey(0));
@@ -292,7 +293,7 @@ TEST_F(Engine, DeletingTheLastHotKeyOfAFileDeletesTheFile)
 
 TEST_F(Engine, DeleteWithQuestionNamesTheHotKeyAndObeysTheAnswer)
 {
-    engine.AddHotKey(kCtrl, 'A', "Backup", true, 2, "");
+    engine.AddHotKey(kCtrl, 'A', "Backup", true, hktMultiple, "");
     boxes.press = "No";
     EXPECT_FALSE(engine.DeleteHotKeyWithQuestion(0, "Confirm", "Delete <x> and <X>?", "Yes", "No"));
     EXPECT_EQ(engine.Count(), 1);
@@ -382,13 +383,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Engine, SetActionsTakesTheNewArray)
 {
-    const int32_t h = engine.AddHotKey(kCtrl, 'A', "a", true, 1, "");
+    const int32_t h = engine.AddHotKey(kCtrl, 'A', "a", true, hktOne, "");
     engine.AddAction(h, 0, atCopyFileOrDir, "one", true, 1);
     engine.AddAction(h, 0, atMoveFileOrDir, "two", false, 0);
     THotKeyActionRecArr actions = engine.HotKeys[h].ActionLists[0].Actions;
     EXPECT_TRUE(engine.SetActions(h, 0, actions));
     std::swap(actions[0], actions[1]);
-    actions.push_back({5, "three", true, 3});
+    actions.push_back({atDeleteFileOrDir, "three", true, 3});
     EXPECT_TRUE(engine.SetActions(h, 0, actions));
     ASSERT_EQ(engine.ActionCount(h, 0), 3);
     for (size_t i = 0; i < actions.size(); ++i)
@@ -400,24 +401,24 @@ TEST_F(Engine, SetActionsTakesTheNewArray)
 
 TEST_F(Engine, ActionsAreAddedAndUpdatedInPlace)
 {
-    const int32_t h = engine.AddHotKey(kCtrl, 'A', "a", true, 2, "");
+    const int32_t h = engine.AddHotKey(kCtrl, 'A', "a", true, hktMultiple, "");
     const int32_t l = engine.AddEmptyActionList(h);
     EXPECT_EQ(lists(h), "(-1);");
     EXPECT_EQ(engine.AddAction(h, l, atCopyFileOrDir, "C:|x", true, 1), 0);
-    EXPECT_EQ(engine.AddActionRec(h, l, {4, "y", false, 2}), 1);
-    EXPECT_TRUE(engine.UpdateAction(h, l, 0, 7, "z", false, 3));
+    EXPECT_EQ(engine.AddActionRec(h, l, {atRenameFileOrDir, "y", false, 2}), 1);
+    EXPECT_TRUE(engine.UpdateAction(h, l, 0, atOpenDirContent, "z", false, 3));
     const THotKeyActionRec &action = engine.HotKeys[h].ActionLists[l].Actions[0];
-    EXPECT_EQ(action.ActionType, 7);
+    EXPECT_EQ(action.ActionType, atOpenDirContent);
     EXPECT_EQ(action.Param, "z");
     EXPECT_EQ(action.FileFolderExists, 3);
-    EXPECT_FALSE(engine.UpdateAction(h, l, 2, 7, "z", false, 3));
+    EXPECT_FALSE(engine.UpdateAction(h, l, 2, atOpenDirContent, "z", false, 3));
     EXPECT_EQ(engine.AddAction(h, 1, atCopyFileOrDir, "x", true, 0), -1);
     EXPECT_EQ(engine.AddActionRec(1, 0, {}), -1);
 }
 
 TEST_F(Engine, InvalidIndexesChangeNothing)
 {
-    engine.AddHotKey(kCtrl, 'A', "a", true, 2, "");
+    engine.AddHotKey(kCtrl, 'A', "a", true, hktMultiple, "");
     EXPECT_EQ(engine.ActionListCount(1), -1);
     EXPECT_EQ(engine.ActionCount(0, 0), -1);
     EXPECT_EQ(engine.AddEmptyActionList(-1), -1);
@@ -433,8 +434,8 @@ TEST_F(Engine, InvalidIndexesChangeNothing)
 
 TEST_F(Engine, PressFindsTheHotKeyByItsId)
 {
-    engine.AddHotKey(kCtrl, 'A', "a", true, 2, "");
-    const int32_t h = engine.AddHotKey(kCtrl, 'B', "b", true, 2, "");
+    engine.AddHotKey(kCtrl, 'A', "a", true, hktMultiple, "");
+    const int32_t h = engine.AddHotKey(kCtrl, 'B', "b", true, hktMultiple, "");
     hotKeyObj.press(engine.HotKeys[h].ID);
     EXPECT_EQ(engine.LastHotKeyPressed(), h);
     hotKeyObj.press(-1);
@@ -447,7 +448,7 @@ TEST(EngineLife, DestroyingTheEngineReleasesItsHotKeys)
     FixedKeyboardLayout layout;
     {
         THotKeyActionsObj engine(hotKeyObj, layout);
-        engine.AddHotKey(kCtrl, 'A', "a", true, 2, "");
+        engine.AddHotKey(kCtrl, 'A', "a", true, hktMultiple, "");
         hotKeyObj.takeTrace();
     }
     EXPECT_EQ(hotKeyObj.takeTrace(), "-49152 ");
@@ -456,12 +457,12 @@ TEST(EngineLife, DestroyingTheEngineReleasesItsHotKeys)
 
 TEST(EngineRecords, TypeNamesAreCaseSensitive)
 {
-    EXPECT_EQ(HotKeyTypeFromName("one"), 1);
-    EXPECT_EQ(HotKeyTypeFromName("multiple_sf"), 3);
-    EXPECT_EQ(HotKeyTypeFromName("ONE"), 2);
-    EXPECT_EQ(HotKeyTypeFromName(""), 2);
-    EXPECT_EQ(HotKeyTypeToName(3), "multiple_sf");
-    EXPECT_EQ(HotKeyTypeFromName(HotKeyTypeToName(1)), 1);
+    EXPECT_EQ(HotKeyTypeFromName("one"), hktOne);
+    EXPECT_EQ(HotKeyTypeFromName("multiple_sf"), hktMultipleSF);
+    EXPECT_EQ(HotKeyTypeFromName("ONE"), hktMultiple);
+    EXPECT_EQ(HotKeyTypeFromName(""), hktMultiple);
+    EXPECT_EQ(HotKeyTypeToName(hktMultipleSF), "multiple_sf");
+    EXPECT_EQ(HotKeyTypeFromName(HotKeyTypeToName(hktOne)), hktOne);
 }
 
 TEST_F(Engine, StorageLocationsKeepOnlyExistingFolders)

@@ -62,7 +62,8 @@ TEST_F(EngineTexts, LanguageSwitchFillsTheRecordFromTheTable)
     EXPECT_EQ(engine.Texts.StrFailedToPrint,
               "Failed to print. No application for printing this file found.");
     EXPECT_EQ(engine.Texts.StrWait, "Wait");
-    EXPECT_EQ(engine.GetActionDescription(14), "Cut File or Folder to Clipboard");
+    EXPECT_EQ(engine.GetActionDescription(atClipboardMoveFileOrDir),
+              "Cut File or Folder to Clipboard");
 }
 
 TEST_F(EngineTexts, SetLanguageWithAnEmptyTableOnlyStoresTheNumber)

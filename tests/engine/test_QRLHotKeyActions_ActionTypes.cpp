@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ActionTypes, NamesRoundTripForEveryDefinedType)
 {
-    for (int32_t type = 1; type <= 26; ++type) {
+    for (int32_t type = atOpenFileOrDir; type <= atSimulateMouse; ++type) {
         if (type == 23)
             continue;
         const std::string name = engine.ActionTypeToName(type);
@@ -40,8 +40,8 @@ TEST_F(ActionTypes, NamesRoundTripForEveryDefinedType)
         EXPECT_EQ(engine.ActionTypeFromName(name), type) << name;
     }
     EXPECT_EQ(notes, "");
-    EXPECT_EQ(engine.ActionTypeToName(2), "COPY_FILEORDIR");
-    EXPECT_EQ(engine.ActionTypeToName(26), "SIMULATE_MOUSE");
+    EXPECT_EQ(engine.ActionTypeToName(atCopyFileOrDir), "COPY_FILEORDIR");
+    EXPECT_EQ(engine.ActionTypeToName(atSimulateMouse), "SIMULATE_MOUSE");
 }
 
 TEST_F(ActionTypes, UncoveredTypesAndNamesGiveNeutralResultsAndANote)
@@ -61,8 +61,8 @@ TEST_F(ActionTypes, UncoveredTypesAndNamesGiveNeutralResultsAndANote)
 
 TEST_F(ActionTypes, DescriptionsFollowTheTextRecordAndListOnlyEditorTypes)
 {
-    EXPECT_EQ(engine.GetActionDescription(2), "Copy File or Folder");
-    EXPECT_EQ(engine.GetActionDescription(26), "Simulate Mouse");
+    EXPECT_EQ(engine.GetActionDescription(atCopyFileOrDir), "Copy File or Folder");
+    EXPECT_EQ(engine.GetActionDescription(atSimulateMouse), "Simulate Mouse");
     const THotKeyActionDescriptionRecArr list = engine.GetActionDescriptions();
     ASSERT_EQ(list.size(), 22u);
     for (size_t i = 0; i < list.size(); ++i)
@@ -83,11 +83,13 @@ struct LayoutCase
 TEST_F(ActionTypes, ParameterLayouts)
 {
     const LayoutCase cases[] = {
-        {1, true, 1, 3, 0, 0},   {2, true, 2, 3, 2, 0},   {4, true, 2, 3, 4, 0},
-        {6, true, 2, 3, 6, 0},   {10, true, 1, 2, 0, 0},  {9, true, 2, 2, 2, 0},
-        {11, true, 2, 2, 4, 0},  {12, true, 3, 2, 4, 4},  {17, false, 1, 4, 0, 0},
-        {18, false, 0, 0, 0, 0}, {19, false, 1, 5, 0, 0}, {20, true, 2, 5, 2, 0},
-        {25, false, 1, 4, 0, 0},
+        {atOpenFileOrDir, true, 1, 3, 0, 0},     {atCopyFileOrDir, true, 2, 3, 2, 0},
+        {atRenameFileOrDir, true, 2, 3, 4, 0},   {atPrint, true, 2, 3, 6, 0},
+        {atDeleteDirContent, true, 1, 2, 0, 0},  {atMoveDirContent, true, 2, 2, 2, 0},
+        {atCreateDir, true, 2, 2, 4, 0},         {atCreateTextFile, true, 3, 2, 4, 4},
+        {atClipboardText, false, 1, 4, 0, 0},    {atClipboardPaste, false, 0, 0, 0, 0},
+        {atOpenURL, false, 1, 5, 0, 0},          {atDownloadURL, true, 2, 5, 2, 0},
+        {atSimulateKeyboard, false, 1, 4, 0, 0},
     };
     for (const LayoutCase &c : cases) {
         const THotKeyActionParamLayout l = engine.GetActionParamLayout(c.Type);
@@ -119,59 +121,59 @@ TEST_P(Syntax, Check)
 }
 
 const SyntaxCase kSyntaxCases[] = {
-    {"OpenFile", 1, "/data/a.txt", true},
-    {"OpenEmpty", 1, "", false},
-    {"OpenBlanksOnly", 1, "   ", true},
-    {"Copy", 2, "/a > /b", true},
-    {"CopySeparatorWithoutBlank", 2, "/a >/b", false},
-    {"CopyNoTarget", 2, "/a > ", false},
-    {"CopyNoSource", 2, " > /b", false},
-    {"CopySplitsAtTheFirstSeparator", 2, "/a > x > y > z", true},
-    {"CopySourcesJoinedByBar", 2, "/a|/b|%TARGETDIR_FILES% > /c", true},
-    {"Move", 3, "/a > /b", true},
-    {"MoveNoSeparator", 3, "/a", false},
-    {"Rename", 4, "/a.txt > b.txt", true},
-    {"RenameBlankTarget", 4, "/a.txt > \t ", false},
-    {"Delete", 5, "/a", true},
-    {"DeleteEmpty", 5, "", false},
-    {"Print", 6, "/a.pdf > Office Printer", true},
-    {"PrintNoPrinter", 6, "/a.pdf", false},
-    {"OpenContent", 7, "/dir", true},
-    {"CopyContent", 8, "/dir > /other", true},
-    {"MoveContentNoTarget", 9, "/dir > ", false},
-    {"DeleteContent", 10, "/dir", true},
-    {"CreateDir", 11, "/dir > new", true},
-    {"CreateDirNoName", 11, "/dir", false},
-    {"TextFileEmptyText", 12, "/dir > note.txt > ", true},
-    {"TextFileWithText", 12, "/dir > note.txt > hello > world", true},
-    {"TextFileOneSeparator", 12, "/dir > note.txt", false},
-    {"TextFileNoFolder", 12, " > note.txt > x", false},
-    {"TextFileBlankName", 12, "/dir >   > x", false},
-    {"TextFileSharedBlank", 12, "/dir > > x", false},
-    {"ClipboardCopy", 13, "/a", true},
-    {"ClipboardCut", 14, "/a", true},
-    {"ClipboardCopyContent", 15, "/dir", true},
-    {"ClipboardCutContentEmpty", 16, "", false},
-    {"ClipboardText", 17, "multi\r\nline", true},
-    {"PasteEmpty", 18, "", true},
-    {"PasteAnything", 18, " > ", true},
-    {"Url", 19, "http://example.org", true},
-    {"UrlEmpty", 19, "", false},
-    {"Download", 20, "http://example.org/a.pdf => b.pdf > /dir", true},
-    {"DownloadNoFolder", 20, "http://example.org/a.pdf", false},
-    {"Program", 21, "gedit", true},
-    {"ProgramEmptyArguments", 21, "gedit > ", true},
-    {"ProgramWithArguments", 21, "gedit > /a.txt", true},
-    {"ProgramMissing", 21, " > file.txt", false},
-    {"ProgramEmpty", 21, "", false},
-    {"Wait", 22, "1500", true},
-    {"WaitNegative", 22, "-5", true},
-    {"WaitWithUnit", 22, "15 s", false},
-    {"WaitEmpty", 22, "", false},
-    {"WaitTooLarge", 22, "99999999999", false},
-    {"InsertText", 24, "hello", true},
-    {"Keyboard", 25, "CTRL-A|CTRL-C", true},
-    {"MouseEmpty", 26, "", false},
+    {"OpenFile", atOpenFileOrDir, "/data/a.txt", true},
+    {"OpenEmpty", atOpenFileOrDir, "", false},
+    {"OpenBlanksOnly", atOpenFileOrDir, "   ", true},
+    {"Copy", atCopyFileOrDir, "/a > /b", true},
+    {"CopySeparatorWithoutBlank", atCopyFileOrDir, "/a >/b", false},
+    {"CopyNoTarget", atCopyFileOrDir, "/a > ", false},
+    {"CopyNoSource", atCopyFileOrDir, " > /b", false},
+    {"CopySplitsAtTheFirstSeparator", atCopyFileOrDir, "/a > x > y > z", true},
+    {"CopySourcesJoinedByBar", atCopyFileOrDir, "/a|/b|%TARGETDIR_FILES% > /c", true},
+    {"Move", atMoveFileOrDir, "/a > /b", true},
+    {"MoveNoSeparator", atMoveFileOrDir, "/a", false},
+    {"Rename", atRenameFileOrDir, "/a.txt > b.txt", true},
+    {"RenameBlankTarget", atRenameFileOrDir, "/a.txt > \t ", false},
+    {"Delete", atDeleteFileOrDir, "/a", true},
+    {"DeleteEmpty", atDeleteFileOrDir, "", false},
+    {"Print", atPrint, "/a.pdf > Office Printer", true},
+    {"PrintNoPrinter", atPrint, "/a.pdf", false},
+    {"OpenContent", atOpenDirContent, "/dir", true},
+    {"CopyContent", atCopyDirContent, "/dir > /other", true},
+    {"MoveContentNoTarget", atMoveDirContent, "/dir > ", false},
+    {"DeleteContent", atDeleteDirContent, "/dir", true},
+    {"CreateDir", atCreateDir, "/dir > new", true},
+    {"CreateDirNoName", atCreateDir, "/dir", false},
+    {"TextFileEmptyText", atCreateTextFile, "/dir > note.txt > ", true},
+    {"TextFileWithText", atCreateTextFile, "/dir > note.txt > hello > world", true},
+    {"TextFileOneSeparator", atCreateTextFile, "/dir > note.txt", false},
+    {"TextFileNoFolder", atCreateTextFile, " > note.txt > x", false},
+    {"TextFileBlankName", atCreateTextFile, "/dir >   > x", false},
+    {"TextFileSharedBlank", atCreateTextFile, "/dir > > x", false},
+    {"ClipboardCopy", atClipboardCopyFileOrDir, "/a", true},
+    {"ClipboardCut", atClipboardMoveFileOrDir, "/a", true},
+    {"ClipboardCopyContent", atClipboardCopyDirContent, "/dir", true},
+    {"ClipboardCutContentEmpty", atClipboardMoveDirContent, "", false},
+    {"ClipboardText", atClipboardText, "multi\r\nline", true},
+    {"PasteEmpty", atClipboardPaste, "", true},
+    {"PasteAnything", atClipboardPaste, " > ", true},
+    {"Url", atOpenURL, "http://example.org", true},
+    {"UrlEmpty", atOpenURL, "", false},
+    {"Download", atDownloadURL, "http://example.org/a.pdf => b.pdf > /dir", true},
+    {"DownloadNoFolder", atDownloadURL, "http://example.org/a.pdf", false},
+    {"Program", atRunProgram, "gedit", true},
+    {"ProgramEmptyArguments", atRunProgram, "gedit > ", true},
+    {"ProgramWithArguments", atRunProgram, "gedit > /a.txt", true},
+    {"ProgramMissing", atRunProgram, " > file.txt", false},
+    {"ProgramEmpty", atRunProgram, "", false},
+    {"Wait", atWait, "1500", true},
+    {"WaitNegative", atWait, "-5", true},
+    {"WaitWithUnit", atWait, "15 s", false},
+    {"WaitEmpty", atWait, "", false},
+    {"WaitTooLarge", atWait, "99999999999", false},
+    {"InsertText", atInsertText, "hello", true},
+    {"Keyboard", atSimulateKeyboard, "CTRL-A|CTRL-C", true},
+    {"MouseEmpty", atSimulateMouse, "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(ActionTypes, Syntax, ::testing::ValuesIn(kSyntaxCases),

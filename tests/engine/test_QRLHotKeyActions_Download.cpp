@@ -26,8 +26,9 @@ TEST_F(ExecutorDownload, OkMissingAndUnreachable)
     engine.AbortActionListAfterFirstError = false;
     const std::string closed =
         "http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/gone.bin";
-    EXPECT_FALSE(run({{20, server.url("/page.html") + " | " + server.url("/missing.bin") + " | " +
-                               closed + " > " + path("dl")}}));
+    EXPECT_FALSE(
+        run({{atDownloadURL, server.url("/page.html") + " | " + server.url("/missing.bin") + " | " +
+                                 closed + " > " + path("dl")}}));
     EXPECT_EQ(readBytes(path("dl/page.html")), "<html>ok</html>");
     EXPECT_EQ(countEntries(path("dl")), 1u);
     ASSERT_EQ(boxes.size(), 2u);

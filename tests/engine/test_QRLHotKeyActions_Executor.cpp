@@ -422,7 +422,7 @@ TEST_F(Executor, ASecondRunDuringAWaitStartsNothing)
 
 TEST_F(Executor, EditsDuringAWaitDoNotChangeTheRunningList)
 {
-    const int32_t hotKey = engine.AddHotKey(2, 0x74, "k", false, 2, tmp.root());
+    const int32_t hotKey = engine.AddHotKey(2, 0x74, "k", false, hktMultiple, tmp.root());
     const int32_t listIndex = engine.AddActionList(hotKey, "l", true);
     engine.AddAction(hotKey, listIndex, atWait, "1", true, 0);
     engine.AddAction(hotKey, listIndex, atClipboardText, "second", true, 0);

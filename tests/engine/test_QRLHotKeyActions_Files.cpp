@@ -92,7 +92,7 @@ TEST_F(HotKeyFiles, FixtureLoadsAndSavesToIdenticalBytes)
     EXPECT_EQ(first.Name, "Copy things");
     EXPECT_EQ(first.VKMod, kCtrl | kAlt);
     EXPECT_EQ(first.VKKey, kF5);
-    EXPECT_EQ(first.HotKeyType, 3);
+    EXPECT_EQ(first.HotKeyType, hktMultipleSF);
     EXPECT_TRUE(first.Active);
     EXPECT_EQ(first.FileName, file);
     EXPECT_EQ(first.StorageFolder, dir.string() + "/");
@@ -100,7 +100,7 @@ TEST_F(HotKeyFiles, FixtureLoadsAndSavesToIdenticalBytes)
     EXPECT_FALSE(first.ActionLists[1].Active);
 
     const THotKeyActionRec &copy = first.ActionLists[0].Actions[0];
-    EXPECT_EQ(copy.ActionType, 2);
+    EXPECT_EQ(copy.ActionType, atCopyFileOrDir);
     EXPECT_TRUE(copy.Active);
     EXPECT_EQ(copy.FileFolderExists, 1);
     EXPECT_EQ(copy.Param, "/home/u/a.txt|/home/u/b c.txt > /backup");
@@ -112,7 +112,7 @@ TEST_F(HotKeyFiles, FixtureLoadsAndSavesToIdenticalBytes)
     EXPECT_EQ(first.ActionLists[3].Actions[0].FileFolderExists, 2);
     EXPECT_FALSE(first.ActionLists[3].Actions[1].Active);
     EXPECT_EQ(first.ActionLists[3].Actions[1].FileFolderExists, 3);
-    EXPECT_EQ(engine.HotKeys[1].HotKeyType, 1);
+    EXPECT_EQ(engine.HotKeys[1].HotKeyType, hktOne);
     EXPECT_EQ(lists(1), "Default(-1,1);");
 
     const std::string before = readBytes(file);
@@ -131,7 +131,7 @@ TEST_F(HotKeyFiles, LinesAndKeysNotUnderstoodAreKeptByASave)
     ASSERT_EQ(engine.Count(), 1);
     const THotKeyActionListRec &list = engine.HotKeys[0].ActionLists[0];
     ASSERT_EQ(list.Actions.size(), 2u);
-    EXPECT_EQ(list.Actions[1].ActionType, 22);
+    EXPECT_EQ(list.Actions[1].ActionType, atWait);
     EXPECT_NE(notes.find("SPEAK_TEXT"), std::string::npos) << notes;
     EXPECT_NE(notes.find(file), std::string::npos) << notes;
 
@@ -161,7 +161,7 @@ TEST_F(HotKeyFiles, SectionsThatAreNoHotKeysAndLaterParentsAreSkipped)
                      "actions|2=WAIT| FEI - A |10\r\n");
     ASSERT_TRUE(engine.LoadHotKeyFile(file));
     ASSERT_EQ(engine.Count(), 1);
-    EXPECT_EQ(engine.HotKeys[0].HotKeyType, 2);
+    EXPECT_EQ(engine.HotKeys[0].HotKeyType, hktMultiple);
     EXPECT_FALSE(engine.HotKeys[0].Active);
     EXPECT_EQ(lists(0), "child(-1,0);late parent(-1,0);self(-1,1);");
     EXPECT_TRUE(engine.HotKeys[0].ActionLists[1].Active);
@@ -188,7 +188,7 @@ TEST_F(HotKeyFiles, TypeOneKeepsTheLastListSection)
 struct FileNameCase
 {
     const char *Tag;
-    int8_t StorageType;
+    THotKeyStorageType StorageType;
     const char *Name;
     const char *Expected;
 };
@@ -200,17 +200,18 @@ class StorageTypes : public HotKeyFiles, public ::testing::WithParamInterface<Fi
 TEST_P(StorageTypes, GiveTheirFileNames)
 {
     engine.HotKeyStorageType = GetParam().StorageType;
-    const int32_t h = engine.AddHotKey(kCtrl | kAlt, kF5, GetParam().Name, false, 2, "/data");
+    const int32_t h =
+        engine.AddHotKey(kCtrl | kAlt, kF5, GetParam().Name, false, hktMultiple, "/data");
     EXPECT_EQ(engine.HotKeys[h].FileName, GetParam().Expected);
     EXPECT_EQ(engine.GetHotKeyFileName("", h), fs::path(GetParam().Expected).filename().string());
 }
 
 const FileNameCase kFileNameCases[] = {
-    {"OneFile", 1, "Copy", "/data/hotkeys.znhk"},
-    {"ByCombination", 2, "Copy", "/data/CTRLALT-F5.znhk"},
-    {"ByName", 3, "Copy: \"all\" <files>?", "/data/Copy all files.znhk"},
-    {"ByNameWithBreaks", 3, "a\r\n\tb  c|d*", "/data/a b cd.znhk"},
-    {"ByNameOnlyInvalid", 3, ":?*", "/data/.znhk"},
+    {"OneFile", hstOneFile, "Copy", "/data/hotkeys.znhk"},
+    {"ByCombination", hstFilePerKeyCombination, "Copy", "/data/CTRLALT-F5.znhk"},
+    {"ByName", hstFilePerName, "Copy: \"all\" <files>?", "/data/Copy all files.znhk"},
+    {"ByNameWithBreaks", hstFilePerName, "a\r\n\tb  c|d*", "/data/a b cd.znhk"},
+    {"ByNameOnlyInvalid", hstFilePerName, ":?*", "/data/.znhk"},
 };
 
 INSTANTIATE_TEST_SUITE_P(HotKeyFiles, StorageTypes, ::testing::ValuesIn(kFileNameCases),
@@ -235,7 +236,7 @@ TEST_F(HotKeyFiles, BackupGoesIntoANewFolderAndKeepsTheOldBytes)
 {
     engine.BackupHotKeyFileBeforeSaving = true;
     engine.BackupHotKeyFileBeforeSavingDir = (dir / "backups" / "deep").string();
-    const int32_t h = engine.AddHotKey(kCtrl, 'E', "E", false, 2, dir.string());
+    const int32_t h = engine.AddHotKey(kCtrl, 'E', "E", false, hktMultiple, dir.string());
     engine.AddActionList(h, "L", true);
     ASSERT_TRUE(engine.SaveHotKey(h)); // no file yet: no backup
     EXPECT_FALSE(fs::exists(dir / "backups"));
@@ -255,7 +256,7 @@ TEST_F(HotKeyFiles, BackupGoesIntoANewFolderAndKeepsTheOldBytes)
 
 TEST_F(HotKeyFiles, ExportedActionListReadsBack)
 {
-    const int32_t h = engine.AddHotKey(kCtrl, 'F', "F", false, 3, dir.string());
+    const int32_t h = engine.AddHotKey(kCtrl, 'F', "F", false, hktMultipleSF, dir.string());
     engine.AddActionList(h, "Parent", true);
     const int32_t l = engine.AddActionList(h, "Child", false);
     engine.HotKeys[h].ActionLists[l].Parent = 0;
@@ -293,10 +294,10 @@ TEST_F(HotKeyFiles, EverySectionOfAnActionListFileIsAList)
 TEST_F(HotKeyFiles, ActionLinesRoundTripThroughClipboardText)
 {
     const THotKeyActionRecArr actions = {
-        {1, "/a.txt", true, 0},
-        {17, "multi\r\nline \\n text", false, 0},
-        {2, "/x|/y > /z", true, 1},
-        {18, "", false, 3},
+        {atOpenFileOrDir, "/a.txt", true, 0},
+        {atClipboardText, "multi\r\nline \\n text", false, 0},
+        {atCopyFileOrDir, "/x|/y > /z", true, 1},
+        {atClipboardPaste, "", false, 3},
     };
     const std::string text = engine.actionsClipboardText(actions);
     EXPECT_EQ(text, "OPEN_FILEORDIR|A|/a.txt\r\nCLIPBOARD_TEXT|0|multi\\r\\nline \\\\n text\r\n"
@@ -318,7 +319,7 @@ TEST_F(HotKeyFiles, FailedSaveKeepsTheOldFileAndIsReportedOnce)
     const fs::path blocker = dir / "blocker";
     writeBytes(blocker, "old content");
     const std::string target = (blocker / "hotkeys.znhk").string();
-    const int32_t h = engine.AddHotKey(kCtrl, 'G', "G", false, 2, blocker.string());
+    const int32_t h = engine.AddHotKey(kCtrl, 'G', "G", false, hktMultiple, blocker.string());
     ASSERT_EQ(engine.HotKeys[h].FileName, target);
     EXPECT_FALSE(engine.SaveHotKey(h));
     EXPECT_FALSE(engine.SaveHotKey(h));
@@ -429,7 +430,7 @@ TEST_F(HotKeyFiles, TwoSectionsOfOneCombinationMergeTheirLists)
     ASSERT_TRUE(engine.LoadHotKeyFile(file));
     ASSERT_EQ(engine.Count(), 1);
     EXPECT_EQ(engine.HotKeys[0].Name, "second");
-    EXPECT_EQ(engine.HotKeys[0].HotKeyType, 3);
+    EXPECT_EQ(engine.HotKeys[0].HotKeyType, hktMultipleSF);
     EXPECT_EQ(lists(0), "a(-1,0);b(-1,0);");
 }
 
@@ -463,8 +464,8 @@ TEST_F(HotKeyFiles, RepeatedSectionNamesReadAsOne)
 TEST_F(HotKeyFiles, AutoSaveRewritesOrRemovesTheFile)
 {
     engine.AutoSaveAfterUpdate = true;
-    const int32_t a = engine.AddHotKey(kCtrl, 'N', "N", false, 2, dir.string());
-    engine.AddHotKey(kCtrl, 'O', "O", false, 2, dir.string());
+    const int32_t a = engine.AddHotKey(kCtrl, 'N', "N", false, hktMultiple, dir.string());
+    engine.AddHotKey(kCtrl, 'O', "O", false, hktMultiple, dir.string());
     const std::string file = engine.HotKeys[a].FileName;
     EXPECT_NE(readBytes(file).find("[CTRL-O]"), std::string::npos);
     ASSERT_TRUE(engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'O')));

@@ -71,7 +71,7 @@ protected:
         return s;
     }
     // A HotKey of the type whose lists each write "<name>.txt" into Folder.
-    int32_t addHotKey(int32_t type, int32_t key, const std::vector<std::string> &lists,
+    int32_t addHotKey(THotKeyType type, int32_t key, const std::vector<std::string> &lists,
                       const std::string &folder = "%TARGETDIR%")
     {
         const int32_t index = engine.AddHotKey(2, key, "keys", true, type, root);
@@ -102,7 +102,7 @@ protected:
 
 TEST_F(Press, TypeOneRunsAtOnceWithoutAFolderWhenNoneIsUsed)
 {
-    const int32_t h = addHotKey(1, 0x74, {"one"}, root + "/out");
+    const int32_t h = addHotKey(hktOne, 0x74, {"one"}, root + "/out");
     engine.AddAction(h, 0, atOpenFileOrDir, "%TARGETDIR%/x", false,
                      0); // inactive: needs nothing
     press(h);
@@ -113,7 +113,7 @@ TEST_F(Press, TypeOneRunsAtOnceWithoutAFolderWhenNoneIsUsed)
 
 TEST_F(Press, TypeOneTakesTheFolderOfTheOpenWindows)
 {
-    const int32_t h = addHotKey(1, 0x74, {"one"});
+    const int32_t h = addHotKey(hktOne, 0x74, {"one"});
     // No window: the error, nothing runs.
     press(h);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Error|No open Explorer-Window found!"}));
@@ -158,7 +158,7 @@ TEST_F(Press, TheFolderQuestionStartsAtTheFocusedFolderAndTakesWhatIsConfirmed)
 {
     for (const char *name : {"alpha", "beta", "gamma"})
         std::filesystem::create_directory(root + "/" + name);
-    const int32_t h = engine.AddHotKey(2, 0x74, "keys", true, 1, root);
+    const int32_t h = engine.AddHotKey(2, 0x74, "keys", true, hktOne, root);
     engine.AddAction(h, 0, atCreateTextFile, root + "/out > ran.txt > x", true, 0);
     engine.AddAction(h, 0, atCreateTextFile, "%TARGETDIR% > here.txt > x", true, 0);
     engine.AbortActionListAfterFirstError = false;
@@ -226,14 +226,14 @@ TEST_F(Press, TheFolderQuestionStartsAtTheFocusedFolderAndTakesWhatIsConfirmed)
 
 TEST_F(Press, EveryPressStartsWithoutTheEarlierFolder)
 {
-    const int32_t h = addHotKey(1, 0x74, {"one"});
+    const int32_t h = addHotKey(hktOne, 0x74, {"one"});
     folders.showFolders({root + "/b"});
     press(h);
     ASSERT_EQ(engine.TargetDir, root + "/b");
     folders.showFolders({});
     press(h);
     EXPECT_EQ(engine.TargetDir, "");
-    const int32_t m = addHotKey(2, 0x75, {"m"});
+    const int32_t m = addHotKey(hktMultiple, 0x75, {"m"});
     engine.TargetDir = root + "/b";
     engine.showChooser = [](TActionListWindow &) {
         return static_cast<int32_t>(QDialog::Rejected);
@@ -244,7 +244,7 @@ TEST_F(Press, EveryPressStartsWithoutTheEarlierFolder)
 
 TEST_F(Press, NoListsGiveTheMessageOfTheType)
 {
-    const int32_t m = engine.AddHotKey(2, 0x76, "empty", true, 2, root);
+    const int32_t m = engine.AddHotKey(2, 0x76, "empty", true, hktMultiple, root);
     press(m);
     engine.ShowErrorMessageNoActionList = false;
     press(m);
@@ -253,7 +253,7 @@ TEST_F(Press, NoListsGiveTheMessageOfTheType)
 
 TEST_F(Press, ChooserRunsThePickedListAndClearsItsFlag)
 {
-    const int32_t m = addHotKey(2, 0x75, {"first", "second"}, root + "/out");
+    const int32_t m = addHotKey(hktMultiple, 0x75, {"first", "second"}, root + "/out");
     bool openInside = false;
     int shown = 0;
     engine.showChooser = [&](TActionListWindow &w) {
@@ -275,7 +275,7 @@ TEST_F(Press, ChooserRunsThePickedListAndClearsItsFlag)
 
 TEST_F(Press, ChooserIsRaisedWithThePressTimeAndEndsWhenClosedFromOutside)
 {
-    const int32_t m = addHotKey(2, 0x75, {"first"}, root + "/out");
+    const int32_t m = addHotKey(hktMultiple, 0x75, {"first"}, root + "/out");
     RecordingWindowActivation windows;
     engine.SetWindowActivation(&windows);
     // Another program destroys the chooser's window: the next press must open it again.
@@ -302,7 +302,7 @@ TEST_F(Press, ChooserIsRaisedWithThePressTimeAndEndsWhenClosedFromOutside)
 
 TEST_F(Press, FlagIsClearedWhenTheRunFails)
 {
-    const int32_t m = engine.AddHotKey(2, 0x75, "failing", true, 2, root);
+    const int32_t m = engine.AddHotKey(2, 0x75, "failing", true, hktMultiple, root);
     engine.AddActionList(m, "bad", true);
     engine.AddAction(m, 0, atOpenFileOrDir, root + "/missing.txt", true, 0);
     engine.showChooser = [](TActionListWindow &w) {
@@ -321,7 +321,7 @@ TEST_F(Press, NestedListsRunWithTheFolderInTheField)
 {
     // parent (writes parent.txt) > child (writes child.txt); both into the target
     // folder.
-    const int32_t m = addHotKey(3, 0x75, {"parent", "child", "sibling"});
+    const int32_t m = addHotKey(hktMultipleSF, 0x75, {"parent", "child", "sibling"});
     engine.HotKeys[m].ActionLists[1].Parent = 0;
     folders.showFolders({root + "/a"});
     std::vector<std::string> trail;
@@ -351,11 +351,11 @@ TEST_F(Press, NestedListsRunWithTheFolderInTheField)
 
 TEST_F(Press, APressDuringARunLeavesItsFolder)
 {
-    const int32_t m = engine.AddHotKey(2, 0x75, "slow", true, 2, root);
+    const int32_t m = engine.AddHotKey(2, 0x75, "slow", true, hktMultiple, root);
     engine.AddActionList(m, "wait then write", true);
     engine.AddAction(m, 0, atWait, "10", true, 0);
     engine.AddAction(m, 0, atCreateTextFile, "%TARGETDIR% > late.txt > x", true, 0);
-    const int32_t one = addHotKey(1, 0x74, {"one"});
+    const int32_t one = addHotKey(hktOne, 0x74, {"one"});
     folders.showFolders({root + "/b"});
     engine.showChooser = [](TActionListWindow &w) {
         w.lb_actionlist->setCurrentRow(0);
@@ -376,7 +376,7 @@ TEST_F(Press, APressDuringARunLeavesItsFolder)
 
 TEST_F(Press, NeedsTargetDirJudgesActiveListsAndActions)
 {
-    const int32_t h = engine.AddHotKey(2, 0x75, "k", false, 2, root);
+    const int32_t h = engine.AddHotKey(2, 0x75, "k", false, hktMultiple, root);
     engine.AddActionList(h, "l", true);
     engine.AddAction(h, 0, atOpenFileOrDir, "/x", true, 0);
     EXPECT_FALSE(engine.HotKeyNeedsTargetDir(h, true));
@@ -393,7 +393,7 @@ TEST_F(Press, NeedsTargetDirJudgesActiveListsAndActions)
 
 TEST_F(Press, ChooserRowsHeightAndFolderField)
 {
-    const int32_t m = addHotKey(3, 0x75, {"x", "y", "z", "off"}, root);
+    const int32_t m = addHotKey(hktMultipleSF, 0x75, {"x", "y", "z", "off"}, root);
     engine.UpdateActionList(m, 3, "off", false);
     engine.HotKeys[m].ActionLists[2].Parent = 1;
     TActionListWindow w(engine, m, 2, 320, 460, 30, false, true, false, false);
@@ -447,7 +447,7 @@ std::string focusedRow(QListWidget *list)
 
 TEST_F(Press, ChooserRowsAreReadByNameAndTheFirstHasTheFocus)
 {
-    const int32_t m = addHotKey(3, 0x75, {"Documents", "Pictures", "Holiday"}, root);
+    const int32_t m = addHotKey(hktMultipleSF, 0x75, {"Documents", "Pictures", "Holiday"}, root);
     engine.HotKeys[m].ActionLists[2].Parent = 1;
     folders.showFolders({root + "/a"});
     TActionListWindow w(engine, m, 0, 320, 460, 30, false, true, true, false);
@@ -490,7 +490,7 @@ void collectUnnamed(QAccessibleInterface *object, std::vector<std::string> &unna
 
 TEST_F(Press, ChooserFolderFieldsAreNamedByTheirLabel)
 {
-    const int32_t m = addHotKey(2, 0x75, {"Documents"});
+    const int32_t m = addHotKey(hktMultiple, 0x75, {"Documents"});
     for (const TStrArray &open : {TStrArray{}, TStrArray{root + "/a", root + "/b"}}) {
         SCOPED_TRACE(std::to_string(open.size()) + " folders open");
         folders.showFolders(open);
@@ -536,7 +536,7 @@ TEST(ChooserPlace, CentredFrameInsideTheWorkArea)
 
 TEST_F(Press, ChooserCaptionHeightAndPlaceOnTheScreen)
 {
-    const int32_t m = addHotKey(2, 0x75, {"only"}, root);
+    const int32_t m = addHotKey(hktMultiple, 0x75, {"only"}, root);
     engine.HotKeys[m].Name = "Pictures";
     QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_TRUE(screen);
@@ -577,7 +577,7 @@ TEST_F(Press, ChooserCaptionHeightAndPlaceOnTheScreen)
 
 TEST_F(Press, BackShowsTheParentLevelWithNoRowSelected)
 {
-    const int32_t m = addHotKey(3, 0x75, {"parent", "child", "sibling"}, root);
+    const int32_t m = addHotKey(hktMultipleSF, 0x75, {"parent", "child", "sibling"}, root);
     engine.HotKeys[m].ActionLists[1].Parent = 0;
     TActionListWindow w(engine, m, 2, 320, 460, 30, false, true, false, false);
     w.show();

@@ -23,7 +23,7 @@ protected:
     Replacements()
     {
         const int32_t first =
-            engine.AddHotKey(2, 0x74, "first", false, 3, tmp.path().toStdString());
+            engine.AddHotKey(2, 0x74, "first", false, hktMultipleSF, tmp.path().toStdString());
         for (const char *name : {"top", "child", "grandchild", "other"})
             engine.AddActionList(first, name, true);
         engine.HotKeys[first].ActionLists[1].Parent = 0;
@@ -35,7 +35,7 @@ protected:
         engine.AddAction(first, 0, atPrint, "C:\\Printer A.pdf > X", true, 0);
         engine.AddAction(first, 0, atOpenFileOrDir, "C:\\x > Printer A", true, 0);
         const int32_t second =
-            engine.AddHotKey(2, 0x75, "second", false, 2, tmp.path().toStdString());
+            engine.AddHotKey(2, 0x75, "second", false, hktMultiple, tmp.path().toStdString());
         engine.AddActionList(second, "only", true);
         engine.AddAction(second, 0, atCopyFileOrDir, "D:\\Old\\b.txt > Z:\\", true, 0);
     }

@@ -60,11 +60,13 @@ TEST_F(X11Executor, RunLeavesTextsAndFileListsOnTheClipboard)
 {
     writeBytes(tmp.path("a.txt"), "a");
     writeBytes(tmp.path("b.txt"), "b");
-    EXPECT_TRUE(engine.RunActionList(list({{17, "first"}, {17, "second"}})));
+    EXPECT_TRUE(
+        engine.RunActionList(list({{atClipboardText, "first"}, {atClipboardText, "second"}})));
     EXPECT_EQ(readClipboardWithXclip("UTF8_STRING"), "first\r\nsecond");
 
     EXPECT_TRUE(engine.RunActionList(
-        list({{17, "text"}, {14, tmp.path("a.txt") + "|" + tmp.path("b.txt")}})));
+        list({{atClipboardText, "text"},
+              {atClipboardMoveFileOrDir, tmp.path("a.txt") + "|" + tmp.path("b.txt")}})));
     const std::string uris = "file://" + tmp.path("a.txt") + "\nfile://" + tmp.path("b.txt");
     EXPECT_EQ(readClipboardWithXclip("x-special/gnome-copied-files"), "cut\n" + uris);
     EXPECT_EQ(readClipboardWithXclip("application/x-kde-cutselection"), "1");
@@ -75,7 +77,7 @@ TEST_F(X11Executor, RunLeavesTextsAndFileListsOnTheClipboard)
 
 TEST_F(X11Executor, ClipboardIsServedDuringAWait)
 {
-    EXPECT_TRUE(engine.RunActionList(list({{17, "served"}})));
+    EXPECT_TRUE(engine.RunActionList(list({{atClipboardText, "served"}})));
     std::string during;
     bool whileRunning = false;
     // A second list waits; while it waits another client reads the clipboard.
@@ -83,7 +85,7 @@ TEST_F(X11Executor, ClipboardIsServedDuringAWait)
         during = readClipboardWithXclip("UTF8_STRING");
         whileRunning = engine.RunInProgress();
     });
-    EXPECT_TRUE(engine.RunActionList(list({{22, "1500"}})));
+    EXPECT_TRUE(engine.RunActionList(list({{atWait, "1500"}})));
     EXPECT_EQ(during, "served");
     EXPECT_TRUE(whileRunning);
 }
@@ -98,7 +100,8 @@ TEST_F(X11Executor, PasteTypesCtrlVIntoTheFocusedWindow)
     edit.setFocus();
     WaitUntil([&] { return edit.hasFocus() && QApplication::focusWidget() == &edit; });
     ASSERT_TRUE(edit.hasFocus());
-    EXPECT_TRUE(engine.RunActionList(list({{17, "pasted text"}, {18, ""}})));
+    EXPECT_TRUE(
+        engine.RunActionList(list({{atClipboardText, "pasted text"}, {atClipboardPaste, ""}})));
     WaitUntil([&] { return !edit.text().isEmpty(); });
     EXPECT_EQ(edit.text().toStdString(), "pasted text");
 }

@@ -258,7 +258,7 @@ TEST_F(X11Press, TypeOneTakesItsFolderFromTheFileManagerOverDBus)
                                         [] { return std::string("2"); });
     engine.SetFileManagerFolders(&fileManager);
     engine.Texts.StrNoExplorerWindow = "No open Explorer-Window found!";
-    const int32_t h = engine.AddHotKey(kCtrlShift, kVkF8, "folder", true, 1, root);
+    const int32_t h = engine.AddHotKey(kCtrlShift, kVkF8, "folder", true, hktOne, root);
     engine.AddAction(h, 0, atCreateTextFile, "%TARGETDIR% > here.txt > x", true, 0);
     std::vector<std::string> presets;
     engine.inputComboBox = [&](const std::string &, const std::string &, const std::string &,

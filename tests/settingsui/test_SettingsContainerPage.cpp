@@ -265,9 +265,9 @@ TEST(SettingsContainerPage, ButtonsAndLinksReportWhatWasClicked)
     std::vector<int32_t> buttons;
     THTMLPanel *panel = nullptr;
     for (int32_t i = 0; i < static_cast<int32_t>(f.page.Settings.size()); ++i) {
-        if (f.page.Settings[static_cast<size_t>(i)].SettingType == 10)
+        if (f.page.Settings[static_cast<size_t>(i)].SettingType == scSettingButton)
             buttons.push_back(i);
-        if (f.page.Settings[static_cast<size_t>(i)].SettingType == 3)
+        if (f.page.Settings[static_cast<size_t>(i)].SettingType == scSettingHTML)
             panel = f.control<THTMLPanel>(i);
     }
     ASSERT_EQ(buttons.size(), 2u);
@@ -288,7 +288,7 @@ TEST(SettingsContainerPage, CollapsiblePanelOpensFromTheKeyboard)
     GalleryFixture f;
     TCollapsiblePanel *panel = nullptr;
     for (int32_t i = 0; i < static_cast<int32_t>(f.page.Settings.size()); ++i)
-        if (f.page.Settings[static_cast<size_t>(i)].SettingType == 5)
+        if (f.page.Settings[static_cast<size_t>(i)].SettingType == scSettingCollapsible)
             panel = f.control<TCollapsiblePanel>(i);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->Open());
@@ -325,7 +325,7 @@ TEST(SettingsContainerPage, NumbersLoadedOutsideTheRangeAreKeptAndSavedBack)
 {
     GalleryFixture f;
     const int32_t count = f.g.number - 1;
-    ASSERT_EQ(f.page.Setting(count).SettingType, 20);
+    ASSERT_EQ(f.page.Setting(count).SettingType, scSettingNumberCombo);
     ASSERT_FALSE(f.control<TNumberComboBox>(count)->isEditable());
     TDocINI in;
     in.WriteString("choices", "count", "50");
@@ -513,7 +513,7 @@ TEST_P(OrderTexts, ListEveryMemberOnce)
 {
     TSettingsContainer page;
     const int32_t tab = page.AddTab("Tab", "s", scTabTypeCheckBox, true, true);
-    const int32_t list = page.AddSetting(tab, 38, "Order", "order");
+    const int32_t list = page.AddSetting(tab, scSettingOrderList, "Order", "order");
     const int32_t a = page.AddOrderMember(list, "a", "A");
     page.AddOrderMember(list, "b", "B");
     page.AddOrderMember(list, "c", "C");
@@ -555,9 +555,10 @@ TEST(SettingsContainerPage, LanguageSwitchMovesDefaultsButNotTheUsersText)
     int32_t language = 0;
     page.TextLookup = [&language](int32_t) { return language == 0 ? "Hello" : "Hallo"; };
     const int32_t tab = page.AddTab("Tab", "s", scTabTypeCheckBox, true, true);
-    const int32_t greeting = page.AddSetting(tab, 7, "Greeting", "greeting", "");
+    const int32_t greeting =
+        page.AddSetting(tab, scSettingEditLabelled, "Greeting", "greeting", "");
     page.Setting(greeting).DefaultTextNumber = 1;
-    const int32_t other = page.AddSetting(tab, 7, "Other", "other", "");
+    const int32_t other = page.AddSetting(tab, scSettingEditLabelled, "Other", "other", "");
     page.Setting(other).DefaultTextNumber = 1;
     page.CreateControls();
     page.SetLanguage(0);
@@ -590,8 +591,8 @@ TEST(SettingsContainerPage, LabelTabIsAlwaysActive)
     };
     const int32_t label = page.AddTab("Label", "label", scTabTypeLabel, false, true);
     const int32_t off = page.AddTab("Off", "off", scTabTypeCheckBox, false, true);
-    const int32_t inLabel = page.AddSetting(label, 7, "In the label tab", "a");
-    const int32_t inOff = page.AddSetting(off, 7, "In the inactive tab", "b");
+    const int32_t inLabel = page.AddSetting(label, scSettingEditLabelled, "In the label tab", "a");
+    const int32_t inOff = page.AddSetting(off, scSettingEditLabelled, "In the inactive tab", "b");
     page.CreateControls();
     EXPECT_TRUE(page.Tabs[static_cast<size_t>(label)]->Active);
     EXPECT_TRUE(page.Tabs[static_cast<size_t>(label)]->DefaultActive);

@@ -359,7 +359,7 @@ struct TwoListsPage
         first = page.AddActionListSetting(lists, "Before", "before", "actionlists", "al", 0);
         second = page.AddActionListSetting(lists, "After", "after", "actionlists", "al", 0);
         const int32_t notes = page.AddTab("Notes", "notes", scTabTypeLabel, true, false);
-        note = page.AddSetting(notes, 11, "Note", "note", "");
+        note = page.AddSetting(notes, scSettingMemo, "Note", "note", "");
         page.SetSettingParams(note, {60});
         page.CreateControls();
     }
@@ -469,10 +469,10 @@ struct TextPage
     TextPage()
     {
         tab = page.AddTab("Options", "opts", scTabTypeLabel, true, true, kTxtOptions);
-        box = page.AddSetting(tab, 13, "Match case", "case", "0");
+        box = page.AddSetting(tab, scSettingCheckBox, "Match case", "case", "0");
         page.Setting(box).CaptionTextNumber = kTxtMatchCase;
         page.Setting(box).HintTextNumber = kTxtInterpretAsRegularExpression;
-        edit = page.AddSetting(tab, 7, "Search", "search", "");
+        edit = page.AddSetting(tab, scSettingEditLabelled, "Search", "search", "");
         page.Setting(edit).CaptionTextNumber = kTxtSearchFor;
         page.CreateControls();
     }

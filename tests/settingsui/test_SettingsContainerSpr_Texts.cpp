@@ -57,24 +57,27 @@ struct LanguagePage
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(page);
         tab = page->AddTab("Lists", "lists", scTabTypeCheckBox, true, true);
-        html = page->AddSetting(tab, 3, "<a=link:1>Help</a>");
+        html = page->AddSetting(tab, scSettingHTML, "<a=link:1>Help</a>");
         page->Setting(html).CaptionTextNumber = kTxtOptions;
-        shift = page->AddSetting(tab, 33, "Shift", "shift", "2h");
+        shift = page->AddSetting(tab, scSettingTimeShiftLabelled, "Shift", "shift", "2h");
         page->Setting(shift).CaptionTextNumber = kTxtDate;
-        list = page->AddSetting(tab, 35, "Replacements");
+        list = page->AddSetting(tab, scSettingListView, "Replacements");
         page->AddListColumn(list, "Name", 1, kTxtName);
         page->AddListColumn(list, "Size", 1, kTxtSize);
         page->AddListColumn(list, "Note", 0);
-        buttons = page->AddSetting(tab, 37, "");
+        buttons = page->AddSetting(tab, scSettingListViewButtons, "");
         page->Setting(buttons).ValueInt = list;
-        order = page->AddSetting(tab, 38, "Order", "order");
+        order = page->AddSetting(tab, scSettingOrderList, "Order", "order");
         page->AddOrderMember(order, "Name", "name", kTxtName);
         page->AddOrderMember(order, "Custom", "custom");
-        separator = page->AddSetting(tab, 29, "Separator", "separator", "semicolon");
+        separator = page->AddSetting(tab, scSettingCSVParam, "Separator", "separator", "semicolon");
         page->SetSettingParams(separator, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
-        folder = page->AddSetting(tab, 34, "Folder", "folder", "/");
-        page->Setting(page->AddSetting(tab, 22, "Format", "format", "TXT")).Extra = 5;
-        const int32_t codePage = page->AddSetting(tab, 26, "Code page", "codepage", "65001");
+        folder = page->AddSetting(tab, scSettingFolder, "Folder", "folder", "/");
+        const int32_t format =
+            page->AddSetting(tab, scSettingFileFormat, "Format", "format", "TXT");
+        page->Setting(format).Extra = 5;
+        const int32_t codePage =
+            page->AddSetting(tab, scSettingCodePage, "Code page", "codepage", "65001");
         page->SetSettingParams(codePage, {1, 0});
         page->CreateControls();
         page->SetLanguage(0);
