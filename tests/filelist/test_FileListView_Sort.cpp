@@ -241,6 +241,7 @@ struct ThreadSortRow
     const char *Tag;
     TFileListViewColumnType Kind;
     bool Descending;
+    TFileListViewSortType Type = flvSortTypeNatural;
 };
 
 class FileListSortOffThread : public ::testing::TestWithParam<ThreadSortRow>
@@ -256,6 +257,7 @@ TEST_P(FileListSortOffThread, GivesTheOrderOfTheSortAtOnce)
     TFileListView offThread(clipboard);
     atOnce.SortThreadThreshold = std::numeric_limits<int32_t>::max();
     offThread.SortThreadThreshold = 2;
+    atOnce.SortType = offThread.SortType = row.Type;
     fillLarge(atOnce, 3000);
     fillLarge(offThread, 3000);
     const TStrArray before = paths(offThread);
@@ -276,7 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreadSortRow{"size_ascending", flvColSize, false},
                       ThreadSortRow{"size_descending", flvColSize, true},
                       ThreadSortRow{"date_ascending", flvColDate, false},
-                      ThreadSortRow{"date_descending", flvColDate, true}),
+                      ThreadSortRow{"date_descending", flvColDate, true},
+                      ThreadSortRow{"name_system", flvColName, false, flvSortTypeSystem},
+                      ThreadSortRow{"path_alphabetical", flvColPath, true,
+                                    flvSortTypeAlphabetical}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 // A sort of a large list is pending while the list changes.
