@@ -620,7 +620,12 @@ void TFileListView::finishSort(SortRun &ARun)
 {
     m_sort->Run.reset();
     std::vector<int32_t> &order = ARun.Job.Order;
-    if (!ARun.Job.Failed && Items.size() >= order.size()) {
+    if (ARun.Job.Failed) {
+        // Out of memory on the worker: the list stays as it is.
+    } else if (Items.size() < order.size()) {
+        // Entries taken out behind the list's back: the order no longer fits, so sort again.
+        m_sort->Waiting.push_front(ARun.Request);
+    } else {
         // Entries added in the running step are reported after this sort: by their new places.
         if (!AddedIndexes.empty()) {
             std::vector<int32_t> newIndex(order.size());

@@ -365,6 +365,31 @@ TEST_F(FileListPendingSort, AddedEntriesFollowTheSortedOnes)
     EXPECT_EQ(list->AddedIndexes[2], kCount);
 }
 
+TEST_F(FileListPendingSort, EntriesTakenOutBehindItsBackAreSortedAnew)
+{
+    list->SortAscending(flvColPath, 0);
+    list->Items.resize(kCount / 2);
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
+    EXPECT_EQ(paths(*list), sortedAtOnce(*list, flvColPath));
+    EXPECT_EQ(sorted, 1);
+    // Also from a handler while the keys are read.
+    bool cut = false;
+    list->OnFetchDynamicColumnContent = [&](QObject *, int32_t, int32_t,
+                                            const std::string &AFileName, int32_t &,
+                                            std::string &AContent) {
+        if (!cut)
+            list->Items.resize(kCount / 4);
+        cut = true;
+        AContent = AFileName;
+    };
+    list->SortDescending(flvColCustomDynamicContent, 0);
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
+    TStrArray expected = sortedAtOnce(*list, flvColPath);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(paths(*list), expected);
+    EXPECT_EQ(sorted, 2);
+}
+
 TEST_F(FileListPendingSort, ClearingDropsTheSort)
 {
     list->SortAscending(flvColName, 0);
