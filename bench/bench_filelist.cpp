@@ -1,7 +1,7 @@
 // Adding the 200,000-file tree to a file list, with and without the duplicate test, against
 // `find -printf '%s %T@\n'` (which reads size and date like the list); the peak memory per
 // entry; the longest stall of the GUI thread during such a search, seen by a 1 ms timer, and
-// while the entries sort.
+// while the entries sort, from the sort's start until its order is in place.
 
 #include "CommandBench.h"
 #include "FileListBench.h"
@@ -78,20 +78,33 @@ void printPeakPerEntry()
                 double(peak - before) * 1024.0 / list.ItemCount());
 }
 
-// Sorting runs on the GUI thread: its whole time is a stall of the window.
+// The longest stall of the GUI thread, seen by a 1 ms timer, from a sort's start until its
+// order is in place.
 void printSortStall()
 {
     NoClipboard clipboard;
     TFileListView list(clipboard);
     list.DisableThreads();
     list.SearchFolder(kRoot);
-    for (const bool descending : {true, false}) {
-        QElapsedTimer clock;
-        clock.start();
-        list.SortByColumn(flvColName, 0, descending);
-        std::printf("sort of %d entries by name (%s): GUI stall %lld ms\n", list.ItemCount(),
-                    descending ? "descending" : "ascending",
-                    static_cast<long long>(clock.elapsed()));
+    struct Case
+    {
+        const char *Name;
+        TFileListViewColumnType Kind;
+        bool Descending;
+    };
+    for (const Case &sort : {Case{"name", flvColName, true}, Case{"name", flvColName, false},
+                             Case{"size", flvColSize, true}}) {
+        TGuiStallMeter stall;
+        stall.Start();
+        QApplication::processEvents();
+        stall.Skip();
+        list.SortByColumn(sort.Kind, 0, sort.Descending);
+        while (list.SortRunning())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 total = stall.Elapsed();
+        std::printf("sort of %d entries by %s (%s): %lld ms, longest GUI stall %lld ms\n",
+                    list.ItemCount(), sort.Name, sort.Descending ? "descending" : "ascending",
+                    static_cast<long long>(total), static_cast<long long>(stall.Longest()));
     }
 }
 

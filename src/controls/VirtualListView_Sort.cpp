@@ -48,14 +48,15 @@ int compareDigitRuns(std::string_view A, std::string_view B)
     return compareBytes(A, B);
 }
 
+// One collator pair per thread: the file list compares on a worker while this thread may sort too.
 int collate(std::string_view A, std::string_view B, bool AIgnoreCase)
 {
-    static QCollator caseSensitive = [] {
+    static thread_local QCollator caseSensitive = [] {
         QCollator collator(QLocale::system());
         collator.setCaseSensitivity(Qt::CaseSensitive);
         return collator;
     }();
-    static QCollator caseInsensitive = [] {
+    static thread_local QCollator caseInsensitive = [] {
         QCollator collator(QLocale::system());
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         return collator;

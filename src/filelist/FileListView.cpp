@@ -278,6 +278,7 @@ bool TFileListView::openPath(const std::string &APath) const
 
 TFileListView::~TFileListView()
 {
+    stopSort();
     // All readers stop at once, so their short waits on deletion overlap.
     detailsCleared();
     Items.clear();

@@ -220,14 +220,11 @@ struct TFileListViewItem
     std::string FileName;
     std::string FileExt;
     std::string BaseDir;
-    std::string SortKeyText;
     // Boxed: only custom columns use them, and an empty box costs one pointer.
     TBoxedArray<std::string> CustomStrValues;
     TBoxedArray<int64_t> CustomIntValues;
     int64_t FileSize = 0;
-    int64_t SortKeyInt = 0;
     double FileDate = 0.0;
-    double SortKeyFloat = 0.0;
     double DateCreated = 0.0;
     double DateAccessed = 0.0;
     double DateModified = 0.0;
@@ -246,7 +243,6 @@ struct TFileListViewItem
     int32_t CheckSumInfoIndex = -1;
     int32_t FileCategory = 0;
     int32_t Status = 0;
-    int32_t SortIndex = 0;
     bool IsHidden = false;
     bool IsReadOnly = false;
     bool IsFolder = false;
@@ -732,6 +728,13 @@ public:
     }
     void SortByAutoSortColumn();
     bool RandomSeeded = false;
+    // From this many entries on, the keys are compared on a worker thread and the order is
+    // put in place by a later turn of the event loop; smaller lists sort at once.
+    int32_t SortThreadThreshold = 10000;
+    // A sort was asked for whose order is not in place yet.
+    bool SortRunning() const;
+    // Finishes every pending sort now, on this thread.
+    void WaitForSort();
 
     // Cell editing and input
     std::function<void(QObject *Sender, const TFileListViewCellInfo &ACellInfo, int32_t AIndex,
@@ -922,6 +925,31 @@ private:
     std::vector<uint8_t> m_checkSumFailed;
 
     // Sorting
+    struct SortRequest;
+    struct SortRun;
+    struct SortState;
+    // Held while entries are removed or moved: a pending sort stops, and sorts the changed list
+    // anew once the last hold ends, so its order never lands on other entries.
+    class SortHold final
+    {
+    public:
+        explicit SortHold(TFileListView &AList);
+        ~SortHold();
+        SortHold(const SortHold &) = delete;
+        SortHold &operator=(const SortHold &) = delete;
+
+    private:
+        TFileListView &m_list;
+    };
+    void startSort(const SortRequest &ARequest, bool AAtOnce);
+    void extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool AAtOnce);
+    void sortKeysReady(const std::shared_ptr<SortRun> &ARun, bool AAtOnce);
+    void sortWorkerDone(uint64_t ASerial);
+    void finishSort(SortRun &ARun);
+    void stopSort();
+    void sortNextLater();
+    void sortNext();
+    SortState *m_sort = nullptr;
     uint64_t m_randomState = 0;
 
     TClipboard &m_clipboard;

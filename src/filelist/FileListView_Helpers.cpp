@@ -171,6 +171,7 @@ void TFileListView::SetFileLimit(int32_t AValue)
         return;
     FileLimit = AValue;
     if (AValue > 0 && ItemCount() > AValue) {
+        const SortHold hold(*this);
         Items.resize(AValue);
         UpdateItemCount();
     }

@@ -71,6 +71,7 @@ void TFileListView::ListDragDrop(const QObject *Source, int32_t AX, int32_t AY)
     if (std::find(selected.begin(), selected.end(), 1) == selected.end() ||
         (target >= 0 && target < count && selected[target]))
         return;
+    const SortHold hold(*this);
     setUpdatesEnabled(false);
     // Cleared before the move, so that the deselection names the entries that were selected.
     selectionModel()->clearSelection();

@@ -88,6 +88,7 @@ void TFileListView::RemoveItems(bool ANotSelected)
 void TFileListView::removeWhere(const std::function<bool(int32_t AIndex)> &ARemove,
                                 bool AAskHandler, bool AClearSelection)
 {
+    const SortHold hold(*this);
     setUpdatesEnabled(false);
     size_t keep = 0;
     for (size_t i = 0; i < Items.size(); ++i) {
@@ -115,6 +116,7 @@ void TFileListView::RemoveAll()
 {
     if (FolderSearchRunning)
         return;
+    const SortHold hold(*this);
     if (CollectFilesRemoved)
         for (const TFileListViewItem &item : Items)
             RemovedFiles.push_back(item.FileName);
@@ -128,6 +130,7 @@ void TFileListView::RemoveItem(int32_t AIndex)
 {
     if (AIndex < 0 || AIndex >= ItemCount())
         return;
+    const SortHold hold(*this);
     bool remove = true;
     if (OnDeleteItem)
         OnDeleteItem(this, AIndex, AIndex, Items[AIndex].ItemID, remove);
@@ -186,8 +189,10 @@ void TFileListView::RemoveByStatus(int32_t AStatus, bool AWithStatus)
 
 void TFileListView::MoveItem(int32_t AFrom, int32_t ATo)
 {
-    if (AFrom != ATo)
-        Items[ATo] = Items[AFrom];
+    if (AFrom == ATo)
+        return;
+    const SortHold hold(*this);
+    Items[ATo] = Items[AFrom];
 }
 
 void TFileListView::AfterDeletion()

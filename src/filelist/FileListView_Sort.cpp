@@ -1,12 +1,24 @@
+// Sorting. The GUI thread takes each entry's key out of the list (a handler or a cell text may
+// be needed for it); a large list's keys are then made comparable and ordered on a worker, and
+// the GUI thread puts the entries in that order in one pass. Removing or moving entries while a
+// sort is pending stops it and sorts the changed list anew; entries added meanwhile stay after
+// the sorted ones, as if they had come after the sort.
+
 #include "filelist/FileListView.h"
 
 #include "base/Utf8.h"
 #include "controls/VirtualListView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <numeric>
+#include <thread>
+
+#include <QMetaObject>
+#include <QTimer>
 
 namespace zarnic {
 
@@ -14,50 +26,23 @@ namespace {
 
 enum class SortMode { Integer, Double, Text };
 
-bool between(TFileListViewColumnType AKind, TFileListViewColumnType AFirst,
-             TFileListViewColumnType ALast)
+// The entry a key is read from, with its detail records (null where it has none).
+struct EntryView
 {
-    return AKind >= AFirst && AKind <= ALast;
-}
-
-SortMode modeOfColumn(TFileListViewColumnType AKind)
-{
-    switch (AKind) {
-    case flvColName:
-    case flvColExt:
-    case flvColType:
-    case flvColPath:
-    case flvColFolder:
-    case flvColVolumeName:
-    case flvColTextFirstChars:
-    case flvColImageColorSpace:
-    case flvColDocumentAuthor:
-    case flvColDocumentTitle:
-    case flvColAttributeLink:
-    case flvColCustomStr:
-    case flvColCustomDynamicContent:
-        return SortMode::Text;
-    case flvColDate:
-    case flvColDateModified:
-    case flvColDateAccessed:
-    case flvColDateCreated:
-    case flvColImageAspectRatio:
-    case flvColAudioDuration:
-    case flvColVideoAspectRatio:
-    case flvColVideoDuration:
-    case flvColVideoFPS:
-    case flvColCombinedAspectRatio:
-    case flvColCombinedDuration:
-        return SortMode::Double;
-    default:
-        break;
-    }
-    if (between(AKind, flvColAudioArtist, flvColAudioComment) && AKind != flvColAudioDuration)
-        return SortMode::Text;
-    if (between(AKind, flvColCheckSumMD5, flvColCheckSumSHA2_512))
-        return SortMode::Text;
-    return SortMode::Integer;
-}
+    TFileListView &List;
+    TFileListViewItem &Item;
+    int32_t Index;
+    TFileListViewColumnType Kind;
+    int32_t CustomIndex;
+    const TFileListViewFolderInfo *Folder;
+    const TFileListViewVolumeInfo *Volume;
+    const TFileListViewTextInfo *Text;
+    const TFileListViewImageInfo *Image;
+    const TFileListViewAudioInfo *Audio;
+    const TFileListViewVideoInfo *Video;
+    const TFileListViewDocumentInfo *Document;
+    const TFileListViewAttributeInfo *Attribute;
+};
 
 template <typename TRecord>
 const TRecord *recordAt(const std::vector<TRecord> &ARecords, int32_t AIndex)
@@ -66,157 +51,412 @@ const TRecord *recordAt(const std::vector<TRecord> &ARecords, int32_t AIndex)
                                                                           : nullptr;
 }
 
-int sign(int AValue)
+EntryView viewOf(TFileListView &AList, int32_t AIndex, TFileListViewColumnType AKind,
+                 int32_t ACustomIndex)
 {
-    return (AValue > 0) - (AValue < 0);
+    TFileListViewItem &item = AList.Items[AIndex];
+    return {AList,
+            item,
+            AIndex,
+            AKind,
+            ACustomIndex,
+            recordAt(AList.FolderInfos, item.FolderInfoIndex),
+            recordAt(AList.VolumeInfos, item.VolumeInfoIndex),
+            recordAt(AList.TextInfos, item.TextInfoIndex),
+            recordAt(AList.ImageInfos, item.ImageInfoIndex),
+            recordAt(AList.AudioInfos, item.AudioInfoIndex),
+            recordAt(AList.VideoInfos, item.VideoInfoIndex),
+            recordAt(AList.DocumentInfos, item.DocumentInfoIndex),
+            recordAt(AList.AttributeInfos, item.AttributeInfoIndex)};
+}
+
+// How a column kind sorts: its mode and the reader of its key.
+struct KeyReader
+{
+    SortMode Mode = SortMode::Integer;
+    int64_t (*Int)(const EntryView &) = nullptr;
+    double (*Float)(const EntryView &) = nullptr;
+    std::string (*Text)(const EntryView &) = nullptr;
+};
+
+struct KeyRow
+{
+    TFileListViewColumnType Kind;
+    KeyReader Reader;
+};
+
+KeyRow intKey(TFileListViewColumnType AKind, int64_t (*ARead)(const EntryView &))
+{
+    return {AKind, {SortMode::Integer, ARead, nullptr, nullptr}};
+}
+
+KeyRow floatKey(TFileListViewColumnType AKind, double (*ARead)(const EntryView &))
+{
+    return {AKind, {SortMode::Double, nullptr, ARead, nullptr}};
+}
+
+KeyRow textKey(TFileListViewColumnType AKind, std::string (*ARead)(const EntryView &))
+{
+    return {AKind, {SortMode::Text, nullptr, nullptr, ARead}};
+}
+
+template <auto Field>
+int64_t folderKey(const EntryView &E)
+{
+    return E.Folder ? E.Folder->*Field : 0;
+}
+
+template <auto Field>
+int64_t textInfoKey(const EntryView &E)
+{
+    return E.Text ? static_cast<int64_t>(E.Text->*Field) : -1;
+}
+
+template <auto Field>
+int64_t imageKey(const EntryView &E)
+{
+    return E.Image ? E.Image->*Field : -1;
+}
+
+template <auto Field>
+std::string audioKey(const EntryView &E)
+{
+    return E.Audio ? E.Audio->*Field : std::string();
+}
+
+std::string checkSumKey(const EntryView &E)
+{
+    const auto *sums = recordAt(E.List.CheckSumInfos, E.Item.CheckSumInfoIndex);
+    return sums ? (*sums)[CheckSumSlotOfColumn(E.Kind)] : std::string();
+}
+
+std::string firstCharsKey(const EntryView &E)
+{
+    if (!E.Text)
+        return {};
+    TFileListViewColumnInfo column;
+    column.ColumnType = flvColTextFirstChars;
+    return E.List.CellText(E.Index, column);
+}
+
+std::string dynamicKey(const EntryView &E)
+{
+    if (!E.List.OnFetchDynamicColumnContent)
+        return "?";
+    std::string key;
+    E.List.OnFetchDynamicColumnContent(&E.List, E.Index, E.CustomIndex, E.Item.FileName,
+                                       E.Item.ItemID, key);
+    return key;
+}
+
+// clang-format off
+std::vector<KeyRow> keyRows()
+{
+    using Folder = TFileListViewFolderInfo;
+    using Text = TFileListViewTextInfo;
+    using Image = TFileListViewImageInfo;
+    using Audio = TFileListViewAudioInfo;
+    using E = const EntryView &;
+    return {
+        textKey(flvColName, [](E e) { return e.Item.Name; }),
+        textKey(flvColExt, [](E e) { return e.Item.FileExt; }),
+        // "Other" after every named category, whatever the names are.
+        textKey(flvColType, [](E e) {
+            return e.Item.FileCategory == 13 ? std::string("1")
+                                             : "0" + e.List.GetCategoryName(e.Item.FileCategory, false);
+        }),
+        intKey(flvColSize, [](E e) -> int64_t { return e.Item.FileSize; }),
+        floatKey(flvColDate, [](E e) { return e.Item.FileDate; }),
+        textKey(flvColPath, [](E e) { return e.Item.FileName; }),
+        textKey(flvColFolder, [](E e) { return GetPathFolder(e.Item.FileName, e.List.ExportFormat.FolderIndex); }),
+        intKey(flvColNumbering, [](E) -> int64_t { return 0; }),
+        intKey(flvColFileCountDirect, folderKey<&Folder::FileCountDirect>),
+        intKey(flvColFolderCountDirect, folderKey<&Folder::FolderCountDirect>),
+        intKey(flvColFileCountAll, folderKey<&Folder::FileCountAll>),
+        intKey(flvColFolderCountAll, folderKey<&Folder::FolderCountAll>),
+        intKey(flvColFolderSizeDirect, folderKey<&Folder::FolderSizeDirect>),
+        intKey(flvColFolderDeepness, folderKey<&Folder::FolderDeepness>),
+        intKey(flvColPathLength, [](E e) -> int64_t { return e.Item.PathLength; }),
+        intKey(flvColFolderLevel, [](E e) -> int64_t { return e.Item.FolderLevel; }),
+        textKey(flvColVolumeName, [](E e) { return e.Volume ? e.Volume->VolumeName : std::string(); }),
+        floatKey(flvColDateModified, [](E e) { return e.Item.DateModified; }),
+        floatKey(flvColDateAccessed, [](E e) { return e.Item.DateAccessed; }),
+        floatKey(flvColDateCreated, [](E e) { return e.Item.DateCreated; }),
+        intKey(flvColTextEncoding, textInfoKey<&Text::Encoding>),
+        intKey(flvColTextBOM, [](E e) -> int64_t { return e.Text ? (e.Text->HasBOM ? 1 : 0) : -1; }),
+        intKey(flvColTextEncodingWithBOM, [](E e) -> int64_t {
+            return e.Text ? int64_t{e.Text->Encoding} * 10 + (e.Text->HasBOM ? 1 : 0) : -1;
+        }),
+        intKey(flvColTextLineBreakType, textInfoKey<&Text::LineBreak>),
+        intKey(flvColTextLineCount, textInfoKey<&Text::LineCount>),
+        intKey(flvColTextCharCount, textInfoKey<&Text::CharCount>),
+        intKey(flvColTextWordCount, textInfoKey<&Text::WordCount>),
+        textKey(flvColTextFirstChars, firstCharsKey),
+        intKey(flvColImageWidth, imageKey<&Image::Width>),
+        intKey(flvColImageHeight, imageKey<&Image::Height>),
+        intKey(flvColImageColorDepth, imageKey<&Image::ColorDepth>),
+        intKey(flvColImageResHoriz, imageKey<&Image::ResolutionHoriz>),
+        intKey(flvColImageResVert, imageKey<&Image::ResolutionVert>),
+        intKey(flvColImageImgCount, imageKey<&Image::ImageCount>),
+        floatKey(flvColImageAspectRatio, [](E e) { return e.Image ? e.Image->AspectRatio : 0.0; }),
+        textKey(flvColImageColorSpace, [](E e) { return e.Image ? e.Image->ColorSpace : std::string(); }),
+        textKey(flvColAudioArtist, audioKey<&Audio::Artist>),
+        textKey(flvColAudioTitle, audioKey<&Audio::Title>),
+        textKey(flvColAudioAlbum, audioKey<&Audio::Album>),
+        textKey(flvColAudioTrack, audioKey<&Audio::Track>),
+        textKey(flvColAudioDiscNumber, audioKey<&Audio::DiscNumber>),
+        textKey(flvColAudioYear, audioKey<&Audio::Year>),
+        textKey(flvColAudioGenre, audioKey<&Audio::Genre>),
+        textKey(flvColAudioComment, audioKey<&Audio::Comment>),
+        floatKey(flvColAudioDuration, [](E e) { return e.Audio ? e.Audio->Duration : 0.0; }),
+        intKey(flvColAudioSampleRate, [](E e) -> int64_t { return e.Audio ? e.Audio->SampleRate : 0; }),
+        intKey(flvColAudioBitRate, [](E e) -> int64_t { return e.Audio ? e.Audio->BitRate : 0; }),
+        intKey(flvColAudioChannels, [](E e) -> int64_t { return e.Audio ? static_cast<int64_t>(e.Audio->Channels) : -1; }),
+        intKey(flvColVideoWidth, [](E e) -> int64_t { return e.Video ? e.Video->Width : -1; }),
+        intKey(flvColVideoHeight, [](E e) -> int64_t { return e.Video ? e.Video->Height : -1; }),
+        floatKey(flvColVideoAspectRatio, [](E e) { return e.Video ? e.Video->AspectRatio : 0.0; }),
+        floatKey(flvColVideoDuration, [](E e) { return e.Video ? e.Video->Duration : 0.0; }),
+        floatKey(flvColVideoFPS, [](E e) { return e.Video ? e.Video->FramesPerSecond : 0.0; }),
+        intKey(flvColVideoBitrate, [](E e) -> int64_t { return e.Video ? e.Video->BitRate : 0; }),
+        textKey(flvColDocumentAuthor, [](E e) { return e.Document ? e.Document->Author : std::string(); }),
+        textKey(flvColDocumentTitle, [](E e) { return e.Document ? e.Document->Title : std::string(); }),
+        intKey(flvColDocumentPageCount, [](E e) -> int64_t { return e.Document ? e.Document->PageCount : -1; }),
+        intKey(flvColAttributeHidden, [](E e) -> int64_t { return e.Item.IsHidden ? 1 : 0; }),
+        intKey(flvColAttributeReadOnly, [](E e) -> int64_t { return e.Item.IsReadOnly ? 1 : 0; }),
+        intKey(flvColAttributeRating, [](E e) -> int64_t { return e.Attribute ? e.Attribute->Rating : -1; }),
+        textKey(flvColAttributeLink, [](E e) { return e.Attribute ? e.Attribute->Link : std::string(); }),
+        intKey(flvColCombinedWidth, [](E e) -> int64_t {
+            return e.Image ? e.Image->Width : e.Video ? e.Video->Width : -1;
+        }),
+        intKey(flvColCombinedHeight, [](E e) -> int64_t {
+            return e.Image ? e.Image->Height : e.Video ? e.Video->Height : -1;
+        }),
+        floatKey(flvColCombinedAspectRatio, [](E e) {
+            return e.Image ? e.Image->AspectRatio : e.Video ? e.Video->AspectRatio : 0.0;
+        }),
+        floatKey(flvColCombinedDuration, [](E e) {
+            return e.Audio ? e.Audio->Duration : e.Video ? e.Video->Duration : 0.0;
+        }),
+        intKey(flvColStatus, [](E e) -> int64_t { return e.Item.Status; }),
+        textKey(flvColCustomStr, [](E e) {
+            const TStrArray &values = e.Item.CustomStrValues;
+            return e.CustomIndex >= 0 && e.CustomIndex < static_cast<int32_t>(values.size())
+                       ? values[e.CustomIndex] : std::string();
+        }),
+        intKey(flvColCustomInt, [](E e) -> int64_t {
+            const TInt64Array &values = e.Item.CustomIntValues;
+            return e.CustomIndex >= 0 && e.CustomIndex < static_cast<int32_t>(values.size())
+                       ? values[e.CustomIndex] : 0;
+        }),
+        textKey(flvColCustomDynamicContent, dynamicKey),
+    };
+}
+// clang-format on
+
+// Kinds without a reader sort as integers that are all 0.
+const KeyReader &keyReaderOf(TFileListViewColumnType AKind)
+{
+    static const std::vector<KeyReader> readers = [] {
+        std::vector<KeyReader> table(flvColMax);
+        for (const KeyRow &row : keyRows())
+            table[row.Kind] = row.Reader;
+        for (const TFileListViewCheckSumSlot &slot : kCheckSumSlots)
+            table[slot.ColumnType] = textKey(slot.ColumnType, checkSumKey).Reader;
+        return table;
+    }();
+    return readers[AKind];
 }
 
 // A NaN sorts after every number, so that the order stays a strict one.
-int compareDoubles(double A, double B)
+bool doubleBefore(double A, double B)
 {
-    const bool nanA = std::isnan(A);
-    const bool nanB = std::isnan(B);
-    if (nanA || nanB)
-        return nanA == nanB ? 0 : (nanA ? 1 : -1);
-    return (A > B) - (A < B);
+    if (std::isnan(A) || std::isnan(B))
+        return !std::isnan(A) && std::isnan(B);
+    return A < B;
 }
+
+struct Cancelled
+{
+};
+
+// The keys and settings of one sort, and the order it found: Order[i] is the old place of the
+// entry that goes to place i.
+struct SortJob
+{
+    SortMode Mode = SortMode::Integer;
+    TFileListViewSortType Type = flvSortTypeNatural;
+    bool Descending = false;
+    bool Stable = true;
+    bool IgnoreCase = true;
+    std::vector<int64_t> IntKeys;
+    std::vector<double> FloatKeys;
+    std::vector<std::string> TextKeys;
+    std::vector<int32_t> Order;
+    std::atomic<bool> Cancel{false};
+    bool Failed = false;
+
+    void throwIfCancelled() const
+    {
+        if (Cancel.load(std::memory_order_relaxed))
+            throw Cancelled{};
+    }
+};
+
+// Upper case and natural keys, so that the sort compares plain bytes.
+void prepareTextKeys(SortJob &AJob)
+{
+    if (AJob.Mode != SortMode::Text || AJob.Type == flvSortTypeSystem)
+        return;
+    const bool upper = AJob.IgnoreCase;
+    const bool natural = AJob.Type == flvSortTypeNatural;
+    if (!upper && !natural)
+        return;
+    for (size_t i = 0; i < AJob.TextKeys.size(); ++i) {
+        if ((i & 1023) == 0)
+            AJob.throwIfCancelled();
+        std::string &key = AJob.TextKeys[i];
+        if (upper)
+            key = utf8::UpperCase(key);
+        if (natural) {
+            std::string naturalKey;
+            AppendNaturalSortKey(naturalKey, key);
+            key = std::move(naturalKey);
+        }
+    }
+}
+
+template <typename TLess>
+void sortOrder(SortJob &AJob, TLess ALess)
+{
+    const bool descending = AJob.Descending;
+    auto before = [&AJob, &ALess, descending](int32_t A, int32_t B) {
+        AJob.throwIfCancelled();
+        return descending ? ALess(B, A) : ALess(A, B);
+    };
+    if (AJob.Stable)
+        std::stable_sort(AJob.Order.begin(), AJob.Order.end(), before);
+    else
+        std::sort(AJob.Order.begin(), AJob.Order.end(), before);
+}
+
+// Runs on the worker for a large list; throws Cancelled when the job was stopped.
+void orderJob(SortJob &AJob, size_t ACount)
+{
+    prepareTextKeys(AJob);
+    AJob.Order.resize(ACount);
+    std::iota(AJob.Order.begin(), AJob.Order.end(), 0);
+    if (AJob.Mode == SortMode::Integer) {
+        const auto &keys = AJob.IntKeys;
+        sortOrder(AJob, [&keys](int32_t A, int32_t B) { return keys[A] < keys[B]; });
+    } else if (AJob.Mode == SortMode::Double) {
+        const auto &keys = AJob.FloatKeys;
+        sortOrder(AJob, [&keys](int32_t A, int32_t B) { return doubleBefore(keys[A], keys[B]); });
+    } else if (AJob.Type == flvSortTypeSystem) {
+        const auto &keys = AJob.TextKeys;
+        const bool ignoreCase = AJob.IgnoreCase;
+        sortOrder(AJob, [&keys, ignoreCase](int32_t A, int32_t B) {
+            return CompareTextNatural(keys[A], keys[B], true, ignoreCase) < 0;
+        });
+    } else {
+        const auto &keys = AJob.TextKeys;
+        sortOrder(AJob, [&keys](int32_t A, int32_t B) { return keys[A] < keys[B]; });
+    }
+    // Freed here, so that the GUI thread does not free hundreds of thousands of keys.
+    std::vector<int64_t>().swap(AJob.IntKeys);
+    std::vector<double>().swap(AJob.FloatKeys);
+    std::vector<std::string>().swap(AJob.TextKeys);
+}
+
+template <typename T>
+void prefetchItem(const TSegmentedArray<T> &AItems, size_t AIndex)
+{
+    const auto *bytes = reinterpret_cast<const char *>(&AItems[AIndex]);
+    for (size_t offset = 0; offset < sizeof(T); offset += 64)
+        __builtin_prefetch(bytes + offset, 1);
+}
+
+// Moves every entry to its new place along the cycles of the order, each entry once; the order
+// is used up.
+void applyOrder(TFileListViewItems &AItems, std::vector<int32_t> &AOrder)
+{
+    for (size_t start = 0; start < AOrder.size(); ++start) {
+        if (static_cast<size_t>(AOrder[start]) == start)
+            continue;
+        TFileListViewItem held = std::move(AItems[start]);
+        size_t to = start;
+        for (;;) {
+            const auto from = static_cast<size_t>(AOrder[to]);
+            // The entry after next, fetched while this one moves: the walk jumps across the list.
+            prefetchItem(AItems, static_cast<size_t>(AOrder[static_cast<size_t>(AOrder[from])]));
+            AOrder[to] = static_cast<int32_t>(to);
+            if (from == start) {
+                AItems[to] = std::move(held);
+                break;
+            }
+            AItems[to] = std::move(AItems[from]);
+            to = from;
+        }
+    }
+}
+
+// Slices of key reading on the GUI thread stay well below a noticeable stall.
+constexpr auto kKeySlice = std::chrono::milliseconds(10);
 
 } // namespace
 
-// Writes the entry's key of the kind into its SortKeyText, SortKeyInt or SortKeyFloat.
-static void fillSortKey(TFileListView &AList, int32_t AIndex, TFileListViewColumnType AKind,
-                        int32_t ACustomIndex)
+struct TFileListView::SortRequest
 {
-    TFileListViewItem &item = AList.Items[AIndex];
-    const TFileListViewFolderInfo *folder = recordAt(AList.FolderInfos, item.FolderInfoIndex);
-    const TFileListViewTextInfo *text = recordAt(AList.TextInfos, item.TextInfoIndex);
-    const TFileListViewImageInfo *image = recordAt(AList.ImageInfos, item.ImageInfoIndex);
-    const TFileListViewAudioInfo *audio = recordAt(AList.AudioInfos, item.AudioInfoIndex);
-    const TFileListViewVideoInfo *video = recordAt(AList.VideoInfos, item.VideoInfoIndex);
-    const TFileListViewDocumentInfo *document = recordAt(AList.DocumentInfos, item.DocumentInfoIndex);
-    const TFileListViewAttributeInfo *attribute =
-        recordAt(AList.AttributeInfos, item.AttributeInfoIndex);
-    std::string &keyText = item.SortKeyText;
-    int64_t &keyInt = item.SortKeyInt;
-    double &keyFloat = item.SortKeyFloat;
-    keyText.clear();
-    keyInt = 0;
-    keyFloat = 0.0;
-    auto ofFolder = [folder](auto AField) -> int64_t { return folder ? folder->*AField : 0; };
-    auto ofText = [text](auto AField) -> int64_t { return text ? text->*AField : -1; };
-    auto ofImage = [image](auto AField) -> int64_t { return image ? image->*AField : -1; };
-    auto ofAudio = [audio](auto AField) { return audio ? audio->*AField : std::string(); };
+    TFileListViewColumnType Kind = flvColNone;
+    int32_t CustomIndex = 0;
+    bool Descending = false;
+};
 
-    const int32_t slot = CheckSumSlotOfColumn(AKind);
-    if (slot >= 0) {
-        const auto *sums = recordAt(AList.CheckSumInfos, item.CheckSumInfoIndex);
-        keyText = sums ? (*sums)[slot] : std::string();
-        return;
+struct TFileListView::SortRun
+{
+    SortRequest Request;
+    uint64_t Serial = 0;
+    bool Random = false;
+    // Entries when the sort began; entries added later stay behind the sorted ones.
+    int32_t Count = 0;
+    int32_t KeysRead = 0;
+    SortJob Job;
+    std::thread Worker;
+};
+
+struct TFileListView::SortState
+{
+    // Sorts asked for while one runs, in turn: each stable sort builds on the order before.
+    std::deque<SortRequest> Waiting;
+    std::shared_ptr<SortRun> Run;
+    uint64_t Serials = 0;
+    int32_t Holds = 0;
+    bool NextPosted = false;
+
+    // Stops the running sort; it waits at the front to be started anew.
+    void stopRun()
+    {
+        if (!Run)
+            return;
+        Run->Job.Cancel.store(true);
+        if (Run->Worker.joinable())
+            Run->Worker.join();
+        Waiting.push_front(Run->Request);
+        Run.reset();
     }
-    switch (AKind) {
-    case flvColName: keyText = item.Name; break;
-    case flvColExt: keyText = item.FileExt; break;
-    case flvColType:
-        // "Other" after every named category, whatever the names are.
-        keyText = item.FileCategory == 13 ? "1" : "0" + AList.GetCategoryName(item.FileCategory, false);
-        break;
-    case flvColSize: keyInt = item.FileSize; break;
-    case flvColDate: keyFloat = item.FileDate; break;
-    case flvColPath: keyText = item.FileName; break;
-    case flvColFolder: keyText = GetPathFolder(item.FileName, AList.ExportFormat.FolderIndex); break;
-    case flvColNumbering: keyInt = 0; break;
-    case flvColFileCountDirect: keyInt = ofFolder(&TFileListViewFolderInfo::FileCountDirect); break;
-    case flvColFolderCountDirect: keyInt = ofFolder(&TFileListViewFolderInfo::FolderCountDirect); break;
-    case flvColFileCountAll: keyInt = ofFolder(&TFileListViewFolderInfo::FileCountAll); break;
-    case flvColFolderCountAll: keyInt = ofFolder(&TFileListViewFolderInfo::FolderCountAll); break;
-    case flvColFolderSizeDirect: keyInt = ofFolder(&TFileListViewFolderInfo::FolderSizeDirect); break;
-    case flvColFolderDeepness: keyInt = ofFolder(&TFileListViewFolderInfo::FolderDeepness); break;
-    case flvColPathLength: keyInt = item.PathLength; break;
-    case flvColFolderLevel: keyInt = item.FolderLevel; break;
-    case flvColVolumeName: {
-        const auto *volume = recordAt(AList.VolumeInfos, item.VolumeInfoIndex);
-        keyText = volume ? volume->VolumeName : std::string();
-        break;
-    }
-    case flvColDateModified: keyFloat = item.DateModified; break;
-    case flvColDateAccessed: keyFloat = item.DateAccessed; break;
-    case flvColDateCreated: keyFloat = item.DateCreated; break;
-    case flvColTextEncoding: keyInt = ofText(&TFileListViewTextInfo::Encoding); break;
-    case flvColTextBOM: keyInt = text ? (text->HasBOM ? 1 : 0) : -1; break;
-    case flvColTextEncodingWithBOM:
-        keyInt = text ? int64_t{text->Encoding} * 10 + (text->HasBOM ? 1 : 0) : -1;
-        break;
-    case flvColTextLineBreakType: keyInt = ofText(&TFileListViewTextInfo::LineBreak); break;
-    case flvColTextLineCount: keyInt = ofText(&TFileListViewTextInfo::LineCount); break;
-    case flvColTextCharCount: keyInt = ofText(&TFileListViewTextInfo::CharCount); break;
-    case flvColTextWordCount: keyInt = ofText(&TFileListViewTextInfo::WordCount); break;
-    case flvColTextFirstChars: {
-        TFileListViewColumnInfo column;
-        column.ColumnType = flvColTextFirstChars;
-        keyText = text ? AList.CellText(AIndex, column) : std::string();
-        break;
-    }
-    case flvColImageWidth: keyInt = ofImage(&TFileListViewImageInfo::Width); break;
-    case flvColImageHeight: keyInt = ofImage(&TFileListViewImageInfo::Height); break;
-    case flvColImageColorDepth: keyInt = ofImage(&TFileListViewImageInfo::ColorDepth); break;
-    case flvColImageResHoriz: keyInt = ofImage(&TFileListViewImageInfo::ResolutionHoriz); break;
-    case flvColImageResVert: keyInt = ofImage(&TFileListViewImageInfo::ResolutionVert); break;
-    case flvColImageImgCount: keyInt = ofImage(&TFileListViewImageInfo::ImageCount); break;
-    case flvColImageAspectRatio: keyFloat = image ? image->AspectRatio : 0.0; break;
-    case flvColImageColorSpace: keyText = image ? image->ColorSpace : std::string(); break;
-    case flvColAudioArtist: keyText = ofAudio(&TFileListViewAudioInfo::Artist); break;
-    case flvColAudioTitle: keyText = ofAudio(&TFileListViewAudioInfo::Title); break;
-    case flvColAudioAlbum: keyText = ofAudio(&TFileListViewAudioInfo::Album); break;
-    case flvColAudioTrack: keyText = ofAudio(&TFileListViewAudioInfo::Track); break;
-    case flvColAudioDiscNumber: keyText = ofAudio(&TFileListViewAudioInfo::DiscNumber); break;
-    case flvColAudioYear: keyText = ofAudio(&TFileListViewAudioInfo::Year); break;
-    case flvColAudioGenre: keyText = ofAudio(&TFileListViewAudioInfo::Genre); break;
-    case flvColAudioComment: keyText = ofAudio(&TFileListViewAudioInfo::Comment); break;
-    case flvColAudioDuration: keyFloat = audio ? audio->Duration : 0.0; break;
-    case flvColAudioSampleRate: keyInt = audio ? audio->SampleRate : 0; break;
-    case flvColAudioBitRate: keyInt = audio ? audio->BitRate : 0; break;
-    case flvColAudioChannels: keyInt = audio ? static_cast<int64_t>(audio->Channels) : -1; break;
-    case flvColVideoWidth: keyInt = video ? video->Width : -1; break;
-    case flvColVideoHeight: keyInt = video ? video->Height : -1; break;
-    case flvColVideoAspectRatio: keyFloat = video ? video->AspectRatio : 0.0; break;
-    case flvColVideoDuration: keyFloat = video ? video->Duration : 0.0; break;
-    case flvColVideoFPS: keyFloat = video ? video->FramesPerSecond : 0.0; break;
-    case flvColVideoBitrate: keyInt = video ? video->BitRate : 0; break;
-    case flvColDocumentAuthor: keyText = document ? document->Author : std::string(); break;
-    case flvColDocumentTitle: keyText = document ? document->Title : std::string(); break;
-    case flvColDocumentPageCount: keyInt = document ? document->PageCount : -1; break;
-    case flvColAttributeHidden: keyInt = item.IsHidden ? 1 : 0; break;
-    case flvColAttributeReadOnly: keyInt = item.IsReadOnly ? 1 : 0; break;
-    case flvColAttributeRating: keyInt = attribute ? attribute->Rating : -1; break;
-    case flvColAttributeLink: keyText = attribute ? attribute->Link : std::string(); break;
-    case flvColCombinedWidth: keyInt = image ? image->Width : video ? video->Width : -1; break;
-    case flvColCombinedHeight: keyInt = image ? image->Height : video ? video->Height : -1; break;
-    case flvColCombinedAspectRatio:
-        keyFloat = image ? image->AspectRatio : video ? video->AspectRatio : 0.0;
-        break;
-    case flvColCombinedDuration:
-        keyFloat = audio ? audio->Duration : video ? video->Duration : 0.0;
-        break;
-    case flvColStatus: keyInt = item.Status; break;
-    case flvColCustomStr:
-        if (ACustomIndex >= 0 && ACustomIndex < static_cast<int32_t>(item.CustomStrValues.size()))
-            keyText = item.CustomStrValues[ACustomIndex];
-        break;
-    case flvColCustomInt:
-        if (ACustomIndex >= 0 && ACustomIndex < static_cast<int32_t>(item.CustomIntValues.size()))
-            keyInt = item.CustomIntValues[ACustomIndex];
-        break;
-    case flvColCustomDynamicContent:
-        keyText = "?";
-        if (AList.OnFetchDynamicColumnContent) {
-            keyText.clear();
-            AList.OnFetchDynamicColumnContent(&AList, AIndex, ACustomIndex, item.FileName,
-                                              item.ItemID, keyText);
-        }
-        break;
-    default:
-        break;
-    }
+};
+
+TFileListView::SortHold::SortHold(TFileListView &AList) : m_list(AList)
+{
+    if (!m_list.m_sort)
+        m_list.m_sort = new SortState;
+    ++m_list.m_sort->Holds;
+    m_list.m_sort->stopRun();
+}
+
+TFileListView::SortHold::~SortHold()
+{
+    if (--m_list.m_sort->Holds == 0 && !m_list.m_sort->Waiting.empty())
+        m_list.sortNextLater();
 }
 
 void TFileListView::SortByColumn(TFileListViewColumnType AKind, int32_t ACustomIndex,
@@ -224,101 +464,218 @@ void TFileListView::SortByColumn(TFileListViewColumnType AKind, int32_t ACustomI
 {
     if (Items.size() < 2 || AKind == flvColNone || AKind == flvColMax)
         return;
-    const auto count = static_cast<int32_t>(Items.size());
-    std::vector<int32_t> order(Items.size());
-    std::iota(order.begin(), order.end(), 0);
-
-    if (SortType == flvSortTypeRandom) {
-        if (!RandomSeeded) {
-            m_randomState =
-                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-            RandomSeeded = true;
-        }
-        for (TFileListViewItem &item : Items) {
-            // splitmix64
-            uint64_t z = (m_randomState += 0x9E3779B97F4A7C15ULL);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-            item.SortIndex = static_cast<int32_t>((z ^ (z >> 31)) % 1000000);
-        }
-        std::stable_sort(order.begin(), order.end(), [this](int32_t A, int32_t B) {
-            return Items[A].SortIndex < Items[B].SortIndex;
-        });
-    } else {
-        for (int32_t i = 0; i < count; ++i) {
-            fillSortKey(*this, i, AKind, ACustomIndex);
-            Items[i].SortIndex = i;
-        }
-        const SortMode mode = modeOfColumn(AKind);
-        std::vector<std::string> keys;
-        std::function<int(int32_t, int32_t)> compare;
-        if (mode == SortMode::Integer) {
-            compare = [this](int32_t A, int32_t B) {
-                const int64_t a = Items[A].SortKeyInt;
-                const int64_t b = Items[B].SortKeyInt;
-                return (a > b) - (a < b);
-            };
-        } else if (mode == SortMode::Double) {
-            compare = [this](int32_t A, int32_t B) {
-                return compareDoubles(Items[A].SortKeyFloat, Items[B].SortKeyFloat);
-            };
-        } else if (SortType == flvSortTypeSystem) {
-            const bool ignoreCase = SortIgnoreCase;
-            compare = [this, ignoreCase](int32_t A, int32_t B) {
-                return CompareTextNatural(Items[A].SortKeyText, Items[B].SortKeyText, true,
-                                          ignoreCase);
-            };
-        } else {
-            keys.reserve(Items.size());
-            for (TFileListViewItem &item : Items) {
-                if (SortIgnoreCase)
-                    item.SortKeyText = utf8::UpperCase(item.SortKeyText);
-                if (SortType == flvSortTypeNatural) {
-                    // Natural keys compare byte by byte in the natural order.
-                    std::string key;
-                    AppendNaturalSortKey(key, item.SortKeyText);
-                    keys.push_back(std::move(key));
-                } else {
-                    keys.push_back(item.SortKeyText);
-                }
-            }
-            compare = [&keys](int32_t A, int32_t B) { return sign(keys[A].compare(keys[B])); };
-        }
-        auto before = [&compare, ADescending](int32_t A, int32_t B) {
-            return ADescending ? compare(B, A) < 0 : compare(A, B) < 0;
-        };
-        if (SortStable)
-            std::stable_sort(order.begin(), order.end(), before);
-        else
-            std::sort(order.begin(), order.end(), before);
+    if (!m_sort)
+        m_sort = new SortState;
+    const SortRequest request{AKind, ACustomIndex, ADescending};
+    if (m_sort->Run || m_sort->Holds > 0 || !m_sort->Waiting.empty()) {
+        m_sort->Waiting.push_back(request);
+        return;
     }
-
-    TFileListViewItems sorted;
-    sorted.reserve(Items.size());
-    for (int32_t old : order)
-        sorted.push_back(std::move(Items[old]));
-    Items = std::move(sorted);
-    // Entries added in the running step are reported after this sort: by their new places.
-    if (!AddedIndexes.empty()) {
-        std::vector<int32_t> newIndex(order.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            newIndex[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
-        for (int32_t &index : AddedIndexes)
-            if (index >= 0 && index < count)
-                index = newIndex[static_cast<size_t>(index)];
-    }
-    if (FilterOn)
-        ApplyFilter();
-    else
-        viewport()->update();
-    if (OnSortingDone)
-        OnSortingDone(this);
+    startSort(request, false);
 }
 
 void TFileListView::SortByAutoSortColumn()
 {
     if (AutoSortColumn != flvColNone)
         SortByColumn(AutoSortColumn, AutoSortIndex, AutoSortOrder == soDescending);
+}
+
+bool TFileListView::SortRunning() const
+{
+    return m_sort && (m_sort->Run || !m_sort->Waiting.empty());
+}
+
+void TFileListView::WaitForSort()
+{
+    while (m_sort && m_sort->Holds == 0 && SortRunning()) {
+        const std::shared_ptr<SortRun> run = m_sort->Run;
+        if (!run) {
+            const SortRequest request = m_sort->Waiting.front();
+            m_sort->Waiting.pop_front();
+            startSort(request, true);
+        } else if (run->Worker.joinable()) {
+            run->Worker.join();
+            finishSort(*run);
+        } else {
+            extractSortKeys(run, true);
+        }
+    }
+}
+
+void TFileListView::startSort(const SortRequest &ARequest, bool AAtOnce)
+{
+    // The list may have shrunk while the sort waited.
+    if (Items.size() < 2 || ARequest.Kind == flvColNone || ARequest.Kind == flvColMax)
+        return;
+    auto run = std::make_shared<SortRun>();
+    run->Request = ARequest;
+    run->Serial = ++m_sort->Serials;
+    run->Count = ItemCount();
+    SortJob &job = run->Job;
+    run->Random = SortType == flvSortTypeRandom;
+    if (run->Random) {
+        if (!RandomSeeded) {
+            m_randomState =
+                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+            RandomSeeded = true;
+        }
+        job.Mode = SortMode::Integer;
+        job.IntKeys.reserve(Items.size());
+    } else {
+        job.Mode = keyReaderOf(ARequest.Kind).Mode;
+        job.Type = SortType;
+        job.Descending = ARequest.Descending;
+        job.Stable = SortStable;
+        job.IgnoreCase = SortIgnoreCase;
+        if (job.Mode == SortMode::Integer)
+            job.IntKeys.reserve(Items.size());
+        else if (job.Mode == SortMode::Double)
+            job.FloatKeys.reserve(Items.size());
+        else
+            job.TextKeys.reserve(Items.size());
+    }
+    // Taken here, so that the GUI thread frees it where it came from: freeing into the worker's
+    // memory pool would give that whole pool back to the system on this thread.
+    job.Order.reserve(Items.size());
+    m_sort->Run = run;
+    extractSortKeys(run, AAtOnce || run->Count < SortThreadThreshold);
+}
+
+void TFileListView::extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool AAtOnce)
+{
+    SortRun &run = *ARun;
+    SortJob &job = run.Job;
+    const TFileListViewColumnType kind = run.Request.Kind;
+    const KeyReader &reader = keyReaderOf(kind);
+    const auto sliceEnd = std::chrono::steady_clock::now() + kKeySlice;
+    while (run.KeysRead < run.Count) {
+        // A handler removed or moved entries: the sort starts again after that.
+        if (job.Cancel.load())
+            return;
+        if (!AAtOnce && (run.KeysRead & 255) == 0 && std::chrono::steady_clock::now() > sliceEnd) {
+            QTimer::singleShot(1, this, [this, ARun] {
+                if (m_sort && m_sort->Run == ARun)
+                    extractSortKeys(ARun, false);
+            });
+            return;
+        }
+        const int32_t index = run.KeysRead++;
+        if (run.Random) {
+            // splitmix64
+            uint64_t z = (m_randomState += 0x9E3779B97F4A7C15ULL);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+            job.IntKeys.push_back(static_cast<int64_t>((z ^ (z >> 31)) % 1000000));
+            continue;
+        }
+        const EntryView entry = viewOf(*this, index, kind, run.Request.CustomIndex);
+        if (job.Mode == SortMode::Integer)
+            job.IntKeys.push_back(reader.Int ? reader.Int(entry) : 0);
+        else if (job.Mode == SortMode::Double)
+            job.FloatKeys.push_back(reader.Float ? reader.Float(entry) : 0.0);
+        else
+            job.TextKeys.push_back(reader.Text ? reader.Text(entry) : std::string());
+    }
+    sortKeysReady(ARun, AAtOnce);
+}
+
+void TFileListView::sortKeysReady(const std::shared_ptr<SortRun> &ARun, bool AAtOnce)
+{
+    SortRun &run = *ARun;
+    if (AAtOnce) {
+        orderJob(run.Job, static_cast<size_t>(run.Count));
+        finishSort(run);
+        return;
+    }
+    const uint64_t serial = run.Serial;
+    try {
+        run.Worker = std::thread([this, &run, serial] {
+            try {
+                orderJob(run.Job, static_cast<size_t>(run.Count));
+            } catch (const Cancelled &) {
+                return;
+            } catch (const std::exception &) {
+                run.Job.Failed = true;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, serial] { sortWorkerDone(serial); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: the sort finishes here.
+        sortKeysReady(ARun, true);
+    }
+}
+
+void TFileListView::sortWorkerDone(uint64_t ASerial)
+{
+    // A sort stopped or finished meanwhile leaves its message behind.
+    if (!m_sort || !m_sort->Run || m_sort->Run->Serial != ASerial)
+        return;
+    const std::shared_ptr<SortRun> run = m_sort->Run;
+    run->Worker.join();
+    finishSort(*run);
+}
+
+void TFileListView::finishSort(SortRun &ARun)
+{
+    m_sort->Run.reset();
+    std::vector<int32_t> &order = ARun.Job.Order;
+    if (ARun.Job.Failed) {
+        // Out of memory on the worker: the list stays as it is.
+    } else if (Items.size() < order.size()) {
+        // Entries taken out behind the list's back: the order no longer fits, so sort again.
+        m_sort->Waiting.push_front(ARun.Request);
+    } else {
+        // Entries added in the running step are reported after this sort: by their new places.
+        if (!AddedIndexes.empty()) {
+            std::vector<int32_t> newIndex(order.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                newIndex[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+            for (int32_t &index : AddedIndexes)
+                if (index >= 0 && index < ARun.Count)
+                    index = newIndex[static_cast<size_t>(index)];
+        }
+        applyOrder(Items, order);
+        if (FilterOn)
+            ApplyFilter();
+        else
+            viewport()->update();
+        if (OnSortingDone)
+            OnSortingDone(this);
+    }
+    if (m_sort && !m_sort->Waiting.empty())
+        sortNextLater();
+}
+
+void TFileListView::sortNextLater()
+{
+    if (m_sort->NextPosted)
+        return;
+    m_sort->NextPosted = true;
+    QTimer::singleShot(0, this, [this] { sortNext(); });
+}
+
+void TFileListView::sortNext()
+{
+    if (!m_sort)
+        return;
+    m_sort->NextPosted = false;
+    if (m_sort->Run || m_sort->Holds > 0 || m_sort->Waiting.empty())
+        return;
+    const SortRequest request = m_sort->Waiting.front();
+    m_sort->Waiting.pop_front();
+    startSort(request, false);
+    if (!m_sort->Run && !m_sort->Waiting.empty())
+        sortNextLater();
+}
+
+void TFileListView::stopSort()
+{
+    if (!m_sort)
+        return;
+    m_sort->stopRun();
+    delete m_sort;
+    m_sort = nullptr;
 }
 
 } // namespace zarnic

@@ -1,8 +1,14 @@
 #include "FileListTestSupport.h"
 
 #include "../common/RowPrinter.h"
+#include "../common/WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include <QCoreApplication>
 
 namespace zarnic {
 namespace {
@@ -14,6 +20,14 @@ TStrArray names(const TFileListView &AList)
     TStrArray out;
     for (const TFileListViewItem &item : AList.Items)
         out.push_back(item.Name);
+    return out;
+}
+
+TStrArray paths(const TFileListView &AList)
+{
+    TStrArray out;
+    for (const TFileListViewItem &item : AList.Items)
+        out.push_back(item.FileName);
     return out;
 }
 
@@ -192,6 +206,221 @@ TEST_F(FileListSort, AutoSortAfterReadOutOnlyForDetailColumns)
     list.AutoSortColumn = flvColAudioTitle;
     list.ReadingOutFinished();
     EXPECT_EQ(sorts, 1);
+}
+
+TEST_F(FileListSort, TextDetailsWithoutRecordSortFirst)
+{
+    fill(list, {"utf8", "none", "ansi"});
+    list.TextInfos.resize(2);
+    list.TextInfos[0].Encoding = 3;
+    list.TextInfos[0].LineBreak = 2;
+    list.Items[0].TextInfoIndex = 0;
+    list.Items[2].TextInfoIndex = 1;
+    list.SortAscending(flvColTextEncoding, 0);
+    EXPECT_EQ(names(list), (TStrArray{"none", "ansi", "utf8"}));
+    list.SortDescending(flvColTextLineBreakType, 0);
+    EXPECT_EQ(names(list), (TStrArray{"utf8", "ansi", "none"}));
+}
+
+// Many entries whose names, sizes and dates repeat (so that the stable order shows), some
+// dates not a number; each path is unique.
+void fillLarge(TFileListView &AList, int32_t ACount)
+{
+    for (int32_t i = 0; i < ACount; ++i) {
+        const int32_t k = (i * 7919) % 613;
+        AddTestEntry(AList, "/d" + std::to_string(i) + "/File" + std::to_string(k % 97) +
+                                (k % 3 == 0 ? "b" : "a"));
+        TFileListViewItem &item = AList.Items.back();
+        item.FileSize = k % 41;
+        item.FileDate = k % 29 == 0 ? std::numeric_limits<double>::quiet_NaN() : (k % 53) * 0.5;
+    }
+}
+
+struct ThreadSortRow
+{
+    const char *Tag;
+    TFileListViewColumnType Kind;
+    bool Descending;
+    TFileListViewSortType Type = flvSortTypeNatural;
+};
+
+class FileListSortOffThread : public ::testing::TestWithParam<ThreadSortRow>
+{
+protected:
+    RecordingClipboard clipboard;
+};
+
+TEST_P(FileListSortOffThread, GivesTheOrderOfTheSortAtOnce)
+{
+    const ThreadSortRow &row = GetParam();
+    TFileListView atOnce(clipboard);
+    TFileListView offThread(clipboard);
+    atOnce.SortThreadThreshold = std::numeric_limits<int32_t>::max();
+    offThread.SortThreadThreshold = 2;
+    atOnce.SortType = offThread.SortType = row.Type;
+    fillLarge(atOnce, 3000);
+    fillLarge(offThread, 3000);
+    const TStrArray before = paths(offThread);
+    atOnce.SortByColumn(row.Kind, 0, row.Descending);
+    offThread.SortByColumn(row.Kind, 0, row.Descending);
+    EXPECT_FALSE(atOnce.SortRunning());
+    ASSERT_TRUE(offThread.SortRunning());
+    EXPECT_EQ(paths(offThread), before) << "the order waits for the event loop";
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !offThread.SortRunning(); }));
+    EXPECT_NE(paths(atOnce), before);
+    EXPECT_EQ(paths(offThread), paths(atOnce));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sorting, FileListSortOffThread,
+    ::testing::Values(ThreadSortRow{"name_ascending", flvColName, false},
+                      ThreadSortRow{"name_descending", flvColName, true},
+                      ThreadSortRow{"size_ascending", flvColSize, false},
+                      ThreadSortRow{"size_descending", flvColSize, true},
+                      ThreadSortRow{"date_ascending", flvColDate, false},
+                      ThreadSortRow{"date_descending", flvColDate, true},
+                      ThreadSortRow{"name_system", flvColName, false, flvSortTypeSystem},
+                      ThreadSortRow{"path_alphabetical", flvColPath, true,
+                                    flvSortTypeAlphabetical}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+// A sort of a large list is pending while the list changes.
+class FileListPendingSort : public ::testing::Test
+{
+protected:
+    FileListPendingSort()
+    {
+        list->SortThreadThreshold = 2;
+        fillLarge(*list, kCount);
+        list->OnSortingDone = [this](QObject *) {
+            ++sorted;
+            orderAtDone = paths(*list);
+        };
+    }
+
+    // The order the same entries get from a sort at once.
+    TStrArray sortedAtOnce(const TFileListView &AFrom, TFileListViewColumnType AKind)
+    {
+        TFileListView other(clipboard);
+        for (const TFileListViewItem &item : AFrom.Items)
+            other.Items.push_back(item);
+        other.SortByColumn(AKind, 0, false);
+        return paths(other);
+    }
+
+    static constexpr int32_t kCount = 2000;
+    RecordingClipboard clipboard;
+    std::unique_ptr<TFileListView> list = std::make_unique<TFileListView>(clipboard);
+    int32_t sorted = 0;
+    TStrArray orderAtDone;
+};
+
+TEST_F(FileListPendingSort, SortingDoneFiresOnceWhenTheOrderIsInPlace)
+{
+    const TStrArray expected = sortedAtOnce(*list, flvColName);
+    list->SortAscending(flvColName, 0);
+    EXPECT_EQ(sorted, 0);
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
+    EXPECT_EQ(sorted, 1);
+    EXPECT_EQ(orderAtDone, expected);
+}
+
+TEST_F(FileListPendingSort, RemovedEntriesStayRemovedAndTheRestIsSorted)
+{
+    list->Items[5].Status = 1;
+    list->Items[1500].Status = 1;
+    const std::string removedByIndex = list->Items[700].FileName;
+    list->SortAscending(flvColSize, 0);
+    ASSERT_TRUE(list->SortRunning());
+    list->RemoveItem(700);
+    list->RemoveByStatus(1, true);
+    const TStrArray expected = sortedAtOnce(*list, flvColSize);
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
+    EXPECT_EQ(paths(*list), expected);
+    EXPECT_EQ(list->ItemCount(), kCount - 3);
+    for (const std::string &path : paths(*list))
+        EXPECT_NE(path, removedByIndex);
+    EXPECT_EQ(sorted, 1);
+}
+
+TEST_F(FileListPendingSort, AddedEntriesFollowTheSortedOnes)
+{
+    const TStrArray expected = sortedAtOnce(*list, flvColName);
+    list->AddedIndexes = {0, 1};
+    const std::string first = list->Items[0].FileName;
+    const std::string second = list->Items[1].FileName;
+    list->SortAscending(flvColName, 0);
+    AddTestEntry(*list, "/new/A0");
+    AddTestEntry(*list, "/new/a");
+    list->AddedIndexes.push_back(kCount);
+    list->WaitForSort();
+    EXPECT_FALSE(list->SortRunning());
+    TStrArray all = expected;
+    all.push_back("/new/A0");
+    all.push_back("/new/a");
+    EXPECT_EQ(paths(*list), all);
+    // Entries added in the running step keep being reported at their places.
+    EXPECT_EQ(list->Items[list->AddedIndexes[0]].FileName, first);
+    EXPECT_EQ(list->Items[list->AddedIndexes[1]].FileName, second);
+    EXPECT_EQ(list->AddedIndexes[2], kCount);
+}
+
+TEST_F(FileListPendingSort, EntriesTakenOutBehindItsBackAreSortedAnew)
+{
+    list->SortAscending(flvColPath, 0);
+    list->Items.resize(kCount / 2);
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
+    EXPECT_EQ(paths(*list), sortedAtOnce(*list, flvColPath));
+    EXPECT_EQ(sorted, 1);
+    // Also from a handler while the keys are read.
+    bool cut = false;
+    list->OnFetchDynamicColumnContent = [&](QObject *, int32_t, int32_t,
+                                            const std::string &AFileName, int32_t &,
+                                            std::string &AContent) {
+        if (!cut)
+            list->Items.resize(kCount / 4);
+        cut = true;
+        AContent = AFileName;
+    };
+    list->SortDescending(flvColCustomDynamicContent, 0);
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
+    TStrArray expected = sortedAtOnce(*list, flvColPath);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(paths(*list), expected);
+    EXPECT_EQ(sorted, 2);
+}
+
+TEST_F(FileListPendingSort, ClearingDropsTheSort)
+{
+    list->SortAscending(flvColName, 0);
+    list->RemoveAll();
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
+    EXPECT_EQ(list->ItemCount(), 0);
+    EXPECT_EQ(sorted, 0);
+}
+
+TEST_F(FileListPendingSort, DestroyingTheListStopsTheSort)
+{
+    list->SortType = flvSortTypeSystem;
+    list->SortDescending(flvColPath, 0);
+    ASSERT_TRUE(list->SortRunning());
+    list.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sorted, 0);
+}
+
+TEST_F(FileListPendingSort, SortsAskedForMeanwhileFollowInTurn)
+{
+    list->SortAscending(flvColName, 0);
+    list->SortDescending(flvColSize, 0);
+    TFileListView byName(clipboard);
+    for (const TFileListViewItem &item : list->Items)
+        byName.Items.push_back(item);
+    byName.SortByColumn(flvColName, 0, false);
+    byName.SortByColumn(flvColSize, 0, true);
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
+    EXPECT_EQ(sorted, 2);
+    EXPECT_EQ(paths(*list), paths(byName)) << "the size sort keeps the name order of equal sizes";
 }
 
 } // namespace
