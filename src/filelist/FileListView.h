@@ -584,6 +584,8 @@ public:
     std::string FileListExportExt = "filelist";
     bool ReadOutDates = false;
     bool UseThreads = true;
+    // At most this many files per slice of a reader's start (0: only the slice's time limit).
+    int32_t ReaderStartSliceLimit = 0;
     bool Checkboxes = false;
 
     // Events (AIndex: the entry's index in Items, AID its ItemID, AFileName its FileName; ARow
@@ -912,6 +914,10 @@ private:
     void readerEnded(TFileListViewReadOutKind AKind);
     void detailsCleared();
     QObject *readerMailbox();
+    int32_t handOverStart(TFileListViewReadOutKind AKind, int32_t AFrom,
+                          TFileListViewThreadFileList &AFiles, bool AAll);
+    void continueReadOut(TFileListViewReadOutKind AKind);
+    void dropPendingStarts(bool ARerun);
     bool checkSumNeeded(int32_t ARecord, int32_t ASlot) const;
     bool recordIsRead(TFileListViewReadOutKind AKind, int32_t ARecord) const;
     void applyCheckSums(const TFileListViewCheckSumTempInfoArray &AEntries,
@@ -921,6 +927,12 @@ private:
         m_readers;
     uint64_t m_detailGeneration = 0;
     QObject *m_readerMailbox = nullptr;
+    // A large start is handed to its reader in slices: the next entry to look at, -1 for none.
+    std::array<int32_t, kFileListViewReadOutKindCount> m_startNext = [] {
+        std::array<int32_t, kFileListViewReadOutKindCount> none{};
+        none.fill(-1);
+        return none;
+    }();
     // Per checksum record, one bit per slot whose file could not be hashed.
     std::vector<uint8_t> m_checkSumFailed;
 

@@ -469,10 +469,43 @@ public:
         return true;
     }
 
+    // GUI thread: files found after the reader started. ALast: none follow.
+    void AddFiles(TFileListViewThreadFileList AFiles, bool ALast)
+    {
+        const std::lock_guard<std::mutex> lock(m_filesMutex);
+        if (!AFiles.empty()) {
+            m_fileCount += static_cast<int32_t>(AFiles.size());
+            m_files.push_back(std::move(AFiles));
+        }
+        m_allFiles = m_allFiles || ALast;
+        m_filesArrived.notify_all();
+    }
+    // Before Start: more files follow through AddFiles.
+    void ExpectMoreFiles() { m_allFiles = false; }
+
     std::atomic<bool> StopReading{false};
 
 protected:
     virtual void Execute() = 0;
+
+    // The next files to read; false when all were taken or the reader stops.
+    bool nextFiles(TFileListViewThreadFileList &AFiles)
+    {
+        std::unique_lock<std::mutex> lock(m_filesMutex);
+        // Polled, since whoever sets StopReading does not wake this wait.
+        while (m_files.empty() && !m_allFiles && !StopReading.load())
+            m_filesArrived.wait_for(lock, std::chrono::milliseconds(5));
+        if (m_files.empty() || StopReading.load())
+            return false;
+        AFiles = std::move(m_files.front());
+        m_files.pop_front();
+        return true;
+    }
+    int32_t fileCount()
+    {
+        const std::lock_guard<std::mutex> lock(m_filesMutex);
+        return m_fileCount;
+    }
 
     static void applyCheckSums(TFileListView &AList,
                                const TFileListViewCheckSumTempInfoArray &AEntries,
@@ -515,6 +548,11 @@ private:
     std::condition_variable m_exited;
     bool m_finished = false;
     bool m_alone = false;
+    std::mutex m_filesMutex;
+    std::condition_variable m_filesArrived;
+    std::deque<TFileListViewThreadFileList> m_files;
+    int32_t m_fileCount = 0;
+    bool m_allFiles = true;
 };
 
 void FileListReaderDeleter::operator()(FileListReader *AReader) const
@@ -535,36 +573,45 @@ public:
 
     RecordReader(TFileListView &AList, TFileListViewReadOutKind AKind,
                  TFileListViewThreadFileList AFiles, TRecords ARecords, TRead ARead)
-        : FileListReader(AList, AKind), m_files(std::move(AFiles)), m_records(ARecords),
-          m_read(ARead)
+        : FileListReader(AList, AKind), m_records(ARecords), m_read(ARead)
     {
+        AddFiles(std::move(AFiles), false);
     }
 
 protected:
     void Execute() override
     {
         auto batch = std::make_shared<Batch>();
-        const auto count = static_cast<int32_t>(m_files.size());
+        int32_t read = 0;
         int32_t current = 0;
+        bool stopped = false;
         int64_t t0 = tickCount();
-        for (int32_t i = 0; i < count; ++i) {
-            current = i;
-            if (StopReading.load())
-                break;
-            batch->emplace_back(m_files[i].Index, m_read(m_files[i].FileName));
-            // The clock is read after every second file only.
-            if (i % 2 == 1 && tickCount() - t0 > kHandOverMs) {
-                // The next batch is made as large as this one, so it does not grow by doubling.
-                auto next = std::make_shared<Batch>();
-                next->reserve(std::min(batch->size(), static_cast<size_t>(count - i - 1)));
-                hand(std::exchange(batch, std::move(next)), current, count);
-                t0 = tickCount();
+        TFileListViewThreadFileList files;
+        while (!stopped && nextFiles(files)) {
+            for (const TFileListViewThreadFileRec &file : files) {
+                current = read;
+                if (StopReading.load()) {
+                    stopped = true;
+                    break;
+                }
+                batch->emplace_back(file.Index, m_read(file.FileName));
+                // The clock is read after every second file only.
+                if (read % 2 == 1 && tickCount() - t0 > kHandOverMs) {
+                    const int32_t count = fileCount();
+                    // The next batch is made as large as this one, so it does not grow by
+                    // doubling.
+                    auto next = std::make_shared<Batch>();
+                    next->reserve(std::min(batch->size(), static_cast<size_t>(count - read - 1)));
+                    hand(std::exchange(batch, std::move(next)), current, count);
+                    t0 = tickCount();
+                }
+                ++read;
             }
+            // Freed here rather than on the GUI thread.
+            TFileListViewThreadFileList().swap(files);
         }
         if (!batch->empty())
-            hand(std::move(batch), current, count);
-        // Freed here rather than on the GUI thread, where the reader is deleted.
-        TFileListViewThreadFileList().swap(m_files);
+            hand(std::move(batch), current, fileCount());
     }
 
 private:
@@ -587,7 +634,6 @@ private:
             ACurrent, ACount);
     }
 
-    TFileListViewThreadFileList m_files;
     TRecords m_records;
     TRead m_read;
 };
@@ -814,29 +860,12 @@ void TFileListView::startReadOut(TFileListViewReadOutKind AKind, bool AFromStart
         if (needed > ARecords.capacity())
             ARecords.reserve(std::max(needed, 2 * ARecords.capacity()));
     });
-    TFileListViewThreadFileList files;
-    files.reserve(static_cast<size_t>(unreadCount));
-    for (int32_t i = first; i < ItemCount(); ++i) {
-        if (!isConsidered(Items[i], AKind))
-            continue;
-        const int32_t index = detailIndex(Items[i], AKind);
-        if (!unread(index))
-            continue;
-        const std::string &path = Items[i].FileName;
-        if (index == mark) {
-            const int32_t record = readRecord(AKind, path, -1);
-            detailIndex(Items[i], AKind) = record;
-            AppendThreadFile(files, path, record);
-        } else {
-            AppendThreadFile(files, path, index);
-            if (!UseThreads)
-                readRecord(AKind, path, index);
-        }
-    }
-    if (files.empty()) {
+    if (unreadCount == 0) {
         nothingToRead();
         return;
     }
+    TFileListViewThreadFileList files;
+    const int32_t next = handOverStart(AKind, first, files, !UseThreads);
     if (!UseThreads)
         return;
     using detail::RecordReader;
@@ -874,7 +903,84 @@ void TFileListView::startReadOut(TFileListViewReadOutKind AKind, bool AFromStart
     }
     ReaderRunning[AKind] = true;
     static_cast<detail::ReaderMailbox *>(readerMailbox())->Watch();
+    if (next < ItemCount()) {
+        m_readers[AKind]->ExpectMoreFiles();
+        m_startNext[AKind] = next;
+        QTimer::singleShot(1, this, [this, AKind] { continueReadOut(AKind); });
+    }
     m_readers[AKind]->Start();
+}
+
+// Makes the records of the unread entries from AFrom on and lists their files, until the slice
+// is full (unless AAll) and at least one file is listed; returns the entry to go on with. A
+// large start in one piece would stall the GUI thread while it takes fresh memory for every
+// record and path.
+int32_t TFileListView::handOverStart(TFileListViewReadOutKind AKind, int32_t AFrom,
+                                     TFileListViewThreadFileList &AFiles, bool AAll)
+{
+    // Short enough to keep the list responsive, long enough to hand over quickly.
+    constexpr int64_t kSliceMs = 8;
+    const int32_t mark = unallocatedMark(AKind);
+    const int64_t t0 = tickCount();
+    int32_t i = AFrom;
+    for (; i < ItemCount(); ++i) {
+        const bool full =
+            !AAll && !AFiles.empty() &&
+            ((ReaderStartSliceLimit > 0 &&
+              static_cast<int32_t>(AFiles.size()) >= ReaderStartSliceLimit) ||
+             ((i - AFrom) % 64 == 0 && tickCount() - t0 >= kSliceMs));
+        if (full)
+            break;
+        if (!isConsidered(Items[i], AKind))
+            continue;
+        const int32_t index = detailIndex(Items[i], AKind);
+        const std::string &path = Items[i].FileName;
+        if (index == mark) {
+            const int32_t record = readRecord(AKind, path, -1);
+            detailIndex(Items[i], AKind) = record;
+            AppendThreadFile(AFiles, path, record);
+        } else if (index >= 0 && !recordIsRead(AKind, index)) {
+            AppendThreadFile(AFiles, path, index);
+            if (!UseThreads)
+                readRecord(AKind, path, index);
+        }
+    }
+    return i;
+}
+
+void TFileListView::continueReadOut(TFileListViewReadOutKind AKind)
+{
+    const int32_t from = m_startNext[AKind];
+    if (from < 0)
+        return;
+    detail::FileListReader *reader = m_readers[AKind].get();
+    if (!reader || reader->StopReading.load()) {
+        m_startNext[AKind] = -1;
+        return;
+    }
+    TFileListViewThreadFileList files;
+    const int32_t next = handOverStart(AKind, from, files, false);
+    const bool last = next >= ItemCount();
+    m_startNext[AKind] = last ? -1 : next;
+    reader->AddFiles(std::move(files), last);
+    if (!last)
+        QTimer::singleShot(1, this, [this, AKind] { continueReadOut(AKind); });
+}
+
+// Entries removed or moved while a start is still handed over in slices: its position no longer
+// fits, so the reader gets no more files, and with ARerun the read-out runs again from the
+// first entry when it ends, for the entries it did not get.
+void TFileListView::dropPendingStarts(bool ARerun)
+{
+    for (int32_t k = 0; k < kFileListViewReadOutKindCount; ++k) {
+        if (m_startNext[k] < 0)
+            continue;
+        m_startNext[k] = -1;
+        if (ARerun)
+            ReaderRequested[k] = true;
+        if (m_readers[k])
+            m_readers[k]->AddFiles({}, true);
+    }
 }
 
 // ---- Checksums ----
@@ -1033,6 +1139,7 @@ void TFileListView::batchDelivered(TFileListViewReadOutKind AKind, int32_t ACurr
 void TFileListView::readerEnded(TFileListViewReadOutKind AKind)
 {
     m_readers[AKind].reset();
+    m_startNext[AKind] = -1;
     ReaderRunning[AKind] = false;
     if (ReaderRequested[AKind] || ReaderRestart[AKind]) {
         ReaderRestart[AKind] = false;
@@ -1053,6 +1160,7 @@ void TFileListView::detailsCleared()
 {
     ++m_detailGeneration;
     m_checkSumFailed.clear();
+    dropPendingStarts(false);
     for (auto &reader : m_readers)
         if (reader)
             reader->StopReading.store(true);

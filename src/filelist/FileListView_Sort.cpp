@@ -451,6 +451,7 @@ TFileListView::SortHold::SortHold(TFileListView &AList) : m_list(AList)
         m_list.m_sort = new SortState;
     ++m_list.m_sort->Holds;
     m_list.m_sort->stopRun();
+    m_list.dropPendingStarts(true);
 }
 
 TFileListView::SortHold::~SortHold()
@@ -635,6 +636,7 @@ void TFileListView::finishSort(SortRun &ARun)
                 if (index >= 0 && index < ARun.Count)
                     index = newIndex[static_cast<size_t>(index)];
         }
+        dropPendingStarts(true);
         applyOrder(Items, order);
         if (FilterOn)
             ApplyFilter();

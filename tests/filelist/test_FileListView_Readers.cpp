@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -388,6 +389,105 @@ TEST_F(FileListReadersBusy, RemovingSomeEntriesRestartsTheReadOut)
     ASSERT_TRUE(WaitUntil([&] { return list.NoReaderRunning(); }));
     for (int32_t i = 0; i < list.ItemCount(); ++i)
         EXPECT_EQ(cell(list, i, flvColCheckSumMD5).size(), 32u) << list.Items[i].Name;
+}
+
+// A large start goes to its reader in slices; whatever happens to the entries meanwhile, every
+// remaining entry ends with its own read record and the read-out ends once.
+struct SlicedStartCase
+{
+    const char *Tag;
+    std::function<void(TFileListView &)> Meanwhile;
+};
+
+class FileListReadersSliced : public FileListReaders,
+                              public ::testing::WithParamInterface<SlicedStartCase>
+{
+};
+
+TEST_P(FileListReadersSliced, EveryEntryIsReadOnceAndTheReadOutEndsOnce)
+{
+    constexpr int32_t kFiles = 50;
+    TStrArray files;
+    for (int32_t i = 0; i < kFiles; ++i)
+        files.push_back(make("s" + std::to_string(100 + i) + ".txt",
+                             std::string(1 + i, static_cast<char>('a' + i % 26)) + "\n"));
+    TFileListView list(clipboard);
+    list.ReaderStartSliceLimit = 4;
+    int32_t done = 0;
+    int32_t lastCount = 0;
+    list.OnReadingOutStatus = [&](QObject *, int32_t, int32_t ACount,
+                                  const TFileListViewReadingOutStatusInfoArray &) {
+        lastCount = ACount;
+    };
+    list.OnReadingOutDone = [&](QObject *) { ++done; };
+    list.AddPathList(files, true);
+    ASSERT_EQ(list.ItemCount(), kFiles);
+    done = 0;
+    list.SetReadOutTextInfo(true);
+    EXPECT_FALSE(list.NoReaderRunning());
+    // Only the first slice has its records yet.
+    EXPECT_EQ(list.Items[kFiles - 1].TextInfoIndex, -1);
+    GetParam().Meanwhile(list);
+    ASSERT_TRUE(WaitUntil([&] { return list.NoReaderRunning() && done > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done, 1);
+    EXPECT_LE(list.TextInfos.size(), size_t(kFiles));
+    if (std::string(GetParam().Tag) == "untouched") {
+        EXPECT_EQ(lastCount, kFiles);
+    }
+    std::vector<bool> used(list.TextInfos.size());
+    for (int32_t i = 0; i < list.ItemCount(); ++i) {
+        const TFileListViewItem &item = list.Items[i];
+        SCOPED_TRACE(item.Name);
+        ASSERT_GE(item.TextInfoIndex, 0);
+        ASSERT_LT(item.TextInfoIndex, static_cast<int32_t>(used.size()));
+        EXPECT_FALSE(used[item.TextInfoIndex]);
+        used[item.TextInfoIndex] = true;
+        const TFileListViewTextInfo &info = list.TextInfos[item.TextInfoIndex];
+        EXPECT_TRUE(info.IsRead);
+        EXPECT_EQ(info.FileName, item.FileName);
+        EXPECT_EQ(info.CharCount, TTextInfo(item.FileName).Chars);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , FileListReadersSliced,
+    ::testing::Values(
+        SlicedStartCase{"untouched", [](TFileListView &) {}},
+        SlicedStartCase{"removeSome",
+                        [](TFileListView &AList) {
+                            AList.RemoveItem(0);
+                            AList.RemoveItem(AList.ItemCount() - 1);
+                        }},
+        SlicedStartCase{"moved",
+                        [](TFileListView &AList) {
+                            QCoreApplication::processEvents();
+                            AList.MoveItem(AList.ItemCount() - 1, 0);
+                            AList.RemoveItem(AList.ItemCount() - 1);
+                        }},
+        SlicedStartCase{"sorted",
+                        [](TFileListView &AList) {
+                            AList.SortByColumn(flvColName, 0, true);
+                        }},
+        SlicedStartCase{"cleared", [](TFileListView &AList) { AList.RemoveAll(); }}),
+    [](const ::testing::TestParamInfo<SlicedStartCase> &AInfo) { return AInfo.param.Tag; });
+
+TEST_F(FileListReaders, DestroyingTheListWhileItsStartIsSlicedStopsIt)
+{
+    TStrArray files;
+    for (int32_t i = 0; i < 40; ++i)
+        files.push_back(make("k" + std::to_string(i) + ".txt", "text\n"));
+    for (int round = 0; round < 3; ++round) {
+        auto list = std::make_unique<TFileListView>(clipboard);
+        list->ReaderStartSliceLimit = 3;
+        list->AddPathList(files, true);
+        list->SetReadOutTextInfo(true);
+        for (int turn = 0; turn < round; ++turn)
+            QCoreApplication::processEvents();
+        list.reset();
+        // No slice may run for the destroyed list.
+        QCoreApplication::processEvents();
+    }
 }
 
 // On the real X server: a list whose media columns show placeholders first and then the values
