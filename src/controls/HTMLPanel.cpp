@@ -1028,7 +1028,10 @@ void THTMLPanel::paintEvent(QPaintEvent *AEvent)
 void THTMLPanel::resizeEvent(QResizeEvent *AEvent)
 {
     QWidget::resizeEvent(AEvent);
-    if (m_layout && m_layout->Width != width()) {
+    // The height asked for follows the width, so a layout that asked at the old width asks
+    // again, even when something has already laid the text out at the new one (a hidden page
+    // gets its width before it is shown and its resize reaches us only then).
+    if (AEvent->oldSize().width() != width()) {
         const int32_t focused = m_focusedLink;
         applyAutoSize();
         m_focusedLink = focused;

@@ -14,6 +14,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -376,6 +379,101 @@ TEST(HTMLPanel, LaysOutOncePerWidth)
     p.render();
     EXPECT_EQ(p.panel.LayoutCount(), 2);
 }
+
+// A page like the information window's: a scroll box whose widget stacks the auto-sized panel
+// over a stretch, on the second tab, so it is laid out while still hidden.
+struct ScrollPage
+{
+    ScrollPage(const std::string &AMarkup, bool ATextFirst, int AWidth)
+    {
+        tabs.addTab(new QWidget, "first");
+        box = new QScrollArea;
+        box->setWidgetResizable(true);
+        box->setFrameShape(QFrame::NoFrame);
+        auto *inner = new QWidget;
+        auto *column = new QVBoxLayout(inner);
+        column->setContentsMargins(15, 15, 15, 15);
+        panel = new THTMLPanel(inner);
+        panel->setFont(testFont());
+        panel->SetAutoSize(true);
+        if (ATextFirst)
+            panel->SetHTML(AMarkup);
+        column->addWidget(panel);
+        column->addStretch(1);
+        box->setWidget(inner);
+        tabs.addTab(box, "second");
+        if (!ATextFirst)
+            panel->SetHTML(AMarkup);
+        tabs.resize(AWidth, 400);
+        tabs.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+        tabs.setCurrentIndex(1);
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // The range that shows the text's end and no more.
+    int expectedRange() const
+    {
+        return std::max(0, panel->ContentHeight() + 30 - box->viewport()->height());
+    }
+    QTabWidget tabs;
+    QScrollArea *box = nullptr;
+    THTMLPanel *panel = nullptr;
+};
+
+struct ScrollCase
+{
+    const char *tag;
+    bool longText;
+    bool textFirst;
+    int width;
+    int widthAfter; // 0: stays
+};
+
+class HTMLPanelScrollPage : public ::testing::TestWithParam<ScrollCase>
+{
+};
+
+TEST_P(HTMLPanelScrollPage, ScrollsToTheTextsEndAndNoFurther)
+{
+    const ScrollCase &row = GetParam();
+    // Even the text that fits needs more than the page's height at the panel's first width.
+    std::string markup = "<b>Introduction</b><p2>";
+    for (int i = 0; i < (row.longText ? 40 : 4); ++i)
+        markup += "Paragraph " + std::to_string(i) + " has words enough to wrap two or three " +
+                  "times at the widths the window is given here, and many more times at the " +
+                  "narrow width a panel starts with.<p>";
+    ScrollPage page(markup, row.textFirst, row.width);
+    QScrollBar *bar = page.box->verticalScrollBar();
+    for (int width : {row.width, row.widthAfter}) {
+        if (width == 0)
+            break;
+        if (width != page.tabs.width()) {
+            page.tabs.resize(width, 400);
+            page.settle();
+        }
+        SCOPED_TRACE(width);
+        EXPECT_EQ(page.panel->width(), page.box->viewport()->width() - 30);
+        EXPECT_EQ(page.panel->height(), page.panel->ContentHeight());
+        EXPECT_EQ(bar->maximum(), page.expectedRange());
+        EXPECT_EQ(bar->maximum() > 0, row.longText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HTMLPanelScrollPage,
+    ::testing::Values(ScrollCase{"FitsTextLast500", false, false, 500, 0},
+                      ScrollCase{"FitsTextLast500To800", false, false, 500, 800},
+                      ScrollCase{"FitsTextFirst800To500", false, true, 800, 500},
+                      ScrollCase{"LongTextFirst500", true, true, 500, 0},
+                      ScrollCase{"LongTextFirst800", true, true, 800, 0},
+                      ScrollCase{"LongTextFirst800To500", true, true, 800, 500},
+                      ScrollCase{"LongTextLast500To800", true, false, 500, 800}),
+    [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 struct FollowCase
 {

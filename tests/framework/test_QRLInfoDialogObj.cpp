@@ -80,6 +80,29 @@ TEST_F(InfoDialog, OneWheelNotchOverAPageScrollsItsBoxBy120Pixels)
     EXPECT_EQ(bar->value(), 240);
 }
 
+// Pages that were hidden while the window laid out once had the room of a far narrower panel.
+TEST_F(InfoDialog, EveryPageScrollsToItsTextsEndAndNoFurther)
+{
+    m_dialog.HelpTexts = {kTxtWhyDonate, kTxtWhyDonate};
+    m_dialog.SetInfoThanks(TStrArray(60, "A translator of many texts"));
+    m_dialog.Execute(5000);
+    QDialog *window = m_dialog.Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (int32_t page = 5000; page <= 5005; ++page) {
+        pages()->setCurrentIndex(page - 5000);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        auto *box = window->findChild<QScrollArea *>(QString("sb%1").arg(page));
+        auto *panel = window->findChild<THTMLPanel *>(QString("hp%1").arg(page));
+        ASSERT_TRUE(box && panel);
+        const int needed = panel->ContentHeight() + 30;
+        EXPECT_EQ(panel->width(), box->viewport()->width() - 30) << page;
+        EXPECT_EQ(box->verticalScrollBar()->maximum(),
+                  std::max(0, needed - box->viewport()->height()))
+            << page;
+    }
+}
+
 TEST_F(InfoDialog, EscapeClosesAndFreesTheWindow)
 {
     m_dialog.Execute(5000);
