@@ -874,6 +874,7 @@ protected:
 private:
     void defineBuiltInColumns();
     void setReadOut(TFileListViewReadOutKind AKind, bool AValue);
+    void remapAddedIndexes(const std::function<int32_t(int32_t AOld)> &ANewIndex);
     void removeWhere(const std::function<bool(int32_t AIndex)> &ARemove, bool AAskHandler,
                      bool AClearSelection);
     void RemoveItems(bool ANotSelected);

@@ -90,6 +90,7 @@ void TFileListView::removeWhere(const std::function<bool(int32_t AIndex)> &ARemo
 {
     const SortHold hold(*this);
     setUpdatesEnabled(false);
+    std::vector<int32_t> newIndex(AddedIndexes.empty() ? 0 : Items.size(), -1);
     size_t keep = 0;
     for (size_t i = 0; i < Items.size(); ++i) {
         const int32_t index = static_cast<int32_t>(i);
@@ -99,12 +100,18 @@ void TFileListView::removeWhere(const std::function<bool(int32_t AIndex)> &ARemo
         if (!remove) {
             if (keep != i)
                 Items[keep] = std::move(Items[i]);
+            if (!newIndex.empty())
+                newIndex[i] = static_cast<int32_t>(keep);
             ++keep;
         } else if (CollectFilesRemoved) {
             RemovedFiles.push_back(Items[i].FileName);
         }
     }
     Items.resize(keep);
+    if (!newIndex.empty())
+        remapAddedIndexes([&newIndex](int32_t AIndex) {
+            return AIndex < static_cast<int32_t>(newIndex.size()) ? newIndex[AIndex] : -1;
+        });
     if (AClearSelection)
         selectionModel()->clearSelection();
     UpdateItemCount();
@@ -121,6 +128,7 @@ void TFileListView::RemoveAll()
         for (const TFileListViewItem &item : Items)
             RemovedFiles.push_back(item.FileName);
     Items.clear();
+    AddedIndexes.clear();
     selectionModel()->clearSelection();
     UpdateItemCount();
     AfterDeletion();
@@ -141,8 +149,25 @@ void TFileListView::RemoveItem(int32_t AIndex)
     for (int32_t i = AIndex; i + 1 < ItemCount(); ++i)
         MoveItem(i + 1, i);
     Items.pop_back();
+    remapAddedIndexes([AIndex](int32_t AOld) {
+        return AOld == AIndex ? -1 : AOld > AIndex ? AOld - 1 : AOld;
+    });
     UpdateItemCount();
     AfterDeletion();
+}
+
+// Entries added in the running step are reported where they stand after a removal; the
+// removed ones are not reported at all.
+void TFileListView::remapAddedIndexes(const std::function<int32_t(int32_t AOld)> &ANewIndex)
+{
+    const int32_t count = ItemCount();
+    size_t keep = 0;
+    for (const int32_t old : AddedIndexes) {
+        const int32_t now = old >= 0 ? ANewIndex(old) : -1;
+        if (now >= 0 && now < count)
+            AddedIndexes[keep++] = now;
+    }
+    AddedIndexes.resize(keep);
 }
 
 void TFileListView::RemoveNonexistent()

@@ -355,3 +355,54 @@ TEST_F(FileListAdding, EntriesMovedByTheAutomaticSortAreReportedWhereTheyNowStan
 
 } // namespace
 } // namespace zarnic
+
+namespace zarnic {
+namespace {
+
+// Removals within one adding step (the file limit's, a handler's) move the entries added before.
+TEST_F(FileListAdding, EntriesAddedBeforeARemovalInTheSameStepAreReportedWhereTheyNowStand)
+{
+    struct Case
+    {
+        const char *Tag;
+        int32_t Limit;
+        std::function<void(TFileListView &)> During;
+        TStrArray Expected;
+    };
+    const Case cases[] = {
+        {"file limit removes the first", 2, nullptr, {"data.bin", "song.mp3"}},
+        {"an added entry removed by index", 0,
+         [](TFileListView &L) { L.RemoveItem(0); }, {"data.bin", "song.mp3"}},
+        {"an added entry removed by status", 0,
+         [](TFileListView &L) {
+             L.Items[1].Status = 7;
+             L.RemoveByStatus(7, true);
+         },
+         {"notes.txt", "song.mp3"}},
+        {"all removed", 0, [](TFileListView &L) { L.RemoveAll(); }, {"song.mp3"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Tag);
+        RecordingClipboard rowClipboard;
+        TFileListView rowList{rowClipboard};
+        rowList.FileLimit = c.Limit;
+        rowList.RemoveFilesToEnsureFileLimit = c.Limit > 0;
+        TStrArray reported;
+        rowList.OnAddingDone = [&](QObject *, const TIntArray &AIndexes) {
+            for (const int32_t index : AIndexes) {
+                ASSERT_GE(index, 0);
+                ASSERT_LT(index, rowList.ItemCount());
+                reported.push_back(rowList.Items[static_cast<size_t>(index)].Name);
+            }
+        };
+        rowList.AddPath(path("notes.txt"), false);
+        rowList.AddPath(path("data.bin"), false);
+        if (c.During)
+            c.During(rowList);
+        rowList.AddPath(path("sub/song.mp3"), true);
+        EXPECT_EQ(reported, c.Expected);
+    }
+}
+
+} // namespace
+} // namespace zarnic
