@@ -525,7 +525,8 @@ void CopyLittleEndian64(const void *Source, size_t SourceIndex, void *Destinatio
                         size_t DestinationIndex, size_t Count);
 
 // SHA-1 and SHA-256 use the CPU's SHA instructions when it has them, SHA-384 and SHA-512 its
-// AVX2. Turning them off makes every hash take the portable code (the tests run both);
+// AVX2, SHA-3 its BMI2 and Whirlpool its AVX-512 with GFNI, each where the CPU has them.
+// Turning them off makes every hash take the portable code (the tests run both);
 // hashCpuExtensionsAvailable answers for the SHA instructions.
 bool hashCpuExtensionsAvailable();
 void setHashCpuExtensionsEnabled(bool Enabled);

@@ -385,7 +385,7 @@ void THashWhirlPool::Initialize()
 
 void THashWhirlPool::TransformBlock(const uint8_t *Data, size_t, size_t Index)
 {
-    if (kCpuHasWhirlpoolAvx512 && useCpuExtensions()) {
+    if (kCpuHasWhirlpoolAvx512 && cpuExtensionsEnabled()) {
         whirlpoolAvx512(State.data(), Data + Index, 1);
         return;
     }
@@ -409,7 +409,7 @@ void THashWhirlPool::TransformBlock(const uint8_t *Data, size_t, size_t Index)
 
 void THashWhirlPool::transformBlocks(const uint8_t *Data, size_t Blocks)
 {
-    if (kCpuHasWhirlpoolAvx512 && useCpuExtensions())
+    if (kCpuHasWhirlpoolAvx512 && cpuExtensionsEnabled())
         whirlpoolAvx512(State.data(), Data, Blocks);
     else
         TBlockHash::transformBlocks(Data, Blocks);

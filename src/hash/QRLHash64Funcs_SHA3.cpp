@@ -147,7 +147,7 @@ void THashSHA3::transformBlocks(const uint8_t *Data, size_t Blocks)
 {
     uint64_t A[25];
     std::copy(State.begin(), State.end(), A);
-    if (kCpuHasBmi && useCpuExtensions())
+    if (kCpuHasBmi && cpuExtensionsEnabled())
         keccakAbsorbBmi(A, Data, Blocks, static_cast<size_t>(Rate));
     else
         keccakAbsorbGeneric(A, Data, Blocks, static_cast<size_t>(Rate));
