@@ -146,8 +146,9 @@ void TFileListView::RemoveItem(int32_t AIndex)
         return;
     if (CollectFilesRemoved)
         RemovedFiles.push_back(Items[AIndex].FileName);
-    for (int32_t i = AIndex; i + 1 < ItemCount(); ++i)
-        MoveItem(i + 1, i);
+    // Moved, not copied: at the file limit this runs for every file added past it.
+    for (size_t i = static_cast<size_t>(AIndex); i + 1 < Items.size(); ++i)
+        Items[i] = std::move(Items[i + 1]);
     Items.pop_back();
     remapAddedIndexes([AIndex](int32_t AOld) {
         return AOld == AIndex ? -1 : AOld > AIndex ? AOld - 1 : AOld;
