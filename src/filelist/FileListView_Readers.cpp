@@ -455,7 +455,7 @@ public:
     // the thread did not end within AWait; it then owns the reader.
     bool StopAndWait(std::chrono::milliseconds AWait)
     {
-        StopReading.store(true);
+        Stop();
         if (!m_thread.joinable())
             return true;
         std::unique_lock<std::mutex> lock(m_exitMutex);
@@ -482,6 +482,14 @@ public:
     }
     // Before Start: more files follow through AddFiles.
     void ExpectMoreFiles() { m_allFiles = false; }
+    // Any thread: the reader ends after the file it reads, also while it waits for files.
+    void Stop()
+    {
+        StopReading.store(true);
+        // Taken once, so that a reader about to wait sees the flag or gets the wake-up.
+        { const std::lock_guard<std::mutex> lock(m_filesMutex); }
+        m_filesArrived.notify_all();
+    }
 
     std::atomic<bool> StopReading{false};
 
@@ -492,9 +500,8 @@ protected:
     bool nextFiles(TFileListViewThreadFileList &AFiles)
     {
         std::unique_lock<std::mutex> lock(m_filesMutex);
-        // Polled, since whoever sets StopReading does not wake this wait.
-        while (m_files.empty() && !m_allFiles && !StopReading.load())
-            m_filesArrived.wait_for(lock, std::chrono::milliseconds(5));
+        m_filesArrived.wait(
+            lock, [this] { return !m_files.empty() || m_allFiles || StopReading.load(); });
         if (m_files.empty() || StopReading.load())
             return false;
         AFiles = std::move(m_files.front());
@@ -1121,7 +1128,7 @@ bool TFileListView::acceptBatch(TFileListViewReadOutKind AKind, uint64_t AGenera
         ReaderRestart[AKind] = false;
     }
     if (m_readers[AKind])
-        m_readers[AKind]->StopReading.store(true);
+        m_readers[AKind]->Stop();
     return false;
 }
 
@@ -1129,7 +1136,7 @@ void TFileListView::batchDelivered(TFileListViewReadOutKind AKind, int32_t ACurr
                                    int32_t ACount)
 {
     if (ReaderRestart[AKind] && m_readers[AKind])
-        m_readers[AKind]->StopReading.store(true);
+        m_readers[AKind]->Stop();
     ReaderStatus[AKind].FileCurrent = ACurrent;
     ReaderStatus[AKind].FileCount = ACount;
     ReportReadingOutStatus();
@@ -1163,7 +1170,7 @@ void TFileListView::detailsCleared()
     dropPendingStarts(false);
     for (auto &reader : m_readers)
         if (reader)
-            reader->StopReading.store(true);
+            reader->Stop();
 }
 
 void TFileListView::ReadingOutFinished()
