@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zarnic {
@@ -198,6 +199,11 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
     m_hotKeyActions = std::make_unique<THotKeyActionsObjSpr>(AHotKeyObj, ALayout, AServices);
     m_hotKeyActions->SetFileExtensionHotKeys("znhk");
     m_hotKeyActions->SetFileExtensionActionLists("znal");
+    // A later start's files that came during a run wait for its end.
+    m_hotKeyActions->runFinished = [this] {
+        if (!m_handedOver.empty())
+            QTimer::singleShot(0, this, &Tprog::runHandedOverLists);
+    };
     m_clipboard = AServices.Clipboard;
     m_printers = AServices.Printers;
     m_shell = AServices.Shell;

@@ -4,6 +4,7 @@
 #include "base/QRLBasic.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -240,6 +241,8 @@ private:
     void reloadHotKeys();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
+    // The files of the later starts in the order they came, once no list is running.
+    void runHandedOverLists();
     void tellUnreadFiles();
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
@@ -255,6 +258,8 @@ private:
     bool m_filling = false;
     bool m_hotKeysLoaded = false;
     QTimer *m_reloadTimer = nullptr;
+    std::deque<TStrArray> m_handedOver;
+    bool m_runningHandedOver = false;
 };
 
 } // namespace zarnic

@@ -245,6 +245,8 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
 {
     // The component calls this before FormCreate reaches its own language step.
     SetLanguage(SP->Language());
+    // A script may have started the run: what the boxes say goes to standard error as well.
+    m_hotKeyActions->echoToStandardError = true;
     const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
     int32_t status = 0;
     // A named list that is not there never reaches AFiles: the parser saw no file.
@@ -266,7 +268,23 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
 
 void Tprog::SPNewInstance(const TStrArray &AParams, bool)
 {
-    runActionListFiles(AParams);
+    // The waits and boxes of a running list let a later start in; its list must not be lost.
+    m_handedOver.push_back(AParams);
+    runHandedOverLists();
+}
+
+void Tprog::runHandedOverLists()
+{
+    // The end of the running list calls again.
+    if (m_runningHandedOver || m_hotKeyActions->RunInProgress())
+        return;
+    m_runningHandedOver = true;
+    while (!m_handedOver.empty()) {
+        const TStrArray files = std::move(m_handedOver.front());
+        m_handedOver.pop_front();
+        runActionListFiles(files);
+    }
+    m_runningHandedOver = false;
 }
 
 int32_t Tprog::runActionListFiles(const TStrArray &AFiles)

@@ -339,6 +339,8 @@ public:
     // during a wait) starts nothing and gives false.
     bool RunActionList(const THotKeyActionListRec &List);
     bool RunInProgress() const { return m_runInProgress; }
+    // Called after every run that RunActionList started, once it is no longer in progress.
+    std::function<void()> runFinished;
     // Replaces the run placeholders ("%LASTFILE%" ...) in Param, ignoring case; returns how
     // many of them were empty (each shown in a box when ShowMessages and the switch allow).
     int32_t ExpandPlaceholders(std::string &Param, const TActionRunState &State,
@@ -454,6 +456,8 @@ public:
     std::function<void(const std::string &Caption, const std::string &Text,
                        const std::string &OKCaption)>
         reportBox;
+    // Every box and note is also written to standard error, also when a person sees it.
+    bool echoToStandardError = false;
 
     // ---- State ----
     THotKeyRecArr HotKeys;

@@ -152,6 +152,8 @@ public:
 private:
     void perform(const THotKeyActionRec &action)
     {
+        if (m_type >= atClipboardCopyFileOrDir && m_type <= atClipboardPaste && !clipboardUsable())
+            return noClipboard();
         switch (m_type) {
         case atOpenFileOrDir:
         case atOpenDirContent:
@@ -559,6 +561,21 @@ private:
         wait();
     }
 
+    // Without a desktop the clipboard is this process's own: nobody could paste from it.
+    bool clipboardUsable() const
+    {
+        return e.m_services.Clipboard && e.m_services.Clipboard->isAvailable();
+    }
+
+    void noClipboard()
+    {
+        e.showErrorBox(e.Texts.StrError + " - " + e.GetActionDescription(m_type),
+                       "There is no desktop clipboard (no X11 display): nothing can be put on "
+                       "the clipboard or pasted.");
+        ++m_errors;
+        wait();
+    }
+
     void paste()
     {
         clipboardStep();
@@ -704,6 +721,8 @@ bool THotKeyActionsObj::RunActionList(const THotKeyActionListRec &List)
         showErrorBox(Texts.StrError, error.what());
     }
     m_runInProgress = false;
+    if (runFinished)
+        runFinished();
     return result;
 }
 

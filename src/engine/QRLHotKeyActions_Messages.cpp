@@ -14,7 +14,7 @@ namespace {
 
 const char *const kLineBreak = "\r\n";
 
-// A box nobody can click: its caption and its text, one line each, on standard error.
+// A box on standard error: its caption and its text, one line each.
 void writeUnanswerable(const std::string &caption, const std::string &text)
 {
     std::string line;
@@ -43,10 +43,10 @@ void THotKeyActionsObj::showInternalNote(const std::string &text) const
         stringBox(text);
         return;
     }
-    if (!personCanAnswer()) {
+    if (!personCanAnswer() || echoToStandardError)
         writeUnanswerable("String", text);
+    if (!personCanAnswer())
         return;
-    }
     ShowStringBox(text);
 }
 
@@ -57,10 +57,10 @@ void THotKeyActionsObj::showErrorBox(const std::string &caption, const std::stri
         errorBox(caption, text);
         return;
     }
-    if (!personCanAnswer()) {
+    if (!personCanAnswer() || echoToStandardError)
         writeUnanswerable(caption, text);
+    if (!personCanAnswer())
         return;
-    }
     QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::Ok);
     box.exec();
 }
@@ -84,10 +84,10 @@ void THotKeyActionsObj::showReport(const std::string &caption, const std::string
         reportBox(caption, text, okCaption);
         return;
     }
-    if (!personCanAnswer()) {
+    if (!personCanAnswer() || echoToStandardError)
         writeUnanswerable(caption, text);
+    if (!personCanAnswer())
         return;
-    }
     std::string ignored;
     InputMemoDialog(caption, "", okCaption, "", text, ignored);
 }

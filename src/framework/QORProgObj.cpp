@@ -88,8 +88,12 @@ void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
         if (arg == "-batch" || arg == "-cl") {
+            // On a desktop the run's clipboard, pastes and boxes must be the desktop's; the
+            // offscreen platform, with a clipboard of its own, only where there is none.
             if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
+                qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY")
+                                               ? "offscreen"
+                                               : "xcb;offscreen");
             return;
         }
     }

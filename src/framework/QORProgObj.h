@@ -63,8 +63,10 @@ struct TProgObjServices
 bool PlacementLiesOnScreens(const QRect &AWindow, const std::vector<QRect> &AScreens);
 
 // Batch mode runs without windows and needs no display: called by main() before the
-// application object exists, it picks Qt's offscreen platform for a "-batch" or "-cl" start
-// of a program with the batch processor (unless a platform was chosen explicitly).
+// application object exists, for a "-batch" or "-cl" start of a program with the batch
+// processor it picks the X11 desktop when DISPLAY names one (Qt's offscreen platform when that
+// cannot be reached) and the offscreen platform without a display (unless a platform was
+// chosen explicitly).
 void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor);
 
 // The non-visual component that makes a main window an application of the frame: settings,

@@ -1,12 +1,36 @@
 #include "framework/QORProgObj.h"
 #include "framework/QRLInstanceManager.h"
 
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
 namespace zarnic {
 
 namespace {
+
+// Whether a later start's argument names a file or folder: it is there, or it is no switch and
+// no key/value pair and looks like a name (a folder part or an extension).
+bool isFileArgument(const std::string &AParam)
+{
+    std::error_code error;
+    if (std::filesystem::exists(AParam, error))
+        return true;
+    return AParam[0] != '-' && AParam.find('=') == std::string::npos &&
+           (AParam.find('/') != std::string::npos || !ExtractFileExtNoDot(AParam).empty());
+}
+
+// The first instance has a working folder of its own: names relative to ours mean nothing there.
+TStrArray withAbsoluteFileNames(TStrArray AParams)
+{
+    for (std::string &param : AParams) {
+        std::error_code error;
+        if (!param.empty() && param[0] != '/' && isFileArgument(param))
+            if (const auto path = std::filesystem::absolute(param, error); !error)
+                param = path.string();
+    }
+    return AParams;
+}
 
 // A later start ends at once; what became of its arguments is all it can still tell.
 void reportHandOver(TQORProgObj &AProg, TInstanceManager &AManager)
@@ -36,7 +60,7 @@ void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceMana
             return false;
         AManager =
             std::make_unique<TInstanceManager>(AProg.ProgID, AProg.MainForm(), std::move(channel));
-        AManager->Params = AProg.CommandLine();
+        AManager->Params = withAbsoluteFileNames(AProg.CommandLine());
         AManager->SendParams = true;
         AManager->BringFirstToFront = false;
         AManager->NotifyFirstInstance = true;

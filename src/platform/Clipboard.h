@@ -20,6 +20,8 @@ public:
     // Replaces the clipboard's content with the file list. Effect: 0 no drop effect, 1 copy,
     // 2 move (cut), 3 link. Nothing is reported when the clipboard cannot be taken.
     virtual void CopyFilesToClipboard(const TStrArray &Files, int32_t Effect) = 0;
+    // False when the clipboard is this process's own (no desktop): no other program sees it.
+    virtual bool isAvailable() const = 0;
 };
 
 } // namespace zarnic

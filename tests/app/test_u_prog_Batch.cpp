@@ -143,7 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "zn-program"},
         BatchCase{"unknownType", {"FROBNICATE|A|x", "WAIT|A|1"}, 1, "FROBNICATE"},
         BatchCase{"existingTargetWithoutFlag", {"COPY_FILEORDIR|A|W/a.txt > W/out"}, 1,
-                  "out/a.txt"}),
+                  "out/a.txt"},
+        // Without a display nobody could paste what the run put on a clipboard of its own.
+        BatchCase{"clipboardText", {"CLIPBOARD_TEXT|A|for nobody"}, 1, "no desktop clipboard"},
+        BatchCase{"copyThenPaste", {"CLIPBOARD_COPY_FILEORDIR|A|W/a.txt", "CLIPBOARD_PASTE|A|"},
+                  1, "no desktop clipboard"}),
     [](const ::testing::TestParamInfo<BatchCase> &info) { return std::string(info.param.tag); });
 
 TEST_F(BatchRun, AListFileThatCannotBeReadOrHoldsNoListGivesTwo)

@@ -6,6 +6,7 @@
 #include "../common/WaitUntil.h"
 #include "../common/X11GrabProbe.h"
 #include "../platform/X11TestLock.h"
+#include "../platform/XclipReader.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -25,6 +29,7 @@
 #include <sys/stat.h>
 
 // X11 headers last: their macros clash with the others.
+#include "../common/X11ClipboardManager.h"
 #include "../common/X11Desktop.h"
 #include "../platform/XTestTypist.h"
 #include <X11/keysym.h>
@@ -90,15 +95,40 @@ protected:
         fs::remove_all(home);
     }
 
-    QProcess *start(const QStringList &arguments)
+    QProcess *start(const QStringList &arguments, const std::string &folder = {},
+                    const QString &program = ZARNIC_PROGRAM)
     {
         auto *process = new QProcess;
         processes.emplace_back(process);
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(ZARNIC_PROGRAM, arguments);
+        process->setWorkingDirectory(QString::fromStdString(folder.empty() ? home : folder));
+        process->start(program, arguments);
         process->waitForStarted(kReadyTimeoutMs);
         return process;
+    }
+
+    // A list file with one list of the given action lines.
+    static void writeList(const std::string &path, const std::vector<std::string> &actions)
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "[List]\r\nname=Case\r\nactive=1\r\n";
+        for (size_t i = 0; i < actions.size(); ++i)
+            file << "actions|" << i << "=" << actions[i] << "\r\n";
+    }
+
+    // A later start with the arguments, until it has ended: true when it handed them over.
+    bool handOver(const QStringList &arguments, const std::string &folder = {})
+    {
+        QProcess *second = start(arguments, folder);
+        return WaitUntil([&] { return second->state() == QProcess::NotRunning; }) &&
+               second->exitStatus() == QProcess::NormalExit && second->exitCode() == 0;
+    }
+
+    static std::string contentOf(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     // The first instance listens once its socket is there.
@@ -155,7 +185,8 @@ TEST_F(X11ProgramStart, ASecondStartHandsItsArgumentsOverIntactAndEnds)
     EXPECT_LT(took, kPromptStartMs);
     EXPECT_TRUE(WaitUntil([&] { return !received.empty(); }));
     EXPECT_EQ(notifications, 1);
-    EXPECT_EQ(received, (TStrArray{"", "Ünï ✓ 日本.znal", "x=y", ""}));
+    // The name, relative to the later start's working folder, arrives absolute.
+    EXPECT_EQ(received, (TStrArray{"", home + "/Ünï ✓ 日本.znal", "x=y", ""}));
 }
 
 TEST_F(X11ProgramStart, TheFirstInstanceRunsTheListFileOfASecondStart)
@@ -203,6 +234,112 @@ TEST_F(X11ProgramStart, ABatchStartRunsTheFileAndEndsWithoutTouchingTheHotKeys)
     EXPECT_TRUE(fs::exists(home + "/out/one.txt"));
     EXPECT_TRUE(fs::exists(home + "/out/two.txt"));
     EXPECT_EQ(fs::last_write_time(hotKeyFile), before);
+}
+
+// The first instance is busy with a list that waits 3 s when the later starts hand theirs over.
+class X11HandOverWhileBusy : public X11ProgramStart
+{
+protected:
+    void SetUp() override
+    {
+        X11ProgramStart::SetUp();
+        out = home + "/out";
+        fs::create_directories(out);
+        start({});
+        ASSERT_TRUE(waitForListener());
+        writeList(home + "/busy.znal",
+                  {"WAIT|A|3000", "CREATE_TEXTFILE|A-FEO|" + out + " > token-0 > waited"});
+        ASSERT_TRUE(handOver({QString::fromStdString(home + "/busy.znal")}));
+    }
+
+    // List n passes the token on from n - 1 to n: it only gets through in order.
+    QString tokenList(int n)
+    {
+        const std::string path = home + "/token-" + std::to_string(n) + ".znal";
+        writeList(path, {"RENAME_FILEORDIR|A|" + out + "/token-" + std::to_string(n - 1) +
+                         " > token-" + std::to_string(n)});
+        return QString::fromStdString(path);
+    }
+
+    std::string out;
+};
+
+TEST_F(X11HandOverWhileBusy, AListHandedOverDuringTheWaitRunsAfterIt)
+{
+    ASSERT_TRUE(handOver({tokenList(1)}));
+    EXPECT_TRUE(fileAppears(out + "/token-1"));
+    EXPECT_EQ(contentOf(out + "/token-1"), "waited");
+}
+
+TEST_F(X11HandOverWhileBusy, SixHandedOverInARowAllRunInTheirOrder)
+{
+    for (int n = 1; n <= 6; ++n)
+        ASSERT_TRUE(handOver({tokenList(n)})) << n;
+    EXPECT_TRUE(fileAppears(out + "/token-6"));
+    EXPECT_EQ(contentOf(out + "/token-6"), "waited");
+}
+
+TEST_F(X11HandOverWhileBusy, SixHandedOverAtOnceAllRun)
+{
+    std::vector<QProcess *> seconds;
+    for (int n = 1; n <= 6; ++n) {
+        const std::string path = home + "/at-" + std::to_string(n) + ".znal";
+        writeList(path, {"CREATE_TEXTFILE|A-FEO|" + out + " > at-" + std::to_string(n) +
+                         ".txt > " + std::to_string(n)});
+        seconds.push_back(start({QString::fromStdString(path)}));
+    }
+    for (QProcess *second : seconds) {
+        ASSERT_TRUE(WaitUntil([&] { return second->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(second->exitCode(), 0);
+    }
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_TRUE(fileAppears(out + "/at-" + std::to_string(n) + ".txt")) << n;
+    EXPECT_TRUE(fs::exists(out + "/token-0"));
+}
+
+TEST_F(X11ProgramStart, ARelativeNameOfALaterStartInAnotherFolderRuns)
+{
+    start({});
+    ASSERT_TRUE(waitForListener());
+    fs::create_directories(home + "/lists");
+    writeList(home + "/lists/rel.znal",
+              {"CREATE_TEXTFILE|A-FEO|" + home + " > rel.txt > from the lists folder"});
+    ASSERT_TRUE(handOver({"rel.znal"}, home + "/lists"));
+    EXPECT_TRUE(fileAppears(home + "/rel.txt"));
+}
+
+// A batch run on a desktop copies a file to the desktop's clipboard and pastes it into the
+// focused window, which held something else on the clipboard before.
+TEST_F(X11ProgramStart, ABatchRunPastesItsOwnFileListIntoTheFocusedWindow)
+{
+    const std::string pasted = home + "/pasted";
+    start({QString::fromStdString(pasted)}, {}, ZARNIC_PASTE_HOST);
+    ASSERT_TRUE(fileAppears(pasted + ".ready"));
+    QGuiApplication::clipboard()->setText("an earlier copy");
+    std::ofstream(home + "/k1.txt") << "k1";
+    writeList(home + "/paste.znal",
+              {"CLIPBOARD_COPY_FILEORDIR|A|" + home + "/k1.txt", "CLIPBOARD_PASTE|A|"});
+
+    QProcess *batch = start({"-batch", QString::fromStdString(home + "/paste.znal")});
+    ASSERT_TRUE(WaitUntil([&] { return batch->state() == QProcess::NotRunning; }));
+    EXPECT_EQ(batch->exitCode(), 0);
+    ASSERT_TRUE(fileAppears(pasted));
+    EXPECT_EQ(contentOf(pasted), home + "/k1.txt\n");
+}
+
+// A batch run ends right after its list: what it put on the clipboard lives on in the
+// desktop's clipboard manager.
+TEST_F(X11ProgramStart, TheClipboardOfABatchRunGoesToTheClipboardManagerAtItsEnd)
+{
+    testing::X11ClipboardManager manager;
+    ASSERT_TRUE(manager.ok());
+    std::ofstream(home + "/k1.txt") << "k1";
+    writeList(home + "/copy.znal", {"CLIPBOARD_COPY_FILEORDIR|A|" + home + "/k1.txt"});
+    QProcess *batch = start({"-batch", QString::fromStdString(home + "/copy.znal")});
+    ASSERT_TRUE(WaitUntil([&] { return batch->state() == QProcess::NotRunning; }));
+    EXPECT_EQ(batch->exitCode(), 0);
+    EXPECT_EQ(manager.saves(), 1);
+    EXPECT_EQ(testing::readClipboardWithXclip("text/uri-list"), "file://" + home + "/k1.txt\r\n");
 }
 
 TEST_F(X11ProgramStart, TheProgramRegistersItsActiveHotKeysAndHoldsTheInstance)

@@ -17,6 +17,7 @@ public:
         files = AFiles;
         effect = AEffect;
     }
+    bool isAvailable() const override { return true; }
 
     std::string text;
     TStrArray files;

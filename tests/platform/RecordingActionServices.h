@@ -69,6 +69,7 @@ struct RecordingActionServices
                 list += (list.empty() ? "" : ",") + file;
             r.trace += "files" + std::to_string(Effect) + ":" + list + " ";
         }
+        bool isAvailable() const override { return true; }
     } clipboard{*this};
 
     struct Download final : TDownloader

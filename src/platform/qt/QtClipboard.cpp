@@ -22,6 +22,15 @@ std::string TQtClipboard::Text() const
     return clipboard ? fromQString(clipboard->text(QClipboard::Clipboard)) : std::string();
 }
 
+bool TQtClipboard::isAvailable() const
+{
+    if (!QGuiApplication::clipboard())
+        return false;
+    // These platforms keep a clipboard inside the process.
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 void TQtClipboard::CopyFilesToClipboard(const TStrArray &Files, int32_t Effect)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();

@@ -13,6 +13,7 @@ public:
     void SetText(const std::string &Text) override;
     std::string Text() const override;
     void CopyFilesToClipboard(const TStrArray &Files, int32_t Effect) override;
+    bool isAvailable() const override;
 };
 
 } // namespace zarnic
