@@ -2,8 +2,10 @@
 // program adds them (reader threads, progress window): the longest gap between two runs of a
 // 1 ms timer on the GUI thread from the start of the search until the list has painted its
 // rows, and the last stretch of it, from the timer's last run during the search to the end of
-// that paint. The gaps of 200,000 and 1,000,000 files are printed beside the gap of 50,000
-// (medians of the interleaved repetitions of one run). The trees are made once in /tmp.
+// that paint, with the GUI thread's CPU time and page faults from the return of the search to
+// the end of the paint (the tree view lays the rows out there). The gaps of 200,000 and
+// 1,000,000 files are printed beside the gap of 50,000 (medians of the interleaved repetitions
+// of one run). The trees are made once in /tmp.
 
 #include "CommandBench.h"
 #include "FileListBench.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -77,10 +80,27 @@ void waitForPaint(PaintWatch &AWatch)
 
 NoClipboard g_clipboard;
 
+struct ThreadUsage
+{
+    double CpuMs = 0;
+    long Faults = 0;
+};
+
+ThreadUsage threadUsage()
+{
+    struct rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    const auto ms = [](const timeval &ATime) {
+        return static_cast<double>(ATime.tv_sec) * 1000.0 + static_cast<double>(ATime.tv_usec) / 1000.0;
+    };
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_minflt + usage.ru_majflt};
+}
+
 void BM_AddShown(benchmark::State &AState, const TreeSize *ASize)
 {
     qint64 longest = 0;
     qint64 last = 0;
+    ThreadUsage turn;
     int32_t rows = 0;
     bool rowsShown = false;
     for (auto _ : AState) {
@@ -96,7 +116,10 @@ void BM_AddShown(benchmark::State &AState, const TreeSize *ASize)
         stall.Skip();
         list.SearchFolder(ASize->Root);
         const qint64 lastRunInSearch = stall.LastRunAt();
+        const ThreadUsage before = threadUsage();
         waitForPaint(watch);
+        const ThreadUsage after = threadUsage();
+        turn = {after.CpuMs - before.CpuMs, after.Faults - before.Faults};
         longest = stall.Longest();
         last = stall.Elapsed() - lastRunInSearch;
         rows = list.ItemCount();
@@ -107,6 +130,8 @@ void BM_AddShown(benchmark::State &AState, const TreeSize *ASize)
     AState.counters["entries"] = rows;
     AState.counters["gap_ms"] = static_cast<double>(longest);
     AState.counters["last_stretch_ms"] = static_cast<double>(last);
+    AState.counters["turn_cpu_ms"] = turn.CpuMs;
+    AState.counters["turn_faults"] = static_cast<double>(turn.Faults);
 }
 
 } // namespace
@@ -125,27 +150,27 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     RunRepeatedInterleaved(argc, argv, 3, reporter);
     // The medians of the counters.
-    auto gapOf = [&reporter](const TreeSize &ASize, double &AGap, double &ALast) {
+    auto countersOf = [&reporter](const TreeSize &ASize, std::map<std::string, double> &ACounters) {
         double ms = 0;
-        std::map<std::string, double> counters;
-        if (!reporter.TimeOf(std::string("add_shown_") + ASize.Name + "/iterations:1", ms,
-                             &counters))
-            return false;
-        AGap = counters["gap_ms"];
-        ALast = counters["last_stretch_ms"];
-        return true;
+        return reporter.TimeOf(std::string("add_shown_") + ASize.Name + "/iterations:1", ms,
+                               &ACounters);
     };
-    double reference = 0, referenceLast = 0;
-    if (!gapOf(kSizes[0], reference, referenceLast))
+    std::map<std::string, double> reference;
+    if (!countersOf(kSizes[0], reference))
         return 0;
     std::printf("\n");
     for (const TreeSize &size : kSizes) {
-        double gap = 0, last = 0;
-        if (gapOf(size, gap, last))
-            std::printf("adding %s files: longest GUI gap %.0f ms (at 50k %.0f ms, ratio %.2f), "
-                        "last stretch %.0f ms (at 50k %.0f ms)\n",
-                        size.Name, gap, reference, reference > 0 ? gap / reference : 0.0, last,
-                        referenceLast);
+        std::map<std::string, double> counters;
+        if (!countersOf(size, counters))
+            continue;
+        const double gap = counters["gap_ms"];
+        const double referenceGap = reference["gap_ms"];
+        std::printf("adding %s files: longest GUI gap %.0f ms (at 50k %.0f ms, ratio %.2f), "
+                    "last stretch %.0f ms (at 50k %.0f ms); after the search returned %.0f ms "
+                    "CPU, %.0f page faults\n",
+                    size.Name, gap, referenceGap, referenceGap > 0 ? gap / referenceGap : 0.0,
+                    counters["last_stretch_ms"], reference["last_stretch_ms"],
+                    counters["turn_cpu_ms"], counters["turn_faults"]);
     }
     return 0;
 }
