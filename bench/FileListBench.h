@@ -44,6 +44,8 @@ public:
         return m_longest;
     }
     qint64 LongestAt() const { return m_longestAt; }
+    // When the timer last ran (ms after Start).
+    qint64 LastRunAt() const { return m_last; }
     qint64 Elapsed() const { return m_clock.elapsed(); }
 
 private:

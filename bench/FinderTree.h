@@ -17,10 +17,11 @@ inline const std::string kRoot = "/tmp/zarnic_bench_finder_tree";
 
 inline const char *const kExts[] = {"txt", "doc", "png", "jpg", "cpp", "h", "TXT", "mp3"};
 
-// Makes kTop * kSub folders of kFilesPerFolder files below ARoot once, marked done by a file
+// Makes ATop * ASub folders of AFilesPerFolder files below ARoot once, marked done by a file
 // beside it. AName(n, f) names the n-th file (the f-th of its folder), AText(n) is its content.
 template <typename TName, typename TText>
-void makeTreeOnce(const std::string &ARoot, TName AName, TText AText)
+void makeTreeOnce(const std::string &ARoot, int ATop, int ASub, int AFilesPerFolder, TName AName,
+                  TText AText)
 {
     const std::string doneMark = ARoot + ".done";
     if (std::filesystem::exists(doneMark))
@@ -28,12 +29,12 @@ void makeTreeOnce(const std::string &ARoot, TName AName, TText AText)
     std::fprintf(stderr, "making %s ...\n", ARoot.c_str());
     std::filesystem::remove_all(ARoot);
     int n = 0;
-    for (int t = 0; t < kTop; ++t)
-        for (int s = 0; s < kSub; ++s) {
+    for (int t = 0; t < ATop; ++t)
+        for (int s = 0; s < ASub; ++s) {
             const std::string folder =
                 ARoot + "/top" + std::to_string(t) + "/sub" + std::to_string(s);
             std::filesystem::create_directories(folder);
-            for (int f = 0; f < kFilesPerFolder; ++f, ++n) {
+            for (int f = 0; f < AFilesPerFolder; ++f, ++n) {
                 const std::string path = folder + "/" + AName(n, f);
                 const std::string text = AText(n);
                 const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -47,6 +48,13 @@ void makeTreeOnce(const std::string &ARoot, TName AName, TText AText)
     std::FILE *mark = std::fopen(doneMark.c_str(), "w");
     if (mark != nullptr)
         std::fclose(mark);
+}
+
+// The same with kTop * kSub folders of kFilesPerFolder files.
+template <typename TName, typename TText>
+void makeTreeOnce(const std::string &ARoot, TName AName, TText AText)
+{
+    makeTreeOnce(ARoot, kTop, kSub, kFilesPerFolder, AName, AText);
 }
 
 inline void makeTree()
