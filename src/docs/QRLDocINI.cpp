@@ -1,6 +1,7 @@
 #include "docs/QRLDocINI.h"
 #include "base/QRLBasic.h"
 #include "docs/QRLTextFiles.h"
+#include "docs/TextLineReader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -138,16 +139,14 @@ bool TDocINI::ParseText(std::string_view Text)
     if (Text.empty())
         return false;
     const bool alwaysNew = m_sections.empty();
-    // The lines as SplitTextLines gives them, walked as views to spare a copy of the text.
-    const std::string lineBreak = DetectLineBreakString(Text);
     if (alwaysNew) {
         // Room for every header at once: large HotKey files would otherwise rehash the indexes
         // many times over.
         size_t headers = Text.front() == '[' ? 1 : 0;
-        const std::string header = lineBreak + "[";
-        for (size_t at = Text.find(header); at != std::string_view::npos;
-             at = Text.find(header, at + header.size()))
-            ++headers;
+        for (size_t at = Text.find('[', 1); at != std::string_view::npos;
+             at = Text.find('[', at + 1))
+            if (Text[at - 1] == '\n' || Text[at - 1] == '\r')
+                ++headers;
         m_sections.reserve(headers);
         m_keyIndex.reserve(headers);
         m_firstSameName.reserve(headers);
@@ -164,11 +163,9 @@ bool TDocINI::ParseText(std::string_view Text)
         writeSection(alwaysNew ? appendSection(name, false) : AddSection(name, false),
                      std::move(pending), std::move(pendingLead));
     };
-    for (size_t start = 0; start <= Text.size();) {
-        const size_t hit = Text.find(lineBreak, start);
-        const size_t end = hit == std::string_view::npos ? Text.size() : hit;
-        const std::string_view line = Text.substr(start, end - start);
-        start = end + lineBreak.size();
+    // Walked as views to spare a copy of the text.
+    TTextLineReader lines(Text);
+    for (std::string_view line; lines.Next(line);) {
         if (!hasAtLeastTwoChars(line))
             continue;
         const std::string_view t = TrimmedView(line);

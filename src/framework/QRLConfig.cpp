@@ -3,6 +3,7 @@
 #include "base/QRLBasic.h"
 #include "base/SmallHelpers.h"
 #include "docs/QRLTextFiles.h"
+#include "docs/TextLineReader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -103,12 +104,11 @@ std::string keyValueOf(const std::string &AText, const std::string &AKey)
 {
     if (AKey.empty())
         return {};
-    TStrArray lines;
-    SplitTextLines(lines, AText);
     const std::string prefix = AKey + "=";
-    for (const std::string &line : lines)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return line.substr(prefix.size());
+    TTextLineReader lines(AText);
+    for (std::string_view line; lines.Next(line);)
+        if (line.starts_with(prefix))
+            return std::string(line.substr(prefix.size()));
     return {};
 }
 

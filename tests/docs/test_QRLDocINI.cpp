@@ -97,7 +97,6 @@ const ParseRow kParseRows[] = {
     {"DuplicateKeysStay", "[s]\r\na=1\r\na=2\r\n", "[s]\r\na=1\r\na=2\r\n"},
     {"LfOnly", "[s]\na=1\n", "[s]\r\na=1\r\n"},
     {"CrOnly", "[s]\ra=1\r", "[s]\r\na=1\r\n"},
-    {"MixedSplitsAtCrLfOnly", "[s]\r\na=1\nb=2\r\n", "[s]\r\na=1\nb=2\r\n"},
     {"IndentedHeader", "  [s]  \r\na=1\r\n", "[s]\r\na=1\r\n"},
     {"UntrimmedHeaderName", "[ s ]\r\na=1\r\n", "[ s ]\r\na=1\r\n"},
     {"NoLineBreakAtEnd", "[s]\r\na=1", "[s]\r\na=1\r\n"},
@@ -122,6 +121,51 @@ TEST(DocINI, LfAndCrLfFilesLoadAlike)
     EXPECT_EQ(lf.GetText(), crlf.GetText());
     EXPECT_EQ(lf.ReadString("s", "b", ""), "2");
 }
+
+// Lines a shell or an editor appended with their own break: every one of them is a line, and a
+// save writes them back as lines of the file.
+struct MixedBreaksRow
+{
+    const char *Tag;
+    std::string Input;
+};
+
+const MixedBreaksRow kMixedBreaksRows[] = {
+    {"CrLfWithAppendedLf", "[s]\r\na=1\r\nb=2\r\n[t]\nc=3\n# note\n"},
+    {"LfWithOneCrLfLine", "[s]\na=1\nb=2\r\n[t]\nc=3\n# note\n"},
+    {"LoneCrLines", "[s]\r\na=1\rb=2\r[t]\r\nc=3\r# note\r\n"},
+    {"AllThreeAtEnd", "[s]\na=1\rb=2\r\n[t]\rc=3\n# note"},
+};
+
+class DocINIMixedBreaks : public ::testing::TestWithParam<MixedBreaksRow>
+{
+};
+
+TEST_P(DocINIMixedBreaks, KeepEverySectionAndKeyThroughSaveAndLoad)
+{
+    const std::string saved = "[s]\r\na=1\r\nb=2\r\n[t]\r\nc=3\r\n# note\r\n";
+    const auto expectAll = [&](const TDocINI &doc) {
+        EXPECT_EQ(doc.GetSectionNames(), (TStrArray{"s", "t"}));
+        EXPECT_EQ(doc.ReadString("s", "a", "-"), "1");
+        EXPECT_EQ(doc.ReadString("s", "b", "-"), "2");
+        EXPECT_EQ(doc.ReadString("t", "c", "-"), "3");
+        EXPECT_EQ(doc.GetText(), saved);
+    };
+    TempFolder folder;
+    const std::string file = folder.path("mixed.ini");
+    writeBytes(file, GetParam().Input);
+    TDocINI first;
+    ASSERT_TRUE(first.LoadFromFile(file));
+    expectAll(first);
+    ASSERT_TRUE(first.SaveToFile(file));
+    EXPECT_EQ(readBytes(file), saved);
+    TDocINI second;
+    ASSERT_TRUE(second.LoadFromFile(file));
+    expectAll(second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocINIMixedBreaks, ::testing::ValuesIn(kMixedBreaksRows),
+                         [](const auto &info) { return std::string(info.param.Tag); });
 
 struct EscapeRow
 {

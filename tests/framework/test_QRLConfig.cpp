@@ -172,15 +172,17 @@ TEST_P(KeyLookup, TakesTheFirstExactLine)
     EXPECT_EQ(ReadConfigDirKeyValue("Zarnic", "lang.cfg", "lang"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeyLookup,
-                         ::testing::Values(KeyCase{"firstWins", "lang=fr\r\nlang=de\r\n", "fr"},
-                                           KeyCase{"blankBefore", " lang=de\r\n", ""},
-                                           KeyCase{"blankBeforeEquals", "lang =de\n", ""},
-                                           KeyCase{"laterLine", "# mine\nlanguage=x\nlang=it\n",
-                                                   "it"},
-                                           KeyCase{"valueWithEquals", "lang=a=b\r", "a=b"},
-                                           KeyCase{"caseSensitive", "LANG=de\r\n", ""}),
-                         [](const auto &info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyLookup,
+    ::testing::Values(KeyCase{"firstWins", "lang=fr\r\nlang=de\r\n", "fr"},
+                      KeyCase{"blankBefore", " lang=de\r\n", ""},
+                      KeyCase{"blankBeforeEquals", "lang =de\n", ""},
+                      KeyCase{"laterLine", "# mine\nlanguage=x\nlang=it\n", "it"},
+                      KeyCase{"valueWithEquals", "lang=a=b\r", "a=b"},
+                      KeyCase{"caseSensitive", "LANG=de\r\n", ""},
+                      KeyCase{"appendedLf", "# mine\r\nlang=de\nx=1\r\n", "de"},
+                      KeyCase{"afterLoneCr", "a=1\r\nb=2\rlang=fr\r\n", "fr"}),
+    [](const auto &info) { return std::string(info.param.tag); });
 
 // Everything that puts "lang.cfg" into the program folder stays in this one test, so that
 // parallel test processes never see each other's file.
