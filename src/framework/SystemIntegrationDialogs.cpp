@@ -9,6 +9,7 @@
 #include "platform/QtText.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -101,6 +102,65 @@ void report(QWidget *AParent, bool AOk, const std::string &AText)
 std::string upperExtension(const std::string &AExtension)
 {
     return utf8::UpperCase(AExtension);
+}
+
+// One autostart entry: a session start entry (mode 0) or a start shortcut (mode 1).
+struct TAutostartPlace
+{
+    bool shortcut;
+    std::string name;
+    bool allUsers;
+};
+
+TShortcutLocation startKind(bool AAllUsers)
+{
+    return AAllUsers ? slCommonStartup : slStartup;
+}
+
+// Every entry the dialog may have written, in the order they are removed.
+std::vector<TAutostartPlace> autostartPlaces(const std::string &AName, int32_t AMode)
+{
+    std::vector<TAutostartPlace> places{{false, AName, true}, {false, AName, false}};
+    if (AMode == 1)
+        for (const bool allUsers : {false, true})
+            for (const std::string &shortcut : {AName, AName + "Tray"})
+                places.push_back({true, shortcut, allUsers});
+    return places;
+}
+
+std::string placeFile(TSystemIntegration &ASystem, const TAutostartPlace &APlace)
+{
+    return APlace.shortcut
+               ? GetShortcutFolderPath(ASystem, APlace.name, startKind(APlace.allUsers), "")
+               : ASystem.AutostartEntryPath(APlace.name, APlace.allUsers);
+}
+
+bool writePlace(TSystemIntegration &ASystem, const TAutostartPlace &APlace,
+                const std::string &AProgramPath, const std::string &AParameters)
+{
+    return APlace.shortcut ? CreateShortcut(ASystem, AProgramPath, AParameters, APlace.name,
+                                            startKind(APlace.allUsers), "", "")
+                           : SetAutostartRunValue(ASystem, APlace.name, AProgramPath, AParameters,
+                                                  APlace.allUsers, false);
+}
+
+bool removePlace(TSystemIntegration &ASystem, const TAutostartPlace &APlace,
+                 const std::string &AProgramPath)
+{
+    return APlace.shortcut
+               ? RemoveShortcut(ASystem, APlace.name, startKind(APlace.allUsers), "")
+               : SetAutostartRunValue(ASystem, APlace.name, AProgramPath, "", APlace.allUsers,
+                                      true);
+}
+
+// The entries left behind give the choice back; who it is for does not matter when it is off.
+bool readsBackAs(TSystemIntegration &ASystem, const std::string &AProgName,
+                 const std::string &AProgramPath, int32_t AMode, const TAutostartState &AChosen)
+{
+    TAutostartState state;
+    ReadAutostartState(ASystem, AProgName, AProgramPath, AMode, state);
+    return state.Option == AChosen.Option &&
+           (AChosen.Option == siAutoStartOff || state.AllUsers == AChosen.AllUsers);
 }
 
 } // namespace
@@ -216,34 +276,25 @@ void ExecuteAutostartDialog(TSystemIntegration &ASystem, const std::string &Prog
     TSystemIntegrationAutostartDialog dialog(ASystem, ProgName, ProgramPath, Options, Mode);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const TSystemIntegrationAutoStartOption option = dialog.GetSelectedAutostartOption();
-    const bool allUsers = dialog.GetAllUsersChosen();
+    const TAutostartState chosen{dialog.GetSelectedAutostartOption(), dialog.GetAllUsersChosen()};
 
     // The new entry first: when it cannot be written, the old one keeps the program starting.
-    const bool tray = option == siAutoStartTray;
-    const std::string newName = Mode == 1 && tray ? name + "Tray" : name;
-    const TShortcutLocation newKind = allUsers ? slCommonStartup : slStartup;
-    bool ok = true;
-    if (option != siAutoStartOff && Mode == 1)
-        ok = CreateShortcut(ASystem, ProgramPath, tray ? "-tray" : "", newName, newKind, "", "");
-    else if (option != siAutoStartOff)
-        ok = SetAutostartRunValue(ASystem, name, ProgramPath, tray ? "-tray" : "", allUsers, false);
+    const bool tray = chosen.Option == siAutoStartTray;
+    const TAutostartPlace place{Mode == 1, Mode == 1 && tray ? name + "Tray" : name,
+                                chosen.AllUsers};
+    bool ok = chosen.Option == siAutoStartOff ||
+              writePlace(ASystem, place, ProgramPath, tray ? "-tray" : "");
     if (!ok) {
         report(&dialog, false, GlobalText(kTxtItWasNotPossible));
         return;
     }
-    // Then every other entry goes, each only while the ones before went.
-    const auto isNew = [&](const std::string &AName, TShortcutLocation AKind, int32_t AMode) {
-        return option != siAutoStartOff && Mode == AMode && AName == newName && AKind == newKind;
-    };
-    for (const bool all : {true, false})
-        if (ok && !isNew(name, all ? slCommonStartup : slStartup, 0))
-            ok = SetAutostartRunValue(ASystem, name, ProgramPath, "", all, true);
-    if (Mode == 1)
-        for (const TShortcutLocation kind : {slStartup, slCommonStartup})
-            for (const std::string &shortcut : {name, name + "Tray"})
-                if (ok && !isNew(shortcut, kind, 1))
-                    ok = RemoveShortcut(ASystem, shortcut, kind, "");
+    // Then every other entry goes, each only while the ones before went. A session start entry
+    // and a start shortcut may be one and the same file: what holds the new entry stays.
+    const std::string kept = chosen.Option == siAutoStartOff ? "" : placeFile(ASystem, place);
+    for (const TAutostartPlace &other : autostartPlaces(name, Mode))
+        if (ok && (kept.empty() || placeFile(ASystem, other) != kept))
+            ok = removePlace(ASystem, other, ProgramPath);
+    ok = ok && readsBackAs(ASystem, ProgName, ProgramPath, Mode, chosen);
     report(&dialog, ok, GlobalText(ok ? kTxtTheAutoStartSettings : kTxtItWasNotPossible));
 }
 

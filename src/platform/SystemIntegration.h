@@ -33,6 +33,9 @@ public:
     // arguments after the program, joined by blanks. False (and empty AParameters) otherwise.
     virtual bool ReadAutostartEntry(const std::string &AName, const std::string &AProgramPath,
                                     bool AAllUsers, std::string &AParameters) = 0;
+    // Where entry AName is kept; empty when the desktop has no place for it. A start shortcut
+    // with the same file name is the same entry.
+    virtual std::string AutostartEntryPath(const std::string &AName, bool AAllUsers) = 0;
 
     // The full file name of shortcut AName of kind AKind (AFolder only for slFolder); empty
     // when the desktop has no such folder.

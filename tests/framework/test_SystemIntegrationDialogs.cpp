@@ -5,14 +5,20 @@
 #include "framework/QRLSystemIntegration.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
+#include "platform/posix/XdgSystemIntegration.h"
 
+#include "../common/XdgTestHome.h"
 #include "../platform/RecordingSystemIntegration.h"
 #include "DialogButtons.h"
 #include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QAccessible>
 #include <QApplication>
@@ -268,6 +274,199 @@ TEST_F(SystemIntegrationDialogs, ProgramComponentOpensTheAutostartDialog)
     prog.ShowAutostartDialog();
     EXPECT_TRUE(opened);
 }
+
+// ---- autostart through the desktop's own folders ----
+
+// The real autostart folders, answering as root does, so entries for every user may be chosen.
+class TRootXdgSystemIntegration final : public TSystemIntegration
+{
+public:
+    bool SetAutostartEntry(const std::string &AName, const std::string &AProgramPath,
+                           const std::string &AParameters, bool AAllUsers, bool ADelete) override
+    {
+        return m_xdg.SetAutostartEntry(AName, AProgramPath, AParameters, AAllUsers, ADelete);
+    }
+    bool ReadAutostartEntry(const std::string &AName, const std::string &AProgramPath,
+                            bool AAllUsers, std::string &AParameters) override
+    {
+        return m_xdg.ReadAutostartEntry(AName, AProgramPath, AAllUsers, AParameters);
+    }
+    std::string AutostartEntryPath(const std::string &AName, bool AAllUsers) override
+    {
+        return m_xdg.AutostartEntryPath(AName, AAllUsers);
+    }
+    std::string ShortcutPath(const std::string &AName, TShortcutLocation AKind,
+                             const std::string &AFolder) override
+    {
+        return m_xdg.ShortcutPath(AName, AKind, AFolder);
+    }
+    bool CreateShortcut(const std::string &ATarget, const std::string &AArguments,
+                        const std::string &AName, TShortcutLocation AKind,
+                        const std::string &AFolder, const std::string &ADescription) override
+    {
+        return m_xdg.CreateShortcut(ATarget, AArguments, AName, AKind, AFolder, ADescription);
+    }
+    bool ShortcutExists(const std::string &AName, TShortcutLocation AKind,
+                        const std::string &AFolder) override
+    {
+        return m_xdg.ShortcutExists(AName, AKind, AFolder);
+    }
+    bool RemoveShortcut(const std::string &AName, TShortcutLocation AKind,
+                        const std::string &AFolder) override
+    {
+        return m_xdg.RemoveShortcut(AName, AKind, AFolder);
+    }
+    bool RegisterFileAssociation(const std::string &AExtension, const std::string &ATypeName,
+                                 const std::string &AProgramPath,
+                                 const std::string &ACommandArgument,
+                                 const std::string &AIconSpec, bool ANotify) override
+    {
+        return m_xdg.RegisterFileAssociation(AExtension, ATypeName, AProgramPath,
+                                             ACommandArgument, AIconSpec, ANotify);
+    }
+    bool UnregisterFileAssociation(const std::string &AExtension, bool ANotify) override
+    {
+        return m_xdg.UnregisterFileAssociation(AExtension, ANotify);
+    }
+    std::string GetAssociatedProgram(const std::string &AExtension) override
+    {
+        return m_xdg.GetAssociatedProgram(AExtension);
+    }
+    bool IsUserAdmin() override { return true; }
+
+private:
+    TXdgSystemIntegration m_xdg{"zarnic", {{16, "sixteen"}}};
+};
+
+struct AutostartFilesCase
+{
+    std::string tag;
+    int32_t mode;
+    std::optional<TAutostartState> start; // none: no entry at all
+    TAutostartState choice;
+    bool blockTarget; // a file stands where the chosen entry's folder belongs
+};
+
+std::string stateTag(const std::optional<TAutostartState> &AState)
+{
+    if (!AState || AState->Option == siAutoStartOff)
+        return AState ? "off" : "nothing";
+    return std::string(AState->Option == siAutoStartTray ? "tray" : "normal") +
+           (AState->AllUsers ? "All" : "");
+}
+
+// From each start to each choice, in both modes, and writes that cannot be made.
+std::vector<AutostartFilesCase> autostartFilesCases()
+{
+    const std::vector<TAutostartState> entries{{siAutoStartNormal, false},
+                                               {siAutoStartTray, false},
+                                               {siAutoStartNormal, true},
+                                               {siAutoStartTray, true}};
+    std::vector<std::optional<TAutostartState>> starts{std::nullopt};
+    starts.insert(starts.end(), entries.begin(), entries.end());
+    std::vector<TAutostartState> choices{{siAutoStartOff, false}};
+    choices.insert(choices.end(), entries.begin(), entries.end());
+    std::vector<AutostartFilesCase> cases;
+    for (const int32_t mode : {0, 1})
+        for (const auto &start : starts)
+            for (const TAutostartState &choice : choices)
+                cases.push_back({"mode" + std::to_string(mode) + "_" + stateTag(start) + "_to_" +
+                                     stateTag(choice),
+                                 mode, start, choice, false});
+    for (const int32_t mode : {0, 1}) {
+        cases.push_back({"mode" + std::to_string(mode) + "_normal_to_trayAll_blocked", mode,
+                         entries[0], entries[3], true});
+        cases.push_back({"mode" + std::to_string(mode) + "_trayAll_to_normal_blocked", mode,
+                         entries[3], entries[0], true});
+    }
+    return cases;
+}
+
+class AutostartThroughXdg : public testing::XdgTestHome,
+                            public ::testing::WithParamInterface<AutostartFilesCase>
+{
+protected:
+    void SetUp() override
+    {
+        XdgTestHome::SetUp();
+        SetLanguage(0);
+        m_program = makeProgram();
+    }
+    static std::string folder(bool AAllUsers) { return AAllUsers ? "etc-xdg" : "config"; }
+    // The one file an entry is on this desktop; none when it is off.
+    static TStrArray filesOf(int32_t AMode, const std::optional<TAutostartState> &AState)
+    {
+        if (!AState || AState->Option == siAutoStartOff)
+            return {};
+        const bool trayShortcut = AMode == 1 && AState->Option == siAutoStartTray;
+        return {folder(AState->AllUsers) + "/autostart/Zarnic" + (trayShortcut ? "Tray" : "") +
+                ".desktop"};
+    }
+    TStrArray filesPresent() const
+    {
+        TStrArray files;
+        for (const bool allUsers : {false, true}) {
+            const std::string autostart = folder(allUsers) + "/autostart";
+            std::error_code error;
+            for (std::filesystem::directory_iterator it(path(autostart), error), end;
+                 !error && it != end; it.increment(error))
+                files.push_back(autostart + "/" + it->path().filename().string());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    TAutostartState readBack(int32_t AMode)
+    {
+        TSystemIntegrationAutostartDialog dialog(m_system, "Zarnic", m_program, 7, AMode);
+        return {dialog.GetSelectedAutostartOption(), dialog.GetAllUsersChosen()};
+    }
+
+    TRootXdgSystemIntegration m_system;
+    std::string m_program;
+};
+
+TEST_P(AutostartThroughXdg, EveryChoiceLeavesExactlyItsEntryAndReadsBack)
+{
+    const AutostartFilesCase c = GetParam();
+    if (c.start) {
+        const bool tray = c.start->Option == siAutoStartTray;
+        const std::string arguments = tray ? "-tray" : "";
+        const TShortcutLocation kind = c.start->AllUsers ? slCommonStartup : slStartup;
+        if (c.mode == 1)
+            ASSERT_TRUE(m_system.CreateShortcut(m_program, arguments,
+                                                tray ? "ZarnicTray" : "Zarnic", kind, "", ""));
+        else
+            ASSERT_TRUE(m_system.SetAutostartEntry("Zarnic", m_program, arguments,
+                                                   c.start->AllUsers, false));
+    }
+    ASSERT_EQ(filesPresent(), filesOf(c.mode, c.start));
+    if (c.blockTarget)
+        writeFile(path(folder(c.choice.AllUsers) + "/autostart"), "not a folder");
+    bool reported = false;
+    whenModalOpens(is<TSystemIntegrationAutostartDialog>, [&c, &reported](QWidget *widget) {
+        auto *dialog = static_cast<TSystemIntegrationAutostartDialog *>(widget);
+        QRadioButton *options[] = {dialog->rb_autostart_off, dialog->rb_autostart_normal,
+                                   dialog->rb_autostart_tray};
+        options[c.choice.Option]->setChecked(true);
+        EXPECT_TRUE(dialog->rb_allusers->isEnabled());
+        (c.choice.AllUsers ? dialog->rb_allusers : dialog->rb_currentuser)->setChecked(true);
+        expectReport(GlobalText(c.blockTarget ? kTxtItWasNotPossible : kTxtTheAutoStartSettings),
+                     c.blockTarget ? QMessageBox::Critical : QMessageBox::Information, &reported);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    ExecuteAutostartDialog(m_system, "Zarnic", m_program, 7, c.mode);
+    EXPECT_TRUE(reported);
+
+    // A failed write keeps the old entry.
+    const std::optional<TAutostartState> left =
+        c.blockTarget ? c.start : std::optional<TAutostartState>(c.choice);
+    EXPECT_EQ(filesPresent(), filesOf(c.mode, left));
+    const TAutostartState shown = readBack(c.mode);
+    EXPECT_EQ(stateTag(shown), stateTag(left.value_or(TAutostartState())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutostartThroughXdg, ::testing::ValuesIn(autostartFilesCases()),
+                         [](const auto &info) { return info.param.tag; });
 
 // ---- file associations ----
 

@@ -44,6 +44,10 @@ public:
         AParameters = found->second.second;
         return true;
     }
+    std::string AutostartEntryPath(const std::string &AName, bool AAllUsers) override
+    {
+        return "autostart:" + where(AName, AAllUsers);
+    }
     std::string ShortcutPath(const std::string &AName, TShortcutLocation AKind,
                              const std::string &AFolder) override
     {

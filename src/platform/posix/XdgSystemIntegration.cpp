@@ -179,11 +179,6 @@ std::string shortcutFolder(TShortcutLocation AKind, const std::string &AFolder)
     }
 }
 
-std::string autostartFile(const std::string &AName, bool AAllUsers)
-{
-    return shortcutFolder(AAllUsers ? slCommonStartup : slStartup, "") + "/" + AName + ".desktop";
-}
-
 // ---- file types ----
 
 // An extension that can stand in a glob, an XML attribute and a file name unchanged.
@@ -454,9 +449,9 @@ bool TXdgSystemIntegration::SetAutostartEntry(const std::string &AName,
                                               const std::string &AParameters, bool AAllUsers,
                                               bool ADelete)
 {
-    if (!usableName(AName) || AProgramPath.empty())
+    const std::string file = AutostartEntryPath(AName, AAllUsers);
+    if (file.empty() || AProgramPath.empty())
         return false;
-    const std::string file = autostartFile(AName, AAllUsers);
     if (ADelete)
         return removeFile(file);
     EntryText entry;
@@ -477,9 +472,10 @@ bool TXdgSystemIntegration::ReadAutostartEntry(const std::string &AName,
                                                std::string &AParameters)
 {
     AParameters.clear();
-    if (!usableName(AName) || AProgramPath.empty())
+    const std::string file = AutostartEntryPath(AName, AAllUsers);
+    if (file.empty() || AProgramPath.empty())
         return false;
-    auto keys = xdg::ReadDesktopEntryGroup(autostartFile(AName, AAllUsers));
+    auto keys = xdg::ReadDesktopEntryGroup(file);
     // A hidden or switched-off entry starts nothing.
     if (keys["Hidden"] == "true" || keys["X-GNOME-Autostart-enabled"] == "false")
         return false;
@@ -489,6 +485,11 @@ bool TXdgSystemIntegration::ReadAutostartEntry(const std::string &AName,
         return false;
     AParameters = joinArguments(arguments, 1);
     return true;
+}
+
+std::string TXdgSystemIntegration::AutostartEntryPath(const std::string &AName, bool AAllUsers)
+{
+    return ShortcutPath(AName, AAllUsers ? slCommonStartup : slStartup, "");
 }
 
 std::string TXdgSystemIntegration::ShortcutPath(const std::string &AName, TShortcutLocation AKind,

@@ -25,6 +25,7 @@ public:
                            const std::string &AParameters, bool AAllUsers, bool ADelete) override;
     bool ReadAutostartEntry(const std::string &AName, const std::string &AProgramPath,
                             bool AAllUsers, std::string &AParameters) override;
+    std::string AutostartEntryPath(const std::string &AName, bool AAllUsers) override;
     std::string ShortcutPath(const std::string &AName, TShortcutLocation AKind,
                              const std::string &AFolder) override;
     bool CreateShortcut(const std::string &ATarget, const std::string &AArguments,
