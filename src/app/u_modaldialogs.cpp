@@ -12,6 +12,7 @@
 #include "framework/QRLRunTimeDialogs.h"
 #include "lang/SprResGlobal.h"
 #include "platform/KeyboardLayout.h"
+#include "platform/QRLHotKeyObjects.h"
 #include "platform/QtText.h"
 
 #include <QApplication>
@@ -532,10 +533,20 @@ void THotKeyEditorDialog::reject()
     done(mrCancel);
 }
 
+THotKeyEditorDialog::~THotKeyEditorDialog()
+{
+    m_engine.HotKeyObj.clearKeyRecorder(internalWinId());
+}
+
 void THotKeyEditorDialog::showEvent(QShowEvent *Event)
 {
     QDialog::showEvent(Event);
     FormShowProc();
+    // The program's own HotKeys never reach the key box as key events: the system hands their
+    // presses to the HotKey object, which gives them to the box while it has the focus.
+    m_engine.HotKeyObj.setKeyRecorder(winId(), [this](int32_t modifiers, int32_t key) {
+        return isVisible() && focusWidget() == cb_hotkey_vkey && recordCombination(modifiers, key);
+    });
 }
 
 bool THotKeyEditorDialog::eventFilter(QObject *Watched, QEvent *Event)
@@ -579,6 +590,11 @@ bool THotKeyEditorDialog::recordKeyPress(QKeyEvent *Event)
     // With SHIFT held, Qt reports the shifted character; the box lists the key itself.
     if ((key >> 8) == 1 && (modifiers & 4))
         key &= 0xFF;
+    return recordCombination(modifiers, key);
+}
+
+bool THotKeyEditorDialog::recordCombination(int32_t modifiers, int32_t key)
+{
     const int index = cb_hotkey_vkey->findText(
         toQString(GetKeyDisplayName(m_engine.keyboardLayout(), key, m_language)), Qt::MatchExactly);
     if (index < 0)

@@ -90,6 +90,7 @@ public:
     // The engine must outlive the dialog. Language picks the key and modifier texts.
     THotKeyEditorDialog(QRLHotKeyActions::THotKeyActionsObj &Engine, int32_t HotKeyID,
                         int32_t Language, QWidget *Parent = nullptr);
+    ~THotKeyEditorDialog() override;
 
     int32_t HotKeyID() const { return m_hotKeyID; }
     std::string HotKeyName() const;
@@ -129,6 +130,7 @@ private:
     void buildKeyBoxes(TRawPanel *keys, int32_t modifiers, int32_t key);
     void saveClicked();
     bool recordKeyPress(QKeyEvent *Event);
+    bool recordCombination(int32_t modifiers, int32_t key);
 
     QRLHotKeyActions::THotKeyActionsObj &m_engine;
     int32_t m_hotKeyID;

@@ -1,5 +1,6 @@
 #include "platform/QRLHotKeyObjects.h"
 
+#include <utility>
 #include <vector>
 
 namespace zarnic::QRLHotKeyObjects {
@@ -70,8 +71,37 @@ bool THotKeyObj::RemoveAllHotKeys()
     return true;
 }
 
+void THotKeyObj::setKeyRecorder(uint64_t Window,
+                                std::function<bool(int32_t Modifiers, int32_t Key)> Record)
+{
+    m_recorderWindow = Window;
+    m_record = std::move(Record);
+}
+
+void THotKeyObj::clearKeyRecorder(uint64_t Window)
+{
+    if (Window != m_recorderWindow)
+        return;
+    m_recorderWindow = 0;
+    m_record = nullptr;
+}
+
+bool THotKeyObj::recordPress(int32_t HotKeyID) const
+{
+    if (!m_record || !keyboardFocusIn(m_recorderWindow))
+        return false;
+    // The recorder may replace itself while it runs.
+    const auto record = m_record;
+    for (const THotKeyRec &rec : m_table)
+        if (rec.ID == HotKeyID)
+            return record(rec.Modifiers, rec.Key);
+    return false;
+}
+
 void THotKeyObj::dispatchHotKey(int32_t HotKeyID, uint32_t Time)
 {
+    if (recordPress(HotKeyID))
+        return;
     // The handler may change the table (and show modal windows): count first, then call.
     int32_t matches = 0;
     for (const THotKeyRec &rec : m_table)

@@ -48,7 +48,17 @@ public:
     // Called for every press of a registered combination, on the GUI thread.
     std::function<void(THotKeyObj *Sender, int32_t HotKeyID)> OnHotKey;
 
+    // While the keyboard focus is in Window (a native window id), a press of a registered
+    // combination is offered to Record (table values) first, and does not reach OnHotKey when
+    // Record takes it: a window that records key combinations sees the ones held here too.
+    // One recorder at a time; clearing names the window, so a later recorder stays.
+    void setKeyRecorder(uint64_t Window,
+                        std::function<bool(int32_t Modifiers, int32_t Key)> Record);
+    void clearKeyRecorder(uint64_t Window);
+
 protected:
+    // Whether the keyboard focus is in the window or inside it; false when it cannot be told.
+    virtual bool keyboardFocusIn(uint64_t Window) const = 0;
     // Grabs the mapped combination for the id; false when the system refuses it.
     virtual bool registerSystemHotKey(int32_t ID, int32_t Modifiers, int32_t Key) = 0;
     virtual void unregisterSystemHotKey(int32_t ID, int32_t Modifiers, int32_t Key) = 0;
@@ -58,8 +68,12 @@ protected:
 private:
     int32_t newId() const;
 
+    bool recordPress(int32_t HotKeyID) const;
+
     THotKeyRecArr m_table;
     uint32_t m_pressTime = 0;
+    uint64_t m_recorderWindow = 0;
+    std::function<bool(int32_t Modifiers, int32_t Key)> m_record;
 };
 
 } // namespace zarnic::QRLHotKeyObjects

@@ -415,6 +415,63 @@ INSTANTIATE_TEST_SUITE_P(
         KeyPressRow{"tabMovesOn", Qt::Key_Tab, Qt::NoModifier, "CTRL", "A"}),
     [](const ::testing::TestParamInfo<KeyPressRow> &info) { return std::string(info.param.tag); });
 
+// A press of a combination the program holds reaches the HotKey object, not the key box.
+struct HeldPressRow
+{
+    const char *tag;
+    bool keyBoxFocused;
+    bool systemFocusInDialog; // the window system's keyboard focus
+    bool closed;
+    bool recorded;
+};
+
+class HotKeyEditorHeldPress : public EditorTest, public ::testing::WithParamInterface<HeldPressRow>
+{
+};
+
+TEST_P(HotKeyEditorHeldPress, TheKeyBoxRecordsItOnlyWhileItHasTheFocus)
+{
+    const HeldPressRow &row = GetParam();
+    loadFixture();
+    const int32_t id = engine.HotKeys[size_t(indexOf("Write a note"))].ID;
+    std::vector<int32_t> ran;
+    hotKeys.OnHotKey = [&](QRLHotKeyObjects::THotKeyObj *, int32_t HotKeyID) {
+        ran.push_back(HotKeyID);
+    };
+    {
+        THotKeyEditorDialog dialog(engine, -1, 0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        (row.keyBoxFocused ? static_cast<QWidget *>(dialog.cb_hotkey_vkey) : dialog.ed_name)
+            ->setFocus();
+        hotKeys.focusWindow = row.systemFocusInDialog ? dialog.winId() : 0;
+        if (row.closed)
+            dialog.reject();
+        hotKeys.press(id);
+        EXPECT_EQ(fromQString(dialog.cb_hotkey_mod->currentText()),
+                  row.recorded ? "CTRL + SHIFT" : "CTRL");
+        EXPECT_EQ(fromQString(dialog.cb_hotkey_vkey->currentText()), row.recorded ? "F6" : "A");
+        EXPECT_EQ(ran, row.recorded ? std::vector<int32_t>{} : std::vector<int32_t>{id});
+        if (row.recorded) {
+            recordBoxes(dialog);
+            dialog.bt_save->click();
+            EXPECT_EQ(boxes, (std::vector<std::string>{txt(8) + "|" + txt(1003)}));
+        }
+    }
+    // Gone with the dialog: the press runs the HotKey again.
+    ran.clear();
+    hotKeys.press(id);
+    EXPECT_EQ(ran, std::vector<int32_t>{id});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Focus, HotKeyEditorHeldPress,
+    ::testing::Values(HeldPressRow{"inTheKeyBox", true, true, false, true},
+                      HeldPressRow{"inTheName", false, true, false, false},
+                      HeldPressRow{"inAnotherWindow", true, false, false, false},
+                      HeldPressRow{"closedByEsc", true, true, true, false}),
+    [](const ::testing::TestParamInfo<HeldPressRow> &info) { return std::string(info.param.tag); });
+
 TEST_F(HotKeyEditor, EveryControlHasANameAndTabFollowsTheVisualOrder)
 {
     fs::create_directories(folder + "shared");

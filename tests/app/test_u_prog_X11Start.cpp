@@ -148,6 +148,22 @@ protected:
                });
     }
 
+    // The "one" HotKey CTRL+SHIFT+F6 writes a note; this points it into the test's folder and
+    // gives the note's path.
+    std::string redirectNote()
+    {
+        const std::string file = home + "/data/Morvane/Zarnic/hotkeys.znhk";
+        std::string text;
+        {
+            std::ifstream in(file, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const std::string demo = "/tmp/zarnic-demo";
+        text.replace(text.find(demo), demo.size(), home + "/out");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return home + "/out/note.txt";
+    }
+
     static bool fileAppears(const std::string &path)
     {
         return WaitUntil([&] { return fs::exists(path); });
@@ -366,17 +382,7 @@ TEST_F(X11ProgramStart, TheProgramRegistersItsActiveHotKeysAndHoldsTheInstance)
 
 TEST_F(X11ProgramStart, APressOfATypeOneHotKeyRunsItsList)
 {
-    // The "one" HotKey CTRL+SHIFT+F6 writes a note; point it into this test's folder.
-    const std::string file = home + "/data/Morvane/Zarnic/hotkeys.znhk";
-    std::string text;
-    {
-        std::ifstream in(file, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    const std::string demo = "/tmp/zarnic-demo";
-    text.replace(text.find(demo), demo.size(), home + "/out");
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-
+    const std::string note = redirectNote();
     QProcess *program = start({});
     ASSERT_TRUE(hotKeysHeld(true));
     ASSERT_EQ(program->state(), QProcess::Running);
@@ -388,11 +394,53 @@ TEST_F(X11ProgramStart, APressOfATypeOneHotKeyRunsItsList)
     for (uint16_t key : {kVkF6, 0x10, 0x11})
         keys.SendKeyInput(2, key);
 
-    const std::string note = home + "/out/note.txt";
     ASSERT_TRUE(fileAppears(note));
     std::ifstream in(note, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(written.find("pressed"), std::string::npos);
+}
+
+TEST_F(X11ProgramStart, TheHotKeyEditorsKeyBoxRecordsAHotKeyInsteadOfRunningIt)
+{
+    testing::WindowManager windowManager;
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    const std::string note = redirectNote();
+    testing::X11GrabProbe windows;
+    testing::XTestTypist typist;
+    ASSERT_TRUE(windows.ok() && typist.ok());
+    const auto focused = [&](const std::string &name) {
+        return WaitUntil([&] { return windows.focusedWindowName() == name; });
+    };
+    const auto windowCount = [&] { return windows.viewableTopLevelNames().size(); };
+
+    start({});
+    ASSERT_TRUE(hotKeysHeld(true));
+    ASSERT_TRUE(focused("Zarnic"));
+    typist.type({XK_Control_L, XK_n});
+    ASSERT_TRUE(focused("New HotKey"));
+    // From the name over the modifiers to the key box; its list opening on Space shows that
+    // the box has the focus.
+    const size_t shown = windowCount();
+    typist.type({XK_Tab});
+    typist.type({XK_Tab});
+    typist.type({XK_space});
+    ASSERT_TRUE(WaitUntil([&] { return windowCount() > shown; }));
+    typist.type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&] { return windowCount() == shown; }));
+
+    typist.type({XK_Control_L, XK_Shift_L, XK_F6});
+    // The boxes hold the combination: Save finds it taken.
+    typist.type({XK_Return});
+    ASSERT_TRUE(focused("Error"));
+    typist.type({XK_Return});
+    ASSERT_TRUE(focused("New HotKey"));
+    typist.type({XK_Escape});
+    ASSERT_TRUE(focused("Zarnic"));
+    EXPECT_FALSE(fs::exists(note));
+
+    // With the editor closed the HotKey acts again.
+    typist.type({XK_Control_L, XK_Shift_L, XK_F6});
+    EXPECT_TRUE(fileAppears(note));
 }
 
 TEST_F(X11ProgramStart, AfterTheFirstIsKilledTheNextStartBecomesTheFirst)

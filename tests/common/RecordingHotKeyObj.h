@@ -26,6 +26,7 @@ public:
     bool available = true;
     std::set<std::pair<int32_t, int32_t>> refused; // mapped (modifiers, key)
     std::string trace;
+    uint64_t focusWindow = 0; // the window the keyboard focus is in
 
 protected:
     bool registerSystemHotKey(int32_t ID, int32_t Modifiers, int32_t Key) override
@@ -41,6 +42,10 @@ protected:
     void unregisterSystemHotKey(int32_t ID, int32_t, int32_t) override
     {
         trace += "-" + std::to_string(ID) + " ";
+    }
+    bool keyboardFocusIn(uint64_t Window) const override
+    {
+        return Window != 0 && Window == focusWindow;
     }
 };
 

@@ -74,18 +74,37 @@ std::vector<std::string> X11GrabProbe::viewableTopLevelNames()
     Display *display = m_connection.display();
     if (!display)
         return names;
-    Window root = 0, parent = 0;
-    Window *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return names;
-    std::string name;
-    for (unsigned i = 0; i < count; ++i)
-        if (viewableName(display, children[i], 3, name))
-            names.push_back(name);
-    if (children)
-        XFree(children);
+    // A window that goes while we look is an error the trap takes; it is simply not listed.
+    m_connection.checked([&] {
+        Window root = 0, parent = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+            return;
+        std::string name;
+        for (unsigned i = 0; i < count; ++i)
+            if (viewableName(display, children[i], 3, name))
+                names.push_back(name);
+        if (children)
+            XFree(children);
+    });
     return names;
+}
+
+std::string X11GrabProbe::focusedWindowName()
+{
+    std::string name;
+    Display *display = m_connection.display();
+    if (!display)
+        return name;
+    m_connection.checked([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus > PointerRoot)
+            viewableName(display, focus, 0, name);
+    });
+    return name;
 }
 
 } // namespace zarnic::testing

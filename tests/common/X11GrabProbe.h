@@ -21,6 +21,8 @@ public:
     // The names of the viewable top-level windows, as their clients set them (WM_NAME); under a
     // window manager those of the windows inside its frames.
     std::vector<std::string> viewableTopLevelNames();
+    // The name of the window that has the keyboard focus; empty when it has none.
+    std::string focusedWindowName();
 
 private:
     x11::X11Connection m_connection;

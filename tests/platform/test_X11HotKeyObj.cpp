@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <X11/XKBlib.h>
@@ -109,6 +110,54 @@ TEST_F(X11HotKeyObjTest, FunctionKeysWork)
     ASSERT_GE(id, 0);
     other.type({XK_Control_L, XK_Shift_L, XK_F5});
     EXPECT_TRUE(WaitUntil([&] { return pressed.size() == 1; }));
+}
+
+// While the keyboard focus is in the recorder's window (or inside it), presses go to the
+// recorder; elsewhere, when the recorder declines, and after it is cleared, to OnHotKey.
+TEST_F(X11HotKeyObjTest, APressInTheRecordersWindowGoesToTheRecorder)
+{
+    Display *d = other.display();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True; // mapped at once, also under a window manager
+    const Window outer =
+        XCreateWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWOverrideRedirect, &attributes);
+    const Window inner = XCreateSimpleWindow(d, outer, 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(d, inner);
+    XMapWindow(d, outer);
+    XSync(d, False);
+
+    const int32_t id = obj.AddHotKey(kModCtrl | kModShift, kVkF6);
+    ASSERT_GE(id, 0);
+    std::string trace;
+    bool take = true;
+    obj.OnHotKey = [&](THotKeyObj *, int32_t) { trace += "H "; };
+    obj.setKeyRecorder(outer, [&](int32_t modifiers, int32_t key) {
+        trace += "R" + std::to_string(modifiers) + ":" + std::to_string(key) + " ";
+        return take;
+    });
+    // Presses with the focus in the window and waits for what the press should give.
+    const auto press = [&](Window window, const std::string &expected) {
+        XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
+        const size_t before = trace.size();
+        other.type({XK_Control_L, XK_Shift_L, XK_F6});
+        WaitUntil([&] { return trace.size() >= before + expected.size(); });
+        return trace.substr(before);
+    };
+    EXPECT_EQ(press(outer, "R6:117 "), "R6:117 ");
+    EXPECT_EQ(press(inner, "R6:117 "), "R6:117 ");
+    EXPECT_EQ(press(PointerRoot, "H "), "H ");
+    take = false;
+    EXPECT_EQ(press(outer, "R6:117 H "), "R6:117 H ");
+    take = true;
+    obj.clearKeyRecorder(inner); // not the recorder's window: it stays
+    EXPECT_EQ(press(outer, "R6:117 "), "R6:117 ");
+    obj.clearKeyRecorder(outer);
+    EXPECT_EQ(press(outer, "H "), "H ");
+
+    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XDestroyWindow(d, outer);
+    XSync(d, False);
 }
 
 // The server switches consoles on CTRL + ALT + F1..F12 and never reports those presses.

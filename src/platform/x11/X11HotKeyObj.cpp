@@ -134,6 +134,36 @@ struct TX11HotKeyObj::Impl
         }
     }
 
+    // The focus window or one of its ancestors is the given window. A window that vanishes on
+    // the way is an error the trap takes.
+    bool focusInside(Window window)
+    {
+        Display *display = connection.display();
+        if (!display || window == 0)
+            return false;
+        bool inside = false;
+        connection.checked([&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert);
+            const Window root = DefaultRootWindow(display);
+            // PointerRoot (1) and None name no window of ours.
+            while (focus > PointerRoot && focus != root && !inside) {
+                inside = focus == window;
+                Window rootReturn = 0, parent = 0;
+                Window *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(display, focus, &rootReturn, &parent, &children, &count))
+                    break;
+                if (children)
+                    XFree(children);
+                focus = parent;
+            }
+        });
+        scheduleRead();
+        return inside;
+    }
+
     // Xlib may have queued events while waiting for a reply; the socket notifier would not
     // see those, so read them on the next turn of the event loop.
     void scheduleRead()
@@ -213,6 +243,11 @@ void TX11HotKeyObj::unregisterSystemHotKey(int32_t ID, int32_t, int32_t)
         return;
     m_impl->ungrab(it->second, m_impl->keymap);
     m_impl->grabs.erase(it);
+}
+
+bool TX11HotKeyObj::keyboardFocusIn(uint64_t Window) const
+{
+    return m_impl->focusInside(static_cast<::Window>(Window));
 }
 
 } // namespace zarnic::QRLHotKeyObjects

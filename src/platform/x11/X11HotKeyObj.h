@@ -22,6 +22,7 @@ public:
 protected:
     bool registerSystemHotKey(int32_t ID, int32_t Modifiers, int32_t Key) override;
     void unregisterSystemHotKey(int32_t ID, int32_t Modifiers, int32_t Key) override;
+    bool keyboardFocusIn(uint64_t Window) const override;
 
 private:
     struct Impl;
