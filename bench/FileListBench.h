@@ -17,6 +17,7 @@ public:
     void SetText(const std::string &) override {}
     std::string Text() const override { return {}; }
     void CopyFilesToClipboard(const TStrArray &, int32_t) override {}
+    bool isAvailable() const override { return false; }
 };
 
 // The longest gap between two runs of a 1 ms timer on the GUI thread, from Start on: how long
