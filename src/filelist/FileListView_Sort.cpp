@@ -553,6 +553,18 @@ void TFileListView::extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool A
         // A handler removed or moved entries: the sort starts again after that.
         if (job.Cancel.load())
             return;
+        // Entries taken out behind the list's back (by a handler, or by the host between two
+        // slices): the keys read so far belong to other entries, so the rest is sorted anew.
+        if (static_cast<int32_t>(Items.size()) < run.Count) {
+            m_sort->Run.reset();
+            if (AAtOnce) {
+                startSort(run.Request, true);
+                return;
+            }
+            m_sort->Waiting.push_front(run.Request);
+            sortNextLater();
+            return;
+        }
         if (!AAtOnce && (run.KeysRead & 255) == 0 && std::chrono::steady_clock::now() > sliceEnd) {
             QTimer::singleShot(1, this, [this, ARun] {
                 if (m_sort && m_sort->Run == ARun)

@@ -2,9 +2,15 @@
 
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
+#include "base/Utf8.h"
+#include "controls/VirtualListView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -372,23 +378,69 @@ TEST_F(FileListPendingSort, EntriesTakenOutBehindItsBackAreSortedAnew)
     ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
     EXPECT_EQ(paths(*list), sortedAtOnce(*list, flvColPath));
     EXPECT_EQ(sorted, 1);
-    // Also from a handler while the keys are read.
-    bool cut = false;
-    list->OnFetchDynamicColumnContent = [&](QObject *, int32_t, int32_t,
-                                            const std::string &AFileName, int32_t &,
-                                            std::string &AContent) {
-        if (!cut)
-            list->Items.resize(kCount / 4);
-        cut = true;
+}
+
+// Entries cut while the keys are still read: by the key reading's own handler, or by the host
+// between two slices of it. The list spans several blocks of entries, so that a key read past
+// the end would reach memory the list gave back.
+struct CutCase
+{
+    const char *Tag;
+    bool ByHandler;
+};
+
+class FileListSortCut : public ::testing::TestWithParam<CutCase>
+{
+protected:
+    RecordingClipboard clipboard;
+    TFileListView list{clipboard};
+};
+
+TEST_P(FileListSortCut, SortsTheEntriesThatRemain)
+{
+    constexpr int32_t kMany = 20000;
+    constexpr int32_t kLeft = 10;
+    list.SortThreadThreshold = 2;
+    fillLarge(list, kMany);
+    TFileListView remaining(clipboard);
+    for (int32_t i = 0; i < kLeft; ++i)
+        remaining.Items.push_back(list.Items[i]);
+    remaining.SortByColumn(flvColPath, 0, true);
+    const TStrArray expected = paths(remaining);
+    int32_t calls = 0;
+    int32_t pastTheEnd = 0;
+    list.OnFetchDynamicColumnContent = [&](QObject *, int32_t AIndex, int32_t,
+                                           const std::string &AFileName, int32_t &,
+                                           std::string &AContent) {
+        if (AIndex >= static_cast<int32_t>(list.Items.size()))
+            ++pastTheEnd;
+        if (calls++ == 0) {
+            if (GetParam().ByHandler) {
+                list.Items.resize(kLeft);
+            } else {
+                // Long enough that the key reading hands the rest to a later slice.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }
+        }
         AContent = AFileName;
     };
-    list->SortDescending(flvColCustomDynamicContent, 0);
-    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
-    TStrArray expected = sortedAtOnce(*list, flvColPath);
-    std::reverse(expected.begin(), expected.end());
-    EXPECT_EQ(paths(*list), expected);
-    EXPECT_EQ(sorted, 2);
+    list.SortDescending(flvColCustomDynamicContent, 0);
+    if (!GetParam().ByHandler) {
+        ASSERT_TRUE(list.SortRunning());
+        ASSERT_LT(calls, kMany) << "the keys were read in one slice";
+        list.Items.resize(kLeft);
+    }
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list.SortRunning(); }));
+    EXPECT_EQ(pastTheEnd, 0);
+    EXPECT_EQ(paths(list), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sorting, FileListSortCut,
+                         ::testing::Values(CutCase{"by_handler", true},
+                                           CutCase{"between_slices", false}),
+                         [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 TEST_F(FileListPendingSort, ClearingDropsTheSort)
 {
