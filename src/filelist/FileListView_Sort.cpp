@@ -659,6 +659,8 @@ void TFileListView::finishSort(SortRun &ARun)
     }
     if (m_sort && !m_sort->Waiting.empty())
         sortNextLater();
+    else
+        sortSettled();
 }
 
 void TFileListView::sortNextLater()
@@ -674,13 +676,25 @@ void TFileListView::sortNext()
     if (!m_sort)
         return;
     m_sort->NextPosted = false;
-    if (m_sort->Run || m_sort->Holds > 0 || m_sort->Waiting.empty())
+    if (m_sort->Run || m_sort->Holds > 0)
         return;
+    if (m_sort->Waiting.empty()) {
+        sortSettled();
+        return;
+    }
     const SortRequest request = m_sort->Waiting.front();
     m_sort->Waiting.pop_front();
     startSort(request, false);
     if (!m_sort->Run && !m_sort->Waiting.empty())
         sortNextLater();
+    else
+        sortSettled();
+}
+
+void TFileListView::sortSettled()
+{
+    if (m_addingDonePending && !SortRunning())
+        addingDoneAfterSort();
 }
 
 void TFileListView::stopSort()

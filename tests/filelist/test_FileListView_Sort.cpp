@@ -475,5 +475,62 @@ TEST_F(FileListPendingSort, SortsAskedForMeanwhileFollowInTurn)
     EXPECT_EQ(paths(*list), paths(byName)) << "the size sort keeps the name order of equal sizes";
 }
 
+// The adding-done step reports the added entries where they stand after the automatic sort,
+// also when that sort runs on a worker.
+struct AddingDoneCase
+{
+    const char *Tag;
+    int32_t Count;
+};
+
+class FileListAddingDoneSorted : public ::testing::TestWithParam<AddingDoneCase>
+{
+protected:
+    RecordingClipboard clipboard;
+};
+
+TEST_P(FileListAddingDoneSorted, ReportsTheSortedPlaces)
+{
+    const int32_t count = GetParam().Count;
+    TFileListView list(clipboard);
+    ASSERT_EQ(list.SortThreadThreshold, 10000);
+    list.AutoSortColumn = flvColName;
+    TStrArray ascending;
+    TStrArray added;
+    for (int32_t i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "e%06d", count - i);
+        AddTestEntry(list, std::string("/d/") + name);
+        ascending.push_back(name);
+        if (i % 7 == 0) {
+            list.AddedIndexes.push_back(i);
+            added.push_back(list.Items.back().FileName);
+        }
+    }
+    std::reverse(ascending.begin(), ascending.end());
+    int32_t fired = 0;
+    bool sortedThen = false;
+    TStrArray reported;
+    list.OnAddingDone = [&](QObject *, const TIntArray &AIndexes) {
+        ++fired;
+        sortedThen = names(list) == ascending;
+        for (int32_t index : AIndexes)
+            reported.push_back(list.Items[index].FileName);
+    };
+    list.AddingDone();
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return fired > 0 && !list.SortRunning(); }));
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(sortedThen);
+    std::sort(reported.begin(), reported.end());
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(reported, added);
+    EXPECT_TRUE(list.AddedIndexes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sorting, FileListAddingDoneSorted,
+                         ::testing::Values(AddingDoneCase{"small", 60},
+                                           AddingDoneCase{"on_a_worker", 12000}),
+                         [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
 } // namespace
 } // namespace zarnic
