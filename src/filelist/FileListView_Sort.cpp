@@ -302,26 +302,16 @@ struct SortJob
     }
 };
 
-// Upper case and natural keys, so that the sort compares plain bytes.
+// Upper case keys, so that the comparison need not fold case.
 void prepareTextKeys(SortJob &AJob)
 {
-    if (AJob.Mode != SortMode::Text || AJob.Type == flvSortTypeSystem)
-        return;
-    const bool upper = AJob.IgnoreCase;
-    const bool natural = AJob.Type == flvSortTypeNatural;
-    if (!upper && !natural)
+    if (AJob.Mode != SortMode::Text || AJob.Type == flvSortTypeSystem || !AJob.IgnoreCase)
         return;
     for (size_t i = 0; i < AJob.TextKeys.size(); ++i) {
         if ((i & 1023) == 0)
             AJob.throwIfCancelled();
         std::string &key = AJob.TextKeys[i];
-        if (upper)
-            key = utf8::UpperCase(key);
-        if (natural) {
-            std::string naturalKey;
-            AppendNaturalSortKey(naturalKey, key);
-            key = std::move(naturalKey);
-        }
+        key = utf8::UpperCase(key);
     }
 }
 
@@ -351,11 +341,14 @@ void orderJob(SortJob &AJob, size_t ACount)
     } else if (AJob.Mode == SortMode::Double) {
         const auto &keys = AJob.FloatKeys;
         sortOrder(AJob, [&keys](int32_t A, int32_t B) { return doubleBefore(keys[A], keys[B]); });
-    } else if (AJob.Type == flvSortTypeSystem) {
+    } else if (AJob.Type != flvSortTypeAlphabetical) {
+        // The natural order is no plain byte order of any key: the lengths decide only where
+        // a walk through both texts ends.
         const auto &keys = AJob.TextKeys;
-        const bool ignoreCase = AJob.IgnoreCase;
-        sortOrder(AJob, [&keys, ignoreCase](int32_t A, int32_t B) {
-            return CompareTextNatural(keys[A], keys[B], true, ignoreCase) < 0;
+        const bool system = AJob.Type == flvSortTypeSystem;
+        const bool ignoreCase = system && AJob.IgnoreCase;
+        sortOrder(AJob, [&keys, system, ignoreCase](int32_t A, int32_t B) {
+            return CompareTextNatural(keys[A], keys[B], system, ignoreCase) < 0;
         });
     } else {
         const auto &keys = AJob.TextKeys;

@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameSortRow{"system_digits", flvSortTypeSystem, true, false, {"x20", "x3", "X1"},
                     {"X1", "x3", "x20"}},
         NameSortRow{"empty_first", flvSortTypeNatural, true, false, {"b", "", "a"},
-                    {"", "a", "b"}}),
+                    {"", "a", "b"}},
+        // No step finds a difference before "  a" ends: the text of fewer bytes comes first.
+        NameSortRow{"fewer_bytes_first", flvSortTypeNatural, true, false, {"  a", "a1"},
+                    {"a1", "  a"}}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 class FileListSort : public ::testing::Test
@@ -226,6 +229,68 @@ TEST_F(FileListSort, TextDetailsWithoutRecordSortFirst)
     EXPECT_EQ(names(list), (TStrArray{"none", "ansi", "utf8"}));
     list.SortDescending(flvColTextLineBreakType, 0);
     EXPECT_EQ(names(list), (TStrArray{"utf8", "ansi", "none"}));
+}
+
+// The sort at once and the one on a worker give texts the order of the natural comparison
+// (after upper-casing, which makes U+0131 an "I" of one byte).
+TEST(FileListSortKeys, FollowTheNaturalComparison)
+{
+    const TStrArray texts = {"a1", "  a", "a", "b", "ı", "I", "i", "ı1", "I2",
+                             "  ı", "ıa", "Ib", "b2", "b10", "x", "  x9"};
+    RecordingClipboard clipboard;
+    for (const bool ignoreCase : {false, true})
+        for (const int32_t threshold : {std::numeric_limits<int32_t>::max(), 2}) {
+            SCOPED_TRACE(std::string(ignoreCase ? "ignoring case" : "with case") +
+                         (threshold == 2 ? ", on a worker" : ", at once"));
+            TFileListView list(clipboard);
+            list.SortThreadThreshold = threshold;
+            list.SortIgnoreCase = ignoreCase;
+            fill(list, texts);
+            list.SortByColumn(flvColName, 0, false);
+            list.WaitForSort();
+            const TStrArray sorted = names(list);
+            auto key = [ignoreCase](const std::string &AText) {
+                return ignoreCase ? utf8::UpperCase(AText) : AText;
+            };
+            for (size_t i = 0; i < sorted.size(); ++i)
+                for (size_t j = i + 1; j < sorted.size(); ++j)
+                    EXPECT_LE(CompareTextNatural(key(sorted[i]), key(sorted[j]), false, false), 0)
+                        << "\"" << sorted[i] << "\" before \"" << sorted[j] << "\"";
+        }
+}
+
+// Dates that are not a number go after all others, whatever the order of the list was.
+TEST(FileListSortDates, NotANumberGoesLast)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> dates = {2.0, nan, 1.0, nan, 3.0, 0.5, nan, 2.5, 1.5};
+    RecordingClipboard clipboard;
+    for (const int32_t threshold : {std::numeric_limits<int32_t>::max(), 2})
+        for (const bool stable : {true, false})
+            for (const bool descending : {false, true}) {
+                SCOPED_TRACE(std::to_string(threshold) + (stable ? " stable" : " unstable") +
+                             (descending ? " descending" : " ascending"));
+                TFileListView list(clipboard);
+                list.SortThreadThreshold = threshold;
+                list.SortStable = stable;
+                for (size_t i = 0; i < dates.size(); ++i) {
+                    AddTestEntry(list, "/d/" + std::to_string(i));
+                    list.Items.back().FileDate = dates[i];
+                }
+                list.SortByColumn(flvColDate, 0, descending);
+                list.WaitForSort();
+                std::vector<double> numbers;
+                for (const TFileListViewItem &item : list.Items)
+                    if (!std::isnan(item.FileDate))
+                        numbers.push_back(item.FileDate);
+                ASSERT_EQ(numbers.size(), 6u);
+                // Descending mirrors the order: those dates come first.
+                const size_t firstNumber = descending ? 3 : 0;
+                for (size_t i = 0; i < numbers.size(); ++i)
+                    EXPECT_EQ(list.Items[firstNumber + i].FileDate, numbers[i]) << i;
+                EXPECT_TRUE(descending ? std::is_sorted(numbers.rbegin(), numbers.rend())
+                                       : std::is_sorted(numbers.begin(), numbers.end()));
+            }
 }
 
 // Many entries whose names, sizes and dates repeat (so that the stable order shows), some
