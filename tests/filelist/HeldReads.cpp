@@ -34,10 +34,11 @@ struct State
     std::atomic<bool> Any{false};
 };
 
+// Never destroyed: a reader left stuck in a file may still pass here while the process ends.
 State &state()
 {
-    static State s;
-    return s;
+    static State *const s = new State;
+    return *s;
 }
 
 // A hold never outlasts this, so that a faulty test cannot hang the suite.
