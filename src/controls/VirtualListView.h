@@ -165,8 +165,6 @@ using TVirtualListViewFetchDynamicStrColumnContentProc =
 // AUseSystemCollation, by the user's locale.
 int32_t CompareTextNatural(std::string_view A, std::string_view B, bool AUseSystemCollation,
                            bool AIgnoreCase);
-// Appends a key whose plain byte order is the order of CompareTextNatural(A, B, false, false).
-void AppendNaturalSortKey(std::string &AOut, std::string_view AText);
 // An MS-DOS packed date and time in the locale's short date, then the time unless it is
 // midnight; empty for a value that is no valid date.
 std::string PackedDateTimeText(uint32_t APacked);

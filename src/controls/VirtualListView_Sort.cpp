@@ -94,63 +94,12 @@ size_t runEnd(std::string_view AText, size_t APos, bool ADigits)
     return APos;
 }
 
-void appendBigEndian(std::string &AOut, uint64_t AValue, int ABytes)
-{
-    for (int shift = (ABytes - 1) * 8; shift >= 0; shift -= 8)
-        AOut.push_back(static_cast<char>((AValue >> shift) & 0xFF));
-}
-
-// Appends a key whose plain byte order is the order of CompareTextNatural without system
-// collation and case folding, so that a large sort compares keys with a byte loop. Each step
-// of the walk becomes: a text run with every byte raised by two (the three highest bytes as
-// 0xFF and a second byte) and the end mark 0x01; or a digit run as 0x01, the number of its
-// significant digits, the digits and the blank-and-digit count inverted (more first). The key
-// ends with 0x00 and the text's length, the last tie-break.
-void appendNaturalKey(std::string &AOut, std::string_view AText)
-{
-    size_t pos = 0;
-    for (;;) {
-        const size_t blanks = skipBlanks(AText, pos);
-        if (pos >= AText.size())
-            break;
-        const bool digits = IsAsciiDigit(AText[pos]);
-        const size_t end = runEnd(AText, pos, digits);
-        const std::string_view run = AText.substr(pos, end - pos);
-        pos = end;
-        if (digits) {
-            const size_t zeros = std::min(run.find_first_not_of('0'), run.size());
-            AOut.push_back('\x01');
-            appendBigEndian(AOut, run.size() - zeros, 4);
-            AOut.append(run.substr(zeros));
-            appendBigEndian(AOut, 0xFFFFFFFFu - (blanks + run.size()), 4);
-            continue;
-        }
-        for (char ch : run) {
-            const auto byte = static_cast<unsigned char>(ch);
-            if (byte <= 0xFC) {
-                AOut.push_back(static_cast<char>(byte + 2));
-            } else {
-                AOut.push_back('\xFF');
-                AOut.push_back(static_cast<char>(byte - 0xFD));
-            }
-        }
-        AOut.push_back('\x01');
-    }
-    AOut.push_back('\x00');
-    appendBigEndian(AOut, AText.size(), 8);
-}
-
 } // namespace
 
-void AppendNaturalSortKey(std::string &AOut, std::string_view AText)
-{
-    appendNaturalKey(AOut, AText);
-}
-
 // Each text splits on its own into digit runs and other runs, and the two run lists compare
-// element by element, so the result is a consistent order: a run that differs only in case
-// (with AIgnoreCase) is equal, a text whose runs end first sorts first, and only texts with
-// equal runs fall back to their length.
+// element by element: a run that differs only in case (with AIgnoreCase) is equal. The walk
+// ends with the shorter run list, and texts without a difference until then sort by their
+// length in bytes, so blanks skipped before a run can put a text after one with more runs.
 int32_t CompareTextNatural(std::string_view A, std::string_view B, bool AUseSystemCollation,
                            bool AIgnoreCase)
 {
@@ -163,11 +112,9 @@ int32_t CompareTextNatural(std::string_view A, std::string_view B, bool AUseSyst
         const size_t blanksB = skipBlanks(B, j);
         const bool endA = i >= A.size();
         const bool endB = j >= B.size();
-        if (endA || endB) {
-            if (endA && endB)
-                break;
-            return endA ? -1 : 1;
-        }
+        // The walk ends with either text; then only the lengths tell them apart.
+        if (endA || endB)
+            break;
         const bool digitA = IsAsciiDigit(A[i]);
         const bool digitB = IsAsciiDigit(B[j]);
         if (digitA != digitB)
@@ -284,20 +231,20 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
     keys.reserve(ACount);
     for (size_t i = 0; i < ACount; ++i) {
         const size_t start = buffer.size();
-        if (natural)
-            appendNaturalKey(buffer, Items[i].SortText);
-        else
-            buffer += Items[i].SortText;
+        buffer += Items[i].SortText;
         keys.push_back({{start, buffer.size() - start}, static_cast<int32_t>(i)});
     }
     auto view = [&buffer](const KeyRef &AKey) {
         return std::string_view(buffer.data() + AKey.Offset, AKey.Length);
     };
-    if (byCollation) {
+    // The natural order is no plain byte order of any key (the lengths decide only where a
+    // walk ends), so it compares the texts themselves.
+    if (byCollation || natural) {
         const bool ignoreCase = m_sortIgnoreCase;
         applyOrder(sortedOrder(keys, ADescending, m_sortStable,
-                               [&view, ignoreCase](const KeyRef &A, const KeyRef &B) {
-                                   return CompareTextNatural(view(A), view(B), true, ignoreCase);
+                               [&view, byCollation, ignoreCase](const KeyRef &A, const KeyRef &B) {
+                                   return CompareTextNatural(view(A), view(B), byCollation,
+                                                             byCollation && ignoreCase);
                                }));
         return;
     }

@@ -955,6 +955,10 @@ private:
         TFileListView &m_list;
     };
     void startSort(const SortRequest &ARequest, bool AAtOnce);
+    // The adding-done step waits for the automatic sort's order; it goes on when no sort is left.
+    void addingDoneAfterSort();
+    void sortSettled();
+    bool m_addingDonePending = false;
     void extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool AAtOnce);
     void sortKeysReady(const std::shared_ptr<SortRun> &ARun, bool AAtOnce);
     void sortWorkerDone(uint64_t ASerial);

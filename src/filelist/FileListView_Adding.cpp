@@ -359,8 +359,21 @@ void TFileListView::AddingDone()
     if (ListUpdating)
         return;
     UpdateItemCount();
-    if (AutoSortColumn != flvColNone)
+    if (AutoSortColumn != flvColNone) {
         SortAfterAdding();
+        // A large list's order lands in a later turn of the event loop: the new entries are
+        // reported, and read, once they stand at their sorted places.
+        if (SortRunning()) {
+            m_addingDonePending = true;
+            return;
+        }
+    }
+    addingDoneAfterSort();
+}
+
+void TFileListView::addingDoneAfterSort()
+{
+    m_addingDonePending = false;
     if (OnAddingDone)
         OnAddingDone(this, AddedIndexes);
     AddedIndexes.clear();

@@ -601,7 +601,14 @@ protected:
                     stopped = true;
                     break;
                 }
-                batch->emplace_back(file.Index, m_read(file.FileName));
+                TRecord record = m_read(file.FileName);
+                // Stopped inside the file: its values were cut short, so it stays unread and
+                // a restarted read-out reads it again.
+                if (StopReading.load()) {
+                    stopped = true;
+                    break;
+                }
+                batch->emplace_back(file.Index, std::move(record));
                 // The clock is read after every second file only.
                 if (read % 2 == 1 && tickCount() - t0 > kHandOverMs) {
                     const int32_t count = fileCount();

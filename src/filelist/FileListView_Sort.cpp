@@ -302,26 +302,16 @@ struct SortJob
     }
 };
 
-// Upper case and natural keys, so that the sort compares plain bytes.
+// Upper case keys, so that the comparison need not fold case.
 void prepareTextKeys(SortJob &AJob)
 {
-    if (AJob.Mode != SortMode::Text || AJob.Type == flvSortTypeSystem)
-        return;
-    const bool upper = AJob.IgnoreCase;
-    const bool natural = AJob.Type == flvSortTypeNatural;
-    if (!upper && !natural)
+    if (AJob.Mode != SortMode::Text || AJob.Type == flvSortTypeSystem || !AJob.IgnoreCase)
         return;
     for (size_t i = 0; i < AJob.TextKeys.size(); ++i) {
         if ((i & 1023) == 0)
             AJob.throwIfCancelled();
         std::string &key = AJob.TextKeys[i];
-        if (upper)
-            key = utf8::UpperCase(key);
-        if (natural) {
-            std::string naturalKey;
-            AppendNaturalSortKey(naturalKey, key);
-            key = std::move(naturalKey);
-        }
+        key = utf8::UpperCase(key);
     }
 }
 
@@ -351,11 +341,14 @@ void orderJob(SortJob &AJob, size_t ACount)
     } else if (AJob.Mode == SortMode::Double) {
         const auto &keys = AJob.FloatKeys;
         sortOrder(AJob, [&keys](int32_t A, int32_t B) { return doubleBefore(keys[A], keys[B]); });
-    } else if (AJob.Type == flvSortTypeSystem) {
+    } else if (AJob.Type != flvSortTypeAlphabetical) {
+        // The natural order is no plain byte order of any key: the lengths decide only where
+        // a walk through both texts ends.
         const auto &keys = AJob.TextKeys;
-        const bool ignoreCase = AJob.IgnoreCase;
-        sortOrder(AJob, [&keys, ignoreCase](int32_t A, int32_t B) {
-            return CompareTextNatural(keys[A], keys[B], true, ignoreCase) < 0;
+        const bool system = AJob.Type == flvSortTypeSystem;
+        const bool ignoreCase = system && AJob.IgnoreCase;
+        sortOrder(AJob, [&keys, system, ignoreCase](int32_t A, int32_t B) {
+            return CompareTextNatural(keys[A], keys[B], system, ignoreCase) < 0;
         });
     } else {
         const auto &keys = AJob.TextKeys;
@@ -553,6 +546,18 @@ void TFileListView::extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool A
         // A handler removed or moved entries: the sort starts again after that.
         if (job.Cancel.load())
             return;
+        // Entries taken out behind the list's back (by a handler, or by the host between two
+        // slices): the keys read so far belong to other entries, so the rest is sorted anew.
+        if (static_cast<int32_t>(Items.size()) < run.Count) {
+            m_sort->Run.reset();
+            if (AAtOnce) {
+                startSort(run.Request, true);
+                return;
+            }
+            m_sort->Waiting.push_front(run.Request);
+            sortNextLater();
+            return;
+        }
         if (!AAtOnce && (run.KeysRead & 255) == 0 && std::chrono::steady_clock::now() > sliceEnd) {
             QTimer::singleShot(1, this, [this, ARun] {
                 if (m_sort && m_sort->Run == ARun)
@@ -647,6 +652,8 @@ void TFileListView::finishSort(SortRun &ARun)
     }
     if (m_sort && !m_sort->Waiting.empty())
         sortNextLater();
+    else
+        sortSettled();
 }
 
 void TFileListView::sortNextLater()
@@ -662,13 +669,25 @@ void TFileListView::sortNext()
     if (!m_sort)
         return;
     m_sort->NextPosted = false;
-    if (m_sort->Run || m_sort->Holds > 0 || m_sort->Waiting.empty())
+    if (m_sort->Run || m_sort->Holds > 0)
         return;
+    if (m_sort->Waiting.empty()) {
+        sortSettled();
+        return;
+    }
     const SortRequest request = m_sort->Waiting.front();
     m_sort->Waiting.pop_front();
     startSort(request, false);
     if (!m_sort->Run && !m_sort->Waiting.empty())
         sortNextLater();
+    else
+        sortSettled();
+}
+
+void TFileListView::sortSettled()
+{
+    if (m_addingDonePending && !SortRunning())
+        addingDoneAfterSort();
 }
 
 void TFileListView::stopSort()

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace zarnic {
@@ -67,6 +71,33 @@ TEST(HashIndexTable, TheVisitEndsAtTheFirstMatchAndClearForgetsAll)
     EXPECT_FALSE(table.Contains(42));
     table.Insert(42, 7);
     EXPECT_EQ(filedUnder(table, 42), std::vector<int32_t>{7});
+}
+
+// A lookup walks from the home slot of its hash to the next empty slot: at every fill, up to the
+// last one before the table grows, a hash it does not hold must still meet one. The lookups run
+// on a worker, so that one that never ends fails the test instead of hanging it.
+TEST(HashIndexTable, LookupsOfMissingHashesEndAtEveryFill)
+{
+    // Shared, since a worker stuck in a lookup outlives the test.
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    std::thread([finished] {
+        std::mt19937_64 random(7);
+        for (size_t reserved : {size_t(0), size_t(14), size_t(100)}) {
+            THashIndexTable table;
+            table.Reserve(reserved);
+            for (int32_t value = 0; value < 2000; ++value) {
+                // Even hashes are filed, odd ones asked for.
+                table.Insert(random() & ~1ull, value);
+                for (int probe = 0; probe < 64; ++probe)
+                    if (table.Contains(random() | 1ull))
+                        ADD_FAILURE() << "a hash never filed";
+            }
+        }
+        finished->set_value();
+    }).detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "a lookup did not end";
 }
 
 } // namespace

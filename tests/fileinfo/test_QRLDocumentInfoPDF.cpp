@@ -1,5 +1,6 @@
 #include "fileinfo/QRLDocumentInfoPDF.h"
 
+#include "../common/RowPrinter.h"
 #include "../docs/TempFolder.h"
 #include "PdfBuilder.h"
 #include "fileinfo/ByteSource.h"
@@ -11,6 +12,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 const char *const kPages = "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>";
 
@@ -271,6 +274,58 @@ TEST(DocumentInfoPDF, HostileSectionsAreReadInLinearTimeAndBoundedMemory)
     EXPECT_EQ(fromLong.PageCount, 2);
     EXPECT_EQ(fromLong.PDFVersion, "1.4");
 }
+
+// A cross-reference stream is used only while it inflates to at most 16 MiB; one that inflates
+// to more, up to four times as much, is refused as a whole. Only the stream names object 7.
+struct InflationCase
+{
+    const char *Tag;
+    size_t Inflated;
+    bool Used;
+};
+
+class PdfStreamInflation : public ::testing::TestWithParam<InflationCase>
+{
+};
+
+TEST_P(PdfStreamInflation, IsCappedAt16MiB)
+{
+    testing::PdfBuilder pdf("1.5");
+    addTwoPages(pdf);
+    const size_t xref = pdf.size();
+    std::string bytes = pdf.withTable("/Size 5 /Root 1 0 R");
+    bytes.resize(xref);
+    // Rows of type, offset and generation: free objects but for object 7 at offset 9.
+    std::string rows(GetParam().Inflated, '\0');
+    rows[7 * 4] = '\x01';
+    rows[7 * 4 + 2] = '\x09';
+    uLongf packedSize = compressBound(rows.size());
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef *>(rows.data()), rows.size(), 1);
+    packed.resize(packedSize);
+    rows = {};
+    bytes += "20 0 obj\n<< /Type /XRef /W [1 2 1] /Root 1 0 R /Length " +
+             std::to_string(packed.size()) + " >>\nstream\n" + packed +
+             "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    const TDocumentInfoPDF read = readBytes(bytes);
+    EXPECT_EQ(read.PageCount, 2);
+    const bool named = read.XRefTable.size() > 7 && read.XRefTable[7].Defined;
+    EXPECT_EQ(named, GetParam().Used);
+    if (named) {
+        EXPECT_EQ(read.XRefTable[7].Offset, 9);
+    }
+}
+
+constexpr size_t kMiB = 1024 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, PdfStreamInflation,
+    ::testing::Values(InflationCase{"AtTheCap", 16 * kMiB, true},
+                      InflationCase{"JustPastTheCap", 16 * kMiB + 4, false},
+                      InflationCase{"TwiceTheCap", 32 * kMiB, false},
+                      InflationCase{"JustUnderFourTimesTheCap", 64 * kMiB - 4, false}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 TEST(DocumentInfoPDF, StructuresOutsideTheTailLeaveOnlyPagesAndVersion)
 {

@@ -1,4 +1,5 @@
 #include "FileListTestSupport.h"
+#include "HeldReads.h"
 
 #include "../common/WaitUntil.h"
 #include "fileinfo/QRLTextInfo.h"
@@ -10,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -22,6 +25,10 @@ namespace zarnic {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HeldReads;
+using testing::ThreadAlive;
+using testing::ThreadWaitsOnFutex;
+using testing::WaitWithoutEvents;
 using testing::WaitUntil;
 
 // The reader fixtures of the information classes, beside this folder's own.
@@ -478,16 +485,85 @@ TEST_F(FileListReaders, DestroyingTheListWhileItsStartIsSlicedStopsIt)
     for (int32_t i = 0; i < 40; ++i)
         files.push_back(make("k" + std::to_string(i) + ".txt", "text\n"));
     for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
         auto list = std::make_unique<TFileListView>(clipboard);
         list->ReaderStartSliceLimit = 3;
         list->AddPathList(files, true);
+        // The reader's first file tells which thread it is.
+        HeldReads::Hold(files[0]);
         list->SetReadOutTextInfo(true);
+        const pid_t reader = HeldReads::WaitUntilHeld(files[0]);
+        ASSERT_GE(reader, 0);
+        HeldReads::Release(files[0]);
+        ASSERT_TRUE(WaitWithoutEvents([&] { return !HeldReads::Holding(files[0]); }));
         for (int turn = 0; turn < round; ++turn)
             QCoreApplication::processEvents();
+        // Its files read, the reader waits for the next slice, which only the list can send.
+        ASSERT_TRUE(WaitWithoutEvents([&] { return ThreadWaitsOnFutex(reader); }));
+        ASSERT_FALSE(list->NoReaderRunning());
         list.reset();
-        // No slice may run for the destroyed list.
+        // No slice may run for the destroyed list, and the waiting reader ends.
         QCoreApplication::processEvents();
+        EXPECT_TRUE(WaitUntil([&] { return !ThreadAlive(reader); }));
     }
+}
+
+// A restart stops the reader inside a file: that file stays unread and the restarted read-out
+// reads it, instead of keeping the empty values of the cut-short read.
+TEST_F(FileListReaders, FileStoppedInsideByARestartIsReadAgain)
+{
+    TStrArray files;
+    for (int32_t i = 0; i < 5; ++i)
+        files.push_back(make("t" + std::to_string(i) + ".txt",
+                             "line one\n" + std::string(10 + i, static_cast<char>('a' + i)) + "\n"));
+    TFileListView list(clipboard);
+    list.AddPathList(files, true);
+    HeldReads::Hold(files[0]);
+    HeldReads::Hold(files[2]);
+    list.SetReadOutTextInfo(true);
+    ASSERT_GE(HeldReads::WaitUntilHeld(files[0]), 0);
+    // Past the reader's hand-over time, so that it hands over the first two files before the
+    // third; it is not a race: the hand-over only needs at least this much time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    HeldReads::Release(files[0]);
+    ASSERT_GE(HeldReads::WaitUntilHeld(files[2]), 0);
+    // Removed while the reader is inside the third file: at the hand-over it stops there.
+    list.RemoveItem(4);
+    ASSERT_TRUE(list.ReaderRestart[flvReadOutText]);
+    ASSERT_TRUE(WaitUntil([&] { return list.TextInfos[list.Items[1].TextInfoIndex].IsRead; }));
+    HeldReads::Release(files[2]);
+    ASSERT_TRUE(WaitUntil([&] { return list.NoReaderRunning(); }));
+    ASSERT_EQ(list.ItemCount(), 4);
+    for (int32_t i = 0; i < list.ItemCount(); ++i) {
+        const TFileListViewItem &item = list.Items[i];
+        SCOPED_TRACE(item.Name);
+        const TFileListViewTextInfo &info = list.TextInfos[item.TextInfoIndex];
+        const TTextInfo expected(item.FileName);
+        EXPECT_TRUE(info.IsRead);
+        EXPECT_EQ(info.LineCount, expected.Lines);
+        EXPECT_EQ(info.CharCount, expected.Chars);
+        EXPECT_EQ(info.Encoding, expected.Encoding);
+    }
+}
+
+// A list closing while its reader is stuck inside a file waits for it only briefly: the reader
+// goes on alone and ends when the file lets it go.
+TEST_F(FileListReaders, ClosingLeavesAReaderStuckInAFileBehind)
+{
+    const std::string stuck = make("stuck.txt", "stuck\n");
+    auto list = std::make_unique<TFileListView>(clipboard);
+    list->AddPathList({stuck}, true);
+    HeldReads::Hold(stuck);
+    list->SetReadOutTextInfo(true);
+    const pid_t reader = HeldReads::WaitUntilHeld(stuck);
+    ASSERT_GE(reader, 0);
+    list.reset();
+    EXPECT_TRUE(HeldReads::Holding(stuck)) << "the list waited for the file";
+    EXPECT_TRUE(ThreadAlive(reader));
+    HeldReads::Release(stuck);
+    EXPECT_TRUE(WaitUntil([&] { return !ThreadAlive(reader); }));
+    // Its end finds no list to report to.
+    QCoreApplication::processEvents();
 }
 
 // On the real X server: a list whose media columns show placeholders first and then the values

@@ -2,9 +2,15 @@
 
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
+#include "base/Utf8.h"
+#include "controls/VirtualListView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -87,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameSortRow{"system_digits", flvSortTypeSystem, true, false, {"x20", "x3", "X1"},
                     {"X1", "x3", "x20"}},
         NameSortRow{"empty_first", flvSortTypeNatural, true, false, {"b", "", "a"},
-                    {"", "a", "b"}}),
+                    {"", "a", "b"}},
+        // No step finds a difference before "  a" ends: the text of fewer bytes comes first.
+        NameSortRow{"fewer_bytes_first", flvSortTypeNatural, true, false, {"  a", "a1"},
+                    {"a1", "  a"}}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 class FileListSort : public ::testing::Test
@@ -220,6 +229,68 @@ TEST_F(FileListSort, TextDetailsWithoutRecordSortFirst)
     EXPECT_EQ(names(list), (TStrArray{"none", "ansi", "utf8"}));
     list.SortDescending(flvColTextLineBreakType, 0);
     EXPECT_EQ(names(list), (TStrArray{"utf8", "ansi", "none"}));
+}
+
+// The sort at once and the one on a worker give texts the order of the natural comparison
+// (after upper-casing, which makes U+0131 an "I" of one byte).
+TEST(FileListSortKeys, FollowTheNaturalComparison)
+{
+    const TStrArray texts = {"a1", "  a", "a", "b", "ı", "I", "i", "ı1", "I2",
+                             "  ı", "ıa", "Ib", "b2", "b10", "x", "  x9"};
+    RecordingClipboard clipboard;
+    for (const bool ignoreCase : {false, true})
+        for (const int32_t threshold : {std::numeric_limits<int32_t>::max(), 2}) {
+            SCOPED_TRACE(std::string(ignoreCase ? "ignoring case" : "with case") +
+                         (threshold == 2 ? ", on a worker" : ", at once"));
+            TFileListView list(clipboard);
+            list.SortThreadThreshold = threshold;
+            list.SortIgnoreCase = ignoreCase;
+            fill(list, texts);
+            list.SortByColumn(flvColName, 0, false);
+            list.WaitForSort();
+            const TStrArray sorted = names(list);
+            auto key = [ignoreCase](const std::string &AText) {
+                return ignoreCase ? utf8::UpperCase(AText) : AText;
+            };
+            for (size_t i = 0; i < sorted.size(); ++i)
+                for (size_t j = i + 1; j < sorted.size(); ++j)
+                    EXPECT_LE(CompareTextNatural(key(sorted[i]), key(sorted[j]), false, false), 0)
+                        << "\"" << sorted[i] << "\" before \"" << sorted[j] << "\"";
+        }
+}
+
+// Dates that are not a number go after all others, whatever the order of the list was.
+TEST(FileListSortDates, NotANumberGoesLast)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> dates = {2.0, nan, 1.0, nan, 3.0, 0.5, nan, 2.5, 1.5};
+    RecordingClipboard clipboard;
+    for (const int32_t threshold : {std::numeric_limits<int32_t>::max(), 2})
+        for (const bool stable : {true, false})
+            for (const bool descending : {false, true}) {
+                SCOPED_TRACE(std::to_string(threshold) + (stable ? " stable" : " unstable") +
+                             (descending ? " descending" : " ascending"));
+                TFileListView list(clipboard);
+                list.SortThreadThreshold = threshold;
+                list.SortStable = stable;
+                for (size_t i = 0; i < dates.size(); ++i) {
+                    AddTestEntry(list, "/d/" + std::to_string(i));
+                    list.Items.back().FileDate = dates[i];
+                }
+                list.SortByColumn(flvColDate, 0, descending);
+                list.WaitForSort();
+                std::vector<double> numbers;
+                for (const TFileListViewItem &item : list.Items)
+                    if (!std::isnan(item.FileDate))
+                        numbers.push_back(item.FileDate);
+                ASSERT_EQ(numbers.size(), 6u);
+                // Descending mirrors the order: those dates come first.
+                const size_t firstNumber = descending ? 3 : 0;
+                for (size_t i = 0; i < numbers.size(); ++i)
+                    EXPECT_EQ(list.Items[firstNumber + i].FileDate, numbers[i]) << i;
+                EXPECT_TRUE(descending ? std::is_sorted(numbers.rbegin(), numbers.rend())
+                                       : std::is_sorted(numbers.begin(), numbers.end()));
+            }
 }
 
 // Many entries whose names, sizes and dates repeat (so that the stable order shows), some
@@ -372,23 +443,69 @@ TEST_F(FileListPendingSort, EntriesTakenOutBehindItsBackAreSortedAnew)
     ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
     EXPECT_EQ(paths(*list), sortedAtOnce(*list, flvColPath));
     EXPECT_EQ(sorted, 1);
-    // Also from a handler while the keys are read.
-    bool cut = false;
-    list->OnFetchDynamicColumnContent = [&](QObject *, int32_t, int32_t,
-                                            const std::string &AFileName, int32_t &,
-                                            std::string &AContent) {
-        if (!cut)
-            list->Items.resize(kCount / 4);
-        cut = true;
+}
+
+// Entries cut while the keys are still read: by the key reading's own handler, or by the host
+// between two slices of it. The list spans several blocks of entries, so that a key read past
+// the end would reach memory the list gave back.
+struct CutCase
+{
+    const char *Tag;
+    bool ByHandler;
+};
+
+class FileListSortCut : public ::testing::TestWithParam<CutCase>
+{
+protected:
+    RecordingClipboard clipboard;
+    TFileListView list{clipboard};
+};
+
+TEST_P(FileListSortCut, SortsTheEntriesThatRemain)
+{
+    constexpr int32_t kMany = 20000;
+    constexpr int32_t kLeft = 10;
+    list.SortThreadThreshold = 2;
+    fillLarge(list, kMany);
+    TFileListView remaining(clipboard);
+    for (int32_t i = 0; i < kLeft; ++i)
+        remaining.Items.push_back(list.Items[i]);
+    remaining.SortByColumn(flvColPath, 0, true);
+    const TStrArray expected = paths(remaining);
+    int32_t calls = 0;
+    int32_t pastTheEnd = 0;
+    list.OnFetchDynamicColumnContent = [&](QObject *, int32_t AIndex, int32_t,
+                                           const std::string &AFileName, int32_t &,
+                                           std::string &AContent) {
+        if (AIndex >= static_cast<int32_t>(list.Items.size()))
+            ++pastTheEnd;
+        if (calls++ == 0) {
+            if (GetParam().ByHandler) {
+                list.Items.resize(kLeft);
+            } else {
+                // Long enough that the key reading hands the rest to a later slice.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }
+        }
         AContent = AFileName;
     };
-    list->SortDescending(flvColCustomDynamicContent, 0);
-    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list->SortRunning(); }));
-    TStrArray expected = sortedAtOnce(*list, flvColPath);
-    std::reverse(expected.begin(), expected.end());
-    EXPECT_EQ(paths(*list), expected);
-    EXPECT_EQ(sorted, 2);
+    list.SortDescending(flvColCustomDynamicContent, 0);
+    if (!GetParam().ByHandler) {
+        ASSERT_TRUE(list.SortRunning());
+        ASSERT_LT(calls, kMany) << "the keys were read in one slice";
+        list.Items.resize(kLeft);
+    }
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list.SortRunning(); }));
+    EXPECT_EQ(pastTheEnd, 0);
+    EXPECT_EQ(paths(list), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sorting, FileListSortCut,
+                         ::testing::Values(CutCase{"by_handler", true},
+                                           CutCase{"between_slices", false}),
+                         [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 TEST_F(FileListPendingSort, ClearingDropsTheSort)
 {
@@ -422,6 +539,63 @@ TEST_F(FileListPendingSort, SortsAskedForMeanwhileFollowInTurn)
     EXPECT_EQ(sorted, 2);
     EXPECT_EQ(paths(*list), paths(byName)) << "the size sort keeps the name order of equal sizes";
 }
+
+// The adding-done step reports the added entries where they stand after the automatic sort,
+// also when that sort runs on a worker.
+struct AddingDoneCase
+{
+    const char *Tag;
+    int32_t Count;
+};
+
+class FileListAddingDoneSorted : public ::testing::TestWithParam<AddingDoneCase>
+{
+protected:
+    RecordingClipboard clipboard;
+};
+
+TEST_P(FileListAddingDoneSorted, ReportsTheSortedPlaces)
+{
+    const int32_t count = GetParam().Count;
+    TFileListView list(clipboard);
+    ASSERT_EQ(list.SortThreadThreshold, 10000);
+    list.AutoSortColumn = flvColName;
+    TStrArray ascending;
+    TStrArray added;
+    for (int32_t i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "e%06d", count - i);
+        AddTestEntry(list, std::string("/d/") + name);
+        ascending.push_back(name);
+        if (i % 7 == 0) {
+            list.AddedIndexes.push_back(i);
+            added.push_back(list.Items.back().FileName);
+        }
+    }
+    std::reverse(ascending.begin(), ascending.end());
+    int32_t fired = 0;
+    bool sortedThen = false;
+    TStrArray reported;
+    list.OnAddingDone = [&](QObject *, const TIntArray &AIndexes) {
+        ++fired;
+        sortedThen = names(list) == ascending;
+        for (int32_t index : AIndexes)
+            reported.push_back(list.Items[index].FileName);
+    };
+    list.AddingDone();
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return fired > 0 && !list.SortRunning(); }));
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(sortedThen);
+    std::sort(reported.begin(), reported.end());
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(reported, added);
+    EXPECT_TRUE(list.AddedIndexes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sorting, FileListAddingDoneSorted,
+                         ::testing::Values(AddingDoneCase{"small", 60},
+                                           AddingDoneCase{"on_a_worker", 12000}),
+                         [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 } // namespace
 } // namespace zarnic
