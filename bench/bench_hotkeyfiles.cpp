@@ -26,6 +26,7 @@ class AcceptingHotKeyObj final : public QRLHotKeyObjects::THotKeyObj
 public:
     ~AcceptingHotKeyObj() override { RemoveAllHotKeys(); }
     bool isAvailable() const override { return true; }
+    bool keyboardFocusIn(uint64_t) const override { return false; }
 
 protected:
     bool registerSystemHotKey(int32_t, int32_t, int32_t) override { return true; }
