@@ -2,8 +2,7 @@
 // stay flat from 1,000 to 100,000 sections.
 #include "engine/KeyCombinationTexts.h"
 #include "engine/QRLHotKeyActions.h"
-#include "platform/KeyboardLayout.h"
-#include "platform/QRLHotKeyObjects.h"
+#include "HotKeyBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,24 +20,8 @@ namespace {
 
 using namespace zarnic;
 
-class AcceptingHotKeyObj final : public QRLHotKeyObjects::THotKeyObj
-{
-public:
-    ~AcceptingHotKeyObj() override { RemoveAllHotKeys(); }
-    bool isAvailable() const override { return true; }
-    bool keyboardFocusIn(uint64_t) const override { return false; }
-
-protected:
-    bool registerSystemHotKey(int32_t, int32_t, int32_t) override { return true; }
-    void unregisterSystemHotKey(int32_t, int32_t, int32_t) override {}
-};
-
-class NoCharsLayout final : public TKeyboardLayout
-{
-public:
-    int32_t keyOfChar(char32_t) const override { return -1; }
-    std::string textOfKey(int32_t, bool) const override { return {}; }
-};
+using bench::AcceptingHotKeyObj;
+using bench::NoCharsLayout;
 
 // Every combination of the modifier sets with letters, digits, numpad digits and F1..F24.
 std::vector<std::pair<int32_t, int32_t>> keyCombinations()

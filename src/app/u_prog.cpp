@@ -149,13 +149,6 @@ bool wholeNumber(const std::string &text, int64_t &value)
     return true;
 }
 
-void replaceAll(std::string &text, const std::string &from, const std::string &to)
-{
-    for (size_t pos = text.find(from); pos != std::string::npos;
-         pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-}
-
 } // namespace
 
 std::string ActionParamDisplayText(int32_t AActionType, const std::string &AParam)
@@ -167,8 +160,10 @@ std::string ActionParamDisplayText(int32_t AActionType, const std::string &APara
             {"%FORELASTFILE%", 1048},  {"%FORELASTDIR%", 1049},     {"%TARGETDIR%", 283},
             {"%CLIPBOARDTEXT%", 1070}, {"%TARGETDIR_FILES%", 1050}, {"%TARGETDIR_DIRS%", 1051},
             {"%DEFAULT_PRINTER%", 244}};
+        // Built anew per placeholder: replacing in place moves the rest of a long text each time.
         for (const auto &[name, number] : placeholders)
-            replaceAll(text, name, GlobalText(number));
+            if (text.find(name) != std::string::npos)
+                text = ReplaceAll(text, name, GlobalText(number));
     }
     int64_t n = 0;
     // Only a wait is a time; a number elsewhere is a name or a text.

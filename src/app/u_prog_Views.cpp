@@ -175,10 +175,16 @@ void Tprog::FillActionList()
     lv_actions->BeginUpdate();
     for (size_t i = 0; i < list.Actions.size(); ++i) {
         const auto &action = list.Actions[i];
-        const int32_t index = lv_actions->AddItem(static_cast<int32_t>(i), false, {action.Param},
+        // The parameter is copied once, straight into its cell: it may be many megabytes.
+        const int32_t index = lv_actions->AddItem(static_cast<int32_t>(i), false, {},
                                                   {action.ActionType, action.Active ? 1 : 0});
-        if (!action.Active && index >= 0)
-            lv_actions->Items[static_cast<size_t>(index)].FontColor = clGray;
+        if (index < 0)
+            continue;
+        TVirtualListViewItem &item = lv_actions->Items[static_cast<size_t>(index)];
+        if (!item.StrCells.empty())
+            item.StrCells[0] = action.Param;
+        if (!action.Active)
+            item.FontColor = clGray;
     }
     lv_actions->EndUpdate();
 }

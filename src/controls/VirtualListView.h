@@ -465,6 +465,8 @@ private:
     int32_t findColumnInfo(TVirtualListViewColumnType AColumnType, int32_t ADataIndex) const;
     void storeOptions(TVirtualListViewColumnInfo &AInfo, const TStrArray &AOptions);
     std::string intCellText(const TVirtualListViewColumnInfo &AInfo, int64_t AValue) const;
+    std::string cellDisplayText(int32_t AItemIndex, int32_t AColumnInfoIndex,
+                                size_t AMaxFetchedBytes);
     void syncRowCount();
     // All rows are as high as the first one.
     void updateRowHeight();

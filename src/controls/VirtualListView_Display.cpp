@@ -190,7 +190,11 @@ QString shownText(const std::string &AText)
     return toQString(AText.substr(0, cut)) + QChar(0x2026);
 }
 
-std::string optionMapped(const TVirtualListViewColumnInfo &AInfo, const std::string &AText)
+// A dynamic text is fetched only from the start of a longer cell for showing it: what the
+// handler makes of it reaches far beyond what a row shows.
+constexpr size_t kMaxFetchedBytes = 32 * kMaxShownBytes;
+
+std::string optionMapped(const TVirtualListViewColumnInfo &AInfo, std::string AText)
 {
     if (AInfo.FormatType != vlvFormatShowOption)
         return AText;
@@ -224,6 +228,15 @@ QString VirtualListViewModel::displayText(const TVirtualListViewItem &AItem, int
     if (info.ColumnType == vlvColCustomStr && info.FormatType != vlvFormatShowOption &&
         dataIndex < AItem.StrCells.size())
         return shownText(AItem.StrCells[dataIndex]);
+    // The handler works on placeholders and such, so the start of its text is the start of the
+    // whole one; only when it shrank the start to near what a row shows is the whole needed.
+    if (info.ColumnType == vlvColCustomStrDynamic && info.FormatType != vlvFormatShowOption &&
+        dataIndex < AItem.StrCells.size() && AItem.StrCells[dataIndex].size() > kMaxFetchedBytes) {
+        const std::string start =
+            m_view.cellDisplayText(AItemIndex, AColumnInfoIndex, kMaxFetchedBytes);
+        if (start.size() > 2 * kMaxShownBytes)
+            return shownText(start);
+    }
     return shownText(m_view.GetCellDisplayText(AItemIndex, AColumnInfoIndex));
 }
 
@@ -444,6 +457,12 @@ std::string TVirtualListView::intCellText(const TVirtualListViewColumnInfo &AInf
 
 std::string TVirtualListView::GetCellDisplayText(int32_t AItemIndex, int32_t AColumnInfoIndex)
 {
+    return cellDisplayText(AItemIndex, AColumnInfoIndex, std::string::npos);
+}
+
+std::string TVirtualListView::cellDisplayText(int32_t AItemIndex, int32_t AColumnInfoIndex,
+                                              size_t AMaxFetchedBytes)
+{
     if (AItemIndex < 0 || AItemIndex >= GetItemCount() || AColumnInfoIndex < 0 ||
         static_cast<size_t>(AColumnInfoIndex) >= m_columnInfos.size())
         return std::string();
@@ -455,14 +474,16 @@ std::string TVirtualListView::GetCellDisplayText(int32_t AItemIndex, int32_t ACo
         return dataIndex < item.StrCells.size() ? optionMapped(info, item.StrCells[dataIndex])
                                                 : std::string();
     case vlvColCustomStrDynamic: {
-        std::string text = dataIndex < item.StrCells.size() ? item.StrCells[dataIndex] : "";
+        std::string text = dataIndex < item.StrCells.size()
+                               ? item.StrCells[dataIndex].substr(0, AMaxFetchedBytes)
+                               : "";
         if (OnFetchDynamicStrColumnContent) {
             int32_t id = item.ID;
             OnFetchDynamicStrColumnContent(this, AItemIndex, info.DataIndex, id, text);
             if (AItemIndex < GetItemCount())
                 Items[static_cast<size_t>(AItemIndex)].ID = id;
         }
-        return optionMapped(info, text);
+        return optionMapped(info, std::move(text));
     }
     case vlvColCustomInt:
         return dataIndex < item.IntCells.size() ? intCellText(info, item.IntCells[dataIndex])

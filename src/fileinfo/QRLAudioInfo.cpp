@@ -41,6 +41,75 @@ std::unique_ptr<ByteSource> open(const std::string &FileName)
     return ByteSource::OpenFile(FileName);
 }
 
+// Full-bandwidth channels per AC-3 channel mode (acmod); dual mono counts as two.
+constexpr int32_t kAc3ChannelCounts[8] = {2, 1, 2, 3, 3, 4, 4, 5};
+
+// What the frames of the first independent substream of an E-AC-3 stream tell. Zero rates and
+// seconds stand for "not readable".
+struct Eac3Frames
+{
+    bool Found = false;
+    int32_t SampleRate = 0;
+    int Acmod = 0;
+    bool Lfe = false;
+    // A dependent substream adds channels to the program beyond its core layout.
+    bool Dependent = false;
+    double Seconds = 0.0;
+    int64_t Bytes = 0;
+};
+
+bool isEac3Bsid(int Bsid)
+{
+    return Bsid > 10 && Bsid <= 16;
+}
+
+// Walks whole E-AC-3 frames from the start of the file until the first one that is not.
+Eac3Frames readEac3Frames(ByteSource &Source)
+{
+    static constexpr int32_t sampleRates[3] = {48000, 44100, 32000};
+    static constexpr int32_t reducedRates[4] = {24000, 22050, 16000, 0};
+    static constexpr int blocksPerFrame[4] = {1, 2, 3, 6};
+    Eac3Frames frames;
+    bool inFirstProgram = false;
+    bool rateKnown = true;
+    const int64_t size = Source.Size();
+    for (int64_t pos = 0; size - pos >= 6;) {
+        const std::string h = Source.ReadExact(pos, 6);
+        const auto b = [&](size_t I) { return uint32_t(uint8_t(h[I])); };
+        const uint32_t strmtyp = b(2) >> 6;
+        const int64_t frameBytes = ((int64_t(b(2) & 7) << 8 | b(3)) + 1) * 2;
+        if (b(0) != 0x0B || b(1) != 0x77 || !isEac3Bsid(int(b(5) >> 3)) || strmtyp == 3 ||
+            frameBytes < 6 || frameBytes > size - pos)
+            break;
+        const uint32_t fscod = b(4) >> 6;
+        const uint32_t code2 = (b(4) >> 4) & 3;
+        // The reduced rates take the place of the block count, which then is six.
+        const int32_t rate = fscod == 3 ? reducedRates[code2] : sampleRates[fscod];
+        const int blocks = fscod == 3 ? 6 : blocksPerFrame[code2];
+        if (strmtyp == 1) {
+            frames.Dependent = frames.Dependent || inFirstProgram;
+        } else {
+            inFirstProgram = ((b(2) >> 3) & 7) == 0;
+            if (inFirstProgram) {
+                if (!frames.Found) {
+                    frames.SampleRate = rate;
+                    frames.Acmod = int((b(4) >> 1) & 7);
+                    frames.Lfe = (b(4) & 1) != 0;
+                    frames.Found = true;
+                }
+                rateKnown = rateKnown && rate == frames.SampleRate && rate > 0;
+                frames.Seconds += rateKnown ? blocks * 256.0 / rate : 0.0;
+            }
+        }
+        frames.Bytes += frameBytes;
+        pos += frameBytes;
+    }
+    // Frames of changing or unknown rate give no duration that could be trusted.
+    if (!rateKnown)
+        frames.Seconds = 0.0;
+    return frames;
+}
+
 } // namespace
 
 TAudioInfoFormat DetectAudioFormat(const std::string &FileName)
@@ -452,13 +521,21 @@ bool TAudioInfo::ReadAC3(const std::string &AFileName)
 {
     static constexpr int32_t rates[19] = {32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
                                           192, 224, 256, 320, 384, 448, 512, 576, 640};
-    static constexpr int32_t channelCounts[8] = {2, 1, 2, 3, 3, 4, 4, 5};
     const auto source = open(AFileName);
     if (source->Size() < 7)
         return false;
     const std::string h = source->ReadExact(0, 7);
     if (uint8_t(h[0]) != 0x0B || uint8_t(h[1]) != 0x77)
         return false;
+    Format = aifAC3;
+    const int bsid = uint8_t(h[5]) >> 3;
+    // E-AC-3 (and anything newer) keeps rate and channel mode in other places; values that
+    // cannot be read stay empty.
+    if (bsid > 10) {
+        if (isEac3Bsid(bsid))
+            readEac3(*source);
+        return true;
+    }
     static constexpr int32_t sampleRates[4] = {48000, 44100, 32000, 0};
     SampleRate = sampleRates[uint8_t(h[4]) >> 6];
     const int code = uint8_t(h[4]) & 63;
@@ -480,9 +557,24 @@ bool TAudioInfo::ReadAC3(const std::string &AFileName)
         lfeBit -= 2;
     const bool lfe = (uint8_t(h[6]) >> lfeBit & 1) != 0;
     // A low-frequency channel never leaves a mono or stereo layout.
-    Channels = lfe ? aicMultiChannel : AudioChannelsFromCount(channelCounts[acmod]);
-    Format = aifAC3;
+    Channels = lfe ? aicMultiChannel : AudioChannelsFromCount(kAc3ChannelCounts[acmod]);
     return true;
+}
+
+void TAudioInfo::readEac3(ByteSource &Source)
+{
+    const Eac3Frames frames = readEac3Frames(Source);
+    if (!frames.Found)
+        return;
+    SampleRate = frames.SampleRate;
+    Channels = frames.Lfe || frames.Dependent
+                   ? aicMultiChannel
+                   : AudioChannelsFromCount(kAc3ChannelCounts[frames.Acmod]);
+    if (frames.Seconds > 0) {
+        DurationExact = frames.Seconds;
+        Duration = RoundEven32(frames.Seconds);
+        BitRate = RoundEven32(double(frames.Bytes) * 8.0 / (frames.Seconds * 1000.0));
+    }
 }
 
 void TAudioInfo::CleanTexts(bool ReplaceNul, bool ReplaceLineBreaks, bool ReplaceTabs)

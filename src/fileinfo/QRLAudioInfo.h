@@ -71,6 +71,7 @@ private:
     bool ReadMatroska(const std::string &AFileName);
     bool ReadAAC(const std::string &AFileName);
     bool ReadAC3(const std::string &AFileName);
+    void readEac3(ByteSource &Source);
     bool ReadMP4(const std::string &AFileName);
     bool ReadRealMedia(const std::string &AFileName);
     bool ReadFromFileName(const std::string &AFileName);

@@ -1,11 +1,14 @@
 #include "controls/VirtualListView.h"
 
+#include "base/QRLBasic.h"
 #include "base/RegionalSettings.h"
 #include "../common/GermanLocale.h"
 #include "platform/QtText.h"
 #include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QApplication>
 #include <QDate>
@@ -639,6 +642,47 @@ TEST(VirtualListViewScale, AHugeCellIsPaintedFromItsStart)
     EXPECT_LT(shown.size(), 10000);
     EXPECT_EQ(list.Items[0].StrCells[0].size(), 300'000'000u) << "the cell itself keeps it all";
 }
+
+// A long dynamic cell is worked out from its start for painting; what the row shows must be
+// what the handler makes of the whole text, also when the handler shrinks it to nothing.
+struct LongDynamicCase
+{
+    const char *Tag;
+    std::function<void(std::string &)> Handler;
+};
+
+class VirtualListViewLongDynamic : public ::testing::TestWithParam<LongDynamicCase>
+{
+};
+
+TEST_P(VirtualListViewLongDynamic, ShowsTheStartOfTheWholeResult)
+{
+    const LongDynamicCase &c = GetParam();
+    TVirtualListView list;
+    list.AddColumn(vlvColCustomStrDynamic, 0, "Value", 100);
+    list.OnFetchDynamicStrColumnContent = [&c](QObject *, int32_t, int32_t, int32_t &,
+                                               std::string &AContent) { c.Handler(AContent); };
+    std::string cell;
+    for (int i = 0; cell.size() < 3'000'000; ++i)
+        cell += i % 1000 == 999 ? "<P>" : "xyz";
+    cell += "tail";
+    list.AddItem(1, false, {cell}, {});
+    std::string whole = cell;
+    c.Handler(whole);
+    const QString expected = whole.size() <= 8192
+                                 ? toQString(whole)
+                                 : toQString(whole.substr(0, 8192)) + QChar(0x2026);
+    EXPECT_EQ(list.model()->index(0, 0).data(Qt::DisplayRole).toString(), expected);
+}
+
+const LongDynamicCase kLongDynamicCases[] = {
+    {"Growing", [](std::string &AText) { AText = ReplaceAll(AText, "<P>", "[placeholder]"); }},
+    {"ShrinkingToTheEnd", [](std::string &AText) { AText = ReplaceAll(AText, "xyz", ""); }},
+    {"Unchanged", [](std::string &) {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, VirtualListViewLongDynamic, ::testing::ValuesIn(kLongDynamicCases),
+                         [](const auto &info) { return std::string(info.param.Tag); });
 
 TEST(VirtualListViewScale, AMillionRowsAreCountedNotBuilt)
 {

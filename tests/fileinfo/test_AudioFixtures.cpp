@@ -1,5 +1,7 @@
+#include "fileinfo/QRLAudioInfo.h"
 #include "fileinfo/QRLAudioInfoMP3.h"
 
+#include "../common/RowPrinter.h"
 #include "TestFiles.h"
 #include "base/QRLBasic.h"
 #include "fileinfo/ByteSource.h"
@@ -12,6 +14,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 // Values ffprobe reports: duration, channels, sample rate, bit rate, title|artist|album.
 struct Reference
@@ -74,6 +78,42 @@ TEST(AudioFixtures, MpegFilesMatchFfprobe)
     EXPECT_EQ(TrimControlAndSpace(v1.Title), "Test Tone");
     EXPECT_EQ(TrimControlAndSpace(v1.Artist), "Zarnic Band");
 }
+
+// E-AC-3 keeps rate, channel mode and frame length where AC-3 has other fields; a mono or
+// stereo stream read the AC-3 way shows as many channels, with no duration or bit rate.
+struct Eac3Case
+{
+    const char *Tag;
+    const char *Name;
+    TAudioInfoChannels Channels;
+};
+
+class AudioFixturesEac3 : public ::testing::TestWithParam<Eac3Case>
+{
+};
+
+TEST_P(AudioFixturesEac3, MatchesFfprobe)
+{
+    const Eac3Case &c = GetParam();
+    const Reference r = references().at(c.Name);
+    TAudioInfo info(kDir + c.Name);
+    EXPECT_EQ(info.Format, aifAC3);
+    EXPECT_EQ(info.Channels, c.Channels);
+    EXPECT_EQ(info.SampleRate, r.rate);
+    // ffprobe estimates the duration from the first frame's rate; the frames give it exactly.
+    EXPECT_NEAR(info.DurationExact, r.duration, 0.002);
+    EXPECT_EQ(info.Duration, 0);
+    EXPECT_NEAR(info.BitRate, r.bitRate / 1000.0, 0.5);
+}
+
+const Eac3Case kEac3Cases[] = {
+    {"Mono", "eac3_mono.eac3", aicMono},
+    {"Stereo", "eac3_stereo.ec3", aicStereo},
+    {"FivePointOne", "eac3_51.ac3", aicMultiChannel},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioFixturesEac3, ::testing::ValuesIn(kEac3Cases),
+                         [](const auto &info) { return std::string(info.param.Tag); });
 
 } // namespace
 } // namespace zarnic

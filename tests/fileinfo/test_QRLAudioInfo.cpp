@@ -172,6 +172,67 @@ const Ac3ChannelCase kAc3ChannelCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AudioInfoAc3Channels, ::testing::ValuesIn(kAc3ChannelCases),
                          [](const auto &info) { return std::string(info.param.Tag); });
 
+// One E-AC-3 frame of Bytes bytes: stream type, substream, rate codes, channel mode and LFE.
+std::string eac3Frame(int StreamType, int Substream, int Fscod, int Code2, int Acmod, bool Lfe,
+                      int Bytes, int Bsid = 16)
+{
+    const int words = Bytes / 2 - 1;
+    return ByteWriter()
+               .u16(0x0B77)
+               .u8(uint32_t(StreamType << 6 | Substream << 3 | words >> 8))
+               .u8(uint32_t(words))
+               .u8(uint32_t(Fscod << 6 | Code2 << 4 | Acmod << 1 | int(Lfe)))
+               .u8(uint32_t(Bsid << 3))
+               .bytes() +
+           std::string(size_t(Bytes - 6), '\0');
+}
+
+// Where E-AC-3 frames do not tell a value, it stays empty instead of being guessed.
+struct Eac3HeaderCase
+{
+    const char *Tag;
+    std::string Bytes;
+    int32_t SampleRate;
+    double Seconds;
+    int32_t BitRate;
+    TAudioInfoChannels Channels;
+};
+
+class AudioInfoEac3Headers : public ::testing::TestWithParam<Eac3HeaderCase>
+{
+};
+
+TEST_P(AudioInfoEac3Headers, ReadsWhatTheFramesTell)
+{
+    const Eac3HeaderCase &c = GetParam();
+    testing::WrittenFiles files;
+    TAudioInfo info(files.write("x.ac3", c.Bytes));
+    EXPECT_EQ(info.Format, aifAC3);
+    EXPECT_EQ(info.SampleRate, c.SampleRate);
+    EXPECT_DOUBLE_EQ(info.DurationExact, c.Seconds);
+    EXPECT_EQ(info.BitRate, c.BitRate);
+    EXPECT_EQ(info.Channels, c.Channels);
+}
+
+const Eac3HeaderCase kEac3HeaderCases[] = {
+    // Two frames of 256 bytes, six blocks of 256 samples at 48 kHz: 64 ms, 64 kbit/s.
+    {"StereoFrames", eac3Frame(0, 0, 0, 3, 2, false, 256) + eac3Frame(0, 0, 0, 3, 2, false, 256),
+     48000, 0.064, 64, aicStereo},
+    // The reduced rate 24 kHz (rate code 3, second code 0) always has six blocks.
+    {"ReducedRateMono", eac3Frame(0, 0, 3, 0, 1, false, 104) + eac3Frame(0, 0, 3, 0, 1, false, 104),
+     24000, 0.128, 13, aicMono},
+    {"ReservedRate", eac3Frame(0, 0, 3, 3, 2, false, 256), 0, 0.0, 0, aicStereo},
+    // A dependent substream widens the stereo core; its bytes count, its blocks do not.
+    {"DependentSubstream",
+     eac3Frame(0, 0, 0, 3, 2, false, 256) + eac3Frame(1, 0, 0, 3, 2, false, 256), 48000, 0.032,
+     128, aicMultiChannel},
+    {"CutFirstFrame", eac3Frame(0, 0, 0, 3, 2, false, 512).substr(0, 100), 0, 0.0, 0, aicUnknown},
+    {"UnknownStreamId", eac3Frame(0, 0, 0, 3, 2, false, 256, 20), 0, 0.0, 0, aicUnknown},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioInfoEac3Headers, ::testing::ValuesIn(kEac3HeaderCases),
+                         [](const auto &info) { return std::string(info.param.Tag); });
+
 std::string riffChunk(const std::string &Id, const std::string &Body)
 {
     std::string c = ByteWriter(false).text(Id).u32(uint32_t(Body.size())).bytes() + Body;
