@@ -45,6 +45,7 @@ class THotKeyObj;
 }
 namespace QRLHotKeyActions {
 struct TActionServices;
+struct THotKeyActionRec;
 }
 namespace QRLHotKeyActionsSpr {
 class THotKeyActionsObjSpr;
@@ -210,6 +211,20 @@ private:
         bool valid = false;
     };
 
+    // Counts the program's own editors and questions that are open; a due reload of the
+    // HotKeys waits until the last one has closed, so none of them acts on moved records.
+    class ModalScope
+    {
+    public:
+        explicit ModalScope(int32_t &ADepth) : m_depth(ADepth) { ++m_depth; }
+        ~ModalScope() { --m_depth; }
+        ModalScope(const ModalScope &) = delete;
+        ModalScope &operator=(const ModalScope &) = delete;
+
+    private:
+        int32_t &m_depth;
+    };
+
     void buildWindow();
     QWidget *buildIntro();
     QWidget *buildLeftSide();
@@ -233,6 +248,10 @@ private:
     void lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll);
     void deleteSelectedActions();
     int execEditor(QDialog &ADialog);
+    bool findOpenedAction(uint64_t AHotKeyUid, uint64_t AListUid,
+                          const QRLHotKeyActions::THotKeyActionRec &AOpened,
+                          int32_t &AHotKeyIndex, int32_t &AActionListIndex,
+                          int32_t AActionIndex) const;
     void refreshCheckDialogTexts();
     // The settings as they stand (loaded, changed or the schema's defaults) onto the engine,
     // the component and, once the HotKeys are loaded, the views.
@@ -254,6 +273,7 @@ private:
     int32_t m_storedSplitterLeft = 0;
     bool m_filling = false;
     bool m_hotKeysLoaded = false;
+    int32_t m_modalDepth = 0;
     QTimer *m_reloadTimer = nullptr;
 };
 
