@@ -253,6 +253,7 @@ private:
                           int32_t &AHotKeyIndex, int32_t &AActionListIndex,
                           int32_t AActionIndex) const;
     void refreshCheckDialogTexts();
+    void followCheckScope();
     // The settings as they stand (loaded, changed or the schema's defaults) onto the engine,
     // the component and, once the HotKeys are loaded, the views.
     void applySettingsToEngine();

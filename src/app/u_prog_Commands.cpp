@@ -406,6 +406,7 @@ void Tprog::tv_actionlistDeletionDone()
     SelectedActionListID = -1;
     lv_actions->ClearItems();
     RefreshView();
+    followCheckScope();
 }
 
 void Tprog::deleteSelectedActions()

@@ -1,6 +1,7 @@
 // Windows and questions that hold a HotKey while the HotKeys change under them: a reload of the
 // storage folders, a delete or a new order. Each must act on the HotKey it holds, or on nothing.
 #include "app/ProgramTexts.h"
+#include "app/u_dialog_check.h"
 #include "app/u_modaldialogs.h"
 #include "app/u_prog.h"
 #include "controls/VirtualIDTreeView.h"
@@ -291,6 +292,112 @@ INSTANTIATE_TEST_SUITE_P(
                           return !holds(f, "WAIT|A|100") && holds(f, "/nonexistent/Alpha");
                       }}),
     [](const ::testing::TestParamInfo<OpenWindowRow> &info) { return std::string(info.param.tag); });
+
+// ---- the check window while its HotKey moves or goes ----
+
+struct CheckScopeRow
+{
+    const char *tag;
+    const char *scope;
+    // What happens in the main or settings window while the check window is open.
+    std::function<void(StaleReferences &)> change;
+    // The HotKey whose file the replacement must change; "" when the scope is gone.
+    const char *changed;
+};
+
+void PrintTo(const CheckScopeRow &ARow, std::ostream *AOut)
+{
+    *AOut << ARow.tag;
+}
+
+class CheckWindowScope : public StaleReferences,
+                         public ::testing::WithParamInterface<CheckScopeRow>
+{
+public:
+    using StaleReferences::answerYes;
+    using StaleReferences::clickInSettingsWindow;
+    using StaleReferences::prog;
+    using StaleReferences::reloaded;
+    using StaleReferences::select;
+    using StaleReferences::untickOtherFolders;
+};
+
+TEST_P(CheckWindowScope, ReplacesOnlyInItsOwnHotKeyOrNowhere)
+{
+    const CheckScopeRow &row = GetParam();
+    prog->CreateCheckDialogs(nullptr);
+    Tdialog_check &check = *prog->dialog_check();
+    std::vector<std::string> boxes;
+    check.messageBox = [&boxes](bool, const std::string &, const std::string &AText) {
+        boxes.push_back(AText);
+    };
+    prog->OpenCheckDialog(indexOf(row.scope), -1);
+    ASSERT_EQ(check.lv_errors->Items.size(), 3u);
+    const int32_t historyRows = check.lv_history->GetItemCount();
+
+    row.change(*this);
+    const std::string changed = row.changed;
+    const std::string gone = ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>", row.scope);
+    if (changed.empty())
+        EXPECT_EQ(fromQString(check.la_top->text()), gone);
+    check.ed_search->setText("/nonexistent/");
+    check.ed_replace->setText("/elsewhere/");
+    check.bt_replace->click();
+
+    const auto after = files();
+    for (const auto &[name, text] : before)
+        if (name != changed && after.at(name) != "(gone)")
+            EXPECT_EQ(after.at(name), text) << name;
+    if (changed.empty()) {
+        EXPECT_EQ(boxes, (std::vector<std::string>{gone}));
+        EXPECT_EQ(check.lv_history->GetItemCount(), historyRows);
+        EXPECT_EQ(fromQString(check.la_top->text()), gone);
+        return;
+    }
+    EXPECT_TRUE(holds(after.at(changed), "/elsewhere/" + changed + ".txt")) << after.at(changed);
+    EXPECT_EQ(boxes, (std::vector<std::string>{changedActionsMessage(1)}));
+    ASSERT_EQ(check.lv_history->GetItemCount(), historyRows + 1);
+    EXPECT_EQ(check.lv_history->GetCellDisplayText(0, 1), changed);
+
+    // The error row of the moved HotKey shows that HotKey in the main window.
+    check.lv_errors->selectionModel()->select(
+        check.lv_errors->model()->index(0, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    check.pm_errors_showinmainwindow->trigger();
+    EXPECT_EQ(fromQString(prog->la_hotkey_title->text()), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterEachChange, CheckWindowScope,
+    ::testing::Values(
+        CheckScopeRow{"deleteAbove", "Mike",
+                      [](StaleReferences &t) {
+                          auto &test = static_cast<CheckWindowScope &>(t);
+                          test.select("Alpha");
+                          test.answerYes(false);
+                          test.prog->pmhk_delete->trigger();
+                      },
+                      "Mike"},
+        CheckScopeRow{"reloadRemoves", "Aaa",
+                      [](StaleReferences &t) {
+                          auto &test = static_cast<CheckWindowScope &>(t);
+                          test.untickOtherFolders();
+                          ASSERT_TRUE(testing::WaitUntil([&test] { return test.reloaded(); }));
+                      },
+                      ""},
+        CheckScopeRow{"reloadKeeps", "Mike",
+                      [](StaleReferences &t) {
+                          auto &test = static_cast<CheckWindowScope &>(t);
+                          test.untickOtherFolders();
+                          ASSERT_TRUE(testing::WaitUntil([&test] { return test.reloaded(); }));
+                      },
+                      "Mike"},
+        CheckScopeRow{"orderChange", "Mike",
+                      [](StaleReferences &t) {
+                          static_cast<CheckWindowScope &>(t).clickInSettingsWindow("rb3");
+                      },
+                      "Mike"}),
+    [](const ::testing::TestParamInfo<CheckScopeRow> &info) { return std::string(info.param.tag); });
 
 } // namespace
 } // namespace zarnic
