@@ -1,6 +1,7 @@
 #include "app/u_dialog_check.h"
 
 #include "app/CheckDialogHost.h"
+#include "app/ProgramTexts.h"
 #include "app/u_modaldialogs_Internal.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include <QAction>
 #include <QApplication>
@@ -108,6 +110,8 @@ TCheckRow rowOf(const TCheckItem &item, const std::string &path, const std::stri
     TCheckRow row;
     row.HotKeyIndex = item.HotKeyIndex;
     row.ActionListIndex = item.ActionListIndex;
+    row.HotKeyUid = item.HotKeyUid;
+    row.ActionListUid = item.ActionListUid;
     row.Cells = {item.HotKey, item.ActionList, item.Action, item.Param, path, result};
     row.IsError = isError;
     return row;
@@ -207,6 +211,8 @@ std::vector<TCheckItem> CollectCheckItems(const THotKeyActionsObj &Engine, int32
                 TCheckItem item;
                 item.HotKeyIndex = h;
                 item.ActionListIndex = l;
+                item.HotKeyUid = hotKey.Uid;
+                item.ActionListUid = list.Uid;
                 item.HotKey = hotKey.Name;
                 item.ActionList = list.Name;
                 item.Action = Engine.GetActionDescription(action.ActionType);
@@ -505,22 +511,64 @@ void Tdialog_check::FormCreate()
     };
 }
 
+bool Tdialog_check::resolveScope()
+{
+    if (ScopeKind == 0)
+        return true;
+    const auto &engine = m_prog.HotKeyActions();
+    ScopeHotKeyIndex = engine.IndexOfHotKeyUid(m_scopeHotKeyUid);
+    ScopeActionListIndex =
+        ScopeKind == 2 ? engine.IndexOfActionListUid(ScopeHotKeyIndex, m_scopeListUid) : -1;
+    return ScopeHotKeyIndex >= 0 && (ScopeKind == 1 || ScopeActionListIndex >= 0);
+}
+
+void Tdialog_check::refreshScopeText()
+{
+    const int32_t captions[] = {985, 984, 986};
+    setWindowTitle(toQString(GlobalText(captions[std::clamp(ScopeKind, 0, 2)])));
+    ScopeText = GlobalText(1185);
+    if (ScopeKind == 0)
+        return;
+    if (!resolveScope()) {
+        ScopeText = ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>", m_scopeName);
+        return;
+    }
+    const auto &hotKey = m_prog.HotKeyActions().HotKeys[static_cast<size_t>(ScopeHotKeyIndex)];
+    ScopeText = hotKey.Name;
+    if (ScopeKind == 2)
+        ScopeText += " > " + hotKey.ActionLists[static_cast<size_t>(ScopeActionListIndex)].Name;
+    m_scopeName = ScopeText;
+}
+
+void Tdialog_check::FollowRecords()
+{
+    refreshScopeText();
+    if (!resolveScope()) {
+        // Nothing of a scope that is gone stays to be shown or replaced.
+        lv_errors->DeleteAllItems();
+        m_rowRecords.clear();
+        ErrorCount = 0;
+        la_top->setText(toQString(ScopeText));
+        lv_errors->setAccessibleName(la_top->text());
+        return;
+    }
+    const auto &engine = m_prog.HotKeyActions();
+    std::unordered_map<uint64_t, int32_t> hotKeys;
+    for (int32_t h = 0; h < engine.Count(); ++h)
+        hotKeys.emplace(engine.HotKeys[static_cast<size_t>(h)].Uid, h);
+    for (size_t i = 0; i < m_rowRecords.size() && i < lv_errors->Items.size(); ++i) {
+        const auto found = hotKeys.find(m_rowRecords[i].first);
+        const int32_t hotKey = found != hotKeys.end() ? found->second : -1;
+        lv_errors->Items[i].Data = hotKey;
+        lv_errors->Items[i].ID = engine.IndexOfActionListUid(hotKey, m_rowRecords[i].second);
+    }
+}
+
 void Tdialog_check::RefreshTexts()
 {
-    int32_t caption = 985;
-    ScopeText = GlobalText(1185);
-    const auto &engine = m_prog.HotKeyActions();
-    if (ScopeKind != 0 && engine.IsValidHotKeyIndex(ScopeHotKeyIndex)) {
-        const auto &hotKey = engine.HotKeys[static_cast<size_t>(ScopeHotKeyIndex)];
-        caption = 984;
-        ScopeText = hotKey.Name;
-        if (ScopeKind == 2 &&
-            engine.IsValidActionListIndex(ScopeHotKeyIndex, ScopeActionListIndex)) {
-            caption = 986;
-            ScopeText += " > " + hotKey.ActionLists[static_cast<size_t>(ScopeActionListIndex)].Name;
-        }
-    }
-    setWindowTitle(toQString(GlobalText(caption)));
+    refreshScopeText();
+    if (!resolveScope())
+        la_top->setText(toQString(ScopeText));
 
     const std::string captions[] = {GlobalText(975),
                                     GlobalText(kTxtActionList),
@@ -600,6 +648,16 @@ void Tdialog_check::SetScope(int32_t HotKeyIndex, int32_t ActionListIndex)
     ScopeHotKeyIndex = HotKeyIndex;
     ScopeActionListIndex = ActionListIndex;
     ScopeKind = HotKeyIndex == -1 ? 0 : ActionListIndex == -1 ? 1 : 2;
+    const auto &engine = m_prog.HotKeyActions();
+    m_scopeHotKeyUid = engine.IsValidHotKeyIndex(HotKeyIndex)
+                           ? engine.HotKeys[static_cast<size_t>(HotKeyIndex)].Uid
+                           : 0;
+    m_scopeListUid = engine.IsValidActionListIndex(HotKeyIndex, ActionListIndex)
+                         ? engine.HotKeys[static_cast<size_t>(HotKeyIndex)]
+                               .ActionLists[static_cast<size_t>(ActionListIndex)]
+                               .Uid
+                         : 0;
+    m_scopeName.clear();
     RefreshTexts();
 }
 
@@ -661,8 +719,12 @@ void Tdialog_check::CheckActions()
     const TCheckKinds kinds{cb_filter_show_syntax_errors->isChecked(),
                             cb_filter_show_path_errors->isChecked(),
                             cb_filter_show_printer_errors->isChecked()};
+    refreshScopeText();
+    // A scope that is gone checks nothing; the indexes may name other HotKeys by now.
     const std::vector<TCheckItem> items =
-        CollectCheckItems(m_prog.HotKeyActions(), ScopeHotKeyIndex, ScopeActionListIndex);
+        resolveScope()
+            ? CollectCheckItems(m_prog.HotKeyActions(), ScopeHotKeyIndex, ScopeActionListIndex)
+            : std::vector<TCheckItem>();
     RefreshReplaceFilterComboBoxes(true, !m_printerBoxesFilled, true, false);
     bool printersKnown = true;
     TStrArray printers;
@@ -694,15 +756,25 @@ void Tdialog_check::CheckActions()
 
 void Tdialog_check::fillErrorRows(const TCheckResult &AResult)
 {
+    // The check ran with the event loop going: the rows take the places their records have now.
+    const auto &engine = m_prog.HotKeyActions();
     lv_errors->BeginUpdate();
     lv_errors->DeleteAllItems();
-    for (const TCheckRow &row : AResult.Rows)
-        lv_errors->AddItemWithData(row.ActionListIndex, row.HotKeyIndex, row.Cells, {}, false);
+    m_rowRecords.clear();
+    for (const TCheckRow &row : AResult.Rows) {
+        const int32_t hotKey = engine.IndexOfHotKeyUid(row.HotKeyUid);
+        lv_errors->AddItemWithData(engine.IndexOfActionListUid(hotKey, row.ActionListUid), hotKey,
+                                   row.Cells, {}, false);
+        m_rowRecords.emplace_back(row.HotKeyUid, row.ActionListUid);
+    }
     lv_errors->EndUpdate();
     ErrorCount = AResult.ErrorCount;
-    la_top->setText(toQString(ScopeText + " (" + std::to_string(ErrorCount) + " " +
-                              (ErrorCount == 1 ? GlobalText(kTxtError) : GlobalText(kTxtErrors)) +
-                              ")"));
+    refreshScopeText();
+    la_top->setText(toQString(
+        resolveScope() ? ScopeText + " (" + std::to_string(ErrorCount) + " " +
+                             (ErrorCount == 1 ? GlobalText(kTxtError) : GlobalText(kTxtErrors)) +
+                             ")"
+                       : ScopeText));
     lv_errors->setAccessibleName(la_top->text());
 }
 
@@ -747,6 +819,12 @@ void Tdialog_check::Replace(int32_t Kind)
         return showBox(true, GlobalText(kTxtError), GlobalText(kTxtPleaseEnterASearch));
     if (search == replacement)
         return showBox(true, GlobalText(kTxtError), GlobalText(kTxtTheContentsOfThe));
+    refreshScopeText();
+    if (!resolveScope()) {
+        la_top->setText(toQString(ScopeText));
+        return showBox(true, GlobalText(kTxtError), ScopeText);
+    }
+    const std::string scope = ScopeText;
     const int32_t count = m_prog.HotKeyActions().ReplaceInActions(
         ScopeHotKeyIndex, ScopeActionListIndex, search, replacement, true, Kind);
     CheckActions();
@@ -754,7 +832,7 @@ void Tdialog_check::Replace(int32_t Kind)
     showBox(false, GlobalText(kTxtProcessingCompletedSuccessfully), changedActionsMessage(count));
     addHistoryRow(
         fromQString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
-        ScopeText, search, replacement, count);
+        scope, search, replacement, count);
     SaveHistory();
 }
 
@@ -805,8 +883,19 @@ void Tdialog_check::pm_errors_showinmainwindowClick()
     const int32_t index = lv_errors->GetSelectedItemIndex();
     if (index < 0)
         return;
-    const TVirtualListViewItem &item = lv_errors->Items[static_cast<size_t>(index)];
-    m_prog.SelectHotKeyAndActionList(item.Data, item.ID);
+    if (static_cast<size_t>(index) >= m_rowRecords.size())
+        return;
+    // The row's HotKey and list where they stand now; nothing when they are gone.
+    const auto &engine = m_prog.HotKeyActions();
+    const auto &[hotKeyUid, listUid] = m_rowRecords[static_cast<size_t>(index)];
+    const int32_t hotKey = engine.IndexOfHotKeyUid(hotKeyUid);
+    const int32_t list = engine.IndexOfActionListUid(hotKey, listUid);
+    const auto &cells = lv_errors->Items[static_cast<size_t>(index)].StrCells;
+    if (list < 0)
+        return showBox(true, GlobalText(kTxtError),
+                       ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>",
+                                  cells.size() > 1 ? cells[0] + " > " + cells[1] : std::string()));
+    m_prog.SelectHotKeyAndActionList(hotKey, list);
 }
 
 void Tdialog_check::pm_historyPopup(const QPoint &APos)

@@ -45,6 +45,8 @@ struct TCheckItem
 {
     int32_t HotKeyIndex = -1;
     int32_t ActionListIndex = -1;
+    uint64_t HotKeyUid = 0, ActionListUid = 0; // the records, where the indexes move
+
     std::string HotKey, ActionList, Action, Param;
     bool SyntaxOK = true;
     bool CheckPaths = false;
@@ -56,6 +58,7 @@ struct TCheckRow
 {
     int32_t HotKeyIndex = -1;
     int32_t ActionListIndex = -1;
+    uint64_t HotKeyUid = 0, ActionListUid = 0;
     TStrArray Cells; // HotKey, list, action, value, file, error
     bool IsError = false;
 };
@@ -116,6 +119,9 @@ public:
     ~Tdialog_check() override;
 
     void RunCheck(int32_t HotKeyIndex, int32_t ActionListIndex);
+    // The HotKeys or lists were added, deleted, reloaded or re-sorted: the scope and the rows
+    // follow their records; a scope that is gone shows that and nothing else.
+    void FollowRecords();
     void SetScope(int32_t HotKeyIndex, int32_t ActionListIndex);
     void SetCheckKinds(bool Syntax, bool Paths, bool Printers);
     void AddHistory(const QRLHotKeyActions::THotKeyActionsReplaceResultArr &Results);
@@ -191,8 +197,17 @@ private:
                        const std::string &ASearch, const std::string &AReplace, int32_t ACount);
     void showBox(bool AError, const std::string &ACaption, const std::string &AText);
     TStrArray installedPrinters(bool &AKnown) const;
+    // The scope's HotKey and list where they stand now; false when the scope is gone.
+    bool resolveScope();
+    void refreshScopeText();
 
     ICheckDialogHost &m_prog;
+    // The scope follows its HotKey and list through deletes, reloads and new orders.
+    uint64_t m_scopeHotKeyUid = 0;
+    uint64_t m_scopeListUid = 0;
+    std::string m_scopeName; // the scope's text while it was last found
+    // Per item of lv_errors, the HotKey and list of its action.
+    std::vector<std::pair<uint64_t, uint64_t>> m_rowRecords;
     TPrinters *m_printers = nullptr;
     // The print system is asked for its printers only once the window is used, not at start.
     bool m_printerBoxesFilled = false;

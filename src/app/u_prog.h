@@ -46,6 +46,7 @@ class THotKeyObj;
 }
 namespace QRLHotKeyActions {
 struct TActionServices;
+struct THotKeyActionRec;
 }
 namespace QRLHotKeyActionsSpr {
 class THotKeyActionsObjSpr;
@@ -211,6 +212,20 @@ private:
         bool valid = false;
     };
 
+    // Counts the program's own editors and questions that are open; a due reload of the
+    // HotKeys waits until the last one has closed, so none of them acts on moved records.
+    class ModalScope
+    {
+    public:
+        explicit ModalScope(int32_t &ADepth) : m_depth(ADepth) { ++m_depth; }
+        ~ModalScope() { --m_depth; }
+        ModalScope(const ModalScope &) = delete;
+        ModalScope &operator=(const ModalScope &) = delete;
+
+    private:
+        int32_t &m_depth;
+    };
+
     void buildWindow();
     QWidget *buildIntro();
     QWidget *buildLeftSide();
@@ -234,7 +249,12 @@ private:
     void lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll);
     void deleteSelectedActions();
     int execEditor(QDialog &ADialog);
+    bool findOpenedAction(uint64_t AHotKeyUid, uint64_t AListUid,
+                          const QRLHotKeyActions::THotKeyActionRec &AOpened,
+                          int32_t &AHotKeyIndex, int32_t &AActionListIndex,
+                          int32_t AActionIndex) const;
     void refreshCheckDialogTexts();
+    void followCheckScope();
     // The settings as they stand (loaded, changed or the schema's defaults) onto the engine,
     // the component and, once the HotKeys are loaded, the views.
     void applySettingsToEngine();
@@ -257,6 +277,7 @@ private:
     int32_t m_storedSplitterLeft = 0;
     bool m_filling = false;
     bool m_hotKeysLoaded = false;
+    int32_t m_modalDepth = 0;
     QTimer *m_reloadTimer = nullptr;
     std::deque<TStrArray> m_handedOver;
     bool m_runningHandedOver = false;

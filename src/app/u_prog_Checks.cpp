@@ -102,6 +102,12 @@ void Tprog::OpenCheckDialog(int32_t AHotKeyIndex, int32_t AActionListIndex)
     m_dialogCheck->activateWindow();
 }
 
+void Tprog::followCheckScope()
+{
+    if (m_dialogCheck)
+        m_dialogCheck->FollowRecords();
+}
+
 Tdialog_notification *Tprog::ShowNotification(bool AReplaced, bool ACheckRan, bool AErrorsFound)
 {
     auto *note = new Tdialog_notification(*m_dialogCheck);

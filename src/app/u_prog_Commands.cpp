@@ -229,6 +229,7 @@ void Tprog::showPopup(QWidget *AView, const QPoint &APos)
 
 int Tprog::execEditor(QDialog &ADialog)
 {
+    const ModalScope open(m_modalDepth);
     return execDialog ? execDialog(ADialog) : ADialog.exec();
 }
 
@@ -239,20 +240,27 @@ void Tprog::NewHotKey()
 
 void Tprog::EditHotKey(int32_t AHotKeyIndex)
 {
-    THotKeyEditorDialog dialog(*m_hotKeyActions, AHotKeyIndex, SP->Language(), this);
+    auto &engine = *m_hotKeyActions;
+    const uint64_t uid = engine.IsValidHotKeyIndex(AHotKeyIndex)
+                             ? engine.HotKeys[static_cast<size_t>(AHotKeyIndex)].Uid
+                             : 0;
+    THotKeyEditorDialog dialog(engine, AHotKeyIndex, SP->Language(), this);
     if (execEditor(dialog) != mrOK)
         return;
     const int32_t mod = dialog.HotKeyVKMod();
     const int32_t key = dialog.HotKeyVKKey();
     if (AHotKeyIndex < 0) {
-        m_hotKeyActions->AddHotKey(mod, key, dialog.HotKeyName(), dialog.HotKeyActive(),
-                                   dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+        engine.AddHotKey(mod, key, dialog.HotKeyName(), dialog.HotKeyActive(),
+                         dialog.HotKeyType(), dialog.HotKeyStorageLocation());
     } else {
-        m_hotKeyActions->UpdateHotKey(AHotKeyIndex, mod, key, dialog.HotKeyName(),
-                                      dialog.HotKeyActive(), dialog.HotKeyType(),
-                                      dialog.HotKeyStorageLocation());
+        // The HotKey opened, wherever it stands now; a HotKey gone meanwhile takes nothing.
+        AHotKeyIndex = engine.IndexOfHotKeyUid(uid);
+        if (AHotKeyIndex >= 0)
+            engine.UpdateHotKey(AHotKeyIndex, mod, key, dialog.HotKeyName(),
+                                dialog.HotKeyActive(), dialog.HotKeyType(),
+                                engine.HotKeys[static_cast<size_t>(AHotKeyIndex)].StorageFolder);
         // The edited HotKey keeps the selection under its new name and combination.
-        if (AHotKeyIndex == SelectedHotKeyID) {
+        if (AHotKeyIndex >= 0 && AHotKeyIndex == SelectedHotKeyID) {
             SelectedHotKeyID = m_hotKeyActions->IndexOfKeyCombination(mod, key);
             rememberSelectedHotKey();
         }
@@ -274,10 +282,19 @@ void Tprog::EditActionList(int32_t AHotKeyIndex, int32_t AActionListIndex)
     if (AActionListIndex >= 0 &&
         !m_hotKeyActions->IsValidActionListIndex(AHotKeyIndex, AActionListIndex))
         return;
+    const auto &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)];
+    const uint64_t hotKeyUid = hotKey.Uid;
+    const uint64_t listUid =
+        AActionListIndex >= 0 ? hotKey.ActionLists[static_cast<size_t>(AActionListIndex)].Uid : 0;
     TActionListEditorDialog dialog(*m_hotKeyActions, AHotKeyIndex, AActionListIndex, this);
     if (execEditor(dialog) != mrOK)
         return;
-    int32_t list = AActionListIndex;
+    AHotKeyIndex = m_hotKeyActions->IndexOfHotKeyUid(hotKeyUid);
+    int32_t list = AActionListIndex < 0
+                       ? -1
+                       : m_hotKeyActions->IndexOfActionListUid(AHotKeyIndex, listUid);
+    if (AHotKeyIndex < 0 || (AActionListIndex >= 0 && list < 0))
+        return;
     if (list < 0)
         list = m_hotKeyActions->AddActionList(AHotKeyIndex, dialog.ActionListName(),
                                               dialog.ActionListActive());
@@ -305,6 +322,11 @@ void Tprog::EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t A
                               .Actions;
     if (AActionIndex >= static_cast<int32_t>(actions.size()))
         return;
+    const auto &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)];
+    const uint64_t hotKeyUid = hotKey.Uid;
+    const uint64_t listUid = hotKey.ActionLists[static_cast<size_t>(AActionListIndex)].Uid;
+    const THotKeyActionRec opened =
+        AActionIndex >= 0 ? actions[static_cast<size_t>(AActionIndex)] : THotKeyActionRec{};
     TActionEditorDialog dialog(*m_hotKeyActions, AHotKeyIndex, AActionListIndex, AActionIndex,
                                SP->Language(), m_printers, ShowActionDescriptions(), this);
     dialog.SetShellOpen(m_shell);
@@ -312,6 +334,9 @@ void Tprog::EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t A
         dialog.SetActionFileFolderExists(
             actions[static_cast<size_t>(AActionIndex)].FileFolderExists);
     if (execEditor(dialog) != mrOK)
+        return;
+    if (!findOpenedAction(hotKeyUid, listUid, opened, AHotKeyIndex, AActionListIndex,
+                          AActionIndex))
         return;
     if (AActionIndex < 0)
         m_hotKeyActions->AddAction(AHotKeyIndex, AActionListIndex, dialog.ActionType(),
@@ -326,10 +351,32 @@ void Tprog::EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t A
         RefreshView();
 }
 
+// The list and action an action editor was opened on, where they stand now; false when
+// either is gone or the action is no longer the one opened.
+bool Tprog::findOpenedAction(uint64_t AHotKeyUid, uint64_t AListUid,
+                             const THotKeyActionRec &AOpened, int32_t &AHotKeyIndex,
+                             int32_t &AActionListIndex, int32_t AActionIndex) const
+{
+    const auto &engine = *m_hotKeyActions;
+    AHotKeyIndex = engine.IndexOfHotKeyUid(AHotKeyUid);
+    AActionListIndex = engine.IndexOfActionListUid(AHotKeyIndex, AListUid);
+    if (AActionListIndex < 0)
+        return false;
+    if (AActionIndex < 0)
+        return true;
+    const auto &actions = engine.HotKeys[static_cast<size_t>(AHotKeyIndex)]
+                              .ActionLists[static_cast<size_t>(AActionListIndex)]
+                              .Actions;
+    return AActionIndex < static_cast<int32_t>(actions.size()) &&
+           QRLHotKeyActions::SameHotKeyActionRec(actions[static_cast<size_t>(AActionIndex)],
+                                                 AOpened);
+}
+
 // ---- deleting ----
 
 void Tprog::DeleteSelectedHotKey()
 {
+    const ModalScope asking(m_modalDepth);
     if (!m_hotKeyActions->DeleteHotKeyWithQuestion(SelectedHotKeyID, GlobalText(kTxtConfirmation),
                                                    GlobalText(996), GlobalText(kTxtYes),
                                                    GlobalText(kTxtNo)))
@@ -342,6 +389,7 @@ void Tprog::DeleteSelectedHotKey()
 // The highlighted node is the list asked about and deleted.
 void Tprog::tv_actionlistDeleteItem(int32_t AIntID, bool &ACanDelete)
 {
+    const ModalScope asking(m_modalDepth);
     ACanDelete = m_hotKeyActions->DeleteActionListWithQuestion(
         SelectedHotKeyID, AIntID, GlobalText(kTxtConfirmation), GlobalText(997),
         GlobalText(kTxtYes), GlobalText(kTxtNo));
@@ -358,6 +406,7 @@ void Tprog::tv_actionlistDeletionDone()
     SelectedActionListID = -1;
     lv_actions->ClearItems();
     RefreshView();
+    followCheckScope();
 }
 
 void Tprog::deleteSelectedActions()
@@ -370,6 +419,7 @@ void Tprog::deleteSelectedActions()
 
 void Tprog::lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll)
 {
+    const ModalScope asking(m_modalDepth);
     AApplyToAll = true;
     const std::string question = GlobalText(m_selectedActionRows == 1 ? 998 : 999);
     ACanDelete = askYesNo ? askYesNo(GlobalText(kTxtConfirmation), question, GlobalText(kTxtYes),
@@ -446,6 +496,10 @@ void Tprog::ExportActionListWithDialog(int32_t AHotKeyIndex, int32_t AActionList
                 .Name +
             "." + extension,
         "", false);
+    const auto &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)];
+    const uint64_t hotKeyUid = hotKey.Uid;
+    const uint64_t listUid = hotKey.ActionLists[static_cast<size_t>(AActionListIndex)].Uid;
+    const ModalScope asking(m_modalDepth);
     // The dialog only names the file; an existing one is replaced by the engine's safe save, so
     // a failed export keeps it (and the engine reports the failure).
     const std::string fileName =
@@ -455,7 +509,9 @@ void Tprog::ExportActionListWithDialog(int32_t AHotKeyIndex, int32_t AActionList
                                              GlobalText(kTxtActionLists), SP->Language());
     if (fileName.empty() || fileName == kNulText)
         return;
-    m_hotKeyActions->ExportActionList(AHotKeyIndex, AActionListIndex, fileName);
+    AHotKeyIndex = m_hotKeyActions->IndexOfHotKeyUid(hotKeyUid);
+    m_hotKeyActions->ExportActionList(
+        AHotKeyIndex, m_hotKeyActions->IndexOfActionListUid(AHotKeyIndex, listUid), fileName);
 }
 
 } // namespace zarnic

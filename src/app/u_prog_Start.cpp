@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
@@ -168,6 +169,7 @@ void Tprog::applySettingsToEngine()
     // The folder edit reports every key press: load once the typing has paused.
     if (!m_reloadTimer) {
         m_reloadTimer = new QTimer(this);
+        m_reloadTimer->setObjectName("reloadTimer");
         m_reloadTimer->setSingleShot(true);
         m_reloadTimer->setInterval(kReloadDelayMs);
         connect(m_reloadTimer, &QTimer::timeout, this, &Tprog::reloadHotKeys);
@@ -179,8 +181,11 @@ void Tprog::applySettingsToEngine()
 void Tprog::reloadHotKeys()
 {
     auto &engine = *m_hotKeyActions;
-    // Indices must stay valid while a list runs or the chooser is open.
-    if (engine.RunInProgress() || engine.ActionListWindowOpen) {
+    // Indices must stay valid while a list runs, the chooser is open, or a window or question
+    // that holds a HotKey waits for an answer.
+    if (engine.RunInProgress() || engine.ActionListWindowOpen || m_modalDepth > 0 ||
+        QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr) {
         m_reloadTimer->start();
         return;
     }

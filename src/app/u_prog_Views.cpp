@@ -57,6 +57,7 @@ void Tprog::FillHotKeyList()
     }
     m_filling = false;
     resolveSelectedHotKey();
+    followCheckScope();
 }
 
 void Tprog::rememberSelectedHotKey()
@@ -196,6 +197,7 @@ void Tprog::tv_actionlistRearrangingDone()
     if (m_hotKeyActions->RearrangeActionLists(SelectedHotKeyID, SelectedActionListID, pairs)) {
         tv_actionlist->RenumberIDs(0);
         SelectedActionListID = tv_actionlist->SelectedItemIntID();
+        followCheckScope();
     } else
         FillActionListTree();
 }

@@ -7,6 +7,7 @@
 #include "framework/QRLRunTimeDialogs.h"
 #include "platform/QRLHotKeyObjects.h"
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -90,8 +91,46 @@ int64_t keyCombinationKey(int32_t vkMod, int32_t vkKey)
            static_cast<uint32_t>(vkKey);
 }
 
+// Lists are matched parents first, so a list's parent already carries its kept Uid.
+void keepListIdentities(const THotKeyActionListRecArr &old, THotKeyActionListRecArr &lists)
+{
+    std::vector<bool> taken(old.size(), false);
+    auto parentUid = [](const THotKeyActionListRecArr &in, int32_t parent) {
+        return parent >= 0 && static_cast<size_t>(parent) < in.size()
+                   ? in[static_cast<size_t>(parent)].Uid
+                   : uint64_t{0};
+    };
+    for (THotKeyActionListRec &list : lists)
+        for (size_t j = 0; j < old.size(); ++j)
+            if (!taken[j] && old[j].Name == list.Name &&
+                parentUid(old, old[j].Parent) == parentUid(lists, list.Parent)) {
+                taken[j] = true;
+                list.Uid = old[j].Uid;
+                break;
+            }
+}
+
+void keepIdentities(const THotKeyRecArr &old, THotKeyRecArr &hotKeys)
+{
+    std::vector<bool> taken(old.size(), false);
+    for (THotKeyRec &hotKey : hotKeys)
+        for (size_t j = 0; j < old.size(); ++j)
+            if (!taken[j] && old[j].FileName == hotKey.FileName && old[j].Name == hotKey.Name &&
+                old[j].VKMod == hotKey.VKMod && old[j].VKKey == hotKey.VKKey) {
+                taken[j] = true;
+                hotKey.Uid = old[j].Uid;
+                keepListIdentities(old[j].ActionLists, hotKey.ActionLists);
+                break;
+            }
+}
+
 } // namespace
 
+uint64_t NewRecordUid()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 int32_t THotKeyActionsObj::AddHotKey(int32_t VKMod, int32_t VKKey, const std::string &Name,
                                      bool Active, int32_t HotKeyType,
@@ -206,8 +245,11 @@ bool THotKeyActionsObj::ReloadFromStorageLocations()
 {
     for (const THotKeyRec &hotKey : HotKeys)
         HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
+    const THotKeyRecArr old = std::move(HotKeys);
     HotKeys.clear();
-    return LoadFromStorageLocations();
+    const bool loaded = LoadFromStorageLocations();
+    keepIdentities(old, HotKeys);
+    return loaded;
 }
 
 bool THotKeyActionsObj::DeleteHotKeyWithQuestion(int32_t Index, const std::string &Caption,
@@ -217,8 +259,11 @@ bool THotKeyActionsObj::DeleteHotKeyWithQuestion(int32_t Index, const std::strin
 {
     if (!IsValidHotKeyIndex(Index))
         return false;
-    return ask(Caption, Question, HotKeys[Index].Name, YesCaption, NoCaption) &&
-           DeleteHotKey(Index);
+    // The answer may come after the HotKeys changed: it deletes the HotKey asked about.
+    const uint64_t uid = HotKeys[Index].Uid;
+    const std::string name = HotKeys[Index].Name;
+    return ask(Caption, Question, name, YesCaption, NoCaption) &&
+           DeleteHotKey(IndexOfHotKeyUid(uid));
 }
 
 void THotKeyActionsObj::noteLoadedKeyCombination(int32_t index)
@@ -266,6 +311,25 @@ int32_t THotKeyActionsObj::IndexOfHotKeyID(int32_t ID) const
     for (int32_t i = 0; i < Count(); ++i)
         if (HotKeys[i].ID == ID)
             return i;
+    return -1;
+}
+
+int32_t THotKeyActionsObj::IndexOfHotKeyUid(uint64_t Uid) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (HotKeys[i].Uid == Uid)
+            return i;
+    return -1;
+}
+
+int32_t THotKeyActionsObj::IndexOfActionListUid(int32_t HotKeyIndex, uint64_t Uid) const
+{
+    if (!IsValidHotKeyIndex(HotKeyIndex))
+        return -1;
+    const THotKeyActionListRecArr &lists = HotKeys[HotKeyIndex].ActionLists;
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (lists[i].Uid == Uid)
+            return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -357,9 +421,15 @@ bool THotKeyActionsObj::DeleteActionListWithQuestion(int32_t HotKeyIndex, int32_
 {
     if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
         return false;
-    const std::string &name = HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Name;
-    return ask(Caption, Question, name, YesCaption, NoCaption) &&
-           DeleteActionList(HotKeyIndex, ActionListIndex);
+    const uint64_t hotKeyUid = HotKeys[HotKeyIndex].Uid;
+    const THotKeyActionListRec &list = HotKeys[HotKeyIndex].ActionLists[ActionListIndex];
+    const uint64_t listUid = list.Uid;
+    const std::string name = list.Name;
+    if (!ask(Caption, Question, name, YesCaption, NoCaption))
+        return false;
+    // The answer may come after the HotKeys changed: it deletes the list asked about.
+    const int32_t hotKey = IndexOfHotKeyUid(hotKeyUid);
+    return DeleteActionList(hotKey, IndexOfActionListUid(hotKey, listUid));
 }
 
 bool THotKeyActionsObj::RearrangeActionLists(int32_t HotKeyIndex, int32_t ActionListIndex,

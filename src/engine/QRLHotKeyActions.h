@@ -80,6 +80,11 @@ struct THotKeyActionRec
 };
 using THotKeyActionRecArr = std::vector<THotKeyActionRec>;
 
+// A number no other HotKey or action list made in this run carries. Indexes move with every
+// add, delete, sort and reload; a window that holds a record across an event loop finds it
+// again by this number, or learns that it is gone.
+uint64_t NewRecordUid();
+
 struct THotKeyActionListRec
 {
     std::string Name;
@@ -92,6 +97,7 @@ struct THotKeyActionListRec
     // before, and other keys with their stored values.
     std::vector<std::pair<size_t, std::string>> KeptLines;
     std::vector<std::pair<std::string, std::string>> KeptKeys;
+    uint64_t Uid = NewRecordUid();
 };
 using THotKeyActionListRecArr = std::vector<THotKeyActionListRec>;
 
@@ -107,6 +113,7 @@ struct THotKeyRec
     THotKeyActionListRecArr ActionLists;
     int32_t ID = -1;
     std::vector<std::pair<std::string, std::string>> KeptKeys; // keys not understood, kept
+    uint64_t Uid = NewRecordUid();
 };
 using THotKeyRecArr = std::vector<THotKeyRec>;
 
@@ -243,6 +250,9 @@ public:
     int32_t IndexOfKeyCombination(int32_t VKMod, int32_t VKKey) const;
     bool KeyCombinationExists(int32_t VKMod, int32_t VKKey) const;
     int32_t IndexOfHotKeyID(int32_t ID) const;
+    // Where the HotKey or list with this Uid stands now; -1 when it is gone.
+    int32_t IndexOfHotKeyUid(uint64_t Uid) const;
+    int32_t IndexOfActionListUid(int32_t HotKeyIndex, uint64_t Uid) const;
     int32_t CountHotKeysInFile(const std::string &FileName) const;
     std::string GetKeyCombinationText(int32_t Index) const;
     int32_t Count() const { return static_cast<int32_t>(HotKeys.size()); }
@@ -285,7 +295,9 @@ public:
     // is loaded once. Always true.
     bool LoadFromStorageLocations();
     // Forgets every HotKey (unregistered, its file left alone) and loads the storage locations
-    // anew, as a start would.
+    // anew, as a start would. A HotKey that comes back from the same file with the same name
+    // and combination keeps its Uid, and so do its lists that come back under the same name
+    // and parent.
     bool ReloadFromStorageLocations();
     // False for a missing, empty or unreadable file. An unreadable file is never saved over.
     bool LoadHotKeyFile(const std::string &FileName);

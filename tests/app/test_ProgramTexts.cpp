@@ -27,12 +27,13 @@ TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
     EXPECT_EQ(GlobalTexts[1093], "URLs must start with \"http://\".");
     EXPECT_EQ(GlobalTexts[1182], "<X> actions have been changed.");
     EXPECT_EQ(GlobalTexts[1200], "Do you want to display the replacements and errors?");
-    EXPECT_EQ(GlobalTexts[1201], "");
+    EXPECT_EQ(GlobalTexts[1201], "The HotKey or Action List \"<X>\" no longer exists.");
+    EXPECT_EQ(GlobalTexts[1202], "");
     EXPECT_EQ(GlobalTexts[1203], "");
     EXPECT_EQ(GlobalTexts[1136].back(), ' ');
     EXPECT_NE(GlobalTexts[1206].find("<a="), std::string::npos);
     for (int32_t n = kFirstProgramText; n <= kLastProgramText; ++n) {
-        if (n < 1201 || n > 1203) {
+        if (n < 1202 || n > 1203) {
             EXPECT_FALSE(GlobalTexts[n].empty()) << n;
         }
     }

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
@@ -40,6 +42,7 @@ public:
     ~BoxAnswerer() { SetPersonPresentCheck(nullptr); }
     std::vector<std::string> texts;
     std::string press; // caption of the button to press; empty: the first one
+    std::function<void()> whileOpen; // runs once while the next box waits for its answer
 
 private:
     void answer()
@@ -48,6 +51,8 @@ private:
         if (!box)
             return;
         texts.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
+        if (whileOpen)
+            std::exchange(whileOpen, nullptr)();
         for (QAbstractButton *button : box->buttons())
             if (press.empty() || button->text().toStdString() == press) {
                 button->click();
@@ -316,6 +321,28 @@ TEST_F(Engine, DeleteListWithQuestionNamesTheListAndObeysTheAnswer)
     EXPECT_FALSE(engine.DeleteActionListWithQuestion(h, 7, "Confirm", "Delete <X>?", "Yes", "No"));
     EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Confirm|Delete B?", "Confirm|Delete B?"}))
         << "no question for an invalid list";
+}
+
+// The HotKeys change while the question waits: "Yes" deletes what was asked about, or nothing.
+TEST_F(Engine, AnAnswerAfterTheArraysChangedDeletesWhatWasAskedAbout)
+{
+    for (char key : {'A', 'B', 'C'})
+        engine.AddHotKey(kCtrl, key, std::string(1, key + 32), true, hktMultiple, "");
+    boxes.press = "Yes";
+    boxes.whileOpen = [this] { engine.DeleteHotKey(0); };
+    EXPECT_TRUE(engine.DeleteHotKeyWithQuestion(1, "Confirm", "Delete <X>?", "Yes", "No"));
+    EXPECT_EQ(names(), "c;") << "b was asked about";
+    boxes.whileOpen = [this] { engine.DeleteHotKey(0); };
+    EXPECT_FALSE(engine.DeleteHotKeyWithQuestion(0, "Confirm", "Delete <X>?", "Yes", "No"));
+    EXPECT_EQ(names(), "");
+
+    const int32_t h = addTree();
+    boxes.whileOpen = [this, h] { engine.DeleteActionList(h, 0); };
+    EXPECT_TRUE(engine.DeleteActionListWithQuestion(h, 3, "Confirm", "Delete <X>?", "Yes", "No"));
+    EXPECT_EQ(lists(h), "") << "D with its child E";
+    engine.AddActionList(h, "F", true);
+    boxes.whileOpen = [this, h] { engine.DeleteActionList(h, 0); };
+    EXPECT_FALSE(engine.DeleteActionListWithQuestion(h, 0, "Confirm", "Delete <X>?", "Yes", "No"));
 }
 
 TEST_F(Engine, DeletingAListDeletesItsDescendants)

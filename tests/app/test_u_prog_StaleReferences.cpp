@@ -1,0 +1,403 @@
+// Windows and questions that hold a HotKey while the HotKeys change under them: a reload of the
+// storage folders, a delete or a new order. Each must act on the HotKey it holds, or on nothing.
+#include "app/ProgramTexts.h"
+#include "app/u_dialog_check.h"
+#include "app/u_modaldialogs.h"
+#include "app/u_prog.h"
+#include "controls/VirtualIDTreeView.h"
+#include "controls/VirtualListView.h"
+#include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QORProgObj.h"
+#include "framework/QRLRunTimeDialogs.h"
+#include "framework/SaveDialog.h"
+#include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
+
+#include "ProgramStartFixture.h"
+
+#include "../common/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string &AName)
+{
+    std::ifstream in(AName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One HotKey file: two lists, the first with a path that does not exist and a wait.
+std::string hotKeyFile(const std::string &ASection, const std::string &AName)
+{
+    return "[" + ASection + "]\r\nname=" + AName + "\r\nactive=1\r\ntype=multiple\r\n[" +
+           ASection + "|AL1]\r\nname=Main\r\nactive=1\r\nactions|0=OPEN_FILEORDIR|A|/nonexistent/" +
+           AName + ".txt\r\nactions|1=WAIT|A|100\r\n[" + ASection +
+           "|AL2]\r\nname=Second\r\nactive=1\r\nactions|0=WAIT|A|200\r\n";
+}
+
+// By name the HotKeys stand Aaa, Alpha, Mike, Zulu; by key combination Alpha, Mike, Zulu, Aaa.
+// Aaa lives in the other folder.
+class StaleReferences : public testing::ProgramStart
+{
+protected:
+    static void SetUpTestSuite() { LanguageChangeCallback = AppendProgramTexts; }
+
+    void SetUp() override
+    {
+        ProgramStart::SetUp();
+        const std::string data = home + "/data/Morvane/Zarnic/";
+        fs::remove(data + "hotkeys.znhk");
+        paths = {{"Aaa", home + "/other/Aaa.znhk"},
+                 {"Alpha", data + "Alpha.znhk"},
+                 {"Mike", data + "Mike.znhk"},
+                 {"Zulu", data + "Zulu.znhk"}};
+        const std::map<std::string, std::string> sections = {
+            {"Aaa", "ALT-F9"}, {"Alpha", "ALT-F5"}, {"Mike", "ALT-F6"}, {"Zulu", "ALT-F8"}};
+        for (const auto &[name, path] : paths)
+            std::ofstream(path, std::ios::binary) << hotKeyFile(sections.at(name), name);
+        std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
+            << "[general]\r\nhotkeyorder=name\r\n[hotkeystorage]\r\nload_otherdirs=1\r\n"
+               "otherdirs="
+            << home << "/other\r\nhotkeystorage_type=singlefile_hotkeyname\r\n";
+        start();
+        SetLanguage(0);
+        ASSERT_EQ(names(), (TStrArray{"Aaa", "Alpha", "Mike", "Zulu"}));
+        before = files();
+    }
+    void TearDown() override
+    {
+        SetPersonPresentCheck(nullptr);
+        ProgramStart::TearDown();
+    }
+
+    std::map<std::string, std::string> files() const
+    {
+        std::map<std::string, std::string> contents;
+        for (const auto &[name, path] : paths)
+            contents[name] = fs::exists(path) ? readFile(path) : "(gone)";
+        return contents;
+    }
+    int32_t indexOf(const std::string &AName) const
+    {
+        const TStrArray now = names();
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] == AName)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+    void select(const std::string &AName) { prog->lb_hotkeylist->setCurrentRow(indexOf(AName)); }
+    void clickInSettingsWindow(const char *AControl)
+    {
+        prog->SP->Settings().ShowSettingsWindow(0);
+        QWidget *window = prog->SP->Settings().SettingsWindow();
+        ASSERT_NE(window, nullptr);
+        auto *button = window->findChild<QAbstractButton *>(AControl);
+        ASSERT_NE(button, nullptr) << AControl;
+        button->click();
+    }
+    // The other folder's HotKeys go; the reload is due 600 ms later.
+    void untickOtherFolders()
+    {
+        clickInSettingsWindow("cb34");
+        auto *timer = prog->findChild<QTimer *>("reloadTimer");
+        ASSERT_NE(timer, nullptr);
+        reloadDue = std::make_unique<QSignalSpy>(timer, &QTimer::timeout);
+    }
+    // Returns once the reload's time has come (it ran, or it waits for the open window).
+    void waitForDueReload()
+    {
+        ASSERT_TRUE(reloadDue);
+        if (reloadDue->count() == 0)
+            ASSERT_TRUE(reloadDue->wait(testing::kReadyTimeoutMs));
+    }
+    bool reloaded() const { return indexOf("Aaa") < 0; }
+    // The engine's yes/no box of a delete, answered Yes (once the reload is due).
+    void answerYes(bool AOnceReloadIsDue)
+    {
+        SetPersonPresentCheck([] { return true; });
+        QTimer::singleShot(0, [this, AOnceReloadIsDue] {
+            if (AOnceReloadIsDue)
+                waitForDueReload();
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *button : box->buttons())
+                if (fromQString(button->text()) == GlobalText(kTxtYes))
+                    button->click();
+        });
+    }
+
+    std::map<std::string, std::string> paths;
+    std::map<std::string, std::string> before;
+    std::unique_ptr<QSignalSpy> reloadDue;
+};
+
+// ---- a reload due while an editor or a delete question is open ----
+
+class ReloadUnderOpenWindow;
+
+struct OpenWindowRow
+{
+    const char *tag;
+    // Opens the window on Alpha, which the reload moves from place 1 to 0, and finishes it
+    // once the reload is due.
+    std::function<void(ReloadUnderOpenWindow &)> act;
+    // What Alpha's file holds afterwards.
+    std::function<bool(const std::string &)> alphaAfter;
+};
+
+void PrintTo(const OpenWindowRow &ARow, std::ostream *AOut)
+{
+    *AOut << ARow.tag;
+}
+
+class ReloadUnderOpenWindow : public StaleReferences,
+                              public ::testing::WithParamInterface<OpenWindowRow>
+{
+public:
+    using StaleReferences::answerYes;
+    using StaleReferences::indexOf;
+    using StaleReferences::prog;
+    using StaleReferences::select;
+    using StaleReferences::waitForDueReload;
+};
+
+bool holds(const std::string &AText, const std::string &APart)
+{
+    return AText.find(APart) != std::string::npos;
+}
+
+// Finishes an editor once the reload is due: Edit changes it, then OK.
+std::function<int(QDialog &)> saveOnceDue(ReloadUnderOpenWindow &ATest,
+                                          std::function<void(QDialog &)> AEdit)
+{
+    return [&ATest, AEdit](QDialog &ADialog) {
+        ADialog.show();
+        ATest.waitForDueReload();
+        AEdit(ADialog);
+        if (auto *d = qobject_cast<THotKeyEditorDialog *>(&ADialog))
+            d->bt_save->click();
+        else if (auto *l = qobject_cast<TActionListEditorDialog *>(&ADialog))
+            l->bt_save->click();
+        else if (auto *a = qobject_cast<TActionEditorDialog *>(&ADialog))
+            a->bt_save->click();
+        return ADialog.result();
+    };
+}
+
+TEST_P(ReloadUnderOpenWindow, ActsOnTheHotKeyOpenedAndLeavesEveryOtherFile)
+{
+    const OpenWindowRow &row = GetParam();
+    untickOtherFolders();
+    row.act(*this);
+    ASSERT_TRUE(testing::WaitUntil([this] { return reloaded(); }));
+    const auto after = files();
+    for (const char *other : {"Aaa", "Mike", "Zulu"})
+        EXPECT_EQ(after.at(other), before.at(other)) << other;
+    EXPECT_TRUE(row.alphaAfter(after.at("Alpha"))) << after.at("Alpha");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEditorAndQuestion, ReloadUnderOpenWindow,
+    ::testing::Values(
+        OpenWindowRow{"hotKeyEditor",
+                      [](ReloadUnderOpenWindow &t) {
+                          t.prog->execDialog = saveOnceDue(t, [](QDialog &d) {
+                              auto &editor = static_cast<THotKeyEditorDialog &>(d);
+                              editor.cb_hotkey_mod->setCurrentText("CTRL + ALT");
+                              editor.cb_hotkey_vkey->setCurrentText("F7");
+                              editor.cb_hotkeyactive->setChecked(false);
+                          });
+                          t.prog->EditHotKey(t.indexOf("Alpha"));
+                      },
+                      [](const std::string &f) {
+                          return holds(f, "name=Alpha") && !holds(f, "[ALT-F5]") &&
+                                 holds(f, "active=0");
+                      }},
+        OpenWindowRow{"actionListEditor",
+                      [](ReloadUnderOpenWindow &t) {
+                          t.prog->execDialog = saveOnceDue(t, [](QDialog &d) {
+                              static_cast<TActionListEditorDialog &>(d).ed_name->setText(
+                                  "Renamed");
+                          });
+                          t.prog->EditActionList(t.indexOf("Alpha"), 0);
+                      },
+                      [](const std::string &f) {
+                          return holds(f, "name=Renamed") && !holds(f, "name=Main");
+                      }},
+        OpenWindowRow{"actionEditor",
+                      [](ReloadUnderOpenWindow &t) {
+                          t.prog->execDialog = saveOnceDue(t, [](QDialog &d) {
+                              static_cast<TActionEditorDialog &>(d).cb_actionactive->setChecked(
+                                  false);
+                          });
+                          t.prog->EditAction(t.indexOf("Alpha"), 0, 1);
+                      },
+                      [](const std::string &f) { return !holds(f, "WAIT|A|100"); }},
+        OpenWindowRow{"deleteHotKeyQuestion",
+                      [](ReloadUnderOpenWindow &t) {
+                          t.select("Alpha");
+                          t.answerYes(true);
+                          t.prog->pmhk_delete->trigger();
+                      },
+                      [](const std::string &f) { return f == "(gone)"; }},
+        OpenWindowRow{"deleteListQuestion",
+                      [](ReloadUnderOpenWindow &t) {
+                          t.select("Alpha");
+                          t.prog->tv_actionlist->SetSelectedItemIntID(0);
+                          t.answerYes(true);
+                          t.prog->pmal_delete->trigger();
+                      },
+                      [](const std::string &f) {
+                          return !holds(f, "name=Main") && holds(f, "name=Second");
+                      }},
+        OpenWindowRow{"deleteActionsQuestion",
+                      [](ReloadUnderOpenWindow &t) {
+                          t.select("Alpha");
+                          t.prog->lv_actions->selectionModel()->select(
+                              t.prog->lv_actions->model()->index(1, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                          t.prog->askYesNo = [&t](const std::string &, const std::string &,
+                                                  const std::string &, const std::string &) {
+                              t.waitForDueReload();
+                              return true;
+                          };
+                          t.prog->pma_delete->trigger();
+                      },
+                      [](const std::string &f) {
+                          return !holds(f, "WAIT|A|100") && holds(f, "/nonexistent/Alpha");
+                      }}),
+    [](const ::testing::TestParamInfo<OpenWindowRow> &info) { return std::string(info.param.tag); });
+
+// ---- the check window while its HotKey moves or goes ----
+
+struct CheckScopeRow
+{
+    const char *tag;
+    const char *scope;
+    // What happens in the main or settings window while the check window is open.
+    std::function<void(StaleReferences &)> change;
+    // The HotKey whose file the replacement must change; "" when the scope is gone.
+    const char *changed;
+};
+
+void PrintTo(const CheckScopeRow &ARow, std::ostream *AOut)
+{
+    *AOut << ARow.tag;
+}
+
+class CheckWindowScope : public StaleReferences,
+                         public ::testing::WithParamInterface<CheckScopeRow>
+{
+public:
+    using StaleReferences::answerYes;
+    using StaleReferences::clickInSettingsWindow;
+    using StaleReferences::prog;
+    using StaleReferences::reloaded;
+    using StaleReferences::select;
+    using StaleReferences::untickOtherFolders;
+};
+
+TEST_P(CheckWindowScope, ReplacesOnlyInItsOwnHotKeyOrNowhere)
+{
+    const CheckScopeRow &row = GetParam();
+    prog->CreateCheckDialogs(nullptr);
+    Tdialog_check &check = *prog->dialog_check();
+    std::vector<std::string> boxes;
+    check.messageBox = [&boxes](bool, const std::string &, const std::string &AText) {
+        boxes.push_back(AText);
+    };
+    prog->OpenCheckDialog(indexOf(row.scope), -1);
+    ASSERT_EQ(check.lv_errors->Items.size(), 3u);
+    const int32_t historyRows = check.lv_history->GetItemCount();
+
+    row.change(*this);
+    const std::string changed = row.changed;
+    const std::string gone = ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>", row.scope);
+    if (changed.empty())
+        EXPECT_EQ(fromQString(check.la_top->text()), gone);
+    check.ed_search->setText("/nonexistent/");
+    check.ed_replace->setText("/elsewhere/");
+    check.bt_replace->click();
+
+    const auto after = files();
+    for (const auto &[name, text] : before)
+        if (name != changed && after.at(name) != "(gone)")
+            EXPECT_EQ(after.at(name), text) << name;
+    if (changed.empty()) {
+        EXPECT_EQ(boxes, (std::vector<std::string>{gone}));
+        EXPECT_EQ(check.lv_history->GetItemCount(), historyRows);
+        EXPECT_EQ(fromQString(check.la_top->text()), gone);
+        return;
+    }
+    EXPECT_TRUE(holds(after.at(changed), "/elsewhere/" + changed + ".txt")) << after.at(changed);
+    EXPECT_EQ(boxes, (std::vector<std::string>{changedActionsMessage(1)}));
+    ASSERT_EQ(check.lv_history->GetItemCount(), historyRows + 1);
+    EXPECT_EQ(check.lv_history->GetCellDisplayText(0, 1), changed);
+
+    // The error row of the moved HotKey shows that HotKey in the main window.
+    check.lv_errors->selectionModel()->select(
+        check.lv_errors->model()->index(0, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    check.pm_errors_showinmainwindow->trigger();
+    EXPECT_EQ(fromQString(prog->la_hotkey_title->text()), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterEachChange, CheckWindowScope,
+    ::testing::Values(
+        CheckScopeRow{"deleteAbove", "Mike",
+                      [](StaleReferences &t) {
+                          auto &test = static_cast<CheckWindowScope &>(t);
+                          test.select("Alpha");
+                          test.answerYes(false);
+                          test.prog->pmhk_delete->trigger();
+                      },
+                      "Mike"},
+        CheckScopeRow{"reloadRemoves", "Aaa",
+                      [](StaleReferences &t) {
+                          auto &test = static_cast<CheckWindowScope &>(t);
+                          test.untickOtherFolders();
+                          ASSERT_TRUE(testing::WaitUntil([&test] { return test.reloaded(); }));
+                      },
+                      ""},
+        CheckScopeRow{"reloadKeeps", "Mike",
+                      [](StaleReferences &t) {
+                          auto &test = static_cast<CheckWindowScope &>(t);
+                          test.untickOtherFolders();
+                          ASSERT_TRUE(testing::WaitUntil([&test] { return test.reloaded(); }));
+                      },
+                      "Mike"},
+        CheckScopeRow{"orderChange", "Mike",
+                      [](StaleReferences &t) {
+                          static_cast<CheckWindowScope &>(t).clickInSettingsWindow("rb3");
+                      },
+                      "Mike"}),
+    [](const ::testing::TestParamInfo<CheckScopeRow> &info) { return std::string(info.param.tag); });
+
+} // namespace
+} // namespace zarnic
