@@ -353,6 +353,8 @@ QWidget *Tdialog_check::buildMainArea()
     QFont bold = la_top->font();
     bold.setBold(true);
     la_top->setFont(bold);
+    // A scope that is gone is named in a whole sentence, wider than the pane.
+    la_top->setWordWrap(true);
     layout->addWidget(la_top);
 
     splitter = new QSplitter(Qt::Vertical, area);
@@ -387,6 +389,7 @@ QWidget *Tdialog_check::buildMainArea()
 
     la_status = new QLabel(area);
     la_status->setObjectName("la_status");
+    la_status->setWordWrap(true);
     la_status->hide();
     layout->addWidget(la_status);
 
