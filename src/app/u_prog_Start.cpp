@@ -182,10 +182,12 @@ void Tprog::reloadHotKeys()
 {
     auto &engine = *m_hotKeyActions;
     // Indices must stay valid while a list runs, the chooser is open, or a window or question
-    // that holds a HotKey waits for an answer.
+    // that holds a HotKey waits for an answer. A held mouse button may be a drag whose drop
+    // moves the list or actions selected now.
     if (engine.RunInProgress() || engine.ActionListWindowOpen || m_modalDepth > 0 ||
         QApplication::activeModalWidget() != nullptr ||
-        QApplication::activePopupWidget() != nullptr) {
+        QApplication::activePopupWidget() != nullptr ||
+        QGuiApplication::mouseButtons() != Qt::NoButton) {
         m_reloadTimer->start();
         return;
     }

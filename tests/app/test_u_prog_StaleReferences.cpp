@@ -38,7 +38,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace zarnic {
 namespace {
@@ -292,6 +294,24 @@ INSTANTIATE_TEST_SUITE_P(
                           return !holds(f, "WAIT|A|100") && holds(f, "/nonexistent/Alpha");
                       }}),
     [](const ::testing::TestParamInfo<OpenWindowRow> &info) { return std::string(info.param.tag); });
+
+// A held mouse button may be a drag whose drop moves the list or actions selected then: the
+// reload waits for the release.
+TEST_F(StaleReferences, AReloadWaitsWhileAMouseButtonIsHeld)
+{
+    prog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prog.get()));
+    QWindow *window = prog->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = prog->lb_hotkeylist->viewport()->mapTo(prog.get(), QPoint(5, 5));
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    untickOtherFolders();
+    waitForDueReload();
+    EXPECT_FALSE(reloaded());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(testing::WaitUntil([this] { return reloaded(); }));
+}
 
 // ---- the check window while its HotKey moves or goes ----
 
