@@ -1,5 +1,6 @@
 #include "controls/VirtualListView.h"
 
+#include "base/GuardedSort.h"
 #include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "platform/QtText.h"
@@ -186,15 +187,13 @@ namespace {
 
 template <typename TKey, typename TCompare>
 std::vector<int32_t> sortedOrder(std::vector<std::pair<TKey, int32_t>> &AKeys, bool ADescending,
-                                 bool AStable, TCompare ACompare)
+                                 TCompare ACompare)
 {
     auto before = [&](const std::pair<TKey, int32_t> &A, const std::pair<TKey, int32_t> &B) {
         return ADescending ? ACompare(B.first, A.first) < 0 : ACompare(A.first, B.first) < 0;
     };
-    if (AStable)
-        std::stable_sort(AKeys.begin(), AKeys.end(), before);
-    else
-        std::sort(AKeys.begin(), AKeys.end(), before);
+    // Stable either way: the natural order may contradict itself, see GuardedStableSort.
+    GuardedStableSort(AKeys.begin(), AKeys.end(), before);
     std::vector<int32_t> order;
     order.reserve(AKeys.size());
     for (const auto &key : AKeys)
@@ -214,7 +213,7 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
         keys.reserve(ACount);
         for (size_t i = 0; i < ACount; ++i)
             keys.emplace_back(Items[i].SortNumber, static_cast<int32_t>(i));
-        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
+        applyOrder(sortedOrder(keys, ADescending,
                                [](int64_t A, int64_t B) { return (A > B) - (A < B); }));
         return;
     }
@@ -241,7 +240,7 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
     // walk ends), so it compares the texts themselves.
     if (byCollation || natural) {
         const bool ignoreCase = m_sortIgnoreCase;
-        applyOrder(sortedOrder(keys, ADescending, m_sortStable,
+        applyOrder(sortedOrder(keys, ADescending,
                                [&view, byCollation, ignoreCase](const KeyRef &A, const KeyRef &B) {
                                    return CompareTextNatural(view(A), view(B), byCollation,
                                                              byCollation && ignoreCase);
@@ -249,7 +248,7 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
         return;
     }
     applyOrder(
-        sortedOrder(keys, ADescending, m_sortStable, [&view](const KeyRef &A, const KeyRef &B) {
+        sortedOrder(keys, ADescending, [&view](const KeyRef &A, const KeyRef &B) {
             return sign(view(A).compare(view(B)));
         }));
 }

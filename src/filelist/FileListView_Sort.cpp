@@ -6,6 +6,7 @@
 
 #include "filelist/FileListView.h"
 
+#include "base/GuardedSort.h"
 #include "base/Utf8.h"
 #include "controls/VirtualListView.h"
 
@@ -286,7 +287,6 @@ struct SortJob
     SortMode Mode = SortMode::Integer;
     TFileListViewSortType Type = flvSortTypeNatural;
     bool Descending = false;
-    bool Stable = true;
     bool IgnoreCase = true;
     std::vector<int64_t> IntKeys;
     std::vector<double> FloatKeys;
@@ -323,10 +323,8 @@ void sortOrder(SortJob &AJob, TLess ALess)
         AJob.throwIfCancelled();
         return descending ? ALess(B, A) : ALess(A, B);
     };
-    if (AJob.Stable)
-        std::stable_sort(AJob.Order.begin(), AJob.Order.end(), before);
-    else
-        std::sort(AJob.Order.begin(), AJob.Order.end(), before);
+    // Stable for every job: the natural order may contradict itself, see GuardedStableSort.
+    GuardedStableSort(AJob.Order.begin(), AJob.Order.end(), before);
 }
 
 // Runs on the worker for a large list; throws Cancelled when the job was stopped.
@@ -519,7 +517,6 @@ void TFileListView::startSort(const SortRequest &ARequest, bool AAtOnce)
         job.Mode = keyReaderOf(ARequest.Kind).Mode;
         job.Type = SortType;
         job.Descending = ARequest.Descending;
-        job.Stable = SortStable;
         job.IgnoreCase = SortIgnoreCase;
         if (job.Mode == SortMode::Integer)
             job.IntKeys.reserve(Items.size());

@@ -1,4 +1,5 @@
 #include "controls/VirtualListView.h"
+#include "base/GuardedSort.h"
 
 #include "platform/QtText.h"
 #include "../common/RowPrinter.h"
@@ -309,7 +310,8 @@ TEST_F(VirtualListViewSortTest, NaturalSortKeepsTheComparisonsOrder)
         std::vector<std::pair<std::string, int32_t>> expected;
         for (size_t i = 0; i < texts.size(); ++i)
             expected.emplace_back(texts[i], static_cast<int32_t>(i) + 1);
-        std::stable_sort(expected.begin(), expected.end(), [&](const auto &A, const auto &B) {
+        // Blanks make this set's order contradict itself: the reference sorts as safely.
+        GuardedStableSort(expected.begin(), expected.end(), [&](const auto &A, const auto &B) {
             const int32_t result = CompareTextNatural(A.first, B.first, false, false);
             return descending ? result > 0 : result < 0;
         });
