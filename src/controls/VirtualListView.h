@@ -3,6 +3,7 @@
 #include "base/QRLArrayObjects.h"
 #include "base/QRLBasic.h"
 #include "base/SmallArray.h"
+#include "controls/FlatTableView.h"
 #include "controls/GraphicsTypes.h"
 
 #include <cstdint>
@@ -13,7 +14,6 @@
 
 #include <QPixmap>
 #include <QRect>
-#include <QTableView>
 
 class QComboBox;
 class QHeaderView;
@@ -171,9 +171,7 @@ std::string PackedDateTimeText(uint32_t APacked);
 
 // The report list of the program. The view holds only a row count; every text is asked for
 // from the item array when a row is painted, so a million rows cost nothing until shown.
-// A table view underneath, since a tree view lays out every row before its first paint; it
-// is made to look and move like a flat tree.
-class TVirtualListView : public QTableView
+class TVirtualListView : public TFlatTableView
 {
     Q_OBJECT
 public:
@@ -369,9 +367,6 @@ public:
     // Spreads the column weights over the control's width (with ColumnAutoSize on).
     void UpdateColumnWidths();
 
-    // The column header.
-    QHeaderView *header() const { return horizontalHeader(); }
-    void scrollTo(const QModelIndex &AIndex, ScrollHint AHint = EnsureVisible) override;
 
     // ---- Data the owner reads and writes directly ----
 
@@ -404,7 +399,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
-    void updateGeometries() override;
     void dragEnterEvent(QDragEnterEvent *AEvent) override;
     void dragMoveEvent(QDragMoveEvent *AEvent) override;
     void dragLeaveEvent(QDragLeaveEvent *AEvent) override;
@@ -412,8 +406,6 @@ protected:
     void paintEvent(QPaintEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void changeEvent(QEvent *AEvent) override;
-    QModelIndex moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers) override;
-    void setSelection(const QRect &ARect, QItemSelectionModel::SelectionFlags ACommand) override;
 
 private:
     friend class detail::VirtualListViewModel;
@@ -470,13 +462,6 @@ private:
     void syncRowCount();
     // All rows are as high as the first one.
     void updateRowHeight();
-    void alignTopRow();
-    int uniformRowHeight() const;
-    int rowAtDistance(int ARow, int ADistance) const;
-    // The row a key moves the current row to.
-    int rowForKey(CursorAction AAction, int ARow) const;
-    QModelIndex firstCell() const;
-    void paintFocusRow(QPainter &APainter);
     void repaintRows();
     void appendModelColumn(int32_t AWidth);
     void resetModel();

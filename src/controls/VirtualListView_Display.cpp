@@ -118,11 +118,11 @@ Qt::Alignment toQtAlignment(TAlignment AAlignment)
 }
 
 // The selection bar runs on through empty cells in the chosen highlight colour.
-class VirtualListViewDelegate final : public QStyledItemDelegate
+class VirtualListViewDelegate final : public TFlatRowDelegate
 {
 public:
     explicit VirtualListViewDelegate(TVirtualListView &AView)
-        : QStyledItemDelegate(&AView), m_view(AView)
+        : TFlatRowDelegate(&AView), m_view(AView)
     {
     }
 
@@ -132,10 +132,7 @@ public:
         if (!m_view.DefaultDraw() && (AOption.state & QStyle::State_Selected) &&
             m_view.hasFocus() && AIndex.data(Qt::DisplayRole).toString().isEmpty())
             APainter->fillRect(AOption.rect, ToQColor(m_view.ColorHighlight()));
-        // The focus frame goes round the whole row, not the current cell.
-        QStyleOptionViewItem option = AOption;
-        option.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(APainter, option, AIndex);
+        TFlatRowDelegate::paint(APainter, AOption, AIndex);
     }
 
 private:
@@ -300,39 +297,16 @@ QVariant VirtualListViewModel::headerData(int ASection, Qt::Orientation AOrienta
 
 // ---- Construction ----
 
-TVirtualListView::TVirtualListView(QWidget *AParent) : QTableView(AParent)
+TVirtualListView::TVirtualListView(QWidget *AParent) : TFlatTableView(AParent)
 {
     m_model = new detail::VirtualListViewModel(*this);
     setModel(m_model);
     setItemDelegate(new VirtualListViewDelegate(*this));
-    // A flat tree's looks and keys: no grid, no row header, one line per row, Tab leaves the
-    // list, columns scroll by pixels and rows by whole rows.
-    setShowGrid(false);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
-    // Hidden with the row header, but still a button that a screen reader may list.
-    for (QAbstractButton *button :
-         findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (button->inherits("QTableCornerButton"))
-            button->setAccessibleName(QStringLiteral("Select all"));
-    }
-    setTabKeyNavigation(false);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    verticalHeader()->hide();
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    header()->setHighlightSections(false);
-    header()->setFirstSectionMovable(false);
     setDragDropOverwriteMode(false);
-    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     updateRowHeight();
-    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
-    header()->setStretchLastSection(false);
-    header()->setSectionsMovable(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     // The list draws its own line where dropped rows will land.
@@ -382,15 +356,7 @@ void TVirtualListView::updateRowHeight()
     }
     if (height <= 0)
         height = itemDelegate()->sizeHint(option, QModelIndex()).height();
-    if (height <= 0 || height == verticalHeader()->defaultSectionSize())
-        return;
-    {
-        // The header would tell of every resized row one by one.
-        const QSignalBlocker blocker(verticalHeader());
-        verticalHeader()->setDefaultSectionSize(height);
-    }
-    updateGeometries();
-    viewport()->update();
+    setUniformRowHeight(height);
 }
 
 void TVirtualListView::repaintRows()
@@ -613,185 +579,15 @@ void TVirtualListView::UpdateColumnWidths()
 
 void TVirtualListView::resizeEvent(QResizeEvent *AEvent)
 {
-    QTableView::resizeEvent(AEvent);
+    TFlatTableView::resizeEvent(AEvent);
     UpdateColumnWidths();
 }
 
 void TVirtualListView::changeEvent(QEvent *AEvent)
 {
-    QTableView::changeEvent(AEvent);
+    TFlatTableView::changeEvent(AEvent);
     if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
         updateRowHeight();
-}
-
-// ---- Keys, scrolling and selection as in a flat tree ----
-
-void TVirtualListView::paintFocusRow(QPainter &APainter)
-{
-    const QModelIndex current = currentIndex();
-    if (!hasFocus() || !current.isValid())
-        return;
-    const QRect cell = visualRect(current);
-    if (!cell.intersects(viewport()->rect()))
-        return;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    QStyleOptionFocusRect focus;
-    focus.QStyleOption::operator=(option);
-    focus.state |= QStyle::State_KeyboardFocusChange;
-    const QPalette::ColorGroup group =
-        (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    focus.backgroundColor = option.palette.color(
-        group, selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
-    const int x = option.showDecorationSelected ? 0 : header()->sectionPosition(0);
-    const QRect row(x - header()->offset(), cell.top(), header()->length() - x, cell.height());
-    focus.rect = style()->visualRect(layoutDirection(), viewport()->rect(), row);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &APainter);
-}
-
-void TVirtualListView::updateGeometries()
-{
-    QTableView::updateGeometries();
-    alignTopRow();
-}
-
-// Scrolled to the end, a table would show the last row whole at the bottom and cut the top
-// one; the top row stays whole instead.
-void TVirtualListView::alignTopRow()
-{
-    QHeaderView *rows = verticalHeader();
-    if (rows->count() == 0)
-        return;
-    const int position = rows->sectionPosition(verticalScrollBar()->value());
-    if (position < 0 || rows->offset() == position)
-        return;
-    rows->setOffset(position);
-    viewport()->update();
-}
-
-int TVirtualListView::uniformRowHeight() const
-{
-    return std::max(verticalHeader()->defaultSectionSize(), 1);
-}
-
-// The row at ADistance pixels below the top of ARow (above for a negative one); -1 beyond the
-// rows.
-int TVirtualListView::rowAtDistance(int ARow, int ADistance) const
-{
-    const int top = verticalScrollBar()->value();
-    int y = (ARow - top) * uniformRowHeight() + ADistance;
-    if (y < 0)
-        y -= uniformRowHeight() - 1;
-    const int row = top + y / uniformRowHeight();
-    return row < 0 || row >= m_model->rowCount() ? -1 : row;
-}
-
-int TVirtualListView::rowForKey(CursorAction AAction, int ARow) const
-{
-    const int last = m_model->rowCount() - 1;
-    switch (AAction) {
-    case MoveNext:
-    case MoveDown:
-        return std::min(ARow + 1, last);
-    case MovePrevious:
-    case MoveUp:
-        return std::max(ARow - 1, 0);
-    case MovePageUp:
-        return std::max(rowAtDistance(ARow, -viewport()->height()), 0);
-    case MovePageDown: {
-        const int row = rowAtDistance(ARow, viewport()->height());
-        return row < 0 ? last : row;
-    }
-    case MoveHome:
-        return 0;
-    case MoveEnd:
-        return last;
-    default:
-        return ARow;
-    }
-}
-
-// The first row's first shown column.
-QModelIndex TVirtualListView::firstCell() const
-{
-    int column = 0;
-    while (column < header()->count() && header()->isSectionHidden(header()->logicalIndex(column)))
-        ++column;
-    if (m_model->rowCount() == 0 || column >= header()->count())
-        return QModelIndex();
-    return m_model->index(0, header()->logicalIndex(column));
-}
-
-// Left and right scroll the columns; the other keys keep the current column.
-QModelIndex TVirtualListView::moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers)
-{
-    const QModelIndex current = currentIndex();
-    if (!current.isValid())
-        return firstCell();
-    if (ACursorAction != MoveLeft && ACursorAction != MoveRight)
-        return m_model->index(rowForKey(ACursorAction, current.row()), current.column());
-    QScrollBar *bar = horizontalScrollBar();
-    const bool left = (ACursorAction == MoveLeft) != isRightToLeft();
-    bar->setValue(bar->value() + (left ? -bar->singleStep() : bar->singleStep()));
-    updateGeometries();
-    viewport()->update();
-    return current;
-}
-
-// A row scrolled to lands at the top, bottom or middle with whole rows above it, as in a tree.
-void TVirtualListView::scrollTo(const QModelIndex &AIndex, ScrollHint AHint)
-{
-    if (!AIndex.isValid() || AIndex.model() != m_model)
-        return;
-    QScrollBar *bar = verticalScrollBar();
-    const int row = AIndex.row();
-    const int top = bar->value();
-    const int rowHeight = uniformRowHeight();
-    if (AHint == EnsureVisible && row >= top && row < top + bar->pageStep()) {
-        // Already shown.
-    } else if (AHint == PositionAtTop || (AHint == EnsureVisible && row < top)) {
-        bar->setValue(row);
-    } else {
-        // The middle leans to the row above.
-        const int space = viewport()->height();
-        const int y = AHint == PositionAtCenter ? space / 2 + rowHeight - 1 : space;
-        bar->setValue(y > rowHeight ? row - y / rowHeight + 1 : row);
-    }
-    QScrollBar *columns = horizontalScrollBar();
-    const int width = viewport()->width();
-    const int position = header()->sectionPosition(AIndex.column());
-    const int cellWidth = header()->sectionSize(AIndex.column());
-    if (AHint == PositionAtCenter)
-        columns->setValue(position - (width - cellWidth) / 2);
-    else if (position - header()->offset() < 0 || cellWidth > width)
-        columns->setValue(position);
-    else if (position - header()->offset() + cellWidth > width)
-        columns->setValue(position - width + cellWidth);
-}
-
-// The rows from the one at the rectangle's top to the one at its bottom; a corner beyond the
-// rows stands for the first or the last row.
-void TVirtualListView::setSelection(const QRect &ARect,
-                                    QItemSelectionModel::SelectionFlags ACommand)
-{
-    if (!selectionModel())
-        return;
-    const QRect rect = ARect.normalized();
-    const int left = isRightToLeft() ? rect.right() : rect.left();
-    const int right = isRightToLeft() ? rect.left() : rect.right();
-    const QModelIndex topLeft = indexAt(QPoint(left, rect.top()));
-    const QModelIndex bottomRight = indexAt(QPoint(right, rect.bottom()));
-    if (!topLeft.isValid() && !bottomRight.isValid()) {
-        if (ACommand & QItemSelectionModel::Clear)
-            selectionModel()->clear();
-        return;
-    }
-    const int top = topLeft.isValid() ? topLeft.row() : 0;
-    const int bottom = bottomRight.isValid() ? bottomRight.row() : m_model->rowCount() - 1;
-    const QItemSelection selection(
-        m_model->index(std::min(top, bottom), 0),
-        m_model->index(std::max(top, bottom), m_model->columnCount() - 1));
-    selectionModel()->select(selection, ACommand);
 }
 
 // ---- Selection and check boxes ----

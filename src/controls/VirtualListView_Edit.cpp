@@ -516,7 +516,7 @@ bool TVirtualListView::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (m_editing && AWatched == CellEditor() && AEvent->type() == QEvent::KeyPress)
         return handleEditorKey(static_cast<QKeyEvent *>(AEvent));
-    return QTableView::eventFilter(AWatched, AEvent);
+    return TFlatTableView::eventFilter(AWatched, AEvent);
 }
 
 // ---- Keyboard and mouse ----
@@ -583,13 +583,13 @@ void TVirtualListView::keyPressEvent(QKeyEvent *AEvent)
         toggleFocusedCheck();
         return;
     }
-    QTableView::keyPressEvent(AEvent);
+    TFlatTableView::keyPressEvent(AEvent);
 }
 
 void TVirtualListView::mousePressEvent(QMouseEvent *AEvent)
 {
     EndCellEdit();
-    QTableView::mousePressEvent(AEvent);
+    TFlatTableView::mousePressEvent(AEvent);
     if (!m_checkboxes)
         return;
     const QPoint pos = AEvent->position().toPoint();
@@ -604,7 +604,7 @@ void TVirtualListView::mouseDoubleClickEvent(QMouseEvent *AEvent)
 {
     EndCellEdit();
     // The item view may treat the event as a new press, which would end an edit opened first.
-    QTableView::mouseDoubleClickEvent(AEvent);
+    TFlatTableView::mouseDoubleClickEvent(AEvent);
     const QPoint pos = AEvent->position().toPoint();
     const TVirtualListViewCellInfo cell = GetCellInfoAt(pos.x(), pos.y());
     if (cell.ListItem >= 0 && cell.EditType != vlvEditNone)
@@ -613,8 +613,7 @@ void TVirtualListView::mouseDoubleClickEvent(QMouseEvent *AEvent)
 
 void TVirtualListView::scrollContentsBy(int ADx, int ADy)
 {
-    QTableView::scrollContentsBy(ADx, ADy);
-    alignTopRow();
+    TFlatTableView::scrollContentsBy(ADx, ADy);
     EndCellEdit();
 }
 
@@ -630,14 +629,14 @@ void TVirtualListView::dragMoveEvent(QDragMoveEvent *AEvent)
 {
     if (!AcceptOwnDrag(AEvent, kDragFormat, this, m_allowItemRearranging))
         return;
-    QTableView::dragMoveEvent(AEvent);
+    TFlatTableView::dragMoveEvent(AEvent);
     AcceptOwnDrag(AEvent, kDragFormat, this, true);
     updateDropIndicator(AEvent->position().toPoint());
 }
 
 void TVirtualListView::dragLeaveEvent(QDragLeaveEvent *AEvent)
 {
-    QTableView::dragLeaveEvent(AEvent);
+    TFlatTableView::dragLeaveEvent(AEvent);
     m_dropLineY = -1;
     viewport()->update();
 }
@@ -673,11 +672,7 @@ void TVirtualListView::updateDropIndicator(const QPoint &APos)
 
 void TVirtualListView::paintEvent(QPaintEvent *AEvent)
 {
-    QTableView::paintEvent(AEvent);
-    {
-        QPainter painter(viewport());
-        paintFocusRow(painter);
-    }
+    TFlatTableView::paintEvent(AEvent);
     PaintDropLine(*this, m_dropLineY);
 }
 
