@@ -17,6 +17,8 @@ public:
     }
     // Tells the view of the rows added or removed at the end.
     void setRowCount(int ARows);
+    // An index of any row, also one the view has not been told of yet.
+    QModelIndex cell(int ARow, int AColumn) const { return createIndex(ARow, AColumn); }
 
 protected:
     int m_rows = 0;

@@ -81,7 +81,6 @@ public:
         endResetModel();
     }
     // A cell of the list's rows, also of rows the view has not been told of yet.
-    QModelIndex cell(int ARow, int AColumn) const { return createIndex(ARow, AColumn); }
     // While set, every cell shows one short line, so that a size hint measures the font and
     // the row's icon, never a long cell text.
     void setHeightProbe(bool AValue) { m_heightProbe = AValue; }

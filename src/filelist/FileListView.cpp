@@ -10,6 +10,7 @@
 #include "platform/ShellOpen.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
@@ -184,7 +185,7 @@ std::string listDatePattern(const QString &AQtPattern)
 
 // The widest date cell of the format in the list's font: two-digit days and hours, every month
 // and weekday, morning and evening.
-int32_t longestDateWidth(const QTreeView &AView, const std::string &AFormat)
+int32_t longestDateWidth(const QWidget &AView, const std::string &AFormat)
 {
     const QFontMetrics metrics(AView.font());
     int widest = 0;
@@ -223,23 +224,17 @@ std::string FileListDateFormat(std::string_view AShortDateFormat, std::string_vi
 }
 
 TFileListView::TFileListView(TClipboard &AClipboard, QWidget *AOwner)
-    : QTreeView(AOwner), m_clipboard(AClipboard)
+    : TFlatTableView(AOwner), m_clipboard(AClipboard)
 {
     m_model = new detail::FileListViewModel(*this);
     setModel(m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setItemDelegate(new TFlatRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setDragEnabled(true);
     viewport()->setAcceptDrops(true);
-    header()->setStretchLastSection(false);
-    header()->setSectionsMovable(false);
 
     m_sysIcons = std::make_unique<TSysIconsImageList>();
     SetShowFileIcons(true);
@@ -306,12 +301,38 @@ void TFileListView::SetAllowItemRearranging(bool AValue)
 void TFileListView::SetShowFileIcons(bool AValue)
 {
     m_showFileIcons = AValue;
+    updateRowHeight();
     viewport()->update();
+}
+
+void TFileListView::updateRowHeight()
+{
+    const int32_t rows = FilterOn ? static_cast<int32_t>(FilteredRows.size()) : ItemCount();
+    if (rows == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int height = 0;
+    for (int column = 0; column < m_model->columns(); ++column) {
+        const QModelIndex cell = m_model->cell(0, column);
+        height = std::max(height, itemDelegateForIndex(cell)->sizeHint(option, cell).height());
+    }
+    setUniformRowHeight(height);
+}
+
+void TFileListView::changeEvent(QEvent *AEvent)
+{
+    TFlatTableView::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
+        updateRowHeight();
 }
 
 void TFileListView::UpdateItemCount()
 {
     const size_t rows = FilterOn ? FilteredRows.size() : Items.size();
+    // The first rows set the height of all.
+    if (m_model->rowCount() == 0)
+        updateRowHeight();
     m_model->setRowCount(static_cast<int>(rows));
     viewport()->update();
     if (Items.empty()) {
@@ -331,6 +352,7 @@ void TFileListView::UpdateItemCount()
 void TFileListView::syncColumnCount(int32_t ACount)
 {
     m_model->setColumnCount(ACount);
+    updateRowHeight();
 }
 
 QVariant TFileListView::HeaderData(int ASection, int ARole) const

@@ -5,6 +5,7 @@
 #include "base/QRLBasic.h"
 #include "base/QRLTypes.h"
 #include "base/SegmentedArray.h"
+#include "controls/FlatTableView.h"
 #include "controls/GraphicsTypes.h"
 #include "fileinfo/QRLAudioInfoConsts.h"
 #include "filelist/FileListViewColumns.h"
@@ -20,7 +21,6 @@
 #include <vector>
 
 #include <QPointer>
-#include <QTreeView>
 
 class QAbstractButton;
 class QAction;
@@ -370,7 +370,7 @@ std::string SortTypeToStr(TFileListViewSortType AValue);
 // Exact; every unknown text gives natural.
 TFileListViewSortType StrToSortType(std::string_view AText);
 
-class TFileListView : public QTreeView, public IFileListViewColumnsHost
+class TFileListView : public TFlatTableView, public IFileListViewColumnsHost
 {
     Q_OBJECT
 public:
@@ -864,6 +864,7 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void changeEvent(QEvent *AEvent) override;
     // Popup menu
     void contextMenuEvent(QContextMenuEvent *AEvent) override;
     // Import and export: reads a list file of a table or playlist format; false when this list
@@ -883,6 +884,8 @@ private:
     // The entries behind the selected rows, also while the row filter shows a subset.
     TIntArray selectedEntries() const;
     void syncColumnCount(int32_t ACount);
+    // All rows are as high as the first one.
+    void updateRowHeight();
     bool isBinaryEntry(int32_t AIndex) const;
     struct Candidate;
     bool lookUp(const std::string &APath, Candidate &ACandidate) const;

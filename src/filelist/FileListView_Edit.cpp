@@ -416,7 +416,7 @@ bool TFileListView::eventFilter(QObject *AWatched, QEvent *AEvent)
         (AWatched == m_cellEditBox || AWatched == m_cellComboBox ||
          (m_cellComboBox && AWatched == m_cellComboBox->lineEdit()));
     if (!fromEditor)
-        return QTreeView::eventFilter(AWatched, AEvent);
+        return TFlatTableView::eventFilter(AWatched, AEvent);
     if (AEvent->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(AEvent);
         switch (key->key()) {
@@ -442,7 +442,7 @@ bool TFileListView::eventFilter(QObject *AWatched, QEvent *AEvent)
             EndCellEdit();
         }
     }
-    return QTreeView::eventFilter(AWatched, AEvent);
+    return TFlatTableView::eventFilter(AWatched, AEvent);
 }
 
 void TFileListView::cellEditorKey(int AKey, Qt::KeyboardModifiers AModifiers)
@@ -565,14 +565,14 @@ void TFileListView::keyPressEvent(QKeyEvent *AEvent)
             RemoveSelected();
         return;
     }
-    QTreeView::keyPressEvent(AEvent);
+    TFlatTableView::keyPressEvent(AEvent);
 }
 
 void TFileListView::mousePressEvent(QMouseEvent *AEvent)
 {
     // A click elsewhere closes the editor; its value was stored when it lost the focus.
     EndCellEdit();
-    QTreeView::mousePressEvent(AEvent);
+    TFlatTableView::mousePressEvent(AEvent);
     const QPoint pos = AEvent->position().toPoint();
     if (!Checkboxes || pos.x() >= kCheckBoxAreaWidth)
         return;
@@ -612,19 +612,19 @@ void TFileListView::mouseDoubleClickEvent(QMouseEvent *AEvent)
             OnDblClickItem(this, row, entry, Items[entry].ItemID, Items[entry].FileName);
     }
     if (!m_cellEditing)
-        QTreeView::mouseDoubleClickEvent(AEvent);
+        TFlatTableView::mouseDoubleClickEvent(AEvent);
 }
 
 void TFileListView::resizeEvent(QResizeEvent *AEvent)
 {
-    QTreeView::resizeEvent(AEvent);
+    TFlatTableView::resizeEvent(AEvent);
     if (m_columnAutoSize)
         UpdateColumns(false, true, false);
 }
 
 void TFileListView::scrollContentsBy(int ADx, int ADy)
 {
-    QTreeView::scrollContentsBy(ADx, ADy);
+    TFlatTableView::scrollContentsBy(ADx, ADy);
     EndCellEdit();
 }
 
@@ -647,6 +647,7 @@ void TFileListView::SetCheckboxes(bool AValue)
     if (AValue == Checkboxes)
         return;
     Checkboxes = AValue;
+    updateRowHeight();
     viewport()->update();
 }
 

@@ -356,7 +356,7 @@ void TFileListView::showPopupAt(const QPoint &AGlobalPos)
 void TFileListView::contextMenuEvent(QContextMenuEvent *AEvent)
 {
     if (!m_popupMenu) {
-        QTreeView::contextMenuEvent(AEvent);
+        TFlatTableView::contextMenuEvent(AEvent);
         return;
     }
     QPoint at = AEvent->globalPos();

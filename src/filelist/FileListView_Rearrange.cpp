@@ -36,7 +36,7 @@ void TFileListView::ListItemSelected(QObject *Sender, int32_t ARow, bool ASelect
 void TFileListView::selectionChanged(const QItemSelection &ASelected,
                                      const QItemSelection &ADeselected)
 {
-    QTreeView::selectionChanged(ASelected, ADeselected);
+    TFlatTableView::selectionChanged(ASelected, ADeselected);
     auto report = [this](const QItemSelection &ARanges, bool AState) {
         for (const QItemSelectionRange &range : ARanges)
             for (int row = range.top(); row <= range.bottom(); ++row)
@@ -136,14 +136,14 @@ void TFileListView::dragMoveEvent(QDragMoveEvent *AEvent)
 {
     if (!AcceptOwnDrag(AEvent, kFileListDragFormat, this, ListDragOver(dragSource(AEvent, this))))
         return;
-    QTreeView::dragMoveEvent(AEvent);
+    TFlatTableView::dragMoveEvent(AEvent);
     AcceptOwnDrag(AEvent, kFileListDragFormat, this, true);
     updateDropLine(AEvent->position().toPoint());
 }
 
 void TFileListView::dragLeaveEvent(QDragLeaveEvent *AEvent)
 {
-    QTreeView::dragLeaveEvent(AEvent);
+    TFlatTableView::dragLeaveEvent(AEvent);
     m_dropLineY = -1;
     viewport()->update();
 }
@@ -164,7 +164,7 @@ void TFileListView::updateDropLine(const QPoint &APos)
 
 void TFileListView::paintEvent(QPaintEvent *AEvent)
 {
-    QTreeView::paintEvent(AEvent);
+    TFlatTableView::paintEvent(AEvent);
     PaintDropLine(*this, m_dropLineY);
 }
 

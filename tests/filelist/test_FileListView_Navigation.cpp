@@ -1,0 +1,122 @@
+// Keys and row heights of the file list: it moves like a flat tree, whatever view draws it.
+#include "FileListTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace zarnic {
+namespace {
+
+constexpr int kRows = 40;
+
+// Forty entries; the four default columns are wider together than the control.
+class FileListNavigation : public ::testing::Test
+{
+protected:
+    FileListNavigation() : list(clipboard)
+    {
+        for (int i = 0; i < kRows; ++i)
+            AddTestEntry(list, "/tmp/zarnic-navigation/file" + std::to_string(i) + ".txt");
+        list.resize(300, 200);
+        list.show();
+        QApplication::processEvents();
+    }
+
+    int rowHeight() const { return list.visualRect(list.model()->index(0, 0)).height(); }
+    int rowsPerPage() const { return list.viewport()->height() / rowHeight(); }
+
+    RecordingClipboard clipboard;
+    TFileListView list;
+};
+
+struct KeyCase
+{
+    const char *name;
+    Qt::Key key;
+    int startRow;
+    // -1: the last row; -2: the start row plus a page.
+    int row;
+    // Whether the columns scroll to the right.
+    bool scrolled;
+};
+
+class FileListKeys : public FileListNavigation, public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(FileListKeys, MoveTheCurrentRowOrScrollTheColumns)
+{
+    const KeyCase &c = GetParam();
+    list.setFocus();
+    list.setCurrentIndex(list.model()->index(c.startRow, 0));
+    list.horizontalScrollBar()->setValue(0);
+    QTest::keyClick(&list, c.key);
+    const int expected = c.row == -1 ? kRows - 1 : c.row == -2 ? c.startRow + rowsPerPage() : c.row;
+    EXPECT_EQ(list.currentIndex().row(), expected);
+    EXPECT_EQ(list.currentIndex().column(), 0);
+    EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(list.selectionModel()->isRowSelected(expected, {}));
+    EXPECT_EQ(list.horizontalScrollBar()->value() > 0, c.scrolled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileListKeys,
+    ::testing::Values(KeyCase{"Down", Qt::Key_Down, 5, 6, false},
+                      KeyCase{"UpAtTheTop", Qt::Key_Up, 0, 0, false},
+                      KeyCase{"Home", Qt::Key_Home, 5, 0, false},
+                      KeyCase{"End", Qt::Key_End, 5, -1, false},
+                      KeyCase{"PageDown", Qt::Key_PageDown, 5, -2, false},
+                      KeyCase{"PageDownPastTheEnd", Qt::Key_PageDown, kRows - 3, -1, false},
+                      KeyCase{"RightScrolls", Qt::Key_Right, 5, 5, true},
+                      KeyCase{"LeftAtTheLeftEdge", Qt::Key_Left, 5, 5, false}),
+    [](const ::testing::TestParamInfo<KeyCase> &AInfo) { return std::string(AInfo.param.name); });
+
+// Every row is as high as the first, which holds a line of the list's font, also after the
+// font or the check boxes change.
+TEST_F(FileListNavigation, RowsFollowTheFirstRowsHeight)
+{
+    const int plain = rowHeight();
+    EXPECT_GE(plain, list.fontMetrics().height());
+    EXPECT_EQ(list.visualRect(list.model()->index(kRows - 1, 2)).height(), plain);
+    EXPECT_EQ(list.visualRect(list.model()->index(7, 1)).top(), 7 * plain);
+
+    QFont large = list.font();
+    large.setPointSize(large.pointSize() * 3);
+    list.setFont(large);
+    QApplication::processEvents();
+    const int tall = rowHeight();
+    EXPECT_GE(tall, list.fontMetrics().height());
+    EXPECT_GT(tall, plain);
+    EXPECT_EQ(list.visualRect(list.model()->index(7, 1)).top(), 7 * tall);
+
+    list.setFont(QFont());
+    list.SetCheckboxes(true);
+    QApplication::processEvents();
+    EXPECT_GE(rowHeight(), plain);
+    EXPECT_GE(rowHeight(), list.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &list));
+}
+
+// Scrolled to the end, the first row shown starts at the top edge, as in a tree.
+TEST_F(FileListNavigation, ScrollingKeepsTheTopRowWhole)
+{
+    QScrollBar *bar = list.verticalScrollBar();
+    list.scrollToBottom();
+    EXPECT_EQ(bar->value(), kRows - rowsPerPage());
+    EXPECT_EQ(list.visualRect(list.model()->index(bar->value(), 0)).top(), 0);
+    EXPECT_LE(list.visualRect(list.model()->index(kRows - 1, 0)).bottom(),
+              list.viewport()->height());
+    list.scrollTo(list.model()->index(20, 0), QAbstractItemView::PositionAtCenter);
+    const int middle = list.visualRect(list.model()->index(20, 0)).center().y();
+    EXPECT_LE(std::abs(middle - list.viewport()->height() / 2), rowHeight());
+}
+
+} // namespace
+} // namespace zarnic
