@@ -70,8 +70,6 @@ void TFlatTableView::paintFocusRow(QPainter &APainter)
     if (!hasFocus() || !current.isValid())
         return;
     const QRect cell = visualRect(current);
-    if (!cell.intersects(viewport()->rect()))
-        return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QStyleOptionFocusRect focus;
@@ -83,6 +81,9 @@ void TFlatTableView::paintFocusRow(QPainter &APainter)
         group, selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
     const int x = option.showDecorationSelected ? 0 : header()->sectionPosition(0);
     const QRect row(x - header()->offset(), cell.top(), header()->length() - x, cell.height());
+    // The current cell may be scrolled out of sight while its row is shown.
+    if (!row.intersects(viewport()->rect()))
+        return;
     focus.rect = style()->visualRect(layoutDirection(), viewport()->rect(), row);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &APainter);
 }

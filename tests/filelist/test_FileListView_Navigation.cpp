@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTest>
@@ -116,6 +117,29 @@ TEST_F(FileListNavigation, ScrollingKeepsTheTopRowWhole)
     list.scrollTo(list.model()->index(20, 0), QAbstractItemView::PositionAtCenter);
     const int middle = list.visualRect(list.model()->index(20, 0)).center().y();
     EXPECT_LE(std::abs(middle - list.viewport()->height() / 2), rowHeight());
+}
+
+// The focus frame goes round the whole current row, also when the columns are scrolled so far
+// that the row's first cell is out of sight.
+TEST_F(FileListNavigation, TheFocusFrameStaysOnTheRowWhenItsFirstCellIsScrolledAway)
+{
+    list.activateWindow();
+    list.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_TRUE(list.hasFocus());
+    list.clearSelection();
+    list.selectionModel()->setCurrentIndex(list.model()->index(3, 0), QItemSelectionModel::NoUpdate);
+    list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+    ASSERT_LT(list.visualRect(list.model()->index(3, 0)).right(), 0);
+    const QRect row = list.visualRect(list.model()->index(3, list.model()->columnCount() - 1));
+    const QImage focused = list.viewport()->grab().toImage();
+    list.clearFocus();
+    const QImage unfocused = list.viewport()->grab().toImage();
+    int differing = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            differing += focused.pixel(x, y) != unfocused.pixel(x, y);
+    EXPECT_GT(differing, row.height());
 }
 
 } // namespace
