@@ -3,7 +3,7 @@
 // 1 ms timer on the GUI thread from the start of the search until the list has painted its
 // rows, and the last stretch of it, from the timer's last run during the search to the end of
 // that paint, with the GUI thread's CPU time and page faults from the return of the search to
-// the end of the paint (the tree view lays the rows out there). The gaps of 200,000 and
+// the end of the paint (the view lays the rows out there). The gaps of 200,000 and
 // 1,000,000 files are printed beside the gap of 50,000 (medians of the interleaved repetitions
 // of one run). The trees are made once in /tmp.
 
