@@ -2,6 +2,8 @@
 // draws it.
 #include "controls/VirtualListView.h"
 
+#include "../common/FlatListKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -39,51 +41,19 @@ protected:
     TVirtualListView list;
 };
 
-struct KeyCase
-{
-    const char *name;
-    Qt::Key key;
-    int startRow;
-    // -1: the last row; -2: the start row plus a page.
-    int row;
-    // Whether the columns scroll to the right.
-    bool scrolled;
-};
-
 class VirtualListViewKeys : public VirtualListViewNavigation,
-                            public ::testing::WithParamInterface<KeyCase>
+                            public ::testing::WithParamInterface<zarnic::testing::FlatListKeyCase>
 {
 };
 
 TEST_P(VirtualListViewKeys, MoveTheCurrentRowOrScrollTheColumns)
 {
-    const KeyCase &c = GetParam();
-    list.setCurrentIndex(list.model()->index(c.startRow, 0));
-    list.horizontalScrollBar()->setValue(0);
-    QTest::keyClick(&list, c.key);
-    const int expected = c.row == -1 ? kRows - 1 : c.row == -2 ? c.startRow + rowsPerPage() : c.row;
-    EXPECT_EQ(list.currentIndex().row(), expected);
-    // The current column stays, and so does the selection of whole rows.
-    EXPECT_EQ(list.currentIndex().column(), 0);
-    EXPECT_TRUE(list.selectionModel()->isRowSelected(expected, {}));
-    EXPECT_EQ(list.horizontalScrollBar()->value() > 0, c.scrolled);
+    zarnic::testing::ExpectFlatListKey(list, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VirtualListViewKeys,
-    ::testing::Values(KeyCase{"Down", Qt::Key_Down, 5, 6, false},
-                      KeyCase{"DownAtTheEnd", Qt::Key_Down, kRows - 1, kRows - 1, false},
-                      KeyCase{"Up", Qt::Key_Up, 5, 4, false},
-                      KeyCase{"UpAtTheTop", Qt::Key_Up, 0, 0, false},
-                      KeyCase{"Home", Qt::Key_Home, 5, 0, false},
-                      KeyCase{"End", Qt::Key_End, 5, -1, false},
-                      KeyCase{"PageDown", Qt::Key_PageDown, 5, -2, false},
-                      KeyCase{"PageDownPastTheEnd", Qt::Key_PageDown, kRows - 3, -1, false},
-                      KeyCase{"PageUpPastTheTop", Qt::Key_PageUp, 3, 0, false},
-                      KeyCase{"RightScrolls", Qt::Key_Right, 5, 5, true},
-                      KeyCase{"LeftAtTheLeftEdge", Qt::Key_Left, 5, 5, false},
-                      KeyCase{"TabLeavesTheCells", Qt::Key_Tab, 5, 5, false}),
-    [](const ::testing::TestParamInfo<KeyCase> &AInfo) { return std::string(AInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VirtualListViewKeys,
+                         ::testing::ValuesIn(zarnic::testing::kFlatListKeyCases),
+                         zarnic::testing::FlatListKeyCaseName);
 
 TEST_F(VirtualListViewNavigation, LeftScrollsBackWithoutChangingTheColumn)
 {

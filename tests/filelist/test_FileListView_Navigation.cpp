@@ -1,6 +1,8 @@
 // Keys and row heights of the file list: it moves like a flat tree, whatever view draws it.
 #include "FileListTestSupport.h"
 
+#include "../common/FlatListKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -38,47 +40,19 @@ protected:
     TFileListView list;
 };
 
-struct KeyCase
-{
-    const char *name;
-    Qt::Key key;
-    int startRow;
-    // -1: the last row; -2: the start row plus a page.
-    int row;
-    // Whether the columns scroll to the right.
-    bool scrolled;
-};
-
-class FileListKeys : public FileListNavigation, public ::testing::WithParamInterface<KeyCase>
+class FileListKeys : public FileListNavigation,
+                     public ::testing::WithParamInterface<zarnic::testing::FlatListKeyCase>
 {
 };
 
 TEST_P(FileListKeys, MoveTheCurrentRowOrScrollTheColumns)
 {
-    const KeyCase &c = GetParam();
-    list.setFocus();
-    list.setCurrentIndex(list.model()->index(c.startRow, 0));
-    list.horizontalScrollBar()->setValue(0);
-    QTest::keyClick(&list, c.key);
-    const int expected = c.row == -1 ? kRows - 1 : c.row == -2 ? c.startRow + rowsPerPage() : c.row;
-    EXPECT_EQ(list.currentIndex().row(), expected);
-    EXPECT_EQ(list.currentIndex().column(), 0);
-    EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
-    EXPECT_TRUE(list.selectionModel()->isRowSelected(expected, {}));
-    EXPECT_EQ(list.horizontalScrollBar()->value() > 0, c.scrolled);
+    zarnic::testing::ExpectFlatListKey(list, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FileListKeys,
-    ::testing::Values(KeyCase{"Down", Qt::Key_Down, 5, 6, false},
-                      KeyCase{"UpAtTheTop", Qt::Key_Up, 0, 0, false},
-                      KeyCase{"Home", Qt::Key_Home, 5, 0, false},
-                      KeyCase{"End", Qt::Key_End, 5, -1, false},
-                      KeyCase{"PageDown", Qt::Key_PageDown, 5, -2, false},
-                      KeyCase{"PageDownPastTheEnd", Qt::Key_PageDown, kRows - 3, -1, false},
-                      KeyCase{"RightScrolls", Qt::Key_Right, 5, 5, true},
-                      KeyCase{"LeftAtTheLeftEdge", Qt::Key_Left, 5, 5, false}),
-    [](const ::testing::TestParamInfo<KeyCase> &AInfo) { return std::string(AInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FileListKeys,
+                         ::testing::ValuesIn(zarnic::testing::kFlatListKeyCases),
+                         zarnic::testing::FlatListKeyCaseName);
 
 // Every row is as high as the first, which holds a line of the list's font, also after the
 // font or the check boxes change.
@@ -128,7 +102,8 @@ TEST_F(FileListNavigation, TheFocusFrameStaysOnTheRowWhenItsFirstCellIsScrolledA
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     ASSERT_TRUE(list.hasFocus());
     list.clearSelection();
-    list.selectionModel()->setCurrentIndex(list.model()->index(3, 0), QItemSelectionModel::NoUpdate);
+    list.selectionModel()->setCurrentIndex(list.model()->index(3, 0),
+                                           QItemSelectionModel::NoUpdate);
     list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
     ASSERT_LT(list.visualRect(list.model()->index(3, 0)).right(), 0);
     const QRect row = list.visualRect(list.model()->index(3, list.model()->columnCount() - 1));
