@@ -183,6 +183,8 @@ void TFlatTableView::scrollTo(const QModelIndex &AIndex, ScrollHint AHint)
 {
     if (!AIndex.isValid() || AIndex.model() != model())
         return;
+    // Rows told of in this turn are not in the scroll range yet.
+    executeDelayedItemsLayout();
     QScrollBar *bar = verticalScrollBar();
     const int row = AIndex.row();
     const int top = bar->value();

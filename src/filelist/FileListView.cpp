@@ -330,9 +330,8 @@ void TFileListView::changeEvent(QEvent *AEvent)
 void TFileListView::UpdateItemCount()
 {
     const size_t rows = FilterOn ? FilteredRows.size() : Items.size();
-    // The first rows set the height of all.
-    if (m_model->rowCount() == 0)
-        updateRowHeight();
+    // The first row sets the height of all, and it may be another one now.
+    updateRowHeight();
     m_model->setRowCount(static_cast<int>(rows));
     viewport()->update();
     if (Items.empty()) {

@@ -72,11 +72,25 @@ TEST_F(FileListNavigation, RowsFollowTheFirstRowsHeight)
     EXPECT_GT(tall, plain);
     EXPECT_EQ(list.visualRect(list.model()->index(7, 1)).top(), 7 * tall);
 
-    list.setFont(QFont());
-    list.SetCheckboxes(true);
+    // Lines lower than a check box: the check boxes set the height once they are shown.
+    QFont tiny = list.font();
+    tiny.setPixelSize(4);
+    list.setFont(tiny);
     QApplication::processEvents();
-    EXPECT_GE(rowHeight(), plain);
-    EXPECT_GE(rowHeight(), list.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &list));
+    const int indicator = list.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &list);
+    ASSERT_LT(rowHeight(), indicator);
+    list.SetCheckboxes(true);
+    EXPECT_GE(rowHeight(), indicator);
+}
+
+// Rows added in this turn of the event loop can be scrolled to at once.
+TEST_F(FileListNavigation, ARowAddedJustNowIsScrolledTo)
+{
+    for (int i = 0; i < 100; ++i)
+        AddTestEntry(list, "/tmp/zarnic-navigation/more" + std::to_string(i) + ".txt");
+    const QModelIndex last = list.model()->index(kRows + 99, 0);
+    list.scrollTo(last);
+    EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(last)));
 }
 
 // Scrolled to the end, the first row shown starts at the top edge, as in a tree.
