@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 
 #include <QAction>
 #include <QApplication>
@@ -108,8 +107,6 @@ TCheckRow rowOf(const TCheckItem &item, const std::string &path, const std::stri
                 bool isError)
 {
     TCheckRow row;
-    row.HotKeyIndex = item.HotKeyIndex;
-    row.ActionListIndex = item.ActionListIndex;
     row.HotKeyUid = item.HotKeyUid;
     row.ActionListUid = item.ActionListUid;
     row.Cells = {item.HotKey, item.ActionList, item.Action, item.Param, path, result};
@@ -209,8 +206,6 @@ std::vector<TCheckItem> CollectCheckItems(const THotKeyActionsObj &Engine, int32
             const auto &list = hotKey.ActionLists[static_cast<size_t>(l)];
             for (const auto &action : list.Actions) {
                 TCheckItem item;
-                item.HotKeyIndex = h;
-                item.ActionListIndex = l;
                 item.HotKeyUid = hotKey.Uid;
                 item.ActionListUid = list.Uid;
                 item.HotKey = hotKey.Name;
@@ -525,52 +520,48 @@ bool Tdialog_check::resolveScope()
     return ScopeHotKeyIndex >= 0 && (ScopeKind == 1 || ScopeActionListIndex >= 0);
 }
 
-void Tdialog_check::refreshScopeText()
+bool Tdialog_check::refreshScopeText()
 {
     const int32_t captions[] = {985, 984, 986};
     setWindowTitle(toQString(GlobalText(captions[std::clamp(ScopeKind, 0, 2)])));
     ScopeText = GlobalText(1185);
     if (ScopeKind == 0)
-        return;
+        return true;
     if (!resolveScope()) {
         ScopeText = ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>", m_scopeName);
-        return;
+        return false;
     }
     const auto &hotKey = m_prog.HotKeyActions().HotKeys[static_cast<size_t>(ScopeHotKeyIndex)];
     ScopeText = hotKey.Name;
     if (ScopeKind == 2)
         ScopeText += " > " + hotKey.ActionLists[static_cast<size_t>(ScopeActionListIndex)].Name;
     m_scopeName = ScopeText;
+    return true;
+}
+
+void Tdialog_check::showHeading(bool AScopeFound)
+{
+    la_top->setText(toQString(
+        AScopeFound ? ScopeText + " (" + std::to_string(ErrorCount) + " " +
+                          (ErrorCount == 1 ? GlobalText(kTxtError) : GlobalText(kTxtErrors)) + ")"
+                    : ScopeText));
+    lv_errors->setAccessibleName(la_top->text());
 }
 
 void Tdialog_check::FollowRecords()
 {
-    refreshScopeText();
-    if (!resolveScope()) {
-        // Nothing of a scope that is gone stays to be shown or replaced.
-        lv_errors->DeleteAllItems();
-        m_rowRecords.clear();
-        ErrorCount = 0;
-        la_top->setText(toQString(ScopeText));
-        lv_errors->setAccessibleName(la_top->text());
+    if (refreshScopeText())
         return;
-    }
-    const auto &engine = m_prog.HotKeyActions();
-    std::unordered_map<uint64_t, int32_t> hotKeys;
-    for (int32_t h = 0; h < engine.Count(); ++h)
-        hotKeys.emplace(engine.HotKeys[static_cast<size_t>(h)].Uid, h);
-    for (size_t i = 0; i < m_rowRecords.size() && i < lv_errors->Items.size(); ++i) {
-        const auto found = hotKeys.find(m_rowRecords[i].first);
-        const int32_t hotKey = found != hotKeys.end() ? found->second : -1;
-        lv_errors->Items[i].Data = hotKey;
-        lv_errors->Items[i].ID = engine.IndexOfActionListUid(hotKey, m_rowRecords[i].second);
-    }
+    // Nothing of a scope that is gone stays to be shown or replaced.
+    lv_errors->DeleteAllItems();
+    m_rowRecords.clear();
+    ErrorCount = 0;
+    showHeading(false);
 }
 
 void Tdialog_check::RefreshTexts()
 {
-    refreshScopeText();
-    if (!resolveScope())
+    if (!refreshScopeText())
         la_top->setText(toQString(ScopeText));
 
     const std::string captions[] = {GlobalText(975),
@@ -722,10 +713,9 @@ void Tdialog_check::CheckActions()
     const TCheckKinds kinds{cb_filter_show_syntax_errors->isChecked(),
                             cb_filter_show_path_errors->isChecked(),
                             cb_filter_show_printer_errors->isChecked()};
-    refreshScopeText();
     // A scope that is gone checks nothing; the indexes may name other HotKeys by now.
     const std::vector<TCheckItem> items =
-        resolveScope()
+        refreshScopeText()
             ? CollectCheckItems(m_prog.HotKeyActions(), ScopeHotKeyIndex, ScopeActionListIndex)
             : std::vector<TCheckItem>();
     RefreshReplaceFilterComboBoxes(true, !m_printerBoxesFilled, true, false);
@@ -772,13 +762,7 @@ void Tdialog_check::fillErrorRows(const TCheckResult &AResult)
     }
     lv_errors->EndUpdate();
     ErrorCount = AResult.ErrorCount;
-    refreshScopeText();
-    la_top->setText(toQString(
-        resolveScope() ? ScopeText + " (" + std::to_string(ErrorCount) + " " +
-                             (ErrorCount == 1 ? GlobalText(kTxtError) : GlobalText(kTxtErrors)) +
-                             ")"
-                       : ScopeText));
-    lv_errors->setAccessibleName(la_top->text());
+    showHeading(refreshScopeText());
 }
 
 void Tdialog_check::RefreshFilter()
@@ -822,9 +806,8 @@ void Tdialog_check::Replace(int32_t Kind)
         return showBox(true, GlobalText(kTxtError), GlobalText(kTxtPleaseEnterASearch));
     if (search == replacement)
         return showBox(true, GlobalText(kTxtError), GlobalText(kTxtTheContentsOfThe));
-    refreshScopeText();
-    if (!resolveScope()) {
-        la_top->setText(toQString(ScopeText));
+    if (!refreshScopeText()) {
+        showHeading(false);
         return showBox(true, GlobalText(kTxtError), ScopeText);
     }
     const std::string scope = ScopeText;

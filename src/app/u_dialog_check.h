@@ -43,8 +43,6 @@ TFileTypeArray CollectPathEntries(const QRLHotKeyActions::THotKeyActionParamLayo
 // elsewhere.
 struct TCheckItem
 {
-    int32_t HotKeyIndex = -1;
-    int32_t ActionListIndex = -1;
     uint64_t HotKeyUid = 0, ActionListUid = 0; // the records, where the indexes move
 
     std::string HotKey, ActionList, Action, Param;
@@ -56,8 +54,6 @@ struct TCheckItem
 
 struct TCheckRow
 {
-    int32_t HotKeyIndex = -1;
-    int32_t ActionListIndex = -1;
     uint64_t HotKeyUid = 0, ActionListUid = 0;
     TStrArray Cells; // HotKey, list, action, value, file, error
     bool IsError = false;
@@ -199,14 +195,18 @@ private:
     TStrArray installedPrinters(bool &AKnown) const;
     // The scope's HotKey and list where they stand now; false when the scope is gone.
     bool resolveScope();
-    void refreshScopeText();
+    // The caption and ScopeText for the scope as it stands; false when it is gone.
+    bool refreshScopeText();
+    // The scope with its error count, or only that it is gone.
+    void showHeading(bool AScopeFound);
 
     ICheckDialogHost &m_prog;
     // The scope follows its HotKey and list through deletes, reloads and new orders.
     uint64_t m_scopeHotKeyUid = 0;
     uint64_t m_scopeListUid = 0;
     std::string m_scopeName; // the scope's text while it was last found
-    // Per item of lv_errors, the HotKey and list of its action.
+    // Per item of lv_errors, the HotKey and list of its action (the items' Data and ID are only
+    // their places when the rows were filled).
     std::vector<std::pair<uint64_t, uint64_t>> m_rowRecords;
     TPrinters *m_printers = nullptr;
     // The print system is asked for its printers only once the window is used, not at start.

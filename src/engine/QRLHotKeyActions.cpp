@@ -245,8 +245,12 @@ bool THotKeyActionsObj::ReloadFromStorageLocations()
 {
     for (const THotKeyRec &hotKey : HotKeys)
         HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
-    const THotKeyRecArr old = std::move(HotKeys);
+    THotKeyRecArr old = std::move(HotKeys);
     HotKeys.clear();
+    // Only who they were is matched: their actions, which may be large, go before the new load.
+    for (THotKeyRec &hotKey : old)
+        for (THotKeyActionListRec &list : hotKey.ActionLists)
+            THotKeyActionRecArr().swap(list.Actions);
     const bool loaded = LoadFromStorageLocations();
     keepIdentities(old, HotKeys);
     return loaded;

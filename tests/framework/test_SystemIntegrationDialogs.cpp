@@ -345,6 +345,7 @@ struct AutostartFilesCase
     std::optional<TAutostartState> start; // none: no entry at all
     TAutostartState choice;
     bool blockTarget; // a file stands where the chosen entry's folder belongs
+    bool noSystemFolder; // no folder for every user's entries is named
 };
 
 std::string stateTag(const std::optional<TAutostartState> &AState)
@@ -372,13 +373,15 @@ std::vector<AutostartFilesCase> autostartFilesCases()
             for (const TAutostartState &choice : choices)
                 cases.push_back({"mode" + std::to_string(mode) + "_" + stateTag(start) + "_to_" +
                                      stateTag(choice),
-                                 mode, start, choice, false});
+                                 mode, start, choice, false, false});
     for (const int32_t mode : {0, 1}) {
         cases.push_back({"mode" + std::to_string(mode) + "_normal_to_trayAll_blocked", mode,
-                         entries[0], entries[3], true});
+                         entries[0], entries[3], true, false});
         cases.push_back({"mode" + std::to_string(mode) + "_trayAll_to_normal_blocked", mode,
-                         entries[3], entries[0], true});
+                         entries[3], entries[0], true, false});
     }
+    cases.push_back({"mode0_normal_to_off_noSystemFolder", 0, entries[0], choices[0], false, true});
+    cases.push_back({"mode1_tray_to_normal_noSystemFolder", 1, entries[1], entries[0], false, true});
     return cases;
 }
 
@@ -440,6 +443,8 @@ TEST_P(AutostartThroughXdg, EveryChoiceLeavesExactlyItsEntryAndReadsBack)
                                                    c.start->AllUsers, false));
     }
     ASSERT_EQ(filesPresent(), filesOf(c.mode, c.start));
+    if (c.noSystemFolder)
+        setenv("XDG_CONFIG_DIRS", "etc-xdg", 1);
     if (c.blockTarget)
         writeFile(path(folder(c.choice.AllUsers) + "/autostart"), "not a folder");
     bool reported = false;

@@ -449,9 +449,12 @@ bool TXdgSystemIntegration::SetAutostartEntry(const std::string &AName,
                                               const std::string &AParameters, bool AAllUsers,
                                               bool ADelete)
 {
-    const std::string file = AutostartEntryPath(AName, AAllUsers);
-    if (file.empty() || AProgramPath.empty())
+    if (!usableName(AName) || AProgramPath.empty())
         return false;
+    const std::string file = AutostartEntryPath(AName, AAllUsers);
+    // Without a folder for such entries there is none to remove, and none can be made.
+    if (file.empty())
+        return ADelete;
     if (ADelete)
         return removeFile(file);
     EntryText entry;
