@@ -327,11 +327,22 @@ void TFileListView::changeEvent(QEvent *AEvent)
         updateRowHeight();
 }
 
+void TFileListView::doItemsLayout()
+{
+    if (m_rowHeightStale) {
+        m_rowHeightStale = false;
+        updateRowHeight();
+    }
+    TFlatTableView::doItemsLayout();
+}
+
 void TFileListView::UpdateItemCount()
 {
     const size_t rows = FilterOn ? FilteredRows.size() : Items.size();
-    // The first row sets the height of all, and it may be another one now.
-    updateRowHeight();
+    // The first row sets the height of all, and it may be another one now. Measured at the
+    // next layout: at a file limit this runs for every file added.
+    m_rowHeightStale = true;
+    scheduleDelayedItemsLayout();
     m_model->setRowCount(static_cast<int>(rows));
     viewport()->update();
     if (Items.empty()) {

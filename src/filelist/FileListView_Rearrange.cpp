@@ -164,6 +164,8 @@ void TFileListView::updateDropLine(const QPoint &APos)
 
 void TFileListView::paintEvent(QPaintEvent *AEvent)
 {
+    // Rows changed in this turn are painted at the height of the first row as it is now.
+    executeDelayedItemsLayout();
     TFlatTableView::paintEvent(AEvent);
     PaintDropLine(*this, m_dropLineY);
 }
