@@ -541,11 +541,12 @@ TEST_F(FileListPendingSort, SortsAskedForMeanwhileFollowInTurn)
 }
 
 // The adding-done step reports the added entries where they stand after the automatic sort,
-// also when that sort runs on a worker.
+// also when that sort runs on a worker and rows are dragged elsewhere meanwhile.
 struct AddingDoneCase
 {
     const char *Tag;
     int32_t Count;
+    bool DragWhileSorting = false;
 };
 
 class FileListAddingDoneSorted : public ::testing::TestWithParam<AddingDoneCase>
@@ -583,6 +584,17 @@ TEST_P(FileListAddingDoneSorted, ReportsTheSortedPlaces)
             reported.push_back(list.Items[index].FileName);
     };
     list.AddingDone();
+    if (GetParam().DragWhileSorting) {
+        ASSERT_EQ(fired, 0);
+        list.SetAllowItemRearranging(true);
+        list.selectionModel()->select(list.model()->index(0, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list.selectionModel()->select(list.model()->index(7, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        // Dropped below the rows: the two move to the end.
+        list.ListDragDrop(&list, 0, std::numeric_limits<int>::max() / 2);
+        ASSERT_EQ(list.Items[count - 1].FileName, added[1]);
+    }
     ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return fired > 0 && !list.SortRunning(); }));
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(sortedThen);
@@ -594,7 +606,8 @@ TEST_P(FileListAddingDoneSorted, ReportsTheSortedPlaces)
 
 INSTANTIATE_TEST_SUITE_P(Sorting, FileListAddingDoneSorted,
                          ::testing::Values(AddingDoneCase{"small", 60},
-                                           AddingDoneCase{"on_a_worker", 12000}),
+                                           AddingDoneCase{"on_a_worker", 12000},
+                                           AddingDoneCase{"dragged_meanwhile", 12000, true}),
                          [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 } // namespace
