@@ -577,13 +577,6 @@ void TVirtualListView::resizeEvent(QResizeEvent *AEvent)
     UpdateColumnWidths();
 }
 
-void TVirtualListView::changeEvent(QEvent *AEvent)
-{
-    TFlatTableView::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
-        updateRowHeight();
-}
-
 // ---- Selection and check boxes ----
 
 void TVirtualListView::fireSelection(const QItemSelection &ARanges, bool ASelected)

@@ -10,7 +10,6 @@
 #include "platform/ShellOpen.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
@@ -318,13 +317,6 @@ void TFileListView::updateRowHeight()
         height = std::max(height, itemDelegateForIndex(cell)->sizeHint(option, cell).height());
     }
     setUniformRowHeight(height);
-}
-
-void TFileListView::changeEvent(QEvent *AEvent)
-{
-    TFlatTableView::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
-        updateRowHeight();
 }
 
 void TFileListView::doItemsLayout()

@@ -864,7 +864,6 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-    void changeEvent(QEvent *AEvent) override;
     void doItemsLayout() override;
     // Popup menu
     void contextMenuEvent(QContextMenuEvent *AEvent) override;
@@ -886,7 +885,7 @@ private:
     TIntArray selectedEntries() const;
     void syncColumnCount(int32_t ACount);
     // All rows are as high as the first one.
-    void updateRowHeight();
+    void updateRowHeight() override;
     // The first row is measured again at the next layout, once however often the rows change.
     bool m_rowHeightStale = false;
     bool isBinaryEntry(int32_t AIndex) const;
