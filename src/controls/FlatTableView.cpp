@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -55,6 +56,13 @@ void TFlatTableView::setUniformRowHeight(int AHeight)
 int TFlatTableView::uniformRowHeight() const
 {
     return std::max(verticalHeader()->defaultSectionSize(), 1);
+}
+
+void TFlatTableView::changeEvent(QEvent *AEvent)
+{
+    QTableView::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
+        updateRowHeight();
 }
 
 void TFlatTableView::paintEvent(QPaintEvent *AEvent)

@@ -25,6 +25,9 @@ protected:
     // Every row becomes AHeight pixels high; 0 or less changes nothing.
     void setUniformRowHeight(int AHeight);
     int uniformRowHeight() const;
+    // Works the one row height out anew; called when the font or the style changes.
+    virtual void updateRowHeight() {}
+    void changeEvent(QEvent *AEvent) override;
     void paintEvent(QPaintEvent *AEvent) override;
     void updateGeometries() override;
     void scrollContentsBy(int ADx, int ADy) override;

@@ -405,7 +405,6 @@ protected:
     void dropEvent(QDropEvent *AEvent) override;
     void paintEvent(QPaintEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-    void changeEvent(QEvent *AEvent) override;
 
 private:
     friend class detail::VirtualListViewModel;
@@ -461,7 +460,7 @@ private:
                                 size_t AMaxFetchedBytes);
     void syncRowCount();
     // All rows are as high as the first one.
-    void updateRowHeight();
+    void updateRowHeight() override;
     void repaintRows();
     void appendModelColumn(int32_t AWidth);
     void resetModel();

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
@@ -17,9 +16,6 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTime>
 
@@ -80,7 +76,6 @@ public:
         m_columns = AColumns;
         endResetModel();
     }
-    // A cell of the list's rows, also of rows the view has not been told of yet.
     // While set, every cell shows one short line, so that a size hint measures the font and
     // the row's icon, never a long cell text.
     void setHeightProbe(bool AValue) { m_heightProbe = AValue; }
@@ -580,13 +575,6 @@ void TVirtualListView::resizeEvent(QResizeEvent *AEvent)
 {
     TFlatTableView::resizeEvent(AEvent);
     UpdateColumnWidths();
-}
-
-void TVirtualListView::changeEvent(QEvent *AEvent)
-{
-    TFlatTableView::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
-        updateRowHeight();
 }
 
 // ---- Selection and check boxes ----

@@ -10,7 +10,6 @@
 #include "platform/ShellOpen.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
@@ -320,18 +319,22 @@ void TFileListView::updateRowHeight()
     setUniformRowHeight(height);
 }
 
-void TFileListView::changeEvent(QEvent *AEvent)
+void TFileListView::doItemsLayout()
 {
-    TFlatTableView::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
+    if (m_rowHeightStale) {
+        m_rowHeightStale = false;
         updateRowHeight();
+    }
+    TFlatTableView::doItemsLayout();
 }
 
 void TFileListView::UpdateItemCount()
 {
     const size_t rows = FilterOn ? FilteredRows.size() : Items.size();
-    // The first row sets the height of all, and it may be another one now.
-    updateRowHeight();
+    // The first row sets the height of all, and it may be another one now. Measured at the
+    // next layout: at a file limit this runs for every file added.
+    m_rowHeightStale = true;
+    scheduleDelayedItemsLayout();
     m_model->setRowCount(static_cast<int>(rows));
     viewport()->update();
     if (Items.empty()) {

@@ -864,7 +864,7 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-    void changeEvent(QEvent *AEvent) override;
+    void doItemsLayout() override;
     // Popup menu
     void contextMenuEvent(QContextMenuEvent *AEvent) override;
     // Import and export: reads a list file of a table or playlist format; false when this list
@@ -885,7 +885,9 @@ private:
     TIntArray selectedEntries() const;
     void syncColumnCount(int32_t ACount);
     // All rows are as high as the first one.
-    void updateRowHeight();
+    void updateRowHeight() override;
+    // The first row is measured again at the next layout, once however often the rows change.
+    bool m_rowHeightStale = false;
     bool isBinaryEntry(int32_t AIndex) const;
     struct Candidate;
     bool lookUp(const std::string &APath, Candidate &ACandidate) const;

@@ -173,6 +173,8 @@ void TFileListView::SetFileLimit(int32_t AValue)
     if (AValue > 0 && ItemCount() > AValue) {
         const SortHold hold(*this);
         Items.resize(AValue);
+        // Entries cut off are not reported as added.
+        remapAddedIndexes([](int32_t AOld) { return AOld; });
         UpdateItemCount();
     }
 }

@@ -97,6 +97,23 @@ void TFileListView::ListDragDrop(const QObject *Source, int32_t AX, int32_t AY)
         Items[i + movedCount] = std::move(Items[i]);
     for (int32_t i = 0; i < movedCount; ++i)
         Items[insertAt + i] = std::move(moved[i]);
+    // Entries of an adding step whose report waits for a sort are reported where they went.
+    if (!AddedIndexes.empty()) {
+        std::vector<int32_t> newIndex(static_cast<size_t>(count));
+        int32_t kept = 0;
+        int32_t taken = 0;
+        for (int32_t row = 0; row < count; ++row) {
+            if (selected[row]) {
+                newIndex[row] = insertAt + taken++;
+            } else {
+                newIndex[row] = kept < insertAt ? kept : kept + movedCount;
+                ++kept;
+            }
+        }
+        remapAddedIndexes([&newIndex](int32_t AOld) {
+            return AOld < static_cast<int32_t>(newIndex.size()) ? newIndex[AOld] : -1;
+        });
+    }
     if (FilterOn)
         ApplyFilter();
     UpdateItemCount();
@@ -164,6 +181,8 @@ void TFileListView::updateDropLine(const QPoint &APos)
 
 void TFileListView::paintEvent(QPaintEvent *AEvent)
 {
+    // Rows changed in this turn are painted at the height of the first row as it is now.
+    executeDelayedItemsLayout();
     TFlatTableView::paintEvent(AEvent);
     PaintDropLine(*this, m_dropLineY);
 }

@@ -83,6 +83,21 @@ TEST_F(FileListNavigation, RowsFollowTheFirstRowsHeight)
     EXPECT_GE(rowHeight(), indicator);
 }
 
+// The first row is measured again whenever the rows change: a first entry whose name holds a
+// line break makes every row two lines high, until it is gone.
+TEST_F(FileListNavigation, RowsFollowAFirstRowThatChanges)
+{
+    const int plain = rowHeight();
+    list.Items[0].FileName = "/tmp/zarnic-navigation/two\nlines.txt";
+    list.Items[0].Name = "two\nlines.txt";
+    list.UpdateItemCount();
+    const int tall = rowHeight();
+    EXPECT_GT(tall, plain);
+    EXPECT_EQ(list.visualRect(list.model()->index(7, 1)).top(), 7 * tall);
+    list.RemoveItem(0);
+    EXPECT_EQ(rowHeight(), plain);
+}
+
 // Rows added in this turn of the event loop can be scrolled to at once.
 TEST_F(FileListNavigation, ARowAddedJustNowIsScrolledTo)
 {

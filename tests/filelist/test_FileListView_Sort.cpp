@@ -541,11 +541,13 @@ TEST_F(FileListPendingSort, SortsAskedForMeanwhileFollowInTurn)
 }
 
 // The adding-done step reports the added entries where they stand after the automatic sort,
-// also when that sort runs on a worker.
+// also when that sort runs on a worker and rows are dragged elsewhere or cut off meanwhile.
 struct AddingDoneCase
 {
     const char *Tag;
     int32_t Count;
+    bool DragWhileSorting = false;
+    int32_t LimitWhileSorting = 0;
 };
 
 class FileListAddingDoneSorted : public ::testing::TestWithParam<AddingDoneCase>
@@ -579,10 +581,31 @@ TEST_P(FileListAddingDoneSorted, ReportsTheSortedPlaces)
     list.OnAddingDone = [&](QObject *, const TIntArray &AIndexes) {
         ++fired;
         sortedThen = names(list) == ascending;
-        for (int32_t index : AIndexes)
+        for (int32_t index : AIndexes) {
+            ASSERT_LT(index, list.ItemCount());
             reported.push_back(list.Items[index].FileName);
+        }
     };
     list.AddingDone();
+    if (GetParam().DragWhileSorting) {
+        ASSERT_EQ(fired, 0);
+        list.SetAllowItemRearranging(true);
+        list.selectionModel()->select(list.model()->index(0, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list.selectionModel()->select(list.model()->index(7, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        // Dropped below the rows: the two move to the end.
+        list.ListDragDrop(&list, 0, std::numeric_limits<int>::max() / 2);
+        ASSERT_EQ(list.Items[count - 1].FileName, added[1]);
+    }
+    if (const int32_t limit = GetParam().LimitWhileSorting) {
+        ASSERT_EQ(fired, 0);
+        // The entries kept are the first ones, of the highest names.
+        list.SetFileLimit(limit);
+        ascending.erase(ascending.begin(), ascending.end() - limit);
+        const std::string lowest = "/d/" + ascending.front();
+        std::erase_if(added, [&lowest](const std::string &APath) { return APath < lowest; });
+    }
     ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return fired > 0 && !list.SortRunning(); }));
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(sortedThen);
@@ -594,7 +617,9 @@ TEST_P(FileListAddingDoneSorted, ReportsTheSortedPlaces)
 
 INSTANTIATE_TEST_SUITE_P(Sorting, FileListAddingDoneSorted,
                          ::testing::Values(AddingDoneCase{"small", 60},
-                                           AddingDoneCase{"on_a_worker", 12000}),
+                                           AddingDoneCase{"on_a_worker", 12000},
+                                           AddingDoneCase{"dragged_meanwhile", 12000, true},
+                                           AddingDoneCase{"limited_meanwhile", 12000, false, 11000}),
                          [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 } // namespace
