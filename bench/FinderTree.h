@@ -17,6 +17,12 @@ inline const std::string kRoot = "/tmp/zarnic_bench_finder_tree";
 
 inline const char *const kExts[] = {"txt", "doc", "png", "jpg", "cpp", "h", "TXT", "mp3"};
 
+// The name of the n-th file of such a tree, the f-th of its folder.
+inline std::string treeFileName(int n, int f)
+{
+    return "file" + std::to_string(f) + "." + kExts[n % (sizeof kExts / sizeof kExts[0])];
+}
+
 // Makes ATop * ASub folders of AFilesPerFolder files below ARoot once, marked done by a file
 // beside it. AName(n, f) names the n-th file (the f-th of its folder), AText(n) is its content.
 template <typename TName, typename TText>
@@ -59,12 +65,7 @@ void makeTreeOnce(const std::string &ARoot, TName AName, TText AText)
 
 inline void makeTree()
 {
-    makeTreeOnce(
-        kRoot,
-        [](int n, int f) {
-            return "file" + std::to_string(f) + "." + kExts[n % (sizeof kExts / sizeof kExts[0])];
-        },
-        [](int n) { return std::string(n % 3 == 0 ? "x" : ""); });
+    makeTreeOnce(kRoot, treeFileName, [](int n) { return std::string(n % 3 == 0 ? "x" : ""); });
 }
 
 } // namespace zarnic::bench

@@ -45,13 +45,8 @@ void makeTrees()
     makeTree();
     for (const TreeSize &size : kSizes)
         if (size.Root != kRoot)
-            makeTreeOnce(
-                size.Root, size.Top, size.Sub, kFilesPerFolder,
-                [](int n, int f) {
-                    return "file" + std::to_string(f) + "." +
-                           kExts[n % (sizeof kExts / sizeof kExts[0])];
-                },
-                [](int) { return std::string(); });
+            makeTreeOnce(size.Root, size.Top, size.Sub, kFilesPerFolder, treeFileName,
+                         [](int) { return std::string(); });
 }
 
 // Notes when its widget gets a paint event.

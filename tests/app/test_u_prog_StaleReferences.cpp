@@ -15,7 +15,9 @@
 
 #include "ProgramStartFixture.h"
 
+#include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
+#include "../common/WhenModalOpens.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,7 @@ namespace zarnic {
 namespace {
 
 namespace fs = std::filesystem;
+using zarnic::testing::PrintTo;
 
 std::string readFile(const std::string &AName)
 {
@@ -97,6 +100,10 @@ protected:
         ProgramStart::TearDown();
     }
 
+public:
+    // For the rows of the tables below.
+    using ProgramStart::prog;
+
     std::map<std::string, std::string> files() const
     {
         std::map<std::string, std::string> contents;
@@ -142,10 +149,10 @@ protected:
     void answerYes(bool AOnceReloadIsDue)
     {
         SetPersonPresentCheck([] { return true; });
-        QTimer::singleShot(0, [this, AOnceReloadIsDue] {
+        testing::WhenModalOpens([this, AOnceReloadIsDue](QWidget *AModal) {
             if (AOnceReloadIsDue)
                 waitForDueReload();
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto *box = qobject_cast<QMessageBox *>(AModal);
             ASSERT_NE(box, nullptr);
             for (QAbstractButton *button : box->buttons())
                 if (fromQString(button->text()) == GlobalText(kTxtYes))
@@ -160,32 +167,19 @@ protected:
 
 // ---- a reload due while an editor or a delete question is open ----
 
-class ReloadUnderOpenWindow;
-
 struct OpenWindowRow
 {
     const char *tag;
     // Opens the window on Alpha, which the reload moves from place 1 to 0, and finishes it
     // once the reload is due.
-    std::function<void(ReloadUnderOpenWindow &)> act;
+    std::function<void(StaleReferences &)> act;
     // What Alpha's file holds afterwards.
     std::function<bool(const std::string &)> alphaAfter;
 };
 
-void PrintTo(const OpenWindowRow &ARow, std::ostream *AOut)
-{
-    *AOut << ARow.tag;
-}
-
 class ReloadUnderOpenWindow : public StaleReferences,
                               public ::testing::WithParamInterface<OpenWindowRow>
 {
-public:
-    using StaleReferences::answerYes;
-    using StaleReferences::indexOf;
-    using StaleReferences::prog;
-    using StaleReferences::select;
-    using StaleReferences::waitForDueReload;
 };
 
 bool holds(const std::string &AText, const std::string &APart)
@@ -194,7 +188,7 @@ bool holds(const std::string &AText, const std::string &APart)
 }
 
 // Finishes an editor once the reload is due: Edit changes it, then OK.
-std::function<int(QDialog &)> saveOnceDue(ReloadUnderOpenWindow &ATest,
+std::function<int(QDialog &)> saveOnceDue(StaleReferences &ATest,
                                           std::function<void(QDialog &)> AEdit)
 {
     return [&ATest, AEdit](QDialog &ADialog) {
@@ -227,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     EachEditorAndQuestion, ReloadUnderOpenWindow,
     ::testing::Values(
         OpenWindowRow{"hotKeyEditor",
-                      [](ReloadUnderOpenWindow &t) {
+                      [](StaleReferences &t) {
                           t.prog->execDialog = saveOnceDue(t, [](QDialog &d) {
                               auto &editor = static_cast<THotKeyEditorDialog &>(d);
                               editor.cb_hotkey_mod->setCurrentText("CTRL + ALT");
@@ -241,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  holds(f, "active=0");
                       }},
         OpenWindowRow{"actionListEditor",
-                      [](ReloadUnderOpenWindow &t) {
+                      [](StaleReferences &t) {
                           t.prog->execDialog = saveOnceDue(t, [](QDialog &d) {
                               static_cast<TActionListEditorDialog &>(d).ed_name->setText(
                                   "Renamed");
@@ -252,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return holds(f, "name=Renamed") && !holds(f, "name=Main");
                       }},
         OpenWindowRow{"actionEditor",
-                      [](ReloadUnderOpenWindow &t) {
+                      [](StaleReferences &t) {
                           t.prog->execDialog = saveOnceDue(t, [](QDialog &d) {
                               static_cast<TActionEditorDialog &>(d).cb_actionactive->setChecked(
                                   false);
@@ -261,24 +255,23 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       [](const std::string &f) { return !holds(f, "WAIT|A|100"); }},
         OpenWindowRow{"deleteHotKeyQuestion",
-                      [](ReloadUnderOpenWindow &t) {
+                      [](StaleReferences &t) {
                           t.select("Alpha");
                           t.answerYes(true);
                           t.prog->pmhk_delete->trigger();
                       },
                       [](const std::string &f) { return f == "(gone)"; }},
-        OpenWindowRow{"deleteListQuestion",
-                      [](ReloadUnderOpenWindow &t) {
-                          t.select("Alpha");
-                          t.prog->tv_actionlist->SetSelectedItemIntID(0);
-                          t.answerYes(true);
-                          t.prog->pmal_delete->trigger();
-                      },
-                      [](const std::string &f) {
-                          return !holds(f, "name=Main") && holds(f, "name=Second");
-                      }},
+        OpenWindowRow{
+            "deleteListQuestion",
+            [](StaleReferences &t) {
+                t.select("Alpha");
+                t.prog->tv_actionlist->SetSelectedItemIntID(0);
+                t.answerYes(true);
+                t.prog->pmal_delete->trigger();
+            },
+            [](const std::string &f) { return !holds(f, "name=Main") && holds(f, "name=Second"); }},
         OpenWindowRow{"deleteActionsQuestion",
-                      [](ReloadUnderOpenWindow &t) {
+                      [](StaleReferences &t) {
                           t.select("Alpha");
                           t.prog->lv_actions->selectionModel()->select(
                               t.prog->lv_actions->model()->index(1, 0),
@@ -293,7 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const std::string &f) {
                           return !holds(f, "WAIT|A|100") && holds(f, "/nonexistent/Alpha");
                       }}),
-    [](const ::testing::TestParamInfo<OpenWindowRow> &info) { return std::string(info.param.tag); });
+    [](const ::testing::TestParamInfo<OpenWindowRow> &info) {
+        return std::string(info.param.tag);
+    });
 
 // A held mouse button may be a drag whose drop moves the list or actions selected then: the
 // reload waits for the release.
@@ -325,21 +320,9 @@ struct CheckScopeRow
     const char *changed;
 };
 
-void PrintTo(const CheckScopeRow &ARow, std::ostream *AOut)
-{
-    *AOut << ARow.tag;
-}
-
 class CheckWindowScope : public StaleReferences,
                          public ::testing::WithParamInterface<CheckScopeRow>
 {
-public:
-    using StaleReferences::answerYes;
-    using StaleReferences::clickInSettingsWindow;
-    using StaleReferences::prog;
-    using StaleReferences::reloaded;
-    using StaleReferences::select;
-    using StaleReferences::untickOtherFolders;
 };
 
 TEST_P(CheckWindowScope, ReplacesOnlyInItsOwnHotKeyOrNowhere)
@@ -392,32 +375,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CheckScopeRow{"deleteAbove", "Mike",
                       [](StaleReferences &t) {
-                          auto &test = static_cast<CheckWindowScope &>(t);
-                          test.select("Alpha");
-                          test.answerYes(false);
-                          test.prog->pmhk_delete->trigger();
+                          t.select("Alpha");
+                          t.answerYes(false);
+                          t.prog->pmhk_delete->trigger();
                       },
                       "Mike"},
         CheckScopeRow{"reloadRemoves", "Aaa",
                       [](StaleReferences &t) {
-                          auto &test = static_cast<CheckWindowScope &>(t);
-                          test.untickOtherFolders();
-                          ASSERT_TRUE(testing::WaitUntil([&test] { return test.reloaded(); }));
+                          t.untickOtherFolders();
+                          ASSERT_TRUE(testing::WaitUntil([&t] { return t.reloaded(); }));
                       },
                       ""},
         CheckScopeRow{"reloadKeeps", "Mike",
                       [](StaleReferences &t) {
-                          auto &test = static_cast<CheckWindowScope &>(t);
-                          test.untickOtherFolders();
-                          ASSERT_TRUE(testing::WaitUntil([&test] { return test.reloaded(); }));
+                          t.untickOtherFolders();
+                          ASSERT_TRUE(testing::WaitUntil([&t] { return t.reloaded(); }));
                       },
                       "Mike"},
         CheckScopeRow{"orderChange", "Mike",
-                      [](StaleReferences &t) {
-                          static_cast<CheckWindowScope &>(t).clickInSettingsWindow("rb3");
-                      },
-                      "Mike"}),
-    [](const ::testing::TestParamInfo<CheckScopeRow> &info) { return std::string(info.param.tag); });
+                      [](StaleReferences &t) { t.clickInSettingsWindow("rb3"); }, "Mike"}),
+    [](const ::testing::TestParamInfo<CheckScopeRow> &info) {
+        return std::string(info.param.tag);
+    });
 
 } // namespace
 } // namespace zarnic

@@ -9,6 +9,8 @@
 
 #include <fstream>
 #include <map>
+#include <string>
+#include <utility>
 
 namespace zarnic {
 namespace {
@@ -31,6 +33,28 @@ TDocumentInfoPDF readBytes(const std::string &Bytes)
     ByteSource source(Bytes);
     EXPECT_TRUE(pdf.ReadSource(source));
     return pdf;
+}
+
+// Two pages whose only section is cross-reference stream Number (W [1 2 1], no filter named)
+// holding Rows. The rows are packed fast and let go at once, so that a stream inflating to many
+// megabytes costs little time and memory.
+std::string twoPagesWithXRefStream(int Number, std::string Rows)
+{
+    testing::PdfBuilder pdf("1.5");
+    addTwoPages(pdf);
+    const size_t xref = pdf.size();
+    std::string bytes = pdf.withTable("/Size 5 /Root 1 0 R");
+    bytes.resize(xref);
+    uLongf packedSize = compressBound(Rows.size());
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef *>(Rows.data()), Rows.size(), 1);
+    packed.resize(packedSize);
+    Rows = {};
+    return bytes + std::to_string(Number) +
+           " 0 obj\n<< /Type /XRef /W [1 2 1] /Root 1 0 R /Length " +
+           std::to_string(packed.size()) + " >>\nstream\n" + packed +
+           "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
 // The values pdfinfo reported for the checked-in files.
@@ -245,22 +269,8 @@ TEST(DocumentInfoPDF, EncryptedFilesKeepPagesAndVersionButNoCipherTexts)
 TEST(DocumentInfoPDF, HostileSectionsAreReadInLinearTimeAndBoundedMemory)
 {
     // A cross-reference stream that inflates to far more than any table needs.
-    testing::PdfBuilder bomb("1.5");
-    addTwoPages(bomb);
-    std::string zeros(24 * 1024 * 1024, '\0');
-    uLongf packedSize = compressBound(zeros.size());
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
-              reinterpret_cast<const Bytef *>(zeros.data()), zeros.size(), 1);
-    packed.resize(packedSize);
-    zeros = {};
-    const size_t xref = bomb.size();
-    std::string bytes = bomb.withTable("/Size 5 /Root 1 0 R");
-    bytes.resize(xref);
-    bytes += "9 0 obj\n<< /Type /XRef /W [1 2 1] /Root 1 0 R /Length " + std::to_string(packed.size()) +
-             " >>\nstream\n" + packed + "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) +
-             "\n%%EOF\n";
-    const TDocumentInfoPDF fromBomb = readBytes(bytes);
+    const TDocumentInfoPDF fromBomb =
+        readBytes(twoPagesWithXRefStream(9, std::string(24 * 1024 * 1024, '\0')));
     EXPECT_EQ(fromBomb.PageCount, 2);
     EXPECT_TRUE(fromBomb.XRefTable.size() <= 10u);
 
@@ -290,25 +300,11 @@ class PdfStreamInflation : public ::testing::TestWithParam<InflationCase>
 
 TEST_P(PdfStreamInflation, IsCappedAt16MiB)
 {
-    testing::PdfBuilder pdf("1.5");
-    addTwoPages(pdf);
-    const size_t xref = pdf.size();
-    std::string bytes = pdf.withTable("/Size 5 /Root 1 0 R");
-    bytes.resize(xref);
     // Rows of type, offset and generation: free objects but for object 7 at offset 9.
     std::string rows(GetParam().Inflated, '\0');
     rows[7 * 4] = '\x01';
     rows[7 * 4 + 2] = '\x09';
-    uLongf packedSize = compressBound(rows.size());
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
-              reinterpret_cast<const Bytef *>(rows.data()), rows.size(), 1);
-    packed.resize(packedSize);
-    rows = {};
-    bytes += "20 0 obj\n<< /Type /XRef /W [1 2 1] /Root 1 0 R /Length " +
-             std::to_string(packed.size()) + " >>\nstream\n" + packed +
-             "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    const TDocumentInfoPDF read = readBytes(bytes);
+    const TDocumentInfoPDF read = readBytes(twoPagesWithXRefStream(20, std::move(rows)));
     EXPECT_EQ(read.PageCount, 2);
     const bool named = read.XRefTable.size() > 7 && read.XRefTable[7].Defined;
     EXPECT_EQ(named, GetParam().Used);
