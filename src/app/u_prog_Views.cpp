@@ -143,6 +143,8 @@ void Tprog::FillActionListTree()
     if (!CheckSelectedHotKeyID())
         return;
     const THotKeyRec &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(SelectedHotKeyID)];
+    // Set again by the tree's selection handler, which fills the actions.
+    SelectedActionListID = -1;
     tv_actionlist->SetMaxDropLevel(hotKey.HotKeyType == hktMultipleSF ? -1 : 0);
     for (size_t i = 0; i < hotKey.ActionLists.size(); ++i) {
         const THotKeyActionListRec &list = hotKey.ActionLists[i];
@@ -155,8 +157,6 @@ void Tprog::FillActionListTree()
     if (tv_actionlist->SelectedNode() != nullptr &&
         SelectedActionListID != tv_actionlist->SelectedItemIntID())
         tv_actionlistSelectItem(tv_actionlist->SelectedItemIntID());
-    else if (tv_actionlist->SelectedNode() != nullptr)
-        FillActionList();
 }
 
 void Tprog::tv_actionlistSelectItem(int32_t AIntID)

@@ -151,7 +151,13 @@ TEST_F(MainWindow, LoadedHotKeysAreListedAndActiveOnesRegistered)
 TEST_F(MainWindow, SelectingAHotKeyShowsItsTreeAndTheFirstListsActions)
 {
     loadFixture();
+    // The actions are filled once: a parameter may hold many megabytes.
+    int fills = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        prog->lv_actions->model(), &QAbstractItemModel::rowsInserted, [&fills] { ++fills; });
     prog->lb_hotkeylist->setCurrentRow(indexOf("Copy things"));
+    QObject::disconnect(counting);
+    EXPECT_EQ(fills, 1);
     EXPECT_EQ(label(prog->la_hotkey_title), "Copy things");
     EXPECT_TRUE(prog->pa_prog_client_lists_actionlists->isVisible());
     EXPECT_EQ(prog->tv_actionlist->MaxDropLevel(), -1);
