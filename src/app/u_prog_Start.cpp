@@ -115,6 +115,8 @@ void Tprog::setUpProgObj()
                                              int32_t AValue) {
         SPSettingsCustomInputChange(AID, AText, AValue);
     };
+    // A reset puts every default in place at once, as a change of each by hand would.
+    SP->OnSettingsReset = [this](QObject *) { applySettingsToEngine(); };
     ConnectInstanceManager(*SP, m_instanceManager, [this](const std::string &AApplicationName) {
         return MakeInstanceChannel ? MakeInstanceChannel(AApplicationName) : nullptr;
     });

@@ -288,12 +288,14 @@ void ExecuteAutostartDialog(TSystemIntegration &ASystem, const std::string &Prog
         report(&dialog, false, GlobalText(kTxtItWasNotPossible));
         return;
     }
-    // Then every other entry goes, each only while the ones before went. A session start entry
-    // and a start shortcut may be one and the same file: what holds the new entry stays.
+    // Then every other entry goes. One the user may not change (every user's, without the
+    // rights) is reported, but never keeps the user's own entries from ending as chosen. A
+    // session start entry and a start shortcut may be one and the same file: what holds the
+    // new entry stays.
     const std::string kept = chosen.Option == siAutoStartOff ? "" : placeFile(ASystem, place);
     for (const TAutostartPlace &other : autostartPlaces(name, Mode))
-        if (ok && (kept.empty() || placeFile(ASystem, other) != kept))
-            ok = removePlace(ASystem, other, ProgramPath);
+        if (kept.empty() || placeFile(ASystem, other) != kept)
+            ok = removePlace(ASystem, other, ProgramPath) && ok;
     ok = ok && readsBackAs(ASystem, ProgName, ProgramPath, Mode, chosen);
     report(&dialog, ok, GlobalText(ok ? kTxtTheAutoStartSettings : kTxtItWasNotPossible));
 }

@@ -46,6 +46,7 @@ public:
     virtual bool CreateShortcut(const std::string &ATarget, const std::string &AArguments,
                                 const std::string &AName, TShortcutLocation AKind,
                                 const std::string &AFolder, const std::string &ADescription) = 0;
+    // A start shortcut the desktop would not start (switched off) is none.
     virtual bool ShortcutExists(const std::string &AName, TShortcutLocation AKind,
                                 const std::string &AFolder) = 0;
     // True when no such shortcut is left (also when there never was one).

@@ -1,9 +1,11 @@
 #include "app/ProgramTexts.h"
+#include "app/u_modaldialogs.h"
 #include "app/u_prog.h"
 #include "controls/ColumnLabel.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "framework/QORProgObj.h"
+#include "framework/SaveDialog.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -11,10 +13,13 @@
 
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
+#include "../common/WhenModalOpens.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -22,9 +27,13 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 namespace zarnic {
@@ -74,8 +83,8 @@ std::string registeredCombinations(const std::string &ATrace)
     return text;
 }
 
-class SettingChangedLive : public testing::ProgramStart,
-                           public ::testing::WithParamInterface<LiveRow>
+// A running program with HotKeys in the data folder and in another folder.
+class LiveSettings : public testing::ProgramStart
 {
 protected:
     static void SetUpTestSuite() { LanguageChangeCallback = AppendProgramTexts; }
@@ -169,6 +178,10 @@ protected:
     }
 };
 
+class SettingChangedLive : public LiveSettings, public ::testing::WithParamInterface<LiveRow>
+{
+};
+
 // Every stored setting, changed in the settings window of a running program, leaves the
 // program as a start with that value in "start.zns" does.
 TEST_P(SettingChangedLive, EndsAsAStartWithTheValueStored)
@@ -194,68 +207,114 @@ TEST_P(SettingChangedLive, EndsAsAStartWithTheValueStored)
 const StoredValue loadOther{"hotkeystorage", "load_otherdirs", "1"};
 const StoredValue otherFolder{"hotkeystorage", "otherdirs", " %HOME%/other | "};
 
-INSTANTIATE_TEST_SUITE_P(
-    Schema, SettingChangedLive,
-    ::testing::Values(
-        LiveRow{"hotkeyorder", {}, "rb3", "", {"general", "hotkeyorder", "keycombination"}},
-        LiveRow{"actionsAsDescription", {}, "cb5", "", {"general", "actions_as_description", "0"}},
-        LiveRow{"abortAfterError", {}, "cb6", "", {"general", "abort_actionlist_aftererror", "0"}},
-        LiveRow{"forceDirs", {}, "cb7", "", {"general", "forcedirs_ifrequired", "0"}},
-        LiveRow{"errorRegistration",
-                {},
-                "cb9",
-                "",
-                {"general", "errormsg_hotkeyregistrationfailed", "0"}},
-        LiveRow{
-            "errorParameters", {}, "cb10", "", {"general", "errormsg_erroneousparameters", "0"}},
-        LiveRow{
-            "errorPlaceholders", {}, "cb11", "", {"general", "errormsg_emtpyplaceholders", "0"}},
-        LiveRow{"errorNotFound", {}, "cb12", "", {"general", "errormsg_fileorfoldernotfound", "0"}},
-        LiveRow{"errorFileOperations", {}, "cb13", "", {"general", "errormsg_fileoperations", "0"}},
-        LiveRow{"errorDetailedReport", {}, "cb14", "", {"general", "errormsg_detailedreport", "0"}},
-        LiveRow{"trayAfterClosing", {}, "cb16", "", {"general", "showintrayafterclosing", "1"}},
-        LiveRow{
-            "position", {}, "rb19", "", {"hotkeywindow", "hotkeywindow_position", "screencenter"}},
-        LiveRow{"width", {}, "ed22", "640", {"hotkeywindow", "hotkeywindow_size_width", "640"}},
-        LiveRow{"widthNotANumber",
-                {{"hotkeywindow", "hotkeywindow_size_width", "500"}},
-                "ed22",
-                "5x0",
-                {"hotkeywindow", "hotkeywindow_size_width", "5x0"}},
-        LiveRow{"height", {}, "ed23", "300", {"hotkeywindow", "hotkeywindow_size_height", "300"}},
-        LiveRow{"lineHeight", {}, "ed24", "44", {"hotkeywindow", "hotkeywindow_item_height", "44"}},
-        LiveRow{"autoWidth", {}, "cb25", "", {"hotkeywindow", "hotkeywindow_auto_width", "0"}},
-        LiveRow{"autoHeight", {}, "cb26", "", {"hotkeywindow", "hotkeywindow_auto_height", "0"}},
-        LiveRow{"targetDirOnlyIfRequired",
-                {},
-                "cb28",
-                "",
-                {"hotkeywindow", "hotkeywindow_targetdir_onlyifrequired", "0"}},
-        LiveRow{"centerText", {}, "cb29", "", {"hotkeywindow", "hotkeywindow_centertext", "1"}},
-        LiveRow{"appDirOff",
-                {loadOther, otherFolder},
-                "cb33",
-                "",
-                {"hotkeystorage", "load_appdir", "0"}},
-        LiveRow{"otherDirsOn", {otherFolder}, "cb34", "", loadOther},
-        LiveRow{"otherDirsTyped", {loadOther}, "ed35", " %HOME%/other | ", otherFolder},
-        LiveRow{"storageType",
-                {},
-                "rb41",
-                "",
-                {"hotkeystorage", "hotkeystorage_type", "singlefile_hotkeyname"}},
-        LiveRow{"showStorageLocation",
-                {},
-                "cb42",
-                "",
-                {"hotkeystorage", "show_hotkeystoragelocation", "1"}},
-        LiveRow{"backup", {}, "cb43", "", {"hotkeystorage", "backup_hotkeyfile_beforesaving", "1"}},
-        LiveRow{"backupDir",
-                {},
-                "ed44",
-                "/tmp/backups",
-                {"hotkeystorage", "backup_hotkeyfile_beforesaving_dir", "/tmp/backups"}}),
-    [](const ::testing::TestParamInfo<LiveRow> &info) { return std::string(info.param.tag); });
+const std::vector<LiveRow> kLiveRows{
+    LiveRow{"hotkeyorder", {}, "rb3", "", {"general", "hotkeyorder", "keycombination"}},
+    LiveRow{"actionsAsDescription", {}, "cb5", "", {"general", "actions_as_description", "0"}},
+    LiveRow{"abortAfterError", {}, "cb6", "", {"general", "abort_actionlist_aftererror", "0"}},
+    LiveRow{"forceDirs", {}, "cb7", "", {"general", "forcedirs_ifrequired", "0"}},
+    LiveRow{
+        "errorRegistration", {}, "cb9", "", {"general", "errormsg_hotkeyregistrationfailed", "0"}},
+    LiveRow{"errorParameters", {}, "cb10", "", {"general", "errormsg_erroneousparameters", "0"}},
+    LiveRow{"errorPlaceholders", {}, "cb11", "", {"general", "errormsg_emtpyplaceholders", "0"}},
+    LiveRow{"errorNotFound", {}, "cb12", "", {"general", "errormsg_fileorfoldernotfound", "0"}},
+    LiveRow{"errorFileOperations", {}, "cb13", "", {"general", "errormsg_fileoperations", "0"}},
+    LiveRow{"errorDetailedReport", {}, "cb14", "", {"general", "errormsg_detailedreport", "0"}},
+    LiveRow{"trayAfterClosing", {}, "cb16", "", {"general", "showintrayafterclosing", "1"}},
+    LiveRow{"position", {}, "rb19", "", {"hotkeywindow", "hotkeywindow_position", "screencenter"}},
+    LiveRow{"width", {}, "ed22", "640", {"hotkeywindow", "hotkeywindow_size_width", "640"}},
+    LiveRow{"widthNotANumber",
+            {{"hotkeywindow", "hotkeywindow_size_width", "500"}},
+            "ed22",
+            "5x0",
+            {"hotkeywindow", "hotkeywindow_size_width", "5x0"}},
+    LiveRow{"height", {}, "ed23", "300", {"hotkeywindow", "hotkeywindow_size_height", "300"}},
+    LiveRow{"lineHeight", {}, "ed24", "44", {"hotkeywindow", "hotkeywindow_item_height", "44"}},
+    LiveRow{"autoWidth", {}, "cb25", "", {"hotkeywindow", "hotkeywindow_auto_width", "0"}},
+    LiveRow{"autoHeight", {}, "cb26", "", {"hotkeywindow", "hotkeywindow_auto_height", "0"}},
+    LiveRow{"targetDirOnlyIfRequired",
+            {},
+            "cb28",
+            "",
+            {"hotkeywindow", "hotkeywindow_targetdir_onlyifrequired", "0"}},
+    LiveRow{"centerText", {}, "cb29", "", {"hotkeywindow", "hotkeywindow_centertext", "1"}},
+    LiveRow{
+        "appDirOff", {loadOther, otherFolder}, "cb33", "", {"hotkeystorage", "load_appdir", "0"}},
+    LiveRow{"otherDirsOn", {otherFolder}, "cb34", "", loadOther},
+    LiveRow{"otherDirsTyped", {loadOther}, "ed35", " %HOME%/other | ", otherFolder},
+    LiveRow{"storageType",
+            {},
+            "rb41",
+            "",
+            {"hotkeystorage", "hotkeystorage_type", "singlefile_hotkeyname"}},
+    LiveRow{"showStorageLocation",
+            {},
+            "cb42",
+            "",
+            {"hotkeystorage", "show_hotkeystoragelocation", "1"}},
+    LiveRow{"backup", {}, "cb43", "", {"hotkeystorage", "backup_hotkeyfile_beforesaving", "1"}},
+    LiveRow{"backupDir",
+            {},
+            "ed44",
+            "/tmp/backups",
+            {"hotkeystorage", "backup_hotkeyfile_beforesaving_dir", "/tmp/backups"}}};
+
+INSTANTIATE_TEST_SUITE_P(Schema, SettingChangedLive, ::testing::ValuesIn(kLiveRows),
+                         [](const ::testing::TestParamInfo<LiveRow> &info) {
+                             return std::string(info.param.tag);
+                         });
+
+// "Reset Settings", answered Yes, leaves the running program as a start without a settings
+// file does: the other folder's HotKeys go, and a new HotKey is saved where the defaults say.
+TEST_F(LiveSettings, AResetEndsAsAStartWithTheDefaults)
+{
+    startSelectingCopyThings();
+    const std::string defaults = snapshot();
+    prog.reset();
+
+    // Every row's value at once; the data folder stays loaded so the selection can stay.
+    std::vector<StoredValue> stored;
+    for (const LiveRow &row : kLiveRows)
+        if (std::string(row.tag) != "widthNotANumber" && std::string(row.tag) != "appDirOff") {
+            stored.insert(stored.end(), row.before.begin(), row.before.end());
+            stored.push_back(row.stored);
+        }
+    writeStart(stored);
+    startSelectingCopyThings();
+    ASSERT_NE(snapshot(), defaults);
+
+    SetPersonPresentCheck([] { return true; });
+    testing::WhenModalOpens([](QWidget *AModal) {
+        SetPersonPresentCheck(nullptr);
+        auto *box = qobject_cast<QMessageBox *>(AModal);
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton *button : box->buttons())
+            if (fromQString(button->text()) == GlobalText(kTxtYes))
+                button->click();
+    });
+    auto *reset = prog->findChild<QAction *>("m_settings_reset");
+    ASSERT_NE(reset, nullptr);
+    reset->trigger();
+    EXPECT_TRUE(testing::WaitUntil([&] { return snapshot() == defaults; }, 5000));
+    EXPECT_EQ(snapshot(), defaults);
+
+    prog->execDialog = [](QDialog &ADialog) {
+        ADialog.show();
+        auto &editor = static_cast<THotKeyEditorDialog &>(ADialog);
+        // With the data folder alone there is no folder to choose.
+        EXPECT_EQ(editor.cb_storagelocation, nullptr);
+        editor.ed_name->setText("Brand new");
+        editor.cb_hotkey_mod->setCurrentText("CTRL + ALT");
+        editor.cb_hotkey_vkey->setCurrentText("F11");
+        editor.bt_save->click();
+        return ADialog.result();
+    };
+    prog->m_newhotkey->trigger();
+    const std::string folder = home + "/data/Morvane/Zarnic/";
+    std::ifstream file(folder + "hotkeys.znhk", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(text.find("name=Brand new\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder + "Brand new.znhk"));
+}
 
 } // namespace
 } // namespace zarnic

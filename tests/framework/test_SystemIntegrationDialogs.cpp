@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,6 +29,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace zarnic {
 namespace {
@@ -471,6 +474,166 @@ TEST_P(AutostartThroughXdg, EveryChoiceLeavesExactlyItsEntryAndReadsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AutostartThroughXdg, ::testing::ValuesIn(autostartFilesCases()),
+                         [](const auto &info) { return info.param.tag; });
+
+// ---- autostart without the rights to change every user's entries ----
+
+// The user's own start entries before the dialog opens.
+struct UserEntries
+{
+    const char *tag;
+    std::vector<std::pair<const char *, const char *>> files; // name, extra line
+    TSystemIntegrationAutoStartOption shown;                  // when no entry is for all users
+};
+
+struct NotRootCase
+{
+    std::string tag;
+    UserEntries user;
+    const char *allUsers; // the entry root made for every user, or none
+    TSystemIntegrationAutoStartOption choice;
+};
+
+std::vector<NotRootCase> notRootCases()
+{
+    const std::vector<UserEntries> users{
+        {"nothing", {}, siAutoStartOff},
+        {"normal", {{"Zarnic", ""}}, siAutoStartNormal},
+        {"tray", {{"ZarnicTray", ""}}, siAutoStartTray},
+        {"both", {{"Zarnic", ""}, {"ZarnicTray", ""}}, siAutoStartTray},
+        {"normalHidden", {{"Zarnic", "Hidden=true\n"}}, siAutoStartOff},
+        {"traySwitchedOff", {{"ZarnicTray", "X-GNOME-Autostart-enabled=false\n"}}, siAutoStartOff},
+    };
+    const char *choiceTags[] = {"off", "normal", "tray"};
+    std::vector<NotRootCase> cases;
+    for (const UserEntries &user : users)
+        for (const char *allUsers : {static_cast<const char *>(nullptr), "Zarnic", "ZarnicTray"})
+            for (const auto choice : {siAutoStartOff, siAutoStartNormal, siAutoStartTray})
+                cases.push_back({std::string(user.tag) + "_all" + (allUsers ? allUsers : "None") +
+                                     "_to_" + choiceTags[choice],
+                                 user, allUsers, choice});
+    return cases;
+}
+
+// A test process that runs as root takes a throwaway uid for the test's time (root stays its
+// saved uid to come back to), since root may write every user's folder whatever its bits say.
+class AutostartNotRoot : public testing::XdgTestHome,
+                         public ::testing::WithParamInterface<NotRootCase>
+{
+protected:
+    static constexpr uid_t kNobody = 65534;
+
+    void SetUp() override
+    {
+        XdgTestHome::SetUp();
+        SetLanguage(0);
+        m_program = makeProgram();
+    }
+    void TearDown() override
+    {
+        if (m_dropped)
+            EXPECT_EQ(::setresuid(0, 0, 0), 0);
+        std::error_code error;
+        for (const char *folder : {"etc-xdg", "etc-xdg/autostart"})
+            std::filesystem::permissions(path(folder), std::filesystem::perms::owner_all, error);
+        XdgTestHome::TearDown();
+    }
+    std::string entryText(const std::string &AArguments, const std::string &AExtra) const
+    {
+        return "[Desktop Entry]\nType=Application\nName=Zarnic\nExec=\"" + m_program + "\"" +
+               AArguments + "\n" + AExtra;
+    }
+    // Every user's folder closed to the person, for real: a write there must fail.
+    void becomeOrdinaryUser()
+    {
+        namespace fs = std::filesystem;
+        if (::geteuid() == 0) {
+            for (const auto &entry : fs::recursive_directory_iterator(m_root))
+                if (entry.path().string().rfind(path("etc-xdg"), 0) != 0)
+                    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::chown(m_root.c_str(), kNobody, kNobody), 0);
+        }
+        for (const char *folder : {"etc-xdg/autostart", "etc-xdg"})
+            fs::permissions(path(folder), fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+        if (::geteuid() == 0) {
+            if (::setresuid(kNobody, kNobody, 0) != 0)
+                GTEST_SKIP() << "cannot take another uid";
+            m_dropped = true;
+        }
+        ASSERT_FALSE(std::ofstream(path("etc-xdg/autostart/probe")).is_open());
+    }
+    TStrArray files(const std::string &AFolder) const
+    {
+        TStrArray names;
+        for (const auto &entry : std::filesystem::directory_iterator(path(AFolder)))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    TAutostartState shown()
+    {
+        TSystemIntegrationAutostartDialog dialog(m_system, "Zarnic", m_program, 7, 1);
+        return {dialog.GetSelectedAutostartOption(), dialog.GetAllUsersChosen()};
+    }
+
+    TXdgSystemIntegration m_system{"zarnic", {{16, "sixteen"}}};
+    std::string m_program;
+    bool m_dropped = false;
+};
+
+// Whatever the entry root made for every user, the user's own entries end exactly as chosen;
+// a failure to remove root's entry is reported, and the dialog shows what is there.
+TEST_P(AutostartNotRoot, TheUsersOwnEntriesEndAsChosen)
+{
+    const NotRootCase c = GetParam();
+    for (const auto &[name, extra] : c.user.files)
+        writeFile(path("config/autostart/") + name + ".desktop",
+                  entryText(std::string(name) == "ZarnicTray" ? " -tray" : "", extra));
+    const std::string allUsersFile =
+        c.allUsers ? path("etc-xdg/autostart/") + c.allUsers + ".desktop" : "";
+    if (c.allUsers)
+        writeFile(allUsersFile,
+                  entryText(std::string(c.allUsers) == "ZarnicTray" ? " -tray" : "", ""));
+    std::filesystem::create_directories(path("config/autostart"));
+    std::filesystem::create_directories(path("etc-xdg/autostart"));
+    const std::string rootsEntry = c.allUsers ? readFile(allUsersFile) : "";
+    becomeOrdinaryUser();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+
+    const TAutostartState rootsState{std::string(c.allUsers ? c.allUsers : "") == "ZarnicTray"
+                                         ? siAutoStartTray
+                                         : siAutoStartNormal,
+                                     true};
+    const TAutostartState before = c.allUsers ? rootsState : TAutostartState{c.user.shown, false};
+    EXPECT_EQ(stateTag(shown()), stateTag(before));
+
+    bool reported = false;
+    whenModalOpens(is<TSystemIntegrationAutostartDialog>, [&c, &reported](QWidget *widget) {
+        auto *dialog = static_cast<TSystemIntegrationAutostartDialog *>(widget);
+        QRadioButton *options[] = {dialog->rb_autostart_off, dialog->rb_autostart_normal,
+                                   dialog->rb_autostart_tray};
+        options[c.choice]->setChecked(true);
+        EXPECT_FALSE(dialog->rb_allusers->isEnabled());
+        dialog->rb_currentuser->setChecked(true);
+        expectReport(GlobalText(c.allUsers ? kTxtItWasNotPossible : kTxtTheAutoStartSettings),
+                     c.allUsers ? QMessageBox::Critical : QMessageBox::Information, &reported);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    ExecuteAutostartDialog(m_system, "Zarnic", m_program, 7, 1);
+    EXPECT_TRUE(reported);
+
+    const TStrArray chosenFiles[] = {{}, {"Zarnic.desktop"}, {"ZarnicTray.desktop"}};
+    EXPECT_EQ(files("config/autostart"), chosenFiles[c.choice]);
+    if (c.allUsers)
+        EXPECT_EQ(readFile(allUsersFile), rootsEntry);
+    const TAutostartState after = c.allUsers ? rootsState : TAutostartState{c.choice, false};
+    EXPECT_EQ(stateTag(shown()), stateTag(after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutostartNotRoot, ::testing::ValuesIn(notRootCases()),
                          [](const auto &info) { return info.param.tag; });
 
 // ---- file associations ----

@@ -151,6 +151,16 @@ std::string entryText(const EntryText &AEntry)
     return text;
 }
 
+// The desktop starts nothing from a hidden or switched-off entry.
+bool switchedOff(const std::map<std::string, std::string> &AKeys)
+{
+    const auto is = [&AKeys](const char *AKey, const char *AValue) {
+        const auto it = AKeys.find(AKey);
+        return it != AKeys.end() && it->second == AValue;
+    };
+    return is("Hidden", "true") || is("X-GNOME-Autostart-enabled", "false");
+}
+
 std::string fileURL(const std::string &APath)
 {
     static const char kHex[] = "0123456789ABCDEF";
@@ -479,8 +489,7 @@ bool TXdgSystemIntegration::ReadAutostartEntry(const std::string &AName,
     if (file.empty() || AProgramPath.empty())
         return false;
     auto keys = xdg::ReadDesktopEntryGroup(file);
-    // A hidden or switched-off entry starts nothing.
-    if (keys["Hidden"] == "true" || keys["X-GNOME-Autostart-enabled"] == "false")
+    if (switchedOff(keys))
         return false;
     TStrArray arguments;
     if (!xdg::SplitExec(keys["Exec"], arguments) || arguments.empty() ||
@@ -552,7 +561,10 @@ bool TXdgSystemIntegration::ShortcutExists(const std::string &AName, TShortcutLo
                                            const std::string &AFolder)
 {
     const std::string file = ShortcutPath(AName, AKind, AFolder);
-    return !file.empty() && pathExists(file);
+    if (file.empty() || !pathExists(file))
+        return false;
+    return (AKind != slStartup && AKind != slCommonStartup) ||
+           !switchedOff(xdg::ReadDesktopEntryGroup(file));
 }
 
 bool TXdgSystemIntegration::RemoveShortcut(const std::string &AName, TShortcutLocation AKind,
