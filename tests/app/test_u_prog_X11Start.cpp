@@ -117,6 +117,16 @@ protected:
             file << "actions|" << i << "=" << actions[i] << "\r\n";
     }
 
+    // busy.znal: a 3 s wait, then the token "token-0" in the folder it gives back.
+    std::string busyList()
+    {
+        const std::string out = home + "/out";
+        fs::create_directories(out);
+        writeList(home + "/busy.znal",
+                  {"WAIT|A|3000", "CREATE_TEXTFILE|A-FEO|" + out + " > token-0 > waited"});
+        return out;
+    }
+
     // A later start with the arguments, until it has ended: true when it handed them over.
     bool handOver(const QStringList &arguments, const std::string &folder = {})
     {
@@ -261,12 +271,9 @@ protected:
     void SetUp() override
     {
         X11ProgramStart::SetUp();
-        out = home + "/out";
-        fs::create_directories(out);
+        out = busyList();
         start({});
         ASSERT_TRUE(waitForListener());
-        writeList(home + "/busy.znal",
-                  {"WAIT|A|3000", "CREATE_TEXTFILE|A-FEO|" + out + " > token-0 > waited"});
         ASSERT_TRUE(handOver({QString::fromStdString(home + "/busy.znal")}));
     }
 
@@ -322,10 +329,7 @@ protected:
     void SetUp() override
     {
         X11ProgramStart::SetUp();
-        out = home + "/out";
-        fs::create_directories(out);
-        writeList(home + "/busy.znal",
-                  {"WAIT|A|3000", "CREATE_TEXTFILE|A-FEO|" + out + " > token-0 > waited"});
+        out = busyList();
         batch = start({"-batch", QString::fromStdString(home + "/busy.znal")});
         ASSERT_TRUE(waitForListener());
     }

@@ -127,6 +127,15 @@ protected:
         return std::make_unique<TPosixInstanceChannel>("t.lock", "t.sock", folder);
     }
 
+    // Where the channels of the test listen, for a peer that speaks to the socket directly.
+    sockaddr_un socketAddress() const
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, (folder + "/t.sock").c_str());
+        return address;
+    }
+
     std::string folder;
 };
 
@@ -277,11 +286,8 @@ TEST_F(PosixChannel, AMessageWhoseSenderHasGoneIsNotHandled)
     ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = folder + "/t.sock";
-    std::strcpy(address.sun_path, path.c_str());
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const sockaddr_un address = socketAddress();
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     const std::string frame =
         EncodeInstanceFrame({kInstanceCopyDataMessage, kInstanceParamsTag, {"abandoned"}});
     ASSERT_EQ(::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
@@ -301,11 +307,8 @@ TEST_F(PosixChannel, AMessageWhoseSenderHasGoneIsNotHandled)
 TEST_F(PosixChannel, SendsToAListenerThatNeverAcceptsEndInBoundedTimeWhateverTheirNumber)
 {
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = folder + "/t.sock";
-    std::strcpy(address.sun_path, path.c_str());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const sockaddr_un address = socketAddress();
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 1), 0);
 
     constexpr int kStarts = 12;
