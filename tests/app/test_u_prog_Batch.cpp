@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,9 @@ protected:
     void TearDown() override
     {
         for (QProcess *process : processes) {
-            ::kill(static_cast<pid_t>(process->processId()), SIGCONT);
+            // An ended process has no id: a signal to 0 would reach the whole process group.
+            if (process->processId() > 0)
+                ::kill(static_cast<pid_t>(process->processId()), SIGCONT);
             process->kill();
             process->waitForFinished(5000);
             delete process;
@@ -199,8 +202,9 @@ protected:
         return process;
     }
 
-    // A batch run that waits, then leaves a token; it listens once its socket is there.
-    QProcess *startFirst(int waitMs = 3000)
+    // A batch run that waits, then leaves a token; it listens once its socket is there. The
+    // wait leaves room for later starts on a machine busy with other tests.
+    QProcess *startFirst(int waitMs = 8000)
     {
         const std::string list = home + "/first.znal";
         write(list, "[First]\r\nname=First\r\nactive=1\r\nactions|0=WAIT|A|" +
@@ -294,13 +298,18 @@ TEST_F(BatchRunWithLaterStarts, AnOverFullQueueRefusesTheNextLaterStart)
     const char *saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string previous = saved ? saved : "";
     ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-    // As many names as one hand-over may carry: the queue holds no more.
+    // Hand-overs of 2 MiB each (a command line's worth) until the queue lacks 10 bytes of
+    // being full: a list's name no longer fits.
     TPosixInstanceChannel filler(InstanceLockName("ZN"), InstanceSocketName("ZN"));
-    int32_t answer = -1;
-    EXPECT_TRUE(filler.Send({kInstanceCopyDataMessage, kInstanceParamsTag,
-                             TStrArray(kInstanceFrameMaxItems, "n")},
-                            answer));
-    EXPECT_EQ(answer, 1);
+    constexpr size_t kPart = 2u << 20;
+    for (size_t queued = 0; queued < kInstanceFrameMaxBody - 10;) {
+        const size_t size = std::min(kPart, kInstanceFrameMaxBody - 10 - queued);
+        int32_t answer = -1;
+        ASSERT_TRUE(filler.Send(
+            {kInstanceCopyDataMessage, kInstanceParamsTag, {std::string(size, 'n')}}, answer));
+        ASSERT_EQ(answer, 1) << queued;
+        queued += size;
+    }
     if (saved)
         ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
     else

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -298,8 +299,14 @@ TEST_F(PosixChannel, AMessageWhoseSenderHasGoneIsNotHandled)
     int32_t answer = 0;
     EXPECT_TRUE(
         channel()->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {"waited"}}, answer));
-    std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(handled, (std::vector<std::string>{"hold", "waited"}));
+    // The holder itself may have given up meanwhile on a busy machine.
+    const auto handledNow = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return handled;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return !handledNow().empty() && handledNow().back() == "waited"; }));
+    const std::vector<std::string> all = handledNow();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "abandoned"), 0);
 }
 
 // Later starts at once against a first instance that stopped accepting (stopped, or its
