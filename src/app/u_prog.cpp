@@ -196,8 +196,10 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
     m_hotKeyActions->SetFileExtensionActionLists("znal");
     // A later start's files that came during a run wait for its end.
     m_hotKeyActions->runFinished = [this] {
-        if (!m_handedOver.empty())
-            QTimer::singleShot(0, this, &Tprog::runHandedOverLists);
+        QTimer::singleShot(0, this, [this] {
+            if (m_instanceManager)
+                m_instanceManager->DeliverQueued();
+        });
     };
     m_clipboard = AServices.Clipboard;
     m_printers = AServices.Printers;

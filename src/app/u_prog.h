@@ -4,7 +4,6 @@
 #include "base/QRLBasic.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -261,8 +260,9 @@ private:
     void reloadHotKeys();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
-    // The files of the later starts in the order they came, once no list is running.
-    void runHandedOverLists();
+    // A later start's list files before they are handed over: 0, or the batch exit status
+    // with the reason on standard error.
+    int32_t checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const;
     void tellUnreadFiles();
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
@@ -279,8 +279,8 @@ private:
     bool m_hotKeysLoaded = false;
     int32_t m_modalDepth = 0;
     QTimer *m_reloadTimer = nullptr;
-    std::deque<TStrArray> m_handedOver;
-    bool m_runningHandedOver = false;
+    bool m_batchRunning = false;
+    int32_t m_handedOverStatus = 0;
 };
 
 } // namespace zarnic

@@ -5,6 +5,8 @@
 
 #include "base/QRLBasic.h"
 #include "controls/SplitterPanel.h"
+#include "docs/QRLDocINI.h"
+#include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "engine/StorageFolders.h"
 #include "framework/ApplicationIcon.h"
@@ -36,6 +38,19 @@ constexpr int32_t kSettingShowHotKeyStorageLocation = 42;
 // Exit status of a batch run: a list failed; a list file could not be read or held no list.
 constexpr int32_t kBatchFailed = 1;
 constexpr int32_t kBatchUnreadable = 2;
+
+void tellUnusableListFile(const std::string &AFile)
+{
+    std::cerr << "Zarnic: the action-list file "
+              << (::access(AFile.c_str(), R_OK) == 0 ? "holds no action list: " : "cannot be read: ")
+              << AFile << std::endl;
+}
+
+void tellNoListFile(const std::string &AExtension)
+{
+    std::cerr << "Zarnic: no action-list file (." << AExtension << ") to run" << std::endl;
+}
+
 constexpr int kReloadDelayMs = 600;
 
 // The program's icon over its name on white, centred in a picture of the given size.
@@ -101,6 +116,13 @@ void Tprog::setUpProgObj()
     };
     SP->OnNewInstance = [this](const TStrArray &AParams, bool ABatchProcess) {
         SPNewInstance(AParams, ABatchProcess);
+    };
+    SP->CheckHandOverParams = [this](const TStrArray &AParams, bool ABatchProcess) {
+        return checkHandOverFiles(AParams, ABatchProcess);
+    };
+    // A list of a later start runs after the one running, never beside it.
+    SP->NewInstanceParamsWait = [this] {
+        return m_batchRunning || m_hotKeyActions->RunInProgress();
     };
     SP->OnLanguageChange = [this](int32_t ANewLanguage) { SPLanguageChange(ANewLanguage); };
     SP->OnWindowSizeSave = [this](const std::string &ASection, TConfigSaver &ASettings) {
@@ -261,39 +283,59 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
     // A named list that is not there never reaches AFiles: the parser saw no file.
     for (const std::string &param : AParameters)
         if (HasFileExt(param, extension)) {
-            std::cerr << "Zarnic: the action-list file cannot be read: " << param << std::endl;
+            tellUnusableListFile(param);
             status = kBatchUnreadable;
         }
     bool anyList = false;
     for (const std::string &file : AFiles)
         anyList = anyList || HasFileExt(file, extension);
     if (!anyList && status == 0) {
-        std::cerr << "Zarnic: no action-list file (." << extension << ") to run" << std::endl;
+        tellNoListFile(extension);
         status = kBatchUnreadable;
     }
+    m_batchRunning = true;
     status = std::max(status, runActionListFiles(AFiles));
+    m_batchRunning = false;
+    // What later starts handed over meanwhile runs before the run ends, and counts in its
+    // status; a later start after this one takes over itself.
+    m_handedOverStatus = 0;
+    if (m_instanceManager)
+        m_instanceManager->DeliverQueuedAndClose();
+    status = std::max(status, m_handedOverStatus);
     SP->BatchExitCode = std::max(SP->BatchExitCode, status);
 }
 
 void Tprog::SPNewInstance(const TStrArray &AParams, bool)
 {
-    // The waits and boxes of a running list let a later start in; its list must not be lost.
-    m_handedOver.push_back(AParams);
-    runHandedOverLists();
+    m_handedOverStatus = std::max(m_handedOverStatus, runActionListFiles(AParams));
 }
 
-void Tprog::runHandedOverLists()
+int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const
 {
-    // The end of the running list calls again.
-    if (m_runningHandedOver || m_hotKeyActions->RunInProgress())
-        return;
-    m_runningHandedOver = true;
-    while (!m_handedOver.empty()) {
-        const TStrArray files = std::move(m_handedOver.front());
-        m_handedOver.pop_front();
-        runActionListFiles(files);
+    const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
+    int32_t status = 0;
+    bool anyList = false;
+    for (const std::string &param : AParams) {
+        if (!HasFileExt(param, extension))
+            continue;
+        anyList = true;
+        // Read as the first instance will, without its messages: only whether a list is there.
+        TDocINI ini;
+        bool holdsList = false;
+        try {
+            holdsList = ini.LoadFromFile(param) && !ini.GetSectionNames().empty();
+        } catch (const EFileError &) {
+        }
+        if (!holdsList) {
+            tellUnusableListFile(param);
+            status = kBatchUnreadable;
+        }
     }
-    m_runningHandedOver = false;
+    if (ABatchProcess && !anyList) {
+        tellNoListFile(extension);
+        status = kBatchUnreadable;
+    }
+    return status;
 }
 
 int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
@@ -308,10 +350,7 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
         if (m_hotKeyActions->ErrorMessageCount() > messages)
             status = std::max(status, kBatchFailed);
         if (lists.empty()) {
-            std::cerr << "Zarnic: the action-list file "
-                      << (::access(file.c_str(), R_OK) == 0 ? "holds no action list: "
-                                                            : "cannot be read: ")
-                      << file << std::endl;
+            tellUnusableListFile(file);
             status = kBatchUnreadable;
             continue;
         }

@@ -147,6 +147,11 @@ public:
     // ---- a later start of the program (the single-instance channel calls these) ----
     void InstanceParamsReceived(const TStrArray &AParams, bool ABatchProcess);
     void InstanceNotificationReceived();
+    // A later start asks this before it hands its arguments over: 0 lets them go; anything
+    // else is the start's exit status (the reason went to standard error).
+    std::function<int32_t(const TStrArray &AParams, bool ABatchProcess)> CheckHandOverParams;
+    // While this answers true, arguments handed over by later starts wait in a bounded queue.
+    std::function<bool()> NewInstanceParamsWait;
 
     // ---- tray icon and window placement ----
     void CreateTrayIcon();

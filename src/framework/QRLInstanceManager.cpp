@@ -1,10 +1,14 @@
 #include "framework/QRLInstanceManager.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
+#include <QObject>
 #include <QWidget>
 
 namespace zarnic {
@@ -15,9 +19,29 @@ namespace {
 // names apart from anything else in the folder.
 constexpr char kNameSuffix[] = "K7Q2X9M4R8T1V6W3Z5B";
 
+// An instance that said it is ending lets go of the lock as its process ends.
+constexpr auto kTakeOverPatience = std::chrono::seconds(5);
+constexpr auto kTakeOverRetry = std::chrono::milliseconds(50);
+
 bool isBatchSwitch(const std::string &item)
 {
     return item == "-cl" || item == "-batch";
+}
+
+bool hasBatchSwitch(const TStrArray &items)
+{
+    for (const std::string &item : items)
+        if (isBatchSwitch(item))
+            return true;
+    return false;
+}
+
+size_t bytesOf(const TStrArray &items)
+{
+    size_t bytes = 0;
+    for (const std::string &item : items)
+        bytes += item.size();
+    return bytes;
 }
 
 } // namespace
@@ -77,78 +101,201 @@ TInstanceManager::TInstanceManager(const std::string &ApplicationName, QWidget *
                                    std::unique_ptr<TInstanceChannel> AChannel)
     : MutexName("MVN" + InstanceKeyOf(ApplicationName) + "M" + kNameSuffix),
       MappingName("MVN" + InstanceKeyOf(ApplicationName) + "F" + kNameSuffix), OwnWindow(Window),
-      Params(ProcessArguments()), m_channel(std::move(AChannel))
+      Params(ProcessArguments()), m_guiContext(std::make_unique<QObject>()),
+      m_channel(std::move(AChannel))
 {
     if (!m_channel)
         throw std::invalid_argument("TInstanceManager needs a channel");
-    m_channel->OnMessage = [this](const TInstanceMessage &AMessage) { HandleMessage(AMessage); };
+    m_channel->OnMessage = [this](const TInstanceMessage &AMessage,
+                                  const TInstanceChannel::TInstanceConfirm &AConfirm) {
+        ReceiveMessage(AMessage, AConfirm);
+    };
 }
 
 TInstanceManager::~TInstanceManager()
 {
-    m_channel->OnMessage = nullptr;
+    // Its thread calls into the queue below.
+    m_channel.reset();
 }
 
 bool TInstanceManager::isBatchStart() const
 {
-    for (const std::string &item : Params)
-        if (isBatchSwitch(item))
-            return true;
-    return false;
+    return hasBatchSwitch(Params);
 }
 
 bool TInstanceManager::CheckOtherInstance()
 {
-    switch (m_channel->AcquireLock()) {
-    case TInstanceChannel::TLockResult::Acquired:
-        if (!m_channel->Listen())
-            std::cerr << "Warning: later starts cannot reach this instance ("
-                      << m_channel->LastError() << ")" << std::endl;
-        return false;
-    case TInstanceChannel::TLockResult::Failed:
-        // Not knowing is no reason to refuse the user his program.
-        std::cerr << "Warning: cannot check for another running instance ("
-                  << m_channel->LastError() << "); starting anyway" << std::endl;
-        return false;
-    case TInstanceChannel::TLockResult::HeldByOther:
-        break;
+    const auto giveUp = std::chrono::steady_clock::now() + kTakeOverPatience;
+    for (;;) {
+        switch (m_channel->AcquireLock()) {
+        case TInstanceChannel::TLockResult::Acquired:
+            if (!m_channel->Listen())
+                std::cerr << "Warning: later starts cannot reach this instance ("
+                          << m_channel->LastError() << ")" << std::endl;
+            return false;
+        case TInstanceChannel::TLockResult::Failed:
+            // Not knowing is no reason to refuse the user his program.
+            std::cerr << "Warning: cannot check for another running instance ("
+                      << m_channel->LastError() << "); starting anyway" << std::endl;
+            return false;
+        case TInstanceChannel::TLockResult::HeldByOther:
+            break;
+        }
+        ParamsStatus = CheckParams ? CheckParams(Params, isBatchStart()) : 0;
+        if (ParamsStatus != 0) {
+            ParamsConfirmed = false;
+            return true;
+        }
+        if (!handOver() || std::chrono::steady_clock::now() >= giveUp)
+            return true;
+        std::this_thread::sleep_for(kTakeOverRetry);
     }
+}
+
+bool TInstanceManager::handOver()
+{
+    m_handOverError.clear();
+    FirstShowsNoWindow = false;
+    ParamsConfirmed = false;
     if (NotifyFirstInstance && !(SkipNotifyInBatch && isBatchStart())) {
         TInstanceMessage notify;
         notify.Message = kInstanceNotifyMessage;
         int32_t answer = 0;
-        m_channel->Send(notify, answer);
+        if (m_channel->Send(notify, answer)) {
+            if (answer == kInstanceAnswerEnding) {
+                m_handOverError = "the running instance is ending";
+                return true;
+            }
+            FirstShowsNoWindow = answer == kInstanceAnswerNoWindow;
+        }
     }
-    ParamsConfirmed = !SendParams || SendParamsToFirstInstance();
-    return true;
+    if (!SendParams || Params.empty()) {
+        ParamsConfirmed = true;
+        return false;
+    }
+    int32_t answer = -1;
+    const bool answered = sendParams(answer);
+    ParamsConfirmed = answered && answer == 1;
+    if (answered && answer == kInstanceAnswerRefused)
+        m_handOverError = "the running instance has too many handed-over arguments waiting";
+    if (answered && answer == kInstanceAnswerEnding) {
+        m_handOverError = "the running instance is ending";
+        return true;
+    }
+    return false;
 }
 
 bool TInstanceManager::SendParamsToFirstInstance()
 {
     if (Params.empty())
         return true;
+    int32_t answer = 0;
+    return sendParams(answer) && answer == 1;
+}
+
+bool TInstanceManager::sendParams(int32_t &AAnswer)
+{
     TInstanceMessage message;
     message.Message = kInstanceCopyDataMessage;
     message.Tag = kInstanceParamsTag;
     message.Items = Params;
-    int32_t answer = 0;
-    return m_channel->Send(message, answer) && answer == 1;
+    return m_channel->Send(message, AAnswer);
+}
+
+std::string TInstanceManager::HandOverError() const
+{
+    return m_handOverError.empty() ? m_channel->LastError() : m_handOverError;
 }
 
 int32_t TInstanceManager::HandleMessage(const TInstanceMessage &AMessage)
 {
     if (AMessage.Message == kInstanceCopyDataMessage) {
-        if (AMessage.Tag == kInstanceParamsTag) {
-            bool batch = false;
-            for (const std::string &item : AMessage.Items)
-                batch = batch || isBatchSwitch(item);
-            FireNewInstanceParams(AMessage.Items, batch);
-        }
+        if (AMessage.Tag == kInstanceParamsTag)
+            FireNewInstanceParams(AMessage.Items, hasBatchSwitch(AMessage.Items));
         return 1;
     }
     if (AMessage.Message == kInstanceNotifyMessage)
         FireNewInstanceNotification();
     return 0;
+}
+
+void TInstanceManager::ReceiveMessage(const TInstanceMessage &AMessage,
+                                      const TInstanceChannel::TInstanceConfirm &AConfirm)
+{
+    const bool params = AMessage.Message == kInstanceCopyDataMessage;
+    if (params && AMessage.Tag != kInstanceParamsTag) {
+        AConfirm(1);
+        return;
+    }
+    if (!params && AMessage.Message != kInstanceNotifyMessage) {
+        AConfirm(0);
+        return;
+    }
+    // Held through the answer, so that the queue never closes between a confirmation and the
+    // queueing of what was confirmed.
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_closed) {
+        AConfirm(kInstanceAnswerEnding);
+        return;
+    }
+    if (!params) {
+        if (ShowsNoWindow)
+            AConfirm(kInstanceAnswerNoWindow);
+        else if (AConfirm(0))
+            post([this] { FireNewInstanceNotification(); });
+        return;
+    }
+    const size_t bytes = bytesOf(AMessage.Items);
+    if (m_queuedNames + AMessage.Items.size() > MaxQueuedNames ||
+        m_queuedBytes + bytes > MaxQueuedBytes) {
+        AConfirm(kInstanceAnswerRefused);
+        return;
+    }
+    if (!AConfirm(1))
+        return;
+    m_queue.push_back(AMessage.Items);
+    m_queuedNames += AMessage.Items.size();
+    m_queuedBytes += bytes;
+    post([this] { DeliverQueued(); });
+}
+
+void TInstanceManager::post(std::function<void()> AWork)
+{
+    QMetaObject::invokeMethod(m_guiContext.get(), std::move(AWork), Qt::QueuedConnection);
+}
+
+bool TInstanceManager::takeFront(TStrArray &AParams, bool ACloseWhenEmpty)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_queue.empty()) {
+        m_closed = m_closed || ACloseWhenEmpty;
+        return false;
+    }
+    AParams = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_queuedNames -= AParams.size();
+    m_queuedBytes -= bytesOf(AParams);
+    return true;
+}
+
+void TInstanceManager::DeliverQueued()
+{
+    // A list run from here lets events in; a delivery then must not start another beside it.
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    TStrArray params;
+    while (!(ParamsWait && ParamsWait()) &&
+           takeFront(params, false))
+        FireNewInstanceParams(params, hasBatchSwitch(params));
+    m_delivering = false;
+}
+
+void TInstanceManager::DeliverQueuedAndClose()
+{
+    TStrArray params;
+    while (takeFront(params, true))
+        FireNewInstanceParams(params, hasBatchSwitch(params));
 }
 
 void TInstanceManager::FireNewInstanceParams(const TStrArray &Params, bool BatchProcess)

@@ -3,18 +3,33 @@
 #include "base/QRLBasic.h"
 #include "platform/InstanceChannel.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <QPointer>
 
+class QObject;
 class QWidget;
 
 namespace zarnic {
 
 class TQORProgObj;
+
+// Answers of a first instance beyond the window messages' own (1 for arguments taken, 0 for a
+// notification).
+// Arguments: the queue of handed-over arguments is full; nothing was taken.
+inline constexpr int32_t kInstanceAnswerRefused = 0;
+// Either message: this instance is ending and takes nothing more; the later start waits for the
+// lock and starts as the first.
+inline constexpr int32_t kInstanceAnswerEnding = 2;
+// Notification: this instance shows no window (a batch run).
+inline constexpr int32_t kInstanceAnswerNoWindow = 3;
 
 using TInstanceNotificationProc = std::function<void()>;
 using TInstanceParamsProc = std::function<void(const TStrArray &Params, bool BatchProcess)>;
@@ -33,18 +48,31 @@ public:
     TInstanceManager &operator=(const TInstanceManager &) = delete;
     ~TInstanceManager();
 
-    // True when another instance runs (its arguments were then handed over). A lock that
-    // cannot be made at all says nothing about other instances: a warning, and false.
+    // True when another instance runs (its arguments were then handed over, unless
+    // CheckParams refused them). A lock that cannot be made at all says nothing about other
+    // instances: a warning, and false.
     bool CheckOtherInstance();
     // True without sending when there are no arguments; else whether the first instance
     // confirmed them.
     bool SendParamsToFirstInstance();
-    // The first instance's answer to a message (what the replaced window procedure did).
+    // The first instance's answer to a message when it is handled at once on the GUI thread.
     int32_t HandleMessage(const TInstanceMessage &AMessage);
+    // The first instance's answer to a message from the channel's thread: arguments go to a
+    // bounded queue that the GUI thread empties; a full queue refuses them.
+    void ReceiveMessage(const TInstanceMessage &AMessage,
+                        const TInstanceChannel::TInstanceConfirm &AConfirm);
+    // GUI thread: raises OnNewInstanceParams for the queued arguments, oldest first, until the
+    // queue is empty or ParamsWait holds them back.
+    void DeliverQueued();
+    // GUI thread: delivers every queued argument list, also those that come meanwhile, then
+    // takes no more; later starts are told to take over. For an instance about to end.
+    void DeliverQueuedAndClose();
     void FireNewInstanceParams(const TStrArray &Params, bool BatchProcess);
     void FireNewInstanceNotification();
 
     TInstanceChannel &Channel() { return *m_channel; }
+    // Why the last hand-over failed, for the later start's message.
+    std::string HandOverError() const;
 
     bool SkipNotifyInBatch = true;
     bool NotifyFirstInstance = false;
@@ -59,12 +87,42 @@ public:
     bool SendParams = true;
     // The arguments of this start (after the program name); the process's own unless set.
     TStrArray Params;
-    // After CheckOtherInstance found another instance: whether it confirmed our arguments.
+    // Later start: asked once another instance was found, before anything is sent; 0 lets the
+    // arguments go, anything else is this start's exit status (the reason went to standard
+    // error) and nothing is handed over.
+    std::function<int32_t(const TStrArray &AParams, bool ABatchProcess)> CheckParams;
+    // After CheckOtherInstance found another instance: whether it confirmed our arguments, the
+    // status CheckParams gave, and whether the first instance said it shows no window.
     bool ParamsConfirmed = false;
+    int32_t ParamsStatus = 0;
+    bool FirstShowsNoWindow = false;
+    // First instance: while this answers true, handed-over arguments wait in the queue.
+    std::function<bool()> ParamsWait;
+    // First instance: answer notifications with kInstanceAnswerNoWindow. Set before
+    // CheckOtherInstance.
+    std::atomic<bool> ShowsNoWindow{false};
+    // First instance: what the queue of handed-over arguments holds at most.
+    size_t MaxQueuedNames = kInstanceFrameMaxItems;
+    size_t MaxQueuedBytes = kInstanceFrameMaxBody;
 
 private:
     bool isBatchStart() const;
+    // One round of a later start: true when the first instance said it is ending.
+    bool handOver();
+    bool sendParams(int32_t &AAnswer);
+    void post(std::function<void()> AWork);
+    // The oldest queued arguments; false when there are none (the queue then closes when asked).
+    bool takeFront(TStrArray &AParams, bool ACloseWhenEmpty);
 
+    // Lives on the GUI thread: what the channel's thread hands over is run there.
+    std::unique_ptr<QObject> m_guiContext;
+    std::mutex m_queueMutex;
+    std::deque<TStrArray> m_queue;
+    size_t m_queuedNames = 0;
+    size_t m_queuedBytes = 0;
+    bool m_closed = false;
+    bool m_delivering = false;
+    std::string m_handOverError;
     std::unique_ptr<TInstanceChannel> m_channel;
 };
 

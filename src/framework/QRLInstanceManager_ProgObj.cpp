@@ -1,5 +1,6 @@
 #include "framework/QORProgObj.h"
 #include "framework/QRLInstanceManager.h"
+#include "framework/QRLRunTimeDialogs.h"
 
 #include <filesystem>
 #include <iostream>
@@ -32,10 +33,44 @@ TStrArray withAbsoluteFileNames(TStrArray AParams)
     return AParams;
 }
 
+// Whether any argument names a file, that is something the first instance could act on.
+bool namesAFile(const TStrArray &AParams)
+{
+    for (const std::string &param : AParams) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(param, error))
+            return true;
+    }
+    return false;
+}
+
+// A batch run shows no window and cannot become the program a person asked for.
+void tellNoWindow(TQORProgObj &AProg)
+{
+    const std::string text = AProg.ProgName() +
+                             " is running action lists in batch mode and shows no window until "
+                             "they are done. Start it again then.";
+    std::cerr << AProg.ProgName() << ": " << text << std::endl;
+    if (InteractiveDialogsPossible())
+        ShowMessageBox(text, AProg.ProgName());
+}
+
 // A later start ends at once; what became of its arguments is all it can still tell.
 void reportHandOver(TQORProgObj &AProg, TInstanceManager &AManager)
 {
-    if (AManager.Params.empty())
+    if (AManager.ParamsStatus != 0) {
+        std::cerr << AProg.ProgName() << ": nothing was handed over to the running instance"
+                  << std::endl;
+        AProg.BatchExitCode = AManager.ParamsStatus;
+        return;
+    }
+    if (AManager.ParamsConfirmed && AManager.FirstShowsNoWindow &&
+        !namesAFile(AManager.Params)) {
+        tellNoWindow(AProg);
+        AProg.BatchExitCode = 1;
+        return;
+    }
+    if (AManager.Params.empty() && AManager.ParamsConfirmed)
         return;
     if (AManager.ParamsConfirmed) {
         if (AProg.BatchMode)
@@ -43,8 +78,7 @@ void reportHandOver(TQORProgObj &AProg, TInstanceManager &AManager)
         return;
     }
     std::cerr << AProg.ProgName() << ": the running instance did not confirm the arguments ("
-              << AManager.Channel().LastError()
-              << "); nothing was done" << std::endl;
+              << AManager.HandOverError() << "); nothing was done" << std::endl;
     AProg.BatchExitCode = 1;
 }
 
@@ -65,6 +99,11 @@ void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceMana
         AManager->BringFirstToFront = false;
         AManager->NotifyFirstInstance = true;
         AManager->SkipNotifyInBatch = true;
+        AManager->CheckParams = AProg.CheckHandOverParams;
+        AManager->ShowsNoWindow = AProg.BatchMode;
+        AManager->ParamsWait = [&AProg] {
+            return AProg.NewInstanceParamsWait && AProg.NewInstanceParamsWait();
+        };
         if (AManager->CheckOtherInstance()) {
             reportHandOver(AProg, *AManager);
             return true;

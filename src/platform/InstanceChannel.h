@@ -56,8 +56,8 @@ public:
 
     // Takes the lock for good (it ends with the process, also a killed one).
     virtual TLockResult AcquireLock() = 0;
-    // First instance: listen for messages, handed to OnMessage on the GUI thread; false when
-    // no listening point can be made.
+    // First instance: listen for messages, handed to OnMessage on a thread of the channel's
+    // own; false when no listening point can be made.
     virtual bool Listen() = 0;
     // Later start: sends one message and waits briefly for the answer. False when no first
     // instance listens, it is not of this user, or it did not answer in time; AAnswer is then
@@ -66,9 +66,15 @@ public:
     // A description of the last failure, for the warning the caller prints.
     virtual std::string LastError() const = 0;
 
-    // A whole message is confirmed to its sender at once (1 for copy-data, else 0, as the
-    // window messages answered) and then handed here, so the sender never waits on its handling.
-    std::function<void(const TInstanceMessage &AMessage)> OnMessage;
+    // Sends the answer to the message's sender; false when the sender did not get it.
+    using TInstanceConfirm = std::function<bool(int32_t AAnswer)>;
+    // Called for each whole message on the channel's own thread, so that a first instance whose
+    // GUI thread is busy still answers at once. The handler passes its answer to AConfirm
+    // exactly once; a sender that did not get it has given up and told its user nothing was
+    // done, so its message must not be acted on. Without a handler copy-data is answered 1 and
+    // everything else 0, as the window messages were. Set it before Listen.
+    std::function<void(const TInstanceMessage &AMessage, const TInstanceConfirm &AConfirm)>
+        OnMessage;
 };
 
 } // namespace zarnic

@@ -1,9 +1,11 @@
 #include "../common/PosixInstance.h"
 #include "../common/RowPrinter.h"
 #include "framework/QRLInstanceManager.h"
+#include "platform/posix/PosixInstanceChannel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +13,11 @@
 #include <string>
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace zarnic {
@@ -170,29 +174,176 @@ TEST_F(BatchRun, AnExistingTargetWithoutAnOverwriteFlagIsLeftAlone)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
 }
 
-// A first instance that holds the lock and the socket but never answers, as a stopped one:
-// the second start waits a bounded time, says so and fails.
-TEST_F(BatchRun, ASecondStartThatGetsNoConfirmationFailsInBoundedTime)
+// A batch run as the first instance, busy in a wait, with later starts against it.
+class BatchRunWithLaterStarts : public BatchRun
 {
+protected:
+    void TearDown() override
+    {
+        for (QProcess *process : processes) {
+            // An ended process has no id: a signal to 0 would reach the whole process group.
+            if (process->processId() > 0)
+                ::kill(static_cast<pid_t>(process->processId()), SIGCONT);
+            process->kill();
+            process->waitForFinished(5000);
+            delete process;
+        }
+        BatchRun::TearDown();
+    }
+
+    QProcess *start(const QStringList &arguments)
+    {
+        auto *process = new QProcess;
+        processes.push_back(process);
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(QString::fromStdString(home));
+        process->start(ZARNIC_PROGRAM, arguments);
+        process->waitForStarted(5000);
+        return process;
+    }
+
+    // A batch run that waits, then leaves a token; it listens once its socket is there. The
+    // wait leaves room for later starts on a machine busy with other tests.
+    QProcess *startFirst(int waitMs = 8000)
+    {
+        const std::string list = home + "/first.znal";
+        write(list, "[First]\r\nname=First\r\nactive=1\r\nactions|0=WAIT|A|" +
+                        std::to_string(waitMs) + "\r\nactions|1=CREATE_TEXTFILE|A-FEO|" + home +
+                        "/W/out > token > first\r\n");
+        QProcess *first = start({"-batch", QString::fromStdString(list)});
+        const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+        for (int i = 0; i < 300 && !fs::exists(socket); ++i)
+            QThread::msleep(50);
+        EXPECT_TRUE(fs::exists(socket));
+        return first;
+    }
+
+    static Outcome ended(QProcess *process, int timeoutMs = 30000)
+    {
+        Outcome outcome;
+        if (!process->waitForFinished(timeoutMs))
+            return outcome;
+        outcome.code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        outcome.errors = process->readAllStandardError().toStdString();
+        return outcome;
+    }
+
+    // A list that renames the first list's token: it gets through only after the first list.
+    std::string tokenList(const std::string &name)
+    {
+        const std::string path = home + "/" + name + ".znal";
+        write(path, "[L]\r\nname=L\r\nactive=1\r\nactions|0=RENAME_FILEORDIR|A|" + home +
+                        "/W/out/token > " + name + "\r\n");
+        return path;
+    }
+
+    std::vector<QProcess *> processes;
+};
+
+TEST_F(BatchRunWithLaterStarts, AListHandedToTheBatchRunDuringItsWaitRunsBeforeItEnds)
+{
+    QProcess *first = startFirst();
+    const Outcome later = run({"-batch", QString::fromStdString(tokenList("second"))});
+    EXPECT_EQ(later.code, 0) << later.errors;
+    EXPECT_NE(later.errors.find("handed over"), std::string::npos) << later.errors;
+    const Outcome batch = ended(first);
+    EXPECT_EQ(batch.code, 0) << batch.errors;
+    // Done by the time the batch run has ended, after its own list.
+    EXPECT_TRUE(fs::exists(home + "/W/out/second")) << batch.errors;
+}
+
+TEST_F(BatchRunWithLaterStarts, AFailingHandedOverListFailsTheBatchRun)
+{
+    QProcess *first = startFirst();
+    write(home + "/fails.znal", "[L]\r\nname=L\r\nactive=1\r\nactions|0=COPY_FILEORDIR|A-FEO|" +
+                                    home + "/W/gone.txt > " + home + "/W/out\r\n");
+    EXPECT_EQ(run({"-batch", QString::fromStdString(home + "/fails.znal")}).code, 0);
+    const Outcome batch = ended(first);
+    EXPECT_EQ(batch.code, 1) << batch.errors;
+    EXPECT_NE(batch.errors.find("gone.txt"), std::string::npos) << batch.errors;
+}
+
+// The later start answers as it would alone, and nothing reaches the batch run.
+TEST_F(BatchRunWithLaterStarts, AListThatIsMissingOrHoldsNoListIsRefusedByTheLaterStart)
+{
+    write(home + "/empty.znal", "");
+    write(home + "/notes.txt", "not a list");
+    struct Row
+    {
+        const char *tag;
+        QStringList arguments;
+        const char *reason;
+    };
+    const std::vector<Row> rows{
+        {"missing", {"-batch", QString::fromStdString(home + "/typo.znal")}, "typo.znal"},
+        {"relativeMissing", {"-batch", "typo.znal"}, "typo.znal"},
+        {"noList", {"-batch", QString::fromStdString(home + "/empty.znal")}, "empty.znal"},
+        {"noListFile", {"-batch", QString::fromStdString(home + "/notes.txt")}, ".znal"}};
+    QProcess *first = startFirst(60000);
+    for (const Row &row : rows) {
+        const Outcome later = run(row.arguments);
+        EXPECT_EQ(later.code, 2) << row.tag << ": " << later.errors;
+        EXPECT_NE(later.errors.find(row.reason), std::string::npos) << row.tag << later.errors;
+        EXPECT_EQ(later.errors.find("Zarnic: handed over"), std::string::npos) << row.tag;
+    }
+    EXPECT_EQ(first->state(), QProcess::Running) << "the rows ran against a running instance";
+    first->kill();
+    const Outcome batch = ended(first);
+    EXPECT_EQ(batch.errors.find("typo.znal"), std::string::npos) << batch.errors;
+}
+
+TEST_F(BatchRunWithLaterStarts, AnOverFullQueueRefusesTheNextLaterStart)
+{
+    QProcess *first = startFirst();
     const char *saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string previous = saved ? saved : "";
     ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-    {
-        const auto firstOwner = testing::posixInstanceManager("ZN");
-        TInstanceManager &first = *firstOwner;
-        first.Params = {};
-        ASSERT_FALSE(first.CheckOtherInstance());
-        // No event is processed from here on: nothing is accepted or answered.
-        const Outcome outcome =
-            run({"-batch", QString::fromStdString(listFile({"WAIT|A|1"}))});
-        EXPECT_EQ(outcome.code, 1) << outcome.errors;
-        EXPECT_LT(outcome.took, 10000);
-        EXPECT_NE(outcome.errors.find("did not confirm"), std::string::npos) << outcome.errors;
+    // Hand-overs of 2 MiB each (a command line's worth) until the queue lacks 10 bytes of
+    // being full: a list's name no longer fits.
+    TPosixInstanceChannel filler(InstanceLockName("ZN"), InstanceSocketName("ZN"));
+    constexpr size_t kPart = 2u << 20;
+    for (size_t queued = 0; queued < kInstanceFrameMaxBody - 10;) {
+        const size_t size = std::min(kPart, kInstanceFrameMaxBody - 10 - queued);
+        int32_t answer = -1;
+        ASSERT_TRUE(filler.Send(
+            {kInstanceCopyDataMessage, kInstanceParamsTag, {std::string(size, 'n')}}, answer));
+        ASSERT_EQ(answer, 1) << queued;
+        queued += size;
     }
     if (saved)
         ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
     else
         ::unsetenv("XDG_RUNTIME_DIR");
+
+    const Outcome later = run({"-batch", QString::fromStdString(tokenList("second"))});
+    EXPECT_EQ(later.code, 1) << later.errors;
+    EXPECT_NE(later.errors.find("nothing was done"), std::string::npos) << later.errors;
+    EXPECT_NE(later.errors.find("too many"), std::string::npos) << later.errors;
+    EXPECT_EQ(ended(first).code, 0);
+    EXPECT_FALSE(fs::exists(home + "/W/out/second"));
+}
+
+// A first instance that does not answer at all (stopped): every later start, however many come
+// at once, gives up within a bounded time and says nothing was done.
+TEST_F(BatchRunWithLaterStarts, TwelveLaterStartsAgainstAStoppedFirstInstanceEachEndInTime)
+{
+    QProcess *first = startFirst();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGSTOP), 0);
+    const std::string list = tokenList("second");
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<QProcess *> laters;
+    for (int i = 0; i < 12; ++i)
+        laters.push_back(start({"-batch", QString::fromStdString(list)}));
+    for (QProcess *later : laters) {
+        const Outcome outcome = ended(later, 15000);
+        EXPECT_EQ(outcome.code, 1) << outcome.errors;
+        EXPECT_NE(outcome.errors.find("nothing was done"), std::string::npos) << outcome.errors;
+    }
+    EXPECT_LT(timer.elapsed(), 15000);
+    ::kill(static_cast<pid_t>(first->processId()), SIGCONT);
+    EXPECT_EQ(ended(first).code, 0);
+    EXPECT_FALSE(fs::exists(home + "/W/out/second"));
 }
 
 } // namespace

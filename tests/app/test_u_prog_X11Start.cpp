@@ -117,6 +117,16 @@ protected:
             file << "actions|" << i << "=" << actions[i] << "\r\n";
     }
 
+    // busy.znal: a 3 s wait, then the token "token-0" in the folder it gives back.
+    std::string busyList()
+    {
+        const std::string out = home + "/out";
+        fs::create_directories(out);
+        writeList(home + "/busy.znal",
+                  {"WAIT|A|3000", "CREATE_TEXTFILE|A-FEO|" + out + " > token-0 > waited"});
+        return out;
+    }
+
     // A later start with the arguments, until it has ended: true when it handed them over.
     bool handOver(const QStringList &arguments, const std::string &folder = {})
     {
@@ -190,6 +200,8 @@ TEST_F(X11ProgramStart, ASecondStartHandsItsArgumentsOverIntactAndEnds)
     first.OnNewInstanceNotification = [&] { ++notifications; };
     first.OnNewInstanceParams = [&](const TStrArray &AParams, bool) { received = AParams; };
 
+    // The later start reads the list before it hands it over.
+    writeList(home + "/Ünï ✓ 日本.znal", {"WAIT|A|1"});
     const QStringList arguments{"", QString::fromUtf8("Ünï ✓ 日本.znal"), "x=y", ""};
     QElapsedTimer timer;
     timer.start();
@@ -259,12 +271,9 @@ protected:
     void SetUp() override
     {
         X11ProgramStart::SetUp();
-        out = home + "/out";
-        fs::create_directories(out);
+        out = busyList();
         start({});
         ASSERT_TRUE(waitForListener());
-        writeList(home + "/busy.znal",
-                  {"WAIT|A|3000", "CREATE_TEXTFILE|A-FEO|" + out + " > token-0 > waited"});
         ASSERT_TRUE(handOver({QString::fromStdString(home + "/busy.znal")}));
     }
 
@@ -311,6 +320,76 @@ TEST_F(X11HandOverWhileBusy, SixHandedOverAtOnceAllRun)
     for (int n = 1; n <= 6; ++n)
         EXPECT_TRUE(fileAppears(out + "/at-" + std::to_string(n) + ".txt")) << n;
     EXPECT_TRUE(fs::exists(out + "/token-0"));
+}
+
+// A batch run on the desktop, busy in a 3 s wait, with later starts against it.
+class X11LaterStartsDuringABatchRun : public X11ProgramStart
+{
+protected:
+    void SetUp() override
+    {
+        X11ProgramStart::SetUp();
+        out = busyList();
+        batch = start({"-batch", QString::fromStdString(home + "/busy.znal")});
+        ASSERT_TRUE(waitForListener());
+    }
+
+    // A later start whose standard error the test reads.
+    std::string out;
+    QProcess *batch = nullptr;
+};
+
+TEST_F(X11LaterStartsDuringABatchRun, AListOfAStartWithoutBatchRunsBeforeTheBatchRunEnds)
+{
+    const std::string list = home + "/second.znal";
+    writeList(list, {"RENAME_FILEORDIR|A|" + out + "/token-0 > token-1"});
+    ASSERT_TRUE(handOver({QString::fromStdString(list)}));
+    ASSERT_TRUE(batch->waitForFinished(kReadyTimeoutMs));
+    EXPECT_EQ(batch->exitCode(), 0);
+    EXPECT_EQ(contentOf(out + "/token-1"), "waited");
+}
+
+TEST_F(X11LaterStartsDuringABatchRun, AMissingListOfAStartWithoutBatchIsRefusedWithItsName)
+{
+    auto *later = new QProcess;
+    processes.emplace_back(later);
+    later->setProcessEnvironment(environment);
+    later->setWorkingDirectory(QString::fromStdString(home));
+    later->start(ZARNIC_PROGRAM, {"typo.znal"});
+    ASSERT_TRUE(later->waitForFinished(kReadyTimeoutMs));
+    EXPECT_EQ(later->exitCode(), 2);
+    EXPECT_NE(later->readAllStandardError().indexOf("typo.znal"), -1);
+    EXPECT_EQ(batch->state(), QProcess::Running);
+}
+
+// A batch run shows no window; a plain start says so instead of ending without a word.
+TEST_F(X11LaterStartsDuringABatchRun, APlainStartEndsWithAMessageSayingWhyNoWindowCame)
+{
+    testing::WindowManager windowManager;
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    testing::X11GrabProbe windows;
+    testing::XTestTypist typist;
+    ASSERT_TRUE(windows.ok() && typist.ok());
+    const auto shown = [&] {
+        for (const std::string &name : windows.viewableTopLevelNames())
+            if (name.find("Zarnic") != std::string::npos)
+                return true;
+        return false;
+    };
+    auto *plain = new QProcess;
+    processes.emplace_back(plain);
+    plain->setProcessEnvironment(environment);
+    plain->setWorkingDirectory(QString::fromStdString(home));
+    plain->start(ZARNIC_PROGRAM, QStringList{});
+    ASSERT_TRUE(WaitUntil([&] { return shown(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        typist.type({XK_Escape});
+        return WaitUntil([&] { return plain->state() == QProcess::NotRunning; }, 1000);
+    }));
+    EXPECT_EQ(plain->exitCode(), 1);
+    EXPECT_NE(plain->readAllStandardError().indexOf("batch mode"), -1);
+    ASSERT_TRUE(batch->waitForFinished(kReadyTimeoutMs));
+    EXPECT_EQ(batch->exitCode(), 0);
 }
 
 TEST_F(X11ProgramStart, ARelativeNameOfALaterStartInAnotherFolderRuns)

@@ -3,26 +3,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QCoreApplication>
 
 namespace zarnic {
 namespace {
 
 using zarnic::testing::PrintTo;
 
-// Logs every call and answers as told.
+// Logs every call and answers as told: each lock and each send takes the next of its answers
+// (the last one repeats); without answers a send gets what the window messages answered.
 class RecordingChannel final : public TInstanceChannel
 {
 public:
-    explicit RecordingChannel(std::string &trace, TLockResult lock) : m_trace(trace), m_lock(lock)
+    explicit RecordingChannel(std::string &trace, TLockResult lock) : m_trace(trace), m_locks{lock}
+    {
+    }
+    RecordingChannel(std::string &trace, std::vector<TLockResult> locks,
+                     std::vector<int32_t> answers)
+        : m_trace(trace), m_locks(std::move(locks)), m_answers(std::move(answers))
     {
     }
     TLockResult AcquireLock() override
     {
         m_trace += "lock;";
-        return m_lock;
+        return next(m_locks, m_lockCount);
     }
     bool Listen() override
     {
@@ -35,14 +44,23 @@ public:
         for (const std::string &item : AMessage.Items)
             m_trace += " [" + item + "]";
         m_trace += ";";
-        AAnswer = AMessage.Message == kInstanceCopyDataMessage ? 1 : 0;
+        AAnswer = m_answers.empty() ? (AMessage.Message == kInstanceCopyDataMessage ? 1 : 0)
+                                    : next(m_answers, m_answerCount);
         return true;
     }
     std::string LastError() const override { return "test"; }
 
 private:
+    template <typename T> static T next(const std::vector<T> &values, size_t &count)
+    {
+        return values[std::min(count++, values.size() - 1)];
+    }
+
     std::string &m_trace;
-    TLockResult m_lock;
+    std::vector<TLockResult> m_locks;
+    std::vector<int32_t> m_answers;
+    size_t m_lockCount = 0;
+    size_t m_answerCount = 0;
 };
 
 struct Manager
@@ -151,6 +169,229 @@ TEST(QRLInstanceManager, FirstInstanceRaisesTheCallbacks)
 
     EXPECT_EQ(events, (std::vector<std::string>{"notify", "plain||a b.znal|日本.znal",
                                                 "batch|x.znal|-cl"}));
+}
+
+// A later start against a first instance that answers as in the row.
+struct LaterStartRow
+{
+    const char *tag;
+    std::vector<L> locks;
+    std::vector<int32_t> answers;
+    TStrArray params;
+    bool other;
+    bool confirmed;
+    bool noWindow;
+    std::string trace;
+};
+
+class LaterStart : public ::testing::TestWithParam<LaterStartRow>
+{
+};
+
+TEST_P(LaterStart, FollowsTheAnswersOfTheFirstInstance)
+{
+    const LaterStartRow &row = GetParam();
+    std::string trace;
+    TInstanceManager manager("ZN", nullptr,
+                             std::make_unique<RecordingChannel>(trace, row.locks, row.answers));
+    manager.Params = row.params;
+    manager.BringFirstToFront = false;
+    manager.NotifyFirstInstance = true;
+    EXPECT_EQ(manager.CheckOtherInstance(), row.other);
+    EXPECT_EQ(trace, row.trace);
+    if (row.other) {
+        EXPECT_EQ(manager.ParamsConfirmed, row.confirmed);
+        EXPECT_EQ(manager.FirstShowsNoWindow, row.noWindow);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LaterStart,
+    ::testing::Values(
+        LaterStartRow{"taken", {L::HeldByOther}, {0, 1}, {"a.znal"}, true, true, false,
+                      "lock;send 1134 0;send 74 380329 [a.znal];"},
+        LaterStartRow{"queueFull", {L::HeldByOther}, {0, kInstanceAnswerRefused}, {"a.znal"},
+                      true, false, false, "lock;send 1134 0;send 74 380329 [a.znal];"},
+        LaterStartRow{"batchRunShowsNoWindow", {L::HeldByOther}, {kInstanceAnswerNoWindow},
+                      {}, true, true, true, "lock;send 1134 0;"},
+        // An instance that is ending: the later start waits for the lock and becomes the first.
+        LaterStartRow{"endingThenTakesOver",
+                      {L::HeldByOther, L::Acquired},
+                      {0, kInstanceAnswerEnding},
+                      {"a.znal"},
+                      false,
+                      false,
+                      false,
+                      "lock;send 1134 0;send 74 380329 [a.znal];lock;listen;"},
+        LaterStartRow{"plainStartWhileEndingTakesOver",
+                      {L::HeldByOther, L::Acquired},
+                      {kInstanceAnswerEnding},
+                      {},
+                      false,
+                      false,
+                      false,
+                      "lock;send 1134 0;lock;listen;"},
+        LaterStartRow{"batchStartEndingThenTakesOver",
+                      {L::HeldByOther, L::Acquired},
+                      {kInstanceAnswerEnding},
+                      {"-batch", "a.znal"},
+                      false,
+                      false,
+                      false,
+                      "lock;send 74 380329 [-batch] [a.znal];lock;listen;"}),
+    [](const ::testing::TestParamInfo<LaterStartRow> &info) {
+        return std::string(info.param.tag);
+    });
+
+TEST(QRLInstanceManager, AnInstanceThatNeverLetsGoOfTheLockEndsTheWaitInBoundedTime)
+{
+    std::string trace;
+    TInstanceManager manager(
+        "ZN", nullptr,
+        std::make_unique<RecordingChannel>(trace, std::vector<L>{L::HeldByOther},
+                                           std::vector<int32_t>{kInstanceAnswerEnding}));
+    manager.Params = {"-batch", "a.znal"};
+    EXPECT_TRUE(manager.CheckOtherInstance());
+    EXPECT_FALSE(manager.ParamsConfirmed);
+    EXPECT_EQ(manager.HandOverError(), "the running instance is ending");
+}
+
+TEST(QRLInstanceManager, ArgumentsThatFailTheCheckAreNotSent)
+{
+    Manager m(L::HeldByOther, {"-batch", "typo.znal"});
+    TStrArray checked;
+    bool checkedAsBatch = false;
+    m.manager.CheckParams = [&](const TStrArray &params, bool batch) {
+        checked = params;
+        checkedAsBatch = batch;
+        return 2;
+    };
+    EXPECT_TRUE(m.manager.CheckOtherInstance());
+    EXPECT_EQ(m.trace, "lock;");
+    EXPECT_EQ(checked, (TStrArray{"-batch", "typo.znal"}));
+    EXPECT_TRUE(checkedAsBatch);
+    EXPECT_EQ(m.manager.ParamsStatus, 2);
+    EXPECT_FALSE(m.manager.ParamsConfirmed);
+}
+
+// The first instance's side: what each message is answered, and what reaches the program.
+struct ReceiveRow
+{
+    const char *tag;
+    TInstanceMessage message;
+    bool senderGetsAnswer;
+    int32_t answer;
+    std::vector<std::string> delivered; // what the program got, "notify" for a notification
+    size_t maxNames = 1000;
+    size_t maxBytes = 1000;
+    bool showsNoWindow = false;
+    bool closed = false;
+};
+
+class FirstInstanceReceives : public ::testing::TestWithParam<ReceiveRow>
+{
+};
+
+TEST_P(FirstInstanceReceives, AnswersAndQueuesWithinItsBounds)
+{
+    const ReceiveRow &row = GetParam();
+    Manager m(L::Acquired, {});
+    m.manager.MaxQueuedNames = row.maxNames;
+    m.manager.MaxQueuedBytes = row.maxBytes;
+    m.manager.ShowsNoWindow = row.showsNoWindow;
+    std::vector<std::string> delivered;
+    m.manager.OnNewInstanceNotification = [&] { delivered.push_back("notify"); };
+    m.manager.OnNewInstanceParams = [&](const TStrArray &params, bool) {
+        for (const std::string &p : params)
+            delivered.push_back(p);
+    };
+    if (row.closed)
+        m.manager.DeliverQueuedAndClose();
+    const auto receive = [&](const TInstanceMessage &message, bool reaches) {
+        int32_t answer = -1;
+        m.manager.ReceiveMessage(message, [&](int32_t a) {
+            answer = a;
+            return reaches;
+        });
+        return answer;
+    };
+    // Another start waits in the queue already: two names of 6 bytes.
+    const bool queued = !row.closed && receive({kInstanceCopyDataMessage, kInstanceParamsTag,
+                                                {"a.znal", "b.znal"}}, true) == 1;
+    EXPECT_EQ(receive(row.message, row.senderGetsAnswer), row.answer);
+    QCoreApplication::processEvents();
+    std::vector<std::string> expected = row.delivered;
+    if (queued)
+        expected.insert(expected.begin(), {"a.znal", "b.znal"});
+    EXPECT_EQ(delivered, expected);
+}
+
+const TInstanceMessage kParams{kInstanceCopyDataMessage, kInstanceParamsTag, {"c.znal"}};
+const TInstanceMessage kNotify{kInstanceNotifyMessage, 0, {}};
+INSTANTIATE_TEST_SUITE_P(
+    Messages, FirstInstanceReceives,
+    ::testing::Values(
+        ReceiveRow{"taken", kParams, true, 1, {"c.znal"}},
+        ReceiveRow{"senderGone", kParams, false, 1, {}},
+        ReceiveRow{"namesFull", kParams, true, kInstanceAnswerRefused, {}, 2},
+        ReceiveRow{"namesJustFit", kParams, true, 1, {"c.znal"}, 3},
+        ReceiveRow{"bytesFull", kParams, true, kInstanceAnswerRefused, {}, 1000, 17},
+        ReceiveRow{"bytesJustFit", kParams, true, 1, {"c.znal"}, 1000, 18},
+        ReceiveRow{"ending", kParams, true, kInstanceAnswerEnding, {}, 1000, 1000, false, true},
+        ReceiveRow{"notify", kNotify, true, 0, {"notify"}},
+        ReceiveRow{"notifySenderGone", kNotify, false, 0, {}},
+        ReceiveRow{"notifyInABatchRun", kNotify, true, kInstanceAnswerNoWindow, {}, 1000, 1000,
+                   true},
+        ReceiveRow{"notifyWhileEnding", kNotify, true, kInstanceAnswerEnding, {}, 1000, 1000,
+                   false, true},
+        ReceiveRow{"otherTag", {kInstanceCopyDataMessage, 12345, {"y"}}, true, 1, {}},
+        ReceiveRow{"unknownMessage", {777, 0, {}}, true, 0, {}}),
+    [](const ::testing::TestParamInfo<ReceiveRow> &info) { return std::string(info.param.tag); });
+
+TEST(QRLInstanceManager, QueuedArgumentsWaitWhileTheProgramIsBusyAndKeepTheirOrder)
+{
+    Manager m(L::Acquired, {});
+    bool busy = true;
+    std::vector<std::string> delivered;
+    m.manager.ParamsWait = [&] { return busy; };
+    m.manager.OnNewInstanceParams = [&](const TStrArray &params, bool batch) {
+        delivered.push_back(params.at(0) + (batch ? " batch" : ""));
+    };
+    for (const TStrArray &params : {TStrArray{"1"}, TStrArray{"2", "-batch"}, TStrArray{"3"}})
+        m.manager.ReceiveMessage({kInstanceCopyDataMessage, kInstanceParamsTag, params},
+                                 [](int32_t) { return true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delivered.empty());
+    busy = false;
+    m.manager.DeliverQueued();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"1", "2 batch", "3"}));
+}
+
+TEST(QRLInstanceManager, ClosingDeliversWhatComesWhileItDeliversAndThenRefuses)
+{
+    Manager m(L::Acquired, {});
+    std::vector<std::string> delivered;
+    const auto receive = [&](const std::string &name) {
+        int32_t answer = -1;
+        m.manager.ReceiveMessage({kInstanceCopyDataMessage, kInstanceParamsTag, {name}},
+                                 [&](int32_t a) {
+                                     answer = a;
+                                     return true;
+                                 });
+        return answer;
+    };
+    // A list that runs while the queue is emptied lets a later start in.
+    m.manager.OnNewInstanceParams = [&](const TStrArray &params, bool) {
+        delivered.push_back(params.at(0));
+        if (params.at(0) == "1")
+            EXPECT_EQ(receive("2"), 1);
+    };
+    EXPECT_EQ(receive("1"), 1);
+    m.manager.DeliverQueuedAndClose();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(receive("3"), kInstanceAnswerEnding);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered.size(), 2u);
 }
 
 } // namespace

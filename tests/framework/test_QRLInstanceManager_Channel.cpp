@@ -1,6 +1,8 @@
+#include "framework/QRLInstanceManager.h"
 #include "platform/InstanceChannel.h"
 #include "platform/posix/PosixInstanceChannel.h"
 
+#include "../common/ChannelRecorder.h"
 #include "../common/FuzzInstanceFrameInput.h"
 #include "../common/FuzzReplay.h"
 #include "../common/WaitUntil.h"
@@ -8,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -123,6 +128,15 @@ protected:
         return std::make_unique<TPosixInstanceChannel>("t.lock", "t.sock", folder);
     }
 
+    // Where the channels of the test listen, for a peer that speaks to the socket directly.
+    sockaddr_un socketAddress() const
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, (folder + "/t.sock").c_str());
+        return address;
+    }
+
     std::string folder;
 };
 
@@ -187,8 +201,8 @@ TEST_F(PosixChannel, MessagesArriveWholeAndAreConfirmed)
     auto first = channel();
     ASSERT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
     ASSERT_TRUE(first->Listen());
-    std::vector<TInstanceMessage> received;
-    first->OnMessage = [&](const TInstanceMessage &m) { received.push_back(m); };
+    testing::ChannelRecorder recorder;
+    recorder.attach(*first);
 
     const TStrArray items{"", "Ünïcode ✓.znal", std::string(100000, 'x'), ""};
     int32_t notifyAnswer = -1, paramsAnswer = -1;
@@ -199,8 +213,9 @@ TEST_F(PosixChannel, MessagesArriveWholeAndAreConfirmed)
         paramsSent =
             sender->Send({kInstanceCopyDataMessage, kInstanceParamsTag, items}, paramsAnswer);
     });
-    EXPECT_TRUE(WaitUntil([&] { return received.size() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return recorder.size() == 2; }));
     later.join();
+    const std::vector<TInstanceMessage> received = recorder.messages();
     EXPECT_TRUE(notifySent);
     EXPECT_TRUE(paramsSent);
     EXPECT_EQ(notifyAnswer, 0);
@@ -215,8 +230,8 @@ TEST_F(PosixChannel, MalformedFrameIsDroppedAndTheNextStillArrives)
     auto first = channel();
     ASSERT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
     ASSERT_TRUE(first->Listen());
-    int count = 0;
-    first->OnMessage = [&](const TInstanceMessage &) { ++count; };
+    testing::ChannelRecorder recorder;
+    recorder.attach(*first);
 
     bool gotAnswerToBad = true, goodSent = false;
     std::thread later([&] {
@@ -235,42 +250,114 @@ TEST_F(PosixChannel, MalformedFrameIsDroppedAndTheNextStillArrives)
         int32_t answer = 0;
         goodSent = channel()->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {"ok"}}, answer);
     });
-    EXPECT_TRUE(WaitUntil([&] { return count == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return recorder.size() == 1; }));
     later.join();
     EXPECT_FALSE(gotAnswerToBad);
     EXPECT_TRUE(goodSent);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(recorder.size(), 1u);
 }
 
-// A later start that gave up waiting (the first instance was stopped) has told its user that
-// nothing was done; its message, found once the first instance runs again, is not handled.
+// A later start that gave up waiting (the first instance was busy) has told its user that
+// nothing was done; its message, read once the first instance gets to it, is not handled.
 TEST_F(PosixChannel, AMessageWhoseSenderHasGoneIsNotHandled)
 {
     auto first = channel();
     ASSERT_EQ(first->AcquireLock(), TInstanceChannel::TLockResult::Acquired);
     ASSERT_TRUE(first->Listen());
+    std::mutex mutex;
     std::vector<std::string> handled;
-    first->OnMessage = [&](const TInstanceMessage &m) { handled.push_back(m.Items.at(0)); };
+    std::atomic<bool> holding = false, release = false;
+    first->OnMessage = [&](const TInstanceMessage &m,
+                           const TInstanceChannel::TInstanceConfirm &confirm) {
+        // The first message keeps the channel busy until the abandoned one is sent.
+        if (m.Items.at(0) == "hold") {
+            holding = true;
+            for (int i = 0; i < 3000 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (confirm(1)) {
+            std::lock_guard<std::mutex> lock(mutex);
+            handled.push_back(m.Items.at(0));
+        }
+    };
+    std::thread holder([&] {
+        int32_t answer = 0;
+        channel()->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {"hold"}}, answer);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = folder + "/t.sock";
-    std::strcpy(address.sun_path, path.c_str());
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const sockaddr_un address = socketAddress();
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     const std::string frame =
         EncodeInstanceFrame({kInstanceCopyDataMessage, kInstanceParamsTag, {"abandoned"}});
     ASSERT_EQ(::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
     ::close(fd); // gone before the first instance read anything
+    release = true;
+    holder.join();
 
-    std::thread later([&] {
-        int32_t answer = 0;
-        channel()->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {"waited"}}, answer);
-    });
-    EXPECT_TRUE(WaitUntil([&] { return !handled.empty(); }));
-    later.join();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(handled, std::vector<std::string>{"waited"});
+    int32_t answer = 0;
+    EXPECT_TRUE(
+        channel()->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {"waited"}}, answer));
+    // The holder itself may have given up meanwhile on a busy machine.
+    const auto handledNow = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return handled;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return !handledNow().empty() && handledNow().back() == "waited"; }));
+    const std::vector<std::string> all = handledNow();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "abandoned"), 0);
+}
+
+// Later starts at once against a first instance that stopped accepting (stopped, or its
+// listen queue full): each gives up after its own patience instead of waiting in connect.
+TEST_F(PosixChannel, SendsToAListenerThatNeverAcceptsEndInBoundedTimeWhateverTheirNumber)
+{
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = socketAddress();
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+
+    constexpr int kStarts = 12;
+    std::atomic<int> ended = 0, sent = 0;
+    std::vector<std::thread> starts;
+    for (int i = 0; i < kStarts; ++i)
+        starts.emplace_back([&] {
+            int32_t answer = 0;
+            if (channel()->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {"x"}}, answer))
+                ++sent;
+            ++ended;
+        });
+    // Each start's patience is about 2 s; all of them at once take no longer.
+    const bool allEnded = WaitUntil([&] { return ended == kStarts; }, 10000);
+    ::close(listener); // frees any start still stuck in connect, so the threads can end
+    for (std::thread &start : starts)
+        start.join();
+    EXPECT_TRUE(allEnded) << ended << " of " << kStarts << " ended in time";
+    EXPECT_EQ(sent, 0);
+}
+
+// A first instance busy on its GUI thread (a long copy) still confirms at once; what was handed
+// over runs once the GUI thread is back.
+TEST_F(PosixChannel, AFirstInstanceWhoseGuiThreadIsBusyConfirmsAtOnceAndRunsItLater)
+{
+    TInstanceManager first("ZN", nullptr, channel());
+    first.Params = {};
+    ASSERT_FALSE(first.CheckOtherInstance());
+    std::vector<TStrArray> received;
+    first.OnNewInstanceParams = [&](const TStrArray &params, bool) { received.push_back(params); };
+
+    TInstanceManager later("ZN", nullptr, channel());
+    later.Params = {"a.znal"};
+    later.NotifyFirstInstance = true;
+    later.SkipNotifyInBatch = true;
+    // This thread handles no event while the later start runs.
+    std::thread start([&] { EXPECT_TRUE(later.CheckOtherInstance()); });
+    start.join();
+    EXPECT_TRUE(later.ParamsConfirmed) << later.HandOverError();
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(WaitUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received, std::vector<TStrArray>{{"a.znal"}});
 }
 
 TEST_F(PosixChannel, ALinkPlantedAtTheLockIsReplacedByARealLock)
@@ -308,8 +395,8 @@ TEST_F(PosixChannel, PeersOfAnotherUserAreRefused)
     // Let the stranger reach the socket at all; only the peer check stands in its way.
     ::chmod(folder.c_str(), 0755);
     ::chmod((folder + "/t.sock").c_str(), 0777);
-    int count = 0;
-    first->OnMessage = [&](const TInstanceMessage &) { ++count; };
+    testing::ChannelRecorder recorder;
+    recorder.attach(*first);
 
     const std::string frame =
         EncodeInstanceFrame({kInstanceCopyDataMessage, kInstanceParamsTag, {"evil.znal"}});
@@ -335,8 +422,7 @@ TEST_F(PosixChannel, PeersOfAnotherUserAreRefused)
         WaitUntil([&] { return ended = ended || ::waitpid(child, &status, WNOHANG) == child; }));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0); // connected, but got no answer
-    QCoreApplication::processEvents();
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(recorder.size(), 0u);
 }
 
 TEST(InstanceRuntimeFolder, UsesAPrivateRuntimeFolderOnly)

@@ -1,6 +1,7 @@
 #include "platform/InstanceChannel.h"
 #include "platform/posix/PosixInstanceChannel.h"
 
+#include "../common/ChannelRecorder.h"
 #include "../common/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,8 @@ TEST(PosixInstanceChannel, BytesAfterAFrameRefuseTheWholeMessage)
         TPosixInstanceChannel first("t.lock", "t.sock", folder);
         ASSERT_EQ(first.AcquireLock(), TInstanceChannel::TLockResult::Acquired);
         ASSERT_TRUE(first.Listen());
-        std::vector<TInstanceMessage> received;
-        first.OnMessage = [&](const TInstanceMessage &m) { received.push_back(m); };
+        testing::ChannelRecorder recorder;
+        recorder.attach(first);
 
         const std::string frame =
             EncodeInstanceFrame({kInstanceCopyDataMessage, kInstanceParamsTag, {"a.znal"}});
@@ -61,9 +62,9 @@ TEST(PosixInstanceChannel, BytesAfterAFrameRefuseTheWholeMessage)
             wholeAnswered = sendRaw(first.SocketPath(), frame);
             done = true;
         });
-        // The channel answers from this thread's event loop: keep it running until both are sent.
         EXPECT_TRUE(testing::WaitUntil([&] { return done.load(); }));
         later.join();
+        const std::vector<TInstanceMessage> received = recorder.messages();
         EXPECT_FALSE(trailingAnswered);
         EXPECT_TRUE(wholeAnswered);
         ASSERT_EQ(received.size(), 1u) << "only the frame without trailing bytes arrives";

@@ -7,13 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <map>
 #include <vector>
 #include <thread>
-
-#include <QObject>
-#include <QSocketNotifier>
-#include <QTimer>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,8 +30,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kConnectPatience = std::chrono::milliseconds(600);
 constexpr auto kAnswerPatience = std::chrono::milliseconds(1500);
 // A sender that connects and then dawdles is dropped after this.
-constexpr int kReceiveTimeoutMs = 3000;
+constexpr auto kReceiveTimeout = std::chrono::milliseconds(3000);
+constexpr auto kConfirmTimeout = std::chrono::milliseconds(500);
+// Later starts beyond this wait in the listen queue until a connection is done.
 constexpr size_t kMaxConnections = 16;
+constexpr int kListenBacklog = 64;
 
 std::string errnoText(const std::string &what)
 {
@@ -101,18 +100,20 @@ bool writeAll(int fd, const std::string &data, Clock::time_point deadline)
     return true;
 }
 
+// Non-blocking, so that a listen queue filled by other later starts (or by a first instance
+// that stopped accepting) costs this start its patience and no more.
 int connectWithPatience(const sockaddr_un &address)
 {
     const auto giveUp = Clock::now() + kConnectPatience;
     for (;;) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
             return -1;
         if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
             return fd;
         const int error = errno;
         ::close(fd);
-        if ((error != ENOENT && error != ECONNREFUSED && error != EAGAIN) ||
+        if ((error != ENOENT && error != ECONNREFUSED && error != EAGAIN && error != EINTR) ||
             Clock::now() >= giveUp) {
             errno = error;
             return -1;
@@ -162,22 +163,21 @@ std::string InstanceRuntimeFolder()
     return ownPrivateFolderBeside(base, name);
 }
 
-// The receiving side: the listening socket and the connections being read, on the GUI thread.
+// The receiving side: the listening socket and the connections being read, on a thread of
+// its own that a pipe wakes to end.
 struct TPosixInstanceChannel::Impl
 {
     struct Connection
     {
         int fd = -1;
         std::string buffer;
-        std::unique_ptr<QSocketNotifier> notifier;
-        std::unique_ptr<QTimer> timer;
+        Clock::time_point deadline;
     };
 
     explicit Impl(TPosixInstanceChannel &owner) : owner(owner) {}
     ~Impl()
     {
-        connections.clear();
-        listener.reset();
+        stopReceiving();
         if (listenFd >= 0) {
             ::close(listenFd);
             ::unlink(socketPath.c_str());
@@ -186,64 +186,102 @@ struct TPosixInstanceChannel::Impl
             ::close(lockFd);
     }
 
-    void acceptPending();
-    void readFrom(int fd);
-    void drop(int fd) { connections.erase(fd); }
+    bool startReceiving();
+    void stopReceiving();
+    void receive();
+    void acceptPending(std::vector<Connection> &connections) const;
+    // False when the connection is done with (answered, broken or malformed).
+    bool readFrom(Connection &connection);
+    void handle(int fd, const TInstanceMessage &message);
 
     TPosixInstanceChannel &owner;
     int lockFd = -1;
     int listenFd = -1;
+    int wakeFds[2] = {-1, -1};
     std::string socketPath;
-    std::unique_ptr<QSocketNotifier> listener;
-    struct Closer
-    {
-        // The notifier or the timer may be the one whose signal is running right now.
-        void operator()(Connection *c) const
-        {
-            c->notifier->setEnabled(false);
-            c->notifier.release()->deleteLater();
-            c->timer->stop();
-            c->timer.release()->deleteLater();
-            ::close(c->fd);
-            delete c;
-        }
-    };
-    std::map<int, std::unique_ptr<Connection, Closer>> connections;
+    std::thread receiver;
 };
 
-void TPosixInstanceChannel::Impl::acceptPending()
+bool TPosixInstanceChannel::Impl::startReceiving()
 {
+    if (::pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    receiver = std::thread([this] { receive(); });
+    return true;
+}
+
+void TPosixInstanceChannel::Impl::stopReceiving()
+{
+    if (receiver.joinable()) {
+        const char end = 'x';
+        (void)!::write(wakeFds[1], &end, 1);
+        receiver.join();
+    }
+    for (int &fd : wakeFds)
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+}
+
+void TPosixInstanceChannel::Impl::receive()
+{
+    std::vector<Connection> connections;
+    std::vector<pollfd> polled;
     for (;;) {
+        polled.assign({pollfd{wakeFds[0], POLLIN, 0}});
+        const bool accepting = connections.size() < kMaxConnections;
+        if (accepting)
+            polled.push_back({listenFd, POLLIN, 0});
+        Clock::time_point next = Clock::time_point::max();
+        for (const Connection &connection : connections) {
+            polled.push_back({connection.fd, POLLIN, 0});
+            next = std::min(next, connection.deadline);
+        }
+        const int timeout = next == Clock::time_point::max() ? -1 : msLeft(next);
+        if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR)
+            break;
+        if (polled[0].revents != 0)
+            break;
+        const size_t first = accepting ? 2 : 1;
+        std::vector<Connection> kept;
+        for (size_t i = 0; i < connections.size(); ++i) {
+            Connection &connection = connections[i];
+            const bool ready = polled[first + i].revents != 0;
+            if ((ready && !readFrom(connection)) || (!ready && Clock::now() >= connection.deadline))
+                ::close(connection.fd);
+            else
+                kept.push_back(std::move(connection));
+        }
+        connections = std::move(kept);
+        if (accepting && polled[1].revents != 0)
+            acceptPending(connections);
+    }
+    for (const Connection &connection : connections)
+        ::close(connection.fd);
+}
+
+void TPosixInstanceChannel::Impl::acceptPending(std::vector<Connection> &connections) const
+{
+    while (connections.size() < kMaxConnections) {
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             return;
         // Only this user's own starts may hand us arguments.
-        if (!sameUser(fd) || connections.size() >= kMaxConnections) {
+        if (!sameUser(fd)) {
             ::close(fd);
             continue;
         }
-        std::unique_ptr<Connection, Closer> connection(new Connection);
-        connection->fd = fd;
-        connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated,
-                         [this, fd] { readFrom(fd); });
-        connection->timer = std::make_unique<QTimer>();
-        connection->timer->setSingleShot(true);
-        QObject::connect(connection->timer.get(), &QTimer::timeout, [this, fd] { drop(fd); });
-        connection->timer->start(kReceiveTimeoutMs);
-        connections[fd] = std::move(connection);
+        connections.push_back({fd, {}, Clock::now() + kReceiveTimeout});
     }
 }
 
-void TPosixInstanceChannel::Impl::readFrom(int fd)
+bool TPosixInstanceChannel::Impl::readFrom(Connection &connection)
 {
-    auto it = connections.find(fd);
-    if (it == connections.end())
-        return;
-    Connection &connection = *it->second;
     char chunk[65536];
+    bool ended = false;
     for (;;) {
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        const ssize_t n = ::recv(connection.fd, chunk, sizeof chunk, 0);
         if (n > 0) {
             connection.buffer.append(chunk, static_cast<size_t>(n));
             if (connection.buffer.size() > kInstanceFrameMaxBody + 4)
@@ -252,39 +290,34 @@ void TPosixInstanceChannel::Impl::readFrom(int fd)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
         // End of the stream or an error: whatever came is all there will be.
-        TInstanceMessage unused;
-        size_t used = 0;
-        if (DecodeInstanceFrame(connection.buffer, unused, used) !=
-            TInstanceFrameStatus::Complete) {
-            drop(fd);
-            return;
-        }
+        ended = !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
         break;
     }
     TInstanceMessage message;
     size_t used = 0;
     const TInstanceFrameStatus status = DecodeInstanceFrame(connection.buffer, message, used);
     if (status == TInstanceFrameStatus::Incomplete)
-        return;
-    if (status == TInstanceFrameStatus::Malformed || used != connection.buffer.size()) {
-        drop(fd);
-        return;
-    }
-    // The answer only confirms that the message arrived whole; the handler runs afterwards,
-    // so a long action list never keeps the later start waiting.
-    const bool params = message.Message == kInstanceCopyDataMessage;
-    const int32_t answer = params ? 1 : 0;
-    // A sender that is gone has given up and told its user so: its message is not handled.
-    const bool confirmed =
-        writeAll(fd, EncodeInstanceAnswer(answer), Clock::now() + std::chrono::milliseconds(500));
-    drop(fd);
-    if (!confirmed)
-        return;
+        return !ended;
+    if (status == TInstanceFrameStatus::Malformed || used != connection.buffer.size())
+        return false;
+    handle(connection.fd, message);
+    return false;
+}
+
+void TPosixInstanceChannel::Impl::handle(int fd, const TInstanceMessage &message)
+{
+    bool answered = false;
+    const TInstanceConfirm confirm = [fd, &answered](int32_t answer) {
+        if (answered)
+            return false;
+        answered = true;
+        return writeAll(fd, EncodeInstanceAnswer(answer), Clock::now() + kConfirmTimeout);
+    };
     if (owner.OnMessage)
-        owner.OnMessage(message);
+        owner.OnMessage(message, confirm);
+    if (!answered)
+        confirm(message.Message == kInstanceCopyDataMessage ? 1 : 0);
 }
 
 TPosixInstanceChannel::TPosixInstanceChannel(const std::string &ALockName,
@@ -296,7 +329,11 @@ TPosixInstanceChannel::TPosixInstanceChannel(const std::string &ALockName,
 {
 }
 
-TPosixInstanceChannel::~TPosixInstanceChannel() = default;
+TPosixInstanceChannel::~TPosixInstanceChannel()
+{
+    // The receiving thread calls OnMessage, which goes before the Impl does.
+    m_impl->stopReceiving();
+}
 
 std::string TPosixInstanceChannel::LockPath() const
 {
@@ -356,16 +393,17 @@ bool TPosixInstanceChannel::Listen()
     // crashed first instance goes.
     ::unlink(SocketPath().c_str());
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(fd, 8) != 0) {
+        ::listen(fd, kListenBacklog) != 0) {
         m_lastError = errnoText(SocketPath());
         ::close(fd);
         return false;
     }
     m_impl->listenFd = fd;
     m_impl->socketPath = SocketPath();
-    m_impl->listener = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(m_impl->listener.get(), &QSocketNotifier::activated,
-                     [impl = m_impl.get()] { impl->acceptPending(); });
+    if (!m_impl->startReceiving()) {
+        m_lastError = errnoText("pipe");
+        return false;
+    }
     return true;
 }
 
