@@ -17,6 +17,7 @@ class QListWidget;
 class QMenu;
 class QAction;
 class QDialog;
+class QFileSystemWatcher;
 class QPushButton;
 class QSplitter;
 class QTimer;
@@ -258,7 +259,13 @@ private:
     // The settings as they stand (loaded, changed or the schema's defaults) onto the engine,
     // the component and, once the HotKeys are loaded, the views.
     void applySettingsToEngine();
+    // Reads the storage locations again once a short pause has passed and nothing holds a
+    // HotKey any more.
+    void scheduleReload();
     void reloadHotKeys();
+    // Watches the storage folders and their HotKey files for changes made by someone else.
+    void watchStorageFolders();
+    void storageFolderChanged();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
     // The files of the later starts in the order they came, once no list is running.
@@ -279,6 +286,7 @@ private:
     bool m_hotKeysLoaded = false;
     int32_t m_modalDepth = 0;
     QTimer *m_reloadTimer = nullptr;
+    QFileSystemWatcher *m_storageWatcher = nullptr;
     std::deque<TStrArray> m_handedOver;
     bool m_runningHandedOver = false;
 };

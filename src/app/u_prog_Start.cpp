@@ -20,6 +20,7 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
@@ -144,6 +145,7 @@ void Tprog::FormCreate()
     if (!SP->BatchMode && !SP->InstanceWillBeClosed) {
         m_hotKeyActions->LoadFromStorageLocations();
         m_hotKeysLoaded = true;
+        watchStorageFolders();
         FillHotKeyList();
         tellUnreadFiles();
     }
@@ -167,6 +169,11 @@ void Tprog::applySettingsToEngine()
     if (engine.HotKeyStorageLocations() == locations)
         return;
     // The folder edit reports every key press: load once the typing has paused.
+    scheduleReload();
+}
+
+void Tprog::scheduleReload()
+{
     if (!m_reloadTimer) {
         m_reloadTimer = new QTimer(this);
         m_reloadTimer->setObjectName("reloadTimer");
@@ -175,6 +182,36 @@ void Tprog::applySettingsToEngine()
         connect(m_reloadTimer, &QTimer::timeout, this, &Tprog::reloadHotKeys);
     }
     m_reloadTimer->start();
+}
+
+void Tprog::watchStorageFolders()
+{
+    if (!m_storageWatcher) {
+        m_storageWatcher = new QFileSystemWatcher(this);
+        connect(m_storageWatcher, &QFileSystemWatcher::directoryChanged, this,
+                &Tprog::storageFolderChanged);
+        connect(m_storageWatcher, &QFileSystemWatcher::fileChanged, this,
+                &Tprog::storageFolderChanged);
+        m_hotKeyActions->filesChangedOutside = [this] { scheduleReload(); };
+    }
+    // A file replaced by renaming another over it is a new file to watch.
+    QStringList paths;
+    for (const std::string &folder : m_hotKeyActions->HotKeyStorageLocations())
+        paths << toQString(folder);
+    for (const std::string &file : m_hotKeyActions->KnownHotKeyFiles())
+        paths << toQString(file);
+    const QStringList watched = m_storageWatcher->files() + m_storageWatcher->directories();
+    if (!watched.isEmpty())
+        m_storageWatcher->removePaths(watched);
+    m_storageWatcher->addPaths(paths);
+}
+
+// Our own saves pass through here too; only what someone else did leads to a reload.
+void Tprog::storageFolderChanged()
+{
+    watchStorageFolders();
+    if (m_hotKeyActions->HotKeyFilesChangedOutside())
+        scheduleReload();
 }
 
 // The HotKeys of the storage locations as they stand now, as a start would load them.
@@ -192,6 +229,7 @@ void Tprog::reloadHotKeys()
         return;
     }
     engine.ReloadFromStorageLocations();
+    watchStorageFolders();
     FillHotKeyList();
     FillActionListTree();
     RefreshView();
