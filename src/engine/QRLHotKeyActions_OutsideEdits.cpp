@@ -125,13 +125,41 @@ THotKeyActionsObj::sectionGroups(const TDocINI &ini) const
     return groups;
 }
 
+// Everything a save writes of the record, without building the sections (this runs for every
+// HotKey loaded).
 uint64_t THotKeyActionsObj::recordText(int32_t index) const
 {
-    TDocINI ini;
-    writeHotKeySections(index, ini);
+    const THotKeyRec &hotKey = HotKeys[index];
     std::string text;
-    for (const TDocINISection &section : ini.Sections())
-        appendSectionText(text, section);
+    const auto add = [&text](std::string_view part) {
+        text += std::to_string(part.size()) + ":";
+        text += part;
+    };
+    add(hotKey.Name);
+    add(std::to_string(hotKey.VKMod) + "," + std::to_string(hotKey.VKKey) + "," +
+        std::to_string(hotKey.Active) + "," + std::to_string(hotKey.HotKeyType));
+    for (const auto &[key, value] : hotKey.KeptKeys) {
+        add(key);
+        add(value);
+    }
+    for (const THotKeyActionListRec &list : hotKey.ActionLists) {
+        add(list.Name);
+        add(std::to_string(list.Active) + "," + std::to_string(list.Parent) + "," +
+            std::to_string(list.Actions.size()));
+        for (const THotKeyActionRec &action : list.Actions) {
+            add(std::to_string(action.ActionType) + "," + std::to_string(action.Active) + "," +
+                std::to_string(action.FileFolderExists));
+            add(action.Param);
+        }
+        for (const auto &[at, line] : list.KeptLines) {
+            add(std::to_string(at));
+            add(line);
+        }
+        for (const auto &[key, value] : list.KeptKeys) {
+            add(key);
+            add(value);
+        }
+    }
     return textHash(text);
 }
 
