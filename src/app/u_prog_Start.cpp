@@ -23,6 +23,7 @@
 #include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSet>
 #include <QTimer>
 #include <QVariant>
 
@@ -194,16 +195,20 @@ void Tprog::watchStorageFolders()
                 &Tprog::storageFolderChanged);
         m_hotKeyActions->filesChangedOutside = [this] { scheduleReload(); };
     }
-    // A file replaced by renaming another over it is a new file to watch.
-    QStringList paths;
+    // A file replaced by renaming another over it drops out of the watch and comes back here.
+    QSet<QString> wanted;
     for (const std::string &folder : m_hotKeyActions->HotKeyStorageLocations())
-        paths << toQString(folder);
+        wanted.insert(toQString(folder));
     for (const std::string &file : m_hotKeyActions->KnownHotKeyFiles())
-        paths << toQString(file);
-    const QStringList watched = m_storageWatcher->files() + m_storageWatcher->directories();
-    if (!watched.isEmpty())
-        m_storageWatcher->removePaths(watched);
-    m_storageWatcher->addPaths(paths);
+        wanted.insert(toQString(file));
+    QStringList gone;
+    for (const QString &path : m_storageWatcher->files() + m_storageWatcher->directories())
+        if (!wanted.remove(path))
+            gone << path;
+    if (!gone.isEmpty())
+        m_storageWatcher->removePaths(gone);
+    if (!wanted.isEmpty())
+        m_storageWatcher->addPaths(QStringList(wanted.begin(), wanted.end()));
 }
 
 // Our own saves pass through here too; only what someone else did leads to a reload.

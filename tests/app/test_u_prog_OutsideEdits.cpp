@@ -205,6 +205,9 @@ TEST_F(OutsideEdits, AHandEditAloneIsReadAgainAndOurOwnSavesAreNot)
     QTest::qWait(300);
     EXPECT_FALSE(reload->isActive());
     EXPECT_TRUE(Holds(ReadWholeFile(file), "name=Copy renamed"));
+    // Our save put a new file in place of the one watched: an edit of it is heard too.
+    editByHand([](std::string f) { return replaced(f, "name=Copy renamed", "name=Copy again"); });
+    EXPECT_TRUE(testing::WaitUntil([this] { return indexOf("Copy again") >= 0; }));
     EXPECT_TRUE(boxes.empty());
 }
 
