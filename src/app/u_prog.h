@@ -16,6 +16,7 @@ class QListWidget;
 class QMenu;
 class QAction;
 class QDialog;
+class QFileSystemWatcher;
 class QPushButton;
 class QSplitter;
 class QTimer;
@@ -257,7 +258,13 @@ private:
     // The settings as they stand (loaded, changed or the schema's defaults) onto the engine,
     // the component and, once the HotKeys are loaded, the views.
     void applySettingsToEngine();
+    // Reads the storage locations again once a short pause has passed and nothing holds a
+    // HotKey any more.
+    void scheduleReload();
     void reloadHotKeys();
+    // Watches the storage folders and their HotKey files for changes made by someone else.
+    void watchStorageFolders();
+    void storageFolderChanged();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
     // A later start's list files before they are handed over: 0, or the batch exit status
@@ -281,6 +288,7 @@ private:
     QTimer *m_reloadTimer = nullptr;
     bool m_batchRunning = false;
     int32_t m_handedOverStatus = 0;
+    QFileSystemWatcher *m_storageWatcher = nullptr;
 };
 
 } // namespace zarnic

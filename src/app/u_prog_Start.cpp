@@ -22,8 +22,10 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSet>
 #include <QTimer>
 #include <QVariant>
 
@@ -168,6 +170,7 @@ void Tprog::FormCreate()
     if (!SP->BatchMode && !SP->InstanceWillBeClosed) {
         m_hotKeyActions->LoadFromStorageLocations();
         m_hotKeysLoaded = true;
+        watchStorageFolders();
         FillHotKeyList();
         tellUnreadFiles();
     }
@@ -191,6 +194,11 @@ void Tprog::applySettingsToEngine()
     if (engine.HotKeyStorageLocations() == locations)
         return;
     // The folder edit reports every key press: load once the typing has paused.
+    scheduleReload();
+}
+
+void Tprog::scheduleReload()
+{
     if (!m_reloadTimer) {
         m_reloadTimer = new QTimer(this);
         m_reloadTimer->setObjectName("reloadTimer");
@@ -199,6 +207,40 @@ void Tprog::applySettingsToEngine()
         connect(m_reloadTimer, &QTimer::timeout, this, &Tprog::reloadHotKeys);
     }
     m_reloadTimer->start();
+}
+
+void Tprog::watchStorageFolders()
+{
+    if (!m_storageWatcher) {
+        m_storageWatcher = new QFileSystemWatcher(this);
+        connect(m_storageWatcher, &QFileSystemWatcher::directoryChanged, this,
+                &Tprog::storageFolderChanged);
+        connect(m_storageWatcher, &QFileSystemWatcher::fileChanged, this,
+                &Tprog::storageFolderChanged);
+        m_hotKeyActions->filesChangedOutside = [this] { scheduleReload(); };
+    }
+    // A file replaced by renaming another over it drops out of the watch and comes back here.
+    QSet<QString> wanted;
+    for (const std::string &folder : m_hotKeyActions->HotKeyStorageLocations())
+        wanted.insert(toQString(folder));
+    for (const std::string &file : m_hotKeyActions->KnownHotKeyFiles())
+        wanted.insert(toQString(file));
+    QStringList gone;
+    for (const QString &path : m_storageWatcher->files() + m_storageWatcher->directories())
+        if (!wanted.remove(path))
+            gone << path;
+    if (!gone.isEmpty())
+        m_storageWatcher->removePaths(gone);
+    if (!wanted.isEmpty())
+        m_storageWatcher->addPaths(QStringList(wanted.begin(), wanted.end()));
+}
+
+// Our own saves pass through here too; only what someone else did leads to a reload.
+void Tprog::storageFolderChanged()
+{
+    watchStorageFolders();
+    if (m_hotKeyActions->HotKeyFilesChangedOutside())
+        scheduleReload();
 }
 
 // The HotKeys of the storage locations as they stand now, as a start would load them.
@@ -216,6 +258,7 @@ void Tprog::reloadHotKeys()
         return;
     }
     engine.ReloadFromStorageLocations();
+    watchStorageFolders();
     FillHotKeyList();
     FillActionListTree();
     RefreshView();

@@ -126,6 +126,12 @@ void keepIdentities(const THotKeyRecArr &old, THotKeyRecArr &hotKeys)
 
 } // namespace
 
+int64_t THotKeyActionsObj::combinationOf(int32_t vkMod, int32_t vkKey)
+{
+    FoldShiftIntoModifiers(vkMod, vkKey);
+    return keyCombinationKey(vkMod, vkKey);
+}
+
 uint64_t NewRecordUid()
 {
     static std::atomic<uint64_t> last{0};
@@ -160,6 +166,7 @@ int32_t THotKeyActionsObj::updateHotKey(int32_t index, int32_t vkMod, int32_t vk
 {
     if (!IsValidHotKeyIndex(index))
         return -1;
+    TChangeScope change(*this);
     const int32_t holder = IndexOfKeyCombination(vkMod, vkKey);
     if (holder >= 0 && holder != index)
         return -1;
@@ -225,15 +232,20 @@ bool THotKeyActionsObj::DeleteHotKey(int32_t Index)
 {
     if (!IsValidHotKeyIndex(Index))
         return false;
+    TChangeScope change(*this);
     const std::string fileName = HotKeys[Index].FileName;
     HotKeyObj.RemoveHotKey(HotKeys[Index].VKMod, HotKeys[Index].VKKey);
     HotKeys.erase(HotKeys.begin() + Index);
     rebuildLoadKeyIndex();
     if (AutoSaveAfterUpdate) {
-        if (CountHotKeysInFile(fileName) == 0) {
+        const auto known = m_knownFiles.find(fileName);
+        const bool behind = known != m_knownFiles.end() && known->second.Behind;
+        // A file someone else changed meanwhile may hold more than this HotKey.
+        if (CountHotKeysInFile(fileName) == 0 && !behind && !changedOutside(fileName)) {
             std::error_code error;
             if (!fileName.empty())
                 std::filesystem::remove(fileName, error);
+            m_knownFiles.erase(fileName);
         } else {
             SaveHotKeyFile(fileName);
         }
@@ -251,8 +263,13 @@ bool THotKeyActionsObj::ReloadFromStorageLocations()
     for (THotKeyRec &hotKey : old)
         for (THotKeyActionListRec &list : hotKey.ActionLists)
             THotKeyActionRecArr().swap(list.Actions);
+    m_knownFiles.clear();
     const bool loaded = LoadFromStorageLocations();
+    std::vector<uint64_t> loadedUids;
+    for (const THotKeyRec &hotKey : HotKeys)
+        loadedUids.push_back(hotKey.Uid);
     keepIdentities(old, HotKeys);
+    keepKnownIdentities(loadedUids);
     return loaded;
 }
 
@@ -373,6 +390,7 @@ int32_t THotKeyActionsObj::AddEmptyActionList(int32_t HotKeyIndex)
 
 int32_t THotKeyActionsObj::AddActionList(int32_t HotKeyIndex, const std::string &Name, bool Active)
 {
+    TChangeScope change(*this);
     const int32_t index = AddEmptyActionList(HotKeyIndex);
     if (index < 0)
         return -1;
@@ -397,6 +415,7 @@ bool THotKeyActionsObj::DeleteActionList(int32_t HotKeyIndex, int32_t ActionList
 {
     if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
         return false;
+    TChangeScope change(*this);
     THotKeyActionListRecArr &lists = HotKeys[HotKeyIndex].ActionLists;
     lists[ActionListIndex].Actions.clear();
     // Children stand after their parent, so deleting them leaves this list where it is.

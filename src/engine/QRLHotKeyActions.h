@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -144,6 +145,11 @@ struct THotKeyActionsObjSprRec
         StrClipboardMoveFileOrDir, StrClipboardText, StrClipboardCopyDirContent,
         StrClipboardMoveDirContent, StrClipboardPaste, StrRunProgram, StrInsertText,
         StrSimulateKeyboard, StrSimulateMouse, StrWait;
+    // "<X>" the HotKey file, "<Y>" the copy of the other side's version.
+    std::string StrOutsideEditsKept =
+        "The HotKey file \"<X>\" was changed outside of Zarnic, also in a HotKey that was "
+        "changed here. The change made here has been saved; the file as it was changed outside "
+        "has been kept as \"<Y>\".";
 };
 
 // One entry of the action editor's list of types.
@@ -309,8 +315,14 @@ public:
     std::string GetActionLine(int32_t HotKeyIndex, int32_t ActionListIndex,
                               int32_t ActionIndex) const;
     std::string GetHotKeyFileName(const std::string &Folder, int32_t Index) const;
-    // Saves go through the document's safe save; a failure leaves the old file, is told to the
-    // user once per file (until a save to it works again) and gives false.
+    // Whether a HotKey file of the storage locations was changed, added or removed by someone
+    // else since the engine last read or wrote it, or holds such a change that a save wrote
+    // onto and the HotKeys do not show yet: then the storage locations want reading again.
+    bool HotKeyFilesChangedOutside() const;
+    // The HotKey files the engine has read or written and that exist.
+    TStrArray KnownHotKeyFiles() const;
+    // Saves go through the document's safe save; a failure leaves the old file and gives false.
+    // Every change whose save fails is told in one box, when the change is done.
     bool SaveHotKey(int32_t Index);
     bool SaveHotKeyFile(const std::string &FileName);
     void WriteActionListSection(int32_t HotKeyIndex, int32_t ActionListIndex, TDocINI &INI,
@@ -353,6 +365,9 @@ public:
     bool RunInProgress() const { return m_runInProgress; }
     // Called after every run that RunActionList started, once it is no longer in progress.
     std::function<void()> runFinished;
+    // Called when a save found its file changed by someone else and wrote its change onto
+    // what is there now; the HotKeys lack the other side's changes until they are read again.
+    std::function<void()> filesChangedOutside;
     // Replaces the run placeholders ("%LASTFILE%" ...) in Param, ignoring case; returns how
     // many of them were empty (each shown in a box when ShowMessages and the switch allow).
     int32_t ExpandPlaceholders(std::string &Param, const TActionRunState &State,
@@ -533,10 +548,10 @@ private:
                     const std::string &okCaption) const;
     void sleepFor(int32_t milliseconds) const;
     std::string fileOperationText(int32_t kind) const;
-    // False when the section is no HotKey this version can load.
     // Marks the first section of the HotKey's name and of each of its lists' names in loaded.
-    bool loadHotKeySection(const TDocINI &ini, int32_t section, const std::string &fileName,
-                           std::vector<bool> &loaded);
+    // The HotKey's index, -1 when the section is no HotKey this version can load.
+    int32_t loadHotKeySection(const TDocINI &ini, int32_t section, const std::string &fileName,
+                              std::vector<bool> &loaded);
     void readActionListSection(const TDocINI &ini, int32_t section, const std::string &name,
                                THotKeyActionListRec &list) const;
     bool isActionTypeName(const std::string &name) const;
@@ -568,7 +583,64 @@ private:
     void noteLoadedKeyCombination(int32_t index);
     void rebuildLoadKeyIndex();
     mutable std::string m_readingFile; // the file whose lines are being read, for messages
-    std::set<std::string> m_reportedSaveFailures;
+    // The files whose save failed during the change in progress, told once it is done. A
+    // change is the outermost editing operation; the ones it calls belong to it.
+    class TChangeScope
+    {
+    public:
+        explicit TChangeScope(THotKeyActionsObj &owner) : m_owner(owner) { ++owner.m_changeDepth; }
+        ~TChangeScope();
+        TChangeScope(const TChangeScope &) = delete;
+        TChangeScope &operator=(const TChangeScope &) = delete;
+
+    private:
+        THotKeyActionsObj &m_owner;
+    };
+    void tellFailedSaves();
+
+    // What the engine last read from or wrote to a HotKey file, so that a change someone else
+    // made meanwhile is told apart from its own: the file's state, and per HotKey in it, its
+    // sections' text there and the text its record gave.
+    struct TKnownHotKey
+    {
+        uint64_t Uid = 0;
+        int64_t Combination = 0;
+        uint64_t FileText = 0;
+        uint64_t RecordText = 0;
+    };
+    struct TKnownFile
+    {
+        bool Exists = false;
+        uintmax_t Size = 0;
+        int64_t MTime = 0;
+        uint64_t Hash = 0;
+        std::vector<TKnownHotKey> HotKeys;
+        // A save wrote someone else's change that the HotKeys do not hold yet.
+        bool Behind = false;
+    };
+    // A HotKey file's sections by the HotKey they belong to, as the loader takes them.
+    struct TSectionGroup
+    {
+        int64_t Combination = 0;
+        std::vector<int32_t> Sections;
+        uint64_t Text = 0;
+    };
+    static int64_t combinationOf(int32_t vkMod, int32_t vkKey);
+    static uint64_t textHash(std::string_view text);
+    // 0 for a file that cannot be read.
+    static uint64_t fileBytesHash(const std::string &fileName);
+    TStrArray storageLocationFiles() const;
+    std::vector<TSectionGroup> sectionGroups(const TDocINI &ini) const;
+    void writeHotKeySections(int32_t index, TDocINI &ini) const;
+    uint64_t recordText(int32_t index) const;
+    bool changedOutside(const std::string &fileName) const;
+    void rememberFile(const std::string &fileName, const TDocINI &ini, uint64_t hash,
+                      const std::vector<int32_t> &hotKeys);
+    bool saveOntoOutsideChanges(const std::string &fileName);
+    void keepKnownIdentities(const std::vector<uint64_t> &loadedUids);
+    std::map<std::string, TKnownFile> m_knownFiles;
+    int32_t m_changeDepth = 0;
+    TStrArray m_failedSaves;
     TActionServices m_services;
     bool m_runInProgress = false;
     mutable int32_t m_errorMessages = 0;

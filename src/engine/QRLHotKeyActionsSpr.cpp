@@ -37,7 +37,7 @@ const std::array<TextRow, 16> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 37> kProgramTexts = {{
+const std::array<TextRow, 38> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -75,6 +75,7 @@ const std::array<TextRow, 37> kProgramTexts = {{
     {&R::StrSimulateKeyboard, 1169},
     {&R::StrSimulateMouse, 1173},
     {&R::StrWait, 1177},
+    {&R::StrOutsideEditsKept, 1202},
 }};
 
 // An entry the table does not reach reads as empty rather than past its end.

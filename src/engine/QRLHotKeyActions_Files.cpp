@@ -125,19 +125,28 @@ bool THotKeyActionsObj::LoadFromStorageLocations()
 {
     Loading = true;
     TLoadKeyIndexScope keyIndex(*this);
-    // Two locations may name one folder (a link, "..", a trailing "/"); loading its files twice
-    // would double their lists, and the next auto-save would write the copies back.
-    std::set<std::string> loaded;
+    for (const std::string &file : storageLocationFiles())
+        LoadHotKeyFile(file);
+    Loading = false;
+    sort(-1);
+    return true;
+}
+
+// The HotKey files of the storage locations in load order, each once: two locations may name
+// one folder (a link, "..", a trailing "/"); loading its files twice would double their lists,
+// and the next auto-save would write the copies back.
+TStrArray THotKeyActionsObj::storageLocationFiles() const
+{
+    TStrArray files;
+    std::set<std::string> seen;
     for (const std::string &location : HotKeyStorageLocations()) {
         if (!IsExistingDirectory(location))
             continue;
         for (const std::string &file : hotKeyFilesIn(location, FileExtensionHotKeys()))
-            if (loaded.insert(canonicalOrSame(file)).second)
-                LoadHotKeyFile(file);
+            if (seen.insert(canonicalOrSame(file)).second)
+                files.push_back(file);
     }
-    Loading = false;
-    sort(-1);
-    return true;
+    return files;
 }
 
 bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
@@ -154,6 +163,7 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
         // Never replace a file we could not read with what little we know of it.
         m_unreadableFiles.insert(FileName);
         reportUnreadFile(FileName);
+        rememberFile(FileName, TDocINI(), 0, {});
         return false;
     }
     if (!read)
@@ -166,15 +176,22 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     // By the first section of each name: the sections of a name are read as one.
     const std::vector<TDocINISection> &sections = ini.Sections();
     std::vector<bool> loaded(sections.size(), false);
+    std::vector<int32_t> hotKeys;
     for (size_t s = 0; s < sections.size(); ++s)
-        if (sections[s].Name.find('|') == std::string::npos)
-            loadHotKeySection(ini, static_cast<int32_t>(s), FileName, loaded);
+        if (sections[s].Name.find('|') == std::string::npos) {
+            const int32_t h = loadHotKeySection(ini, static_cast<int32_t>(s), FileName, loaded);
+            if (h >= 0)
+                hotKeys.push_back(h);
+        }
+    std::sort(hotKeys.begin(), hotKeys.end());
+    hotKeys.erase(std::unique(hotKeys.begin(), hotKeys.end()), hotKeys.end());
     std::vector<TDocINISection> &kept = m_keptSections[FileName];
     kept.clear();
     for (size_t s = 0; s < sections.size(); ++s)
         if (!loaded[static_cast<size_t>(ini.FirstSectionOfName(static_cast<int32_t>(s)))])
             kept.push_back(sections[s]);
     m_readingFile.clear();
+    rememberFile(FileName, ini, fileBytesHash(FileName), hotKeys);
     AutoSaveAfterUpdate = autoSave;
     Loading = loading;
     if (!Loading)
@@ -190,22 +207,23 @@ void THotKeyActionsObj::reportUnreadFile(const std::string &fileName)
     std::cerr << "Not loaded, the file cannot be read: " << fileName << std::endl;
 }
 
-bool THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, int32_t section,
-                                          const std::string &fileName, std::vector<bool> &loaded)
+int32_t THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, int32_t section,
+                                             const std::string &fileName,
+                                             std::vector<bool> &loaded)
 {
     const std::vector<TDocINISection> &sections = ini.Sections();
     const std::string &token = sections[static_cast<size_t>(section)].Name;
     int32_t vkMod = 0, vkKey = 0;
     if (!ParseHotKeyToken(m_layout, token, vkMod, vkKey))
-        return false;
+        return -1;
     const std::string name = ini.ReadString(section, "name", "");
     if (name.empty())
-        return false;
+        return -1;
     const bool active = ini.ReadBool(section, "active", false);
     const int32_t type = HotKeyTypeFromName(ini.ReadString(section, "type", "multiple"));
     const int32_t h = AddHotKey(vkMod, vkKey, name, active, type, folderOf(fileName));
     if (!IsValidHotKeyIndex(h))
-        return false;
+        return -1;
     HotKeys[h].StorageFolder = WithTrailingSlash(folderOf(fileName));
     HotKeys[h].FileName = fileName;
     HotKeys[h].KeptKeys = keptKeys(ini, section, {"name", "active", "type"});
@@ -226,7 +244,7 @@ bool THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, int32_t section,
                 break;
             }
     }
-    return true;
+    return h;
 }
 
 bool THotKeyActionsObj::ReadActionListSection(const std::string &Section, const TDocINI &INI,
@@ -371,6 +389,7 @@ bool THotKeyActionsObj::SaveHotKey(int32_t Index)
 {
     if (!IsValidHotKeyIndex(Index))
         return false;
+    TChangeScope change(*this);
     std::string fileName = HotKeys[Index].FileName;
     if (fileName.empty()) {
         const std::string &folder = HotKeys[Index].StorageFolder;
@@ -406,30 +425,45 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
 {
     if (FileName.empty())
         return false;
+    TChangeScope change(*this);
     if (m_unreadableFiles.count(FileName)) {
         reportSaveFailure(FileName);
         return false;
     }
+    // Someone else changed the file since we read or wrote it: our change goes onto theirs.
+    const auto known = m_knownFiles.find(FileName);
+    if ((known != m_knownFiles.end() && known->second.Behind) || changedOutside(FileName))
+        return saveOntoOutsideChanges(FileName);
     TDocINI ini;
-    for (int32_t h = 0; h < Count(); ++h) {
-        const THotKeyRec &hotKey = HotKeys[h];
-        if (hotKey.FileName != FileName)
-            continue;
-        const std::string section = GetHotKeyToken(m_layout, hotKey.VKMod, hotKey.VKKey);
-        ini.WriteString(section, "name", hotKey.Name);
-        ini.WriteBool(section, "active", hotKey.Active);
-        ini.WriteString(section, "type", HotKeyTypeToName(hotKey.HotKeyType));
-        for (const auto &[key, value] : hotKey.KeptKeys)
-            ini.WriteString(section, key, value);
-        for (int32_t l = 0; l < ActionListCount(h); ++l)
-            WriteActionListSection(h, l, ini, section + "|" + listKey(l));
-    }
+    std::vector<int32_t> hotKeys;
+    for (int32_t h = 0; h < Count(); ++h)
+        if (HotKeys[h].FileName == FileName) {
+            writeHotKeySections(h, ini);
+            hotKeys.push_back(h);
+        }
     // A HotKey made since on the same keys wins over a kept section of that name.
     if (const auto kept = m_keptSections.find(FileName); kept != m_keptSections.end())
         for (const TDocINISection &section : kept->second)
             if (!ini.SectionExists(section.Name))
                 ini.AppendSection(section);
-    return saveDocument(ini, FileName);
+    const std::string text = ini.GetText();
+    if (!saveDocument(ini, FileName))
+        return false;
+    rememberFile(FileName, ini, textHash(text), hotKeys);
+    return true;
+}
+
+void THotKeyActionsObj::writeHotKeySections(int32_t index, TDocINI &ini) const
+{
+    const THotKeyRec &hotKey = HotKeys[index];
+    const std::string section = GetHotKeyToken(m_layout, hotKey.VKMod, hotKey.VKKey);
+    ini.WriteString(section, "name", hotKey.Name);
+    ini.WriteBool(section, "active", hotKey.Active);
+    ini.WriteString(section, "type", HotKeyTypeToName(hotKey.HotKeyType));
+    for (const auto &[key, value] : hotKey.KeptKeys)
+        ini.WriteString(section, key, value);
+    for (int32_t l = 0; l < ActionListCount(index); ++l)
+        WriteActionListSection(index, l, ini, section + "|" + listKey(l));
 }
 
 void THotKeyActionsObj::WriteActionListSection(int32_t HotKeyIndex, int32_t ActionListIndex,
@@ -491,20 +525,36 @@ bool THotKeyActionsObj::saveDocument(const TDocINI &ini, const std::string &file
 {
     std::error_code error;
     const bool saved = ini.SaveToFile(fileName) && fs::is_regular_file(fileName, error);
-    if (saved)
-        m_reportedSaveFailures.erase(fileName);
-    else
+    if (!saved)
         reportSaveFailure(fileName);
     return saved;
 }
 
-// One message per file until a save to it works again, so a run of changes that all fail
-// does not bury the user in boxes.
 void THotKeyActionsObj::reportSaveFailure(const std::string &fileName)
 {
-    if (!m_reportedSaveFailures.insert(fileName).second)
+    if (std::find(m_failedSaves.begin(), m_failedSaves.end(), fileName) == m_failedSaves.end())
+        m_failedSaves.push_back(fileName);
+    if (m_changeDepth == 0)
+        tellFailedSaves();
+}
+
+THotKeyActionsObj::TChangeScope::~TChangeScope()
+{
+    if (--m_owner.m_changeDepth == 0)
+        m_owner.tellFailedSaves();
+}
+
+// One box per change, however many saves it made, so a change that fails is never silent and
+// one change never buries the user in boxes.
+void THotKeyActionsObj::tellFailedSaves()
+{
+    if (m_failedSaves.empty())
         return;
-    showErrorBox(Texts.StrError, Texts.StrFileNotCreated + kLineBreak + kLineBreak + fileName);
+    std::string files;
+    for (const std::string &file : m_failedSaves)
+        files += kLineBreak + file;
+    m_failedSaves.clear();
+    showErrorBox(Texts.StrError, Texts.StrFileNotCreated + kLineBreak + files);
 }
 
 } // namespace zarnic::QRLHotKeyActions

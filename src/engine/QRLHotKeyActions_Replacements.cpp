@@ -114,6 +114,7 @@ int32_t THotKeyActionsObj::ReplaceInActions(int32_t HotKeyIndex, int32_t ActionL
 {
     if (Kind != kKindParameters && Kind != kKindPrinters)
         return 0;
+    TChangeScope change(*this);
     if (HotKeyIndex != -1 && !IsValidHotKeyIndex(HotKeyIndex))
         return 0;
     TIntArray listIndexes;
@@ -165,6 +166,7 @@ int32_t THotKeyActionsObj::ApplyReplacementsFromFile(int32_t HotKeyIndex, int32_
                                                      const std::string &FileName,
                                                      THotKeyActionsReplaceResultArr &Results)
 {
+    TChangeScope change(*this);
     std::error_code error;
     if (!std::filesystem::is_regular_file(FileName, error))
         return 0;

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,17 @@
 namespace zarnic::testing {
 
 namespace fs = std::filesystem;
+
+inline std::string ReadWholeFile(const std::string &AName)
+{
+    std::ifstream in(AName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool Holds(const std::string &AText, const std::string &APart)
+{
+    return AText.find(APart) != std::string::npos;
+}
 
 // The window's own start (FormCreate) against private config, data and runtime folders.
 class ProgramStart : public ::testing::Test
@@ -59,6 +72,15 @@ protected:
         prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});
         prog->RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
         prog->FormCreate();
+    }
+    // The HotKey's place in the list, -1 when there is none of that name.
+    int32_t indexOf(const std::string &AName) const
+    {
+        const TStrArray now = names();
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] == AName)
+                return static_cast<int32_t>(i);
+        return -1;
     }
     TStrArray names() const
     {

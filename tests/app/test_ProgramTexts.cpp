@@ -28,12 +28,12 @@ TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
     EXPECT_EQ(GlobalTexts[1182], "<X> actions have been changed.");
     EXPECT_EQ(GlobalTexts[1200], "Do you want to display the replacements and errors?");
     EXPECT_EQ(GlobalTexts[1201], "The HotKey or Action List \"<X>\" no longer exists.");
-    EXPECT_EQ(GlobalTexts[1202], "");
+    EXPECT_EQ(GlobalTexts[1202].rfind("The HotKey file \"<X>\" was changed outside", 0), 0u);
     EXPECT_EQ(GlobalTexts[1203], "");
     EXPECT_EQ(GlobalTexts[1136].back(), ' ');
     EXPECT_NE(GlobalTexts[1206].find("<a="), std::string::npos);
     for (int32_t n = kFirstProgramText; n <= kLastProgramText; ++n) {
-        if (n < 1202 || n > 1203) {
+        if (n != 1203) {
             EXPECT_FALSE(GlobalTexts[n].empty()) << n;
         }
     }

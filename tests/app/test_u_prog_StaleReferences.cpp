@@ -50,11 +50,8 @@ namespace {
 namespace fs = std::filesystem;
 using zarnic::testing::PrintTo;
 
-std::string readFile(const std::string &AName)
-{
-    std::ifstream in(AName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::Holds;
+using testing::ReadWholeFile;
 
 // One HotKey file: two lists, the first with a path that does not exist and a wait.
 std::string hotKeyFile(const std::string &ASection, const std::string &AName)
@@ -108,17 +105,10 @@ public:
     {
         std::map<std::string, std::string> contents;
         for (const auto &[name, path] : paths)
-            contents[name] = fs::exists(path) ? readFile(path) : "(gone)";
+            contents[name] = fs::exists(path) ? ReadWholeFile(path) : "(gone)";
         return contents;
     }
-    int32_t indexOf(const std::string &AName) const
-    {
-        const TStrArray now = names();
-        for (size_t i = 0; i < now.size(); ++i)
-            if (now[i] == AName)
-                return static_cast<int32_t>(i);
-        return -1;
-    }
+    using ProgramStart::indexOf;
     void select(const std::string &AName) { prog->lb_hotkeylist->setCurrentRow(indexOf(AName)); }
     void clickInSettingsWindow(const char *AControl)
     {
@@ -182,11 +172,6 @@ class ReloadUnderOpenWindow : public StaleReferences,
 {
 };
 
-bool holds(const std::string &AText, const std::string &APart)
-{
-    return AText.find(APart) != std::string::npos;
-}
-
 // Finishes an editor once the reload is due: Edit changes it, then OK.
 std::function<int(QDialog &)> saveOnceDue(StaleReferences &ATest,
                                           std::function<void(QDialog &)> AEdit)
@@ -231,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                           t.prog->EditHotKey(t.indexOf("Alpha"));
                       },
                       [](const std::string &f) {
-                          return holds(f, "name=Alpha") && !holds(f, "[ALT-F5]") &&
-                                 holds(f, "active=0");
+                          return Holds(f, "name=Alpha") && !Holds(f, "[ALT-F5]") &&
+                                 Holds(f, "active=0");
                       }},
         OpenWindowRow{"actionListEditor",
                       [](StaleReferences &t) {
@@ -243,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                           t.prog->EditActionList(t.indexOf("Alpha"), 0);
                       },
                       [](const std::string &f) {
-                          return holds(f, "name=Renamed") && !holds(f, "name=Main");
+                          return Holds(f, "name=Renamed") && !Holds(f, "name=Main");
                       }},
         OpenWindowRow{"actionEditor",
                       [](StaleReferences &t) {
@@ -253,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                           });
                           t.prog->EditAction(t.indexOf("Alpha"), 0, 1);
                       },
-                      [](const std::string &f) { return !holds(f, "WAIT|A|100"); }},
+                      [](const std::string &f) { return !Holds(f, "WAIT|A|100"); }},
         OpenWindowRow{"deleteHotKeyQuestion",
                       [](StaleReferences &t) {
                           t.select("Alpha");
@@ -269,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                 t.answerYes(true);
                 t.prog->pmal_delete->trigger();
             },
-            [](const std::string &f) { return !holds(f, "name=Main") && holds(f, "name=Second"); }},
+            [](const std::string &f) { return !Holds(f, "name=Main") && Holds(f, "name=Second"); }},
         OpenWindowRow{"deleteActionsQuestion",
                       [](StaleReferences &t) {
                           t.select("Alpha");
@@ -284,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                           t.prog->pma_delete->trigger();
                       },
                       [](const std::string &f) {
-                          return !holds(f, "WAIT|A|100") && holds(f, "/nonexistent/Alpha");
+                          return !Holds(f, "WAIT|A|100") && Holds(f, "/nonexistent/Alpha");
                       }}),
     [](const ::testing::TestParamInfo<OpenWindowRow> &info) {
         return std::string(info.param.tag);
@@ -357,7 +342,7 @@ TEST_P(CheckWindowScope, ReplacesOnlyInItsOwnHotKeyOrNowhere)
         EXPECT_EQ(fromQString(check.la_top->text()), gone);
         return;
     }
-    EXPECT_TRUE(holds(after.at(changed), "/elsewhere/" + changed + ".txt")) << after.at(changed);
+    EXPECT_TRUE(Holds(after.at(changed), "/elsewhere/" + changed + ".txt")) << after.at(changed);
     EXPECT_EQ(boxes, (std::vector<std::string>{changedActionsMessage(1)}));
     ASSERT_EQ(check.lv_history->GetItemCount(), historyRows + 1);
     EXPECT_EQ(check.lv_history->GetCellDisplayText(0, 1), changed);

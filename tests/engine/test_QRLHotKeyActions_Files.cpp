@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
@@ -67,6 +69,16 @@ protected:
                       fs::copy_options::overwrite_existing);
         return target.string();
     }
+    // Saves the file with the first HotKey renamed, then as it was loaded.
+    void saveChangedAndBack(const std::string &file)
+    {
+        const std::string name = engine.HotKeys[0].Name;
+        engine.HotKeys[0].Name = name + " for a moment";
+        ASSERT_TRUE(engine.SaveHotKeyFile(file));
+        ASSERT_NE(readBytes(file).find(name + " for a moment"), std::string::npos);
+        engine.HotKeys[0].Name = name;
+        ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    }
     std::string lists(int32_t h) const
     {
         std::string out;
@@ -116,8 +128,7 @@ TEST_F(HotKeyFiles, FixtureLoadsAndSavesToIdenticalBytes)
     EXPECT_EQ(lists(1), "Default(-1,1);");
 
     const std::string before = readBytes(file);
-    fs::remove(file);
-    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    saveChangedAndBack(file);
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(notes + errors, "");
 }
@@ -136,8 +147,7 @@ TEST_F(HotKeyFiles, LinesAndKeysNotUnderstoodAreKeptByASave)
     EXPECT_NE(notes.find(file), std::string::npos) << notes;
 
     const std::string before = readBytes(file);
-    fs::remove(file);
-    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    saveChangedAndBack(file);
     EXPECT_EQ(readBytes(file), before);
 
     // Sections this version does not know outlive the HotKey they stood beside.
@@ -314,21 +324,38 @@ TEST_F(HotKeyFiles, ActionLinesRoundTripThroughClipboardText)
     EXPECT_EQ(notes, "");
 }
 
-TEST_F(HotKeyFiles, FailedSaveKeepsTheOldFileAndIsReportedOnce)
+TEST_F(HotKeyFiles, FailedSaveKeepsTheOldFileAndIsToldOncePerChange)
 {
     const fs::path blocker = dir / "blocker";
     writeBytes(blocker, "old content");
     const std::string target = (blocker / "hotkeys.znhk").string();
+    const std::string box = "Error|This file could not be created:\r\n\r\n" + target + ";";
     const int32_t h = engine.AddHotKey(kCtrl, 'G', "G", false, hktMultiple, blocker.string());
     ASSERT_EQ(engine.HotKeys[h].FileName, target);
     EXPECT_FALSE(engine.SaveHotKey(h));
     EXPECT_FALSE(engine.SaveHotKey(h));
     EXPECT_EQ(readBytes(blocker), "old content");
-    EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + target + ";");
-    // With auto-save on, every change still tries and fails quietly after the first message.
+    EXPECT_EQ(errors, box + box);
+    // Each change is told, also one that saves twice on its way (a list for a type-one
+    // HotKey), and a change whose save works tells nothing.
     engine.AutoSaveAfterUpdate = true;
+    errors.clear();
     engine.AddActionList(h, "L", true);
-    EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + target + ";");
+    EXPECT_EQ(errors, box);
+    engine.UpdateHotKey(h, kCtrl, 'G', "G2", false, hktOne, "");
+    EXPECT_EQ(errors, box + box);
+    const int32_t other = engine.AddHotKey(kCtrl, 'H', "H", false, hktOne, dir.string());
+    EXPECT_EQ(errors, box + box);
+    engine.DeleteActionList(h, 0);
+    EXPECT_EQ(errors, box + box + box);
+    // A change that fails in two files names both in one box.
+    engine.AddAction(other, 0, atWait, "1", true, 0);
+    engine.HotKeys[other].FileName = (blocker / "other.znhk").string();
+    engine.AddAction(h, engine.AddActionList(h, "M", true), atWait, "1", true, 0);
+    errors.clear();
+    engine.ReplaceInActions(-1, -1, "1", "2", true, 0);
+    EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + target + "\r\n" +
+                          (blocker / "other.znhk").string() + ";");
 }
 
 TEST_F(HotKeyFiles, StorageLocationsLoadEachFileOnce)
@@ -474,5 +501,84 @@ TEST_F(HotKeyFiles, AutoSaveRewritesOrRemovesTheFile)
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(errors, "");
 }
+
+// What someone else does in a storage folder asks for a reload; what the engine wrote itself
+// does not.
+struct OutsideChangeRow
+{
+    const char *tag;
+    std::function<void(THotKeyActionsObj &, const fs::path &)> act;
+    bool changed;
+};
+
+class HotKeyFilesOutside : public HotKeyFiles, public ::testing::WithParamInterface<OutsideChangeRow>
+{
+};
+
+TEST_P(HotKeyFilesOutside, AreToldFromTheEnginesOwnWrites)
+{
+    engine.AutoSaveAfterUpdate = true;
+    writeBytes(dir / "hotkeys.znhk", "[CTRL-N]\r\nname=N\r\nactive=0\r\ntype=multiple\r\n");
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    ASSERT_EQ(engine.Count(), 1);
+    GetParam().act(engine, dir);
+    EXPECT_EQ(engine.HotKeyFilesChangedOutside(), GetParam().changed);
+    engine.ReloadFromStorageLocations();
+    EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HotKeyFilesOutside,
+    ::testing::Values(
+        OutsideChangeRow{"nothing", [](THotKeyActionsObj &, const fs::path &) {}, false},
+        OutsideChangeRow{"ownSaves",
+                         [](THotKeyActionsObj &e, const fs::path &d) {
+                             e.UpdateHotKey(0, kCtrl, 'M', "M", false, hktMultiple, "");
+                             e.AddHotKey(kCtrl, 'P', "P", false, hktOne, d.string());
+                         },
+                         false},
+        OutsideChangeRow{"ownDelete",
+                         [](THotKeyActionsObj &e, const fs::path &) { e.DeleteHotKey(0); },
+                         false},
+        OutsideChangeRow{"sameBytesAgain",
+                         [](THotKeyActionsObj &, const fs::path &d) {
+                             writeBytes(d / "hotkeys.znhk", readBytes(d / "hotkeys.znhk"));
+                             fs::last_write_time(d / "hotkeys.znhk",
+                                                 fs::file_time_type::clock::now() -
+                                                     std::chrono::hours(1));
+                         },
+                         false},
+        OutsideChangeRow{"editedInPlace",
+                         [](THotKeyActionsObj &, const fs::path &d) {
+                             writeBytes(d / "hotkeys.znhk", "[CTRL-N]\r\nname=Other\r\n");
+                         },
+                         true},
+        OutsideChangeRow{"fileAdded",
+                         [](THotKeyActionsObj &, const fs::path &d) {
+                             writeBytes(d / "more.ZNHK", "[CTRL-Q]\r\nname=Q\r\n");
+                         },
+                         true},
+        OutsideChangeRow{"otherFileAdded",
+                         [](THotKeyActionsObj &, const fs::path &d) {
+                             writeBytes(d / "notes.txt", "[CTRL-Q]\r\nname=Q\r\n");
+                         },
+                         false},
+        OutsideChangeRow{"fileRemoved",
+                         [](THotKeyActionsObj &, const fs::path &d) {
+                             fs::remove(d / "hotkeys.znhk");
+                         },
+                         true},
+        // The save wrote the other side's HotKey, which the engine does not hold yet.
+        OutsideChangeRow{"savedOntoAnEdit",
+                         [](THotKeyActionsObj &e, const fs::path &d) {
+                             writeBytes(d / "hotkeys.znhk",
+                                        readBytes(d / "hotkeys.znhk") + "[CTRL-Q]\r\nname=Q\r\n");
+                             e.UpdateHotKey(0, kCtrl, 'N', "N2", false, hktMultiple, "");
+                         },
+                         true}),
+    [](const ::testing::TestParamInfo<OutsideChangeRow> &info) {
+        return std::string(info.param.tag);
+    });
 
 } // namespace

@@ -1,0 +1,395 @@
+// HotKey files changed by someone else while the program runs: told apart from the program's own
+// writes, and a save made meanwhile puts its change onto what is there now.
+#include "engine/QRLHotKeyActions.h"
+
+#include "base/QRLBasic.h"
+#include "docs/QRLDocINI.h"
+#include "docs/QRLTextFiles.h"
+#include "engine/KeyCombinationTexts.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <system_error>
+
+namespace zarnic::QRLHotKeyActions {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TFileStamp
+{
+    bool Exists = false;
+    uintmax_t Size = 0;
+    int64_t MTime = 0;
+};
+
+TFileStamp stampOf(const std::string &fileName)
+{
+    std::error_code error;
+    TFileStamp stamp;
+    if (!fs::is_regular_file(fileName, error))
+        return stamp;
+    stamp.Size = fs::file_size(fileName, error);
+    if (error)
+        return {};
+    stamp.MTime = fs::last_write_time(fileName, error).time_since_epoch().count();
+    stamp.Exists = !error;
+    return stamp;
+}
+
+void appendSectionText(std::string &out, const TDocINISection &section)
+{
+    out += "[" + section.Name + "]\n";
+    for (const std::string &line : section.OtherLines)
+        out += line + "\n";
+    for (const TDocINIKey &key : section.Keys) {
+        out += key.Name + "=" + key.Value + "\n";
+        for (const std::string &line : key.OtherLines)
+            out += line + "\n";
+    }
+}
+
+// Beside the file, named as the time-stamped backups; never over an earlier copy.
+std::string outsideVersionName(const std::string &fileName)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string first = backupFileName(fileName, local);
+    std::string name = first;
+    std::error_code error;
+    for (int n = 2; fs::exists(name, error); ++n)
+        name = first.substr(0, first.size() - 7) + "-" + std::to_string(n) + ".backup";
+    return name;
+}
+
+} // namespace
+
+uint64_t THotKeyActionsObj::textHash(std::string_view text)
+{
+    return std::hash<std::string_view>{}(text);
+}
+
+uint64_t THotKeyActionsObj::fileBytesHash(const std::string &fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        return 0;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return in.bad() ? 0 : textHash(bytes);
+}
+
+// By combination, as the loader takes them: a section whose name is a key combination and that
+// has a name, with the list sections of that name; sections of one combination form one group.
+std::vector<THotKeyActionsObj::TSectionGroup>
+THotKeyActionsObj::sectionGroups(const TDocINI &ini) const
+{
+    std::vector<TSectionGroup> groups;
+    std::map<int64_t, size_t> groupOf;
+    const std::vector<TDocINISection> &sections = ini.Sections();
+    std::vector<bool> taken(sections.size(), false);
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const std::string &name = sections[s].Name;
+        int32_t vkMod = 0, vkKey = 0;
+        if (name.find('|') != std::string::npos || !ParseHotKeyToken(m_layout, name, vkMod, vkKey) ||
+            ini.ReadString(static_cast<int32_t>(s), "name", "").empty())
+            continue;
+        const int64_t combination = combinationOf(vkMod, vkKey);
+        const auto [at, added] = groupOf.emplace(combination, groups.size());
+        if (added)
+            groups.push_back(TSectionGroup{combination, {}, 0});
+        TSectionGroup &group = groups[at->second];
+        std::vector<int32_t> members = {static_cast<int32_t>(s)};
+        if (ini.FirstSectionOfName(static_cast<int32_t>(s)) == static_cast<int32_t>(s))
+            for (const int32_t list : ini.GetArraySectionIndexes(name, "AL", true))
+                members.push_back(list);
+        for (const int32_t member : members)
+            if (!taken[static_cast<size_t>(member)]) {
+                taken[static_cast<size_t>(member)] = true;
+                group.Sections.push_back(member);
+            }
+    }
+    for (TSectionGroup &group : groups) {
+        std::sort(group.Sections.begin(), group.Sections.end());
+        std::string text;
+        for (const int32_t section : group.Sections)
+            appendSectionText(text, sections[static_cast<size_t>(section)]);
+        group.Text = textHash(text);
+    }
+    return groups;
+}
+
+// Everything a save writes of the record, without building the sections (this runs for every
+// HotKey loaded).
+uint64_t THotKeyActionsObj::recordText(int32_t index) const
+{
+    const THotKeyRec &hotKey = HotKeys[index];
+    std::string text;
+    const auto add = [&text](std::string_view part) {
+        text += std::to_string(part.size()) + ":";
+        text += part;
+    };
+    add(hotKey.Name);
+    add(std::to_string(hotKey.VKMod) + "," + std::to_string(hotKey.VKKey) + "," +
+        std::to_string(hotKey.Active) + "," + std::to_string(hotKey.HotKeyType));
+    for (const auto &[key, value] : hotKey.KeptKeys) {
+        add(key);
+        add(value);
+    }
+    for (const THotKeyActionListRec &list : hotKey.ActionLists) {
+        add(list.Name);
+        add(std::to_string(list.Active) + "," + std::to_string(list.Parent) + "," +
+            std::to_string(list.Actions.size()));
+        for (const THotKeyActionRec &action : list.Actions) {
+            add(std::to_string(action.ActionType) + "," + std::to_string(action.Active) + "," +
+                std::to_string(action.FileFolderExists));
+            add(action.Param);
+        }
+        for (const auto &[at, line] : list.KeptLines) {
+            add(std::to_string(at));
+            add(line);
+        }
+        for (const auto &[key, value] : list.KeptKeys) {
+            add(key);
+            add(value);
+        }
+    }
+    return textHash(text);
+}
+
+void THotKeyActionsObj::rememberFile(const std::string &fileName, const TDocINI &ini,
+                                     uint64_t hash, const std::vector<int32_t> &hotKeys)
+{
+    const TFileStamp stamp = stampOf(fileName);
+    TKnownFile &known = m_knownFiles[fileName];
+    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, hash, {}, false};
+    std::map<int64_t, uint64_t> fileText;
+    for (const TSectionGroup &group : sectionGroups(ini))
+        fileText.emplace(group.Combination, group.Text);
+    for (const int32_t h : hotKeys) {
+        const int64_t combination = combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey);
+        const auto text = fileText.find(combination);
+        known.HotKeys.push_back(TKnownHotKey{HotKeys[h].Uid, combination,
+                                             text == fileText.end() ? 0 : text->second,
+                                             recordText(h)});
+    }
+}
+
+bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
+{
+    const TFileStamp now = stampOf(fileName);
+    const auto it = m_knownFiles.find(fileName);
+    if (it == m_knownFiles.end())
+        return now.Exists;
+    const TKnownFile &known = it->second;
+    if (!now.Exists || !known.Exists)
+        return now.Exists != known.Exists;
+    if (now.Size == known.Size && now.MTime == known.MTime)
+        return false;
+    return fileBytesHash(fileName) != known.Hash;
+}
+
+bool THotKeyActionsObj::HotKeyFilesChangedOutside() const
+{
+    std::set<std::string> known;
+    std::error_code error;
+    for (const auto &[fileName, file] : m_knownFiles) {
+        if (file.Behind || changedOutside(fileName))
+            return true;
+        known.insert(fs::weakly_canonical(fileName, error).string());
+    }
+    for (const std::string &file : storageLocationFiles())
+        if (!known.count(fs::weakly_canonical(file, error).string()))
+            return true;
+    return false;
+}
+
+TStrArray THotKeyActionsObj::KnownHotKeyFiles() const
+{
+    TStrArray files;
+    for (const auto &[fileName, file] : m_knownFiles)
+        if (file.Exists)
+            files.push_back(fileName);
+    return files;
+}
+
+// After a reload the HotKeys that came back carry their old Uids again.
+void THotKeyActionsObj::keepKnownIdentities(const std::vector<uint64_t> &loadedUids)
+{
+    std::map<uint64_t, uint64_t> kept;
+    for (size_t i = 0; i < loadedUids.size() && i < HotKeys.size(); ++i)
+        if (loadedUids[i] != HotKeys[i].Uid)
+            kept.emplace(loadedUids[i], HotKeys[i].Uid);
+    for (auto &[fileName, file] : m_knownFiles)
+        for (TKnownHotKey &hotKey : file.HotKeys)
+            if (const auto it = kept.find(hotKey.Uid); it != kept.end())
+                hotKey.Uid = it->second;
+}
+
+// The file as it is now, with every HotKey the program changed or deleted since it last read or
+// wrote the file put in or taken out, each where the other side's version stood. Where both
+// sides changed one HotKey ours stands and the other side's file is kept beside it first.
+bool THotKeyActionsObj::saveOntoOutsideChanges(const std::string &fileName)
+{
+    const TKnownFile base = m_knownFiles.count(fileName) ? m_knownFiles[fileName] : TKnownFile{};
+    std::error_code error;
+    const bool exists = fs::is_regular_file(fileName, error);
+    TDocINI disk;
+    try {
+        if (exists)
+            disk.LoadFromFile(fileName);
+    } catch (const EFileError &) {
+        reportSaveFailure(fileName);
+        return false;
+    }
+    std::map<uint64_t, const TKnownHotKey *> byUid;
+    std::map<int64_t, const TKnownHotKey *> byCombination;
+    for (const TKnownHotKey &hotKey : base.HotKeys) {
+        byUid.emplace(hotKey.Uid, &hotKey);
+        byCombination.emplace(hotKey.Combination, &hotKey);
+    }
+    struct TChanged
+    {
+        int32_t Index;
+        int64_t Combination;
+        const TKnownHotKey *Known;
+        uint64_t Record;
+        bool Written = false;
+    };
+    std::vector<TChanged> changed;
+    std::set<uint64_t> inFile;
+    for (int32_t h = 0; h < Count(); ++h) {
+        if (HotKeys[h].FileName != fileName)
+            continue;
+        inFile.insert(HotKeys[h].Uid);
+        const auto it = byUid.find(HotKeys[h].Uid);
+        const TKnownHotKey *known = it == byUid.end() ? nullptr : it->second;
+        const uint64_t record = recordText(h);
+        if (!known || known->RecordText != record)
+            changed.push_back(
+                TChanged{h, combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey), known, record});
+    }
+    std::set<int64_t> ours;
+    for (const TChanged &c : changed) {
+        ours.insert(c.Combination);
+        if (c.Known)
+            ours.insert(c.Known->Combination);
+    }
+    std::set<uint64_t> deleted;
+    for (const TKnownHotKey &hotKey : base.HotKeys)
+        if (!inFile.count(hotKey.Uid)) {
+            deleted.insert(hotKey.Uid);
+            ours.insert(hotKey.Combination);
+        }
+
+    const std::vector<TSectionGroup> groups = sectionGroups(disk);
+    const auto unchangedOutside = [&](const TSectionGroup &group) {
+        const auto it = byCombination.find(group.Combination);
+        return it != byCombination.end() && it->second->FileText == group.Text;
+    };
+    bool collision = false;
+    std::set<int64_t> onDisk;
+    for (const TSectionGroup &group : groups) {
+        onDisk.insert(group.Combination);
+        if (ours.count(group.Combination) && !unchangedOutside(group))
+            collision = true;
+    }
+    for (const TChanged &c : changed)
+        if (c.Known && !onDisk.count(c.Known->Combination))
+            collision = true;
+
+    TDocINI merged;
+    const auto writeOurs = [&](TChanged &c) {
+        TDocINI ini;
+        writeHotKeySections(c.Index, ini);
+        for (const TDocINISection &section : ini.Sections())
+            merged.AppendSection(section);
+        c.Written = true;
+    };
+    std::vector<int32_t> groupOfSection(disk.Sections().size(), -1);
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const int32_t section : groups[g].Sections)
+            groupOfSection[static_cast<size_t>(section)] = static_cast<int32_t>(g);
+    std::vector<bool> groupDone(groups.size(), false);
+    for (size_t s = 0; s < disk.Sections().size(); ++s) {
+        const int32_t g = groupOfSection[s];
+        if (g < 0 || !ours.count(groups[static_cast<size_t>(g)].Combination)) {
+            merged.AppendSection(disk.Sections()[s]);
+            continue;
+        }
+        if (groupDone[static_cast<size_t>(g)])
+            continue;
+        groupDone[static_cast<size_t>(g)] = true;
+        const int64_t combination = groups[static_cast<size_t>(g)].Combination;
+        auto at = std::find_if(changed.begin(), changed.end(), [&](const TChanged &c) {
+            return !c.Written && c.Combination == combination;
+        });
+        if (at == changed.end())
+            at = std::find_if(changed.begin(), changed.end(), [&](const TChanged &c) {
+                return !c.Written && c.Known && c.Known->Combination == combination;
+            });
+        if (at != changed.end())
+            writeOurs(*at);
+    }
+    for (TChanged &c : changed)
+        if (!c.Written)
+            writeOurs(c);
+
+    std::string kept;
+    if (collision && exists) {
+        kept = outsideVersionName(fileName);
+        if (!fs::copy_file(fileName, kept, error)) {
+            reportSaveFailure(fileName);
+            return false;
+        }
+    }
+    const std::string text = merged.GetText();
+    if (merged.Sections().empty()) {
+        fs::remove(fileName, error);
+        if (fs::exists(fileName, error)) {
+            reportSaveFailure(fileName);
+            return false;
+        }
+    } else if (!saveDocument(merged, fileName)) {
+        return false;
+    }
+
+    TKnownFile &known = m_knownFiles[fileName];
+    known = base;
+    const TFileStamp stamp = stampOf(fileName);
+    known.Exists = stamp.Exists;
+    known.Size = stamp.Size;
+    known.MTime = stamp.MTime;
+    known.Hash = textHash(text);
+    known.Behind = true;
+    std::map<int64_t, uint64_t> fileText;
+    for (const TSectionGroup &group : sectionGroups(merged))
+        fileText.emplace(group.Combination, group.Text);
+    std::set<uint64_t> replaced = deleted;
+    for (const TChanged &c : changed)
+        replaced.insert(HotKeys[c.Index].Uid);
+    std::vector<TKnownHotKey> hotKeys;
+    for (const TKnownHotKey &hotKey : known.HotKeys)
+        if (!replaced.count(hotKey.Uid))
+            hotKeys.push_back(hotKey);
+    for (const TChanged &c : changed)
+        hotKeys.push_back(TKnownHotKey{HotKeys[c.Index].Uid, c.Combination,
+                                       fileText.count(c.Combination) ? fileText[c.Combination] : 0,
+                                       c.Record});
+    known.HotKeys = std::move(hotKeys);
+    if (!kept.empty())
+        showErrorBox(Texts.StrError,
+                     ReplaceAll(ReplaceAll(Texts.StrOutsideEditsKept, "<X>", fileName), "<Y>",
+                                kept));
+    if (filesChangedOutside)
+        filesChangedOutside();
+    return true;
+}
+
+} // namespace zarnic::QRLHotKeyActions

@@ -1,0 +1,227 @@
+// HotKey files edited by hand while the program runs, and saves that fail: what either side
+// wrote stays, or the person is told.
+#include "app/ProgramTexts.h"
+#include "app/u_modaldialogs.h"
+#include "app/u_prog.h"
+#include "engine/QRLHotKeyActionsSpr.h"
+#include "framework/QORProgObj.h"
+#include "lang/SprResGlobal.h"
+
+#include "ProgramStartFixture.h"
+
+#include "../common/RowPrinter.h"
+#include "../common/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+using zarnic::testing::PrintTo;
+
+using testing::Holds;
+using testing::ReadWholeFile;
+
+std::string replaced(std::string AText, const std::string &AOld, const std::string &ANew)
+{
+    const size_t at = AText.find(AOld);
+    return at == std::string::npos ? AText : AText.replace(at, AOld.size(), ANew);
+}
+
+// The start's HotKeys in hotkeys.znhk: "Copy things" (Ctrl+Shift+F5), "Write a note"
+// (Ctrl+Shift+F6, one list) and "Idle one" (Ctrl+F7).
+class OutsideEdits : public testing::ProgramStart
+{
+protected:
+    static void SetUpTestSuite() { LanguageChangeCallback = AppendProgramTexts; }
+
+    void SetUp() override
+    {
+        ProgramStart::SetUp();
+        folder = home + "/data/Morvane/Zarnic";
+        file = folder + "/hotkeys.znhk";
+        start();
+        SetLanguage(0);
+        prog->SetLanguage(0);
+        prog->HotKeyActions().errorBox = [this](const std::string &, const std::string &AText) {
+            boxes.push_back(AText);
+        };
+    }
+
+public:
+    using ProgramStart::names;
+    using ProgramStart::prog;
+
+    using ProgramStart::indexOf;
+    // As a text editor saves: the file rewritten in place.
+    void editByHand(const std::function<std::string(std::string)> &AEdit)
+    {
+        const std::string text = AEdit(ReadWholeFile(file));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+    // Through the HotKey editor, OK at once.
+    void renameHere(const std::string &AName, const std::string &ANewName)
+    {
+        prog->execDialog = [ANewName](QDialog &ADialog) {
+            auto &editor = static_cast<THotKeyEditorDialog &>(ADialog);
+            editor.ed_name->setText(QString::fromStdString(ANewName));
+            editor.bt_save->click();
+            return ADialog.result();
+        };
+        const int32_t index = indexOf(AName);
+        ASSERT_GE(index, 0) << AName;
+        prog->EditHotKey(index);
+    }
+    TStrArray backups() const
+    {
+        TStrArray found;
+        for (const auto &entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".backup")
+                found.push_back(entry.path().string());
+        return found;
+    }
+
+    std::string folder;
+    std::string file;
+    TStrArray boxes;
+};
+
+struct OutsideEditRow
+{
+    const char *tag;
+    std::function<std::string(std::string)> byHand;
+    std::function<void(OutsideEdits &)> here;
+    TStrArray inFile;
+    TStrArray notInFile;
+    // What the kept copy of the hand-edited file holds; empty: no copy and no box.
+    std::string keptCopyHolds;
+};
+
+class OutsideEditThenAChangeHere : public OutsideEdits,
+                                   public ::testing::WithParamInterface<OutsideEditRow>
+{
+};
+
+// The change here comes before the reload that the hand edit asks for: it must write onto the
+// file as it is now. The reload that follows shows both sides.
+TEST_P(OutsideEditThenAChangeHere, KeepsWhatBothSidesWrote)
+{
+    const OutsideEditRow &row = GetParam();
+    editByHand(row.byHand);
+    row.here(*this);
+    const std::string after = ReadWholeFile(file);
+    for (const std::string &part : row.inFile)
+        EXPECT_TRUE(Holds(after, part)) << part << "\n" << after;
+    for (const std::string &part : row.notInFile)
+        EXPECT_FALSE(Holds(after, part)) << part << "\n" << after;
+    const TStrArray kept = backups();
+    if (row.keptCopyHolds.empty()) {
+        EXPECT_TRUE(kept.empty());
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+    } else {
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(Holds(ReadWholeFile(kept[0]), row.keptCopyHolds));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(Holds(boxes[0], file) && Holds(boxes[0], kept[0])) << boxes[0];
+    }
+    // The HotKeys follow the file.
+    ASSERT_TRUE(testing::WaitUntil([&] {
+        return std::all_of(row.inFile.begin(), row.inFile.end(), [&](const std::string &part) {
+            return part.rfind("name=", 0) != 0 || indexOf(part.substr(5)) >= 0;
+        });
+    }));
+    EXPECT_EQ(ReadWholeFile(file), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdits, OutsideEditThenAChangeHere,
+    ::testing::Values(
+        OutsideEditRow{"otherHotKeys",
+                       [](std::string f) {
+                           f = replaced(f, "name=Idle one", "name=Idle by hand");
+                           f = replaced(f, "note.txt > pressed\r\n",
+                                        "note.txt > pressed\r\nactions|1=WAIT|A|77\r\n");
+                           return f + "[CTRL-F9]\r\nname=Added by hand\r\nactive=0\r\n";
+                       },
+                       [](OutsideEdits &t) { t.renameHere("Copy things", "Copy renamed"); },
+                       {"name=Copy renamed", "name=Idle by hand", "actions|1=WAIT|A|77",
+                        "name=Added by hand", "name=Write a note"},
+                       {"name=Copy things", "name=Idle one"},
+                       ""},
+        OutsideEditRow{"sameHotKey",
+                       [](std::string f) {
+                           f = replaced(f, "name=Copy things", "name=Copy by hand");
+                           return replaced(f, "name=Idle one", "name=Idle by hand");
+                       },
+                       [](OutsideEdits &t) { t.renameHere("Copy things", "Copy renamed"); },
+                       {"name=Copy renamed", "name=Idle by hand", "name=Write a note"},
+                       {"name=Copy by hand", "name=Copy things"},
+                       "name=Copy by hand"},
+        OutsideEditRow{"deletedHere",
+                       [](std::string f) {
+                           return replaced(f, "name=Idle one", "name=Idle by hand");
+                       },
+                       [](OutsideEdits &t) {
+                           t.prog->HotKeyActions().DeleteHotKey(t.indexOf("Write a note"));
+                       },
+                       {"name=Idle by hand", "name=Copy things"},
+                       {"name=Write a note", "name=Idle one"},
+                       ""},
+        OutsideEditRow{"deletedByHandRenamedHere",
+                       [](std::string f) {
+                           const size_t from = f.find("[CTRLSHIFT-F6]");
+                           const size_t to = f.find("[CTRL-F7]");
+                           return f.erase(from, to - from);
+                       },
+                       [](OutsideEdits &t) { t.renameHere("Write a note", "Note renamed"); },
+                       {"name=Note renamed", "name=Copy things", "name=Idle one"},
+                       {"name=Write a note"},
+                       "name=Idle one"}),
+    [](const ::testing::TestParamInfo<OutsideEditRow> &info) {
+        return std::string(info.param.tag);
+    });
+
+TEST_F(OutsideEdits, AHandEditAloneIsReadAgainAndOurOwnSavesAreNot)
+{
+    editByHand([](std::string f) { return replaced(f, "name=Idle one", "name=Idle by hand"); });
+    ASSERT_TRUE(testing::WaitUntil([this] { return indexOf("Idle by hand") >= 0; }));
+    auto *reload = prog->findChild<QTimer *>("reloadTimer");
+    ASSERT_NE(reload, nullptr);
+    ASSERT_TRUE(testing::WaitUntil([reload] { return !reload->isActive(); }));
+    renameHere("Copy things", "Copy renamed");
+    // The watcher hears of our own save at once; a reload it started would still be due.
+    QTest::qWait(300);
+    EXPECT_FALSE(reload->isActive());
+    EXPECT_TRUE(Holds(ReadWholeFile(file), "name=Copy renamed"));
+    // Our save put a new file in place of the one watched: an edit of it is heard too.
+    editByHand([](std::string f) { return replaced(f, "name=Copy renamed", "name=Copy again"); });
+    EXPECT_TRUE(testing::WaitUntil([this] { return indexOf("Copy again") >= 0; }));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A storage folder that cannot be written: every change says that its save failed.
+TEST_F(OutsideEdits, EachChangeWhoseSaveFailsIsTold)
+{
+    fs::rename(folder, folder + ".away");
+    std::ofstream(folder) << "a file where the folder was";
+    renameHere("Copy things", "First");
+    renameHere("Idle one", "Second");
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const std::string &box : boxes)
+        EXPECT_TRUE(Holds(box, GlobalText(175)) && Holds(box, file)) << box;
+}
+
+} // namespace
+} // namespace zarnic
