@@ -1,5 +1,6 @@
 #include "../common/PosixInstance.h"
 #include "../common/RowPrinter.h"
+#include "../common/SilentServer.h"
 #include "framework/QRLInstanceManager.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include <QElapsedTimer>
@@ -148,6 +150,47 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"clipboardText", {"CLIPBOARD_TEXT|A|for nobody"}, 1, "no desktop clipboard"},
         BatchCase{"copyThenPaste", {"CLIPBOARD_COPY_FILEORDIR|A|W/a.txt", "CLIPBOARD_PASTE|A|"},
                   1, "no desktop clipboard"}),
+    [](const ::testing::TestParamInfo<BatchCase> &info) { return std::string(info.param.tag); });
+
+// DISPLAY names an X server that takes the connection and never answers, as a stopped one: the
+// run goes on as without a display.
+class BatchSilentDisplay : public BatchCases
+{
+protected:
+    void SetUp() override
+    {
+        BatchCases::SetUp();
+        constexpr uint16_t kFirstX11Port = 6000;
+        for (uint16_t number = 100; number < 200 && !display; ++number) {
+            display = std::make_unique<testing::SilentServer>(kFirstX11Port + number);
+            if (display->ok())
+                environment.insert("DISPLAY", QStringLiteral("127.0.0.1:%1").arg(number));
+            else
+                display.reset();
+        }
+        ASSERT_TRUE(display);
+    }
+
+    std::unique_ptr<testing::SilentServer> display;
+};
+
+TEST_P(BatchSilentDisplay, CountsAsNoDisplay)
+{
+    const BatchCase &row = GetParam();
+    std::vector<std::string> actions;
+    for (const std::string &line : row.actions)
+        actions.push_back(withTree(line, home + "/W"));
+    // A run that never ends is ended after 30 s and gives -1.
+    const Outcome outcome = run({"-batch", QString::fromStdString(listFile(actions))});
+    EXPECT_EQ(outcome.code, row.code) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(row.errorText), std::string::npos) << outcome.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BatchSilentDisplay,
+    ::testing::Values(
+        BatchCase{"good", {"CREATE_TEXTFILE|A-FEO|W/out > made.txt > x"}, 0, "does not answer"},
+        BatchCase{"clipboardText", {"CLIPBOARD_TEXT|A|for nobody"}, 1, "no desktop clipboard"}),
     [](const ::testing::TestParamInfo<BatchCase> &info) { return std::string(info.param.tag); });
 
 TEST_F(BatchRun, AListFileThatCannotBeReadOrHoldsNoListGivesTwo)
