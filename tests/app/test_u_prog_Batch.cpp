@@ -74,7 +74,7 @@ protected:
         qint64 took = 0;
     };
 
-    Outcome run(const QStringList &arguments)
+    Outcome run(const QStringList &arguments, int timeoutMs = 30000)
     {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -83,7 +83,7 @@ protected:
         timer.start();
         process.start(ZARNIC_PROGRAM, arguments);
         Outcome outcome;
-        if (!process.waitForFinished(30000)) {
+        if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished(5000);
             return outcome;
@@ -192,6 +192,20 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"good", {"CREATE_TEXTFILE|A-FEO|W/out > made.txt > x"}, 0, "does not answer"},
         BatchCase{"clipboardText", {"CLIPBOARD_TEXT|A|for nobody"}, 1, "no desktop clipboard"}),
     [](const ::testing::TestParamInfo<BatchCase> &info) { return std::string(info.param.tag); });
+
+// The program ends with the run: a print the print system has not answered yet must not be
+// left behind as done.
+TEST_F(BatchRun, APrintToASilentPrintServerFailsTheRunWithTheReason)
+{
+    testing::SilentServer cups;
+    ASSERT_TRUE(cups.ok());
+    environment.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()));
+    const std::string list = listFile({"PRINT_FILEORDIRCONTENT|A|" + home + "/W/a.txt > Office"});
+    const Outcome outcome = run({"-batch", QString::fromStdString(list)}, 90000);
+    EXPECT_EQ(outcome.code, 1) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("The print system did not answer."), std::string::npos)
+        << outcome.errors;
+}
 
 TEST_F(BatchRun, AListFileThatCannotBeReadOrHoldsNoListGivesTwo)
 {
