@@ -106,10 +106,6 @@ struct BatchCase
     const char *errorText; // a piece of what standard error must say
 };
 
-class BatchCases : public BatchRun, public ::testing::WithParamInterface<BatchCase>
-{
-};
-
 std::string withTree(std::string line, const std::string &tree)
 {
     for (size_t at = line.find('W'); at != std::string::npos; at = line.find('W', at + 1))
@@ -120,13 +116,23 @@ std::string withTree(std::string line, const std::string &tree)
     return line;
 }
 
+class BatchCases : public BatchRun, public ::testing::WithParamInterface<BatchCase>
+{
+protected:
+    // The row's list in a file, run in batch mode.
+    Outcome runRow()
+    {
+        std::vector<std::string> actions;
+        for (const std::string &line : GetParam().actions)
+            actions.push_back(withTree(line, home + "/W"));
+        return run({"-batch", QString::fromStdString(listFile(actions))});
+    }
+};
+
 TEST_P(BatchCases, EndsAtOnceWithItsStatusAndSaysWhy)
 {
     const BatchCase &row = GetParam();
-    std::vector<std::string> actions;
-    for (const std::string &line : row.actions)
-        actions.push_back(withTree(line, home + "/W"));
-    const Outcome outcome = run({"-batch", QString::fromStdString(listFile(actions))});
+    const Outcome outcome = runRow();
     EXPECT_EQ(outcome.code, row.code) << outcome.errors;
     // Every wait of the run is 100 ms; a box that waits for a click would never end.
     EXPECT_LT(outcome.took, 5000);
@@ -177,11 +183,8 @@ protected:
 TEST_P(BatchSilentDisplay, CountsAsNoDisplay)
 {
     const BatchCase &row = GetParam();
-    std::vector<std::string> actions;
-    for (const std::string &line : row.actions)
-        actions.push_back(withTree(line, home + "/W"));
     // A run that never ends is ended after 30 s and gives -1.
-    const Outcome outcome = run({"-batch", QString::fromStdString(listFile(actions))});
+    const Outcome outcome = runRow();
     EXPECT_EQ(outcome.code, row.code) << outcome.errors;
     EXPECT_NE(outcome.errors.find(row.errorText), std::string::npos) << outcome.errors;
 }
