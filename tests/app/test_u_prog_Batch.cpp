@@ -166,15 +166,10 @@ protected:
     void SetUp() override
     {
         BatchCases::SetUp();
-        constexpr uint16_t kFirstX11Port = 6000;
-        for (uint16_t number = 100; number < 200 && !display; ++number) {
-            display = std::make_unique<testing::SilentServer>(kFirstX11Port + number);
-            if (display->ok())
-                environment.insert("DISPLAY", QStringLiteral("127.0.0.1:%1").arg(number));
-            else
-                display.reset();
-        }
+        std::string name;
+        display = testing::SilentX11Display(name);
         ASSERT_TRUE(display);
+        environment.insert("DISPLAY", QString::fromStdString(name));
     }
 
     std::unique_ptr<testing::SilentServer> display;

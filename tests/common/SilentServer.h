@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -48,5 +50,20 @@ private:
     int m_fd = -1;
     uint16_t m_port = 0;
 };
+
+// A silent server where the display "127.0.0.1:N" is served (TCP port 6000 + N) for a free N;
+// null when there is none. ADisplay takes the display's name.
+inline std::unique_ptr<SilentServer> SilentX11Display(std::string &ADisplay)
+{
+    constexpr uint16_t kFirstX11Port = 6000;
+    for (uint16_t number = 100; number < 200; ++number) {
+        auto server = std::make_unique<SilentServer>(kFirstX11Port + number);
+        if (server->ok()) {
+            ADisplay = "127.0.0.1:" + std::to_string(number);
+            return server;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace zarnic::testing
