@@ -12,9 +12,8 @@
 
 namespace zarnic::QRLHotKeyActions {
 
-const char *const kPrintSystemDidNotAnswer = "The print system did not answer.";
-
 namespace {
+const char *const kPrintSystemDidNotAnswer = "The print system did not answer.";
 constexpr int kCheckIntervalMs = 250;
 using Clock = std::chrono::steady_clock;
 } // namespace

@@ -47,7 +47,4 @@ private:
     std::unique_ptr<QTimer> m_timer;
 };
 
-// The text the executor shows when the print system gave no answer in time.
-extern const char *const kPrintSystemDidNotAnswer;
-
 } // namespace zarnic::QRLHotKeyActions
