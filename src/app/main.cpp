@@ -21,6 +21,7 @@
 #include "platform/posix/PosixShellOpen.h"
 #include "platform/posix/XdgSystemIntegration.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/x11/X11DisplayProbe.h"
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
 #include "platform/x11/X11KeyboardLayout.h"
@@ -28,6 +29,11 @@
 #include "settingsui/SettingsContainer.h"
 
 #include <QApplication>
+
+namespace {
+// A display that has not answered in this time counts as none for a batch run.
+constexpr int32_t kDisplayAnswerMs = 5000;
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -40,7 +46,8 @@ int main(int argc, char **argv)
     SetDefaultBinaryFileTest(
         [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
 
-    PrepareBatchModePlatform(argc, argv, true);
+    PrepareBatchModePlatform(argc, argv, true,
+                             [] { return x11::DisplayAnswers({}, kDisplayAnswerMs); });
     QApplication app(argc, argv);
     // After QApplication, which sets the C library's locale from the environment.
     LoadRegionalSettingsFromLocale();

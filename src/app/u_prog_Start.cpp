@@ -321,6 +321,8 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
     SetLanguage(SP->Language());
     // A script may have started the run: what the boxes say goes to standard error as well.
     m_hotKeyActions->echoToStandardError = true;
+    // The program ends with the run: a print cannot go on on its own after it.
+    m_hotKeyActions->PrintAnswerWaitMs = m_hotKeyActions->PrintGiveUpMs;
     const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
     int32_t status = 0;
     // A named list that is not there never reaches AFiles: the parser saw no file.

@@ -3,6 +3,7 @@
 #include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "engine/KeyCombinationTexts.h"
+#include "engine/PrintJobs.h"
 #include "engine/StorageFolders.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "platform/QRLHotKeyObjects.h"
@@ -60,7 +61,7 @@ int32_t HotKeyTypeFromName(const std::string &Name)
 
 THotKeyActionsObj::THotKeyActionsObj(QRLHotKeyObjects::THotKeyObj &HotKeyObj,
                                      const TKeyboardLayout &Layout)
-    : HotKeyObj(HotKeyObj), m_layout(Layout)
+    : HotKeyObj(HotKeyObj), m_layout(Layout), m_printJobs(std::make_unique<TPrintJobs>())
 {
     m_hotKeyStorageLocations.push_back(programDataFolder(false));
     HotKeyObj.OnHotKey = [this](QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID) {

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -216,6 +217,7 @@ struct TActionRunState
 };
 
 class ActionRunner;
+class TPrintJobs;
 
 using THotKeyOrder = int8_t;       // 0 unsorted, 1 by name, 2 by key combination
 using THotKeyStorageType = int8_t;
@@ -527,6 +529,10 @@ public:
     bool ShowTargetDirOnlyIfRequired = true;
     bool BackupHotKeyFileBeforeSaving = false;
     std::string BackupHotKeyFileBeforeSavingDir;
+    // A print waits this long for the print system's answer before the list goes on and the
+    // print on its own; a print not answered within PrintGiveUpMs of its start has failed.
+    int32_t PrintAnswerWaitMs = 3000;
+    int32_t PrintGiveUpMs = 60000;
 
 private:
     friend class ActionRunner;
@@ -642,6 +648,7 @@ private:
     int32_t m_changeDepth = 0;
     TStrArray m_failedSaves;
     TActionServices m_services;
+    std::unique_ptr<TPrintJobs> m_printJobs;
     bool m_runInProgress = false;
     mutable int32_t m_errorMessages = 0;
 };

@@ -5,6 +5,7 @@
 #include "base/SmallHelpers.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/ExecutorFileHelpers.h"
+#include "engine/PrintJobs.h"
 #include "engine/QRLDirCopyObjects.h"
 #include "engine/QRLKeyboardSimulator.h"
 #include "framework/QRLRunTimeDialogs.h"
@@ -485,16 +486,9 @@ private:
         TStrArray list;
         if (!items(sources, 2, false, list))
             return;
-        TPrinters *printers = e.m_services.Printers;
         for (const std::string &item : list) {
             if (!item.empty() && ef::isFile(item)) {
-                bool ok = false;
-                if (printers)
-                    ok = printer.empty() || printer == "%DEFAULT_PRINTER%"
-                             ? printers->PrintFileShell(item)
-                             : printers->PrintFileToShell(item, printer);
-                if (!ok)
-                    error(aePrintFailed, item);
+                printFile(item, printer);
                 e.sleepFor(kWaitAfterPrint);
             } else {
                 error(aeFileOrFolderNotFound, item);
@@ -505,6 +499,39 @@ private:
         if (abortCheck())
             return;
         wait();
+    }
+
+    // The print system may take long or never answer: the list waits a little for its answer,
+    // then the print goes on on its own and reports a failure when it comes.
+    void printFile(const std::string &item, const std::string &printer)
+    {
+        TPrinters *printers = e.m_services.Printers;
+        if (!printers)
+            return error(aePrintFailed, item);
+        const bool toDefault = printer.empty() || printer == "%DEFAULT_PRINTER%";
+        auto print = [printers, toDefault, printer, item] {
+            TPrintAnswer answer;
+            answer.Ok = toDefault ? printers->PrintFileShell(item)
+                                  : printers->PrintFileToShell(item, printer);
+            if (!answer.Ok)
+                answer.Reason = printers->PrintFailureReason();
+            return answer;
+        };
+        THotKeyActionsObj &engine = e;
+        auto lateFailure = [&engine, type = m_type, param = m_param,
+                            item](const std::string &reason) {
+            engine.ShowActionError(type, param, aePrintFailed, withReason(item, reason));
+        };
+        TPrintAnswer answer;
+        if (e.m_printJobs->Start(print, e.PrintAnswerWaitMs, e.PrintGiveUpMs, lateFailure,
+                                 answer) &&
+            !answer.Ok)
+            error(aePrintFailed, withReason(item, answer.Reason));
+    }
+
+    static std::string withReason(const std::string &item, const std::string &reason)
+    {
+        return reason.empty() ? item : item + kLineBreak + reason;
     }
 
     void createFolder()

@@ -81,13 +81,20 @@ void tellApplicationToQuit()
 
 } // namespace
 
-void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor)
+void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor,
+                              const std::function<bool()> &ADisplayAnswers)
 {
     if (!AEnableBatchProcessor)
         return;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
         if (arg == "-batch" || arg == "-cl") {
+            // Neither Qt nor Xlib gives up on a server that never answers.
+            if (!qEnvironmentVariableIsEmpty("DISPLAY") && ADisplayAnswers && !ADisplayAnswers()) {
+                std::cerr << "Zarnic: the X display " << qgetenv("DISPLAY").toStdString()
+                          << " does not answer; the run goes on without a display" << std::endl;
+                qunsetenv("DISPLAY");
+            }
             // On a desktop the run's clipboard, pastes and boxes must be the desktop's; the
             // offscreen platform, with a clipboard of its own, only where there is none.
             if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -66,8 +66,10 @@ bool PlacementLiesOnScreens(const QRect &AWindow, const std::vector<QRect> &AScr
 // application object exists, for a "-batch" or "-cl" start of a program with the batch
 // processor it picks the X11 desktop when DISPLAY names one (Qt's offscreen platform when that
 // cannot be reached) and the offscreen platform without a display (unless a platform was
-// chosen explicitly).
-void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor);
+// chosen explicitly). A display for which ADisplayAnswers gives false counts as none: the run
+// goes on without it.
+void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor,
+                              const std::function<bool()> &ADisplayAnswers = {});
 
 // The non-visual component that makes a main window an application of the frame: settings,
 // language, command line, batch mode, tray icon and window placement.

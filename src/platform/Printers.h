@@ -17,6 +17,9 @@ public:
     virtual bool PrintFileShell(const std::string &FileName) = 0;
     // Hands the file to the named printer; false when it refused the job or does not exist.
     virtual bool PrintFileToShell(const std::string &FileName, const std::string &Printer) = 0;
+    // Why the last print of the calling thread that failed was refused, in a sentence; "" when
+    // not known.
+    virtual std::string PrintFailureReason() const { return {}; }
     // Empty when the print system cannot be reached.
     virtual TStrArray PrinterNames() const = 0;
     // False when the print system did not answer, so that Names says nothing about what is

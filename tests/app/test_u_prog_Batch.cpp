@@ -1,5 +1,6 @@
 #include "../common/PosixInstance.h"
 #include "../common/RowPrinter.h"
+#include "../common/SilentServer.h"
 #include "framework/QRLInstanceManager.h"
 #include "platform/posix/PosixInstanceChannel.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include <QElapsedTimer>
@@ -76,7 +78,7 @@ protected:
         qint64 took = 0;
     };
 
-    Outcome run(const QStringList &arguments)
+    Outcome run(const QStringList &arguments, int timeoutMs = 30000)
     {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -85,7 +87,7 @@ protected:
         timer.start();
         process.start(ZARNIC_PROGRAM, arguments);
         Outcome outcome;
-        if (!process.waitForFinished(30000)) {
+        if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished(5000);
             return outcome;
@@ -108,10 +110,6 @@ struct BatchCase
     const char *errorText; // a piece of what standard error must say
 };
 
-class BatchCases : public BatchRun, public ::testing::WithParamInterface<BatchCase>
-{
-};
-
 std::string withTree(std::string line, const std::string &tree)
 {
     for (size_t at = line.find('W'); at != std::string::npos; at = line.find('W', at + 1))
@@ -122,13 +120,23 @@ std::string withTree(std::string line, const std::string &tree)
     return line;
 }
 
+class BatchCases : public BatchRun, public ::testing::WithParamInterface<BatchCase>
+{
+protected:
+    // The row's list in a file, run in batch mode.
+    Outcome runRow()
+    {
+        std::vector<std::string> actions;
+        for (const std::string &line : GetParam().actions)
+            actions.push_back(withTree(line, home + "/W"));
+        return run({"-batch", QString::fromStdString(listFile(actions))});
+    }
+};
+
 TEST_P(BatchCases, EndsAtOnceWithItsStatusAndSaysWhy)
 {
     const BatchCase &row = GetParam();
-    std::vector<std::string> actions;
-    for (const std::string &line : row.actions)
-        actions.push_back(withTree(line, home + "/W"));
-    const Outcome outcome = run({"-batch", QString::fromStdString(listFile(actions))});
+    const Outcome outcome = runRow();
     EXPECT_EQ(outcome.code, row.code) << outcome.errors;
     // Every wait of the run is 100 ms; a box that waits for a click would never end.
     EXPECT_LT(outcome.took, 5000);
@@ -153,6 +161,53 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"copyThenPaste", {"CLIPBOARD_COPY_FILEORDIR|A|W/a.txt", "CLIPBOARD_PASTE|A|"},
                   1, "no desktop clipboard"}),
     [](const ::testing::TestParamInfo<BatchCase> &info) { return std::string(info.param.tag); });
+
+// DISPLAY names an X server that takes the connection and never answers, as a stopped one: the
+// run goes on as without a display.
+class BatchSilentDisplay : public BatchCases
+{
+protected:
+    void SetUp() override
+    {
+        BatchCases::SetUp();
+        std::string name;
+        display = testing::SilentX11Display(name);
+        ASSERT_TRUE(display);
+        environment.insert("DISPLAY", QString::fromStdString(name));
+    }
+
+    std::unique_ptr<testing::SilentServer> display;
+};
+
+TEST_P(BatchSilentDisplay, CountsAsNoDisplay)
+{
+    const BatchCase &row = GetParam();
+    // A run that never ends is ended after 30 s and gives -1.
+    const Outcome outcome = runRow();
+    EXPECT_EQ(outcome.code, row.code) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(row.errorText), std::string::npos) << outcome.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BatchSilentDisplay,
+    ::testing::Values(
+        BatchCase{"good", {"CREATE_TEXTFILE|A-FEO|W/out > made.txt > x"}, 0, "does not answer"},
+        BatchCase{"clipboardText", {"CLIPBOARD_TEXT|A|for nobody"}, 1, "no desktop clipboard"}),
+    [](const ::testing::TestParamInfo<BatchCase> &info) { return std::string(info.param.tag); });
+
+// The program ends with the run: a print the print system has not answered yet must not be
+// left behind as done.
+TEST_F(BatchRun, APrintToASilentPrintServerFailsTheRunWithTheReason)
+{
+    testing::SilentServer cups;
+    ASSERT_TRUE(cups.ok());
+    environment.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()));
+    const std::string list = listFile({"PRINT_FILEORDIRCONTENT|A|" + home + "/W/a.txt > Office"});
+    const Outcome outcome = run({"-batch", QString::fromStdString(list)}, 90000);
+    EXPECT_EQ(outcome.code, 1) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("The print system did not answer."), std::string::npos)
+        << outcome.errors;
+}
 
 TEST_F(BatchRun, AListFileThatCannotBeReadOrHoldsNoListGivesTwo)
 {

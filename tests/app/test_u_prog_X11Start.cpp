@@ -1,5 +1,6 @@
 #include "framework/QRLInstanceManager.h"
 #include "../common/PosixInstance.h"
+#include "../common/SilentServer.h"
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
 
@@ -390,6 +391,42 @@ TEST_F(X11LaterStartsDuringABatchRun, APlainStartEndsWithAMessageSayingWhyNoWind
     EXPECT_NE(plain->readAllStandardError().indexOf("batch mode"), -1);
     ASSERT_TRUE(batch->waitForFinished(kReadyTimeoutMs));
     EXPECT_EQ(batch->exitCode(), 0);
+}
+
+// The print server takes the connection and never answers, as a hung remote one.
+TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheProgram)
+{
+    testing::SilentServer cups;
+    ASSERT_TRUE(cups.ok());
+    environment.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()));
+    testing::WindowManager windowManager;
+    testing::X11GrabProbe windows;
+    ASSERT_TRUE(windows.ok());
+    start({});
+    ASSERT_TRUE(waitForListener());
+    const std::string out = home + "/out";
+    fs::create_directories(out);
+    std::ofstream(home + "/doc.txt", std::ios::binary) << "to print";
+    writeList(home + "/print.znal", {"PRINT_FILEORDIRCONTENT|A|" + home + "/doc.txt > Office"});
+    writeList(home + "/later.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > later.txt > ran"});
+
+    QElapsedTimer sincePrint;
+    sincePrint.start();
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/print.znal")}));
+    WaitKeepingEventsAlive([] { return false; }, 5000);
+    QElapsedTimer sinceHandOver;
+    sinceHandOver.start();
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/later.znal")}));
+    ASSERT_TRUE(fileAppears(out + "/later.txt"));
+    EXPECT_LT(sinceHandOver.elapsed(), 10000);
+
+    const auto failureShown = [&] {
+        const auto names = windows.viewableTopLevelNames();
+        return std::find(names.begin(), names.end(), "Error - Print File or Folder Content") !=
+               names.end();
+    };
+    EXPECT_TRUE(WaitUntil(failureShown, 90000));
+    EXPECT_LT(sincePrint.elapsed(), 90000);
 }
 
 TEST_F(X11ProgramStart, ARelativeNameOfALaterStartInAnotherFolderRuns)

@@ -8,6 +8,7 @@
 #include "platform/ShellOpen.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -97,12 +98,24 @@ struct RecordingActionServices
         bool PrintFileShell(const std::string &FileName) override
         {
             r.trace += "print:" + FileName + " ";
-            return r.printerWorks;
+            return answer();
         }
         bool PrintFileToShell(const std::string &FileName, const std::string &Printer) override
         {
             r.trace += "printto:" + Printer + ":" + FileName + " ";
-            return r.printerWorks;
+            return answer();
+        }
+        std::string PrintFailureReason() const override { return reason(); }
+        bool answer()
+        {
+            reason().clear();
+            return r.printing ? r.printing(reason()) : r.printerWorks;
+        }
+        // Prints run on threads of their own.
+        static std::string &reason()
+        {
+            static thread_local std::string text;
+            return text;
         }
         TStrArray PrinterNames() const override { return {"Office"}; }
         std::string DefaultPrinterName() const override { return "Office"; }
@@ -124,6 +137,8 @@ struct RecordingActionServices
     std::set<std::string> refusedOpens;
     std::map<std::string, std::pair<int32_t, std::string>> answers; // URL -> status, body
     bool printerWorks = true;
+    // When set, every print asks it (on the print's thread) for the answer and the reason.
+    std::function<bool(std::string &Reason)> printing;
     bool keyboardAvailable = true;
     TDownloader *realDownloader = nullptr; // when set, downloads go through it
 };

@@ -1,6 +1,7 @@
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardLayout.h"
 
+#include "../common/SilentServer.h"
 #include "../common/WaitUntil.h"
 #include "../common/X11GrabProbe.h"
 #include "X11TestLock.h"
@@ -9,8 +10,11 @@
 
 #include <QProcess>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <X11/XKBlib.h>
@@ -293,4 +297,20 @@ TEST(HotKeyObjWithoutDisplay, RegistrationFailsHonestly)
     TX11KeyboardLayout layout(":97");
     EXPECT_EQ(layout.keyOfChar(U'<'), -1);
     EXPECT_EQ(layout.textOfKey(0xBC, false), "");
+}
+
+// A display that takes the connection and never answers, as a stopped server: an object that
+// registers nothing (a batch run's) never waits for it.
+TEST(HotKeyObjWithSilentDisplay, OneThatRegistersNothingNeverWaitsForIt)
+{
+    std::string name;
+    const auto display = zarnic::testing::SilentX11Display(name);
+    ASSERT_TRUE(display);
+    auto made = std::make_shared<std::atomic<bool>>(false);
+    // Left behind if it hangs: the test then fails instead of hanging itself.
+    std::thread([made, name] {
+        const TX11HotKeyObj obj(name);
+        *made = true;
+    }).detach();
+    EXPECT_TRUE(WaitUntil([&] { return made->load(); }, 5000));
 }

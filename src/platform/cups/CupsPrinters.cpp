@@ -17,6 +17,7 @@ struct CupsLibrary
     decltype(&cupsFreeDests) freeDests = nullptr;
     decltype(&cupsGetDest) getDest = nullptr;
     decltype(&cupsLastError) lastError = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
     decltype(&cupsPrintFile) printFile = nullptr;
     bool loaded = false;
 };
@@ -30,6 +31,7 @@ const CupsLibrary &cups()
                      so.Resolve("cupsFreeDests", lib.freeDests) &&
                      so.Resolve("cupsGetDest", lib.getDest) &&
                      so.Resolve("cupsLastError", lib.lastError) &&
+                     so.Resolve("cupsLastErrorString", lib.lastErrorString) &&
                      so.Resolve("cupsPrintFile", lib.printFile);
         return lib;
     }();
@@ -63,12 +65,33 @@ std::string titleOf(const std::string &fileName)
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
+// Prints run on several threads at once; libcups keeps its last error per thread as well.
+thread_local std::string t_failureReason;
+
+std::string serverError(const char *fallback)
+{
+    const bool failed = cups().lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+    const char *text = failed ? cups().lastErrorString() : nullptr;
+    return text && *text ? text : fallback;
+}
+
 bool printTo(const std::string &fileName, const std::string &printer)
 {
-    if (printer.empty() || !IsRegularFilePath(fileName) || !cups().loaded)
+    t_failureReason.clear();
+    if (!cups().loaded) {
+        t_failureReason = "The print system (CUPS) is not installed.";
+        return false;
+    }
+    if (printer.empty()) {
+        t_failureReason = serverError("There is no default printer.");
+        return false;
+    }
+    if (!IsRegularFilePath(fileName))
         return false;
     const int job = cups().printFile(printer.c_str(), fileName.c_str(),
                                      titleOf(fileName).c_str(), 0, nullptr);
+    if (job <= 0)
+        t_failureReason = serverError("");
     return job > 0;
 }
 
@@ -82,6 +105,11 @@ bool TCupsPrinters::PrintFileShell(const std::string &FileName)
 bool TCupsPrinters::PrintFileToShell(const std::string &FileName, const std::string &Printer)
 {
     return printTo(FileName, Printer);
+}
+
+std::string TCupsPrinters::PrintFailureReason() const
+{
+    return t_failureReason;
 }
 
 TStrArray TCupsPrinters::PrinterNames() const

@@ -11,6 +11,7 @@ class TCupsPrinters final : public TPrinters
 public:
     bool PrintFileShell(const std::string &FileName) override;
     bool PrintFileToShell(const std::string &FileName, const std::string &Printer) override;
+    std::string PrintFailureReason() const override;
     TStrArray PrinterNames() const override;
     bool ReadPrinterNames(TStrArray &Names) const override;
     std::string DefaultPrinterName() const override;

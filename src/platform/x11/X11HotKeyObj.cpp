@@ -34,10 +34,27 @@ struct Grab
 struct TX11HotKeyObj::Impl
 {
     TX11HotKeyObj *owner = nullptr;
+    std::string displayName;
+    bool openTried = false;
     x11::X11Connection connection;
     x11::X11Keymap keymap;
     std::unique_ptr<QSocketNotifier> notifier;
     std::map<int32_t, Grab> grabs;
+
+    // The display is opened for the first HotKey: a run that registers none (a batch run)
+    // needs no connection, and a display that does not answer would hold it up.
+    void open()
+    {
+        if (openTried)
+            return;
+        openTried = true;
+        if (!connection.open(displayName))
+            return;
+        keymap.load(connection.display());
+        notifier = std::make_unique<QSocketNotifier>(connection.socket(), QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                         [this] { readEvents(); });
+    }
 
     unsigned lockMasks() const { return LockMask | keymap.numLockMask | keymap.scrollLockMask; }
 
@@ -207,14 +224,7 @@ struct TX11HotKeyObj::Impl
 TX11HotKeyObj::TX11HotKeyObj(const std::string &DisplayName) : m_impl(std::make_unique<Impl>())
 {
     m_impl->owner = this;
-    if (!m_impl->connection.open(DisplayName))
-        return;
-    m_impl->keymap.load(m_impl->connection.display());
-    m_impl->notifier =
-        std::make_unique<QSocketNotifier>(m_impl->connection.socket(), QSocketNotifier::Read);
-    Impl *impl = m_impl.get();
-    QObject::connect(m_impl->notifier.get(), &QSocketNotifier::activated, m_impl->notifier.get(),
-                     [impl] { impl->readEvents(); });
+    m_impl->displayName = DisplayName;
 }
 
 TX11HotKeyObj::~TX11HotKeyObj()
@@ -224,12 +234,14 @@ TX11HotKeyObj::~TX11HotKeyObj()
 
 bool TX11HotKeyObj::isAvailable() const
 {
+    m_impl->open();
     return m_impl->connection.display() != nullptr;
 }
 
 bool TX11HotKeyObj::registerSystemHotKey(int32_t ID, int32_t Modifiers, int32_t Key)
 {
     Grab grab{Modifiers, Key, 0, 0};
+    m_impl->open();
     if (!m_impl->grab(grab))
         return false;
     m_impl->grabs[ID] = grab;

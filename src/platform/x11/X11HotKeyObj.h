@@ -13,7 +13,7 @@ namespace zarnic::QRLHotKeyObjects {
 class TX11HotKeyObj final : public THotKeyObj
 {
 public:
-    // An empty display name means $DISPLAY.
+    // An empty display name means $DISPLAY; it is opened for the first HotKey.
     explicit TX11HotKeyObj(const std::string &DisplayName = {});
     ~TX11HotKeyObj() override;
 

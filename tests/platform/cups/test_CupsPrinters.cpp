@@ -106,6 +106,8 @@ TEST_F(Cups, RefusesWhatCannotBePrinted)
 {
     writeBytes(tmp.path("a.txt"), "x");
     EXPECT_FALSE(printers.PrintFileToShell(tmp.path("a.txt"), "NoSuchPrinter"));
+    // The server's own words go into the failure box.
+    EXPECT_NE(printers.PrintFailureReason(), "");
     EXPECT_FALSE(printers.PrintFileShell(tmp.path("missing.txt")));
     EXPECT_FALSE(printers.PrintFileShell(tmp.root()));
 }
