@@ -44,6 +44,8 @@ constexpr std::string_view kSeparator = " > ";
 const char *const kDefaultPrinter = "%DEFAULT_PRINTER%";
 const char *const kOK = "OK";
 constexpr int32_t kErrorColumn = 5;
+// The error rows' number cells, shown in no column: the row's HotKey and list.
+constexpr size_t kRowHotKeyCell = 0, kRowListCell = 1;
 
 const char *const kFolderPlaceholders[] = {"%DIROFLASTFILE%", "%LASTDIR%",   "%DIROFFORELASTFILE%",
                                            "%FORELASTDIR%",   "%TARGETDIR%", "%TARGETDIR_DIRS%"};
@@ -496,6 +498,7 @@ void Tdialog_check::FormCreate()
     const char *captions[] = {"HotKey", "ActionList", "Action", "Value", "File", "Error"};
     for (int32_t c = 0; c < 6; ++c)
         lv_errors->AddColumn(vlvColCustomStr, c, captions[c], widths[c], c);
+    lv_errors->EnsureIntCellCount(2);
     const int32_t historyWidths[] = {150, 250, 200, 200};
     const char *historyCaptions[] = {"Date", "HotKey / List", "Search", "Replace"};
     for (int32_t c = 0; c < 4; ++c)
@@ -554,7 +557,6 @@ void Tdialog_check::FollowRecords()
         return;
     // Nothing of a scope that is gone stays to be shown or replaced.
     lv_errors->DeleteAllItems();
-    m_rowRecords.clear();
     ErrorCount = 0;
     showHeading(false);
 }
@@ -753,12 +755,15 @@ void Tdialog_check::fillErrorRows(const TCheckResult &AResult)
     const auto &engine = m_prog.HotKeyActions();
     lv_errors->BeginUpdate();
     lv_errors->DeleteAllItems();
-    m_rowRecords.clear();
     for (const TCheckRow &row : AResult.Rows) {
         const int32_t hotKey = engine.IndexOfHotKeyUid(row.HotKeyUid);
-        lv_errors->AddItemWithData(engine.IndexOfActionListUid(hotKey, row.ActionListUid), hotKey,
-                                   row.Cells, {}, false);
-        m_rowRecords.emplace_back(row.HotKeyUid, row.ActionListUid);
+        const int32_t index = lv_errors->AddItemWithData(
+            engine.IndexOfActionListUid(hotKey, row.ActionListUid), hotKey, row.Cells, {}, false);
+        // ID and data are only where the records stood now: the row carries who they are, so
+        // that a sort, which moves the rows, moves them along.
+        auto &records = lv_errors->Items[static_cast<size_t>(index)].IntCells;
+        records[kRowHotKeyCell] = static_cast<int64_t>(row.HotKeyUid);
+        records[kRowListCell] = static_cast<int64_t>(row.ActionListUid);
     }
     lv_errors->EndUpdate();
     ErrorCount = AResult.ErrorCount;
@@ -869,14 +874,14 @@ void Tdialog_check::pm_errors_showinmainwindowClick()
     const int32_t index = lv_errors->GetSelectedItemIndex();
     if (index < 0)
         return;
-    if (static_cast<size_t>(index) >= m_rowRecords.size())
-        return;
     // The row's HotKey and list where they stand now; nothing when they are gone.
     const auto &engine = m_prog.HotKeyActions();
-    const auto &[hotKeyUid, listUid] = m_rowRecords[static_cast<size_t>(index)];
-    const int32_t hotKey = engine.IndexOfHotKeyUid(hotKeyUid);
-    const int32_t list = engine.IndexOfActionListUid(hotKey, listUid);
-    const auto &cells = lv_errors->Items[static_cast<size_t>(index)].StrCells;
+    const TVirtualListViewItem &item = lv_errors->Items[static_cast<size_t>(index)];
+    const int32_t hotKey =
+        engine.IndexOfHotKeyUid(static_cast<uint64_t>(item.IntCells[kRowHotKeyCell]));
+    const int32_t list = engine.IndexOfActionListUid(
+        hotKey, static_cast<uint64_t>(item.IntCells[kRowListCell]));
+    const auto &cells = item.StrCells;
     if (list < 0)
         return showBox(true, GlobalText(kTxtError),
                        ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>",

@@ -205,9 +205,6 @@ private:
     uint64_t m_scopeHotKeyUid = 0;
     uint64_t m_scopeListUid = 0;
     std::string m_scopeName; // the scope's text while it was last found
-    // Per item of lv_errors, the HotKey and list of its action (the items' Data and ID are only
-    // their places when the rows were filled).
-    std::vector<std::pair<uint64_t, uint64_t>> m_rowRecords;
     TPrinters *m_printers = nullptr;
     // The print system is asked for its printers only once the window is used, not at start.
     bool m_printerBoxesFilled = false;

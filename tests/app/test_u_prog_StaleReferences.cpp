@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -395,6 +396,98 @@ INSTANTIATE_TEST_SUITE_P(
         CheckScopeRow{"orderChange", "Mike",
                       [](StaleReferences &t) { t.clickInSettingsWindow("rb3"); }, "Mike"}),
     [](const ::testing::TestParamInfo<CheckScopeRow> &info) {
+        return std::string(info.param.tag);
+    });
+
+
+// ---- the check window's rows after they were sorted ----
+
+struct CheckRowsRow
+{
+    const char *tag;
+    // What happens in the main or settings window after the sort; the HotKey that goes, if any.
+    std::function<void(StaleReferences &)> change;
+    const char *gone;
+};
+
+class CheckRowsAfterSort : public StaleReferences,
+                           public ::testing::WithParamInterface<CheckRowsRow>
+{
+};
+
+// A click on the HotKey column's header sorts the rows; each row then shows its own HotKey and
+// list in the main window, or says that its HotKey is gone.
+TEST_P(CheckRowsAfterSort, ShowEachRowsOwnHotKeyAndList)
+{
+    const CheckRowsRow &row = GetParam();
+    prog->CreateCheckDialogs(nullptr);
+    Tdialog_check &check = *prog->dialog_check();
+    std::vector<std::string> boxes;
+    check.messageBox = [&boxes](bool, const std::string &, const std::string &AText) {
+        boxes.push_back(AText);
+    };
+    prog->OpenCheckDialog(-1, -1);
+    check.cb_filter_show_errorfree->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&check));
+    TVirtualListView &list = *check.lv_errors;
+    ASSERT_EQ(list.RowCount(), 12);
+    const auto cell = [&list](int32_t ARow, int32_t AColumn) {
+        return list.GetCellDisplayText(list.RowToItemIndex(ARow), AColumn);
+    };
+    ASSERT_EQ(cell(0, 0), "Aaa");
+
+    // Sorted from Zulu down, the rows stand the other way round from how they were filled.
+    QHeaderView *header = list.header();
+    const QPoint onHotKey(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+                          header->height() / 2);
+    for (int click = 0; click < 2 && cell(0, 0) != "Zulu"; ++click)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onHotKey);
+    ASSERT_EQ(cell(0, 0), "Zulu");
+    row.change(*this);
+
+    for (int32_t r = 0; r < list.RowCount(); ++r) {
+        const std::string hotKey = cell(r, 0);
+        const std::string actionList = cell(r, 1);
+        SCOPED_TRACE(std::to_string(r) + " " + hotKey + " > " + actionList);
+        prog->SelectHotKeyAndActionList(indexOf(hotKey == "Mike" ? "Zulu" : "Mike"), -1);
+        boxes.clear();
+        list.selectionModel()->clearSelection();
+        list.selectionModel()->select(list.model()->index(r, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        check.pm_errors_showinmainwindow->trigger();
+        if (hotKey == row.gone) {
+            EXPECT_EQ(boxes, (std::vector<std::string>{ReplaceAll(
+                                 GlobalText(kPtxtHotKeyGone), "<X>", hotKey + " > " + actionList)}));
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(fromQString(prog->la_hotkey_title->text()), hotKey);
+        const auto &lists = prog->HotKeyActions().HotKeys[static_cast<size_t>(indexOf(hotKey))]
+                                .ActionLists;
+        ASSERT_GE(prog->SelectedActionListID, 0);
+        ASSERT_LT(static_cast<size_t>(prog->SelectedActionListID), lists.size());
+        EXPECT_EQ(lists[static_cast<size_t>(prog->SelectedActionListID)].Name, actionList);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterEachChange, CheckRowsAfterSort,
+    ::testing::Values(CheckRowsRow{"noChange", [](StaleReferences &) {}, ""},
+                      CheckRowsRow{"reloadRemoves",
+                                   [](StaleReferences &t) {
+                                       t.untickOtherFolders();
+                                       ASSERT_TRUE(
+                                           testing::WaitUntil([&t] { return t.reloaded(); }));
+                                   },
+                                   "Aaa"},
+                      CheckRowsRow{"deleteAbove",
+                                   [](StaleReferences &t) {
+                                       t.select("Alpha");
+                                       t.answerYes(false);
+                                       t.prog->pmhk_delete->trigger();
+                                   },
+                                   "Alpha"}),
+    [](const ::testing::TestParamInfo<CheckRowsRow> &info) {
         return std::string(info.param.tag);
     });
 
