@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -138,9 +139,17 @@ public:
         ASSERT_NE(timer, nullptr);
         reloadDue = std::make_unique<QSignalSpy>(timer, &QTimer::timeout);
     }
-    // Returns once the reload's time has come (it ran, or it waits for the open window).
+    // Returns once the reload's time has come (it ran, or it waits for the open window). With
+    // forceReload the reload runs at once instead, as though nothing made it wait.
     void waitForDueReload()
     {
+        if (forceReload) {
+            prog->HotKeyActions().ReloadFromStorageLocations();
+            prog->FillHotKeyList();
+            prog->FillActionListTree();
+            prog->RefreshView();
+            return;
+        }
         ASSERT_TRUE(reloadDue);
         if (reloadDue->count() == 0)
             ASSERT_TRUE(reloadDue->wait(testing::kReadyTimeoutMs));
@@ -164,6 +173,7 @@ public:
     std::map<std::string, std::string> paths;
     std::map<std::string, std::string> before;
     std::unique_ptr<QSignalSpy> reloadDue;
+    bool forceReload = false;
 };
 
 // ---- a reload due while an editor or a delete question is open ----
@@ -206,21 +216,23 @@ std::function<int(QDialog &)> saveOnceDue(StaleReferences &ATest,
     };
 }
 
-TEST_P(ReloadUnderOpenWindow, ActsOnTheHotKeyOpenedAndLeavesEveryOtherFile)
+void actOnAlphaWhileTheReloadComes(StaleReferences &ATest, const OpenWindowRow &ARow)
 {
-    const OpenWindowRow &row = GetParam();
-    untickOtherFolders();
-    row.act(*this);
-    ASSERT_TRUE(testing::WaitUntil([this] { return reloaded(); }));
-    const auto after = files();
+    ATest.untickOtherFolders();
+    ARow.act(ATest);
+    ASSERT_TRUE(testing::WaitUntil([&ATest] { return ATest.reloaded(); }));
+    const auto after = ATest.files();
     for (const char *other : {"Aaa", "Mike", "Zulu"})
-        EXPECT_EQ(after.at(other), before.at(other)) << other;
-    EXPECT_TRUE(row.alphaAfter(after.at("Alpha"))) << after.at("Alpha");
+        EXPECT_EQ(after.at(other), ATest.before.at(other)) << other;
+    EXPECT_TRUE(ARow.alphaAfter(after.at("Alpha"))) << after.at("Alpha");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachEditorAndQuestion, ReloadUnderOpenWindow,
-    ::testing::Values(
+TEST_P(ReloadUnderOpenWindow, ActsOnTheHotKeyOpenedAndLeavesEveryOtherFile)
+{
+    actOnAlphaWhileTheReloadComes(*this, GetParam());
+}
+
+const std::vector<OpenWindowRow> kOpenWindowRows = {
         OpenWindowRow{"hotKeyEditor",
                       [](StaleReferences &t) {
                           t.prog->execDialog = saveOnceDue(t, [](QDialog &d) {
@@ -286,10 +298,96 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       [](const std::string &f) {
                           return !holds(f, "WAIT|A|100") && holds(f, "/nonexistent/Alpha");
-                      }}),
-    [](const ::testing::TestParamInfo<OpenWindowRow> &info) {
-        return std::string(info.param.tag);
+                      }}};
+
+std::string openWindowTag(const ::testing::TestParamInfo<OpenWindowRow> &AInfo)
+{
+    return AInfo.param.tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEditorAndQuestion, ReloadUnderOpenWindow,
+                         ::testing::ValuesIn(kOpenWindowRows), openWindowTag);
+
+// The same windows with the reload run while they are open, as it would without its wait:
+// each must still act on the records it was opened on.
+class ReloadForcedUnderOpenWindow : public ReloadUnderOpenWindow
+{
+protected:
+    void SetUp() override
+    {
+        ReloadUnderOpenWindow::SetUp();
+        forceReload = true;
+    }
+};
+
+TEST_P(ReloadForcedUnderOpenWindow, ActsOnTheHotKeyOpenedAndLeavesEveryOtherFile)
+{
+    actOnAlphaWhileTheReloadComes(*this, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEditorAndQuestion, ReloadForcedUnderOpenWindow,
+                         ::testing::ValuesIn(kOpenWindowRows), openWindowTag);
+
+// ---- the reload waits while a window is open ----
+
+struct WaitRow
+{
+    const char *tag;
+    // Opens a window and, inside it once the reload is due, calls the check; then closes it.
+    std::function<void(StaleReferences &, const std::function<void()> &)> openAndClose;
+};
+
+class ReloadWaits : public StaleReferences, public ::testing::WithParamInterface<WaitRow>
+{
+};
+
+TEST_P(ReloadWaits, WhileTheWindowIsOpenAndRunsAfterIt)
+{
+    untickOtherFolders();
+    bool checked = false;
+    GetParam().openAndClose(*this, [this, &checked] {
+        waitForDueReload();
+        EXPECT_FALSE(reloaded());
+        checked = true;
     });
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(testing::WaitUntil([this] { return reloaded(); }));
+    EXPECT_EQ(files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKindOfWindow, ReloadWaits,
+    ::testing::Values(
+        // The editor as the program opens it: modal, through its own event loop.
+        WaitRow{"modalHotKeyEditor",
+                [](StaleReferences &t, const std::function<void()> &AInside) {
+                    testing::WhenModalOpens([AInside](QWidget *AModal) {
+                        AInside();
+                        qobject_cast<QDialog *>(AModal)->reject();
+                    });
+                    t.prog->EditHotKey(t.indexOf("Alpha"));
+                }},
+        // Counted as open although shown without modality.
+        WaitRow{"hotKeyEditorWithoutModality",
+                [](StaleReferences &t, const std::function<void()> &AInside) {
+                    t.prog->execDialog = [AInside](QDialog &ADialog) {
+                        ADialog.show();
+                        AInside();
+                        return static_cast<int>(QDialog::Rejected);
+                    };
+                    t.prog->EditHotKey(t.indexOf("Alpha"));
+                }},
+        // A modal window the program does not count.
+        WaitRow{"otherModalWindow",
+                [](StaleReferences &, const std::function<void()> &AInside) {
+                    QMessageBox box;
+                    testing::WhenModalOpens([AInside, &box](QWidget *) {
+                        AInside();
+                        box.reject();
+                    });
+                    box.exec();
+                }}),
+    [](const ::testing::TestParamInfo<WaitRow> &info) { return std::string(info.param.tag); });
 
 // A held mouse button may be a drag whose drop moves the list or actions selected then: the
 // reload waits for the release.
