@@ -356,6 +356,23 @@ QWidget *Tdialog_check::buildMainArea()
 
     splitter = new QSplitter(Qt::Vertical, area);
     splitter->setObjectName("splitter");
+    buildErrorList();
+    buildHistory();
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+    la_top->setBuddy(lv_errors);
+
+    la_status = new QLabel(area);
+    la_status->setObjectName("la_status");
+    la_status->setWordWrap(true);
+    la_status->hide();
+    layout->addWidget(la_status);
+    return area;
+}
+
+void Tdialog_check::buildErrorList()
+{
     lv_errors = new TVirtualListView(splitter);
     lv_errors->setObjectName("lv_errors");
     lv_errors->SetShowIcons(false);
@@ -364,7 +381,14 @@ QWidget *Tdialog_check::buildMainArea()
     lv_errors->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lv_errors, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pm_errorsPopup(pos); });
+    pm_errors = new QMenu(this);
+    pm_errors_showinmainwindow = pm_errors->addAction(QString());
+    connect(pm_errors_showinmainwindow, &QAction::triggered, this,
+            [this] { pm_errors_showinmainwindowClick(); });
+}
 
+void Tdialog_check::buildHistory()
+{
     auto *historyArea = new QWidget(splitter);
     auto *historyLayout = new QVBoxLayout(historyArea);
     historyLayout->setContentsMargins(0, 0, 0, 0);
@@ -379,21 +403,7 @@ QWidget *Tdialog_check::buildMainArea()
     la_history->setBuddy(lv_history);
     historyLayout->addWidget(la_history);
     historyLayout->addWidget(lv_history, 1);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    layout->addWidget(splitter, 1);
-    la_top->setBuddy(lv_errors);
 
-    la_status = new QLabel(area);
-    la_status->setObjectName("la_status");
-    la_status->setWordWrap(true);
-    la_status->hide();
-    layout->addWidget(la_status);
-
-    pm_errors = new QMenu(this);
-    pm_errors_showinmainwindow = pm_errors->addAction(QString());
-    connect(pm_errors_showinmainwindow, &QAction::triggered, this,
-            [this] { pm_errors_showinmainwindowClick(); });
     pm_history = new QMenu(this);
     pm_history_remove_all = pm_history->addAction(QString());
     pm_history_remove_selected = pm_history->addAction(QString());
@@ -408,7 +418,6 @@ QWidget *Tdialog_check::buildMainArea()
                                                  int32_t AIndex, int32_t) {
         lv_historySelectVirtualListItem(ARow, ASelected, AIndex);
     };
-    return area;
 }
 
 QWidget *Tdialog_check::buildSidebar()
@@ -516,11 +525,8 @@ bool Tdialog_check::resolveScope()
 {
     if (ScopeKind == 0)
         return true;
-    const auto &engine = m_prog.HotKeyActions();
-    ScopeHotKeyIndex = engine.IndexOfHotKeyUid(m_scopeHotKeyUid);
-    ScopeActionListIndex =
-        ScopeKind == 2 ? engine.IndexOfActionListUid(ScopeHotKeyIndex, m_scopeListUid) : -1;
-    return ScopeHotKeyIndex >= 0 && (ScopeKind == 1 || ScopeActionListIndex >= 0);
+    return m_prog.HotKeyActions().FindRecords(m_scope, ScopeHotKeyIndex, ScopeActionListIndex) &&
+           (ScopeKind == 1 || ScopeActionListIndex >= 0);
 }
 
 bool Tdialog_check::refreshScopeText()
@@ -644,15 +650,7 @@ void Tdialog_check::SetScope(int32_t HotKeyIndex, int32_t ActionListIndex)
     ScopeHotKeyIndex = HotKeyIndex;
     ScopeActionListIndex = ActionListIndex;
     ScopeKind = HotKeyIndex == -1 ? 0 : ActionListIndex == -1 ? 1 : 2;
-    const auto &engine = m_prog.HotKeyActions();
-    m_scopeHotKeyUid = engine.IsValidHotKeyIndex(HotKeyIndex)
-                           ? engine.HotKeys[static_cast<size_t>(HotKeyIndex)].Uid
-                           : 0;
-    m_scopeListUid = engine.IsValidActionListIndex(HotKeyIndex, ActionListIndex)
-                         ? engine.HotKeys[static_cast<size_t>(HotKeyIndex)]
-                               .ActionLists[static_cast<size_t>(ActionListIndex)]
-                               .Uid
-                         : 0;
+    m_scope = m_prog.HotKeyActions().RecordUidsAt(HotKeyIndex, ActionListIndex);
     m_scopeName.clear();
     RefreshTexts();
 }
@@ -875,14 +873,13 @@ void Tdialog_check::pm_errors_showinmainwindowClick()
     if (index < 0)
         return;
     // The row's HotKey and list where they stand now; nothing when they are gone.
-    const auto &engine = m_prog.HotKeyActions();
     const TVirtualListViewItem &item = lv_errors->Items[static_cast<size_t>(index)];
-    const int32_t hotKey =
-        engine.IndexOfHotKeyUid(static_cast<uint64_t>(item.IntCells[kRowHotKeyCell]));
-    const int32_t list = engine.IndexOfActionListUid(
-        hotKey, static_cast<uint64_t>(item.IntCells[kRowListCell]));
+    const QRLHotKeyActions::TRecordUids records{
+        static_cast<uint64_t>(item.IntCells[kRowHotKeyCell]),
+        static_cast<uint64_t>(item.IntCells[kRowListCell])};
+    int32_t hotKey = -1, list = -1;
     const auto &cells = item.StrCells;
-    if (list < 0)
+    if (!m_prog.HotKeyActions().FindRecords(records, hotKey, list))
         return showBox(true, GlobalText(kTxtError),
                        ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>",
                                   cells.size() > 1 ? cells[0] + " > " + cells[1] : std::string()));

@@ -181,6 +181,8 @@ private:
     void buildWindow();
     QWidget *buildSidebar();
     QWidget *buildMainArea();
+    void buildErrorList();
+    void buildHistory();
     void ComboBoxFilterTypeChangeProc();
     void pm_errorsPopup(const QPoint &APos);
     void pm_errors_showinmainwindowClick();
@@ -202,8 +204,7 @@ private:
 
     ICheckDialogHost &m_prog;
     // The scope follows its HotKey and list through deletes, reloads and new orders.
-    uint64_t m_scopeHotKeyUid = 0;
-    uint64_t m_scopeListUid = 0;
+    QRLHotKeyActions::TRecordUids m_scope;
     std::string m_scopeName; // the scope's text while it was last found
     TPrinters *m_printers = nullptr;
     // The print system is asked for its printers only once the window is used, not at start.
