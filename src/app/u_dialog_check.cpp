@@ -44,6 +44,8 @@ constexpr std::string_view kSeparator = " > ";
 const char *const kDefaultPrinter = "%DEFAULT_PRINTER%";
 const char *const kOK = "OK";
 constexpr int32_t kErrorColumn = 5;
+// The error rows' number cells, shown in no column: the row's HotKey and list.
+constexpr size_t kRowHotKeyCell = 0, kRowListCell = 1;
 
 const char *const kFolderPlaceholders[] = {"%DIROFLASTFILE%", "%LASTDIR%",   "%DIROFFORELASTFILE%",
                                            "%FORELASTDIR%",   "%TARGETDIR%", "%TARGETDIR_DIRS%"};
@@ -354,6 +356,23 @@ QWidget *Tdialog_check::buildMainArea()
 
     splitter = new QSplitter(Qt::Vertical, area);
     splitter->setObjectName("splitter");
+    buildErrorList();
+    buildHistory();
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+    la_top->setBuddy(lv_errors);
+
+    la_status = new QLabel(area);
+    la_status->setObjectName("la_status");
+    la_status->setWordWrap(true);
+    la_status->hide();
+    layout->addWidget(la_status);
+    return area;
+}
+
+void Tdialog_check::buildErrorList()
+{
     lv_errors = new TVirtualListView(splitter);
     lv_errors->setObjectName("lv_errors");
     lv_errors->SetShowIcons(false);
@@ -362,7 +381,14 @@ QWidget *Tdialog_check::buildMainArea()
     lv_errors->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lv_errors, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pm_errorsPopup(pos); });
+    pm_errors = new QMenu(this);
+    pm_errors_showinmainwindow = pm_errors->addAction(QString());
+    connect(pm_errors_showinmainwindow, &QAction::triggered, this,
+            [this] { pm_errors_showinmainwindowClick(); });
+}
 
+void Tdialog_check::buildHistory()
+{
     auto *historyArea = new QWidget(splitter);
     auto *historyLayout = new QVBoxLayout(historyArea);
     historyLayout->setContentsMargins(0, 0, 0, 0);
@@ -377,21 +403,7 @@ QWidget *Tdialog_check::buildMainArea()
     la_history->setBuddy(lv_history);
     historyLayout->addWidget(la_history);
     historyLayout->addWidget(lv_history, 1);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    layout->addWidget(splitter, 1);
-    la_top->setBuddy(lv_errors);
 
-    la_status = new QLabel(area);
-    la_status->setObjectName("la_status");
-    la_status->setWordWrap(true);
-    la_status->hide();
-    layout->addWidget(la_status);
-
-    pm_errors = new QMenu(this);
-    pm_errors_showinmainwindow = pm_errors->addAction(QString());
-    connect(pm_errors_showinmainwindow, &QAction::triggered, this,
-            [this] { pm_errors_showinmainwindowClick(); });
     pm_history = new QMenu(this);
     pm_history_remove_all = pm_history->addAction(QString());
     pm_history_remove_selected = pm_history->addAction(QString());
@@ -406,7 +418,6 @@ QWidget *Tdialog_check::buildMainArea()
                                                  int32_t AIndex, int32_t) {
         lv_historySelectVirtualListItem(ARow, ASelected, AIndex);
     };
-    return area;
 }
 
 QWidget *Tdialog_check::buildSidebar()
@@ -496,6 +507,7 @@ void Tdialog_check::FormCreate()
     const char *captions[] = {"HotKey", "ActionList", "Action", "Value", "File", "Error"};
     for (int32_t c = 0; c < 6; ++c)
         lv_errors->AddColumn(vlvColCustomStr, c, captions[c], widths[c], c);
+    lv_errors->EnsureIntCellCount(2);
     const int32_t historyWidths[] = {150, 250, 200, 200};
     const char *historyCaptions[] = {"Date", "HotKey / List", "Search", "Replace"};
     for (int32_t c = 0; c < 4; ++c)
@@ -513,11 +525,8 @@ bool Tdialog_check::resolveScope()
 {
     if (ScopeKind == 0)
         return true;
-    const auto &engine = m_prog.HotKeyActions();
-    ScopeHotKeyIndex = engine.IndexOfHotKeyUid(m_scopeHotKeyUid);
-    ScopeActionListIndex =
-        ScopeKind == 2 ? engine.IndexOfActionListUid(ScopeHotKeyIndex, m_scopeListUid) : -1;
-    return ScopeHotKeyIndex >= 0 && (ScopeKind == 1 || ScopeActionListIndex >= 0);
+    return m_prog.HotKeyActions().FindRecords(m_scope, ScopeHotKeyIndex, ScopeActionListIndex) &&
+           (ScopeKind == 1 || ScopeActionListIndex >= 0);
 }
 
 bool Tdialog_check::refreshScopeText()
@@ -554,7 +563,6 @@ void Tdialog_check::FollowRecords()
         return;
     // Nothing of a scope that is gone stays to be shown or replaced.
     lv_errors->DeleteAllItems();
-    m_rowRecords.clear();
     ErrorCount = 0;
     showHeading(false);
 }
@@ -642,15 +650,7 @@ void Tdialog_check::SetScope(int32_t HotKeyIndex, int32_t ActionListIndex)
     ScopeHotKeyIndex = HotKeyIndex;
     ScopeActionListIndex = ActionListIndex;
     ScopeKind = HotKeyIndex == -1 ? 0 : ActionListIndex == -1 ? 1 : 2;
-    const auto &engine = m_prog.HotKeyActions();
-    m_scopeHotKeyUid = engine.IsValidHotKeyIndex(HotKeyIndex)
-                           ? engine.HotKeys[static_cast<size_t>(HotKeyIndex)].Uid
-                           : 0;
-    m_scopeListUid = engine.IsValidActionListIndex(HotKeyIndex, ActionListIndex)
-                         ? engine.HotKeys[static_cast<size_t>(HotKeyIndex)]
-                               .ActionLists[static_cast<size_t>(ActionListIndex)]
-                               .Uid
-                         : 0;
+    m_scope = m_prog.HotKeyActions().RecordUidsAt(HotKeyIndex, ActionListIndex);
     m_scopeName.clear();
     RefreshTexts();
 }
@@ -753,12 +753,15 @@ void Tdialog_check::fillErrorRows(const TCheckResult &AResult)
     const auto &engine = m_prog.HotKeyActions();
     lv_errors->BeginUpdate();
     lv_errors->DeleteAllItems();
-    m_rowRecords.clear();
     for (const TCheckRow &row : AResult.Rows) {
         const int32_t hotKey = engine.IndexOfHotKeyUid(row.HotKeyUid);
-        lv_errors->AddItemWithData(engine.IndexOfActionListUid(hotKey, row.ActionListUid), hotKey,
-                                   row.Cells, {}, false);
-        m_rowRecords.emplace_back(row.HotKeyUid, row.ActionListUid);
+        const int32_t index = lv_errors->AddItemWithData(
+            engine.IndexOfActionListUid(hotKey, row.ActionListUid), hotKey, row.Cells, {}, false);
+        // ID and data are only where the records stood now: the row carries who they are, so
+        // that a sort, which moves the rows, moves them along.
+        auto &records = lv_errors->Items[static_cast<size_t>(index)].IntCells;
+        records[kRowHotKeyCell] = static_cast<int64_t>(row.HotKeyUid);
+        records[kRowListCell] = static_cast<int64_t>(row.ActionListUid);
     }
     lv_errors->EndUpdate();
     ErrorCount = AResult.ErrorCount;
@@ -869,15 +872,14 @@ void Tdialog_check::pm_errors_showinmainwindowClick()
     const int32_t index = lv_errors->GetSelectedItemIndex();
     if (index < 0)
         return;
-    if (static_cast<size_t>(index) >= m_rowRecords.size())
-        return;
     // The row's HotKey and list where they stand now; nothing when they are gone.
-    const auto &engine = m_prog.HotKeyActions();
-    const auto &[hotKeyUid, listUid] = m_rowRecords[static_cast<size_t>(index)];
-    const int32_t hotKey = engine.IndexOfHotKeyUid(hotKeyUid);
-    const int32_t list = engine.IndexOfActionListUid(hotKey, listUid);
-    const auto &cells = lv_errors->Items[static_cast<size_t>(index)].StrCells;
-    if (list < 0)
+    const TVirtualListViewItem &item = lv_errors->Items[static_cast<size_t>(index)];
+    const QRLHotKeyActions::TRecordUids records{
+        static_cast<uint64_t>(item.IntCells[kRowHotKeyCell]),
+        static_cast<uint64_t>(item.IntCells[kRowListCell])};
+    int32_t hotKey = -1, list = -1;
+    const auto &cells = item.StrCells;
+    if (!m_prog.HotKeyActions().FindRecords(records, hotKey, list))
         return showBox(true, GlobalText(kTxtError),
                        ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>",
                                   cells.size() > 1 ? cells[0] + " > " + cells[1] : std::string()));

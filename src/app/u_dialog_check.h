@@ -181,6 +181,8 @@ private:
     void buildWindow();
     QWidget *buildSidebar();
     QWidget *buildMainArea();
+    void buildErrorList();
+    void buildHistory();
     void ComboBoxFilterTypeChangeProc();
     void pm_errorsPopup(const QPoint &APos);
     void pm_errors_showinmainwindowClick();
@@ -202,12 +204,8 @@ private:
 
     ICheckDialogHost &m_prog;
     // The scope follows its HotKey and list through deletes, reloads and new orders.
-    uint64_t m_scopeHotKeyUid = 0;
-    uint64_t m_scopeListUid = 0;
+    QRLHotKeyActions::TRecordUids m_scope;
     std::string m_scopeName; // the scope's text while it was last found
-    // Per item of lv_errors, the HotKey and list of its action (the items' Data and ID are only
-    // their places when the rows were filled).
-    std::vector<std::pair<uint64_t, uint64_t>> m_rowRecords;
     TPrinters *m_printers = nullptr;
     // The print system is asked for its printers only once the window is used, not at start.
     bool m_printerBoxesFilled = false;

@@ -47,6 +47,7 @@ class THotKeyObj;
 namespace QRLHotKeyActions {
 struct TActionServices;
 struct THotKeyActionRec;
+struct TRecordUids;
 }
 namespace QRLHotKeyActionsSpr {
 class THotKeyActionsObjSpr;
@@ -249,7 +250,7 @@ private:
     void lv_actionsDeleteItem(bool &ACanDelete, bool &AApplyToAll);
     void deleteSelectedActions();
     int execEditor(QDialog &ADialog);
-    bool findOpenedAction(uint64_t AHotKeyUid, uint64_t AListUid,
+    bool findOpenedAction(const QRLHotKeyActions::TRecordUids &ARecords,
                           const QRLHotKeyActions::THotKeyActionRec &AOpened,
                           int32_t &AHotKeyIndex, int32_t &AActionListIndex,
                           int32_t AActionIndex) const;

@@ -23,6 +23,7 @@ namespace zarnic {
 
 using QRLHotKeyActions::THotKeyActionRec;
 using QRLHotKeyActions::THotKeyActionRecArr;
+using QRLHotKeyActions::TRecordUids;
 
 namespace {
 
@@ -241,9 +242,7 @@ void Tprog::NewHotKey()
 void Tprog::EditHotKey(int32_t AHotKeyIndex)
 {
     auto &engine = *m_hotKeyActions;
-    const uint64_t uid = engine.IsValidHotKeyIndex(AHotKeyIndex)
-                             ? engine.HotKeys[static_cast<size_t>(AHotKeyIndex)].Uid
-                             : 0;
+    const TRecordUids opened = engine.RecordUidsAt(AHotKeyIndex);
     THotKeyEditorDialog dialog(engine, AHotKeyIndex, SP->Language(), this);
     if (execEditor(dialog) != mrOK)
         return;
@@ -254,8 +253,8 @@ void Tprog::EditHotKey(int32_t AHotKeyIndex)
                          dialog.HotKeyType(), dialog.HotKeyStorageLocation());
     } else {
         // The HotKey opened, wherever it stands now; a HotKey gone meanwhile takes nothing.
-        AHotKeyIndex = engine.IndexOfHotKeyUid(uid);
-        if (AHotKeyIndex >= 0)
+        int32_t list = -1;
+        if (engine.FindRecords(opened, AHotKeyIndex, list))
             engine.UpdateHotKey(AHotKeyIndex, mod, key, dialog.HotKeyName(),
                                 dialog.HotKeyActive(), dialog.HotKeyType(),
                                 engine.HotKeys[static_cast<size_t>(AHotKeyIndex)].StorageFolder);
@@ -282,18 +281,12 @@ void Tprog::EditActionList(int32_t AHotKeyIndex, int32_t AActionListIndex)
     if (AActionListIndex >= 0 &&
         !m_hotKeyActions->IsValidActionListIndex(AHotKeyIndex, AActionListIndex))
         return;
-    const auto &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)];
-    const uint64_t hotKeyUid = hotKey.Uid;
-    const uint64_t listUid =
-        AActionListIndex >= 0 ? hotKey.ActionLists[static_cast<size_t>(AActionListIndex)].Uid : 0;
+    const TRecordUids opened = m_hotKeyActions->RecordUidsAt(AHotKeyIndex, AActionListIndex);
     TActionListEditorDialog dialog(*m_hotKeyActions, AHotKeyIndex, AActionListIndex, this);
     if (execEditor(dialog) != mrOK)
         return;
-    AHotKeyIndex = m_hotKeyActions->IndexOfHotKeyUid(hotKeyUid);
-    int32_t list = AActionListIndex < 0
-                       ? -1
-                       : m_hotKeyActions->IndexOfActionListUid(AHotKeyIndex, listUid);
-    if (AHotKeyIndex < 0 || (AActionListIndex >= 0 && list < 0))
+    int32_t list = -1;
+    if (!m_hotKeyActions->FindRecords(opened, AHotKeyIndex, list))
         return;
     if (list < 0)
         list = m_hotKeyActions->AddActionList(AHotKeyIndex, dialog.ActionListName(),
@@ -322,9 +315,7 @@ void Tprog::EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t A
                               .Actions;
     if (AActionIndex >= static_cast<int32_t>(actions.size()))
         return;
-    const auto &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)];
-    const uint64_t hotKeyUid = hotKey.Uid;
-    const uint64_t listUid = hotKey.ActionLists[static_cast<size_t>(AActionListIndex)].Uid;
+    const TRecordUids records = m_hotKeyActions->RecordUidsAt(AHotKeyIndex, AActionListIndex);
     const THotKeyActionRec opened =
         AActionIndex >= 0 ? actions[static_cast<size_t>(AActionIndex)] : THotKeyActionRec{};
     TActionEditorDialog dialog(*m_hotKeyActions, AHotKeyIndex, AActionListIndex, AActionIndex,
@@ -335,8 +326,7 @@ void Tprog::EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t A
             actions[static_cast<size_t>(AActionIndex)].FileFolderExists);
     if (execEditor(dialog) != mrOK)
         return;
-    if (!findOpenedAction(hotKeyUid, listUid, opened, AHotKeyIndex, AActionListIndex,
-                          AActionIndex))
+    if (!findOpenedAction(records, opened, AHotKeyIndex, AActionListIndex, AActionIndex))
         return;
     if (AActionIndex < 0)
         m_hotKeyActions->AddAction(AHotKeyIndex, AActionListIndex, dialog.ActionType(),
@@ -353,14 +343,12 @@ void Tprog::EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t A
 
 // The list and action an action editor was opened on, where they stand now; false when
 // either is gone or the action is no longer the one opened.
-bool Tprog::findOpenedAction(uint64_t AHotKeyUid, uint64_t AListUid,
-                             const THotKeyActionRec &AOpened, int32_t &AHotKeyIndex,
-                             int32_t &AActionListIndex, int32_t AActionIndex) const
+bool Tprog::findOpenedAction(const TRecordUids &ARecords, const THotKeyActionRec &AOpened,
+                             int32_t &AHotKeyIndex, int32_t &AActionListIndex,
+                             int32_t AActionIndex) const
 {
     const auto &engine = *m_hotKeyActions;
-    AHotKeyIndex = engine.IndexOfHotKeyUid(AHotKeyUid);
-    AActionListIndex = engine.IndexOfActionListUid(AHotKeyIndex, AListUid);
-    if (AActionListIndex < 0)
+    if (!engine.FindRecords(ARecords, AHotKeyIndex, AActionListIndex))
         return false;
     if (AActionIndex < 0)
         return true;
@@ -496,9 +484,7 @@ void Tprog::ExportActionListWithDialog(int32_t AHotKeyIndex, int32_t AActionList
                 .Name +
             "." + extension,
         "", false);
-    const auto &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)];
-    const uint64_t hotKeyUid = hotKey.Uid;
-    const uint64_t listUid = hotKey.ActionLists[static_cast<size_t>(AActionListIndex)].Uid;
+    const TRecordUids exported = m_hotKeyActions->RecordUidsAt(AHotKeyIndex, AActionListIndex);
     const ModalScope asking(m_modalDepth);
     // The dialog only names the file; an existing one is replaced by the engine's safe save, so
     // a failed export keeps it (and the engine reports the failure).
@@ -509,9 +495,8 @@ void Tprog::ExportActionListWithDialog(int32_t AHotKeyIndex, int32_t AActionList
                                              GlobalText(kTxtActionLists), SP->Language());
     if (fileName.empty() || fileName == kNulText)
         return;
-    AHotKeyIndex = m_hotKeyActions->IndexOfHotKeyUid(hotKeyUid);
-    m_hotKeyActions->ExportActionList(
-        AHotKeyIndex, m_hotKeyActions->IndexOfActionListUid(AHotKeyIndex, listUid), fileName);
+    if (m_hotKeyActions->FindRecords(exported, AHotKeyIndex, AActionListIndex))
+        m_hotKeyActions->ExportActionList(AHotKeyIndex, AActionListIndex, fileName);
 }
 
 } // namespace zarnic

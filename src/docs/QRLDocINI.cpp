@@ -139,19 +139,8 @@ bool TDocINI::ParseText(std::string_view Text)
     if (Text.empty())
         return false;
     const bool alwaysNew = m_sections.empty();
-    if (alwaysNew) {
-        // Room for every header at once: large HotKey files would otherwise rehash the indexes
-        // many times over.
-        size_t headers = Text.front() == '[' ? 1 : 0;
-        for (size_t at = Text.find('[', 1); at != std::string_view::npos;
-             at = Text.find('[', at + 1))
-            if (Text[at - 1] == '\n' || Text[at - 1] == '\r')
-                ++headers;
-        m_sections.reserve(headers);
-        m_keyIndex.reserve(headers);
-        m_firstSameName.reserve(headers);
-        m_nextSameName.reserve(headers);
-    }
+    if (alwaysNew)
+        reserveForHeaders(Text);
 
     bool seenHeader = false;
     bool haveName = false;
@@ -191,20 +180,40 @@ bool TDocINI::ParseText(std::string_view Text)
                 {std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)), {}});
             continue;
         }
-        if (!KeepOtherLines)
-            continue;
-        if (!seenHeader)
-            m_leadingLines.emplace_back(line);
-        else if (pending.empty())
-            pendingLead.emplace_back(line);
-        else
-            pending.back().OtherLines.emplace_back(line);
+        if (KeepOtherLines)
+            keepOtherLine(line, seenHeader, pending, pendingLead);
     }
     if (!pending.empty())
         flush();
     if (alwaysNew)
         addToNameIndex(0);
     return true;
+}
+
+// Room for every header at once: large HotKey files would otherwise rehash the indexes many
+// times over.
+void TDocINI::reserveForHeaders(std::string_view text)
+{
+    size_t headers = text.front() == '[' ? 1 : 0;
+    for (size_t at = text.find('[', 1); at != std::string_view::npos; at = text.find('[', at + 1))
+        if (text[at - 1] == '\n' || text[at - 1] == '\r')
+            ++headers;
+    m_sections.reserve(headers);
+    m_keyIndex.reserve(headers);
+    m_firstSameName.reserve(headers);
+    m_nextSameName.reserve(headers);
+}
+
+// A line that is neither header nor key stays with what stands before it.
+void TDocINI::keepOtherLine(std::string_view line, bool seenHeader,
+                            std::vector<TDocINIKey> &pending, TStrArray &pendingLead)
+{
+    if (!seenHeader)
+        m_leadingLines.emplace_back(line);
+    else if (pending.empty())
+        pendingLead.emplace_back(line);
+    else
+        pending.back().OtherLines.emplace_back(line);
 }
 
 int32_t TDocINI::appendSection(const std::string &name, bool indexName)

@@ -113,6 +113,9 @@ public:
     static std::string UnescapeValue(std::string_view Stored);
 
 private:
+    void reserveForHeaders(std::string_view text);
+    void keepOtherLine(std::string_view line, bool seenHeader, std::vector<TDocINIKey> &pending,
+                       TStrArray &pendingLead);
     int32_t writeSection(int32_t index, std::vector<TDocINIKey> &&keys, TStrArray &&otherLines);
     // A section appended without indexing its name waits for addToNameIndex(from).
     int32_t appendSection(const std::string &name, bool indexName);

@@ -282,10 +282,11 @@ bool THotKeyActionsObj::DeleteHotKeyWithQuestion(int32_t Index, const std::strin
     if (!IsValidHotKeyIndex(Index))
         return false;
     // The answer may come after the HotKeys changed: it deletes the HotKey asked about.
-    const uint64_t uid = HotKeys[Index].Uid;
+    const TRecordUids asked = RecordUidsAt(Index);
     const std::string name = HotKeys[Index].Name;
+    int32_t list = -1;
     return ask(Caption, Question, name, YesCaption, NoCaption) &&
-           DeleteHotKey(IndexOfHotKeyUid(uid));
+           FindRecords(asked, Index, list) && DeleteHotKey(Index);
 }
 
 void THotKeyActionsObj::noteLoadedKeyCombination(int32_t index)
@@ -353,6 +354,25 @@ int32_t THotKeyActionsObj::IndexOfActionListUid(int32_t HotKeyIndex, uint64_t Ui
         if (lists[i].Uid == Uid)
             return static_cast<int32_t>(i);
     return -1;
+}
+
+TRecordUids THotKeyActionsObj::RecordUidsAt(int32_t HotKeyIndex, int32_t ActionListIndex) const
+{
+    TRecordUids uids;
+    if (IsValidHotKeyIndex(HotKeyIndex))
+        uids.HotKey = HotKeys[HotKeyIndex].Uid;
+    if (IsValidActionListIndex(HotKeyIndex, ActionListIndex))
+        uids.ActionList = HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Uid;
+    return uids;
+}
+
+bool THotKeyActionsObj::FindRecords(const TRecordUids &Uids, int32_t &HotKeyIndex,
+                                    int32_t &ActionListIndex) const
+{
+    HotKeyIndex = IndexOfHotKeyUid(Uids.HotKey);
+    ActionListIndex = Uids.ActionList != 0 ? IndexOfActionListUid(HotKeyIndex, Uids.ActionList)
+                                           : -1;
+    return HotKeyIndex >= 0 && (Uids.ActionList == 0 || ActionListIndex >= 0);
 }
 
 int32_t THotKeyActionsObj::CountHotKeysInFile(const std::string &FileName) const
@@ -445,15 +465,12 @@ bool THotKeyActionsObj::DeleteActionListWithQuestion(int32_t HotKeyIndex, int32_
 {
     if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
         return false;
-    const uint64_t hotKeyUid = HotKeys[HotKeyIndex].Uid;
-    const THotKeyActionListRec &list = HotKeys[HotKeyIndex].ActionLists[ActionListIndex];
-    const uint64_t listUid = list.Uid;
-    const std::string name = list.Name;
-    if (!ask(Caption, Question, name, YesCaption, NoCaption))
-        return false;
+    const TRecordUids asked = RecordUidsAt(HotKeyIndex, ActionListIndex);
+    const std::string name = HotKeys[HotKeyIndex].ActionLists[ActionListIndex].Name;
     // The answer may come after the HotKeys changed: it deletes the list asked about.
-    const int32_t hotKey = IndexOfHotKeyUid(hotKeyUid);
-    return DeleteActionList(hotKey, IndexOfActionListUid(hotKey, listUid));
+    return ask(Caption, Question, name, YesCaption, NoCaption) &&
+           FindRecords(asked, HotKeyIndex, ActionListIndex) &&
+           DeleteActionList(HotKeyIndex, ActionListIndex);
 }
 
 bool THotKeyActionsObj::RearrangeActionLists(int32_t HotKeyIndex, int32_t ActionListIndex,

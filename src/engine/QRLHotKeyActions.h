@@ -119,6 +119,14 @@ struct THotKeyRec
 };
 using THotKeyRecArr = std::vector<THotKeyRec>;
 
+// A HotKey and one of its lists by their Uids (0 where none is held), kept by a window while
+// its event loop runs.
+struct TRecordUids
+{
+    uint64_t HotKey = 0;
+    uint64_t ActionList = 0;
+};
+
 struct THotKeyActionsReplaceResult
 {
     double Time = 0; // date-time value
@@ -261,6 +269,12 @@ public:
     // Where the HotKey or list with this Uid stands now; -1 when it is gone.
     int32_t IndexOfHotKeyUid(uint64_t Uid) const;
     int32_t IndexOfActionListUid(int32_t HotKeyIndex, uint64_t Uid) const;
+    // The Uids of the HotKey and list at these indexes; 0 for an index that names none.
+    TRecordUids RecordUidsAt(int32_t HotKeyIndex, int32_t ActionListIndex = -1) const;
+    // Where the records held stand now (ActionListIndex -1 when no list is held); false when
+    // one of them is gone.
+    bool FindRecords(const TRecordUids &Uids, int32_t &HotKeyIndex,
+                     int32_t &ActionListIndex) const;
     int32_t CountHotKeysInFile(const std::string &FileName) const;
     std::string GetKeyCombinationText(int32_t Index) const;
     int32_t Count() const { return static_cast<int32_t>(HotKeys.size()); }

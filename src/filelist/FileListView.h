@@ -876,6 +876,13 @@ private:
     void defineBuiltInColumns();
     void setReadOut(TFileListViewReadOutKind AKind, bool AValue);
     void remapAddedIndexes(const std::function<int32_t(int32_t AOld)> &ANewIndex);
+    // ANewPlaces gives each old place its new one (-1 for an entry gone); places past its end
+    // stay as they are.
+    void remapAddedIndexes(const std::vector<int32_t> &ANewPlaces);
+    std::vector<uint8_t> selectedItemFlags() const;
+    int32_t moveFlaggedItems(const std::vector<uint8_t> &AFlagged, int32_t ATarget);
+    static std::vector<int32_t> placesAfterMove(const std::vector<uint8_t> &AFlagged,
+                                                int32_t AInsertAt);
     void removeWhere(const std::function<bool(int32_t AIndex)> &ARemove, bool AAskHandler,
                      bool AClearSelection);
     void RemoveItems(bool ANotSelected);

@@ -174,7 +174,7 @@ void TFileListView::SetFileLimit(int32_t AValue)
         const SortHold hold(*this);
         Items.resize(AValue);
         // Entries cut off are not reported as added.
-        remapAddedIndexes([](int32_t AOld) { return AOld; });
+        remapAddedIndexes(std::vector<int32_t>());
         UpdateItemCount();
     }
 }

@@ -58,6 +58,31 @@ void TFileListView::ListDragDrop(const QObject *Source, int32_t AX, int32_t AY)
 {
     if (!ListDragOver(Source))
         return;
+    const std::vector<uint8_t> selected = selectedItemFlags();
+    const QModelIndex hit = indexAt(QPoint(AX, AY));
+    const int32_t target = hit.isValid() ? ItemIndexOfRow(hit.row()) : -1;
+    // Dropped onto one of the dragged entries, the order stays as it was.
+    if (std::find(selected.begin(), selected.end(), 1) == selected.end() ||
+        (target >= 0 && target < ItemCount() && selected[target]))
+        return;
+    const SortHold hold(*this);
+    setUpdatesEnabled(false);
+    // Cleared before the move, so that the deselection names the entries that were selected.
+    selectionModel()->clearSelection();
+    const int32_t insertAt = moveFlaggedItems(selected, target);
+    // Entries of an adding step whose report waits for a sort are reported where they went.
+    if (!AddedIndexes.empty())
+        remapAddedIndexes(placesAfterMove(selected, insertAt));
+    if (FilterOn)
+        ApplyFilter();
+    UpdateItemCount();
+    setUpdatesEnabled(true);
+    if (OnRearrangingDone)
+        OnRearrangingDone(this);
+}
+
+std::vector<uint8_t> TFileListView::selectedItemFlags() const
+{
     const int32_t count = ItemCount();
     std::vector<uint8_t> selected(static_cast<size_t>(count), 0);
     for (int32_t row : selectedRows()) {
@@ -65,23 +90,21 @@ void TFileListView::ListDragDrop(const QObject *Source, int32_t AX, int32_t AY)
         if (index >= 0 && index < count)
             selected[index] = 1;
     }
-    const QModelIndex hit = indexAt(QPoint(AX, AY));
-    const int32_t target = hit.isValid() ? ItemIndexOfRow(hit.row()) : -1;
-    // Dropped onto one of the dragged entries, the order stays as it was.
-    if (std::find(selected.begin(), selected.end(), 1) == selected.end() ||
-        (target >= 0 && target < count && selected[target]))
-        return;
-    const SortHold hold(*this);
-    setUpdatesEnabled(false);
-    // Cleared before the move, so that the deselection names the entries that were selected.
-    selectionModel()->clearSelection();
+    return selected;
+}
+
+// The flagged entries go together after ATarget when they came from above it, before it
+// otherwise, and to the end for no target. Returns where the first of them went.
+int32_t TFileListView::moveFlaggedItems(const std::vector<uint8_t> &AFlagged, int32_t ATarget)
+{
+    const int32_t count = ItemCount();
     TFileListViewItems moved;
     int32_t before = 0;
     int32_t write = 0;
     for (int32_t row = 0; row < count; ++row) {
-        if (selected[row]) {
+        if (AFlagged[row]) {
             moved.push_back(std::move(Items[row]));
-            if (target >= 0 && row < target)
+            if (ATarget >= 0 && row < ATarget)
                 ++before;
         } else {
             if (write != row)
@@ -91,35 +114,33 @@ void TFileListView::ListDragDrop(const QObject *Source, int32_t AX, int32_t AY)
     }
     const auto movedCount = static_cast<int32_t>(moved.size());
     int32_t insertAt = count - movedCount;
-    if (target >= 0 && target < count)
-        insertAt = before == 0 ? target : target - before + 1;
+    if (ATarget >= 0 && ATarget < count)
+        insertAt = before == 0 ? ATarget : ATarget - before + 1;
     for (int32_t i = count - movedCount - 1; i >= insertAt; --i)
         Items[i + movedCount] = std::move(Items[i]);
     for (int32_t i = 0; i < movedCount; ++i)
         Items[insertAt + i] = std::move(moved[i]);
-    // Entries of an adding step whose report waits for a sort are reported where they went.
-    if (!AddedIndexes.empty()) {
-        std::vector<int32_t> newIndex(static_cast<size_t>(count));
-        int32_t kept = 0;
-        int32_t taken = 0;
-        for (int32_t row = 0; row < count; ++row) {
-            if (selected[row]) {
-                newIndex[row] = insertAt + taken++;
-            } else {
-                newIndex[row] = kept < insertAt ? kept : kept + movedCount;
-                ++kept;
-            }
+    return insertAt;
+}
+
+// Each entry's place after moveFlaggedItems, by its place before.
+std::vector<int32_t> TFileListView::placesAfterMove(const std::vector<uint8_t> &AFlagged,
+                                                    int32_t AInsertAt)
+{
+    const auto movedCount =
+        static_cast<int32_t>(std::count(AFlagged.begin(), AFlagged.end(), uint8_t{1}));
+    std::vector<int32_t> places(AFlagged.size());
+    int32_t kept = 0;
+    int32_t taken = 0;
+    for (size_t row = 0; row < AFlagged.size(); ++row) {
+        if (AFlagged[row]) {
+            places[row] = AInsertAt + taken++;
+        } else {
+            places[row] = kept < AInsertAt ? kept : kept + movedCount;
+            ++kept;
         }
-        remapAddedIndexes([&newIndex](int32_t AOld) {
-            return AOld < static_cast<int32_t>(newIndex.size()) ? newIndex[AOld] : -1;
-        });
     }
-    if (FilterOn)
-        ApplyFilter();
-    UpdateItemCount();
-    setUpdatesEnabled(true);
-    if (OnRearrangingDone)
-        OnRearrangingDone(this);
+    return places;
 }
 
 void TFileListView::startDrag(Qt::DropActions)

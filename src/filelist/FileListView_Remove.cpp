@@ -109,9 +109,7 @@ void TFileListView::removeWhere(const std::function<bool(int32_t AIndex)> &ARemo
     }
     Items.resize(keep);
     if (!newIndex.empty())
-        remapAddedIndexes([&newIndex](int32_t AIndex) {
-            return AIndex < static_cast<int32_t>(newIndex.size()) ? newIndex[AIndex] : -1;
-        });
+        remapAddedIndexes(newIndex);
     if (AClearSelection)
         selectionModel()->clearSelection();
     UpdateItemCount();
@@ -169,6 +167,13 @@ void TFileListView::remapAddedIndexes(const std::function<int32_t(int32_t AOld)>
             AddedIndexes[keep++] = now;
     }
     AddedIndexes.resize(keep);
+}
+
+void TFileListView::remapAddedIndexes(const std::vector<int32_t> &ANewPlaces)
+{
+    remapAddedIndexes([&ANewPlaces](int32_t AOld) {
+        return AOld < static_cast<int32_t>(ANewPlaces.size()) ? ANewPlaces[AOld] : AOld;
+    });
 }
 
 void TFileListView::RemoveNonexistent()

@@ -634,9 +634,7 @@ void TFileListView::finishSort(SortRun &ARun)
             std::vector<int32_t> newIndex(order.size());
             for (size_t i = 0; i < order.size(); ++i)
                 newIndex[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
-            for (int32_t &index : AddedIndexes)
-                if (index >= 0 && index < ARun.Count)
-                    index = newIndex[static_cast<size_t>(index)];
+            remapAddedIndexes(newIndex);
         }
         dropPendingStarts(true);
         applyOrder(Items, order);

@@ -27,12 +27,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,9 +129,17 @@ public:
         ASSERT_NE(timer, nullptr);
         reloadDue = std::make_unique<QSignalSpy>(timer, &QTimer::timeout);
     }
-    // Returns once the reload's time has come (it ran, or it waits for the open window).
+    // Returns once the reload's time has come (it ran, or it waits for the open window). With
+    // forceReload the reload runs at once instead, as though nothing made it wait.
     void waitForDueReload()
     {
+        if (forceReload) {
+            prog->HotKeyActions().ReloadFromStorageLocations();
+            prog->FillHotKeyList();
+            prog->FillActionListTree();
+            prog->RefreshView();
+            return;
+        }
         ASSERT_TRUE(reloadDue);
         if (reloadDue->count() == 0)
             ASSERT_TRUE(reloadDue->wait(testing::kReadyTimeoutMs));
@@ -153,6 +163,7 @@ public:
     std::map<std::string, std::string> paths;
     std::map<std::string, std::string> before;
     std::unique_ptr<QSignalSpy> reloadDue;
+    bool forceReload = false;
 };
 
 // ---- a reload due while an editor or a delete question is open ----
@@ -190,21 +201,23 @@ std::function<int(QDialog &)> saveOnceDue(StaleReferences &ATest,
     };
 }
 
-TEST_P(ReloadUnderOpenWindow, ActsOnTheHotKeyOpenedAndLeavesEveryOtherFile)
+void actOnAlphaWhileTheReloadComes(StaleReferences &ATest, const OpenWindowRow &ARow)
 {
-    const OpenWindowRow &row = GetParam();
-    untickOtherFolders();
-    row.act(*this);
-    ASSERT_TRUE(testing::WaitUntil([this] { return reloaded(); }));
-    const auto after = files();
+    ATest.untickOtherFolders();
+    ARow.act(ATest);
+    ASSERT_TRUE(testing::WaitUntil([&ATest] { return ATest.reloaded(); }));
+    const auto after = ATest.files();
     for (const char *other : {"Aaa", "Mike", "Zulu"})
-        EXPECT_EQ(after.at(other), before.at(other)) << other;
-    EXPECT_TRUE(row.alphaAfter(after.at("Alpha"))) << after.at("Alpha");
+        EXPECT_EQ(after.at(other), ATest.before.at(other)) << other;
+    EXPECT_TRUE(ARow.alphaAfter(after.at("Alpha"))) << after.at("Alpha");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachEditorAndQuestion, ReloadUnderOpenWindow,
-    ::testing::Values(
+TEST_P(ReloadUnderOpenWindow, ActsOnTheHotKeyOpenedAndLeavesEveryOtherFile)
+{
+    actOnAlphaWhileTheReloadComes(*this, GetParam());
+}
+
+const std::vector<OpenWindowRow> kOpenWindowRows = {
         OpenWindowRow{"hotKeyEditor",
                       [](StaleReferences &t) {
                           t.prog->execDialog = saveOnceDue(t, [](QDialog &d) {
@@ -270,10 +283,96 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       [](const std::string &f) {
                           return !Holds(f, "WAIT|A|100") && Holds(f, "/nonexistent/Alpha");
-                      }}),
-    [](const ::testing::TestParamInfo<OpenWindowRow> &info) {
-        return std::string(info.param.tag);
+                      }}};
+
+std::string openWindowTag(const ::testing::TestParamInfo<OpenWindowRow> &AInfo)
+{
+    return AInfo.param.tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEditorAndQuestion, ReloadUnderOpenWindow,
+                         ::testing::ValuesIn(kOpenWindowRows), openWindowTag);
+
+// The same windows with the reload run while they are open, as it would without its wait:
+// each must still act on the records it was opened on.
+class ReloadForcedUnderOpenWindow : public ReloadUnderOpenWindow
+{
+protected:
+    void SetUp() override
+    {
+        ReloadUnderOpenWindow::SetUp();
+        forceReload = true;
+    }
+};
+
+TEST_P(ReloadForcedUnderOpenWindow, ActsOnTheHotKeyOpenedAndLeavesEveryOtherFile)
+{
+    actOnAlphaWhileTheReloadComes(*this, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEditorAndQuestion, ReloadForcedUnderOpenWindow,
+                         ::testing::ValuesIn(kOpenWindowRows), openWindowTag);
+
+// ---- the reload waits while a window is open ----
+
+struct WaitRow
+{
+    const char *tag;
+    // Opens a window and, inside it once the reload is due, calls the check; then closes it.
+    std::function<void(StaleReferences &, const std::function<void()> &)> openAndClose;
+};
+
+class ReloadWaits : public StaleReferences, public ::testing::WithParamInterface<WaitRow>
+{
+};
+
+TEST_P(ReloadWaits, WhileTheWindowIsOpenAndRunsAfterIt)
+{
+    untickOtherFolders();
+    bool checked = false;
+    GetParam().openAndClose(*this, [this, &checked] {
+        waitForDueReload();
+        EXPECT_FALSE(reloaded());
+        checked = true;
     });
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(testing::WaitUntil([this] { return reloaded(); }));
+    EXPECT_EQ(files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKindOfWindow, ReloadWaits,
+    ::testing::Values(
+        // The editor as the program opens it: modal, through its own event loop.
+        WaitRow{"modalHotKeyEditor",
+                [](StaleReferences &t, const std::function<void()> &AInside) {
+                    testing::WhenModalOpens([AInside](QWidget *AModal) {
+                        AInside();
+                        qobject_cast<QDialog *>(AModal)->reject();
+                    });
+                    t.prog->EditHotKey(t.indexOf("Alpha"));
+                }},
+        // Counted as open although shown without modality.
+        WaitRow{"hotKeyEditorWithoutModality",
+                [](StaleReferences &t, const std::function<void()> &AInside) {
+                    t.prog->execDialog = [AInside](QDialog &ADialog) {
+                        ADialog.show();
+                        AInside();
+                        return static_cast<int>(QDialog::Rejected);
+                    };
+                    t.prog->EditHotKey(t.indexOf("Alpha"));
+                }},
+        // A modal window the program does not count.
+        WaitRow{"otherModalWindow",
+                [](StaleReferences &, const std::function<void()> &AInside) {
+                    QMessageBox box;
+                    testing::WhenModalOpens([AInside, &box](QWidget *) {
+                        AInside();
+                        box.reject();
+                    });
+                    box.exec();
+                }}),
+    [](const ::testing::TestParamInfo<WaitRow> &info) { return std::string(info.param.tag); });
 
 // A held mouse button may be a drag whose drop moves the list or actions selected then: the
 // reload waits for the release.
@@ -380,6 +479,98 @@ INSTANTIATE_TEST_SUITE_P(
         CheckScopeRow{"orderChange", "Mike",
                       [](StaleReferences &t) { t.clickInSettingsWindow("rb3"); }, "Mike"}),
     [](const ::testing::TestParamInfo<CheckScopeRow> &info) {
+        return std::string(info.param.tag);
+    });
+
+
+// ---- the check window's rows after they were sorted ----
+
+struct CheckRowsRow
+{
+    const char *tag;
+    // What happens in the main or settings window after the sort; the HotKey that goes, if any.
+    std::function<void(StaleReferences &)> change;
+    const char *gone;
+};
+
+class CheckRowsAfterSort : public StaleReferences,
+                           public ::testing::WithParamInterface<CheckRowsRow>
+{
+};
+
+// A click on the HotKey column's header sorts the rows; each row then shows its own HotKey and
+// list in the main window, or says that its HotKey is gone.
+TEST_P(CheckRowsAfterSort, ShowEachRowsOwnHotKeyAndList)
+{
+    const CheckRowsRow &row = GetParam();
+    prog->CreateCheckDialogs(nullptr);
+    Tdialog_check &check = *prog->dialog_check();
+    std::vector<std::string> boxes;
+    check.messageBox = [&boxes](bool, const std::string &, const std::string &AText) {
+        boxes.push_back(AText);
+    };
+    prog->OpenCheckDialog(-1, -1);
+    check.cb_filter_show_errorfree->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&check));
+    TVirtualListView &list = *check.lv_errors;
+    ASSERT_EQ(list.RowCount(), 12);
+    const auto cell = [&list](int32_t ARow, int32_t AColumn) {
+        return list.GetCellDisplayText(list.RowToItemIndex(ARow), AColumn);
+    };
+    ASSERT_EQ(cell(0, 0), "Aaa");
+
+    // Sorted from Zulu down, the rows stand the other way round from how they were filled.
+    QHeaderView *header = list.header();
+    const QPoint onHotKey(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+                          header->height() / 2);
+    for (int click = 0; click < 2 && cell(0, 0) != "Zulu"; ++click)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onHotKey);
+    ASSERT_EQ(cell(0, 0), "Zulu");
+    row.change(*this);
+
+    for (int32_t r = 0; r < list.RowCount(); ++r) {
+        const std::string hotKey = cell(r, 0);
+        const std::string actionList = cell(r, 1);
+        SCOPED_TRACE(std::to_string(r) + " " + hotKey + " > " + actionList);
+        prog->SelectHotKeyAndActionList(indexOf(hotKey == "Mike" ? "Zulu" : "Mike"), -1);
+        boxes.clear();
+        list.selectionModel()->clearSelection();
+        list.selectionModel()->select(list.model()->index(r, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        check.pm_errors_showinmainwindow->trigger();
+        if (hotKey == row.gone) {
+            EXPECT_EQ(boxes, (std::vector<std::string>{ReplaceAll(
+                                 GlobalText(kPtxtHotKeyGone), "<X>", hotKey + " > " + actionList)}));
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(fromQString(prog->la_hotkey_title->text()), hotKey);
+        const auto &lists = prog->HotKeyActions().HotKeys[static_cast<size_t>(indexOf(hotKey))]
+                                .ActionLists;
+        ASSERT_GE(prog->SelectedActionListID, 0);
+        ASSERT_LT(static_cast<size_t>(prog->SelectedActionListID), lists.size());
+        EXPECT_EQ(lists[static_cast<size_t>(prog->SelectedActionListID)].Name, actionList);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterEachChange, CheckRowsAfterSort,
+    ::testing::Values(CheckRowsRow{"noChange", [](StaleReferences &) {}, ""},
+                      CheckRowsRow{"reloadRemoves",
+                                   [](StaleReferences &t) {
+                                       t.untickOtherFolders();
+                                       ASSERT_TRUE(
+                                           testing::WaitUntil([&t] { return t.reloaded(); }));
+                                   },
+                                   "Aaa"},
+                      CheckRowsRow{"deleteAbove",
+                                   [](StaleReferences &t) {
+                                       t.select("Alpha");
+                                       t.answerYes(false);
+                                       t.prog->pmhk_delete->trigger();
+                                   },
+                                   "Alpha"}),
+    [](const ::testing::TestParamInfo<CheckRowsRow> &info) {
         return std::string(info.param.tag);
     });
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,97 @@ TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheP
     EXPECT_TRUE(WaitUntil(failureShown, 90000));
     EXPECT_LT(sincePrint.elapsed(), 90000);
 }
+
+// A list the first instance's own HotKey started is still busy when a later start hands a list
+// over: in its wait (CTRL+SHIFT+F5) or with its error box open (CTRL+SHIFT+F6; the list goes on
+// after an error). The handed-over list renames the busy list's last file, so it only gets
+// through once that list has ended.
+struct PressedBusyCase
+{
+    const char *Tag;
+    uint16_t Key;
+    bool ErrorBox;
+};
+
+void PrintTo(const PressedBusyCase &ACase, std::ostream *AOut)
+{
+    *AOut << ACase.Tag;
+}
+
+class X11HandOverWhilePressed : public X11ProgramStart,
+                                public ::testing::WithParamInterface<PressedBusyCase>
+{
+protected:
+    void SetUp() override
+    {
+        X11ProgramStart::SetUp();
+        out = home + "/out";
+        fs::create_directories(out);
+        const std::string started = "actions|0=CREATE_TEXTFILE|A-FEO|" + out + " > started > 1\r\n";
+        const std::string last =
+            "actions|2=CREATE_TEXTFILE|A-FEO|" + out + " > token-0 > waited\r\n";
+        std::ofstream(home + "/data/Morvane/Zarnic/hotkeys.znhk", std::ios::binary | std::ios::trunc)
+            << "[CTRLSHIFT-F5]\r\nname=Waits\r\nactive=1\r\ntype=one\r\n[CTRLSHIFT-F5|AL1]\r\n"
+               "name=Default\r\nactive=1\r\n"
+            << started << "actions|1=WAIT|A|4000\r\n"
+            << last
+            << "[CTRLSHIFT-F6]\r\nname=Fails\r\nactive=1\r\ntype=one\r\n[CTRLSHIFT-F6|AL1]\r\n"
+               "name=Default\r\nactive=1\r\n"
+            << started << "actions|1=RENAME_FILEORDIR|A|" << out << "/missing.txt > moved.txt\r\n"
+            << last;
+        fs::create_directories(home + "/config/Morvane/Zarnic");
+        std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
+            << "[general]\r\nabort_actionlist_aftererror=0\r\n";
+    }
+
+    std::string out;
+};
+
+TEST_P(X11HandOverWhilePressed, AListHandedOverRunsAfterTheListOfTheKeyPress)
+{
+    // The error box gets the keyboard focus from the window manager.
+    std::optional<testing::WindowManager> windowManager;
+    if (GetParam().ErrorBox) {
+        windowManager.emplace();
+        ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    }
+    testing::X11GrabProbe windows;
+    testing::XTestTypist typist;
+    ASSERT_TRUE(windows.ok() && typist.ok());
+    start({});
+    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(hotKeysHeld(true));
+
+    TX11KeyboardInput keys;
+    ASSERT_TRUE(keys.isAvailable());
+    for (uint16_t key : {uint16_t{0x11}, uint16_t{0x10}, GetParam().Key})
+        keys.SendKeyInput(0, key);
+    for (uint16_t key : {GetParam().Key, uint16_t{0x10}, uint16_t{0x11}})
+        keys.SendKeyInput(2, key);
+    ASSERT_TRUE(fileAppears(out + "/started"));
+    const auto errorBoxFocused = [&] {
+        return WaitUntil([&] { return windows.focusedWindowName().rfind("Error", 0) == 0; });
+    };
+    if (GetParam().ErrorBox) {
+        ASSERT_TRUE(errorBoxFocused());
+    }
+
+    const std::string list = home + "/handed.znal";
+    writeList(list, {"RENAME_FILEORDIR|A|" + out + "/token-0 > token-1"});
+    ASSERT_TRUE(handOver({QString::fromStdString(list)}));
+    if (GetParam().ErrorBox) {
+        EXPECT_FALSE(fs::exists(out + "/token-0"));
+        ASSERT_TRUE(errorBoxFocused());
+        typist.type({XK_Return});
+    }
+    EXPECT_TRUE(fileAppears(out + "/token-1"));
+    EXPECT_EQ(contentOf(out + "/token-1"), "waited");
+}
+
+INSTANTIATE_TEST_SUITE_P(BusyWith, X11HandOverWhilePressed,
+                         ::testing::Values(PressedBusyCase{"itsWait", kVkF5, false},
+                                           PressedBusyCase{"itsErrorBox", kVkF6, true}),
+                         [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 TEST_F(X11ProgramStart, ARelativeNameOfALaterStartInAnotherFolderRuns)
 {

@@ -581,4 +581,75 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.tag);
     });
 
+// A reload of the storage folders keeps who a HotKey or list is when it comes back the same:
+// a HotKey by file, name and combination, a list by name and by its parent record (not the
+// parent's name).
+struct IdentityCase
+{
+    const char *Tag;
+    std::string From, To; // every From in the file becomes To before the reload
+    bool HotKeyKept;
+    std::vector<bool> ListsKept; // Group, Group, Child
+};
+
+class ReloadIdentities : public HotKeyFiles, public ::testing::WithParamInterface<IdentityCase>
+{
+};
+
+TEST_P(ReloadIdentities, FollowTheRecordsThatCameBack)
+{
+    const IdentityCase &c = GetParam();
+    const fs::path store = dir / "store";
+    fs::create_directories(store);
+    const std::string text = "[CTRL-F5]\r\nname=Docs\r\nactive=1\r\ntype=multiple\r\n"
+                             "[CTRL-F5|AL1]\r\nname=Group\r\nactive=1\r\n"
+                             "[CTRL-F5|AL2]\r\nname=Group\r\nactive=1\r\n"
+                             "[CTRL-F5|AL3]\r\nname=Child\r\nactive=1\r\nparent=AL1\r\n";
+    writeBytes(store / "docs.znhk", text);
+    writeBytes(store / "other.znhk", "[CTRL-H]\r\nname=Other\r\n");
+    engine.SetHotKeyStorageLocations({store.string()});
+    ASSERT_TRUE(engine.LoadFromStorageLocations());
+    const int32_t h = engine.IndexOfKeyCombination(kCtrl, kF5);
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(lists(h), "Group(-1,0);Group(-1,0);Child(0,0);");
+    const uint64_t hotKeyUid = engine.HotKeys[h].Uid;
+    const uint64_t otherUid = engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'H')].Uid;
+    std::vector<uint64_t> listUids;
+    for (const THotKeyActionListRec &list : engine.HotKeys[h].ActionLists)
+        listUids.push_back(list.Uid);
+
+    std::string changed = text;
+    for (size_t at = changed.find(c.From); !c.From.empty() && at != std::string::npos;
+         at = changed.find(c.From, at + c.To.size()))
+        changed.replace(at, c.From.size(), c.To);
+    writeBytes(store / "docs.znhk", changed);
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+
+    EXPECT_GE(engine.IndexOfHotKeyUid(otherUid), 0);
+    const int32_t now = engine.IndexOfHotKeyUid(hotKeyUid);
+    EXPECT_EQ(now >= 0, c.HotKeyKept);
+    const int32_t reloaded = now >= 0 ? now : engine.IndexOfKeyCombination(kCtrl, kF5 + 1);
+    ASSERT_GE(reloaded, 0);
+    for (size_t l = 0; l < listUids.size(); ++l)
+        EXPECT_EQ(engine.IndexOfActionListUid(reloaded, listUids[l]),
+                  c.ListsKept[l] ? static_cast<int32_t>(l) : -1)
+            << l;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, ReloadIdentities,
+    ::testing::Values(IdentityCase{"unchanged", "", "", true, {true, true, true}},
+                      IdentityCase{"childMovedToTheOtherGroupOfTheSameName",
+                                   "parent=AL1",
+                                   "parent=AL2",
+                                   true,
+                                   {true, true, false}},
+                      IdentityCase{"listRenamed", "name=Child", "name=Kid", true, {true, true, false}},
+                      IdentityCase{"combinationChanged",
+                                   "[CTRL-F5",
+                                   "[CTRL-F6",
+                                   false,
+                                   {false, false, false}}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
 } // namespace

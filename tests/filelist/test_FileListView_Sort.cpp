@@ -548,6 +548,8 @@ struct AddingDoneCase
     int32_t Count;
     bool DragWhileSorting = false;
     int32_t LimitWhileSorting = 0;
+    // The row the dragged rows are dropped on; -1 below the rows.
+    int32_t DropOnRow = -1;
 };
 
 class FileListAddingDoneSorted : public ::testing::TestWithParam<AddingDoneCase>
@@ -594,9 +596,12 @@ TEST_P(FileListAddingDoneSorted, ReportsTheSortedPlaces)
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
         list.selectionModel()->select(list.model()->index(7, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        // Dropped below the rows: the two move to the end.
-        list.ListDragDrop(&list, 0, std::numeric_limits<int>::max() / 2);
-        ASSERT_EQ(list.Items[count - 1].FileName, added[1]);
+        // The two land together after the row dropped on, or at the end.
+        const int32_t dropRow = GetParam().DropOnRow;
+        const QPoint at = dropRow < 0 ? QPoint(0, std::numeric_limits<int>::max() / 2)
+                                      : list.visualRect(list.model()->index(dropRow, 0)).center();
+        list.ListDragDrop(&list, at.x(), at.y());
+        ASSERT_EQ(list.Items[dropRow < 0 ? count - 1 : dropRow].FileName, added[1]);
     }
     if (const int32_t limit = GetParam().LimitWhileSorting) {
         ASSERT_EQ(fired, 0);
@@ -619,6 +624,8 @@ INSTANTIATE_TEST_SUITE_P(Sorting, FileListAddingDoneSorted,
                          ::testing::Values(AddingDoneCase{"small", 60},
                                            AddingDoneCase{"on_a_worker", 12000},
                                            AddingDoneCase{"dragged_meanwhile", 12000, true},
+                                           AddingDoneCase{"dragged_between_rows_meanwhile",
+                                                          12000, true, 0, 20},
                                            AddingDoneCase{"limited_meanwhile", 12000, false, 11000}),
                          [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
