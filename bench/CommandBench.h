@@ -62,10 +62,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The median of the repetitions, else the single run, of the benchmark Name.
-    bool TimeOf(const std::string &Name, double &Ms, std::map<std::string, double> *Counters = nullptr)
+    // The median of the repetitions, else the single run, of the benchmark Name; Timing is
+    // "manual_time" for a benchmark that times itself.
+    bool TimeOf(const std::string &Name, double &Ms,
+                std::map<std::string, double> *Counters = nullptr,
+                const std::string &Timing = "real_time")
     {
-        for (const std::string &name : {Name + "/real_time_median", Name + "/real_time"})
+        for (const std::string &name : {Name + "/" + Timing + "_median", Name + "/" + Timing})
             if (m_times.count(name)) {
                 Ms = m_times[name];
                 if (Counters)

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -232,6 +233,19 @@ std::string ReplaceAll(std::string_view Text, std::string_view Old, std::string_
 // Flags: 1 replaces every occurrence (else the first only), 2 ignores case.
 std::string ReplaceTextEx(std::string_view Text, std::string_view Old, std::string_view New,
                           int32_t Flags);
+// One name of ReplacePlaceholdersInTurn: "%NAME%" in upper case, without a "%" inside. Value
+// is asked for once, at the name's first match; a step without one only looks for its name.
+struct TPlaceholderStep
+{
+    std::string_view Name;
+    std::function<std::string()> Value;
+    bool Found = false; // set by the pass: the name was in the text its step saw
+};
+// Gives what ReplaceTextEx (every occurrence, ignoring case) with each step's name in turn
+// gives, each step on the text the steps before it left, in one pass over Text. False, with
+// Result untouched, when the text stays as it is.
+bool ReplacePlaceholdersInTurn(std::string_view Text, std::vector<TPlaceholderStep> &Steps,
+                               std::string &Result);
 // Characters up to the end or the first NUL; combining marks after a counted character
 // do not count.
 int64_t UTF8CharCount(std::string_view Text);
@@ -353,6 +367,8 @@ bool IsExistingDirectory(std::string_view Path);
 // Replaces the date placeholders ("%YYYY%", "%DATE%", ...; any ASCII case) by the parts of
 // DateTime. ForFileName leaves out the placeholders whose text holds the time separator.
 std::string ExpandDatePlaceholders(std::string_view Text, bool ForFileName, double DateTime);
+// The same in place; a text without date placeholders is not copied.
+void ExpandDatePlaceholdersIn(std::string &Text, bool ForFileName, double DateTime);
 // "yyyymmddhhnnss".
 std::string DateTimeToStamp(double DateTime);
 // Reads a stamp of up to 14 digits (padded with "0" on the right); Default when it is no valid

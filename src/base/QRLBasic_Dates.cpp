@@ -270,6 +270,7 @@ const Placeholder kPlaceholders[] = {
     {"%HH:MM%", "hh:nn"},
 };
 constexpr size_t kFileNamePlaceholders = std::size(kPlaceholders) - 2;
+constexpr size_t kLongestPlaceholder = 12; // "%DD.MM.YYYY%"
 
 // Truncates toward zero; NaN gives 0 and values beyond 64 bits stop at the limit.
 int64_t truncToInt64(double v)
@@ -470,23 +471,59 @@ std::string patternDuration(std::string_view format, int64_t t, double f)
     return out;
 }
 
+// Which names the text holds in any ASCII case, looked for in the text as it came in: the
+// text between two neighbouring "%" is the only place a name can stand.
+std::vector<bool> namesInText(std::string_view text, size_t count)
+{
+    std::vector<bool> found(count, false);
+    size_t open = text.find('%');
+    while (open != std::string_view::npos) {
+        const size_t close = text.find('%', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view segment = text.substr(open, close - open + 1);
+        if (segment.size() <= kLongestPlaceholder) {
+            const std::string upper = AsciiUpperCase(segment);
+            for (size_t i = 0; i < count; ++i)
+                found[i] = found[i] || upper == kPlaceholders[i].Name;
+        }
+        open = close;
+    }
+    return found;
+}
+
+bool replaceDatePlaceholders(std::string_view text, bool forFileName, double dateTime,
+                             std::string &result)
+{
+    if (text.find('%') == std::string_view::npos)
+        return false;
+    const size_t count = forFileName ? kFileNamePlaceholders : std::size(kPlaceholders);
+    const std::vector<bool> present = namesInText(text, count);
+    const DateFields fields = decodeDateTime(dateTime);
+    std::vector<TPlaceholderStep> steps;
+    for (size_t i = 0; i < count; ++i)
+        if (present[i])
+            steps.push_back({kPlaceholders[i].Name, [&fields, i] {
+                                 return formatDateTime(kPlaceholders[i].Pattern, fields);
+                             }});
+    return ReplacePlaceholdersInTurn(text, steps, result);
+}
+
 } // namespace
 
 std::string ExpandDatePlaceholders(std::string_view Text, bool ForFileName, double DateTime)
 {
-    std::string result(Text);
-    if (Text.find('%') == std::string_view::npos)
-        return result;
-    const std::string upper = AsciiUpperCase(Text);
-    const DateFields fields = decodeDateTime(DateTime);
-    const size_t count = ForFileName ? kFileNamePlaceholders : std::size(kPlaceholders);
-    for (size_t i = 0; i < count; ++i) {
-        const Placeholder &p = kPlaceholders[i];
-        if (upper.find(p.Name) == std::string::npos)
-            continue;
-        result = ReplaceTextEx(result, p.Name, formatDateTime(p.Pattern, fields), 3);
-    }
+    std::string result;
+    if (!replaceDatePlaceholders(Text, ForFileName, DateTime, result))
+        result = Text;
     return result;
+}
+
+void ExpandDatePlaceholdersIn(std::string &Text, bool ForFileName, double DateTime)
+{
+    std::string result;
+    if (replaceDatePlaceholders(Text, ForFileName, DateTime, result))
+        Text = std::move(result);
 }
 
 std::string DateTimeToStamp(double DateTime)

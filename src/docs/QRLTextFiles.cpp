@@ -178,6 +178,9 @@ bool WriteTextFile(std::string_view Text, const std::string &FileName, int32_t C
     int64_t size = 0;
     if (Append && regularFileSize(FileName, size))
         return appendToFile(FileName, Text, CodePage, WithBOM);
+    // UTF-8 without a mark is the text's own bytes: a huge text is not copied to be written.
+    if (CodePage == 65001 && !WithBOM)
+        return ReplaceFileContents(FileName, Text).Ok;
     return ReplaceFileContents(FileName, TextToCodePageBytes(Text, CodePage, WithBOM)).Ok;
 }
 

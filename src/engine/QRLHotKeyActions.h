@@ -377,7 +377,7 @@ public:
     // Runs the list's actions in order. True when the run reached the end and the last
     // performed action had no failure. A call while a run is in progress (a HotKey pressed
     // during a wait) starts nothing and gives false.
-    bool RunActionList(const THotKeyActionListRec &List);
+    bool RunActionList(THotKeyActionListRec List);
     bool RunInProgress() const { return m_runInProgress; }
     // Called after every run that RunActionList started, once it is no longer in progress.
     std::function<void()> runFinished;
@@ -567,6 +567,9 @@ private:
     void showReport(const std::string &caption, const std::string &text,
                     const std::string &okCaption) const;
     void sleepFor(int32_t milliseconds) const;
+    // ExpandPlaceholders into Expanded, which is only written when the text changes.
+    int32_t expandPlaceholders(std::string_view param, const TActionRunState &state,
+                               bool showMessages, std::string &expanded, bool &changed) const;
     std::string fileOperationText(int32_t kind) const;
     // Marks the first section of the HotKey's name and of each of its lists' names in loaded.
     // The HotKey's index, -1 when the section is no HotKey this version can load.

@@ -105,9 +105,9 @@ class ActionRunner
 public:
     explicit ActionRunner(THotKeyActionsObj &engine) : e(engine) {}
 
-    bool run(const THotKeyActionListRec &list)
+    bool run(THotKeyActionListRec &list)
     {
-        for (const THotKeyActionRec &action : list.Actions) {
+        for (THotKeyActionRec &action : list.Actions) {
             if (!list.Active || !action.Active)
                 continue;
             if (m_errors > 0 && e.AbortActionListAfterFirstError) {
@@ -115,7 +115,6 @@ public:
                 return false;
             }
             m_type = action.ActionType;
-            m_param = action.Param;
             m_mode = action.FileFolderExists;
             // Where nobody can answer the overwrite question, an existing target is an error.
             if (m_mode == 0 && !e.canAsk(e.askOverwriteRemember))
@@ -123,9 +122,7 @@ public:
             m_total += m_errors;
             m_errors = 0;
             e.RunningActionType = m_type;
-            m_errors += e.ExpandPlaceholders(m_param, m_state, true);
-            if (e.ReplaceConstantsTime && m_param.find('%') != std::string::npos)
-                m_param = ExpandDatePlaceholders(m_param, false, nowDateTime());
+            takeParam(action);
             if (m_errors > 0)
                 continue;
             if (!e.CheckActionSyntax(m_type, m_param)) {
@@ -151,6 +148,24 @@ public:
     int32_t totalErrors() const { return m_total + m_errors; }
 
 private:
+    // The list is the run's own, so an action's text is moved, or let go once it is expanded,
+    // instead of being held twice; only running a program reads the stored text again.
+    void takeParam(THotKeyActionRec &action)
+    {
+        bool changed = false;
+        m_errors += e.expandPlaceholders(action.Param, m_state, true, m_param, changed);
+        if (m_type == atRunProgram) {
+            if (!changed)
+                m_param = action.Param;
+        } else if (!changed) {
+            m_param = std::move(action.Param);
+        } else {
+            std::string().swap(action.Param);
+        }
+        if (e.ReplaceConstantsTime)
+            ExpandDatePlaceholdersIn(m_param, false, nowDateTime());
+    }
+
     void perform(const THotKeyActionRec &action)
     {
         if (m_type >= atClipboardCopyFileOrDir && m_type <= atClipboardPaste && !clipboardUsable())
@@ -561,7 +576,7 @@ private:
         const std::string folder = m_param.substr(0, first);
         const std::string name =
             second > nameStart ? m_param.substr(nameStart, second - nameStart) : std::string();
-        const std::string text = m_param.substr(second + kSeparator.size());
+        const std::string_view text = std::string_view(m_param).substr(second + kSeparator.size());
         if (!prepareTarget(folder))
             return wait();
         const std::string file = WithTrailingSlash(folder) + name;
@@ -666,8 +681,8 @@ private:
         }
         for (std::string &word : words) {
             e.ExpandPlaceholders(word, m_state, false);
-            if (e.ReplaceConstantsTime && word.find('%') != std::string::npos)
-                word = ExpandDatePlaceholders(word, false, nowDateTime());
+            if (e.ReplaceConstantsTime)
+                ExpandDatePlaceholdersIn(word, false, nowDateTime());
         }
         const std::string failure = e.m_services.Launcher
                                         ? e.m_services.Launcher->StartProcess(words)
@@ -728,7 +743,7 @@ private:
     bool m_aborted = false;
 };
 
-bool THotKeyActionsObj::RunActionList(const THotKeyActionListRec &List)
+bool THotKeyActionsObj::RunActionList(THotKeyActionListRec List)
 {
     // A HotKey pressed while a run waits must not start a second run inside the first.
     if (m_runInProgress)
@@ -737,10 +752,9 @@ bool THotKeyActionsObj::RunActionList(const THotKeyActionListRec &List)
     bool result = false;
     try {
         // The waits let the windows run, and an edit there may move the engine's arrays: the
-        // run works on its own copy of the list.
-        const THotKeyActionListRec list = List;
+        // run works on its own copy of the list, which List already is.
         ActionRunner runner(*this);
-        result = runner.run(list);
+        result = runner.run(List);
         LastRunErrorCount = runner.totalErrors();
     } catch (const std::exception &error) {
         RunningActionType = 0;

@@ -2,7 +2,6 @@
 
 #include "base/QRLBasic.h"
 #include "base/SmallHelpers.h"
-#include "base/Utf8.h"
 #include "engine/ExecutorFileHelpers.h"
 #include "platform/Clipboard.h"
 
@@ -41,65 +40,80 @@ std::string joinLines(const TStrArray &texts)
 
 bool ActionParamNeedsTargetDir(const std::string &Param)
 {
-    const std::string upper = utf8::UpperCase(Param);
-    return upper.find("%TARGETDIR%") != std::string::npos ||
-           upper.find(kTargetDirFiles) != std::string::npos ||
-           upper.find(kTargetDirDirs) != std::string::npos;
+    std::vector<TPlaceholderStep> steps = {
+        {"%TARGETDIR%", {}}, {kTargetDirFiles, {}}, {kTargetDirDirs, {}}};
+    std::string unused;
+    ReplacePlaceholdersInTurn(Param, steps, unused);
+    return steps[0].Found || steps[1].Found || steps[2].Found;
 }
 
 int32_t THotKeyActionsObj::ExpandPlaceholders(std::string &Param, const TActionRunState &State,
                                               bool ShowMessages) const
 {
+    std::string expanded;
+    bool changed = false;
+    const int32_t empty = expandPlaceholders(Param, State, ShowMessages, expanded, changed);
+    if (changed)
+        Param = std::move(expanded);
+    return empty;
+}
+
+int32_t THotKeyActionsObj::expandPlaceholders(std::string_view param, const TActionRunState &state,
+                                              bool showMessages, std::string &expanded,
+                                              bool &changed) const
+{
+    enum Kind { Replaced, ListOnly, NeverEmpty };
     struct Placeholder
     {
         const char *Name;
-        int Kind; // 0 replaced by a value, 1 list placeholder (only tested)
+        Kind Type;
+        std::function<std::string()> Value;
     };
-    static const Placeholder kPlaceholders[] = {{"%LASTFILE%", 0},       {"%FORELASTFILE%", 0},
-                                                {"%DIROFLASTFILE%", 0},  {"%DIROFFORELASTFILE%", 0},
-                                                {"%LASTDIR%", 0},        {"%FORELASTDIR%", 0},
-                                                {"%TARGETDIR%", 0},      {"%TARGETDIR_FILES%", 1},
-                                                {"%TARGETDIR_DIRS%", 1}, {"%CLIPBOARDTEXT%", 0}};
-    int32_t empty = 0;
-    for (const Placeholder &p : kPlaceholders) {
-        const std::string name = p.Name;
-        if (utf8::UpperCase(Param).find(name) == std::string::npos)
+    const Placeholder placeholders[] = {
+        {"%LASTFILE%", Replaced, [&] { return lastOf(state.RunFiles, 0); }},
+        {"%FORELASTFILE%", Replaced, [&] { return lastOf(state.RunFiles, 1); }},
+        {"%DIROFLASTFILE%", Replaced, [&] { return folderOfEntry(lastOf(state.RunFiles, 0)); }},
+        {"%DIROFFORELASTFILE%", Replaced, [&] { return folderOfEntry(lastOf(state.RunFiles, 1)); }},
+        {"%LASTDIR%", Replaced, [&] { return lastOf(state.RunFolders, 0); }},
+        {"%FORELASTDIR%", Replaced, [&] { return lastOf(state.RunFolders, 1); }},
+        {"%TARGETDIR%", Replaced, [&] { return TargetDir; }},
+        {"%TARGETDIR_FILES%", ListOnly, {}},
+        {"%TARGETDIR_DIRS%", ListOnly, {}},
+        {"%CLIPBOARDTEXT%", NeverEmpty, [&] {
+             if (!state.ClipTexts.empty())
+                 return joinLines(state.ClipTexts);
+             return m_services.Clipboard ? m_services.Clipboard->Text() : std::string();
+         }}};
+    constexpr size_t count = sizeof placeholders / sizeof placeholders[0];
+    // The text can be huge: every name is looked for and replaced in the one pass.
+    std::vector<TPlaceholderStep> steps;
+    bool valueEmpty[count] = {};
+    for (size_t i = 0; i < count; ++i) {
+        const Placeholder &p = placeholders[i];
+        if (p.Type == ListOnly) {
+            steps.push_back({p.Name, {}});
             continue;
-        bool isEmpty;
-        if (p.Kind == 1) {
-            isEmpty = TargetDir.empty();
-        } else {
-            std::string value;
-            bool canBeEmpty = true;
-            if (name == "%LASTFILE%")
-                value = lastOf(State.RunFiles, 0);
-            else if (name == "%FORELASTFILE%")
-                value = lastOf(State.RunFiles, 1);
-            else if (name == "%DIROFLASTFILE%")
-                value = folderOfEntry(lastOf(State.RunFiles, 0));
-            else if (name == "%DIROFFORELASTFILE%")
-                value = folderOfEntry(lastOf(State.RunFiles, 1));
-            else if (name == "%LASTDIR%")
-                value = lastOf(State.RunFolders, 0);
-            else if (name == "%FORELASTDIR%")
-                value = lastOf(State.RunFolders, 1);
-            else if (name == "%TARGETDIR%")
-                value = TargetDir;
-            else {
-                canBeEmpty = false;
-                if (!State.ClipTexts.empty())
-                    value = joinLines(State.ClipTexts);
-                else if (m_services.Clipboard)
-                    value = m_services.Clipboard->Text();
-            }
-            Param = ReplaceTextEx(Param, name, value, 3);
-            isEmpty = canBeEmpty && value.empty();
         }
+        steps.push_back({p.Name, [&p, &empty = valueEmpty[i]] {
+                             std::string value = p.Value();
+                             empty = value.empty();
+                             return value;
+                         }});
+    }
+    changed = ReplacePlaceholdersInTurn(param, steps, expanded);
+    int32_t empty = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Placeholder &p = placeholders[i];
+        if (!steps[i].Found)
+            continue;
+        const bool isEmpty =
+            p.Type == ListOnly ? TargetDir.empty() : p.Type == Replaced && valueEmpty[i];
         if (!isEmpty)
             continue;
-        if (ShowMessages && ShowErrorMessageEmptyPlaceholders)
-            showErrorBox(Texts.StrError, Texts.StrPlaceholderEmpty + kLineBreak + kLineBreak +
-                                             (p.Kind == 1 ? std::string("%TARGETDIR%") : name));
+        if (showMessages && ShowErrorMessageEmptyPlaceholders)
+            showErrorBox(Texts.StrError,
+                         Texts.StrPlaceholderEmpty + kLineBreak + kLineBreak +
+                             (p.Type == ListOnly ? std::string("%TARGETDIR%") : p.Name));
         ++empty;
     }
     return empty;

@@ -145,8 +145,7 @@ bool THotKeyActionsObj::ExecuteActionList(int32_t HotKeyIndex, int32_t ActionLis
     if (!IsValidActionListIndex(HotKeyIndex, ActionListIndex))
         return false;
     // The run works on a copy: its boxes let other events through that may change the lists.
-    const THotKeyActionListRec list = HotKeys[HotKeyIndex].ActionLists[ActionListIndex];
-    return RunActionList(list);
+    return RunActionList(HotKeys[HotKeyIndex].ActionLists[ActionListIndex]);
 }
 
 std::string THotKeyActionsObj::ChooserTitle(int32_t HotKeyIndex) const

@@ -52,6 +52,9 @@ TEST_P(PlaceholderTable, ExpandsOnFixedDate)
 {
     const PlaceholderRow &row = GetParam();
     EXPECT_EQ(ExpandDatePlaceholders(row.Text, row.ForFileName, kSample), row.Expected);
+    std::string inPlace = row.Text;
+    ExpandDatePlaceholdersIn(inPlace, row.ForFileName, kSample);
+    EXPECT_EQ(inPlace, row.Expected);
 }
 
 const PlaceholderRow kPlaceholderRows[] = {
@@ -93,6 +96,11 @@ const PlaceholderRow kPlaceholderRows[] = {
     {"Unknown", "%X% 100%", false, "%X% 100%"},
     {"Empty", "", false, ""},
     {"NonAsciiAround", "ıı_%d%_é", false, "ıı_7_é"},
+    // A name counts when it stands in the text in ASCII letters; its replacement then also
+    // takes the forms whose upper case is the name.
+    {"LongSWithAsciiForm", "%ſ% %S%", false, "4 4"},
+    {"LongSAlone", "%ſ%", false, "%ſ%"},
+    {"EarlierNameTakesSharedMark", "%M%D%", false, "3D%"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dates, PlaceholderTable, ::testing::ValuesIn(kPlaceholderRows),

@@ -1,9 +1,14 @@
-#include "base/QRLBasic.h"
 #include "../common/RowPrinter.h"
+#include "base/QRLBasic.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace zarnic {
 namespace {
@@ -405,6 +410,141 @@ TEST(QRLBasicText, StreamsEqualComparesSizeThenContent)
 
     std::istringstream e("abc"), f("abcd");
     EXPECT_FALSE(StreamsEqual(e, f));
+}
+
+// ---- placeholders replaced in turn, in one pass ----
+
+// What ReplacePlaceholdersInTurn stands for: one ReplaceTextEx per name, each on the text the
+// names before it left, a name without a value only looked for.
+struct InTurn
+{
+    std::string text;
+    std::vector<bool> found;
+};
+
+InTurn replaceOneByOne(std::string text,
+                       const std::vector<std::pair<std::string, const char *>> &names)
+{
+    InTurn r;
+    for (const auto &[name, value] : names) {
+        const bool present = utf8::UpperCase(text).find(name) != std::string::npos;
+        r.found.push_back(present);
+        if (present && value)
+            text = ReplaceTextEx(text, name, value, 3);
+    }
+    r.text = text;
+    return r;
+}
+
+InTurn replaceInOnePass(const std::string &text,
+                        const std::vector<std::pair<std::string, const char *>> &names,
+                        std::vector<int> *asked = nullptr)
+{
+    std::vector<TPlaceholderStep> steps;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const char *value = names[i].second;
+        steps.push_back({names[i].first, value ? std::function<std::string()>([=] {
+                             if (asked)
+                                 asked->push_back(static_cast<int>(i));
+                             return std::string(value);
+                         })
+                                               : nullptr});
+    }
+    InTurn r;
+    r.text = text;
+    if (!ReplacePlaceholdersInTurn(text, steps, r.text)) {
+        EXPECT_EQ(r.text, text) << "untouched when nothing changes";
+    }
+    for (const TPlaceholderStep &step : steps)
+        r.found.push_back(step.Found);
+    return r;
+}
+
+struct InTurnCase
+{
+    const char *tag;
+    std::string text;
+    std::string expected;
+};
+
+class InTurnTest : public ::testing::TestWithParam<InTurnCase>
+{
+};
+
+// Names in the order they are handled; "%B%" only looked for.
+const std::vector<std::pair<std::string, const char *>> kInTurnNames = {
+    {"%AB%", "x"}, {"%A%", ""}, {"%B%", nullptr}, {"%SI%", "%B%"}, {"%BA%", "%AB%"}, {"%C%", "%"}};
+
+TEST_P(InTurnTest, ReplacesAsOneByOne)
+{
+    const InTurnCase &c = GetParam();
+    const InTurn ours = replaceInOnePass(c.text, kInTurnNames);
+    EXPECT_EQ(ours.text, c.expected);
+    const InTurn reference = replaceOneByOne(c.text, kInTurnNames);
+    EXPECT_EQ(ours.text, reference.text);
+    EXPECT_EQ(ours.found, reference.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QRLBasicText, InTurnTest,
+    ::testing::Values(InTurnCase{"no_mark", "AB A B", "AB A B"},
+                      InTurnCase{"any_case", "1%ab%2%Ab%3%AB%", "1x2x3x"},
+                      InTurnCase{"empty_value", "<%a%>", "<>"},
+                      InTurnCase{"unknown_left_alone", "%ABC% %X% 100% %", "%ABC% %X% 100% %"},
+                      InTurnCase{"adjacent", "%AB%%AB%", "xx"},
+                      InTurnCase{"shared_mark_leftmost_wins", "%AB%AB%", "xAB%"},
+                      InTurnCase{"shared_mark_earlier_name_first", "%A%AB%", "%Ax"},
+                      InTurnCase{"doubled_marks", "%%AB%%", "%x%"},
+                      InTurnCase{"value_holds_later_name", "%SI%", "%B%"},
+                      InTurnCase{"value_holds_earlier_name", "%BA%", "%AB%"},
+                      InTurnCase{"removal_joins_a_later_name", "%S%A%I%", "%B%"},
+                      InTurnCase{"value_is_a_mark", "100%C%%", "100%%"},
+                      InTurnCase{"dotless_i_and_long_s", "%\xC5\xBF\xC4\xB1%|%s\xC4\xB1%",
+                                 "%B%|%B%"},
+                      InTurnCase{"dotted_capital_i_is_no_i", "%S\xC4\xB0%", "%S\xC4\xB0%"},
+                      InTurnCase{"invalid_bytes_beside_marks", "\xC3%AB%\xA9%A", "\xC3x\xA9%A"},
+                      InTurnCase{"mark_at_end", "%AB%%", "x%"}),
+    tagOf<InTurnCase>);
+
+TEST(InTurn, ManyMixedTextsAsOneByOne)
+{
+    const char *const pieces[] = {"%", "%",    "%",    "A",   "a",        "B",
+                                  "b", "S",    "I",    "C",   "\xC4\xB1", "\xC5\xBF",
+                                  "x", "%AB%", "%SI%", "%A%", "%C%",      "%BA%"};
+    std::mt19937 random(85);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        const int length = static_cast<int>(random() % 12);
+        for (int k = 0; k < length; ++k)
+            text += pieces[random() % std::size(pieces)];
+        const InTurn ours = replaceInOnePass(text, kInTurnNames);
+        const InTurn reference = replaceOneByOne(text, kInTurnNames);
+        ASSERT_EQ(ours.text, reference.text) << text;
+        ASSERT_EQ(ours.found, reference.found) << text;
+    }
+}
+
+TEST(InTurn, AsksEachValueOnceAndOnlyWhenFound)
+{
+    std::vector<int> asked;
+    const InTurn r = replaceInOnePass("%ab% %AB% %si%", kInTurnNames, &asked);
+    EXPECT_EQ(r.text, "x x %B%");
+    EXPECT_EQ(asked, (std::vector<int>{0, 3}));
+}
+
+TEST(InTurn, HugeTextWithoutNamesIsNotCopied)
+{
+    const std::string text = std::string(1 << 20, 'a') + "%ABC%" + std::string(1 << 20, 'b');
+    std::string result = "unchanged";
+    std::vector<TPlaceholderStep> steps = {{"%AB%", [] { return std::string("x"); }}};
+    EXPECT_FALSE(ReplacePlaceholdersInTurn(text, steps, result));
+    EXPECT_EQ(result, "unchanged");
+    EXPECT_FALSE(steps[0].Found);
+    // The last bytes dropped without a copy of what stays before them.
+    const std::string cut = text + "%AB%";
+    std::vector<TPlaceholderStep> empty = {{"%AB%", [] { return std::string(); }}};
+    EXPECT_TRUE(ReplacePlaceholdersInTurn(cut, empty, result));
+    EXPECT_EQ(result, text);
 }
 
 } // namespace

@@ -435,6 +435,29 @@ TEST_F(Executor, EditsDuringAWaitDoNotChangeTheRunningList)
     EXPECT_EQ(rec.takeTrace(), "settext:second ");
 }
 
+// The run works on its own copy: what it uses up of its texts, the stored list still has.
+TEST_F(Executor, RunsLeaveTheStoredActionsAsTheyWere)
+{
+    const int32_t hotKey = engine.AddHotKey(2, 0x75, "k", false, hktMultiple, tmp.root());
+    const int32_t listIndex = engine.AddActionList(hotKey, "l", true);
+    engine.AddAction(hotKey, listIndex, atCreateTextFile, tmp.root() + " > a.txt > plain", true, 1);
+    engine.AddAction(hotKey, listIndex, atCreateTextFile, tmp.root() + " > b.txt > %LastFile%",
+                     true, 1);
+    engine.AddAction(hotKey, listIndex, atRunProgram, "prog %LASTFILE%", true, 0);
+    const THotKeyActionRecArr stored = engine.HotKeys[hotKey].ActionLists[listIndex].Actions;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_TRUE(engine.ExecuteActionList(hotKey, listIndex));
+        EXPECT_EQ(readBytes(path("a.txt")), "plain");
+        EXPECT_EQ(readBytes(path("b.txt")), path("a.txt"));
+        EXPECT_EQ(rec.takeTrace(), "spawn:prog|" + path("b.txt") + " ");
+    }
+    const THotKeyActionRecArr &after = engine.HotKeys[hotKey].ActionLists[listIndex].Actions;
+    ASSERT_EQ(after.size(), stored.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].Param, stored[i].Param);
+}
+
 // ---- Clipboard, paste, programs, web, print ----
 
 TEST_F(Executor, ClipboardStepPutsTextsThenCutThenCopiedFiles)

@@ -52,6 +52,48 @@ TEST_F(Placeholders, ListPlaceholdersAreOnlyTestedAndNameTargetDir)
     EXPECT_EQ(boxes[0], "Error|The following placeholder is empty:\r\n\r\n%TARGETDIR%");
 }
 
+struct ExpandRow
+{
+    const char *Tag;
+    std::string Param;
+    std::string Expected;
+};
+
+class PlaceholderRows : public Placeholders, public ::testing::WithParamInterface<ExpandRow>
+{
+};
+
+// Each placeholder in its turn on what the turns before it left: a value may hold a later
+// placeholder but never brings back an earlier one.
+TEST_P(PlaceholderRows, ExpandInTurn)
+{
+    state.RunFiles = {"/a/one.txt", "/b/two.txt"};
+    state.RunFolders = {"%TargetDir%", "DIR"};
+    state.ClipTexts = {"c"};
+    engine.TargetDir = "/t/%LASTFILE%";
+    int32_t empty = -1;
+    EXPECT_EQ(expand(GetParam().Param, &empty), GetParam().Expected);
+    EXPECT_EQ(empty, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placeholders, PlaceholderRows,
+    ::testing::Values(
+        ExpandRow{"AnyCase", "%lastfile%|%LastFile%|%LASTFILE%",
+                  "/b/two.txt|/b/two.txt|/b/two.txt"},
+        ExpandRow{"Adjacent", "%LASTDIR%%lastdir%", "DIRDIR"},
+        ExpandRow{"SharedMarkGoesToTheFirst", "%LASTDIR%LASTDIR%", "DIRLASTDIR%"},
+        ExpandRow{"SharedMarkGoesToTheEarlierTurn", "%LASTDIR%LASTFILE%", "%LASTDIR/b/two.txt"},
+        ExpandRow{"UnknownAndLoneMarksStay", "%FOO% 100% %% %LASTFILE", "%FOO% 100% %% %LASTFILE"},
+        ExpandRow{"ValueHoldsLaterPlaceholder", "%FORELASTDIR%", "/t/%LASTFILE%"},
+        ExpandRow{"ValueCompletesLaterPlaceholder", "%TARGET%LASTDIR%%", "/t/%LASTFILE%"},
+        ExpandRow{"ListPlaceholdersStay", "%targetdir_files%|%TARGETDIR_DIRS%",
+                  "%targetdir_files%|%TARGETDIR_DIRS%"},
+        ExpandRow{"LongSAndDotlessI", "%la\xC5\xBFtd\xC4\xB1r%", "DIR"},
+        ExpandRow{"Clipboard", "[%ClipboardText%]", "[c]"},
+        ExpandRow{"FoldersOfFiles", "%DirOfLastFile%%DIROFFORELASTFILE%", "/b/a"}),
+    [](const auto &info) { return std::string(info.param.Tag); });
+
 TEST_F(Placeholders, ClipboardTextFromTheRunOrTheSystem)
 {
     rec.clipboardText = "system";
