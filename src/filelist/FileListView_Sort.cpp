@@ -302,16 +302,27 @@ struct SortJob
     }
 };
 
-// Upper case keys, so that the comparison need not fold case.
+// Upper case and natural keys, so that the sort compares bytes.
 void prepareTextKeys(SortJob &AJob)
 {
-    if (AJob.Mode != SortMode::Text || AJob.Type == flvSortTypeSystem || !AJob.IgnoreCase)
+    if (AJob.Mode != SortMode::Text || AJob.Type == flvSortTypeSystem)
         return;
+    const bool upper = AJob.IgnoreCase;
+    const bool natural = AJob.Type == flvSortTypeNatural;
+    if (!upper && !natural)
+        return;
+    std::string naturalKey;
     for (size_t i = 0; i < AJob.TextKeys.size(); ++i) {
         if ((i & 1023) == 0)
             AJob.throwIfCancelled();
         std::string &key = AJob.TextKeys[i];
-        key = utf8::UpperCase(key);
+        if (upper)
+            key = utf8::UpperCase(key);
+        if (natural) {
+            naturalKey.clear();
+            AppendNaturalSortKey(naturalKey, key);
+            key = naturalKey;
+        }
     }
 }
 
@@ -339,14 +350,16 @@ void orderJob(SortJob &AJob, size_t ACount)
     } else if (AJob.Mode == SortMode::Double) {
         const auto &keys = AJob.FloatKeys;
         sortOrder(AJob, [&keys](int32_t A, int32_t B) { return doubleBefore(keys[A], keys[B]); });
-    } else if (AJob.Type != flvSortTypeAlphabetical) {
-        // The natural order is no plain byte order of any key: the lengths decide only where
-        // a walk through both texts ends.
+    } else if (AJob.Type == flvSortTypeNatural) {
         const auto &keys = AJob.TextKeys;
-        const bool system = AJob.Type == flvSortTypeSystem;
-        const bool ignoreCase = system && AJob.IgnoreCase;
-        sortOrder(AJob, [&keys, system, ignoreCase](int32_t A, int32_t B) {
-            return CompareTextNatural(keys[A], keys[B], system, ignoreCase) < 0;
+        sortOrder(AJob, [&keys](int32_t A, int32_t B) {
+            return CompareNaturalSortKeys(keys[A], keys[B]) < 0;
+        });
+    } else if (AJob.Type == flvSortTypeSystem) {
+        const auto &keys = AJob.TextKeys;
+        const bool ignoreCase = AJob.IgnoreCase;
+        sortOrder(AJob, [&keys, ignoreCase](int32_t A, int32_t B) {
+            return CompareTextNatural(keys[A], keys[B], true, ignoreCase) < 0;
         });
     } else {
         const auto &keys = AJob.TextKeys;

@@ -232,7 +232,7 @@ TEST_F(FileListSort, TextDetailsWithoutRecordSortFirst)
 }
 
 // The sort at once and the one on a worker give texts the order of the natural comparison
-// (after upper-casing, which makes U+0131 an "I" of one byte).
+// (after upper-casing, which makes U+0131 an "I" of one byte), of the texts and of their keys.
 TEST(FileListSortKeys, FollowTheNaturalComparison)
 {
     const TStrArray texts = {"a1", "  a", "a", "b", "ı", "I", "i", "ı1", "I2",
@@ -252,10 +252,18 @@ TEST(FileListSortKeys, FollowTheNaturalComparison)
             auto key = [ignoreCase](const std::string &AText) {
                 return ignoreCase ? utf8::UpperCase(AText) : AText;
             };
+            auto byteKey = [&key](const std::string &AText) {
+                std::string out;
+                AppendNaturalSortKey(out, key(AText));
+                return out;
+            };
             for (size_t i = 0; i < sorted.size(); ++i)
-                for (size_t j = i + 1; j < sorted.size(); ++j)
+                for (size_t j = i + 1; j < sorted.size(); ++j) {
                     EXPECT_LE(CompareTextNatural(key(sorted[i]), key(sorted[j]), false, false), 0)
                         << "\"" << sorted[i] << "\" before \"" << sorted[j] << "\"";
+                    EXPECT_LE(CompareNaturalSortKeys(byteKey(sorted[i]), byteKey(sorted[j])), 0)
+                        << "keys of \"" << sorted[i] << "\" before \"" << sorted[j] << "\"";
+                }
         }
 }
 
