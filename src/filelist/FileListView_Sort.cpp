@@ -556,17 +556,11 @@ void TFileListView::extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool A
         // A handler removed or moved entries: the sort starts again after that.
         if (job.Cancel.load())
             return;
-        // Entries taken out behind the list's back (by a handler, or by the host between two
-        // slices): the keys read so far belong to other entries, so the rest is sorted anew.
+        // Entries cut off behind the list's back (by a handler, or by the host between two
+        // slices): only their keys go, the ones read for the entries that remain stay.
         if (static_cast<int32_t>(Items.size()) < run.Count) {
-            m_sort->Run.reset();
-            if (AAtOnce) {
-                startSort(run.Request, true);
-                return;
-            }
-            m_sort->Waiting.push_front(run.Request);
-            sortNextLater();
-            return;
+            cutSortRun(run);
+            continue;
         }
         if (!AAtOnce && (run.KeysRead & 255) == 0 && std::chrono::steady_clock::now() > sliceEnd) {
             QTimer::singleShot(1, this, [this, ARun] {
@@ -593,6 +587,22 @@ void TFileListView::extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool A
             job.TextKeys.push_back(reader.Text ? reader.Text(entry) : std::string());
     }
     sortKeysReady(ARun, AAtOnce);
+}
+
+void TFileListView::cutSortRun(SortRun &ARun)
+{
+    ARun.Count = ItemCount();
+    if (ARun.KeysRead <= ARun.Count)
+        return;
+    ARun.KeysRead = ARun.Count;
+    const auto kept = static_cast<size_t>(ARun.Count);
+    SortJob &job = ARun.Job;
+    if (job.Mode == SortMode::Integer)
+        job.IntKeys.resize(kept);
+    else if (job.Mode == SortMode::Double)
+        job.FloatKeys.resize(kept);
+    else
+        job.TextKeys.resize(kept);
 }
 
 void TFileListView::sortKeysReady(const std::shared_ptr<SortRun> &ARun, bool AAtOnce)
@@ -638,10 +648,13 @@ void TFileListView::finishSort(SortRun &ARun)
     std::vector<int32_t> &order = ARun.Job.Order;
     if (ARun.Job.Failed) {
         // Out of memory on the worker: the list stays as it is.
-    } else if (Items.size() < order.size()) {
-        // Entries taken out behind the list's back: the order no longer fits, so sort again.
-        m_sort->Waiting.push_front(ARun.Request);
     } else {
+        // Entries cut off behind the list's back leave the order of those that remain.
+        if (Items.size() < order.size()) {
+            const auto count = static_cast<int32_t>(Items.size());
+            std::erase_if(order, [count](int32_t AIndex) { return AIndex >= count; });
+            ARun.Count = count;
+        }
         // Entries added in the running step are reported after this sort: by their new places.
         if (!AddedIndexes.empty()) {
             std::vector<int32_t> newIndex(order.size());
