@@ -1,6 +1,7 @@
 // Sorting. The GUI thread takes each entry's key out of the list (a handler or a cell text may
 // be needed for it); a large list's keys are then made comparable and ordered on a worker, and
-// the GUI thread puts the entries in that order in one pass. Removing or moving entries while a
+// the GUI thread puts the entries in that order through the list's table of places, which
+// leaves the entries themselves where they are. Removing or moving entries while a
 // sort is pending stops it and sorts the changed list anew; entries added meanwhile stay after
 // the sorted ones, as if they had come after the sort.
 
@@ -371,38 +372,6 @@ void orderJob(SortJob &AJob, size_t ACount)
     std::vector<std::string>().swap(AJob.TextKeys);
 }
 
-template <typename T>
-void prefetchItem(const TSegmentedArray<T> &AItems, size_t AIndex)
-{
-    const auto *bytes = reinterpret_cast<const char *>(&AItems[AIndex]);
-    for (size_t offset = 0; offset < sizeof(T); offset += 64)
-        __builtin_prefetch(bytes + offset, 1);
-}
-
-// Moves every entry to its new place along the cycles of the order, each entry once; the order
-// is used up.
-void applyOrder(TFileListViewItems &AItems, std::vector<int32_t> &AOrder)
-{
-    for (size_t start = 0; start < AOrder.size(); ++start) {
-        if (static_cast<size_t>(AOrder[start]) == start)
-            continue;
-        TFileListViewItem held = std::move(AItems[start]);
-        size_t to = start;
-        for (;;) {
-            const auto from = static_cast<size_t>(AOrder[to]);
-            // The entry after next, fetched while this one moves: the walk jumps across the list.
-            prefetchItem(AItems, static_cast<size_t>(AOrder[static_cast<size_t>(AOrder[from])]));
-            AOrder[to] = static_cast<int32_t>(to);
-            if (from == start) {
-                AItems[to] = std::move(held);
-                break;
-            }
-            AItems[to] = std::move(AItems[from]);
-            to = from;
-        }
-    }
-}
-
 // Slices of key reading on the GUI thread stay well below a noticeable stall.
 constexpr auto kKeySlice = std::chrono::milliseconds(10);
 
@@ -665,7 +634,7 @@ void TFileListView::finishSort(SortRun &ARun)
                     index = newIndex[static_cast<size_t>(index)];
         }
         dropPendingStarts(true);
-        applyOrder(Items, order);
+        Items.reorder(order);
         if (FilterOn)
             ApplyFilter();
         else
