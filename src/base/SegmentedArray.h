@@ -130,15 +130,18 @@ public:
 
     // Element k becomes the element that stood at AOrder[k] (each index once), for k below
     // AOrder's size; the elements after that keep their places. No element moves in memory.
-    template <typename TIndex>
-    void reorder(const std::vector<TIndex> &AOrder)
+    // The table is taken over as the new table of places: a caller that made it elsewhere
+    // (on a worker) spares this thread the fresh memory of a table as long as the array.
+    void reorder(std::vector<uint32_t> &&AOrder)
     {
-        std::vector<uint32_t> places(m_size);
-        for (size_t k = 0; k < AOrder.size(); ++k)
-            places[k] = static_cast<uint32_t>(place(static_cast<size_t>(AOrder[k])));
-        for (size_t k = AOrder.size(); k < m_size; ++k)
-            places[k] = static_cast<uint32_t>(place(k));
-        m_places.swap(places);
+        if (!m_places.empty())
+            for (uint32_t &at : AOrder)
+                at = m_places[at];
+        const size_t ordered = AOrder.size();
+        AOrder.resize(m_size);
+        for (size_t k = ordered; k < m_size; ++k)
+            AOrder[k] = static_cast<uint32_t>(place(k));
+        m_places.swap(AOrder);
     }
 
     template <typename... Args>

@@ -292,7 +292,7 @@ struct SortJob
     std::vector<int64_t> IntKeys;
     std::vector<double> FloatKeys;
     std::vector<std::string> TextKeys;
-    std::vector<int32_t> Order;
+    std::vector<uint32_t> Order;
     std::atomic<bool> Cancel{false};
     bool Failed = false;
 
@@ -344,7 +344,7 @@ void orderJob(SortJob &AJob, size_t ACount)
 {
     prepareTextKeys(AJob);
     AJob.Order.resize(ACount);
-    std::iota(AJob.Order.begin(), AJob.Order.end(), 0);
+    std::iota(AJob.Order.begin(), AJob.Order.end(), 0u);
     if (AJob.Mode == SortMode::Integer) {
         const auto &keys = AJob.IntKeys;
         sortOrder(AJob, [&keys](int32_t A, int32_t B) { return keys[A] < keys[B]; });
@@ -508,7 +508,8 @@ void TFileListView::startSort(const SortRequest &ARequest, bool AAtOnce)
             job.TextKeys.reserve(Items.size());
     }
     // Taken here, so that the GUI thread frees it where it came from: freeing into the worker's
-    // memory pool would give that whole pool back to the system on this thread.
+    // memory pool would give that whole pool back to the system on this thread. Its pages are
+    // first touched on the worker, and it becomes the list's table of places.
     job.Order.reserve(Items.size());
     m_sort->Run = run;
     extractSortKeys(run, AAtOnce || run->Count < SortThreadThreshold);
@@ -614,15 +615,15 @@ void TFileListView::sortWorkerDone(uint64_t ASerial)
 void TFileListView::finishSort(SortRun &ARun)
 {
     m_sort->Run.reset();
-    std::vector<int32_t> &order = ARun.Job.Order;
+    std::vector<uint32_t> &order = ARun.Job.Order;
     if (ARun.Job.Failed) {
         // Out of memory on the worker: the list stays as it is.
     } else {
         // Entries cut off behind the list's back leave the order of those that remain.
         if (Items.size() < order.size()) {
-            const auto count = static_cast<int32_t>(Items.size());
-            std::erase_if(order, [count](int32_t AIndex) { return AIndex >= count; });
-            ARun.Count = count;
+            const size_t count = Items.size();
+            std::erase_if(order, [count](uint32_t AIndex) { return AIndex >= count; });
+            ARun.Count = static_cast<int32_t>(count);
         }
         // Entries added in the running step are reported after this sort: by their new places.
         if (!AddedIndexes.empty()) {
@@ -634,7 +635,7 @@ void TFileListView::finishSort(SortRun &ARun)
                     index = newIndex[static_cast<size_t>(index)];
         }
         dropPendingStarts(true);
-        Items.reorder(order);
+        Items.reorder(std::move(order));
         if (FilterOn)
             ApplyFilter();
         else

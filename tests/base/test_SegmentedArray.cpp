@@ -140,7 +140,7 @@ TEST_P(SegmentedArrayReorder, KeepsTheOrderWhateverFollows)
             std::vector<const std::string *> where;
             for (size_t k = 0; k < array.size(); ++k)
                 where.push_back(&array[k]);
-            array.reorder(step.Order);
+            array.reorder(std::vector<uint32_t>(step.Order.begin(), step.Order.end()));
             std::vector<std::string> before = expected;
             for (size_t k = 0; k < step.Order.size(); ++k) {
                 expected[k] = before[static_cast<size_t>(step.Order[k])];
@@ -207,7 +207,7 @@ TEST(SegmentedArray, DestroysWhatItRemovesAfterAReorder)
         TSegmentedArray<std::shared_ptr<int>, 2> array;
         for (int i = 0; i < 10; ++i)
             array.push_back(counter);
-        array.reorder(std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
+        array.reorder({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
         array.resize(4);
         EXPECT_EQ(counter.use_count(), 5);
         array.pop_back();
