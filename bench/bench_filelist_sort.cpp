@@ -108,7 +108,8 @@ void printSortGaps(int32_t ACount)
     }
 }
 
-// A handler gives each entry's key; with ACuts it cuts 50 entries off every 100 keys, 200 times.
+// A handler gives each entry's key; with ACuts it cuts 50 entries off the end when it is first
+// asked for the key of entry 400, 800, ..., 80,000: 200 cuts spread over the key reading.
 void printSortWithCuts(bool AAtOnce, bool ACuts)
 {
     constexpr int32_t kCount = 100000;
@@ -118,11 +119,12 @@ void printSortWithCuts(bool AAtOnce, bool ACuts)
     list.SortThreadThreshold = AAtOnce ? std::numeric_limits<int32_t>::max() : 2;
     int64_t reads = 0;
     int32_t cuts = 0;
-    list.OnFetchDynamicColumnContent = [&](QObject *, int32_t, int32_t,
+    list.OnFetchDynamicColumnContent = [&](QObject *, int32_t AIndex, int32_t,
                                            const std::string &AFileName, int32_t &,
                                            std::string &AContent) {
         AContent = AFileName;
-        if (++reads % 100 == 0 && ACuts && cuts < 200) {
+        ++reads;
+        if (ACuts && cuts < 200 && AIndex == 400 * (cuts + 1)) {
             ++cuts;
             list.Items.resize(list.Items.size() - 50);
         }
