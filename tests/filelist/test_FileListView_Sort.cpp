@@ -517,59 +517,45 @@ INSTANTIATE_TEST_SUITE_P(Sorting, FileListSortCut,
 
 // A handler that cuts entries off again and again while the keys are read: each cut costs the
 // keys of the entries it took, the keys read before stay, at once and on a worker alike.
-struct RepeatedCutCase
-{
-    const char *Tag;
-    int32_t Threshold;
-};
-
-class FileListSortRepeatedCuts : public ::testing::TestWithParam<RepeatedCutCase>
-{
-protected:
-    RecordingClipboard clipboard;
-    TFileListView list{clipboard};
-};
-
-TEST_P(FileListSortRepeatedCuts, ReadsNoKeyTwice)
+TEST(FileListSortRepeatedCuts, ReadsNoKeyTwice)
 {
     constexpr int32_t kMany = 20000;
     constexpr int32_t kCuts = 200;
     // The later cuts reach below the entries whose keys were read.
     constexpr int32_t kCut = 90;
-    list.SortThreadThreshold = GetParam().Threshold;
-    fillLarge(list, kMany);
-    int32_t calls = 0;
-    int32_t pastTheEnd = 0;
-    std::vector<int32_t> timesRead(kMany, 0);
-    list.OnFetchDynamicColumnContent = [&](QObject *, int32_t AIndex, int32_t,
-                                           const std::string &AFileName, int32_t &,
-                                           std::string &AContent) {
-        if (AIndex >= static_cast<int32_t>(list.Items.size()))
-            ++pastTheEnd;
-        else
-            ++timesRead[static_cast<size_t>(AIndex)];
-        if (++calls % 40 == 0 && calls / 40 <= kCuts && list.ItemCount() > kCut)
-            list.Items.resize(list.Items.size() - kCut);
-        AContent = AFileName;
-    };
-    list.SortDescending(flvColCustomDynamicContent, 0);
-    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list.SortRunning(); }));
-    ASSERT_LT(list.ItemCount(), calls);
-    EXPECT_EQ(pastTheEnd, 0);
-    EXPECT_EQ(*std::max_element(timesRead.begin(), timesRead.end()), 1);
-    list.OnFetchDynamicColumnContent = nullptr;
-    TFileListView remaining(clipboard);
-    for (const TFileListViewItem &item : list.Items)
-        remaining.Items.push_back(item);
-    remaining.SortByColumn(flvColPath, 0, true);
-    EXPECT_EQ(paths(list), paths(remaining));
+    RecordingClipboard clipboard;
+    for (const int32_t threshold : {std::numeric_limits<int32_t>::max(), 2}) {
+        SCOPED_TRACE(threshold == 2 ? "on a worker" : "at once");
+        TFileListView list(clipboard);
+        list.SortThreadThreshold = threshold;
+        fillLarge(list, kMany);
+        int32_t calls = 0;
+        int32_t pastTheEnd = 0;
+        std::vector<int32_t> timesRead(kMany, 0);
+        list.OnFetchDynamicColumnContent = [&](QObject *, int32_t AIndex, int32_t,
+                                               const std::string &AFileName, int32_t &,
+                                               std::string &AContent) {
+            if (AIndex >= static_cast<int32_t>(list.Items.size()))
+                ++pastTheEnd;
+            else
+                ++timesRead[static_cast<size_t>(AIndex)];
+            if (++calls % 40 == 0 && calls / 40 <= kCuts && list.ItemCount() > kCut)
+                list.Items.resize(list.Items.size() - kCut);
+            AContent = AFileName;
+        };
+        list.SortDescending(flvColCustomDynamicContent, 0);
+        ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list.SortRunning(); }));
+        ASSERT_LT(list.ItemCount(), calls);
+        EXPECT_EQ(pastTheEnd, 0);
+        EXPECT_EQ(*std::max_element(timesRead.begin(), timesRead.end()), 1);
+        list.OnFetchDynamicColumnContent = nullptr;
+        TFileListView remaining(clipboard);
+        for (const TFileListViewItem &item : list.Items)
+            remaining.Items.push_back(item);
+        remaining.SortByColumn(flvColPath, 0, true);
+        EXPECT_EQ(paths(list), paths(remaining));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Sorting, FileListSortRepeatedCuts,
-    ::testing::Values(RepeatedCutCase{"at_once", std::numeric_limits<int32_t>::max()},
-                      RepeatedCutCase{"on_a_worker", 2}),
-    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 TEST_F(FileListPendingSort, ClearingDropsTheSort)
 {
