@@ -1,11 +1,14 @@
 // The list view with a million items: filling it in one bulk update, its first paint,
-// painting a page after a jump into the middle, sorting by a text and a number column and
-// applying a text filter.
+// painting a page after a jump into the middle, sorting by a text and a number column (the
+// natural sort by byte keys beside the same sort comparing the texts) and applying a text filter.
+#include "CommandBench.h"
+#include "base/GuardedSort.h"
 #include "controls/VirtualListView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -129,7 +132,58 @@ void BM_SortMillionByTextNatural(benchmark::State &AState)
 {
     sortBenchmark(AState, vlvColCustomStr);
 }
-BENCHMARK(BM_SortMillionByTextNatural)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortMillionByTextNatural)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same sort as the list's natural one (upper-cased texts, a stable sort of references to
+// them, every item moved once), but comparing the texts themselves instead of byte keys.
+void sortByComparingTexts(TVirtualListView &AList)
+{
+    struct TextRef
+    {
+        uint64_t Offset;
+        uint64_t Length;
+        int32_t Index;
+    };
+    std::string buffer;
+    std::vector<TextRef> refs;
+    refs.reserve(AList.Items.size());
+    for (size_t i = 0; i < AList.Items.size(); ++i) {
+        TVirtualListViewItem &item = AList.Items[i];
+        item.SortText = item.StrCells[0];
+        for (char &ch : item.SortText)
+            if (ch >= 'a' && ch <= 'z')
+                ch = static_cast<char>(ch - 'a' + 'A');
+        refs.push_back({buffer.size(), item.SortText.size(), static_cast<int32_t>(i)});
+        buffer += item.SortText;
+    }
+    auto view = [&buffer](const TextRef &A) {
+        return std::string_view(buffer.data() + A.Offset, A.Length);
+    };
+    GuardedStableSort(refs.begin(), refs.end(), [&view](const TextRef &A, const TextRef &B) {
+        return CompareTextNatural(view(A), view(B), false, false) < 0;
+    });
+    TVirtualListViewItems sorted;
+    sorted.reserve(AList.Items.size());
+    for (const TextRef &ref : refs)
+        sorted.push_back(std::move(AList.Items[static_cast<size_t>(ref.Index)]));
+    AList.Items = std::move(sorted);
+}
+
+void BM_SortMillionByTextNaturalComparingTexts(benchmark::State &AState)
+{
+    auto list = makeList();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        fillShuffled(*list);
+        AState.ResumeTiming();
+        sortByComparingTexts(*list);
+    }
+    AState.SetItemsProcessed(AState.iterations() * kItems);
+}
+BENCHMARK(BM_SortMillionByTextNaturalComparingTexts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_SortMillionByInteger(benchmark::State &AState)
 {
@@ -161,7 +215,15 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    zarnic::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    double keys = 0;
+    double texts = 0;
+    if (reporter.TimeOf("BM_SortMillionByTextNatural/iterations:3", keys) &&
+        reporter.TimeOf("BM_SortMillionByTextNaturalComparingTexts/iterations:3", texts))
+        std::printf("\nnatural sort of 1,000,000 items: byte keys %.0f ms, texts %.0f ms "
+                    "(keys / texts %.2f)\n",
+                    keys, texts, keys / texts);
     return 0;
 }

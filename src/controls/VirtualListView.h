@@ -165,6 +165,10 @@ using TVirtualListViewFetchDynamicStrColumnContentProc =
 // AUseSystemCollation, by the user's locale.
 int32_t CompareTextNatural(std::string_view A, std::string_view B, bool AUseSystemCollation,
                            bool AIgnoreCase);
+// Appends a key for CompareNaturalSortKeys, which orders two keys exactly as
+// CompareTextNatural(A, B, false, false) orders their texts, with a byte loop.
+void AppendNaturalSortKey(std::string &AOut, std::string_view AText);
+int32_t CompareNaturalSortKeys(std::string_view A, std::string_view B);
 // An MS-DOS packed date and time in the locale's short date, then the time unless it is
 // midnight; empty for a value that is no valid date.
 std::string PackedDateTimeText(uint32_t APacked);

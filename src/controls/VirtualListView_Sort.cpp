@@ -6,7 +6,9 @@
 #include "platform/QtText.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <numeric>
 
@@ -95,7 +97,90 @@ size_t runEnd(std::string_view AText, size_t APos, bool ADigits)
     return APos;
 }
 
+void appendBigEndian(std::string &AOut, uint64_t AValue, int ABytes)
+{
+    for (int shift = (ABytes - 1) * 8; shift >= 0; shift -= 8)
+        AOut.push_back(static_cast<char>((AValue >> shift) & 0xFF));
+}
+
+// The end mark and the text's length close every key.
+constexpr size_t kKeyTail = 9;
+
+// Where the first byte differs, or the shorter size when one is the start of the other. Eight
+// bytes at a time: keys share long starts in a sorted neighbourhood.
+size_t firstDifference(std::string_view A, std::string_view B)
+{
+    const size_t n = std::min(A.size(), B.size());
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a = 0;
+        uint64_t b = 0;
+        std::memcpy(&a, A.data() + i, 8);
+        std::memcpy(&b, B.data() + i, 8);
+        if (a != b) {
+            if constexpr (std::endian::native == std::endian::little)
+                return i + static_cast<size_t>(__builtin_ctzll(a ^ b)) / 8;
+            else
+                return i + static_cast<size_t>(__builtin_clzll(a ^ b)) / 8;
+        }
+    }
+    while (i < n && A[i] == B[i])
+        ++i;
+    return i;
+}
+
 } // namespace
+
+// Each step of the walk becomes: a text run with every byte raised by two (the three highest
+// bytes as 0xFF and a second byte) and the end mark 0x01; or a digit run as 0x01, the number
+// of its significant digits, the digits and the blank-and-digit count inverted (more first).
+// The key ends with 0x00 and the text's length.
+void AppendNaturalSortKey(std::string &AOut, std::string_view AText)
+{
+    size_t pos = 0;
+    for (;;) {
+        const size_t blanks = skipBlanks(AText, pos);
+        if (pos >= AText.size())
+            break;
+        const bool digits = IsAsciiDigit(AText[pos]);
+        const size_t end = runEnd(AText, pos, digits);
+        const std::string_view run = AText.substr(pos, end - pos);
+        pos = end;
+        if (digits) {
+            const size_t zeros = std::min(run.find_first_not_of('0'), run.size());
+            AOut.push_back('\x01');
+            appendBigEndian(AOut, run.size() - zeros, 4);
+            AOut.append(run.substr(zeros));
+            appendBigEndian(AOut, 0xFFFFFFFFu - (blanks + run.size()), 4);
+            continue;
+        }
+        for (char ch : run) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte <= 0xFC) {
+                AOut.push_back(static_cast<char>(byte + 2));
+            } else {
+                AOut.push_back('\xFF');
+                AOut.push_back(static_cast<char>(byte - 0xFD));
+            }
+        }
+        AOut.push_back('\x01');
+    }
+    AOut.push_back('\x00');
+    appendBigEndian(AOut, AText.size(), 8);
+}
+
+// Equal steps give equal bytes, and the first differing step orders by its first differing
+// byte, except where one walk ended: there the comparison goes by the texts' lengths, which
+// the walk's last steps cannot express as bytes.
+int32_t CompareNaturalSortKeys(std::string_view A, std::string_view B)
+{
+    const size_t at = firstDifference(A, B);
+    const size_t endA = A.size() - kKeyTail;
+    const size_t endB = B.size() - kKeyTail;
+    if (at >= endA || at >= endB)
+        return sign(std::memcmp(A.data() + endA + 1, B.data() + endB + 1, kKeyTail - 1));
+    return static_cast<unsigned char>(A[at]) < static_cast<unsigned char>(B[at]) ? -1 : 1;
+}
 
 // Each text splits on its own into digit runs and other runs, and the two run lists compare
 // element by element: a run that differs only in case (with AIgnoreCase) is equal. The walk
@@ -230,21 +315,26 @@ void TVirtualListView::sortRange(bool AIsInt, bool ADescending, size_t ACount)
     keys.reserve(ACount);
     for (size_t i = 0; i < ACount; ++i) {
         const size_t start = buffer.size();
-        buffer += Items[i].SortText;
+        if (natural)
+            AppendNaturalSortKey(buffer, Items[i].SortText);
+        else
+            buffer += Items[i].SortText;
         keys.push_back({{start, buffer.size() - start}, static_cast<int32_t>(i)});
     }
     auto view = [&buffer](const KeyRef &AKey) {
         return std::string_view(buffer.data() + AKey.Offset, AKey.Length);
     };
-    // The natural order is no plain byte order of any key (the lengths decide only where a
-    // walk ends), so it compares the texts themselves.
-    if (byCollation || natural) {
+    if (natural) {
+        applyOrder(sortedOrder(keys, ADescending, [&view](const KeyRef &A, const KeyRef &B) {
+            return CompareNaturalSortKeys(view(A), view(B));
+        }));
+        return;
+    }
+    if (byCollation) {
         const bool ignoreCase = m_sortIgnoreCase;
-        applyOrder(sortedOrder(keys, ADescending,
-                               [&view, byCollation, ignoreCase](const KeyRef &A, const KeyRef &B) {
-                                   return CompareTextNatural(view(A), view(B), byCollation,
-                                                             byCollation && ignoreCase);
-                               }));
+        applyOrder(sortedOrder(keys, ADescending, [&view, ignoreCase](const KeyRef &A, const KeyRef &B) {
+            return CompareTextNatural(view(A), view(B), true, ignoreCase);
+        }));
         return;
     }
     applyOrder(

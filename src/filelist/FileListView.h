@@ -973,6 +973,7 @@ private:
     bool m_addingDonePending = false;
     void extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool AAtOnce);
     void sortKeysReady(const std::shared_ptr<SortRun> &ARun, bool AAtOnce);
+    void cutSortRun(SortRun &ARun);
     void sortWorkerDone(uint64_t ASerial);
     void finishSort(SortRun &ARun);
     void stopSort();

@@ -1,6 +1,7 @@
 // Sorting. The GUI thread takes each entry's key out of the list (a handler or a cell text may
 // be needed for it); a large list's keys are then made comparable and ordered on a worker, and
-// the GUI thread puts the entries in that order in one pass. Removing or moving entries while a
+// the GUI thread puts the entries in that order through the list's table of places, which
+// leaves the entries themselves where they are. Removing or moving entries while a
 // sort is pending stops it and sorts the changed list anew; entries added meanwhile stay after
 // the sorted ones, as if they had come after the sort.
 
@@ -291,7 +292,7 @@ struct SortJob
     std::vector<int64_t> IntKeys;
     std::vector<double> FloatKeys;
     std::vector<std::string> TextKeys;
-    std::vector<int32_t> Order;
+    std::vector<uint32_t> Order;
     std::atomic<bool> Cancel{false};
     bool Failed = false;
 
@@ -302,16 +303,27 @@ struct SortJob
     }
 };
 
-// Upper case keys, so that the comparison need not fold case.
+// Upper case and natural keys, so that the sort compares bytes.
 void prepareTextKeys(SortJob &AJob)
 {
-    if (AJob.Mode != SortMode::Text || AJob.Type == flvSortTypeSystem || !AJob.IgnoreCase)
+    if (AJob.Mode != SortMode::Text || AJob.Type == flvSortTypeSystem)
         return;
+    const bool upper = AJob.IgnoreCase;
+    const bool natural = AJob.Type == flvSortTypeNatural;
+    if (!upper && !natural)
+        return;
+    std::string naturalKey;
     for (size_t i = 0; i < AJob.TextKeys.size(); ++i) {
         if ((i & 1023) == 0)
             AJob.throwIfCancelled();
         std::string &key = AJob.TextKeys[i];
-        key = utf8::UpperCase(key);
+        if (upper)
+            key = utf8::UpperCase(key);
+        if (natural) {
+            naturalKey.clear();
+            AppendNaturalSortKey(naturalKey, key);
+            key = naturalKey;
+        }
     }
 }
 
@@ -332,21 +344,23 @@ void orderJob(SortJob &AJob, size_t ACount)
 {
     prepareTextKeys(AJob);
     AJob.Order.resize(ACount);
-    std::iota(AJob.Order.begin(), AJob.Order.end(), 0);
+    std::iota(AJob.Order.begin(), AJob.Order.end(), 0u);
     if (AJob.Mode == SortMode::Integer) {
         const auto &keys = AJob.IntKeys;
         sortOrder(AJob, [&keys](int32_t A, int32_t B) { return keys[A] < keys[B]; });
     } else if (AJob.Mode == SortMode::Double) {
         const auto &keys = AJob.FloatKeys;
         sortOrder(AJob, [&keys](int32_t A, int32_t B) { return doubleBefore(keys[A], keys[B]); });
-    } else if (AJob.Type != flvSortTypeAlphabetical) {
-        // The natural order is no plain byte order of any key: the lengths decide only where
-        // a walk through both texts ends.
+    } else if (AJob.Type == flvSortTypeNatural) {
         const auto &keys = AJob.TextKeys;
-        const bool system = AJob.Type == flvSortTypeSystem;
-        const bool ignoreCase = system && AJob.IgnoreCase;
-        sortOrder(AJob, [&keys, system, ignoreCase](int32_t A, int32_t B) {
-            return CompareTextNatural(keys[A], keys[B], system, ignoreCase) < 0;
+        sortOrder(AJob, [&keys](int32_t A, int32_t B) {
+            return CompareNaturalSortKeys(keys[A], keys[B]) < 0;
+        });
+    } else if (AJob.Type == flvSortTypeSystem) {
+        const auto &keys = AJob.TextKeys;
+        const bool ignoreCase = AJob.IgnoreCase;
+        sortOrder(AJob, [&keys, ignoreCase](int32_t A, int32_t B) {
+            return CompareTextNatural(keys[A], keys[B], true, ignoreCase) < 0;
         });
     } else {
         const auto &keys = AJob.TextKeys;
@@ -356,38 +370,6 @@ void orderJob(SortJob &AJob, size_t ACount)
     std::vector<int64_t>().swap(AJob.IntKeys);
     std::vector<double>().swap(AJob.FloatKeys);
     std::vector<std::string>().swap(AJob.TextKeys);
-}
-
-template <typename T>
-void prefetchItem(const TSegmentedArray<T> &AItems, size_t AIndex)
-{
-    const auto *bytes = reinterpret_cast<const char *>(&AItems[AIndex]);
-    for (size_t offset = 0; offset < sizeof(T); offset += 64)
-        __builtin_prefetch(bytes + offset, 1);
-}
-
-// Moves every entry to its new place along the cycles of the order, each entry once; the order
-// is used up.
-void applyOrder(TFileListViewItems &AItems, std::vector<int32_t> &AOrder)
-{
-    for (size_t start = 0; start < AOrder.size(); ++start) {
-        if (static_cast<size_t>(AOrder[start]) == start)
-            continue;
-        TFileListViewItem held = std::move(AItems[start]);
-        size_t to = start;
-        for (;;) {
-            const auto from = static_cast<size_t>(AOrder[to]);
-            // The entry after next, fetched while this one moves: the walk jumps across the list.
-            prefetchItem(AItems, static_cast<size_t>(AOrder[static_cast<size_t>(AOrder[from])]));
-            AOrder[to] = static_cast<int32_t>(to);
-            if (from == start) {
-                AItems[to] = std::move(held);
-                break;
-            }
-            AItems[to] = std::move(AItems[from]);
-            to = from;
-        }
-    }
 }
 
 // Slices of key reading on the GUI thread stay well below a noticeable stall.
@@ -526,7 +508,8 @@ void TFileListView::startSort(const SortRequest &ARequest, bool AAtOnce)
             job.TextKeys.reserve(Items.size());
     }
     // Taken here, so that the GUI thread frees it where it came from: freeing into the worker's
-    // memory pool would give that whole pool back to the system on this thread.
+    // memory pool would give that whole pool back to the system on this thread. Its pages are
+    // first touched on the worker, and it becomes the list's table of places.
     job.Order.reserve(Items.size());
     m_sort->Run = run;
     extractSortKeys(run, AAtOnce || run->Count < SortThreadThreshold);
@@ -543,17 +526,11 @@ void TFileListView::extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool A
         // A handler removed or moved entries: the sort starts again after that.
         if (job.Cancel.load())
             return;
-        // Entries taken out behind the list's back (by a handler, or by the host between two
-        // slices): the keys read so far belong to other entries, so the rest is sorted anew.
+        // Entries cut off behind the list's back (by a handler, or by the host between two
+        // slices): only their keys go, the ones read for the entries that remain stay.
         if (static_cast<int32_t>(Items.size()) < run.Count) {
-            m_sort->Run.reset();
-            if (AAtOnce) {
-                startSort(run.Request, true);
-                return;
-            }
-            m_sort->Waiting.push_front(run.Request);
-            sortNextLater();
-            return;
+            cutSortRun(run);
+            continue;
         }
         if (!AAtOnce && (run.KeysRead & 255) == 0 && std::chrono::steady_clock::now() > sliceEnd) {
             QTimer::singleShot(1, this, [this, ARun] {
@@ -580,6 +557,22 @@ void TFileListView::extractSortKeys(const std::shared_ptr<SortRun> &ARun, bool A
             job.TextKeys.push_back(reader.Text ? reader.Text(entry) : std::string());
     }
     sortKeysReady(ARun, AAtOnce);
+}
+
+void TFileListView::cutSortRun(SortRun &ARun)
+{
+    ARun.Count = ItemCount();
+    if (ARun.KeysRead <= ARun.Count)
+        return;
+    ARun.KeysRead = ARun.Count;
+    const auto kept = static_cast<size_t>(ARun.Count);
+    SortJob &job = ARun.Job;
+    if (job.Mode == SortMode::Integer)
+        job.IntKeys.resize(kept);
+    else if (job.Mode == SortMode::Double)
+        job.FloatKeys.resize(kept);
+    else
+        job.TextKeys.resize(kept);
 }
 
 void TFileListView::sortKeysReady(const std::shared_ptr<SortRun> &ARun, bool AAtOnce)
@@ -622,13 +615,16 @@ void TFileListView::sortWorkerDone(uint64_t ASerial)
 void TFileListView::finishSort(SortRun &ARun)
 {
     m_sort->Run.reset();
-    std::vector<int32_t> &order = ARun.Job.Order;
+    std::vector<uint32_t> &order = ARun.Job.Order;
     if (ARun.Job.Failed) {
         // Out of memory on the worker: the list stays as it is.
-    } else if (Items.size() < order.size()) {
-        // Entries taken out behind the list's back: the order no longer fits, so sort again.
-        m_sort->Waiting.push_front(ARun.Request);
     } else {
+        // Entries cut off behind the list's back leave the order of those that remain.
+        if (Items.size() < order.size()) {
+            const size_t count = Items.size();
+            std::erase_if(order, [count](uint32_t AIndex) { return AIndex >= count; });
+            ARun.Count = static_cast<int32_t>(count);
+        }
         // Entries added in the running step are reported after this sort: by their new places.
         if (!AddedIndexes.empty()) {
             std::vector<int32_t> newIndex(order.size());
@@ -637,7 +633,7 @@ void TFileListView::finishSort(SortRun &ARun)
             remapAddedIndexes(newIndex);
         }
         dropPendingStarts(true);
-        applyOrder(Items, order);
+        Items.reorder(std::move(order));
         if (FilterOn)
             ApplyFilter();
         else

@@ -109,5 +109,112 @@ TEST(SegmentedArray, DestroysWhatItRemoves)
     EXPECT_EQ(counter.use_count(), 1);
 }
 
+// A reorder puts the elements in the new order without moving one in memory; shrinking,
+// growing, copying and reordering again behave as on a vector with that order.
+struct ReorderStep
+{
+    enum Kind { Reorder, Resize, PopBack, PushBack } What;
+    std::vector<int> Order = {};
+    size_t Count = 0;
+};
+
+struct ReorderCase
+{
+    const char *Tag;
+    int Start;
+    std::vector<ReorderStep> Steps;
+};
+
+class SegmentedArrayReorder : public ::testing::TestWithParam<ReorderCase>
+{
+};
+
+TEST_P(SegmentedArrayReorder, KeepsTheOrderWhateverFollows)
+{
+    Array array = numbered(GetParam().Start);
+    std::vector<std::string> expected = contents(array);
+    int added = 0;
+    for (const ReorderStep &step : GetParam().Steps) {
+        switch (step.What) {
+        case ReorderStep::Reorder: {
+            std::vector<const std::string *> where;
+            for (size_t k = 0; k < array.size(); ++k)
+                where.push_back(&array[k]);
+            array.reorder(std::vector<uint32_t>(step.Order.begin(), step.Order.end()));
+            std::vector<std::string> before = expected;
+            for (size_t k = 0; k < step.Order.size(); ++k) {
+                expected[k] = before[static_cast<size_t>(step.Order[k])];
+                EXPECT_EQ(&array[k], where[static_cast<size_t>(step.Order[k])]) << k;
+            }
+            break;
+        }
+        case ReorderStep::Resize:
+            array.resize(step.Count);
+            expected.resize(step.Count);
+            break;
+        case ReorderStep::PopBack:
+            array.pop_back();
+            expected.pop_back();
+            break;
+        case ReorderStep::PushBack:
+            array.push_back("added " + std::to_string(++added));
+            expected.push_back("added " + std::to_string(added));
+            break;
+        }
+        ASSERT_EQ(contents(array), expected);
+    }
+    EXPECT_EQ(contents(Array(array)), expected);
+    EXPECT_EQ(array.front(), expected.front());
+    EXPECT_EQ(array.back(), expected.back());
+}
+
+using S = ReorderStep;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentedArrayReorder,
+    ::testing::Values(
+        ReorderCase{"reversed", 9, {{S::Reorder, {8, 7, 6, 5, 4, 3, 2, 1, 0}}}},
+        ReorderCase{"front_part_only", 9, {{S::Reorder, {3, 0, 2, 1}}, {S::PushBack}}},
+        ReorderCase{"twice", 9,
+                    {{S::Reorder, {8, 0, 7, 1, 6, 2, 5, 3, 4}},
+                     {S::Reorder, {1, 3, 5, 7, 0, 2, 4, 6, 8}}}},
+        // The elements left stand in slots the cut frees: they move down into the cut's holes.
+        ReorderCase{"cut_below_the_slots_left",
+                    11,
+                    {{S::Reorder, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+                     {S::Resize, {}, 3},
+                     {S::PushBack},
+                     {S::PushBack},
+                     {S::Reorder, {4, 3, 2, 1, 0}},
+                     {S::PopBack},
+                     {S::Resize, {}, 7}}},
+        ReorderCase{"cut_to_nothing_and_grow", 6,
+                    {{S::Reorder, {5, 3, 1, 0, 2, 4}}, {S::Resize, {}, 0}, {S::PushBack}}},
+        ReorderCase{"pop_one_by_one", 7,
+                    {{S::Reorder, {2, 6, 0, 5, 1, 4, 3}},
+                     {S::PopBack},
+                     {S::PopBack},
+                     {S::PopBack},
+                     {S::PushBack},
+                     {S::PopBack},
+                     {S::PopBack}}}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+// Every element a reordered array made is destroyed once, also when a cut moves others.
+TEST(SegmentedArray, DestroysWhatItRemovesAfterAReorder)
+{
+    auto counter = std::make_shared<int>(0);
+    {
+        TSegmentedArray<std::shared_ptr<int>, 2> array;
+        for (int i = 0; i < 10; ++i)
+            array.push_back(counter);
+        array.reorder({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
+        array.resize(4);
+        EXPECT_EQ(counter.use_count(), 5);
+        array.pop_back();
+        EXPECT_EQ(counter.use_count(), 4);
+    }
+    EXPECT_EQ(counter.use_count(), 1);
+}
+
 } // namespace
 } // namespace zarnic

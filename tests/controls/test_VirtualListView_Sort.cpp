@@ -106,6 +106,30 @@ TEST(CompareTextNatural, OrdersConsistently)
     }
 }
 
+// The byte keys decide every pair as the comparison of their texts does, also where a walk
+// ends early and only the lengths tell the texts apart.
+TEST(NaturalSortKeys, DecideEveryPairAsTheTexts)
+{
+    const std::vector<std::string> texts = {
+        "",        " ",       "  ",     "a",      "A",       "a1",      "a01",     "a0xyz",
+        "   a",    "  a",     "a 1",    "a  1",   "a 01",    "a1b",     "1",       "01",
+        " 1",      "001",     "  01",   "b",      "x9",      "x10",     "x100",    "  x9",
+        "9x",      "ab",      "a b",    "ab ",    "\xC3\xA4", "\xFC",    "\xFD",    "\xFE",
+        "\xFF",    "\xFD\x01", "\xFCa",   "\x01",   std::string("a\0b", 3), "a\x01",
+        "1 a",     "1a",      "1 1",    "11",     "n99999999999999999999", "n100000000000000000000",
+        "0",       "00",      " 0",     "0a",     "a9b",     "a10b",    "a9",      "a 9b"};
+    std::vector<std::string> keys;
+    for (const std::string &text : texts) {
+        keys.emplace_back();
+        AppendNaturalSortKey(keys.back(), text);
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = 0; j < texts.size(); ++j)
+            EXPECT_EQ(sign(CompareNaturalSortKeys(keys[i], keys[j])),
+                      sign(CompareTextNatural(texts[i], texts[j], false, false)))
+                << "\"" << texts[i] << "\" | \"" << texts[j] << "\"";
+}
+
 // ---- Sorting the list ----
 
 class VirtualListViewSortTest : public ::testing::Test

@@ -232,7 +232,7 @@ TEST_F(FileListSort, TextDetailsWithoutRecordSortFirst)
 }
 
 // The sort at once and the one on a worker give texts the order of the natural comparison
-// (after upper-casing, which makes U+0131 an "I" of one byte).
+// (after upper-casing, which makes U+0131 an "I" of one byte), of the texts and of their keys.
 TEST(FileListSortKeys, FollowTheNaturalComparison)
 {
     const TStrArray texts = {"a1", "  a", "a", "b", "ı", "I", "i", "ı1", "I2",
@@ -252,10 +252,18 @@ TEST(FileListSortKeys, FollowTheNaturalComparison)
             auto key = [ignoreCase](const std::string &AText) {
                 return ignoreCase ? utf8::UpperCase(AText) : AText;
             };
+            auto byteKey = [&key](const std::string &AText) {
+                std::string out;
+                AppendNaturalSortKey(out, key(AText));
+                return out;
+            };
             for (size_t i = 0; i < sorted.size(); ++i)
-                for (size_t j = i + 1; j < sorted.size(); ++j)
+                for (size_t j = i + 1; j < sorted.size(); ++j) {
                     EXPECT_LE(CompareTextNatural(key(sorted[i]), key(sorted[j]), false, false), 0)
                         << "\"" << sorted[i] << "\" before \"" << sorted[j] << "\"";
+                    EXPECT_LE(CompareNaturalSortKeys(byteKey(sorted[i]), byteKey(sorted[j])), 0)
+                        << "keys of \"" << sorted[i] << "\" before \"" << sorted[j] << "\"";
+                }
         }
 }
 
@@ -506,6 +514,48 @@ INSTANTIATE_TEST_SUITE_P(Sorting, FileListSortCut,
                          ::testing::Values(CutCase{"by_handler", true},
                                            CutCase{"between_slices", false}),
                          [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+// A handler that cuts entries off again and again while the keys are read: each cut costs the
+// keys of the entries it took, the keys read before stay, at once and on a worker alike.
+TEST(FileListSortRepeatedCuts, ReadsNoKeyTwice)
+{
+    constexpr int32_t kMany = 20000;
+    constexpr int32_t kCuts = 200;
+    // The later cuts reach below the entries whose keys were read.
+    constexpr int32_t kCut = 90;
+    RecordingClipboard clipboard;
+    for (const int32_t threshold : {std::numeric_limits<int32_t>::max(), 2}) {
+        SCOPED_TRACE(threshold == 2 ? "on a worker" : "at once");
+        TFileListView list(clipboard);
+        list.SortThreadThreshold = threshold;
+        fillLarge(list, kMany);
+        int32_t calls = 0;
+        int32_t pastTheEnd = 0;
+        std::vector<int32_t> timesRead(kMany, 0);
+        list.OnFetchDynamicColumnContent = [&](QObject *, int32_t AIndex, int32_t,
+                                               const std::string &AFileName, int32_t &,
+                                               std::string &AContent) {
+            if (AIndex >= static_cast<int32_t>(list.Items.size()))
+                ++pastTheEnd;
+            else
+                ++timesRead[static_cast<size_t>(AIndex)];
+            if (++calls % 40 == 0 && calls / 40 <= kCuts && list.ItemCount() > kCut)
+                list.Items.resize(list.Items.size() - kCut);
+            AContent = AFileName;
+        };
+        list.SortDescending(flvColCustomDynamicContent, 0);
+        ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list.SortRunning(); }));
+        ASSERT_LT(list.ItemCount(), calls);
+        EXPECT_EQ(pastTheEnd, 0);
+        EXPECT_EQ(*std::max_element(timesRead.begin(), timesRead.end()), 1);
+        list.OnFetchDynamicColumnContent = nullptr;
+        TFileListView remaining(clipboard);
+        for (const TFileListViewItem &item : list.Items)
+            remaining.Items.push_back(item);
+        remaining.SortByColumn(flvColPath, 0, true);
+        EXPECT_EQ(paths(list), paths(remaining));
+    }
+}
 
 TEST_F(FileListPendingSort, ClearingDropsTheSort)
 {
