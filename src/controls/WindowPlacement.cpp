@@ -161,6 +161,35 @@ void takeOwner(QWidget *AWindow)
         followOwner(AWindow, owner);
 }
 
+void fitToScreen(QWidget *AWindow, bool APlace)
+{
+    QScreen *screen = AWindow ? screenOf(AWindow) : nullptr;
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameOf(AWindow);
+    const QRect room = area.marginsRemoved(frame);
+    const QSize least = leastSize(AWindow, std::min(AWindow->width(), room.width()));
+    if (AWindow->width() > room.width())
+        setWidthWithin(AWindow, std::max(room.width(), least.width()));
+    if (AWindow->height() > room.height())
+        setHeightWithin(AWindow, std::max(room.height(), least.height()));
+    if (!APlace)
+        return;
+    // Moved by its frame's corner, as the window manager places it.
+    const QRect framed = AWindow->geometry().marginsAdded(frame);
+    const QPoint inside(clampInto(framed.x(), framed.width(), area.left(), area.right() + 1),
+                        clampInto(framed.y(), framed.height(), area.top(), area.bottom() + 1));
+    if (inside == framed.topLeft())
+        return;
+    // Qt turns a frame corner into a client corner only with a frame it knows.
+    const QWindow *handle = AWindow->windowHandle();
+    if (handle && !handle->frameMargins().isNull())
+        AWindow->move(inside);
+    else
+        AWindow->setGeometry(QRect(inside + QPoint(frame.left(), frame.top()), AWindow->size()));
+}
+
 class TWindowPlacementRules final : public QObject
 {
 public:
@@ -175,8 +204,10 @@ protected:
             if (window->isWindow() && window->windowHandle()) {
                 if (isOwnedKind(window))
                     takeOwner(window);
+                // A dialog not placed by the program is centred by Qt after this, inside
+                // the screen; moved here, it would stay where it was put.
                 if (isFittedKind(window))
-                    FitWindowToWorkArea(window);
+                    fitToScreen(window, window->testAttribute(Qt::WA_Moved));
             }
         }
         return false;
@@ -193,23 +224,7 @@ QPointer<TWindowPlacementRules> &installedRules()
 
 void FitWindowToWorkArea(QWidget *AWindow)
 {
-    QScreen *screen = AWindow ? screenOf(AWindow) : nullptr;
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QMargins frame = frameOf(AWindow);
-    const QRect room = area.marginsRemoved(frame);
-    const QSize least = leastSize(AWindow, std::min(AWindow->width(), room.width()));
-    if (AWindow->width() > room.width())
-        setWidthWithin(AWindow, std::max(room.width(), least.width()));
-    if (AWindow->height() > room.height())
-        setHeightWithin(AWindow, std::max(room.height(), least.height()));
-    // Moved by its frame's corner, as the window manager places it.
-    const QRect framed = AWindow->geometry().marginsAdded(frame);
-    const QPoint inside(clampInto(framed.x(), framed.width(), area.left(), area.right() + 1),
-                        clampInto(framed.y(), framed.height(), area.top(), area.bottom() + 1));
-    if (inside != framed.topLeft())
-        AWindow->move(inside);
+    fitToScreen(AWindow, true);
 }
 
 void InstallWindowPlacementRules()
