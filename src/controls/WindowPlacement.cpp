@@ -97,6 +97,7 @@ QWidget *widgetOf(const QWindow *AHandle)
     return nullptr;
 }
 
+// Menus, tips and the splash screen come and go on their own.
 bool isPassing(const QWidget *AWindow)
 {
     switch (AWindow->windowType()) {
