@@ -6,6 +6,7 @@
 #include "controls/MultiLineButtons.h"
 #include "controls/PaddingButton.h"
 #include "controls/RawPanel.h"
+#include "controls/WindowPlacement.h"
 #include "engine/KeyCombinationTexts.h"
 #include "engine/QRLHotKeyActions.h"
 #include "engine/StorageFolders.h"
@@ -119,6 +120,7 @@ void fitHeight(QDialog *form, QWidget *client, QWidget *bottom)
 {
     form->setFixedHeight(contentHeight(client, form->width()) +
                          contentHeight(bottom, form->width()));
+    FitWindowToWorkArea(form);
 }
 
 } // namespace dialogs

@@ -358,6 +358,7 @@ private:
     void fillFileExists(int32_t actionType);
     TRadioButtonML *choiceButton(int32_t choice) const;
     void showStringBox(const std::string &text) const;
+    void fitToContent();
     void saveClicked();
 
     QRLHotKeyActions::THotKeyActionsObj &m_engine;

@@ -2,6 +2,7 @@
 
 #include "app/u_modaldialogs_Internal.h"
 #include "controls/ComboBoxSpr.h"
+#include "controls/WindowPlacement.h"
 #include "controls/HTMLPanel.h"
 #include "controls/MultiLineButtons.h"
 #include "controls/PaddingButton.h"
@@ -303,7 +304,10 @@ void TActionEditorDialog::buildFields()
     ed_param2 = CreateEdit(this, pa_client, std::string(), counter);
     m_param = CreateMemo(this, pa_client, std::string(), counter);
     m_files = CreateMemo(this, pa_client, std::string(), counter);
-    m_files->setFixedHeight(125);
+    // The list gives up height on a small screen, down to a few lines.
+    m_files->setMaximumHeight(125);
+    m_files->setMinimumHeight(3 * m_files->fontMetrics().lineSpacing() +
+                              2 * m_files->frameWidth() + 8);
     m_files->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_files->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
@@ -407,16 +411,22 @@ void TActionEditorDialog::SetShellOpen(TShellOpen *ShellOpen)
 void TActionEditorDialog::FormShowProc()
 {
     LayoutForActionType(m_initialType, m_initialParam);
-    const int wanted = dialogs::contentHeight(pa_top, width()) +
-                       dialogs::contentHeight(pa_client, width()) +
-                       2 * dialogs::contentHeight(pa_bottom, width()) + 10;
-    resize(width(), wanted);
+    fitToContent();
 }
 
 void TActionEditorDialog::ActionComboBoxChangeProc(QObject *, const std::string &,
                                                    int32_t AElementIntID)
 {
     LayoutForActionType(AElementIntID, std::string());
+}
+
+void TActionEditorDialog::fitToContent()
+{
+    const int wanted = dialogs::contentHeight(pa_top, width()) +
+                       dialogs::contentHeight(pa_client, width()) +
+                       2 * dialogs::contentHeight(pa_bottom, width()) + 10;
+    resize(width(), wanted);
+    FitWindowToWorkArea(this);
 }
 
 void TActionEditorDialog::reject()

@@ -673,13 +673,9 @@ void TActionEditorDialog::LayoutForActionType(int32_t ActionType, const std::str
     for (size_t i = 1; i < stacking.focusOrder.size(); ++i)
         setTabOrder(stacking.focusOrder[i - 1], stacking.focusOrder[i]);
     setUpdatesEnabled(true);
-
-    // Grows for a type that needs more room, never shrinks.
-    const int needed = dialogs::contentHeight(pa_top, width()) +
-                       dialogs::contentHeight(pa_client, width()) +
-                       dialogs::contentHeight(pa_bottom, width()) + 20;
-    if (height() < needed)
-        resize(width(), needed);
+    // Another type needs another height: more, up to the screen's, or less.
+    if (m_laidOut)
+        fitToContent();
 }
 
 void TActionEditorDialog::showNote(Stacking &stacking, int32_t actionType, bool wanted)

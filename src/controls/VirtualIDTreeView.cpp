@@ -341,6 +341,8 @@ void TVirtualIDTreeView::SetSelectedItemIntID(int32_t AValue)
 // A mouse press moves the current node before the selection: the node is the current one.
 void TVirtualIDTreeView::handleCurrentChanged(const QModelIndex &ACurrent)
 {
+    if (m_focusEntering)
+        return;
     TVirtualIDTreeNode *node = nodeOfIndex(ACurrent);
     if (node && OnSelectItem)
         OnSelectItem(this, node, node->IntID, node->ParentIntID(), node->StrID);
@@ -392,6 +394,18 @@ void TVirtualIDTreeView::keyPressEvent(QKeyEvent *AEvent)
     if (AEvent->key() == Qt::Key_Delete && m_allowDelKey && SelectedNode())
         DeleteSelectedItem();
     QTreeView::keyPressEvent(AEvent);
+}
+
+// Qt makes the first node current when the focus comes to a tree without one, as after its
+// selected node was deleted; nobody chose that node, so it stays unchosen.
+void TVirtualIDTreeView::focusInEvent(QFocusEvent *AEvent)
+{
+    const bool none = !currentIndex().isValid();
+    m_focusEntering = true;
+    QTreeView::focusInEvent(AEvent);
+    if (none && currentIndex().isValid() && !selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    m_focusEntering = false;
 }
 
 // ---- Rearranging by drag and drop ----

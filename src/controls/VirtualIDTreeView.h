@@ -106,6 +106,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
+    void focusInEvent(QFocusEvent *AEvent) override;
     void dragEnterEvent(QDragEnterEvent *AEvent) override;
     void dragMoveEvent(QDragMoveEvent *AEvent) override;
     void dropEvent(QDropEvent *AEvent) override;
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<TVirtualIDTreeNode> m_root;
     detail::VirtualIDTreeModel *m_model = nullptr;
     bool m_allowDelKey = true;
+    bool m_focusEntering = false;
     bool m_allowItemRearranging = true;
     int32_t m_maxDropLevel = -1;
     TGraphicsColor m_colorHighlight = clHighlight;

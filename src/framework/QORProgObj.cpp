@@ -1,6 +1,7 @@
 #include "framework/QORProgObj.h"
 
 #include "base/Utf8.h"
+#include "controls/WindowPlacement.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSettingsContainers.h"
@@ -136,6 +137,7 @@ TQORProgObj::TQORProgObj(QWidget *AOwner)
              {"delfile", "0"}})
         m_batchKeyDefaults.Add(key, value);
     zarnic::SetLanguage(m_language);
+    InstallWindowPlacementRules();
 }
 
 TQORProgObj::~TQORProgObj()
@@ -470,6 +472,8 @@ void TQORProgObj::SetAlwaysOnTop(bool AOnTop)
     if (OnFormStyleChange)
         OnFormStyleChange(m_windowFormStyle);
     m_settings->SetWindowFormStyle(m_windowFormStyle);
+    // Boxes open at the switch follow their owners.
+    FollowOwnersStayOnTop();
 }
 
 // ---- title, language, version ----

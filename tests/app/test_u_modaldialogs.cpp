@@ -1020,17 +1020,16 @@ TEST_F(ActionEditor, SwitchingTheTypeStartsFromItsDefaultsAndKeepsActiveAndTheMo
     EXPECT_EQ(dialog->ActionFileFolderExists(), 3);
 }
 
-TEST_F(ActionEditor, TheFormGrowsForALargerTypeAndNeverShrinks)
+TEST_F(ActionEditor, TheFormGrowsForALargerTypeAndShrinksBackForASmallerOne)
 {
     auto dialog = open(0, -1);
     dialog->show();
     pickType(*dialog, atOpenURL);
     const int small = dialog->height();
     pickType(*dialog, atCreateTextFile);
-    const int large = dialog->height();
-    EXPECT_GE(large, small);
-    pickType(*dialog, atClipboardPaste);
-    EXPECT_EQ(dialog->height(), large);
+    EXPECT_GT(dialog->height(), small);
+    pickType(*dialog, atOpenURL);
+    EXPECT_EQ(dialog->height(), small);
 }
 
 TEST_F(ActionEditor, TheNoteCarriesTheHintsAndTheHelpPage)

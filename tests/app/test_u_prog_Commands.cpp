@@ -368,7 +368,12 @@ TEST_F(Commands, AfterDeletingAListNoListIsShownUntilOneIsChosen)
     prog->tv_actionlist->SetSelectedItemIntID(2);
     ASSERT_EQ(prog->SelectedActionListID, 2);
     answerNextBox(txt(198));
-    prog->pmal_delete->trigger();
+    QTest::keyClick(prog->tv_actionlist, Qt::Key_Delete);
+    // The focus comes back to the tree once the question has closed.
+    QApplication::setActiveWindow(prog.get());
+    prog->lb_hotkeylist->setFocus();
+    prog->tv_actionlist->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(prog->tv_actionlist->hasFocus());
     ASSERT_EQ(prog->tv_actionlist->TopLevelCount(), 1);
     EXPECT_EQ(prog->tv_actionlist->SelectedNode(), nullptr);
     EXPECT_EQ(prog->SelectedActionListID, -1);

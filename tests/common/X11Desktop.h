@@ -15,6 +15,25 @@
 
 namespace zarnic::testing {
 
+// The items of a window's property of 32-bit items (windows, atoms); empty when it is unset.
+inline std::vector<unsigned long> WindowProperty(Display *ADisplay, Window AWindow,
+                                                 const char *AName, Atom AType)
+{
+    std::vector<unsigned long> items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    XGetWindowProperty(ADisplay, AWindow, XInternAtom(ADisplay, AName, False), 0, 4096, False,
+                       AType, &type, &format, &count, &after, &data);
+    if (data) {
+        const auto *values = reinterpret_cast<const unsigned long *>(data);
+        items.assign(values, values + count);
+        XFree(data);
+    }
+    return items;
+}
+
 // A helper program of the desktop on the test's display for the length of a test, unless
 // another one plays its part already. The marks it left on the root window go with it, so later
 // tests see a display without it.
@@ -74,16 +93,9 @@ public:
         Display *display = XOpenDisplay(nullptr);
         if (!display)
             return false;
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        XGetWindowProperty(display, DefaultRootWindow(display),
-                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data);
-        const bool found = data && count == 1;
-        if (data)
-            XFree(data);
+        const bool found = WindowProperty(display, DefaultRootWindow(display),
+                                          "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                               .size() == 1;
         XCloseDisplay(display);
         return found;
     }

@@ -1,0 +1,260 @@
+#include "controls/WindowPlacement.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace zarnic {
+namespace {
+
+// Until the window manager has framed a window its frame is unknown; a title bar and a thin
+// border of this size are kept free for it.
+const QMargins kAssumedFrame(6, 32, 6, 6);
+
+QMargins frameOf(const QWidget *AWindow)
+{
+    const QWindow *handle = AWindow->windowHandle();
+    if (handle && AWindow->isVisible() && !handle->frameMargins().isNull())
+        return handle->frameMargins();
+    // Another window of the program shows what the window manager puts around a window.
+    for (const QWidget *other : QApplication::topLevelWidgets())
+        if (other->isVisible() && other->windowHandle() &&
+            !other->windowHandle()->frameMargins().isNull())
+            return other->windowHandle()->frameMargins();
+    return kAssumedFrame;
+}
+
+QScreen *screenOf(const QWidget *AWindow)
+{
+    if (AWindow->testAttribute(Qt::WA_Moved) || AWindow->isVisible())
+        if (QScreen *screen = QGuiApplication::screenAt(AWindow->geometry().center()))
+            return screen;
+    return AWindow->screen();
+}
+
+// The smallest size the window's layout lets it have at the given width.
+QSize leastSize(QWidget *AWindow, int AWidth)
+{
+    QLayout *layout = AWindow->layout();
+    if (!layout)
+        return AWindow->minimumSizeHint().expandedTo(QSize(0, 0));
+    layout->activate();
+    const QSize least = layout->totalMinimumSize();
+    const int height =
+        layout->hasHeightForWidth() ? layout->totalMinimumHeightForWidth(AWidth) : least.height();
+    return QSize(least.width(), std::max(height, least.height()));
+}
+
+int clampInto(int AStart, int ALength, int AFirst, int ALast)
+{
+    if (ALength > ALast - AFirst)
+        return AFirst;
+    return std::clamp(AStart, AFirst, ALast - ALength);
+}
+
+void setHeightWithin(QWidget *AWindow, int AHeight)
+{
+    if (AWindow->minimumHeight() == AWindow->maximumHeight())
+        AWindow->setFixedHeight(AHeight);
+    else
+        AWindow->setMinimumHeight(std::min(AWindow->minimumHeight(), AHeight));
+    AWindow->resize(AWindow->width(), AHeight);
+}
+
+void setWidthWithin(QWidget *AWindow, int AWidth)
+{
+    if (AWindow->minimumWidth() == AWindow->maximumWidth())
+        AWindow->setFixedWidth(AWidth);
+    else
+        AWindow->setMinimumWidth(std::min(AWindow->minimumWidth(), AWidth));
+    AWindow->resize(AWidth, AWindow->height());
+}
+
+bool staysOnTop(const QWidget *AWindow)
+{
+    if (AWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return true;
+    const QWindow *handle = AWindow->windowHandle();
+    return handle && handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+QWidget *widgetOf(const QWindow *AHandle)
+{
+    if (!AHandle)
+        return nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == AHandle)
+            return widget;
+    return nullptr;
+}
+
+// Menus, tips and the splash screen come and go on their own.
+bool isPassing(const QWidget *AWindow)
+{
+    switch (AWindow->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Windows that belong to another: dialogs, boxes and questions, and windows made with a
+// parent. The main window and the windows of its own standing belong to none.
+bool isOwnedKind(const QWidget *AWindow)
+{
+    return !isPassing(AWindow) &&
+           (AWindow->parentWidget() != nullptr || qobject_cast<const QDialog *>(AWindow));
+}
+
+// The main window keeps the placement it restores for itself.
+bool isFittedKind(const QWidget *AWindow)
+{
+    return !isPassing(AWindow) &&
+           !(qobject_cast<const QMainWindow *>(AWindow) && AWindow->parentWidget() == nullptr);
+}
+
+// A window opened while none of the program's windows is active (a HotKey pressed in another
+// program) stays on its own: made transient, it would pull the main window up with it.
+QWidget *ownerOf(QWidget *AWindow)
+{
+    if (QWidget *parent = AWindow->parentWidget())
+        return parent->window();
+    if (QWidget *known = widgetOf(AWindow->windowHandle()->transientParent()))
+        return known;
+    QWidget *active = QApplication::activeWindow();
+    return active && active != AWindow && active->isVisible() ? active : nullptr;
+}
+
+// The window's own stay-on-top wish, or its owner's state.
+void followOwner(QWidget *AWindow, const QWidget *AOwner)
+{
+    QWindow *handle = AWindow->windowHandle();
+    const bool onTop =
+        AWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || (AOwner && staysOnTop(AOwner));
+    if (handle->flags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+// A transient window stands in its owner's layer, above it. Qt marks only dialogs and their
+// kin as transient for the window manager; a plain window of an owner that stays on top
+// stays on top itself (changed before mapping, Qt makes the native window anew).
+void takeOwner(QWidget *AWindow)
+{
+    QWidget *owner = ownerOf(AWindow);
+    if (owner == nullptr || owner == AWindow || !owner->windowHandle())
+        return;
+    if (!AWindow->windowHandle()->transientParent())
+        AWindow->windowHandle()->setTransientParent(owner->windowHandle());
+    if (AWindow->windowType() == Qt::Window)
+        followOwner(AWindow, owner);
+}
+
+void fitToScreen(QWidget *AWindow, bool APlace)
+{
+    QScreen *screen = AWindow ? screenOf(AWindow) : nullptr;
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameOf(AWindow);
+    const QRect room = area.marginsRemoved(frame);
+    const QSize least = leastSize(AWindow, std::min(AWindow->width(), room.width()));
+    if (AWindow->width() > room.width())
+        setWidthWithin(AWindow, std::max(room.width(), least.width()));
+    if (AWindow->height() > room.height())
+        setHeightWithin(AWindow, std::max(room.height(), least.height()));
+    if (!APlace)
+        return;
+    // Moved by its frame's corner, as the window manager places it.
+    const QRect framed = AWindow->geometry().marginsAdded(frame);
+    const QPoint inside(clampInto(framed.x(), framed.width(), area.left(), area.right() + 1),
+                        clampInto(framed.y(), framed.height(), area.top(), area.bottom() + 1));
+    if (inside == framed.topLeft())
+        return;
+    // Qt turns a frame corner into a client corner only with a frame it knows.
+    const QWindow *handle = AWindow->windowHandle();
+    if (handle && !handle->frameMargins().isNull())
+        AWindow->move(inside);
+    else
+        AWindow->setGeometry(QRect(inside + QPoint(frame.left(), frame.top()), AWindow->size()));
+}
+
+class TWindowPlacementRules final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        // Show comes after the native window exists and before it is mapped.
+        if (AEvent->type() == QEvent::Show && AWatched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(AWatched);
+            if (window->isWindow() && window->windowHandle()) {
+                if (isOwnedKind(window))
+                    takeOwner(window);
+                // A dialog not placed by the program is centred by Qt after this, inside
+                // the screen; moved here, it would stay where it was put.
+                if (isFittedKind(window))
+                    fitToScreen(window, window->testAttribute(Qt::WA_Moved));
+            }
+        }
+        return false;
+    }
+};
+
+QPointer<TWindowPlacementRules> &installedRules()
+{
+    static QPointer<TWindowPlacementRules> rules;
+    return rules;
+}
+
+} // namespace
+
+void FitWindowToWorkArea(QWidget *AWindow)
+{
+    fitToScreen(AWindow, true);
+}
+
+void InstallWindowPlacementRules()
+{
+    if (installedRules() || !qApp)
+        return;
+    installedRules() = new TWindowPlacementRules(qApp);
+    qApp->installEventFilter(installedRules());
+}
+
+// An owner switched to or from staying on top may have got a new native window, which its
+// open boxes are no longer transient for: they take the owner's state themselves.
+void FollowOwnersStayOnTop()
+{
+    // Owners come before the windows they own, so a chain of boxes follows in one pass each.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (int pass = 0; pass < windows.size(); ++pass) {
+        bool changed = false;
+        for (QWidget *window : windows) {
+            QWindow *handle = window->windowHandle();
+            if (!handle || !window->isVisible() || !handle->transientParent())
+                continue;
+            const bool before = handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+            followOwner(window, widgetOf(handle->transientParent()));
+            changed |= before != handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+        }
+        if (!changed)
+            break;
+    }
+}
+
+} // namespace zarnic
