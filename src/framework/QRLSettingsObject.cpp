@@ -344,7 +344,11 @@ void TSettingsObj::resetContainer(const TSOContainerRec &AContainer)
 
 void TSettingsObj::ResetSettings()
 {
+    const bool wasOnTop = m_alwaysOnTop;
     resetBuiltInValues();
+    // The windows follow the default at once, as after unticking the box by hand.
+    if (wasOnTop != m_alwaysOnTop && m_owner)
+        m_owner->SetAlwaysOnTop(m_alwaysOnTop);
     for (TSOControlRec &entry : m_controls)
         if (entry.Used) {
             entry.CurrentText = entry.DefaultText;

@@ -592,6 +592,19 @@ TEST_F(ProgObj, AlwaysOnTopReachesEveryOpenWindowOfTheProgram)
     delete info->Window();
 }
 
+// A reset acts at once, as unticking the box by hand does.
+TEST_F(ProgObj, AResetTakesTheWindowOffTheTopAtOnce)
+{
+    m_prog->SetCommandLine({});
+    ASSERT_TRUE(m_prog->Start());
+    m_window.show();
+    m_prog->Settings().SetAlwaysOnTop(true);
+    ASSERT_TRUE(m_window.windowFlags() & Qt::WindowStaysOnTopHint);
+    m_prog->Settings().ResetSettings();
+    EXPECT_FALSE(m_prog->Settings().AlwaysOnTop());
+    EXPECT_FALSE(m_window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 TEST_F(ProgObj, ALaterStartBringsTheHiddenWindowBack)
 {
     TStrArray received;
