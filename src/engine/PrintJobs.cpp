@@ -1,43 +1,23 @@
 #include "engine/PrintJobs.h"
 
+#include "base/BoundedCall.h"
 #include "platform/EventLoopWait.h"
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 #include <QTimer>
 
 namespace zarnic::QRLHotKeyActions {
 
 namespace {
-const char *const kPrintSystemDidNotAnswer = "The print system did not answer.";
 constexpr int kCheckIntervalMs = 250;
 using Clock = std::chrono::steady_clock;
 } // namespace
 
-// Shared with the print's thread, which may outlive everything else when the print system
-// never answers.
-struct TPrintJobs::Job
-{
-    std::mutex mutex;
-    bool done = false;
-    TPrintAnswer answer;
-
-    bool take(TPrintAnswer &result)
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (done)
-            result = answer;
-        return done;
-    }
-};
-
 struct TPrintJobs::Pending
 {
-    std::shared_ptr<Job> job;
+    TBoundedCall<TPrintAnswer> call;
     Clock::time_point giveUpAt;
     TLateFailure lateFailure;
 };
@@ -48,27 +28,17 @@ TPrintJobs::~TPrintJobs() = default;
 bool TPrintJobs::Start(TPrint Print, int32_t WaitMs, int32_t GiveUpMs, TLateFailure LateFailure,
                        TPrintAnswer &Answer)
 {
-    auto job = std::make_shared<Job>();
-    std::thread([job, print = std::move(Print)] {
-        TPrintAnswer answer;
-        try {
-            answer = print();
-        } catch (const std::exception &error) {
-            answer = {false, error.what()};
-        }
-        const std::lock_guard<std::mutex> lock(job->mutex);
-        job->answer = std::move(answer);
-        job->done = true;
-    }).detach();
-
+    const TBoundedCall<TPrintAnswer> call(std::move(Print), {false, {}});
     const Clock::time_point giveUpAt = Clock::now() + std::chrono::milliseconds(GiveUpMs);
-    if (WaitKeepingEventsAlive([&] { return job->take(Answer); }, std::min(WaitMs, GiveUpMs)))
+    if (WaitKeepingEventsAlive([&] { return call.Done(); }, std::min(WaitMs, GiveUpMs))) {
+        Answer = call.Answer();
         return true;
+    }
     if (WaitMs >= GiveUpMs) {
         Answer = {false, kPrintSystemDidNotAnswer};
         return true;
     }
-    m_pending.push_back({std::move(job), giveUpAt, std::move(LateFailure)});
+    m_pending.push_back({call, giveUpAt, std::move(LateFailure)});
     if (!m_timer) {
         m_timer = std::make_unique<QTimer>();
         QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(),
@@ -84,8 +54,8 @@ void TPrintJobs::checkPending()
     std::vector<std::pair<TLateFailure, std::string>> failures;
     const Clock::time_point now = Clock::now();
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        TPrintAnswer answer;
-        const bool answered = it->job->take(answer);
+        const bool answered = it->call.Done();
+        TPrintAnswer answer = it->call.Answer();
         if (!answered && now < it->giveUpAt) {
             ++it;
             continue;

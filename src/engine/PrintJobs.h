@@ -10,6 +10,8 @@ class QTimer;
 
 namespace zarnic::QRLHotKeyActions {
 
+inline constexpr const char *kPrintSystemDidNotAnswer = "The print system did not answer.";
+
 // What the print system said to one print: Reason says why it failed ("" when not known).
 struct TPrintAnswer
 {
@@ -39,7 +41,6 @@ public:
                TPrintAnswer &Answer);
 
 private:
-    struct Job;
     struct Pending;
     void checkPending();
 
