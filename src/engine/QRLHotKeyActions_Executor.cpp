@@ -20,6 +20,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace zarnic::QRLHotKeyActions {
@@ -501,15 +502,29 @@ private:
         TStrArray list;
         if (!items(sources, 2, false, list))
             return;
+        // Once the print system has not answered, the files after it wait for nothing: none of
+        // them is sent, and one box tells them all.
+        TStrArray held;
+        const auto heldTold = std::make_shared<bool>(false);
         for (const std::string &item : list) {
-            if (!item.empty() && ef::isFile(item)) {
-                printFile(item, printer);
-                e.sleepFor(kWaitAfterPrint);
-            } else {
+            if (item.empty() || !ef::isFile(item)) {
                 error(aeFileOrFolderNotFound, item);
+            } else if (!held.empty()) {
+                held.push_back(item);
+            } else {
+                if (!printFile(item, printer, heldTold))
+                    held.push_back(item);
+                e.sleepFor(kWaitAfterPrint);
             }
             if (abortCheck())
-                return;
+                break;
+        }
+        if (held.size() > 1) {
+            *heldTold = true;
+            std::string files = held.front();
+            for (size_t i = 1; i < held.size(); ++i)
+                files += kLineBreak + held[i];
+            error(aePrintFailed, withReason(files, kPrintSystemDidNotAnswer));
         }
         if (abortCheck())
             return;
@@ -517,12 +532,16 @@ private:
     }
 
     // The print system may take long or never answer: the list waits a little for its answer,
-    // then the print goes on on its own and reports a failure when it comes.
-    void printFile(const std::string &item, const std::string &printer)
+    // then the print goes on on its own and reports a failure when it comes, unless the box of
+    // the files held back has told it by then. False when it went on on its own.
+    bool printFile(const std::string &item, const std::string &printer,
+                   const std::shared_ptr<bool> &told)
     {
         TPrinters *printers = e.m_services.Printers;
-        if (!printers)
-            return error(aePrintFailed, item);
+        if (!printers) {
+            error(aePrintFailed, item);
+            return true;
+        }
         const bool toDefault = printer.empty() || printer == "%DEFAULT_PRINTER%";
         auto print = [printers, toDefault, printer, item] {
             TPrintAnswer answer;
@@ -533,15 +552,17 @@ private:
             return answer;
         };
         THotKeyActionsObj &engine = e;
-        auto lateFailure = [&engine, type = m_type, param = m_param,
-                            item](const std::string &reason) {
-            engine.ShowActionError(type, param, aePrintFailed, withReason(item, reason));
+        auto lateFailure = [&engine, type = m_type, param = m_param, item,
+                            told](const std::string &reason) {
+            if (!*told)
+                engine.ShowActionError(type, param, aePrintFailed, withReason(item, reason));
         };
         TPrintAnswer answer;
-        if (e.m_printJobs->Start(print, e.PrintAnswerWaitMs, e.PrintGiveUpMs, lateFailure,
-                                 answer) &&
-            !answer.Ok)
+        const bool answered =
+            e.m_printJobs->Start(print, e.PrintAnswerWaitMs, e.PrintGiveUpMs, lateFailure, answer);
+        if (answered && !answer.Ok)
             error(aePrintFailed, withReason(item, answer.Reason));
+        return answered;
     }
 
     static std::string withReason(const std::string &item, const std::string &reason)

@@ -114,3 +114,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PrintCase> &info) { return std::string(info.param.tag); });
 
 } // namespace
+
+namespace {
+
+// Holds every print until the test ends, as a print system that takes the connection and never
+// answers.
+class ExecutorSilentPrint : public ExecutorTest
+{
+protected:
+    ExecutorSilentPrint()
+    {
+        rec.printing = [this](std::string &) {
+            ++sent;
+            std::unique_lock<std::mutex> lock(mutex);
+            released.wait_for(lock, std::chrono::milliseconds(kHeldAtMostMs),
+                              [this] { return ending; });
+            --sent;
+            ++ended;
+            return false;
+        };
+        engine.PrintAnswerWaitMs = 200;
+        engine.PrintGiveUpMs = 1000;
+    }
+    ~ExecutorSilentPrint() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ending = true;
+        }
+        released.notify_all();
+        WaitUntil([this] { return sent == 0; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable released;
+    bool ending = false;
+    std::atomic<int> sent{0};
+    std::atomic<int> ended{0};
+};
+
+TEST_F(ExecutorSilentPrint, AFolderGetsOneBoxForTheFilesNotPrintedAndFailsTheList)
+{
+    const std::string a = make("a.pdf"), b = make("b.pdf"), c = make("c.pdf");
+    const std::string later = path("later.txt");
+    EXPECT_FALSE(run({{atPrint, a + "|" + b + "|" + c + " > Office"},
+                      {atCreateTextFile, path("") + " > later.txt > x"}}));
+    EXPECT_EQ(sent + ended, 1) << "only the first file reached the print system";
+    EXPECT_FALSE(exists(later)) << "the failed action stopped the list";
+    const std::vector<std::string> one = {"Error - Print|Failed to print.\r\n\r\n" + a + "\r\n" +
+                                          b + "\r\n" + c + "\r\nThe print system did not answer."};
+    EXPECT_EQ(boxes, one);
+    // The first file's own give-up is told by that box already.
+    WaitKeepingEventsAlive([] { return false; }, 2 * engine.PrintGiveUpMs);
+    EXPECT_EQ(boxes, one);
+}
+
+} // namespace
