@@ -59,7 +59,9 @@ int main(int argc, char **argv)
     TPosixShellOpen shell;
     TQtClipboard clipboard;
     TCurlDownloader downloader;
-    TCupsPrinters printers;
+    // A print or a printer question the print system never answered leaves its thread inside
+    // libcups, and that thread calls the service when it comes out, even after main returned.
+    static TCupsPrinters &printers = *new TCupsPrinters;
     TX11KeyboardInput keyboard;
     TX11WindowActivation windows;
     std::vector<std::pair<int32_t, std::string>> icons;
