@@ -10,6 +10,7 @@ inline constexpr int32_t kLastProgramText = 1206;
 inline constexpr int32_t kPtxtHotKey = 975;
 inline constexpr int32_t kPtxtHotKeys = 976;
 inline constexpr int32_t kPtxtHotKeyGone = 1201;
+inline constexpr int32_t kPtxtPrintersNotChecked = 1203;
 inline constexpr int32_t kPtxtInfoAbout = 1204;
 inline constexpr int32_t kPtxtInfoHowTo = 1205;
 inline constexpr int32_t kPtxtInfoMore = 1206;

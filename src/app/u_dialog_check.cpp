@@ -1,6 +1,7 @@
 #include "app/u_dialog_check.h"
 
 #include "app/CheckDialogHost.h"
+#include "app/PrinterNames.h"
 #include "app/ProgramTexts.h"
 #include "app/u_modaldialogs_Internal.h"
 #include "controls/VirtualListView.h"
@@ -8,7 +9,6 @@
 #include "engine/StorageFolders.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "lang/SprResGlobal.h"
-#include "platform/Printers.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
@@ -152,6 +152,20 @@ void fillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, bool AKeep
     ABox->setCurrentIndex(AKeepSelection ? -1 : 0);
 }
 
+void refillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, const TStrArray &AExtra)
+{
+    const int index = ABox->currentIndex();
+    const QString text = ABox->currentText();
+    fillPrinterComboBox(ABox, APrinters, true);
+    const QSignalBlocker blocker(ABox);
+    for (const std::string &name : AExtra)
+        ABox->addItem(toQString(name));
+    if (index >= 0)
+        ABox->setCurrentIndex(std::max(0, ABox->findText(text)));
+    else
+        ABox->setEditText(text);
+}
+
 std::string printerOfBoxText(const std::string &AText)
 {
     return AText == GlobalText(kTxtDefaultPrinter) ? std::string(kDefaultPrinter) : AText;
@@ -275,8 +289,8 @@ TCheckResult EvaluateCheckItems(const std::vector<TCheckItem> &Items, const TChe
 
 // ---- The window ----
 
-Tdialog_check::Tdialog_check(ICheckDialogHost &AProg, TPrinters *APrinters)
-    : QDialog(nullptr), m_prog(AProg), m_printers(APrinters)
+Tdialog_check::Tdialog_check(ICheckDialogHost &AProg, TPrinterNames &APrinterNames)
+    : QDialog(nullptr), m_prog(AProg), m_printerNames(APrinterNames)
 {
     buildWindow();
     FormCreate();
@@ -624,25 +638,38 @@ void Tdialog_check::RefreshTexts()
         RefreshReplaceFilterComboBoxes(true, true, false, false);
 }
 
-TStrArray Tdialog_check::installedPrinters(bool &AKnown) const
-{
-    TStrArray names;
-    AKnown = m_printers ? m_printers->ReadPrinterNames(names) : true;
-    return names;
-}
-
 void Tdialog_check::RefreshReplaceFilterComboBoxes(bool Search, bool Replace,
                                                    bool KeepSearchSelection,
                                                    bool KeepReplaceSelection)
 {
     if (Search && Replace)
         m_printerBoxesFilled = true;
-    bool known = true;
-    const TStrArray printers = installedPrinters(known);
+    TStrArray printers;
+    const bool kept = m_printerNames.Kept(printers);
     if (Search)
         fillPrinterComboBox(cb_printers_search, printers, KeepSearchSelection);
     if (Replace)
         fillPrinterComboBox(cb_printers_replace, printers, KeepReplaceSelection);
+    if (!kept && isVisible())
+        askPrinterNames();
+}
+
+void Tdialog_check::askPrinterNames()
+{
+    m_printerNames.Request(this, [this](const TStrArray &APrinters, bool AKnown) {
+        if (!AKnown)
+            return;
+        refillPrinterComboBox(cb_printers_search, APrinters, m_missingPrinters);
+        refillPrinterComboBox(cb_printers_replace, APrinters, {});
+    });
+}
+
+void Tdialog_check::showEvent(QShowEvent *AEvent)
+{
+    QDialog::showEvent(AEvent);
+    TStrArray printers;
+    if (!m_printerNames.Kept(printers))
+        askPrinterNames();
 }
 
 void Tdialog_check::SetScope(int32_t HotKeyIndex, int32_t ActionListIndex)
@@ -718,28 +745,29 @@ void Tdialog_check::CheckActions()
         refreshScopeText()
             ? CollectCheckItems(m_prog.HotKeyActions(), ScopeHotKeyIndex, ScopeActionListIndex)
             : std::vector<TCheckItem>();
-    RefreshReplaceFilterComboBoxes(true, !m_printerBoxesFilled, true, false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pa_sidebar->setEnabled(false);
+    pa_bottom->setEnabled(false);
+    // Only a printer check of an action that names a printer asks the print system, and only
+    // so long.
     bool printersKnown = true;
     TStrArray printers;
     if (kinds.Printers && std::any_of(items.begin(), items.end(), [](const TCheckItem &i) {
             return !i.Printer.empty() && i.Printer != kDefaultPrinter;
         }))
-        printers = installedPrinters(printersKnown);
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    pa_sidebar->setEnabled(false);
-    pa_bottom->setEnabled(false);
+        printersKnown = m_printerNames.Read(printers);
+    RefreshReplaceFilterComboBoxes(true, !m_printerBoxesFilled, true, false);
     const TCheckResult result = runEvaluation(items, kinds, printers, printersKnown);
     pa_sidebar->setEnabled(true);
     pa_bottom->setEnabled(true);
     QApplication::restoreOverrideCursor();
 
     fillErrorRows(result);
-    la_status->setText(result.PrintersUnknown
-                           ? QStringLiteral("The print system did not answer; printers were not "
-                                            "checked.")
-                           : QString());
+    PrintersNotChecked = result.PrintersUnknown;
+    la_status->setText(result.PrintersUnknown ? toQString(GlobalText(kPtxtPrintersNotChecked))
+                                              : QString());
     la_status->setVisible(!la_status->text().isEmpty());
+    m_missingPrinters = result.MissingPrinters;
     const QSignalBlocker blocker(cb_printers_search);
     for (const std::string &name : result.MissingPrinters)
         cb_printers_search->addItem(toQString(name));

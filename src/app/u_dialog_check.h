@@ -22,7 +22,7 @@ class QSplitter;
 
 namespace zarnic {
 
-class TPrinters;
+class TPrinterNames;
 class TVirtualListView;
 class ICheckDialogHost;
 
@@ -94,6 +94,8 @@ void nameComboBox(QComboBox *ABox, const std::string &AName);
 // The items "Default Printer" and the installed printers; the first selected unless
 // AKeepSelection, which leaves none selected.
 void fillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, bool AKeepSelection);
+// The same items, then AExtra, keeping what the box shows: the names come in while it is in use.
+void refillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, const TStrArray &AExtra);
 // The printer a box text stands for: the shown name of the default printer is never what
 // print actions store.
 std::string printerOfBoxText(const std::string &AText);
@@ -110,8 +112,8 @@ class Tdialog_check final : public QDialog
 {
     Q_OBJECT
 public:
-    // Printers may be null: then no printer is installed and printer names are unknown.
-    Tdialog_check(ICheckDialogHost &AProg, TPrinters *APrinters);
+    // The printer names must outlive the window.
+    Tdialog_check(ICheckDialogHost &AProg, TPrinterNames &APrinterNames);
     ~Tdialog_check() override;
 
     void RunCheck(int32_t HotKeyIndex, int32_t ActionListIndex);
@@ -137,6 +139,8 @@ public:
     std::string ScopeText;
     int32_t ScopeKind = 0;
     int32_t ErrorCount = 0;
+    // The last check had printers to check and the print system did not answer.
+    bool PrintersNotChecked = false;
     bool CheckKindsLive = true;
 
     // Message and error boxes; tests put a recorder here.
@@ -193,8 +197,10 @@ private:
     void fillErrorRows(const TCheckResult &AResult);
     void addHistoryRow(const std::string &ADate, const std::string &AScope,
                        const std::string &ASearch, const std::string &AReplace, int32_t ACount);
+    void showEvent(QShowEvent *AEvent) override;
     void showBox(bool AError, const std::string &ACaption, const std::string &AText);
-    TStrArray installedPrinters(bool &AKnown) const;
+    // Fills the printer boxes again once the print system has named its printers.
+    void askPrinterNames();
     // The scope's HotKey and list where they stand now; false when the scope is gone.
     bool resolveScope();
     // The caption and ScopeText for the scope as it stands; false when it is gone.
@@ -206,9 +212,10 @@ private:
     // The scope follows its HotKey and list through deletes, reloads and new orders.
     QRLHotKeyActions::TRecordUids m_scope;
     std::string m_scopeName; // the scope's text while it was last found
-    TPrinters *m_printers = nullptr;
+    TPrinterNames &m_printerNames;
     // The print system is asked for its printers only once the window is used, not at start.
     bool m_printerBoxesFilled = false;
+    TStrArray m_missingPrinters; // of the last check, offered as search texts
     bool m_checking = false;
     bool m_writeErrorShown = false;
 };

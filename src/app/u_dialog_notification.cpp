@@ -1,4 +1,5 @@
 #include "app/u_dialog_notification.h"
+#include "app/ProgramTexts.h"
 
 #include "app/u_dialog_check.h"
 #include "app/u_modaldialogs_Internal.h"
@@ -86,6 +87,22 @@ void Tdialog_notification::Setup(bool AReplaced, bool ACheckRan, bool AErrorsFou
     bt_no->setText(toQString(GlobalText(kTxtNo)));
     // The description names the window for screen readers beside the title.
     setAccessibleDescription(toQString(head + " " + question));
+}
+
+void Tdialog_notification::TellPrintersNotChecked()
+{
+    const std::string note = GlobalText(kPtxtPrintersNotChecked);
+    if (Replaced || ErrorsFound) {
+        la_desc->setText(la_desc->text() + "\n\n" + toQString(note));
+        return;
+    }
+    // Nothing else to show: no question, only the way out.
+    la_head->setText(toQString(GlobalText(kTxtInformation)));
+    la_desc->setText(toQString(note));
+    la_question->hide();
+    bt_yes->hide();
+    bt_no->setText(toQString(GlobalText(kTxtClose)));
+    setAccessibleDescription(toQString(GlobalText(kTxtInformation) + " " + note));
 }
 
 void Tdialog_notification::bt_yesClick()

@@ -24,6 +24,8 @@ public:
     ~Tdialog_notification() override;
 
     void Setup(bool Replaced, bool CheckRan, bool ErrorsFound);
+    // The start-up check got no answer from the print system: said after the rest, or alone.
+    void TellPrintersNotChecked();
     void bt_yesClick();
     void bt_noClick();
 

@@ -1,13 +1,13 @@
 #include "app/u_dialog_startup_replacements.h"
 
 #include "app/CheckDialogHost.h"
+#include "app/PrinterNames.h"
 #include "app/u_modaldialogs_Internal.h"
 #include "controls/VirtualListView.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "engine/StorageFolders.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "lang/SprResGlobal.h"
-#include "platform/Printers.h"
 #include "platform/QtText.h"
 
 #include <filesystem>
@@ -47,8 +47,8 @@ std::string StartupReplacementProblem(int32_t Kind, const std::string &Search,
 
 Tdialog_startup_replacements::Tdialog_startup_replacements(ICheckDialogHost &AProg,
                                                            Tdialog_check &ACheck,
-                                                           TPrinters *APrinters)
-    : QDialog(nullptr), m_prog(AProg), m_check(ACheck), m_printers(APrinters)
+                                                           TPrinterNames &APrinterNames)
+    : QDialog(nullptr), m_prog(AProg), m_check(ACheck), m_printerNames(APrinterNames)
 {
     buildWindow();
     FormCreate();
@@ -281,12 +281,20 @@ void Tdialog_startup_replacements::RefreshPrinterComboBoxes(bool Search, bool Re
     if (Search && Replace)
         m_printerBoxesFilled = true;
     TStrArray printers;
-    if (m_printers)
-        m_printers->ReadPrinterNames(printers);
+    const bool kept = m_printerNames.Kept(printers);
     if (Search)
         fillPrinterComboBox(cb_printers_search, printers, KeepSearchSelection);
     if (Replace)
         fillPrinterComboBox(cb_printers_replace, printers, KeepReplaceSelection);
+    if (kept)
+        return;
+    // The window opens at once; the names follow when the print system gives them.
+    m_printerNames.Request(this, [this](const TStrArray &APrinters, bool AKnown) {
+        if (!AKnown)
+            return;
+        refillPrinterComboBox(cb_printers_search, APrinters, {});
+        refillPrinterComboBox(cb_printers_replace, APrinters, {});
+    });
 }
 
 void Tdialog_startup_replacements::LoadReplacementsFromStartupFile()

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace zarnic {
 
-class TPrinters;
+class TPrinterNames;
 class TVirtualListView;
 class Tdialog_check;
 class ICheckDialogHost;
@@ -28,9 +28,9 @@ class Tdialog_startup_replacements final : public QDialog
 {
     Q_OBJECT
 public:
-    // The check dialog must outlive this window; Printers may be null.
+    // The check dialog and the printer names must outlive this window.
     Tdialog_startup_replacements(ICheckDialogHost &AProg, Tdialog_check &ACheck,
-                                 TPrinters *APrinters);
+                                 TPrinterNames &APrinterNames);
     ~Tdialog_startup_replacements() override;
 
     void Open(bool ShowNow);
@@ -78,7 +78,7 @@ private:
 
     ICheckDialogHost &m_prog;
     Tdialog_check &m_check;
-    TPrinters *m_printers = nullptr;
+    TPrinterNames &m_printerNames;
     // The print system is asked for its printers only once the window is opened, not at start.
     bool m_printerBoxesFilled = false;
     bool m_writeErrorShown = false;

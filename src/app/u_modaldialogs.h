@@ -26,7 +26,7 @@ class TComboBoxSpr;
 class TDirSelectDialogSpr;
 class TKeyboardLayout;
 class TPaddingButton;
-class TPrinters;
+class TPrinterNames;
 class TRadioButtonML;
 class TRawPanel;
 class THTMLPanel;
@@ -235,11 +235,12 @@ class TActionEditorDialog final : public QDialog
     Q_OBJECT
 public:
     // HotKeyID and ActionListID must name an existing list; ActionID -1 stands for a new
-    // action. Printers may be null (only the default printer is offered). ShowDescriptions
+    // action. PrinterNames may be null (only the default printer is offered); it must outlive
+    // the dialog. ShowDescriptions
     // captions the types by their descriptions instead of their stored names.
     TActionEditorDialog(QRLHotKeyActions::THotKeyActionsObj &Engine, int32_t HotKeyID,
                         int32_t ActionListID, int32_t ActionID, int32_t Language,
-                        const TPrinters *Printers, bool ShowDescriptions,
+                        TPrinterNames *PrinterNames, bool ShowDescriptions,
                         QWidget *Parent = nullptr);
 
     int32_t HotKeyID() const { return m_hotKeyID; }
@@ -353,7 +354,9 @@ private:
     void buildFields();
     void buildButtonRows();
     void fillTypes(bool showDescriptions);
-    void fillPrinters(const TPrinters *printers);
+    void fillPrinters(TPrinterNames *printerNames);
+    void showPrinters(const TStrArray &names, bool known);
+    void selectPrinter(const std::string &printer);
     void applyValues(int32_t actionType, const TActionEditorValues &values);
     void fillFileExists(int32_t actionType);
     TRadioButtonML *choiceButton(int32_t choice) const;
@@ -368,6 +371,7 @@ private:
     int32_t m_language;
     int32_t m_fileExistsMode = 0;
     int32_t m_initialType;
+    bool m_printersKnown = false;
     std::string m_initialParam;
     std::string m_note;
     bool m_laidOut = false;

@@ -1,5 +1,6 @@
 #include "app/u_modaldialogs.h"
 
+#include "app/PrinterNames.h"
 #include "app/u_modaldialogs_Internal.h"
 #include "controls/ComboBoxSpr.h"
 #include "controls/WindowPlacement.h"
@@ -10,7 +11,6 @@
 #include "engine/QRLHotKeyActions.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "lang/SprResGlobal.h"
-#include "platform/Printers.h"
 #include "platform/QtText.h"
 
 #include <QButtonGroup>
@@ -208,7 +208,7 @@ std::string choicePlaceholder(int32_t choice)
 
 TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotKeyID,
                                          int32_t ActionListID, int32_t ActionID, int32_t Language,
-                                         const TPrinters *Printers, bool ShowDescriptions,
+                                         TPrinterNames *PrinterNames, bool ShowDescriptions,
                                          QWidget *Parent)
     : QDialog(Parent), m_engine(Engine), m_hotKeyID(HotKeyID), m_actionListID(ActionListID),
       m_actionID(ActionID), m_language(Language), m_initialType(atOpenFileOrDir)
@@ -256,7 +256,7 @@ TActionEditorDialog::TActionEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     pa_bottom = dialogs::buildSaveCancel(this, bt_save, bt_cancel, [this] { saveClicked(); });
 
     fillTypes(ShowDescriptions);
-    fillPrinters(Printers);
+    fillPrinters(PrinterNames);
     connectPickers();
     cb_action->setFocus();
 }
@@ -346,14 +346,39 @@ void TActionEditorDialog::fillTypes(bool showDescriptions)
     cb_action->SetSelectedIntId(m_initialType);
 }
 
-void TActionEditorDialog::fillPrinters(const TPrinters *printers)
+void TActionEditorDialog::fillPrinters(TPrinterNames *printerNames)
 {
+    TStrArray names;
+    if (!printerNames || printerNames->Kept(names))
+        return showPrinters(names, true);
+    showPrinters({}, false);
+    // The editor opens at once; the names follow when the print system gives them.
+    printerNames->Request(this, [this](const TStrArray &answered, bool known) {
+        if (known)
+            showPrinters(answered, true);
+    });
+}
+
+void TActionEditorDialog::showPrinters(const TStrArray &names, bool known)
+{
+    const std::string chosen =
+        cb_printer->currentIndex() < 0 ? std::string(kDefaultPrinter) : cb_printer->SelectedStrId();
+    m_printersKnown = known;
     cb_printer->Clear();
     cb_printer->AddItemText(GlobalText(kTxtDefaultPrinter), kDefaultPrinter, 0);
-    if (printers != nullptr)
-        for (const std::string &name : printers->PrinterNames())
-            cb_printer->AddItemText(name, name, 0);
-    cb_printer->SetSelectedStrId(kDefaultPrinter);
+    for (const std::string &name : names)
+        cb_printer->AddItemText(name, name, 0);
+    selectPrinter(chosen);
+}
+
+void TActionEditorDialog::selectPrinter(const std::string &printer)
+{
+    // A printer that is not installed stays the action's printer; it is shown as missing
+    // rather than replaced by the default printer, once the installed ones are known.
+    if (cb_printer->IndexOfStrId(printer) < 0 && !printer.empty())
+        cb_printer->AddItemText(m_printersKnown ? printer + " - " + GlobalText(1045) : printer,
+                                printer, 0);
+    cb_printer->SetSelectedStrId(printer);
 }
 
 int32_t TActionEditorDialog::ActionType() const

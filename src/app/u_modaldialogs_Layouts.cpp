@@ -714,11 +714,7 @@ void TActionEditorDialog::applyValues(int32_t actionType, const TActionEditorVal
         rb_thistext->setChecked(true);
     if (actionType != atPrint)
         return;
-    // A printer that is not installed stays the action's printer; it is shown as missing
-    // rather than replaced by the default printer.
-    if (cb_printer->IndexOfStrId(values.Printer) < 0 && !values.Printer.empty())
-        cb_printer->AddItemText(values.Printer + " - " + GlobalText(1045), values.Printer, 0);
-    cb_printer->SetSelectedStrId(values.Printer);
+    selectPrinter(values.Printer);
 }
 
 } // namespace zarnic

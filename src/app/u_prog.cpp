@@ -1,5 +1,6 @@
 #include "app/u_prog.h"
 
+#include "app/PrinterNames.h"
 #include "app/u_dialog_check.h"
 #include "app/u_dialog_startup_replacements.h"
 #include "base/RegionalSettings.h"
@@ -203,6 +204,7 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
     };
     m_clipboard = AServices.Clipboard;
     m_printers = AServices.Printers;
+    m_printerNames = std::make_unique<TPrinterNames>(m_printers);
     m_shell = AServices.Shell;
     buildWindow();
     setUpViews();

@@ -36,6 +36,7 @@ class TRawPanel;
 class TVirtualIDTreeView;
 class TVirtualListView;
 class TClipboard;
+class TPrinterNames;
 class TPrinters;
 class TShellOpen;
 class Tdialog_check;
@@ -104,13 +105,14 @@ public:
     void ApplyActionListOrder();
 
     // The check and start-up replacement windows, made once after the start; Printers may be
-    // null. Then the start-up replacements and checks the settings ask for, and the
+    // null. Its printer names serve the action editor as well from then on. Then the start-up replacements and checks the settings ask for, and the
     // notification when they changed or found something.
     void CreateCheckDialogs(TPrinters *APrinters);
     void RunStartupChecks();
     // Checks the HotKey (-1 all) or list (-1 all of the HotKey) and shows the check window.
     void OpenCheckDialog(int32_t AHotKeyIndex, int32_t AActionListIndex);
-    Tdialog_notification *ShowNotification(bool AReplaced, bool ACheckRan, bool AErrorsFound);
+    Tdialog_notification *ShowNotification(bool AReplaced, bool ACheckRan, bool AErrorsFound,
+                                           bool APrintersNotChecked = false);
     Tdialog_check *dialog_check() const { return m_dialogCheck.get(); }
     Tdialog_startup_replacements *dialog_startup_replacements() const
     {
@@ -275,6 +277,7 @@ private:
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
     std::unique_ptr<TInstanceManager> m_instanceManager;
+    std::unique_ptr<TPrinterNames> m_printerNames;
     std::unique_ptr<Tdialog_check> m_dialogCheck;
     std::unique_ptr<Tdialog_startup_replacements> m_dialogStartupReplacements;
     HotKeyIdentity m_selected;

@@ -1,5 +1,6 @@
 #include "app/u_prog.h"
 
+#include "app/PrinterNames.h"
 #include "app/ProgramSettings.h"
 #include "app/u_dialog_check.h"
 #include "app/u_dialog_notification.h"
@@ -31,9 +32,13 @@ void centreOn(QWidget &window, const QWidget &prog)
 
 void Tprog::CreateCheckDialogs(TPrinters *APrinters)
 {
-    m_dialogCheck = std::make_unique<Tdialog_check>(*this, APrinters);
+    if (APrinters != m_printers) {
+        m_printers = APrinters;
+        m_printerNames = std::make_unique<TPrinterNames>(m_printers);
+    }
+    m_dialogCheck = std::make_unique<Tdialog_check>(*this, *m_printerNames);
     m_dialogStartupReplacements =
-        std::make_unique<Tdialog_startup_replacements>(*this, *m_dialogCheck, APrinters);
+        std::make_unique<Tdialog_startup_replacements>(*this, *m_dialogCheck, *m_printerNames);
     m_dialogStartupReplacements->OnReplacementsApplied = [this](int32_t ACount) {
         Tdialog_notification *note = ShowNotification(true, false, false);
         note->la_head->setText(toQString(GlobalTexts.at(162)));
@@ -48,7 +53,7 @@ void Tprog::CreateCheckDialogs(TPrinters *APrinters)
 void Tprog::RunStartupChecks()
 {
     using namespace ProgramSettings;
-    bool replaced = false, checkRan = false, errorsFound = false;
+    bool replaced = false, checkRan = false, errorsFound = false, printersNotChecked = false;
     if (SP->SettingsGetBool(sidReplacementsAtStartup, false)) {
         QRLHotKeyActions::THotKeyActionsReplaceResultArr results;
         const int32_t n = m_hotKeyActions->ApplyReplacementsFromFile(
@@ -67,11 +72,12 @@ void Tprog::RunStartupChecks()
         m_dialogCheck->RunCheck(-1, -1);
         checkRan = true;
         errorsFound = m_dialogCheck->ErrorCount > 0;
+        printersNotChecked = m_dialogCheck->PrintersNotChecked;
         if (!errorsFound)
             m_dialogCheck->SetCheckKinds(true, true, true);
     }
-    if (replaced || errorsFound)
-        ShowNotification(replaced, checkRan, errorsFound);
+    if (replaced || errorsFound || printersNotChecked)
+        ShowNotification(replaced, checkRan, errorsFound, printersNotChecked);
 }
 
 void Tprog::refreshCheckDialogTexts()
@@ -108,10 +114,13 @@ void Tprog::followCheckScope()
         m_dialogCheck->FollowRecords();
 }
 
-Tdialog_notification *Tprog::ShowNotification(bool AReplaced, bool ACheckRan, bool AErrorsFound)
+Tdialog_notification *Tprog::ShowNotification(bool AReplaced, bool ACheckRan, bool AErrorsFound,
+                                              bool APrintersNotChecked)
 {
     auto *note = new Tdialog_notification(*m_dialogCheck);
     note->Setup(AReplaced, ACheckRan, AErrorsFound);
+    if (APrintersNotChecked)
+        note->TellPrintersNotChecked();
     note->show();
     centreOn(*note, *this);
     return note;

@@ -319,7 +319,8 @@ void Tprog::EditAction(int32_t AHotKeyIndex, int32_t AActionListIndex, int32_t A
     const THotKeyActionRec opened =
         AActionIndex >= 0 ? actions[static_cast<size_t>(AActionIndex)] : THotKeyActionRec{};
     TActionEditorDialog dialog(*m_hotKeyActions, AHotKeyIndex, AActionListIndex, AActionIndex,
-                               SP->Language(), m_printers, ShowActionDescriptions(), this);
+                               SP->Language(), m_printerNames.get(), ShowActionDescriptions(),
+                               this);
     dialog.SetShellOpen(m_shell);
     if (AActionIndex >= 0)
         dialog.SetActionFileFolderExists(

@@ -29,14 +29,11 @@ TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
     EXPECT_EQ(GlobalTexts[1200], "Do you want to display the replacements and errors?");
     EXPECT_EQ(GlobalTexts[1201], "The HotKey or Action List \"<X>\" no longer exists.");
     EXPECT_EQ(GlobalTexts[1202].rfind("The HotKey file \"<X>\" was changed outside", 0), 0u);
-    EXPECT_EQ(GlobalTexts[1203], "");
+    EXPECT_EQ(GlobalTexts[1203], "The print system did not answer; printers were not checked.");
     EXPECT_EQ(GlobalTexts[1136].back(), ' ');
     EXPECT_NE(GlobalTexts[1206].find("<a="), std::string::npos);
-    for (int32_t n = kFirstProgramText; n <= kLastProgramText; ++n) {
-        if (n != 1203) {
-            EXPECT_FALSE(GlobalTexts[n].empty()) << n;
-        }
-    }
+    for (int32_t n = kFirstProgramText; n <= kLastProgramText; ++n)
+        EXPECT_FALSE(GlobalTexts[n].empty()) << n;
 }
 
 TEST_F(ProgramTexts, EverySwitchLeavesTheFullTable)

@@ -3,6 +3,7 @@
 #include "controls/VirtualListView.h"
 #include "platform/QtText.h"
 
+#include "../common/WaitUntil.h"
 #include "CheckFixture.h"
 
 #include <QAccessible>
@@ -30,6 +31,8 @@ protected:
             boxes.push_back(std::string(AError ? "error|" : "info|") + ACaption + "|" + AText);
         };
         dialog().Open(false);
+        // The printer names come from the print system's thread.
+        ASSERT_TRUE(testing::WaitUntil([this] { return dialog().cb_printers_search->count() > 1; }));
     }
     Tdialog_startup_replacements &dialog() { return *prog->dialog_startup_replacements(); }
     std::string file() { return engine().GetStartupReplacementsFileName(); }

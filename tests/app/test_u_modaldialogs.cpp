@@ -1,3 +1,4 @@
+#include "app/PrinterNames.h"
 #include "app/ProgramTexts.h"
 #include "app/u_modaldialogs.h"
 #include "controls/ComboBoxSpr.h"
@@ -15,6 +16,7 @@
 
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/RowPrinter.h"
+#include "../common/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,7 @@ namespace zarnic {
 namespace {
 
 using zarnic::testing::PrintTo;
+using zarnic::testing::WaitUntil;
 
 namespace fs = std::filesystem;
 using QRLHotKeyActions::THotKeyActionsObj;
@@ -600,7 +603,7 @@ protected:
     std::unique_ptr<TActionEditorDialog> open(int32_t list, int32_t action)
     {
         auto dialog =
-            std::make_unique<TActionEditorDialog>(engine, hotKey, list, action, 0, &printers, true);
+            std::make_unique<TActionEditorDialog>(engine, hotKey, list, action, 0, &names, true);
         recordBoxes(*dialog);
         dialog->stringBox = [this](const std::string &text) { notes.push_back(text); };
         return dialog;
@@ -623,6 +626,7 @@ protected:
     }
 
     FixedPrinters printers;
+    TPrinterNames names{&printers};
     int32_t hotKey = -1;
     std::vector<std::string> notes;
 };
@@ -699,8 +703,10 @@ TEST_P(ActionEditorEntries, EnteredValuesAreComposedCheckedAndSaved)
         dialog->rb_clipboardtext->setChecked(true);
     else if (row.type == atCreateTextFile)
         dialog->rb_thistext->setChecked(true);
-    if (!row.printer.empty())
+    if (!row.printer.empty()) {
+        ASSERT_TRUE(WaitUntil([&] { return dialog->cb_printer->IndexOfStrId(row.printer) >= 0; }));
         dialog->cb_printer->SetSelectedStrId(row.printer);
+    }
 
     EXPECT_EQ(dialog->ActionParam(), row.param);
     dialog->bt_save->click();
@@ -958,6 +964,9 @@ TEST_F(ActionEditor, APrinterThatIsNotInstalledIsKept)
     actions.push_back({atPrint, "%LASTFILE% > Old Laser", true, 0});
     auto dialog = open(0, int32_t(actions.size()) - 1);
     dialog->show();
+    // Until the print system names its printers, none is called missing.
+    EXPECT_EQ(fromQString(dialog->cb_printer->currentText()), "Old Laser");
+    ASSERT_TRUE(WaitUntil([&] { return dialog->cb_printer->count() == 4; }));
     EXPECT_EQ(dialog->cb_printer->SelectedStrId(), "Old Laser");
     EXPECT_EQ(fromQString(dialog->cb_printer->currentText()), "Old Laser - " + txt(1045));
     EXPECT_EQ(dialog->ActionParam(), "%LASTFILE% > Old Laser");
@@ -1062,7 +1071,7 @@ TEST_F(ActionEditor, EveryAddressOfTheNoteIsALinkInEveryLanguage)
         const int32_t language = LanguageNumberFromEnum(member);
         SetLanguage(language);
         auto dialog = std::make_unique<TActionEditorDialog>(engine, hotKey, 0, -1, language,
-                                                            &printers, true);
+                                                            &names, true);
         dialog->show();
         for (const int32_t type : {atPrint, atDownloadURL}) {
             pickType(*dialog, type);

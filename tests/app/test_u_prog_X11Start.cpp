@@ -430,6 +430,68 @@ TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheP
     EXPECT_LT(sincePrint.elapsed(), 90000);
 }
 
+// A folder printed to the silent server: its first file waits for an answer, the others are not
+// sent, and one box tells them all, also after the first file's own give-up (60 s).
+TEST_F(X11ProgramStart, AFolderPrintedToASilentPrintServerGivesOneBox)
+{
+    testing::SilentServer cups;
+    ASSERT_TRUE(cups.ok());
+    environment.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()));
+    testing::WindowManager windowManager;
+    testing::X11GrabProbe windows;
+    ASSERT_TRUE(windows.ok());
+    start({});
+    ASSERT_TRUE(waitForListener());
+    const std::string docs = home + "/docs";
+    fs::create_directories(docs);
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        std::ofstream(docs + "/" + name, std::ios::binary) << "to print";
+    writeList(home + "/print.znal", {"PRINT_FILEORDIRCONTENT|A|" + docs + " > Office"});
+    const auto boxes = [&] {
+        const auto names = windows.viewableTopLevelNames();
+        return std::count(names.begin(), names.end(), "Error - Print File or Folder Content");
+    };
+
+    QElapsedTimer sincePrint;
+    sincePrint.start();
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/print.znal")}));
+    ASSERT_TRUE(WaitUntil([&] { return boxes() > 0; }));
+    constexpr qint64 kPastTheGiveUpMs = 70000;
+    WaitKeepingEventsAlive([&] { return boxes() > 1; },
+                           static_cast<int32_t>(kPastTheGiveUpMs - sincePrint.elapsed()));
+    EXPECT_EQ(boxes(), 1);
+}
+
+// The start-up printer check, with a print action that names a printer, against a print server
+// that never answers: the start goes on and tells that printers were not checked.
+TEST_F(X11ProgramStart, AStartUpPrinterCheckAgainstASilentPrintServerAnswersAtOnce)
+{
+    testing::SilentServer cups;
+    ASSERT_TRUE(cups.ok());
+    environment.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()));
+    fs::create_directories(home + "/config/Morvane/Zarnic");
+    std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
+        << "[checkfunction]\r\nprintercheck_at_startup=1\r\n";
+    std::ofstream(home + "/data/Morvane/Zarnic/hotkeys.znhk", std::ios::binary | std::ios::app)
+        << "[CTRLSHIFT-F9]\r\nname=Prints\r\nactive=1\r\ntype=one\r\n[CTRLSHIFT-F9|AL1]\r\n"
+           "name=Default\r\nactive=1\r\nactions|0=PRINT_FILEORDIRCONTENT|A|"
+        << home << "/doc.txt > Office\r\n";
+    testing::X11GrabProbe windows;
+    ASSERT_TRUE(windows.ok());
+    const auto zarnicWindows = [&] {
+        int n = 0;
+        for (const std::string &name : windows.viewableTopLevelNames())
+            n += name == "Zarnic" ? 1 : 0;
+        return n;
+    };
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    start({});
+    // The main window and the notification that says so.
+    ASSERT_TRUE(WaitUntil([&] { return zarnicWindows() == 2; }));
+    EXPECT_LT(sinceStart.elapsed(), kPromptStartMs);
+}
+
 // A list the first instance's own HotKey started is still busy when a later start hands a list
 // over: in its wait (CTRL+SHIFT+F5) or with its error box open (CTRL+SHIFT+F6; the list goes on
 // after an error). The handed-over list renames the busy list's last file, so it only gets

@@ -1,14 +1,22 @@
 #include "app/u_dialog_check.h"
 
+#include "app/PrinterNames.h"
+#include "app/u_dialog_notification.h"
+#include "app/u_modaldialogs.h"
+#include "controls/ComboBoxSpr.h"
 #include "controls/VirtualListView.h"
+#include "framework/QRLSettingsObject.h"
 #include "platform/QtText.h"
 #include "platform/cups/CupsPrinters.h"
 
+#include "../../common/SilentServer.h"
 #include "../CheckFixture.h"
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -67,6 +75,97 @@ TEST_F(CheckDialogCups, WithoutTheServerNoPrinterIsReportedMissing)
     cupsSetServer(nullptr);
     EXPECT_EQ(check().ErrorCount, 4);
     EXPECT_FALSE(check().la_status->text().isEmpty());
+}
+
+// A print server that takes the connection and never answers, as a hung remote one. Nothing
+// may wait for it longer than the printer names' wait; 5 s leaves room for a busy machine, and
+// libcups alone holds on for minutes.
+constexpr qint64 kAnswerMs = 5000;
+
+class SilentPrintServer : public testing::CheckFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.ok());
+        const char *old = std::getenv("CUPS_SERVER");
+        hadServer = old != nullptr;
+        savedServer = old ? old : "";
+        ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+        printerService = &silentCups();
+        CheckFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *note = qobject_cast<Tdialog_notification *>(w))
+                delete note;
+        CheckFixture::TearDown();
+        if (hadServer)
+            ::setenv("CUPS_SERVER", savedServer.c_str(), 1);
+        else
+            ::unsetenv("CUPS_SERVER");
+    }
+    // The threads still inside libcups call it after the test.
+    static TCupsPrinters &silentCups()
+    {
+        static TCupsPrinters &printers = *new TCupsPrinters;
+        return printers;
+    }
+
+    testing::SilentServer server;
+    bool hadServer = false;
+    std::string savedServer;
+};
+
+TEST_F(SilentPrintServer, EachCheckAnswersAndSaysPrintersWereNotChecked)
+{
+    check().show();
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        QElapsedTimer took;
+        took.start();
+        check().bt_check->click();
+        EXPECT_LT(took.elapsed(), kAnswerMs);
+        EXPECT_EQ(fromQString(check().la_status->text()), txt(1203));
+        EXPECT_EQ(check().ErrorCount, 4) << "no printer is called missing";
+    }
+}
+
+TEST_F(SilentPrintServer, TheActionEditorOpensAtOnceWithTheDefaultPrinter)
+{
+    QElapsedTimer took;
+    took.start();
+    TPrinterNames names(&silentCups());
+    TActionEditorDialog editor(engine(), indexOf("Files"), 1, 0, 0, &names, true);
+    editor.show();
+    EXPECT_LT(took.elapsed(), kAnswerMs);
+    EXPECT_EQ(editor.cb_printer->count(), 2);
+    EXPECT_EQ(editor.cb_printer->SelectedStrId(), "Old Printer");
+    EXPECT_EQ(fromQString(editor.cb_printer->currentText()), "Old Printer")
+        << "not called missing while nobody knows";
+}
+
+TEST_F(SilentPrintServer, AStartUpPrinterCheckAnswersAndSaysPrintersWereNotChecked)
+{
+    const std::string file = folder + "/start.zns";
+    testing::writeFile(file, "[checkfunction]\r\nsyntaxcheck_at_startup=0\r\n"
+                             "pathcheck_at_startup=0\r\nprintercheck_at_startup=1\r\n");
+    ASSERT_TRUE(prog->SP->Settings().LoadSettings(file, false));
+    QElapsedTimer took;
+    took.start();
+    prog->RunStartupChecks();
+    EXPECT_LT(took.elapsed(), kAnswerMs);
+    std::vector<Tdialog_notification *> notes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *note = qobject_cast<Tdialog_notification *>(w); note && note->isVisible())
+            notes.push_back(note);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(fromQString(notes[0]->la_desc->text()), txt(1203));
+    EXPECT_FALSE(notes[0]->bt_yes->isVisible());
+    if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+        notes[0]->grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") +
+                              "/zarnic-notification-printers.png");
 }
 
 } // namespace
