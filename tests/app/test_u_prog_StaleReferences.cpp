@@ -488,7 +488,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct CheckRowsRow
 {
     const char *tag;
-    // What happens in the main or settings window after the sort; the HotKey that goes, if any.
+    // What happens in the main or settings window after the sort; the HotKey, or the
+    // "HotKey > list", that goes, if any.
     std::function<void(StaleReferences &)> change;
     const char *gone;
 };
@@ -538,7 +539,7 @@ TEST_P(CheckRowsAfterSort, ShowEachRowsOwnHotKeyAndList)
         list.selectionModel()->select(list.model()->index(r, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
         check.pm_errors_showinmainwindow->trigger();
-        if (hotKey == row.gone) {
+        if (hotKey == row.gone || hotKey + " > " + actionList == row.gone) {
             EXPECT_EQ(boxes, (std::vector<std::string>{ReplaceAll(
                                  GlobalText(kPtxtHotKeyGone), "<X>", hotKey + " > " + actionList)}));
             continue;
@@ -569,7 +570,16 @@ INSTANTIATE_TEST_SUITE_P(
                                        t.answerYes(false);
                                        t.prog->pmhk_delete->trigger();
                                    },
-                                   "Alpha"}),
+                                   "Alpha"},
+                      // Its HotKey stays: only the list's rows say that it is gone.
+                      CheckRowsRow{"listDeleted",
+                                   [](StaleReferences &t) {
+                                       t.select("Mike");
+                                       t.prog->tv_actionlist->SetSelectedItemIntID(1);
+                                       t.answerYes(false);
+                                       t.prog->pmal_delete->trigger();
+                                   },
+                                   "Mike > Second"}),
     [](const ::testing::TestParamInfo<CheckRowsRow> &info) {
         return std::string(info.param.tag);
     });
