@@ -102,6 +102,7 @@ void Tdialog_notification::TellPrintersNotChecked()
     la_question->hide();
     bt_yes->hide();
     bt_no->setText(toQString(GlobalText(kTxtClose)));
+    bt_no->setDefault(true);
     setAccessibleDescription(toQString(GlobalText(kTxtInformation) + " " + note));
 }
 

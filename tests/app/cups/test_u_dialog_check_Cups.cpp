@@ -163,6 +163,7 @@ TEST_F(SilentPrintServer, AStartUpPrinterCheckAnswersAndSaysPrintersWereNotCheck
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(fromQString(notes[0]->la_desc->text()), txt(1203));
     EXPECT_FALSE(notes[0]->bt_yes->isVisible());
+    EXPECT_TRUE(notes[0]->bt_no->isDefault());
     if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
         notes[0]->grab().save(qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") +
                               "/zarnic-notification-printers.png");
