@@ -144,8 +144,8 @@ public:
     {
         if (!m_display)
             return;
-        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 40, 40, 400, 300,
-                                       0, 0, 0xFFFFFF);
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 40, 40, 400, 300, 0,
+                                       0, 0xFFFFFF);
         XStoreName(m_display, m_window, "Other program");
         XMapWindow(m_display, m_window);
         XSync(m_display, False);
@@ -160,10 +160,15 @@ public:
     OtherProgramWindow(const OtherProgramWindow &) = delete;
     OtherProgramWindow &operator=(const OtherProgramWindow &) = delete;
 
+    bool managedWithin(int32_t milliseconds)
+    {
+        return m_display && WaitUntil([&] { return managed(); }, milliseconds);
+    }
+
     // Asked of the window manager as a taskbar would, which it always grants.
     bool takeKeyboard()
     {
-        if (!m_display || !WaitUntil([&] { return managed(); }))
+        if (!managedWithin(testing::kReadyTimeoutMs))
             return false;
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -198,6 +203,13 @@ protected:
         LanguageChangeCallback = AppendProgramTexts;
         SetLanguage(0);
         windowManager = std::make_unique<testing::WindowManager>();
+        // The window manager marks the screen as its own before it takes on windows, and a
+        // window mapped in between may stay unmanaged: wait until it manages one of its own.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < testing::kReadyTimeoutMs &&
+               !OtherProgramWindow().managedWithin(2000))
+            ;
     }
     static void TearDownTestSuite() { windowManager.reset(); }
     void SetUp() override
@@ -475,18 +487,18 @@ TEST_P(X11BoxRoads, TheBoxStandsAboveTheMainWindowAndEscChangesNothing)
         open = [&] { prog->ExportActionListWithDialog(indexOf("Copy things"), 0); };
     }
     const std::map<std::string, std::string> files = filesUnder(folder);
-    openAndEscape(open, [&]() -> QWidget * { return qobject_cast<QMessageBox *>(modal()); },
-                  [&](QWidget *box) {
-                      EXPECT_EQ(fromQString(box->windowTitle()), row.caption);
-                      EXPECT_TRUE(WaitUntil([&] { return standsAbove(box, prog.get()); }, 3000))
-                          << "box at " << placeOf(box) << ", main window at "
-                          << placeOf(prog.get());
-                      // Just after the save dialog closed: the box belongs to the main window,
-                      // so a click there does not bury it.
-                      if (!row.hotKey) {
-                          EXPECT_EQ(transientFor(box), prog->windowHandle()->winId());
-                      }
-                  });
+    openAndEscape(
+        open, [&]() -> QWidget * { return qobject_cast<QMessageBox *>(modal()); },
+        [&](QWidget *box) {
+            EXPECT_EQ(fromQString(box->windowTitle()), row.caption);
+            EXPECT_TRUE(WaitUntil([&] { return standsAbove(box, prog.get()); }, 3000))
+                << "box at " << placeOf(box) << ", main window at " << placeOf(prog.get());
+            // Just after the save dialog closed: the box belongs to the main window,
+            // so a click there does not bury it.
+            if (!row.hotKey) {
+                EXPECT_EQ(transientFor(box), prog->windowHandle()->winId());
+            }
+        });
     EXPECT_EQ(filesUnder(folder), files);
 }
 
