@@ -1,6 +1,7 @@
 #include "controls/WindowPlacement.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QApplication>
 #include <QDialog>
@@ -126,8 +127,12 @@ bool isFittedKind(const QWidget *AWindow)
            !(qobject_cast<const QMainWindow *>(AWindow) && AWindow->parentWidget() == nullptr);
 }
 
+QWidget *lastActiveWindow(const QWidget *AExcept);
+
 // A window opened while none of the program's windows is active (a HotKey pressed in another
-// program) stays on its own: made transient, it would pull the main window up with it.
+// program) stays on its own: made transient, it would pull the main window up with it. Just
+// after a window of the program closed no window is active either, for a moment: then the
+// window that had the keyboard before it is the owner.
 QWidget *ownerOf(QWidget *AWindow)
 {
     if (QWidget *parent = AWindow->parentWidget())
@@ -135,7 +140,19 @@ QWidget *ownerOf(QWidget *AWindow)
     if (QWidget *known = widgetOf(AWindow->windowHandle()->transientParent()))
         return known;
     QWidget *active = QApplication::activeWindow();
-    return active && active != AWindow && active->isVisible() ? active : nullptr;
+    if (active && active != AWindow && active->isVisible())
+        return active;
+    return lastActiveWindow(AWindow);
+}
+
+// A box on its own still stands above every window of the program that stays on top.
+void standAboveTheProgram(QWidget *AWindow)
+{
+    for (const QWidget *other : QApplication::topLevelWidgets())
+        if (other != AWindow && other->isVisible() && !isPassing(other) && staysOnTop(other)) {
+            AWindow->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
 }
 
 // The window's own stay-on-top wish, or its owner's state.
@@ -154,7 +171,11 @@ void followOwner(QWidget *AWindow, const QWidget *AOwner)
 void takeOwner(QWidget *AWindow)
 {
     QWidget *owner = ownerOf(AWindow);
-    if (owner == nullptr || owner == AWindow || !owner->windowHandle())
+    if (owner == nullptr) {
+        standAboveTheProgram(AWindow);
+        return;
+    }
+    if (owner == AWindow || !owner->windowHandle())
         return;
     if (!AWindow->windowHandle()->transientParent())
         AWindow->windowHandle()->setTransientParent(owner->windowHandle());
@@ -194,7 +215,20 @@ void fitToScreen(QWidget *AWindow, bool APlace)
 class TWindowPlacementRules final : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit TWindowPlacementRules(QObject *AParent) : QObject(AParent)
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                &TWindowPlacementRules::keyboardMoved);
+    }
+
+    // The open window that had the keyboard last, unless another program took it since.
+    QWidget *lastActive(const QWidget *AExcept) const
+    {
+        for (const QPointer<QWidget> &window : m_recent)
+            if (window && window != AExcept && window->isVisible())
+                return window;
+        return nullptr;
+    }
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override
@@ -213,12 +247,39 @@ protected:
         }
         return false;
     }
+
+private:
+    // The keyboard leaving a window that is still open went to another program; leaving one
+    // that closed, it is between two windows of the program.
+    void keyboardMoved(QWindow *AFocus)
+    {
+        if (!AFocus) {
+            if (!m_recent.empty() && m_recent.front() && m_recent.front()->isVisible())
+                m_recent.clear();
+            return;
+        }
+        QWidget *window = widgetOf(AFocus);
+        if (!window || isPassing(window))
+            return;
+        std::erase_if(m_recent, [window](const QPointer<QWidget> &known) {
+            return !known || known == window;
+        });
+        m_recent.insert(m_recent.begin(), window);
+    }
+
+    // Latest first.
+    std::vector<QPointer<QWidget>> m_recent;
 };
 
 QPointer<TWindowPlacementRules> &installedRules()
 {
     static QPointer<TWindowPlacementRules> rules;
     return rules;
+}
+
+QWidget *lastActiveWindow(const QWidget *AExcept)
+{
+    return installedRules() ? installedRules()->lastActive(AExcept) : nullptr;
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 #include "app/u_dialog_check.h"
 #include "app/u_prog.h"
 #include "controls/VirtualListView.h"
+#include "engine/ActionListWindow.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLSettingsObject.h"
 #include "framework/SystemIntegrationDialogs.h"
 #include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
 
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/WaitUntil.h"
@@ -22,13 +24,18 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 
@@ -84,6 +91,19 @@ bool keptAboveAll(const QWidget *window)
     return std::find(states.begin(), states.end(), above) != states.end();
 }
 
+// The window the window manager keeps the box above; 0 when none of the program's.
+unsigned long transientFor(const QWidget *box)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    Window owner = 0;
+    if (!XGetTransientForHint(display, box->windowHandle()->winId(), &owner))
+        owner = 0;
+    XCloseDisplay(display);
+    return owner;
+}
+
 bool standsAbove(const QWidget *box, const QWidget *owner)
 {
     const int boxPlace = placeOf(box);
@@ -106,8 +126,76 @@ void PrintTo(const BoxRow &row, std::ostream *out)
     *out << row.tag;
 }
 
+// Every file under the folder with its bytes.
+std::map<std::string, std::string> filesUnder(const std::string &folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        files[entry.path().string()] = entry.is_regular_file() ? contentOf(entry.path()) : "";
+    return files;
+}
+
+// A window of another program that takes the keyboard, as the one a person types in when
+// pressing a HotKey.
+class OtherProgramWindow
+{
+public:
+    OtherProgramWindow() : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 40, 40, 400, 300, 0,
+                                       0, 0xFFFFFF);
+        XStoreName(m_display, m_window, "Other program");
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+    ~OtherProgramWindow()
+    {
+        if (!m_display)
+            return;
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    OtherProgramWindow(const OtherProgramWindow &) = delete;
+    OtherProgramWindow &operator=(const OtherProgramWindow &) = delete;
+
+    bool managedWithin(int32_t milliseconds)
+    {
+        return m_display && WaitUntil([&] { return managed(); }, milliseconds);
+    }
+
+    // Asked of the window manager as a taskbar would, which it always grants.
+    bool takeKeyboard()
+    {
+        if (!managedWithin(testing::kReadyTimeoutMs))
+            return false;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = m_window;
+        event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, DefaultRootWindow(m_display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSync(m_display, False);
+        return WaitUntil([&] { return QApplication::activeWindow() == nullptr; });
+    }
+
+private:
+    bool managed()
+    {
+        const std::vector<unsigned long> order = stackingOrder();
+        return std::find(order.begin(), order.end(), m_window) != order.end();
+    }
+
+    Display *m_display;
+    Window m_window = 0;
+};
+
 // The real main window under openbox, with its HotKey file in a folder of the test's own.
-class X11Boxes : public ::testing::TestWithParam<BoxRow>
+class X11BoxesFixture : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -115,6 +203,13 @@ protected:
         LanguageChangeCallback = AppendProgramTexts;
         SetLanguage(0);
         windowManager = std::make_unique<testing::WindowManager>();
+        // The window manager marks the screen as its own before it takes on windows, and a
+        // window mapped in between may stay unmanaged: wait until it manages one of its own.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < testing::kReadyTimeoutMs &&
+               !OtherProgramWindow().managedWithin(2000))
+            ;
     }
     static void TearDownTestSuite() { windowManager.reset(); }
     void SetUp() override
@@ -129,6 +224,7 @@ protected:
         prog->HotKeyActions().SetHotKeyStorageLocations({folder});
         fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
                       folder + "/hotkeys.znhk");
+        addHotKeyFiles();
         prog->HotKeyActions().AutoSaveAfterUpdate = true;
         prog->HotKeyActions().LoadFromStorageLocations();
         prog->CreateCheckDialogs(nullptr);
@@ -159,37 +255,61 @@ protected:
         prog.reset();
         fs::remove_all(folder);
     }
+    virtual void addHotKeyFiles() {}
 
     void setOnTop(bool onTop) { prog->SP->Settings().SetAlwaysOnTop(onTop); }
 
-    // Opens the row's box; once it is open, runs the check and answers with Esc.
-    void openAndEscape(const BoxRow &row, const std::function<void(QWidget *)> &check)
+    // Esc goes to the window that has the keyboard. A window manager may keep it where it
+    // is; a person clicks the title bar then.
+    void giveKeyboardTo(QWidget *window)
+    {
+        window->activateWindow();
+        if (WaitUntil([&] { return window->isActiveWindow(); }, 3000))
+            return;
+        const QRect frame = window->frameGeometry();
+        testing::XTestPointer().click(frame.center().x(), frame.top() + 5);
+        WaitUntil([&] { return window->isActiveWindow(); }, 10000);
+    }
+
+    // Opens the box; once it is open, runs the check and answers with Esc. It looks for the
+    // box without holding up the windows before it, so that they can be answered meanwhile.
+    void openAndEscape(const std::function<void()> &open, const std::function<QWidget *()> &boxOf,
+                       const std::function<void(QWidget *)> &check)
     {
         bool done = false;
+        bool opened = false;
         bool closedByEsc = false;
-        QTimer::singleShot(0, [&] {
-            QWidget *box = nullptr;
-            const bool open = WaitUntil([&] {
-                box = row.box(*prog);
-                return box && box->isVisible() && placeOf(box) >= 0;
-            });
-            if (open) {
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *box = boxOf();
+            opened = box && box->isVisible() && placeOf(box) >= 0;
+            if (!opened && clock.elapsed() < testing::kReadyTimeoutMs)
+                return;
+            poll.stop();
+            if (opened) {
                 check(box);
-                // Esc goes to the window that has the keyboard.
-                box->activateWindow();
-                WaitUntil([&] { return box->isActiveWindow(); }, 5000);
+                giveKeyboardTo(box);
                 typist.type({XK_Escape});
                 closedByEsc = WaitUntil([&] { return !box->isVisible(); }, 5000);
             }
             // A box that never got the keyboard is closed here, so that the test goes on.
-            if (QWidget *left = row.box(*prog))
+            if (QWidget *left = boxOf())
                 left->close();
-            EXPECT_TRUE(open) << "the box did not open";
             done = true;
         });
-        row.open(*prog, system, folder);
+        poll.start();
+        open();
         ASSERT_TRUE(WaitUntil([&] { return done; }));
+        EXPECT_TRUE(opened) << "the box did not open";
         EXPECT_TRUE(closedByEsc) << "Esc did not reach the box";
+    }
+    void openAndEscape(const BoxRow &row, const std::function<void(QWidget *)> &check)
+    {
+        openAndEscape([&] { row.open(*prog, system, folder); }, [&] { return row.box(*prog); },
+                      check);
     }
 
     static inline std::unique_ptr<testing::WindowManager> windowManager;
@@ -201,6 +321,10 @@ protected:
     std::unique_ptr<Tprog> prog;
     std::string folder;
     std::string hotKeyFile;
+};
+
+class X11Boxes : public X11BoxesFixture, public ::testing::WithParamInterface<BoxRow>
+{
 };
 
 TEST_P(X11Boxes, WithAlwaysOnTopTheBoxStandsAboveTheMainWindowAndEscChangesNothing)
@@ -267,6 +391,126 @@ const std::vector<BoxRow> kBoxes = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Boxes, X11Boxes, ::testing::ValuesIn(kBoxes),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
+// Boxes that open while no window of the program has the keyboard: after a HotKey pressed in
+// another program, or just after the window that had it closed.
+struct RoadRow
+{
+    const char *tag;
+    const char *caption; // of the box
+    const char *hotKey;  // pressed while another program has the keyboard; none: export
+    bool chooseList;
+    bool alwaysOnTop = true;
+};
+
+void PrintTo(const RoadRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class X11BoxRoads : public X11BoxesFixture, public ::testing::WithParamInterface<RoadRow>
+{
+protected:
+    void addHotKeyFiles() override
+    {
+        const std::string failingCopy =
+            "actions|0=COPY_FILEORDIR|A-FEO|" + folder + "/gone.txt > " + folder + "\r\n";
+        std::ofstream(folder + "/roads.znhk", std::ios::binary)
+            << "[CTRLSHIFT-F8]\r\nname=Copy one\r\nactive=1\r\ntype=one\r\n"
+               "[CTRLSHIFT-F8|AL1]\r\nname=Default\r\nactive=1\r\n"
+            << failingCopy
+            << "[CTRLSHIFT-F9]\r\nname=Copy chosen\r\nactive=1\r\ntype=multiple\r\n"
+               "[CTRLSHIFT-F9|AL1]\r\nname=First\r\nactive=1\r\n"
+            << failingCopy
+            << "[CTRLSHIFT-F9|AL2]\r\nname=Second\r\nactive=1\r\n"
+               "[CTRLSHIFT-F10]\r\nname=Nothing yet\r\nactive=1\r\ntype=multiple\r\n";
+    }
+
+    int32_t indexOf(const std::string &name) const
+    {
+        const auto &all = prog->HotKeyActions().HotKeys;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].Name == name)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+
+    // Once the window `find` gives is open, runs `answer` on it, once.
+    void whenOpen(std::function<QWidget *()> find, std::function<void(QWidget *)> answer)
+    {
+        auto *poll = new QTimer(prog.get());
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [poll, find, answer] {
+            QWidget *window = find();
+            if (!window || !window->isVisible())
+                return;
+            poll->stop();
+            answer(window);
+            poll->deleteLater();
+        });
+        poll->start();
+    }
+};
+
+TEST_P(X11BoxRoads, TheBoxStandsAboveTheMainWindowAndEscChangesNothing)
+{
+    const RoadRow &row = GetParam();
+    setOnTop(row.alwaysOnTop);
+    showMainWindow();
+    const auto modal = [] { return QApplication::activeModalWidget(); };
+    std::function<void()> open;
+    std::optional<OtherProgramWindow> other;
+    if (row.hotKey) {
+        const int32_t index = indexOf(row.hotKey);
+        ASSERT_GE(index, 0);
+        const int32_t id = prog->HotKeyActions().HotKeys[size_t(index)].ID;
+        ASSERT_GE(id, 0);
+        ASSERT_TRUE(other.emplace().takeKeyboard()) << "the other program did not get the keyboard";
+        if (row.chooseList)
+            whenOpen([&] { return qobject_cast<QRLHotKeyActions::TActionListWindow *>(modal()); },
+                     [&](QWidget *chooser) {
+                         giveKeyboardTo(chooser);
+                         typist.type({XK_Return});
+                     });
+        open = [&, id] { hotKeys.press(id); };
+    } else {
+        const std::string existing =
+            folder + "/Documents." + prog->HotKeyActions().FileExtensionActionLists();
+        std::ofstream(existing, std::ios::binary) << "kept\r\n";
+        whenOpen([&] { return qobject_cast<QFileDialog *>(modal()); },
+                 [&, existing](QWidget *dialog) {
+                     static_cast<QFileDialog *>(dialog)->selectFile(toQString(existing));
+                     giveKeyboardTo(dialog);
+                     typist.type({XK_Return});
+                 });
+        open = [&] { prog->ExportActionListWithDialog(indexOf("Copy things"), 0); };
+    }
+    const std::map<std::string, std::string> files = filesUnder(folder);
+    openAndEscape(
+        open, [&]() -> QWidget * { return qobject_cast<QMessageBox *>(modal()); },
+        [&](QWidget *box) {
+            EXPECT_EQ(fromQString(box->windowTitle()), row.caption);
+            EXPECT_TRUE(WaitUntil([&] { return standsAbove(box, prog.get()); }, 3000))
+                << "box at " << placeOf(box) << ", main window at " << placeOf(prog.get());
+            // Just after the save dialog closed: the box belongs to the main window,
+            // so a click there does not bury it.
+            if (!row.hotKey) {
+                EXPECT_EQ(transientFor(box), prog->windowHandle()->winId());
+            }
+        });
+    EXPECT_EQ(filesUnder(folder), files);
+}
+
+const std::vector<RoadRow> kRoads = {
+    {"typeOneListFails", "Error - Copy File or Folder", "Copy one", false},
+    {"listChosenInTheChooserFails", "Error - Copy File or Folder", "Copy chosen", true},
+    {"noActionListDefined", "Error", "Nothing yet", false},
+    {"exportOverwriteQuestion", "Confirmation", nullptr, false},
+    {"exportOverwriteQuestionNotOnTop", "Confirmation", nullptr, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, X11BoxRoads, ::testing::ValuesIn(kRoads),
                          [](const auto &info) { return std::string(info.param.tag); });
 
 } // namespace
