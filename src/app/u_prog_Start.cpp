@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include <QApplication>
 #include <QFileSystemWatcher>
@@ -123,8 +124,20 @@ void Tprog::setUpProgObj()
         return checkHandOverFiles(AParams, ABatchProcess);
     };
     // A list of a later start runs after the one running, never beside it.
-    SP->NewInstanceParamsWait = [this] {
-        return m_batchRunning || m_hotKeyActions->RunInProgress();
+    SP->NewInstanceParamsWait = [this] { return listsWait(); };
+    SP->OnOpenFiles = [this](const TStrArray &AFiles, const TStrArray &) {
+        for (const std::string &file : AFiles)
+            if (HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
+                m_ownListFiles.push_back(file);
+    };
+    // A list that runs, or was confirmed to a later start, runs to its end as written.
+    SP->QuitDeferred = [this] {
+        const bool waiting = m_hotKeyActions->RunInProgress() || m_batchRunning ||
+                             !m_ownListFiles.empty() ||
+                             (m_instanceManager && m_instanceManager->HasQueued());
+        if (waiting)
+            QTimer::singleShot(0, this, &Tprog::runWaitingLists);
+        return waiting;
     };
     SP->OnLanguageChange = [this](int32_t ANewLanguage) { SPLanguageChange(ANewLanguage); };
     SP->OnWindowSizeSave = [this](const std::string &ASection, TConfigSaver &ASettings) {
@@ -175,6 +188,35 @@ void Tprog::FormCreate()
         tellUnreadFiles();
     }
     RefreshView();
+}
+
+void Tprog::BeginRunningLists()
+{
+    m_listsMayRun = true;
+    QTimer::singleShot(0, this, &Tprog::runWaitingLists);
+}
+
+bool Tprog::listsWait() const
+{
+    return !m_listsMayRun || m_batchRunning || m_hotKeyActions->RunInProgress();
+}
+
+void Tprog::runWaitingLists()
+{
+    if (listsWait())
+        return;
+    if (!m_ownListFiles.empty()) {
+        const TStrArray files = std::exchange(m_ownListFiles, {});
+        runActionListFiles(files);
+    }
+    if (m_instanceManager)
+        m_instanceManager->DeliverQueued();
+    if (!SP->QuitRequested() || listsWait())
+        return;
+    // What later starts were promised runs before the end; the next start takes over.
+    if (m_instanceManager)
+        m_instanceManager->DeliverQueuedAndClose();
+    QCoreApplication::quit();
 }
 
 void Tprog::applySettingsToEngine()

@@ -695,6 +695,11 @@ bool TQORProgObj::Start()
     ApplyLanguage(m_language);
     m_started = true;
     m_settings->ProgObjInitialized = true;
+    if (m_notificationHeld) {
+        m_notificationHeld = false;
+        QMetaObject::invokeMethod(
+            this, [this] { InstanceNotificationReceived(); }, Qt::QueuedConnection);
+    }
     return true;
 }
 
