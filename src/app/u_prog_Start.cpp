@@ -19,6 +19,7 @@
 #include "platform/QtText.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
@@ -52,6 +53,48 @@ void tellUnusableListFile(const std::string &AFile)
 void tellNoListFile(const std::string &AExtension)
 {
     std::cerr << "Zarnic: no action-list file (." << AExtension << ") to run" << std::endl;
+}
+
+// A later start answers at once however large a file it is given: the first list of a list
+// file stands within its first 16 MiB, or the file counts as holding none.
+constexpr int64_t kFirstListSearchBytes = 64 << 10;
+constexpr int64_t kListSearchBytes = 16 << 20;
+
+enum class ListFileKind { holdsList, noList, unreadable, noListNearItsStart };
+
+// Read as the first instance will, without its messages, in growing parts until a list shows:
+// a part cut inside a line never shows a list the whole file does not hold.
+ListFileKind checkListFile(const std::string &AFile)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(AFile, error);
+    if (error || !std::filesystem::is_regular_file(AFile, error) || ::access(AFile.c_str(), R_OK))
+        return ListFileKind::unreadable;
+    const auto whole = static_cast<int64_t>(size);
+    for (int64_t part = kFirstListSearchBytes;; part *= 4) {
+        const int64_t limit = std::min(part, whole);
+        TDocINI ini;
+        try {
+            if (ini.ParseText(ReadTextFile(AFile, 65001, 0, limit)) &&
+                !ini.GetSectionNames().empty())
+                return ListFileKind::holdsList;
+        } catch (const EFileError &) {
+            return ListFileKind::unreadable;
+        }
+        if (limit >= whole)
+            return ListFileKind::noList;
+        if (limit >= kListSearchBytes)
+            return ListFileKind::noListNearItsStart;
+    }
+}
+
+void tellListFileRefused(const std::string &AFile, ListFileKind AKind)
+{
+    if (AKind == ListFileKind::noListNearItsStart)
+        std::cerr << "Zarnic: the action-list file holds no action list in its first "
+                  << (kListSearchBytes >> 20) << " MiB: " << AFile << std::endl;
+    else
+        tellUnusableListFile(AFile);
 }
 
 constexpr int kReloadDelayMs = 600;
@@ -406,15 +449,8 @@ int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) 
         if (!HasFileExt(param, extension))
             continue;
         anyList = true;
-        // Read as the first instance will, without its messages: only whether a list is there.
-        TDocINI ini;
-        bool holdsList = false;
-        try {
-            holdsList = ini.LoadFromFile(param) && !ini.GetSectionNames().empty();
-        } catch (const EFileError &) {
-        }
-        if (!holdsList) {
-            tellUnusableListFile(param);
+        if (const ListFileKind kind = checkListFile(param); kind != ListFileKind::holdsList) {
+            tellListFileRefused(param, kind);
             status = kBatchUnreadable;
         }
     }
