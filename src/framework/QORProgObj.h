@@ -299,6 +299,7 @@ private:
     bool m_trayCreated = false;
     bool m_closingFromTray = false;
     bool m_started = false;
+    bool m_starting = false;
     // A later start asked for the window while this one was still starting.
     bool m_notificationHeld = false;
     bool m_quitRequested = false;

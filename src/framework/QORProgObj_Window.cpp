@@ -220,7 +220,7 @@ void TQORProgObj::InstanceNotificationReceived()
         return;
     // The splash screen lets queued calls in while the start shows it; the window is the
     // start's to show first.
-    if (!m_started) {
+    if (m_starting) {
         m_notificationHeld = true;
         return;
     }
