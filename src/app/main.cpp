@@ -95,5 +95,6 @@ int main(int argc, char **argv)
         prog.show();
     prog.CreateCheckDialogs(&printers);
     prog.RunStartupChecks();
+    prog.BeginRunningLists();
     return app.exec();
 }

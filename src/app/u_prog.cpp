@@ -197,10 +197,7 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
     m_hotKeyActions->SetFileExtensionActionLists("znal");
     // A later start's files that came during a run wait for its end.
     m_hotKeyActions->runFinished = [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (m_instanceManager)
-                m_instanceManager->DeliverQueued();
-        });
+        QTimer::singleShot(0, this, &Tprog::runWaitingLists);
     };
     m_clipboard = AServices.Clipboard;
     m_printers = AServices.Printers;

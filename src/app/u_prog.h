@@ -78,6 +78,9 @@ public:
     // The rest of the window's creation: settings, the component's start, the HotKeys. After
     // it, the program goes on only when neither SP->BatchMode nor SP->InstanceWillBeClosed.
     void FormCreate();
+    // The start is over and the event loop takes over: from then on the list files given to
+    // this start, and those later starts hand over, run there, one list after the other.
+    void BeginRunningLists();
     void SPLanguageChange(int32_t ANewLanguage);
     void SPNewInstance(const TStrArray &AParams, bool ABatchProcess);
     void SPBatchProcess(const TStrArray &AFiles, const TStrArray &AFolders,
@@ -273,6 +276,10 @@ private:
     // A later start's list files before they are handed over: 0, or the batch exit status
     // with the reason on standard error.
     int32_t checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const;
+    // Lists wait while the start is not over or a list runs.
+    bool listsWait() const;
+    // Runs the lists that wait, when none runs; ends the program when a close asked for it.
+    void runWaitingLists();
     void tellUnreadFiles();
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
@@ -292,6 +299,9 @@ private:
     QTimer *m_reloadTimer = nullptr;
     bool m_batchRunning = false;
     int32_t m_handedOverStatus = 0;
+    bool m_listsMayRun = false;
+    // The action-list files given to this start, when it is the first instance.
+    TStrArray m_ownListFiles;
     QFileSystemWatcher *m_storageWatcher = nullptr;
 };
 

@@ -19,7 +19,9 @@
 #include "platform/QtText.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include <QApplication>
 #include <QFileSystemWatcher>
@@ -51,6 +53,48 @@ void tellUnusableListFile(const std::string &AFile)
 void tellNoListFile(const std::string &AExtension)
 {
     std::cerr << "Zarnic: no action-list file (." << AExtension << ") to run" << std::endl;
+}
+
+// A later start answers at once however large a file it is given: the first list of a list
+// file stands within its first 16 MiB, or the file counts as holding none.
+constexpr int64_t kFirstListSearchBytes = 64 << 10;
+constexpr int64_t kListSearchBytes = 16 << 20;
+
+enum class ListFileKind { holdsList, noList, unreadable, noListNearItsStart };
+
+// Read as the first instance will, without its messages, in growing parts until a list shows:
+// a part cut inside a line never shows a list the whole file does not hold.
+ListFileKind checkListFile(const std::string &AFile)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(AFile, error);
+    if (error || !std::filesystem::is_regular_file(AFile, error) || ::access(AFile.c_str(), R_OK))
+        return ListFileKind::unreadable;
+    const auto whole = static_cast<int64_t>(size);
+    for (int64_t part = kFirstListSearchBytes;; part *= 4) {
+        const int64_t limit = std::min(part, whole);
+        TDocINI ini;
+        try {
+            if (ini.ParseText(ReadTextFile(AFile, 65001, 0, limit)) &&
+                !ini.GetSectionNames().empty())
+                return ListFileKind::holdsList;
+        } catch (const EFileError &) {
+            return ListFileKind::unreadable;
+        }
+        if (limit >= whole)
+            return ListFileKind::noList;
+        if (limit >= kListSearchBytes)
+            return ListFileKind::noListNearItsStart;
+    }
+}
+
+void tellListFileRefused(const std::string &AFile, ListFileKind AKind)
+{
+    if (AKind == ListFileKind::noListNearItsStart)
+        std::cerr << "Zarnic: the action-list file holds no action list in its first "
+                  << (kListSearchBytes >> 20) << " MiB: " << AFile << std::endl;
+    else
+        tellUnusableListFile(AFile);
 }
 
 constexpr int kReloadDelayMs = 600;
@@ -123,8 +167,20 @@ void Tprog::setUpProgObj()
         return checkHandOverFiles(AParams, ABatchProcess);
     };
     // A list of a later start runs after the one running, never beside it.
-    SP->NewInstanceParamsWait = [this] {
-        return m_batchRunning || m_hotKeyActions->RunInProgress();
+    SP->NewInstanceParamsWait = [this] { return listsWait(); };
+    SP->OnOpenFiles = [this](const TStrArray &AFiles, const TStrArray &) {
+        for (const std::string &file : AFiles)
+            if (HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
+                m_ownListFiles.push_back(file);
+    };
+    // A list that runs, or was confirmed to a later start, runs to its end as written.
+    SP->QuitDeferred = [this] {
+        const bool waiting = m_hotKeyActions->RunInProgress() || m_batchRunning ||
+                             !m_ownListFiles.empty() ||
+                             (m_instanceManager && m_instanceManager->HasQueued());
+        if (waiting)
+            QTimer::singleShot(0, this, &Tprog::runWaitingLists);
+        return waiting;
     };
     SP->OnLanguageChange = [this](int32_t ANewLanguage) { SPLanguageChange(ANewLanguage); };
     SP->OnWindowSizeSave = [this](const std::string &ASection, TConfigSaver &ASettings) {
@@ -175,6 +231,35 @@ void Tprog::FormCreate()
         tellUnreadFiles();
     }
     RefreshView();
+}
+
+void Tprog::BeginRunningLists()
+{
+    m_listsMayRun = true;
+    QTimer::singleShot(0, this, &Tprog::runWaitingLists);
+}
+
+bool Tprog::listsWait() const
+{
+    return !m_listsMayRun || m_batchRunning || m_hotKeyActions->RunInProgress();
+}
+
+void Tprog::runWaitingLists()
+{
+    if (listsWait())
+        return;
+    if (!m_ownListFiles.empty()) {
+        const TStrArray files = std::exchange(m_ownListFiles, {});
+        runActionListFiles(files);
+    }
+    if (m_instanceManager)
+        m_instanceManager->DeliverQueued();
+    if (!SP->QuitRequested() || listsWait())
+        return;
+    // What later starts were promised runs before the end; the next start takes over.
+    if (m_instanceManager)
+        m_instanceManager->DeliverQueuedAndClose();
+    QCoreApplication::quit();
 }
 
 void Tprog::applySettingsToEngine()
@@ -364,15 +449,8 @@ int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) 
         if (!HasFileExt(param, extension))
             continue;
         anyList = true;
-        // Read as the first instance will, without its messages: only whether a list is there.
-        TDocINI ini;
-        bool holdsList = false;
-        try {
-            holdsList = ini.LoadFromFile(param) && !ini.GetSectionNames().empty();
-        } catch (const EFileError &) {
-        }
-        if (!holdsList) {
-            tellUnusableListFile(param);
+        if (const ListFileKind kind = checkListFile(param); kind != ListFileKind::holdsList) {
+            tellListFileRefused(param, kind);
             status = kBatchUnreadable;
         }
     }

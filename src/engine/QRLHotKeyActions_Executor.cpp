@@ -111,6 +111,11 @@ public:
         for (THotKeyActionRec &action : list.Actions) {
             if (!list.Active || !action.Active)
                 continue;
+            // The program was told to end at once: nothing further runs.
+            if (EventLoopsEnding()) {
+                e.RunningActionType = 0;
+                return false;
+            }
             if (m_errors > 0 && e.AbortActionListAfterFirstError) {
                 e.RunningActionType = 0;
                 return false;
@@ -230,7 +235,7 @@ private:
 
     bool abortCheck()
     {
-        if (m_errors > 0 && e.AbortActionListAfterFirstError)
+        if ((m_errors > 0 && e.AbortActionListAfterFirstError) || EventLoopsEnding())
             m_aborted = true;
         return m_aborted;
     }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include <QApplication>
@@ -608,6 +609,9 @@ void TQORProgObj::configureSettings()
 
 bool TQORProgObj::Start()
 {
+    m_starting = true;
+    const std::unique_ptr<bool, void (*)(bool *)> startingEnds(&m_starting,
+                                                               [](bool *AFlag) { *AFlag = false; });
     const TStrArray params = CommandLine();
     BatchMode = EnableBatchProcessor &&
                 (HasCommandLineSwitch("-cl", params) || HasCommandLineSwitch("-batch", params));
@@ -695,6 +699,11 @@ bool TQORProgObj::Start()
     ApplyLanguage(m_language);
     m_started = true;
     m_settings->ProgObjInitialized = true;
+    if (m_notificationHeld) {
+        m_notificationHeld = false;
+        QMetaObject::invokeMethod(
+            this, [this] { InstanceNotificationReceived(); }, Qt::QueuedConnection);
+    }
     return true;
 }
 

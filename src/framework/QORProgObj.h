@@ -154,6 +154,11 @@ public:
     std::function<int32_t(const TStrArray &AParams, bool ABatchProcess)> CheckHandOverParams;
     // While this answers true, arguments handed over by later starts wait in a bounded queue.
     std::function<bool()> NewInstanceParamsWait;
+    // Asked when a close would end the program: true when the program still has lists to run
+    // and ends itself afterwards (QuitRequested tells it so); the windows hide at once. A
+    // second close ends the program at once.
+    std::function<bool()> QuitDeferred;
+    bool QuitRequested() const { return m_quitRequested; }
 
     // ---- tray icon and window placement ----
     void CreateTrayIcon();
@@ -280,6 +285,7 @@ private:
                            const TKeyValueArrayObj &AValues, const TKeyValueArrayObj &AGiven,
                            bool ALoaded);
     void applyTrayLanguage();
+    void requestQuit();
     void hideToTray();
 
     std::unique_ptr<TSettingsObj> m_settings;
@@ -293,6 +299,10 @@ private:
     bool m_trayCreated = false;
     bool m_closingFromTray = false;
     bool m_started = false;
+    bool m_starting = false;
+    // A later start asked for the window while this one was still starting.
+    bool m_notificationHeld = false;
+    bool m_quitRequested = false;
     bool m_placementLoaded = false;
     bool m_commandLineSet = false;
     TStrArray m_commandLine;

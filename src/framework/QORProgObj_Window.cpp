@@ -73,7 +73,7 @@ bool TQORProgObj::eventFilter(QObject *AWatched, QEvent *AEvent)
             this,
             [this] {
                 if (!m_mainForm || !m_mainForm->isVisible())
-                    QCoreApplication::quit();
+                    requestQuit();
             },
             Qt::QueuedConnection);
         break;
@@ -119,6 +119,19 @@ void TQORProgObj::MainFormMinimize()
                 form->hide();
         });
     }
+}
+
+// Ending the event loop would also end every wait of a running list at once.
+void TQORProgObj::requestQuit()
+{
+    if (m_quitRequested || !QuitDeferred || !QuitDeferred()) {
+        QCoreApplication::quit();
+        return;
+    }
+    m_quitRequested = true;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !window->isModal())
+            window->hide();
 }
 
 void TQORProgObj::hideToTray()
@@ -205,6 +218,12 @@ void TQORProgObj::InstanceNotificationReceived()
 {
     if (!m_mainForm || BatchMode)
         return;
+    // The splash screen lets queued calls in while the start shows it; the window is the
+    // start's to show first.
+    if (m_starting) {
+        m_notificationHeld = true;
+        return;
+    }
     if (!m_mainForm->isVisible()) {
         m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
         m_mainForm->show();

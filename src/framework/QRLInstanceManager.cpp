@@ -298,6 +298,12 @@ void TInstanceManager::DeliverQueuedAndClose()
         FireNewInstanceParams(params, hasBatchSwitch(params));
 }
 
+bool TInstanceManager::HasQueued()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return !m_queue.empty();
+}
+
 void TInstanceManager::FireNewInstanceParams(const TStrArray &Params, bool BatchProcess)
 {
     if (OnNewInstanceParams)

@@ -67,6 +67,8 @@ public:
     // GUI thread: delivers every queued argument list, also those that come meanwhile, then
     // takes no more; later starts are told to take over. For an instance about to end.
     void DeliverQueuedAndClose();
+    // Whether handed-over arguments wait in the queue.
+    bool HasQueued();
     void FireNewInstanceParams(const TStrArray &Params, bool BatchProcess);
     void FireNewInstanceNotification();
 

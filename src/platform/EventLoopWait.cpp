@@ -1,13 +1,22 @@
 #include "platform/EventLoopWait.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 namespace zarnic {
+
+namespace {
+
+// Only the application's quit ends a wait's loop before its time.
+std::atomic<bool> g_ending{false};
+
+} // namespace
 
 void SleepKeepingEventsAlive(int32_t Milliseconds)
 {
@@ -17,9 +26,24 @@ void SleepKeepingEventsAlive(int32_t Milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
         return;
     }
+    if (g_ending) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+        return;
+    }
     QEventLoop loop;
-    QTimer::singleShot(Milliseconds, &loop, &QEventLoop::quit);
+    bool waited = false;
+    QTimer::singleShot(Milliseconds, &loop, [&] {
+        waited = true;
+        loop.quit();
+    });
     loop.exec();
+    if (!waited && QThread::currentThread() == QCoreApplication::instance()->thread())
+        g_ending = true;
+}
+
+bool EventLoopsEnding()
+{
+    return g_ending;
 }
 
 bool WaitKeepingEventsAlive(const std::function<bool()> &Done, int32_t TimeoutMs)

@@ -20,6 +20,7 @@
 #include <QProcessEnvironment>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace zarnic {
@@ -323,6 +324,7 @@ TEST_F(BatchRunWithLaterStarts, AListThatIsMissingOrHoldsNoListIsRefusedByTheLat
 {
     write(home + "/empty.znal", "");
     write(home + "/notes.txt", "not a list");
+    write(home + "/text.znal", "some words\r\nkey=value\r\n[]\r\n");
     struct Row
     {
         const char *tag;
@@ -333,6 +335,8 @@ TEST_F(BatchRunWithLaterStarts, AListThatIsMissingOrHoldsNoListIsRefusedByTheLat
         {"missing", {"-batch", QString::fromStdString(home + "/typo.znal")}, "typo.znal"},
         {"relativeMissing", {"-batch", "typo.znal"}, "typo.znal"},
         {"noList", {"-batch", QString::fromStdString(home + "/empty.znal")}, "empty.znal"},
+        {"textWithoutASection", {"-batch", QString::fromStdString(home + "/text.znal")},
+         "text.znal"},
         {"noListFile", {"-batch", QString::fromStdString(home + "/notes.txt")}, ".znal"}};
     QProcess *first = startFirst(60000);
     for (const Row &row : rows) {
@@ -345,6 +349,22 @@ TEST_F(BatchRunWithLaterStarts, AListThatIsMissingOrHoldsNoListIsRefusedByTheLat
     first->kill();
     const Outcome batch = ended(first);
     EXPECT_EQ(batch.errors.find("typo.znal"), std::string::npos) << batch.errors;
+}
+
+// A 2 GB file is answered without being read whole or held in memory.
+TEST_F(BatchRunWithLaterStarts, AHugeListFileWithoutAListIsRefusedWithoutReadingItWhole)
+{
+    const std::string big = home + "/big.znal";
+    write(big, "");
+    fs::resize_file(big, 2ull << 30);
+    QProcess *first = startFirst(60000);
+    const Outcome later = run({"-batch", QString::fromStdString(big)});
+    EXPECT_EQ(later.code, 2) << later.errors;
+    EXPECT_NE(later.errors.find("big.znal"), std::string::npos) << later.errors;
+    rusage usage{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 512 * 1024) << "KiB at the peak of a start";
+    EXPECT_EQ(first->state(), QProcess::Running);
 }
 
 TEST_F(BatchRunWithLaterStarts, AnOverFullQueueRefusesTheNextLaterStart)

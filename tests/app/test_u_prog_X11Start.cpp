@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -392,6 +393,97 @@ TEST_F(X11LaterStartsDuringABatchRun, APlainStartEndsWithAMessageSayingWhyNoWind
     EXPECT_NE(plain->readAllStandardError().indexOf("batch mode"), -1);
     ASSERT_TRUE(batch->waitForFinished(kReadyTimeoutMs));
     EXPECT_EQ(batch->exitCode(), 0);
+}
+
+TEST_F(X11ProgramStart, AListFileGivenToTheFirstStartRunsAfterItsStart)
+{
+    const std::string out = home + "/out";
+    fs::create_directories(out);
+    writeList(home + "/own.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > own.txt > ran"});
+    writeList(home + "/own.txt", {"CREATE_TEXTFILE|A-FEO|" + out + " > other.txt > ran"});
+    start({"own.znal", "own.txt"});
+    ASSERT_TRUE(fileAppears(out + "/own.txt"));
+    EXPECT_EQ(contentOf(out + "/own.txt"), "ran");
+    EXPECT_FALSE(fs::exists(out + "/other.txt"));
+}
+
+// Later starts hand over while the first is still starting, and its splash screen lets
+// queued calls in; a batch run races them all for the lock.
+TEST_F(X11ProgramStart, FirstStartsRacedByLaterStartsAndABatchRunLiveAndRunEveryList)
+{
+    const std::string out = home + "/out";
+    fs::create_directories(out);
+    constexpr int kRounds = 8;
+    constexpr int kStarts = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::string> tokens;
+        std::vector<QStringList> arguments;
+        for (int n = 0; n < kStarts; ++n) {
+            const std::string token = "r" + std::to_string(round) + "-" + std::to_string(n);
+            const std::string list = home + "/t" + std::to_string(n) + ".znal";
+            std::vector<std::string> actions{"CREATE_TEXTFILE|A-FEO|" + out + " > " + token +
+                                             " > x"};
+            // Outlasts the splash screen, which closes meanwhile.
+            if (n == 1)
+                actions.insert(actions.begin(), "WAIT|A|2800");
+            writeList(list, actions);
+            tokens.push_back(out + "/" + token);
+            arguments.push_back(n == kStarts - 1 ? QStringList{"-batch", QString::fromStdString(list)}
+                                                 : QStringList{QString::fromStdString(list)});
+        }
+        std::vector<QProcess *> starts;
+        for (const QStringList &argument : arguments)
+            starts.push_back(start(argument));
+        for (const std::string &token : tokens)
+            EXPECT_TRUE(fileAppears(token)) << token;
+        for (QProcess *process : starts) {
+            if (process->state() == QProcess::NotRunning) {
+                EXPECT_EQ(process->exitStatus(), QProcess::NormalExit)
+                    << "round " << round << ": " << process->arguments().join(' ').toStdString();
+            }
+            process->kill();
+            process->waitForFinished(kReadyTimeoutMs);
+        }
+    }
+}
+
+// A close while a handed-over list waits: the window goes at once, the program ends once that
+// list and the one confirmed behind it have run as written.
+TEST_F(X11ProgramStart, ACloseDuringAWaitEndsTheProgramAfterTheListsAsWritten)
+{
+    testing::WindowManager windowManager;
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    testing::X11GrabProbe windows;
+    testing::XTestTypist typist;
+    ASSERT_TRUE(windows.ok() && typist.ok());
+    const auto shown = [&] {
+        for (const std::string &name : windows.viewableTopLevelNames())
+            if (name.find("Zarnic") != std::string::npos)
+                return true;
+        return false;
+    };
+    const std::string out = home + "/out";
+    fs::create_directories(out);
+    writeList(home + "/waits.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > before > 1",
+                                     "WAIT|A|8000", "CREATE_TEXTFILE|A-FEO|" + out + " > after > 2"});
+    writeList(home + "/behind.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > behind > 3"});
+    QProcess *first = start({});
+    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(WaitUntil(shown));
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/waits.znal")}));
+    ASSERT_TRUE(fileAppears(out + "/before"));
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/behind.znal")}));
+    ASSERT_TRUE(WaitUntil([&] {
+        typist.type({XK_Escape});
+        return WaitUntil([&] { return !shown(); }, 1000);
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return first->state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    ASSERT_TRUE(fs::exists(out + "/after"));
+    EXPECT_GE(fs::last_write_time(out + "/after") - fs::last_write_time(out + "/before"),
+              std::chrono::milliseconds(8000));
+    EXPECT_TRUE(fs::exists(out + "/behind"));
 }
 
 // The print server takes the connection and never answers, as a hung remote one.

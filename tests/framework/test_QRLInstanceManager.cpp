@@ -367,6 +367,32 @@ TEST(QRLInstanceManager, QueuedArgumentsWaitWhileTheProgramIsBusyAndKeepTheirOrd
     EXPECT_EQ(delivered, (std::vector<std::string>{"1", "2 batch", "3"}));
 }
 
+// What was taken out of the queue gives its room back: filled, emptied and filled again.
+TEST(QRLInstanceManager, AnEmptiedQueueTakesAsMuchAgain)
+{
+    Manager m(L::Acquired, {});
+    m.manager.MaxQueuedBytes = 12;
+    std::vector<std::string> delivered;
+    m.manager.OnNewInstanceParams = [&](const TStrArray &params, bool) {
+        delivered.insert(delivered.end(), params.begin(), params.end());
+    };
+    const auto receive = [&](const TStrArray &params) {
+        int32_t answer = -1;
+        m.manager.ReceiveMessage({kInstanceCopyDataMessage, kInstanceParamsTag, params},
+                                 [&](int32_t a) {
+                                     answer = a;
+                                     return true;
+                                 });
+        return answer;
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(receive({"a.znal", "b.znal"}), 1) << round;
+        EXPECT_EQ(receive({"c"}), kInstanceAnswerRefused) << round;
+        m.manager.DeliverQueued();
+    }
+    EXPECT_EQ(delivered, (std::vector<std::string>{"a.znal", "b.znal", "a.znal", "b.znal"}));
+}
+
 TEST(QRLInstanceManager, ClosingDeliversWhatComesWhileItDeliversAndThenRefuses)
 {
     Manager m(L::Acquired, {});
