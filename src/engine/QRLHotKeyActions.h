@@ -578,6 +578,8 @@ private:
     void readActionListSection(const TDocINI &ini, int32_t section, const std::string &name,
                                THotKeyActionListRec &list) const;
     bool isActionTypeName(const std::string &name) const;
+    bool takeActionLine(std::string &&Line, THotKeyActionRec &Action) const;
+    size_t parseActionLine(std::string_view line, THotKeyActionRec &Action) const;
     void reportUnreadFile(const std::string &fileName);
     void backupHotKeyFile(const std::string &fileName) const;
     bool saveDocument(const TDocINI &ini, const std::string &fileName);
@@ -622,22 +624,24 @@ private:
     void tellFailedSaves();
 
     // What the engine last read from or wrote to a HotKey file, so that a change someone else
-    // made meanwhile is told apart from its own: the file's state, and per HotKey in it, its
-    // sections' text there and the text its record gave.
+    // made meanwhile is told apart from its own: the file's state and the hash of its bytes, and
+    // per HotKey in it, the hash of its sections there and of what its record writes.
     struct TKnownHotKey
     {
         uint64_t Uid = 0;
         int64_t Combination = 0;
-        uint64_t FileText = 0;
-        uint64_t RecordText = 0;
+        uint64_t SectionsHash = 0;
+        uint64_t RecordHash = 0;
     };
     struct TKnownFile
     {
         bool Exists = false;
         uintmax_t Size = 0;
         int64_t MTime = 0;
-        uint64_t Hash = 0;
+        uint64_t BytesHash = 0;
         std::vector<TKnownHotKey> HotKeys;
+        // Every combination the file's HotKey sections name, loaded or not.
+        std::vector<int64_t> Combinations;
         // A save wrote someone else's change that the HotKeys do not hold yet.
         bool Behind = false;
     };
@@ -646,7 +650,7 @@ private:
     {
         int64_t Combination = 0;
         std::vector<int32_t> Sections;
-        uint64_t Text = 0;
+        uint64_t Hash = 0;
     };
     static int64_t combinationOf(int32_t vkMod, int32_t vkKey);
     static uint64_t textHash(std::string_view text);
@@ -655,12 +659,15 @@ private:
     TStrArray storageLocationFiles() const;
     std::vector<TSectionGroup> sectionGroups(const TDocINI &ini) const;
     void writeHotKeySections(int32_t index, TDocINI &ini) const;
-    uint64_t recordText(int32_t index) const;
+    uint64_t recordHash(int32_t index) const;
     bool changedOutside(const std::string &fileName) const;
-    void rememberFile(const std::string &fileName, const TDocINI &ini, uint64_t hash,
+    void rememberFile(const std::string &fileName, const TDocINI &ini, uint64_t bytesHash,
                       const std::vector<int32_t> &hotKeys);
     bool saveOntoOutsideChanges(const std::string &fileName);
     void keepKnownIdentities(const std::vector<uint64_t> &loadedUids);
+    void loadFiles(const TStrArray &files);
+    THotKeyRecArr takeHotKeysNotIn(const std::set<std::string> &files);
+    void putInLoadOrder(const TStrArray &files);
     std::map<std::string, TKnownFile> m_knownFiles;
     int32_t m_changeDepth = 0;
     TStrArray m_failedSaves;

@@ -8,10 +8,9 @@
 #include "engine/KeyCombinationTexts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
@@ -43,16 +42,51 @@ TFileStamp stampOf(const std::string &fileName)
     return stamp;
 }
 
-void appendSectionText(std::string &out, const TDocINISection &section)
+// A hash fed piece by piece, so that what a load holds is hashed where it stands and never
+// copied into one text first. Each piece counts with its length; a piece changed anywhere
+// changes the result.
+class TPieceHash
 {
-    out += "[" + section.Name + "]\n";
-    for (const std::string &line : section.OtherLines)
-        out += line + "\n";
-    for (const TDocINIKey &key : section.Keys) {
-        out += key.Name + "=" + key.Value + "\n";
-        for (const std::string &line : key.OtherLines)
-            out += line + "\n";
+public:
+    void add(std::string_view piece)
+    {
+        mix(piece.size());
+        const char *at = piece.data();
+        size_t left = piece.size();
+        for (; left >= 8; at += 8, left -= 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, at, 8);
+            mix(word);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, at, left);
+        mix(tail);
     }
+    void add(int64_t number) { mix(static_cast<uint64_t>(number)); }
+    uint64_t value() const { return m_hash; }
+
+private:
+    void mix(uint64_t word)
+    {
+        m_hash = (m_hash ^ word) * 0x9E3779B97F4A7C15ull;
+        m_hash ^= m_hash >> 29;
+    }
+    uint64_t m_hash = 0x6A09E667F3BCC908ull;
+};
+
+void addSection(TPieceHash &hash, const TDocINISection &section)
+{
+    hash.add(section.Name);
+    for (const std::string &line : section.OtherLines)
+        hash.add(line);
+    for (const TDocINIKey &key : section.Keys) {
+        hash.add(key.Name);
+        hash.add(key.Value);
+        hash.add(static_cast<int64_t>(key.OtherLines.size()));
+        for (const std::string &line : key.OtherLines)
+            hash.add(line);
+    }
+    hash.add(static_cast<int64_t>(section.Keys.size()));
 }
 
 // Beside the file, named as the time-stamped backups; never over an earlier copy.
@@ -76,13 +110,14 @@ uint64_t THotKeyActionsObj::textHash(std::string_view text)
     return std::hash<std::string_view>{}(text);
 }
 
+// The text as a load reads it, so that its hash compares with the one the load took.
 uint64_t THotKeyActionsObj::fileBytesHash(const std::string &fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    try {
+        return textHash(ReadTextFile(fileName, 65001, 0, 0));
+    } catch (const EFileError &) {
         return 0;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return in.bad() ? 0 : textHash(bytes);
+    }
 }
 
 // By combination, as the loader takes them: a section whose name is a key combination and that
@@ -117,67 +152,71 @@ THotKeyActionsObj::sectionGroups(const TDocINI &ini) const
     }
     for (TSectionGroup &group : groups) {
         std::sort(group.Sections.begin(), group.Sections.end());
-        std::string text;
+        TPieceHash hash;
         for (const int32_t section : group.Sections)
-            appendSectionText(text, sections[static_cast<size_t>(section)]);
-        group.Text = textHash(text);
+            addSection(hash, sections[static_cast<size_t>(section)]);
+        group.Hash = hash.value();
     }
     return groups;
 }
 
 // Everything a save writes of the record, without building the sections (this runs for every
 // HotKey loaded).
-uint64_t THotKeyActionsObj::recordText(int32_t index) const
+uint64_t THotKeyActionsObj::recordHash(int32_t index) const
 {
     const THotKeyRec &hotKey = HotKeys[index];
-    std::string text;
-    const auto add = [&text](std::string_view part) {
-        text += std::to_string(part.size()) + ":";
-        text += part;
-    };
-    add(hotKey.Name);
-    add(std::to_string(hotKey.VKMod) + "," + std::to_string(hotKey.VKKey) + "," +
-        std::to_string(hotKey.Active) + "," + std::to_string(hotKey.HotKeyType));
+    TPieceHash hash;
+    hash.add(hotKey.Name);
+    for (const int64_t number : {hotKey.VKMod, hotKey.VKKey, int32_t{hotKey.Active}, hotKey.HotKeyType})
+        hash.add(number);
+    hash.add(static_cast<int64_t>(hotKey.KeptKeys.size()));
     for (const auto &[key, value] : hotKey.KeptKeys) {
-        add(key);
-        add(value);
+        hash.add(key);
+        hash.add(value);
     }
+    hash.add(static_cast<int64_t>(hotKey.ActionLists.size()));
     for (const THotKeyActionListRec &list : hotKey.ActionLists) {
-        add(list.Name);
-        add(std::to_string(list.Active) + "," + std::to_string(list.Parent) + "," +
-            std::to_string(list.Actions.size()));
+        hash.add(list.Name);
+        for (const int64_t number : {int64_t{list.Active}, int64_t{list.Parent},
+                                     static_cast<int64_t>(list.Actions.size())})
+            hash.add(number);
         for (const THotKeyActionRec &action : list.Actions) {
-            add(std::to_string(action.ActionType) + "," + std::to_string(action.Active) + "," +
-                std::to_string(action.FileFolderExists));
-            add(action.Param);
+            for (const int64_t number : {int64_t{action.ActionType}, int64_t{action.Active},
+                                         int64_t{action.FileFolderExists}})
+                hash.add(number);
+            hash.add(action.Param);
         }
+        hash.add(static_cast<int64_t>(list.KeptLines.size()));
         for (const auto &[at, line] : list.KeptLines) {
-            add(std::to_string(at));
-            add(line);
+            hash.add(static_cast<int64_t>(at));
+            hash.add(line);
         }
+        hash.add(static_cast<int64_t>(list.KeptKeys.size()));
         for (const auto &[key, value] : list.KeptKeys) {
-            add(key);
-            add(value);
+            hash.add(key);
+            hash.add(value);
         }
     }
-    return textHash(text);
+    return hash.value();
 }
 
 void THotKeyActionsObj::rememberFile(const std::string &fileName, const TDocINI &ini,
-                                     uint64_t hash, const std::vector<int32_t> &hotKeys)
+                                     uint64_t bytesHash, const std::vector<int32_t> &hotKeys)
 {
     const TFileStamp stamp = stampOf(fileName);
     TKnownFile &known = m_knownFiles[fileName];
-    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, hash, {}, false};
-    std::map<int64_t, uint64_t> fileText;
-    for (const TSectionGroup &group : sectionGroups(ini))
-        fileText.emplace(group.Combination, group.Text);
+    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, bytesHash, {}, {}, false};
+    std::map<int64_t, uint64_t> sectionsHashes;
+    for (const TSectionGroup &group : sectionGroups(ini)) {
+        sectionsHashes.emplace(group.Combination, group.Hash);
+        known.Combinations.push_back(group.Combination);
+    }
     for (const int32_t h : hotKeys) {
         const int64_t combination = combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey);
-        const auto text = fileText.find(combination);
+        const auto text = sectionsHashes.find(combination);
         known.HotKeys.push_back(TKnownHotKey{HotKeys[h].Uid, combination,
-                                             text == fileText.end() ? 0 : text->second,
-                                             recordText(h)});
+                                             text == sectionsHashes.end() ? 0 : text->second,
+                                             recordHash(h)});
     }
 }
 
@@ -192,7 +231,7 @@ bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
         return now.Exists != known.Exists;
     if (now.Size == known.Size && now.MTime == known.MTime)
         return false;
-    return fileBytesHash(fileName) != known.Hash;
+    return fileBytesHash(fileName) != known.BytesHash;
 }
 
 bool THotKeyActionsObj::HotKeyFilesChangedOutside() const
@@ -270,8 +309,8 @@ bool THotKeyActionsObj::saveOntoOutsideChanges(const std::string &fileName)
         inFile.insert(HotKeys[h].Uid);
         const auto it = byUid.find(HotKeys[h].Uid);
         const TKnownHotKey *known = it == byUid.end() ? nullptr : it->second;
-        const uint64_t record = recordText(h);
-        if (!known || known->RecordText != record)
+        const uint64_t record = recordHash(h);
+        if (!known || known->RecordHash != record)
             changed.push_back(
                 TChanged{h, combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey), known, record});
     }
@@ -291,7 +330,7 @@ bool THotKeyActionsObj::saveOntoOutsideChanges(const std::string &fileName)
     const std::vector<TSectionGroup> groups = sectionGroups(disk);
     const auto unchangedOutside = [&](const TSectionGroup &group) {
         const auto it = byCombination.find(group.Combination);
-        return it != byCombination.end() && it->second->FileText == group.Text;
+        return it != byCombination.end() && it->second->SectionsHash == group.Hash;
     };
     bool collision = false;
     std::set<int64_t> onDisk;
@@ -366,11 +405,14 @@ bool THotKeyActionsObj::saveOntoOutsideChanges(const std::string &fileName)
     known.Exists = stamp.Exists;
     known.Size = stamp.Size;
     known.MTime = stamp.MTime;
-    known.Hash = textHash(text);
+    known.BytesHash = textHash(text);
     known.Behind = true;
-    std::map<int64_t, uint64_t> fileText;
-    for (const TSectionGroup &group : sectionGroups(merged))
-        fileText.emplace(group.Combination, group.Text);
+    std::map<int64_t, uint64_t> sectionsHashes;
+    known.Combinations.clear();
+    for (const TSectionGroup &group : sectionGroups(merged)) {
+        sectionsHashes.emplace(group.Combination, group.Hash);
+        known.Combinations.push_back(group.Combination);
+    }
     std::set<uint64_t> replaced = deleted;
     for (const TChanged &c : changed)
         replaced.insert(HotKeys[c.Index].Uid);
@@ -380,7 +422,7 @@ bool THotKeyActionsObj::saveOntoOutsideChanges(const std::string &fileName)
             hotKeys.push_back(hotKey);
     for (const TChanged &c : changed)
         hotKeys.push_back(TKnownHotKey{HotKeys[c.Index].Uid, c.Combination,
-                                       fileText.count(c.Combination) ? fileText[c.Combination] : 0,
+                                       sectionsHashes.count(c.Combination) ? sectionsHashes[c.Combination] : 0,
                                        c.Record});
     known.HotKeys = std::move(hotKeys);
     if (!kept.empty())
