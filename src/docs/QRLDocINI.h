@@ -114,6 +114,7 @@ public:
     static std::string UnescapeValue(std::string_view Stored);
 
 private:
+    static void unescapeInPlace(std::string &value, char letter, char control);
     void reserveForHeaders(std::string_view text);
     void keepOtherLine(std::string_view line, bool seenHeader, std::vector<TDocINIKey> &pending,
                        TStrArray &pendingLead);

@@ -597,6 +597,8 @@ private:
     void readActionListSection(const TDocINI &ini, int32_t section, const std::string &name,
                                THotKeyActionListRec &list) const;
     bool isActionTypeName(const std::string &name) const;
+    bool takeActionLine(std::string &&Line, THotKeyActionRec &Action) const;
+    size_t parseActionLine(std::string_view line, THotKeyActionRec &Action) const;
     void reportUnreadFile(const std::string &fileName);
     void backupHotKeyFile(const std::string &fileName) const;
     bool saveDocument(const TDocINI &ini, const std::string &fileName);
@@ -642,15 +644,15 @@ private:
     void tellFailedSaves();
 
     // What the engine last read from or wrote to a HotKey file, so that a change someone else
-    // made meanwhile is told apart from its own: the file's state, and per HotKey in it, its
-    // sections' text there and the text its record gave.
+    // made meanwhile is told apart from its own: the file's state and the hash of its bytes, and
+    // per HotKey in it, the hash of its sections there and of what its record writes.
     struct TKnownHotKey
     {
         uint64_t Uid = 0;
         int64_t Combination = 0;
         int32_t Occurrence = 0; // earlier HotKey sections of the combination in the file
-        uint64_t FileText = 0;
-        uint64_t RecordText = 0;
+        uint64_t SectionsHash = 0;
+        uint64_t RecordHash = 0;
         std::string Name;
     };
     struct TKnownFile
@@ -658,8 +660,10 @@ private:
         bool Exists = false;
         uintmax_t Size = 0;
         int64_t MTime = 0;
-        uint64_t Hash = 0;
+        uint64_t BytesHash = 0;
         std::vector<TKnownHotKey> HotKeys;
+        // Every combination the file's HotKey sections name, loaded or not.
+        std::vector<int64_t> Combinations;
         // A save wrote someone else's change that the HotKeys do not hold yet.
         bool Behind = false;
     };
@@ -672,7 +676,7 @@ private:
         int32_t VKKey = 0;
         int32_t Header = -1;
         std::vector<int32_t> Sections; // the header and its lists, in file order
-        uint64_t Text = 0;
+        uint64_t Hash = 0;
     };
     using TGroupKey = std::pair<int64_t, int32_t>; // combination, occurrence
     // The steps of a save.
@@ -736,12 +740,15 @@ private:
     TStrArray storageLocationFiles() const;
     std::vector<TSectionGroup> sectionGroups(const TDocINI &ini) const;
     void writeHotKeySections(int32_t index, TDocINI &ini) const;
-    uint64_t recordText(int32_t index) const;
+    uint64_t recordHash(int32_t index) const;
     bool changedOutside(const std::string &fileName) const;
     // owned: each HotKey loaded with the index of its group.
     void rememberFile(const std::string &fileName, const std::vector<TSectionGroup> &groups,
-                      uint64_t hash, const std::vector<std::pair<int32_t, size_t>> &owned);
+                      uint64_t bytesHash, const std::vector<std::pair<int32_t, size_t>> &owned);
     void keepKnownIdentities(const std::vector<uint64_t> &loadedUids);
+    void loadFiles(const TStrArray &files);
+    THotKeyRecArr takeHotKeysNotIn(const std::set<std::string> &files);
+    void putInLoadOrder(const TStrArray &files);
     std::map<std::string, TKnownFile> m_knownFiles;
     int32_t m_changeDepth = 0;
     std::vector<std::pair<std::string, std::string>> m_failedSaves; // file, reason or ""

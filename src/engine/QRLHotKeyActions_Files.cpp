@@ -141,16 +141,9 @@ private:
 
 bool THotKeyActionsObj::LoadFromStorageLocations()
 {
-    Loading = true;
     SharedCombinations.clear();
-    {
-        TLoadKeyIndexScope keyIndex(*this);
-        for (const std::string &file : storageLocationFiles())
-            LoadHotKeyFile(file);
-    }
-    Loading = false;
+    loadFiles(storageLocationFiles());
     sort(-1);
-    tellSharedCombinations();
     return true;
 }
 
@@ -185,6 +178,18 @@ void THotKeyActionsObj::saveOrDropUnsaved()
         showErrorBox(Texts.StrError, Texts.StrChangesDropped + dropped);
 }
 
+void THotKeyActionsObj::loadFiles(const TStrArray &files)
+{
+    Loading = true;
+    {
+        TLoadKeyIndexScope keyIndex(*this);
+        for (const std::string &file : files)
+            LoadHotKeyFile(file);
+    }
+    Loading = false;
+    tellSharedCombinations();
+}
+
 // The HotKey files of the storage locations in load order, each once: two locations may name
 // one folder (a link, "..", a trailing "/"); loading its files twice would double their lists,
 // and the next auto-save would write the copies back.
@@ -209,8 +214,12 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
         return false;
     TDocINI ini;
     bool read = false;
+    uint64_t bytesHash = 0;
     try {
-        read = ini.LoadFromFile(FileName);
+        // Read once: the text is hashed and parsed, and goes before the HotKeys are made.
+        std::string text = ReadTextFile(FileName, 65001, 0, 0);
+        bytesHash = textHash(text);
+        read = ini.ParseText(text);
         m_unreadableFiles.erase(FileName);
     } catch (const EFileError &) {
         // Never replace a file we could not read with what little we know of it.
@@ -241,7 +250,7 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     }
     m_readingFile.clear();
     // The indexes stay valid: nothing sorts while loading.
-    rememberFile(FileName, groups, fileBytesHash(FileName), owned);
+    rememberFile(FileName, groups, bytesHash, owned);
     AutoSaveAfterUpdate = autoSave;
     Loading = loading;
     if (!Loading) {
@@ -347,12 +356,12 @@ void THotKeyActionsObj::readActionListSection(const TDocINI &ini, int32_t sectio
     if (bar != std::string::npos)
         List.Key = TrimControlAndSpace(std::string_view(name).substr(bar + 1));
     List.KeptLines.clear();
-    const TStrArray lines = actionLines(ini, section);
+    TStrArray lines = actionLines(ini, section);
     List.Actions.reserve(lines.size());
-    for (const std::string &line : lines) {
+    for (std::string &line : lines) {
         THotKeyActionRec action;
         const std::string type = line.substr(0, line.find('|'));
-        if (isActionTypeName(type) && ParseActionLine(line, action)) {
+        if (isActionTypeName(type) && takeActionLine(std::move(line), action)) {
             List.Actions.push_back(std::move(action));
             continue;
         }
@@ -366,21 +375,44 @@ void THotKeyActionsObj::readActionListSection(const TDocINI &ini, int32_t sectio
 
 bool THotKeyActionsObj::ParseActionLine(const std::string &Line, THotKeyActionRec &Action) const
 {
+    const size_t paramAt = parseActionLine(Line, Action);
+    if (paramAt == std::string::npos)
+        return false;
+    Action.Param = Line.substr(paramAt);
+    return true;
+}
+
+// As ParseActionLine, the parameter moved out of the line instead of copied: a huge text is
+// never held twice.
+bool THotKeyActionsObj::takeActionLine(std::string &&Line, THotKeyActionRec &Action) const
+{
+    const size_t paramAt = parseActionLine(Line, Action);
+    if (paramAt == std::string::npos)
+        return false;
+    Line.erase(0, paramAt);
+    Action.Param = std::move(Line);
+    return true;
+}
+
+// Everything but the parameter; where the parameter starts, npos for no action line.
+size_t THotKeyActionsObj::parseActionLine(std::string_view line, THotKeyActionRec &Action) const
+{
     Action = THotKeyActionRec{};
-    std::string_view line = Line;
-    if (line.rfind(kActionsKey + "|", 0) == 0 && line.find('=') != std::string_view::npos)
-        line.remove_prefix(line.find('=') + 1);
+    size_t skipped = 0;
+    if (line.rfind(kActionsKey + "|", 0) == 0 && line.find('=') != std::string_view::npos) {
+        skipped = line.find('=') + 1;
+        line.remove_prefix(skipped);
+    }
     const size_t first = line.find('|');
     if (first == std::string_view::npos)
-        return false;
+        return std::string::npos;
     const size_t second = line.find('|', first + 1);
     if (second == std::string_view::npos)
-        return false;
+        return std::string::npos;
     const int32_t type = ActionTypeFromName(std::string(line.substr(0, first)));
     if (type == 0)
-        return false;
+        return std::string::npos;
     Action.ActionType = type;
-    Action.Param = std::string(line.substr(second + 1));
     TStrArray flags;
     Explode(flags, "-", line.substr(first + 1, second - first - 1));
     for (const std::string &item : flags) {
@@ -394,7 +426,7 @@ bool THotKeyActionsObj::ParseActionLine(const std::string &Line, THotKeyActionRe
         else if (flag == "FEC")
             Action.FileFolderExists = 3;
     }
-    return true;
+    return skipped + second + 1;
 }
 
 // ---- Action lines ----

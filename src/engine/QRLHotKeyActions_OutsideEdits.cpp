@@ -9,6 +9,7 @@
 #include "engine/KeyCombinationTexts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -48,16 +49,51 @@ TFileStamp stampOf(const std::string &fileName)
     return stamp;
 }
 
-void appendSectionText(std::string &out, const TDocINISection &section)
+// A hash fed piece by piece, so that what a load holds is hashed where it stands and never
+// copied into one text first. Each piece counts with its length; a piece changed anywhere
+// changes the result.
+class TPieceHash
 {
-    out += "[" + section.Name + "]\n";
-    for (const std::string &line : section.OtherLines)
-        out += line + "\n";
-    for (const TDocINIKey &key : section.Keys) {
-        out += key.Name + "=" + key.Value + "\n";
-        for (const std::string &line : key.OtherLines)
-            out += line + "\n";
+public:
+    void add(std::string_view piece)
+    {
+        mix(piece.size());
+        const char *at = piece.data();
+        size_t left = piece.size();
+        for (; left >= 8; at += 8, left -= 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, at, 8);
+            mix(word);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, at, left);
+        mix(tail);
     }
+    void add(int64_t number) { mix(static_cast<uint64_t>(number)); }
+    uint64_t value() const { return m_hash; }
+
+private:
+    void mix(uint64_t word)
+    {
+        m_hash = (m_hash ^ word) * 0x9E3779B97F4A7C15ull;
+        m_hash ^= m_hash >> 29;
+    }
+    uint64_t m_hash = 0x6A09E667F3BCC908ull;
+};
+
+void addSection(TPieceHash &hash, const TDocINISection &section)
+{
+    hash.add(section.Name);
+    for (const std::string &line : section.OtherLines)
+        hash.add(line);
+    for (const TDocINIKey &key : section.Keys) {
+        hash.add(key.Name);
+        hash.add(key.Value);
+        hash.add(static_cast<int64_t>(key.OtherLines.size()));
+        for (const std::string &line : key.OtherLines)
+            hash.add(line);
+    }
+    hash.add(static_cast<int64_t>(section.Keys.size()));
 }
 
 // Beside the file, named as the time-stamped backups; never over an earlier copy.
@@ -81,13 +117,14 @@ uint64_t THotKeyActionsObj::textHash(std::string_view text)
     return std::hash<std::string_view>{}(text);
 }
 
+// The text as a load reads it, so that its hash compares with the one the load took.
 uint64_t THotKeyActionsObj::fileBytesHash(const std::string &fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    try {
+        return textHash(ReadTextFile(fileName, 65001, 0, 0));
+    } catch (const EFileError &) {
         return 0;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return in.bad() ? 0 : textHash(bytes);
+    }
 }
 
 std::string THotKeyActionsObj::sectionValue(const TDocINI &ini, int32_t section,
@@ -172,63 +209,67 @@ THotKeyActionsObj::sectionGroups(const TDocINI &ini) const
         groups.push_back(std::move(group));
     }
     for (TSectionGroup &group : groups) {
-        std::string text;
+        TPieceHash hash;
         for (const int32_t section : group.Sections)
-            appendSectionText(text, sections[static_cast<size_t>(section)]);
-        group.Text = textHash(text);
+            addSection(hash, sections[static_cast<size_t>(section)]);
+        group.Hash = hash.value();
     }
     return groups;
 }
 
 // Everything a save writes of the record, without building the sections (this runs for every
 // HotKey loaded).
-uint64_t THotKeyActionsObj::recordText(int32_t index) const
+uint64_t THotKeyActionsObj::recordHash(int32_t index) const
 {
     const THotKeyRec &hotKey = HotKeys[index];
-    std::string text;
-    const auto add = [&text](std::string_view part) {
-        text += std::to_string(part.size()) + ":";
-        text += part;
-    };
-    add(hotKey.Name);
-    add(std::to_string(hotKey.VKMod) + "," + std::to_string(hotKey.VKKey) + "," +
-        std::to_string(hotKey.Active) + "," + std::to_string(hotKey.HotKeyType));
+    TPieceHash hash;
+    hash.add(hotKey.Name);
+    for (const int64_t number : {hotKey.VKMod, hotKey.VKKey, int32_t{hotKey.Active}, hotKey.HotKeyType})
+        hash.add(number);
+    hash.add(static_cast<int64_t>(hotKey.KeptKeys.size()));
     for (const auto &[key, value] : hotKey.KeptKeys) {
-        add(key);
-        add(value);
+        hash.add(key);
+        hash.add(value);
     }
+    hash.add(static_cast<int64_t>(hotKey.ActionLists.size()));
     for (const THotKeyActionListRec &list : hotKey.ActionLists) {
-        add(list.Name);
-        add(std::to_string(list.Active) + "," + std::to_string(list.Parent) + "," +
-            std::to_string(list.Actions.size()));
+        hash.add(list.Name);
+        for (const int64_t number : {int64_t{list.Active}, int64_t{list.Parent},
+                                     static_cast<int64_t>(list.Actions.size())})
+            hash.add(number);
         for (const THotKeyActionRec &action : list.Actions) {
-            add(std::to_string(action.ActionType) + "," + std::to_string(action.Active) + "," +
-                std::to_string(action.FileFolderExists));
-            add(action.Param);
+            for (const int64_t number : {int64_t{action.ActionType}, int64_t{action.Active},
+                                         int64_t{action.FileFolderExists}})
+                hash.add(number);
+            hash.add(action.Param);
         }
+        hash.add(static_cast<int64_t>(list.KeptLines.size()));
         for (const auto &[at, line] : list.KeptLines) {
-            add(std::to_string(at));
-            add(line);
+            hash.add(static_cast<int64_t>(at));
+            hash.add(line);
         }
+        hash.add(static_cast<int64_t>(list.KeptKeys.size()));
         for (const auto &[key, value] : list.KeptKeys) {
-            add(key);
-            add(value);
+            hash.add(key);
+            hash.add(value);
         }
     }
-    return textHash(text);
+    return hash.value();
 }
 
 void THotKeyActionsObj::rememberFile(const std::string &fileName,
-                                     const std::vector<TSectionGroup> &groups, uint64_t hash,
+                                     const std::vector<TSectionGroup> &groups, uint64_t bytesHash,
                                      const std::vector<std::pair<int32_t, size_t>> &owned)
 {
     const TFileStamp stamp = stampOf(fileName);
     TKnownFile &known = m_knownFiles[fileName];
-    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, hash, {}, false};
+    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, bytesHash, {}, {}, false};
+    for (const TSectionGroup &group : groups)
+        known.Combinations.push_back(group.Combination);
     for (const auto &[h, g] : owned)
         known.HotKeys.push_back(TKnownHotKey{HotKeys[h].Uid, groups[g].Combination,
-                                             groups[g].Occurrence, groups[g].Text,
-                                             recordText(h), HotKeys[h].Name});
+                                             groups[g].Occurrence, groups[g].Hash,
+                                             recordHash(h), HotKeys[h].Name});
 }
 
 bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
@@ -242,7 +283,7 @@ bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
         return now.Exists != known.Exists;
     if (now.Size == known.Size && now.MTime == known.MTime)
         return false;
-    return fileBytesHash(fileName) != known.Hash;
+    return fileBytesHash(fileName) != known.BytesHash;
 }
 
 bool THotKeyActionsObj::HotKeyFilesChangedOutside() const
@@ -323,7 +364,7 @@ std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName)
         fs::exists(fileName, error))
         return fileName;
     for (const std::string &candidate : storageLocationFiles()) {
-        if (m_knownFiles.count(candidate) || fileBytesHash(candidate) != known->second.Hash)
+        if (m_knownFiles.count(candidate) || fileBytesHash(candidate) != known->second.BytesHash)
             continue;
         TKnownFile moved = std::move(known->second);
         m_knownFiles.erase(known);
@@ -407,8 +448,8 @@ THotKeyActionsObj::TLocalChanges THotKeyActionsObj::localChanges(const std::stri
         inFile.insert(HotKeys[h].Uid);
         const auto it = byUid.find(HotKeys[h].Uid);
         const TKnownHotKey *was = it == byUid.end() ? nullptr : it->second;
-        const uint64_t record = recordText(h);
-        if (!was || was->RecordText != record)
+        const uint64_t record = recordHash(h);
+        if (!was || was->RecordHash != record)
             local.Changed.push_back(TLocalChange{
                 h, combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey), was, record});
     }
@@ -435,7 +476,7 @@ void THotKeyActionsObj::claimGroups(const TSaveBase &base, const TLocalChanges &
             return false;
         merged.ClaimOf[at->second] = change;
         const auto was = knownAt.find(key);
-        if (was == knownAt.end() || was->second->FileText != merged.Groups[at->second].Text)
+        if (was == knownAt.end() || was->second->SectionsHash != merged.Groups[at->second].Hash)
             merged.Collision = true;
         return true;
     };
@@ -625,12 +666,15 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
     known.Exists = stamp.Exists;
     known.Size = stamp.Size;
     known.MTime = stamp.MTime;
-    known.Hash = textHash(merged.Text);
+    known.BytesHash = textHash(merged.Text);
     known.Behind = base.Outside;
     const std::vector<TSectionGroup> groups = sectionGroups(merged.Doc);
     std::map<int32_t, const TSectionGroup *> byHeader;
-    for (const TSectionGroup &group : groups)
+    known.Combinations.clear();
+    for (const TSectionGroup &group : groups) {
         byHeader.emplace(group.Header, &group);
+        known.Combinations.push_back(group.Combination);
+    }
     std::set<uint64_t> replaced;
     for (const TKnownHotKey *gone : local.Deleted)
         replaced.insert(gone->Uid);
@@ -646,7 +690,7 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
         hotKeys.push_back(TKnownHotKey{HotKeys[local.Changed[c].Index].Uid,
                                        local.Changed[c].Combination,
                                        found ? group->second->Occurrence : 0,
-                                       found ? group->second->Text : 0, local.Changed[c].Record,
+                                       found ? group->second->Hash : 0, local.Changed[c].Record,
                                        HotKeys[local.Changed[c].Index].Name});
     }
     known.HotKeys = std::move(hotKeys);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <chrono>
 #include <fstream>
@@ -894,5 +895,221 @@ INSTANTIATE_TEST_SUITE_P(
                                    false,
                                    {false, false, false}}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+} // namespace
+
+namespace {
+
+// Reading the storage locations again after someone else changed them reads only the files
+// that changed, and ends as a start with those files would.
+class ReloadAfterOutsideEdits : public HotKeyFiles
+{
+protected:
+    ReloadAfterOutsideEdits()
+    {
+        store = dir / "store";
+        fs::create_directories(store);
+        writeBytes(store / "a.znhk", "[CTRL-A]\r\nname=Alpha\r\nactive=1\r\n[CTRL-A|AL1]\r\nname=One\r\n"
+                                     "actions|0=WAIT|A|1\r\n");
+        writeBytes(store / "b.znhk", "[CTRL-B]\r\nname=Bravo\r\nactive=1\r\n[CTRL-B|AL1]\r\nname=Two\r\n");
+        writeBytes(store / "c.znhk", "[CTRL-C]\r\nname=Charlie\r\n[CTRL-F]\r\nname=Foxtrot\r\n");
+        engine.SetHotKeyStorageLocations({store.string()});
+        engine.LoadFromStorageLocations();
+    }
+    static std::string replacedFirst(std::string AText, const std::string &AOld,
+                                     const std::string &ANew)
+    {
+        return AText.replace(AText.find(AOld), AOld.size(), ANew);
+    }
+    // Everything a person sees of the HotKeys, in the order they are shown.
+    static std::string described(const THotKeyActionsObj &AEngine)
+    {
+        std::string out;
+        for (const THotKeyRec &hotKey : AEngine.HotKeys) {
+            out += fs::path(hotKey.FileName).filename().string() + ":" + hotKey.Name + "@" +
+                   std::to_string(hotKey.VKMod) + "," + std::to_string(hotKey.VKKey) + "(";
+            for (const THotKeyActionListRec &list : hotKey.ActionLists)
+                out += list.Name + "/" + std::to_string(list.Actions.size()) + ";";
+            out += ") ";
+        }
+        return out;
+    }
+    // A file's new bytes put in place as if nothing happened to it: same size, same time.
+    static void swapUnnoticed(const fs::path &AFile, const std::string &ABytes)
+    {
+        ASSERT_EQ(ABytes.size(), fs::file_size(AFile));
+        const auto time = fs::last_write_time(AFile);
+        writeBytes(AFile, ABytes);
+        fs::last_write_time(AFile, time);
+    }
+
+    fs::path store;
+};
+
+TEST_F(ReloadAfterOutsideEdits, OnlyTheFilesThatChangedAreReadAgain)
+{
+    const uint64_t bravo = engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'B')].Uid;
+    // A read of b.znhk would show "Brave".
+    swapUnnoticed(store / "b.znhk", replacedFirst(readBytes(store / "b.znhk"), "Bravo", "Brave"));
+    writeBytes(store / "a.znhk", replacedFirst(readBytes(store / "a.znhk"), "Alpha", "Alpha 2"));
+    hotKeyObj.takeTrace();
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    EXPECT_EQ(described(engine), "a.znhk:Alpha 2@2,65(One/1;) b.znhk:Bravo@2,66(Two/0;) "
+                                 "c.znhk:Charlie@2,67() c.znhk:Foxtrot@2,70() ");
+    EXPECT_EQ(engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'B')].Uid, bravo);
+    // Only Alpha left the system and came back.
+    const std::string trace = hotKeyObj.takeTrace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '+'), 1) << trace;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '-'), 1) << trace;
+    EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
+}
+
+struct ReloadRow
+{
+    const char *tag;
+    std::function<void(const fs::path &, THotKeyActionsObj &)> outside;
+};
+
+class ReloadEndsAsAStart : public ReloadAfterOutsideEdits,
+                           public ::testing::WithParamInterface<ReloadRow>
+{
+};
+
+TEST_P(ReloadEndsAsAStart, WithTheFilesAsTheyAreNow)
+{
+    GetParam().outside(store, engine);
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    RecordingHotKeyObj freshObj;
+    THotKeyActionsObj fresh{freshObj, layout};
+    fresh.SetFileExtensionHotKeys("znhk");
+    fresh.SetHotKeyStorageLocations({store.string()});
+    fresh.LoadFromStorageLocations();
+    EXPECT_EQ(described(engine), described(fresh));
+    EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, ReloadEndsAsAStart,
+    ::testing::Values(
+        ReloadRow{"nothingChanged", [](const fs::path &, THotKeyActionsObj &) {}},
+        ReloadRow{"firstFileEdited",
+                  [](const fs::path &s, THotKeyActionsObj &) {
+                      writeBytes(s / "a.znhk", "[CTRL-A]\r\nname=Alpha by hand\r\n"
+                                               "[CTRL-D]\r\nname=Delta\r\n");
+                  }},
+        ReloadRow{"fileAddedBeforeTheOthers",
+                  [](const fs::path &s, THotKeyActionsObj &) { writeBytes(s / "0.znhk", "[CTRL-E]\r\nname=Echo\r\n"); }},
+        ReloadRow{"fileRemoved", [](const fs::path &s, THotKeyActionsObj &) { fs::remove(s / "b.znhk"); }},
+        ReloadRow{"combinationOfALaterFileTaken",
+                  [](const fs::path &s, THotKeyActionsObj &) {
+                      writeBytes(s / "a.znhk", "[CTRL-C]\r\nname=Alpha on C\r\n"
+                                               "[CTRL-C|AL1]\r\nname=Mine\r\n");
+                  }},
+        ReloadRow{"combinationOfAnEarlierFileTaken",
+                  [](const fs::path &s, THotKeyActionsObj &) {
+                      writeBytes(s / "c.znhk", "[CTRL-A]\r\nname=Charlie on A\r\n");
+                  }},
+        ReloadRow{"sharedCombinationGivenUp",
+                  [](const fs::path &s, THotKeyActionsObj &e) {
+                      const std::string was = readBytes(s / "b.znhk");
+                      writeBytes(s / "b.znhk", "[CTRL-F]\r\nname=Bravo on F\r\n");
+                      e.ReloadFromStorageLocations();
+                      writeBytes(s / "b.znhk", was);
+                  }}),
+    [](const ::testing::TestParamInfo<ReloadRow> &info) { return std::string(info.param.tag); });
+
+} // namespace
+
+namespace {
+
+// A hand edit of hotkeys.znhk, then a change made here: the file ends with both.
+struct HandEditRow
+{
+    const char *tag;
+    std::function<void(const fs::path &)> byHand;
+    std::function<void(THotKeyActionsObj &, const fs::path &)> here;
+    std::vector<std::string> inFile;
+    std::vector<std::string> notInFile;
+};
+
+class HandEditThenAChangeHere : public HotKeyFiles,
+                                public ::testing::WithParamInterface<HandEditRow>
+{
+};
+
+void editFile(const fs::path &AFile, const std::string &AOld, const std::string &ANew)
+{
+    std::string text = readBytes(AFile);
+    text.replace(text.find(AOld), AOld.size(), ANew);
+    writeBytes(AFile, text);
+}
+
+TEST_P(HandEditThenAChangeHere, KeepsBoth)
+{
+    const fs::path file = dir / "hotkeys.znhk";
+    writeBytes(file, "[CTRL-A]\r\nname=Alpha\r\nactive=0\r\ntype=multiple\r\n"
+                     "[CTRL-A|AL1]\r\nname=One\r\nactive=1\r\nactions|0=WAIT|A|100\r\n"
+                     "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n");
+    engine.AutoSaveAfterUpdate = true;
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    ASSERT_EQ(engine.Count(), 2);
+    GetParam().byHand(file);
+    GetParam().here(engine, file);
+    const std::string after = readBytes(file);
+    for (const std::string &part : GetParam().inFile)
+        EXPECT_NE(after.find(part), std::string::npos) << part << "\n" << after;
+    for (const std::string &part : GetParam().notInFile)
+        EXPECT_EQ(after.find(part), std::string::npos) << part << "\n" << after;
+    EXPECT_EQ(errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, HandEditThenAChangeHere,
+    ::testing::Values(
+        // Same size, later time: only the time tells the edit.
+        HandEditRow{"sameSize",
+                    [](const fs::path &f) {
+                        const auto time = fs::last_write_time(f);
+                        editFile(f, "name=Bravo", "name=Brave");
+                        fs::last_write_time(f, time + std::chrono::seconds(2));
+                    },
+                    [](THotKeyActionsObj &e, const fs::path &) {
+                        e.UpdateHotKey(e.IndexOfKeyCombination(kCtrl, 'A'), kCtrl, 'A',
+                                       "Alpha here", false, hktMultiple, "");
+                    },
+                    {"name=Brave", "name=Alpha here"},
+                    {"name=Bravo"}},
+        HandEditRow{"actionTextChangedHere",
+                    [](const fs::path &f) { editFile(f, "name=Bravo", "name=Bravo by hand"); },
+                    [](THotKeyActionsObj &e, const fs::path &) {
+                        e.UpdateAction(e.IndexOfKeyCombination(kCtrl, 'A'), 0, 0, 22, "250", true,
+                                       0);
+                    },
+                    {"name=Bravo by hand", "actions|0=WAIT|A|250"},
+                    {"WAIT|A|100"}},
+        // Deleted here once the file holds no other HotKey of ours.
+        HandEditRow{"lastHotKeyDeletedAfterOneWasAdded",
+                    [](const fs::path &) {},
+                    [](THotKeyActionsObj &e, const fs::path &f) {
+                        e.DeleteHotKey(e.IndexOfKeyCombination(kCtrl, 'A'));
+                        writeBytes(f, readBytes(f) + "[CTRL-Q]\r\nname=Added by hand\r\n");
+                        e.DeleteHotKey(e.IndexOfKeyCombination(kCtrl, 'B'));
+                    },
+                    {"name=Added by hand"},
+                    {"name=Alpha", "name=Bravo"}},
+        // The reload gives the HotKeys back who they were; what the engine knows of the file
+        // must follow, or every HotKey counts as changed here.
+        HandEditRow{"changeAfterAReload",
+                    [](const fs::path &f) { editFile(f, "name=One", "name=One by hand"); },
+                    [](THotKeyActionsObj &e, const fs::path &f) {
+                        e.ReloadFromStorageLocations();
+                        editFile(f, "name=Bravo", "name=Bravo by hand");
+                        e.UpdateHotKey(e.IndexOfKeyCombination(kCtrl, 'A'), kCtrl, 'A',
+                                       "Alpha here", false, hktMultiple, "");
+                    },
+                    {"name=One by hand", "name=Bravo by hand", "name=Alpha here"},
+                    {"name=Bravo\r\n"}}),
+    [](const ::testing::TestParamInfo<HandEditRow> &info) { return std::string(info.param.tag); });
 
 } // namespace
