@@ -342,8 +342,8 @@ public:
     // A HotKey on a combination already loaded stays in its file, unregistered; the person is
     // told once.
     bool LoadHotKeyFile(const std::string &FileName);
-    // One line per HotKey of the last load left out for its combination, as told.
-    TStrArray SharedCombinations;
+    // One line per HotKey of the files as last read that is left out for its combination.
+    TStrArray SharedCombinations() const;
     // The N of an "actions|N" key; -1 for any other key.
     static int64_t actionKeyNumber(std::string_view Name);
     bool ReadActionListSection(const std::string &Section, const TDocINI &INI,
@@ -616,6 +616,7 @@ private:
     int32_t m_lastHotKeyPressed = -1;
     bool m_toldNoX11Session = false;
     std::set<std::string> m_unreadableFiles;
+    std::map<std::string, TStrArray> m_sharedCombinations; // per file
     std::set<std::string> m_toldSharedCombinations;
     TStrArray m_sharedCombinationsToTell;
     // Files whose last save failed: what was changed here for them is not in them yet.

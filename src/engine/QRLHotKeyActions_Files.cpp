@@ -141,7 +141,7 @@ private:
 
 bool THotKeyActionsObj::LoadFromStorageLocations()
 {
-    SharedCombinations.clear();
+    m_sharedCombinations.clear();
     loadFiles(storageLocationFiles());
     sort(-1);
     return true;
@@ -236,6 +236,7 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     Loading = true;
     TLoadKeyIndexScope keyIndex(*this);
     const std::vector<TSectionGroup> groups = sectionGroups(ini);
+    m_sharedCombinations.erase(FileName);
     std::vector<std::pair<int32_t, size_t>> owned;
     for (size_t g = 0; g < groups.size(); ++g) {
         // A combination already held stays in its file as written, unregistered.
@@ -281,13 +282,21 @@ void THotKeyActionsObj::noteSharedCombination(const TDocINI &ini, const TSection
                                                    Texts.Language)),
                    "<V>", held.Name),
         "<W>", held.FileName);
-    SharedCombinations.push_back(text);
+    m_sharedCombinations[fileName].push_back(text);
     // Told once, not again at every reload.
     const std::string section = ini.Sections()[static_cast<size_t>(group.Header)].Name;
     if (m_toldSharedCombinations
             .insert(fileName + "\n" + section + "\n" + std::to_string(group.Occurrence))
             .second)
         m_sharedCombinationsToTell.push_back(text);
+}
+
+TStrArray THotKeyActionsObj::SharedCombinations() const
+{
+    TStrArray all;
+    for (const auto &[file, texts] : m_sharedCombinations)
+        all.insert(all.end(), texts.begin(), texts.end());
+    return all;
 }
 
 void THotKeyActionsObj::tellSharedCombinations()

@@ -149,7 +149,7 @@ TEST_P(ProgramTranslation, SwitchFillsTheTableFromCompiledTexts)
         SetLanguage(0);
         SetLanguage(row.Language);
     }
-    ASSERT_EQ(GlobalTexts.size(), 1207u);
+    ASSERT_EQ(GlobalTexts.size(), 1212u);
     for (const auto &[number, text] : english()) {
         const auto translated = file.find(number);
         const std::string &expected =

@@ -511,7 +511,7 @@ TEST_P(SharedCombinations, StayInTheirFilesAsWritten)
     EXPECT_NE(errors.find("shares CTRL + SHIFT + F5 with Alpha in " + main.string()),
               std::string::npos)
         << errors;
-    EXPECT_EQ(engine.SharedCombinations.size(), 1u + (c.OtherFile == "copy" ? 2 : 0));
+    EXPECT_EQ(engine.SharedCombinations().size(), 1u + (c.OtherFile == "copy" ? 2 : 0));
 
     engine.AutoSaveAfterUpdate = true;
     const int32_t bravo = engine.IndexOfKeyCombination(kCtrl, 'B');
@@ -547,6 +547,25 @@ INSTANTIATE_TEST_SUITE_P(
                               "[CTRLSHIFT-F5|AL1]\r\nname=Other\r\n",
                               ""}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+// A HotKey made here on a combination whose section the file already held unloaded goes after
+// it; the section stays.
+TEST_F(HotKeyFiles, ANewHotKeyNeverTakesTheSectionOfAnUnloadedOne)
+{
+    const fs::path store = dir / "store";
+    fs::create_directories(store);
+    writeBytes(store / "a.znhk", "[CTRL-B]\r\nname=Bravo\r\n");
+    writeBytes(store / "b.znhk", "[CTRL-B]\r\nname=Mine\r\n");
+    engine.SetHotKeyStorageLocations({store.string()});
+    engine.LoadFromStorageLocations();
+    engine.AutoSaveAfterUpdate = true;
+    engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'B'));
+    const int32_t h = engine.AddHotKey(kCtrl, 'B', "New", false, hktMultiple, store.string());
+    engine.HotKeys[h].FileName = (store / "b.znhk").string();
+    ASSERT_TRUE(engine.SaveHotKeyFile((store / "b.znhk").string()));
+    EXPECT_EQ(readBytes(store / "b.znhk"), "[CTRL-B]\r\nname=Mine\r\n"
+                                           "[CTRL-B]\r\nname=New\r\nactive=0\r\ntype=multiple\r\n");
+}
 
 // A file renamed by someone else while the program holds it: the next save follows it.
 TEST_F(HotKeyFiles, ASaveFollowsAFileRenamedOutside)
@@ -680,6 +699,9 @@ TEST_F(RefusedSaves, AReadOnlyFileIsNotReplaced)
 {
     load(kTwo);
     readOnly(file, true);
+    // A save with nothing to put in leaves the file alone.
+    EXPECT_TRUE(engine.SaveHotKeyFile(file.string()));
+    EXPECT_EQ(errors, "");
     rename('B', "Bravo 2");
     EXPECT_EQ(readBytes(file), kTwo);
     EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + file.string() +
