@@ -144,7 +144,8 @@ bool TDocINI::ParseText(std::string_view Text)
         if (t.empty())
             continue;
         if (isHeader(t)) {
-            if (!pending.empty()) {
+            // A header without keys stays too, so a hand-written file keeps what it showed.
+            if (!pending.empty() || (alwaysNew && haveName)) {
                 const size_t keys = pending.size();
                 flush();
                 pending.clear();
@@ -166,7 +167,7 @@ bool TDocINI::ParseText(std::string_view Text)
         if (KeepOtherLines)
             keepOtherLine(line, seenHeader, pending, pendingLead);
     }
-    if (!pending.empty())
+    if (!pending.empty() || (alwaysNew && haveName))
         flush();
     if (alwaysNew)
         addToNameIndex(0);

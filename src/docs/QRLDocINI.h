@@ -105,6 +105,7 @@ public:
     const std::vector<TDocINISection> &Sections() const { return m_sections; }
     // Lines that stood before the first section header.
     const TStrArray &LeadingLines() const { return m_leadingLines; }
+    void SetLeadingLines(const TStrArray &Lines) { m_leadingLines = Lines; }
 
     bool KeepOtherLines = true;
     char CommentChar = '#';

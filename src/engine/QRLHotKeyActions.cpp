@@ -205,19 +205,9 @@ bool THotKeyActionsObj::DeleteHotKey(int32_t Index)
     HotKeyObj.RemoveHotKey(HotKeys[Index].VKMod, HotKeys[Index].VKKey);
     HotKeys.erase(HotKeys.begin() + Index);
     rebuildLoadKeyIndex();
-    if (AutoSaveAfterUpdate) {
-        const auto known = m_knownFiles.find(fileName);
-        const bool behind = known != m_knownFiles.end() && known->second.Behind;
-        // A file someone else changed meanwhile may hold more than this HotKey.
-        if (CountHotKeysInFile(fileName) == 0 && !behind && !changedOutside(fileName)) {
-            std::error_code error;
-            if (!fileName.empty())
-                std::filesystem::remove(fileName, error);
-            m_knownFiles.erase(fileName);
-        } else {
-            SaveHotKeyFile(fileName);
-        }
-    }
+    // The save takes the file away only when nothing else is left in it.
+    if (AutoSaveAfterUpdate && !fileName.empty())
+        SaveHotKeyFile(fileName);
     return true;
 }
 

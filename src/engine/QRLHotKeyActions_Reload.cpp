@@ -70,6 +70,7 @@ void keepIdentities(const THotKeyRecArr &old, THotKeyRecArr &hotKeys, size_t fro
 
 bool THotKeyActionsObj::ReloadFromStorageLocations()
 {
+    saveOrDropUnsaved();
     const TStrArray files = storageLocationFiles();
     std::set<std::string> wanted;
     for (const std::string &file : files)
