@@ -175,18 +175,24 @@ void BM_LoadHotKeyFile(benchmark::State &state)
     const ShapeFile shape(state.range(0));
     const NoCharsLayout layout;
     double peak = 0;
+    double held = 0;
     for (auto _ : state)
         peak = peakPerFileByte(shape, [&] {
+            const int64_t before = g_heapInUse.load();
             AcceptingHotKeyObj system;
             QRLHotKeyActions::THotKeyActionsObj engine(system, layout);
+            engine.SetFileExtensionHotKeys("znhk");
             engine.SetHotKeyStorageLocations({shape.folder});
             engine.LoadFromStorageLocations();
             if (engine.Count() == 0)
                 state.SkipWithError("nothing loaded");
             benchmark::DoNotOptimize(engine.HotKeys.data());
+            held = static_cast<double>(g_heapInUse.load() - before) / shape.bytes;
         });
     state.counters["MB"] = shape.bytes / 1e6;
     state.counters["peak_x_file"] = peak;
+    // What the loaded HotKeys keep, of the peak.
+    state.counters["held_x_file"] = held;
 }
 
 // 0: 10,000 sections, 1: 1,000,000 sections, 2: one text of 200 MB.

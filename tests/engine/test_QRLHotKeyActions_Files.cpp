@@ -820,6 +820,17 @@ INSTANTIATE_TEST_SUITE_P(
                              writeBytes(d / "hotkeys.znhk", "[CTRL-N]\r\nname=Other\r\n");
                          },
                          true},
+        // Same size, later time: only the time tells the edit.
+        OutsideChangeRow{"editedKeepingTheSize",
+                         [](THotKeyActionsObj &, const fs::path &d) {
+                             const fs::path file = d / "hotkeys.znhk";
+                             const auto time = fs::last_write_time(file);
+                             std::string text = readBytes(file);
+                             text.replace(text.find("name=N"), 6, "name=O");
+                             writeBytes(file, text);
+                             fs::last_write_time(file, time + std::chrono::seconds(2));
+                         },
+                         true},
         OutsideChangeRow{"fileAdded",
                          [](THotKeyActionsObj &, const fs::path &d) {
                              writeBytes(d / "more.ZNHK", "[CTRL-Q]\r\nname=Q\r\n");
