@@ -243,6 +243,14 @@ std::vector<TCheckItem> CollectCheckItems(const THotKeyActionsObj &Engine, int32
             }
         }
     }
+    // A HotKey left out for its key combination is an error of the files as a whole.
+    if (HotKeyIndex == -1)
+        for (const std::string &text : Engine.SharedCombinations()) {
+            TCheckItem item;
+            item.Param = text;
+            item.SyntaxOK = false;
+            items.push_back(std::move(item));
+        }
     return items;
 }
 

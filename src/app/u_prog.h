@@ -10,6 +10,8 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QSet>
+#include <QString>
 
 class QLabel;
 class QListWidget;
@@ -270,6 +272,7 @@ private:
     void reloadHotKeys();
     // Watches the storage folders and their HotKey files for changes made by someone else.
     void watchStorageFolders();
+    void updateWatchedPaths(QSet<QString> wanted);
     void storageFolderChanged();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);

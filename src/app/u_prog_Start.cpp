@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QFileSystemWatcher>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSet>
@@ -36,6 +38,13 @@
 namespace zarnic {
 
 namespace {
+
+QString nearestExistingFolder(QString path)
+{
+    while (!QFileInfo(path).isDir() && QFileInfo(path).absolutePath() != path)
+        path = QFileInfo(path).absolutePath();
+    return path;
+}
 
 constexpr int32_t kSettingActionsAsDescription = 5;
 constexpr int32_t kSettingShowHotKeyStorageLocation = 42;
@@ -305,11 +314,32 @@ void Tprog::watchStorageFolders()
         m_hotKeyActions->filesChangedOutside = [this] { scheduleReload(); };
     }
     // A file replaced by renaming another over it drops out of the watch and comes back here.
-    QSet<QString> wanted;
-    for (const std::string &folder : m_hotKeyActions->HotKeyStorageLocations())
-        wanted.insert(toQString(folder));
-    for (const std::string &file : m_hotKeyActions->KnownHotKeyFiles())
-        wanted.insert(toQString(file));
+    // A storage folder is watched with the folder above it (the nearest one that exists): only
+    // there is it heard of when it is moved away, removed or made again (a restore, a sync
+    // tool).
+    for (;;) {
+        QSet<QString> wanted;
+        QStringList missing;
+        for (const std::string &folder : m_hotKeyActions->HotKeyStorageLocations()) {
+            const QString path = toQString(folder);
+            if (QFileInfo(path).isDir())
+                wanted.insert(path);
+            else
+                missing << path;
+            wanted.insert(nearestExistingFolder(QFileInfo(QDir::cleanPath(path)).absolutePath()));
+        }
+        for (const std::string &file : m_hotKeyActions->KnownHotKeyFiles())
+            wanted.insert(toQString(file));
+        updateWatchedPaths(wanted);
+        // A folder made between the look and the watch would go unheard.
+        if (std::none_of(missing.begin(), missing.end(),
+                         [](const QString &path) { return QFileInfo(path).isDir(); }))
+            return;
+    }
+}
+
+void Tprog::updateWatchedPaths(QSet<QString> wanted)
+{
     QStringList gone;
     for (const QString &path : m_storageWatcher->files() + m_storageWatcher->directories())
         if (!wanted.remove(path))

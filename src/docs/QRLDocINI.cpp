@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 
 namespace zarnic {
@@ -15,24 +16,6 @@ const std::string kCrLf = "\r\n";
 
 // Small sections are searched directly; larger ones get a hash index.
 constexpr size_t kKeysWithoutIndex = 16;
-
-// Splits at every sep, applies the plain replacement inside each part, joins with glue.
-std::string splitReplaceJoin(std::string_view text, std::string_view sep, std::string_view from,
-                             std::string_view to, std::string_view glue)
-{
-    std::string out;
-    size_t pos = 0;
-    for (;;) {
-        const size_t hit = text.find(sep, pos);
-        out +=
-            ReplaceAll(text.substr(pos, hit == std::string_view::npos ? hit : hit - pos), from, to);
-        if (hit == std::string_view::npos)
-            break;
-        out += glue;
-        pos = hit + sep.size();
-    }
-    return out;
-}
 
 bool hasAtLeastTwoChars(std::string_view line)
 {
@@ -161,7 +144,8 @@ bool TDocINI::ParseText(std::string_view Text)
         if (t.empty())
             continue;
         if (isHeader(t)) {
-            if (!pending.empty()) {
+            // A header without keys stays too, so a hand-written file keeps what it showed.
+            if (!pending.empty() || (alwaysNew && haveName)) {
                 const size_t keys = pending.size();
                 flush();
                 pending.clear();
@@ -183,7 +167,7 @@ bool TDocINI::ParseText(std::string_view Text)
         if (KeepOtherLines)
             keepOtherLine(line, seenHeader, pending, pendingLead);
     }
-    if (!pending.empty())
+    if (!pending.empty() || (alwaysNew && haveName))
         flush();
     if (alwaysNew)
         addToNameIndex(0);
@@ -405,16 +389,44 @@ std::string TDocINI::EscapeValue(std::string_view Value)
 
 std::string TDocINI::UnescapeValue(std::string_view Stored)
 {
-    const bool hasR = Stored.find("\\r") != std::string_view::npos;
-    const bool hasN = Stored.find("\\n") != std::string_view::npos;
-    if (!hasR && !hasN)
-        return std::string(Stored);
-    std::string step1 = Stored.find("\\\\r") != std::string_view::npos
-                            ? splitReplaceJoin(Stored, "\\\\r", "\\r", "\r", "\\r")
-                            : ReplaceAll(Stored, "\\r", "\r");
-    return Stored.find("\\\\n") != std::string_view::npos
-               ? splitReplaceJoin(step1, "\\\\n", "\\n", "\n", "\\n")
-               : ReplaceAll(step1, "\\n", "\n");
+    std::string value(Stored);
+    // Both steps only shorten the text, so they run in place: a huge value is never held twice.
+    if (Stored.find('\\') != std::string_view::npos) {
+        unescapeInPlace(value, 'r', '\r');
+        unescapeInPlace(value, 'n', '\n');
+    }
+    return value;
+}
+
+// "\\<letter>" stands for "\<letter>" and "\<letter>" for the control character, read from
+// the left; every other byte stays.
+void TDocINI::unescapeInPlace(std::string &value, char letter, char control)
+{
+    char *const text = value.data();
+    const size_t size = value.size();
+    size_t to = 0;
+    for (size_t from = 0; from < size;) {
+        const void *found = std::memchr(text + from, '\\', size - from);
+        const size_t slash = found ? static_cast<size_t>(static_cast<const char *>(found) - text)
+                                   : size;
+        if (to != from)
+            std::memmove(text + to, text + from, slash - from);
+        to += slash - from;
+        from = slash;
+        if (from == size)
+            break;
+        if (from + 2 < size && text[from + 1] == '\\' && text[from + 2] == letter) {
+            text[to++] = '\\';
+            text[to++] = letter;
+            from += 3;
+        } else if (from + 1 < size && text[from + 1] == letter) {
+            text[to++] = control;
+            from += 2;
+        } else {
+            text[to++] = text[from++];
+        }
+    }
+    value.resize(to);
 }
 
 void TDocINI::WriteString(const std::string &Section, const std::string &Key,

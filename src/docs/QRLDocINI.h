@@ -105,6 +105,7 @@ public:
     const std::vector<TDocINISection> &Sections() const { return m_sections; }
     // Lines that stood before the first section header.
     const TStrArray &LeadingLines() const { return m_leadingLines; }
+    void SetLeadingLines(const TStrArray &Lines) { m_leadingLines = Lines; }
 
     bool KeepOtherLines = true;
     char CommentChar = '#';
@@ -113,6 +114,7 @@ public:
     static std::string UnescapeValue(std::string_view Stored);
 
 private:
+    static void unescapeInPlace(std::string &value, char letter, char control);
     void reserveForHeaders(std::string_view text);
     void keepOtherLine(std::string_view line, bool seenHeader, std::vector<TDocINIKey> &pending,
                        TStrArray &pendingLead);

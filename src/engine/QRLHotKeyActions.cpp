@@ -92,39 +92,6 @@ int64_t keyCombinationKey(int32_t vkMod, int32_t vkKey)
            static_cast<uint32_t>(vkKey);
 }
 
-// Lists are matched parents first, so a list's parent already carries its kept Uid.
-void keepListIdentities(const THotKeyActionListRecArr &old, THotKeyActionListRecArr &lists)
-{
-    std::vector<bool> taken(old.size(), false);
-    auto parentUid = [](const THotKeyActionListRecArr &in, int32_t parent) {
-        return parent >= 0 && static_cast<size_t>(parent) < in.size()
-                   ? in[static_cast<size_t>(parent)].Uid
-                   : uint64_t{0};
-    };
-    for (THotKeyActionListRec &list : lists)
-        for (size_t j = 0; j < old.size(); ++j)
-            if (!taken[j] && old[j].Name == list.Name &&
-                parentUid(old, old[j].Parent) == parentUid(lists, list.Parent)) {
-                taken[j] = true;
-                list.Uid = old[j].Uid;
-                break;
-            }
-}
-
-void keepIdentities(const THotKeyRecArr &old, THotKeyRecArr &hotKeys)
-{
-    std::vector<bool> taken(old.size(), false);
-    for (THotKeyRec &hotKey : hotKeys)
-        for (size_t j = 0; j < old.size(); ++j)
-            if (!taken[j] && old[j].FileName == hotKey.FileName && old[j].Name == hotKey.Name &&
-                old[j].VKMod == hotKey.VKMod && old[j].VKKey == hotKey.VKKey) {
-                taken[j] = true;
-                hotKey.Uid = old[j].Uid;
-                keepListIdentities(old[j].ActionLists, hotKey.ActionLists);
-                break;
-            }
-}
-
 } // namespace
 
 int64_t THotKeyActionsObj::combinationOf(int32_t vkMod, int32_t vkKey)
@@ -238,40 +205,10 @@ bool THotKeyActionsObj::DeleteHotKey(int32_t Index)
     HotKeyObj.RemoveHotKey(HotKeys[Index].VKMod, HotKeys[Index].VKKey);
     HotKeys.erase(HotKeys.begin() + Index);
     rebuildLoadKeyIndex();
-    if (AutoSaveAfterUpdate) {
-        const auto known = m_knownFiles.find(fileName);
-        const bool behind = known != m_knownFiles.end() && known->second.Behind;
-        // A file someone else changed meanwhile may hold more than this HotKey.
-        if (CountHotKeysInFile(fileName) == 0 && !behind && !changedOutside(fileName)) {
-            std::error_code error;
-            if (!fileName.empty())
-                std::filesystem::remove(fileName, error);
-            m_knownFiles.erase(fileName);
-        } else {
-            SaveHotKeyFile(fileName);
-        }
-    }
+    // The save takes the file away only when nothing else is left in it.
+    if (AutoSaveAfterUpdate && !fileName.empty())
+        SaveHotKeyFile(fileName);
     return true;
-}
-
-bool THotKeyActionsObj::ReloadFromStorageLocations()
-{
-    for (const THotKeyRec &hotKey : HotKeys)
-        HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
-    THotKeyRecArr old = std::move(HotKeys);
-    HotKeys.clear();
-    // Only who they were is matched: their actions, which may be large, go before the new load.
-    for (THotKeyRec &hotKey : old)
-        for (THotKeyActionListRec &list : hotKey.ActionLists)
-            THotKeyActionRecArr().swap(list.Actions);
-    m_knownFiles.clear();
-    const bool loaded = LoadFromStorageLocations();
-    std::vector<uint64_t> loadedUids;
-    for (const THotKeyRec &hotKey : HotKeys)
-        loadedUids.push_back(hotKey.Uid);
-    keepIdentities(old, HotKeys);
-    keepKnownIdentities(loadedUids);
-    return loaded;
 }
 
 bool THotKeyActionsObj::DeleteHotKeyWithQuestion(int32_t Index, const std::string &Caption,

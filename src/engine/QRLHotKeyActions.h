@@ -154,6 +154,23 @@ struct THotKeyActionsObjSprRec
         StrClipboardMoveFileOrDir, StrClipboardText, StrClipboardCopyDirContent,
         StrClipboardMoveDirContent, StrClipboardPaste, StrRunProgram, StrInsertText,
         StrSimulateKeyboard, StrSimulateMouse, StrWait;
+    // "<X>" and "<Y>" a HotKey's name and file, "<Z>" the key combination, "<V>" and "<W>" the
+    // name and file of the HotKey that holds it.
+    std::string StrSharedCombination =
+        "The HotKey \"<X>\" in the file \"<Y>\" has the same key combination (<Z>) as the "
+        "HotKey \"<V>\" in the file \"<W>\". It stays in its file as it is, but it is not "
+        "registered.";
+    // "<X>" the file, "<Y>" one of the three reasons.
+    std::string StrNotWrittenInto =
+        "The HotKey file \"<X>\" has content that Zarnic cannot read, so nothing is written "
+        "into it: <Y>";
+    std::string StrReasonByteOrderMark = "it is saved as UTF-16 or UTF-32, not as UTF-8.";
+    std::string StrReasonNulBytes = "it holds NUL bytes.";
+    std::string StrReasonNoSection = "it holds no section.";
+    std::string StrNoWriteAccess = "Possibly, the program does not have write access to the folder.";
+    // Then the files, each with the names of its HotKeys changed or deleted here.
+    std::string StrChangesDropped =
+        "These changes could not be saved and are given up, as the HotKey files are read again:";
     // "<X>" the HotKey file, "<Y>" the copy of the other side's version.
     std::string StrOutsideEditsKept =
         "The HotKey file \"<X>\" was changed outside of Zarnic, also in a HotKey that was "
@@ -322,7 +339,13 @@ public:
     // and parent.
     bool ReloadFromStorageLocations();
     // False for a missing, empty or unreadable file. An unreadable file is never saved over.
+    // A HotKey on a combination already loaded stays in its file, unregistered; the person is
+    // told once.
     bool LoadHotKeyFile(const std::string &FileName);
+    // One line per HotKey of the files as last read that is left out for its combination.
+    TStrArray SharedCombinations() const;
+    // The N of an "actions|N" key; -1 for any other key.
+    static int64_t actionKeyNumber(std::string_view Name);
     bool ReadActionListSection(const std::string &Section, const TDocINI &INI,
                                THotKeyActionListRec &List) const;
     // False for a line without two "|" or with a name that is no action type.
@@ -571,17 +594,15 @@ private:
     int32_t expandPlaceholders(std::string_view param, const TActionRunState &state,
                                bool showMessages, std::string &expanded, bool &changed) const;
     std::string fileOperationText(int32_t kind) const;
-    // Marks the first section of the HotKey's name and of each of its lists' names in loaded.
-    // The HotKey's index, -1 when the section is no HotKey this version can load.
-    int32_t loadHotKeySection(const TDocINI &ini, int32_t section, const std::string &fileName,
-                              std::vector<bool> &loaded);
     void readActionListSection(const TDocINI &ini, int32_t section, const std::string &name,
                                THotKeyActionListRec &list) const;
     bool isActionTypeName(const std::string &name) const;
+    bool takeActionLine(std::string &&Line, THotKeyActionRec &Action) const;
+    size_t parseActionLine(std::string_view line, THotKeyActionRec &Action) const;
     void reportUnreadFile(const std::string &fileName);
     void backupHotKeyFile(const std::string &fileName) const;
     bool saveDocument(const TDocINI &ini, const std::string &fileName);
-    void reportSaveFailure(const std::string &fileName);
+    void reportSaveFailure(const std::string &fileName, const std::string &reason = {});
     int32_t sort(int32_t tracked);
     void autoSave(int32_t hotKeyIndex);
     bool ask(const std::string &caption, const std::string &question, const std::string &name,
@@ -595,9 +616,11 @@ private:
     int32_t m_lastHotKeyPressed = -1;
     bool m_toldNoX11Session = false;
     std::set<std::string> m_unreadableFiles;
-    // Per file, the sections that are neither a loaded HotKey nor one of its action lists: a
-    // newer version's or a hand edit's, written back after the HotKeys on a save.
-    std::map<std::string, std::vector<TDocINISection>> m_keptSections;
+    std::map<std::string, TStrArray> m_sharedCombinations; // per file
+    std::set<std::string> m_toldSharedCombinations;
+    TStrArray m_sharedCombinationsToTell;
+    // Files whose last save failed: what was changed here for them is not in them yet.
+    std::set<std::string> m_unsavedFiles;
     // While files load, key combinations are found through this index instead of a scan per
     // HotKey; a sort or delete meanwhile rebuilds it.
     class TLoadKeyIndexScope;
@@ -622,22 +645,26 @@ private:
     void tellFailedSaves();
 
     // What the engine last read from or wrote to a HotKey file, so that a change someone else
-    // made meanwhile is told apart from its own: the file's state, and per HotKey in it, its
-    // sections' text there and the text its record gave.
+    // made meanwhile is told apart from its own: the file's state and the hash of its bytes, and
+    // per HotKey in it, the hash of its sections there and of what its record writes.
     struct TKnownHotKey
     {
         uint64_t Uid = 0;
         int64_t Combination = 0;
-        uint64_t FileText = 0;
-        uint64_t RecordText = 0;
+        int32_t Occurrence = 0; // earlier HotKey sections of the combination in the file
+        uint64_t SectionsHash = 0;
+        uint64_t RecordHash = 0;
+        std::string Name;
     };
     struct TKnownFile
     {
         bool Exists = false;
         uintmax_t Size = 0;
         int64_t MTime = 0;
-        uint64_t Hash = 0;
+        uint64_t BytesHash = 0;
         std::vector<TKnownHotKey> HotKeys;
+        // Every combination the file's HotKey sections name, loaded or not.
+        std::vector<int64_t> Combinations;
         // A save wrote someone else's change that the HotKeys do not hold yet.
         bool Behind = false;
     };
@@ -645,9 +672,68 @@ private:
     struct TSectionGroup
     {
         int64_t Combination = 0;
-        std::vector<int32_t> Sections;
-        uint64_t Text = 0;
+        int32_t Occurrence = 0;
+        int32_t VKMod = 0;
+        int32_t VKKey = 0;
+        int32_t Header = -1;
+        std::vector<int32_t> Sections; // the header and its lists, in file order
+        uint64_t Hash = 0;
     };
+    using TGroupKey = std::pair<int64_t, int32_t>; // combination, occurrence
+    // The steps of a save.
+    struct TSaveBase
+    {
+        TKnownFile Known;
+        TDocINI Doc;
+        bool Exists = false;
+        bool Outside = false; // someone else changed the file since we read or wrote it
+    };
+    struct TLocalChange
+    {
+        int32_t Index;
+        int64_t Combination;
+        const TKnownHotKey *Known; // as last read or written; nullptr for a HotKey new here
+        uint64_t Record;
+    };
+    struct TLocalChanges
+    {
+        std::vector<TLocalChange> Changed;
+        std::vector<const TKnownHotKey *> Deleted;
+    };
+    static constexpr int32_t kUnclaimed = -1, kDeleted = -2;
+    struct TMergedFile
+    {
+        std::vector<TSectionGroup> Groups; // of the file as it is now
+        std::vector<int32_t> ClaimOf;      // per group: the change put there, or the above
+        bool Collision = false;
+        TDocINI Doc;
+        std::vector<int32_t> HeaderOf; // per change: its header section in Doc
+        std::string Text;
+        std::string KeptAs; // the copy of someone else's version
+    };
+    std::string followRenamedFile(const std::string &fileName);
+    bool readSaveBase(const std::string &fileName, TSaveBase &base);
+    std::string unreadableContentReason(std::string_view bytes, const TDocINI &doc) const;
+    TLocalChanges localChanges(const std::string &fileName, const TKnownFile &known) const;
+    void claimGroups(const TSaveBase &base, const TLocalChanges &local, TMergedFile &merged) const;
+    TMergedFile mergeOnto(const TSaveBase &base, const TLocalChanges &local);
+    int32_t appendChanged(int32_t index, const TDocINI &disk, const TSectionGroup *replaced,
+                          TDocINI &out);
+    static void carryOtherLines(const TDocINISection &from, TDocINISection &to);
+    bool writeMerged(const std::string &fileName, const TSaveBase &base, TMergedFile &merged);
+    std::string writeAccessReason(const std::string &fileName, bool exists) const;
+    void rememberSave(const std::string &fileName, const TSaveBase &base,
+                      const TLocalChanges &local, const TMergedFile &merged);
+    static std::string sectionValue(const TDocINI &ini, int32_t section, const std::string &key,
+                                    std::string_view fallback);
+    static bool sectionBool(const TDocINI &ini, int32_t section, const std::string &key,
+                            bool fallback);
+    int32_t loadHotKeyGroup(const TDocINI &ini, const TSectionGroup &group,
+                            const std::string &fileName);
+    void noteSharedCombination(const TDocINI &ini, const TSectionGroup &group,
+                               const std::string &fileName, int32_t holder);
+    void tellSharedCombinations();
+    void saveOrDropUnsaved();
     static int64_t combinationOf(int32_t vkMod, int32_t vkKey);
     static uint64_t textHash(std::string_view text);
     // 0 for a file that cannot be read.
@@ -655,15 +741,18 @@ private:
     TStrArray storageLocationFiles() const;
     std::vector<TSectionGroup> sectionGroups(const TDocINI &ini) const;
     void writeHotKeySections(int32_t index, TDocINI &ini) const;
-    uint64_t recordText(int32_t index) const;
+    uint64_t recordHash(int32_t index) const;
     bool changedOutside(const std::string &fileName) const;
-    void rememberFile(const std::string &fileName, const TDocINI &ini, uint64_t hash,
-                      const std::vector<int32_t> &hotKeys);
-    bool saveOntoOutsideChanges(const std::string &fileName);
+    // owned: each HotKey loaded with the index of its group.
+    void rememberFile(const std::string &fileName, const std::vector<TSectionGroup> &groups,
+                      uint64_t bytesHash, const std::vector<std::pair<int32_t, size_t>> &owned);
     void keepKnownIdentities(const std::vector<uint64_t> &loadedUids);
+    void loadFiles(const TStrArray &files);
+    THotKeyRecArr takeHotKeysNotIn(const std::set<std::string> &files);
+    void putInLoadOrder(const TStrArray &files);
     std::map<std::string, TKnownFile> m_knownFiles;
     int32_t m_changeDepth = 0;
-    TStrArray m_failedSaves;
+    std::vector<std::pair<std::string, std::string>> m_failedSaves; // file, reason or ""
     TActionServices m_services;
     std::unique_ptr<TPrintJobs> m_printJobs;
     bool m_runInProgress = false;

@@ -18,7 +18,8 @@ struct TextRow
 
 using R = THotKeyActionsObjSprRec;
 
-const std::array<TextRow, 16> kLibraryTexts = {{
+const std::array<TextRow, 17> kLibraryTexts = {{
+    {&R::StrNoWriteAccess, 177},
     {&R::StrError, 8},
     {&R::StrFileNotFound, 164},
     {&R::StrDirectoryNotFound, 186},
@@ -37,7 +38,7 @@ const std::array<TextRow, 16> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 38> kProgramTexts = {{
+const std::array<TextRow, 44> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -76,6 +77,12 @@ const std::array<TextRow, 38> kProgramTexts = {{
     {&R::StrSimulateMouse, 1173},
     {&R::StrWait, 1177},
     {&R::StrOutsideEditsKept, 1202},
+    {&R::StrSharedCombination, 1212},
+    {&R::StrNotWrittenInto, 1207},
+    {&R::StrReasonByteOrderMark, 1208},
+    {&R::StrReasonNulBytes, 1209},
+    {&R::StrReasonNoSection, 1210},
+    {&R::StrChangesDropped, 1211},
 }};
 
 // An entry the table does not reach reads as empty rather than past its end.

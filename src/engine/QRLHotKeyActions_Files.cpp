@@ -58,17 +58,35 @@ TStrArray hotKeyFilesIn(const std::string &folder, const std::string &extension)
     return files;
 }
 
-// The keys that this version does not read, with their values, from the first section of the
-// name of the section at index.
+// Every "actions|N" line of the section itself in the order of N: a line taken out by hand
+// leaves a gap that must not end the list.
+TStrArray actionLines(const TDocINI &ini, int32_t index)
+{
+    TStrArray lines;
+    if (index < 0 || index >= static_cast<int32_t>(ini.Sections().size()))
+        return lines;
+    const std::vector<TDocINIKey> &keys = ini.Sections()[static_cast<size_t>(index)].Keys;
+    std::vector<std::pair<int64_t, size_t>> order;
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (const int64_t n = THotKeyActionsObj::actionKeyNumber(keys[k].Name); n >= 0)
+            order.emplace_back(n, k);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    lines.reserve(order.size());
+    for (const auto &[n, k] : order)
+        lines.push_back(TDocINI::UnescapeValue(keys[k].Value));
+    return lines;
+}
+
+// The keys of the section at index that this version does not read, with their values.
 std::vector<std::pair<std::string, std::string>> keptKeys(const TDocINI &ini, int32_t index,
                                                           std::initializer_list<const char *> known)
 {
     std::vector<std::pair<std::string, std::string>> kept;
-    const int32_t first = ini.FirstSectionOfName(index);
-    if (first < 0)
+    if (index < 0 || index >= static_cast<int32_t>(ini.Sections().size()))
         return kept;
-    for (const TDocINIKey &key : ini.Sections()[static_cast<size_t>(first)].Keys) {
-        if (key.Name.rfind(kActionsKey + "|", 0) == 0)
+    for (const TDocINIKey &key : ini.Sections()[static_cast<size_t>(index)].Keys) {
+        if (THotKeyActionsObj::actionKeyNumber(key.Name) >= 0)
             continue;
         if (std::none_of(known.begin(), known.end(), [&](const char *k) { return key.Name == k; }))
             kept.emplace_back(key.Name, TDocINI::UnescapeValue(key.Value));
@@ -123,13 +141,53 @@ private:
 
 bool THotKeyActionsObj::LoadFromStorageLocations()
 {
-    Loading = true;
-    TLoadKeyIndexScope keyIndex(*this);
-    for (const std::string &file : storageLocationFiles())
-        LoadHotKeyFile(file);
-    Loading = false;
+    m_sharedCombinations.clear();
+    loadFiles(storageLocationFiles());
     sort(-1);
     return true;
+}
+
+// What was changed here for a file whose save failed goes onto the file before it is read
+// again; what still cannot be saved is named, as the reload gives it up.
+void THotKeyActionsObj::saveOrDropUnsaved()
+{
+    if (m_unsavedFiles.empty())
+        return;
+    const std::set<std::string> files = m_unsavedFiles;
+    std::string dropped;
+    {
+        TChangeScope change(*this);
+        for (const std::string &file : files) {
+            if (SaveHotKeyFile(file))
+                continue;
+            const auto known = m_knownFiles.find(file);
+            const TLocalChanges local =
+                localChanges(file, known == m_knownFiles.end() ? TKnownFile{} : known->second);
+            std::string names;
+            for (const TLocalChange &c : local.Changed)
+                names += std::string(kLineBreak) + HotKeys[c.Index].Name;
+            for (const TKnownHotKey *gone : local.Deleted)
+                names += std::string(kLineBreak) + gone->Name;
+            if (!names.empty())
+                dropped += std::string(kLineBreak) + kLineBreak + file + names;
+        }
+        m_failedSaves.clear();
+    }
+    m_unsavedFiles.clear();
+    if (!dropped.empty())
+        showErrorBox(Texts.StrError, Texts.StrChangesDropped + dropped);
+}
+
+void THotKeyActionsObj::loadFiles(const TStrArray &files)
+{
+    Loading = true;
+    {
+        TLoadKeyIndexScope keyIndex(*this);
+        for (const std::string &file : files)
+            LoadHotKeyFile(file);
+    }
+    Loading = false;
+    tellSharedCombinations();
 }
 
 // The HotKey files of the storage locations in load order, each once: two locations may name
@@ -156,14 +214,18 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
         return false;
     TDocINI ini;
     bool read = false;
+    uint64_t bytesHash = 0;
     try {
-        read = ini.LoadFromFile(FileName);
+        // Read once: the text is hashed and parsed, and goes before the HotKeys are made.
+        std::string text = ReadTextFile(FileName, 65001, 0, 0);
+        bytesHash = textHash(text);
+        read = ini.ParseText(text);
         m_unreadableFiles.erase(FileName);
     } catch (const EFileError &) {
         // Never replace a file we could not read with what little we know of it.
         m_unreadableFiles.insert(FileName);
         reportUnreadFile(FileName);
-        rememberFile(FileName, TDocINI(), 0, {});
+        rememberFile(FileName, {}, 0, {});
         return false;
     }
     if (!read)
@@ -173,29 +235,29 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     AutoSaveAfterUpdate = false;
     Loading = true;
     TLoadKeyIndexScope keyIndex(*this);
-    // By the first section of each name: the sections of a name are read as one.
-    const std::vector<TDocINISection> &sections = ini.Sections();
-    std::vector<bool> loaded(sections.size(), false);
-    std::vector<int32_t> hotKeys;
-    for (size_t s = 0; s < sections.size(); ++s)
-        if (sections[s].Name.find('|') == std::string::npos) {
-            const int32_t h = loadHotKeySection(ini, static_cast<int32_t>(s), FileName, loaded);
-            if (h >= 0)
-                hotKeys.push_back(h);
+    const std::vector<TSectionGroup> groups = sectionGroups(ini);
+    m_sharedCombinations.erase(FileName);
+    std::vector<std::pair<int32_t, size_t>> owned;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        // A combination already held stays in its file as written, unregistered.
+        const int32_t holder = IndexOfKeyCombination(groups[g].VKMod, groups[g].VKKey);
+        if (holder >= 0) {
+            noteSharedCombination(ini, groups[g], FileName, holder);
+            continue;
         }
-    std::sort(hotKeys.begin(), hotKeys.end());
-    hotKeys.erase(std::unique(hotKeys.begin(), hotKeys.end()), hotKeys.end());
-    std::vector<TDocINISection> &kept = m_keptSections[FileName];
-    kept.clear();
-    for (size_t s = 0; s < sections.size(); ++s)
-        if (!loaded[static_cast<size_t>(ini.FirstSectionOfName(static_cast<int32_t>(s)))])
-            kept.push_back(sections[s]);
+        const int32_t h = loadHotKeyGroup(ini, groups[g], FileName);
+        if (h >= 0)
+            owned.emplace_back(h, g);
+    }
     m_readingFile.clear();
-    rememberFile(FileName, ini, fileBytesHash(FileName), hotKeys);
+    // The indexes stay valid: nothing sorts while loading.
+    rememberFile(FileName, groups, bytesHash, owned);
     AutoSaveAfterUpdate = autoSave;
     Loading = loading;
-    if (!Loading)
+    if (!Loading) {
         sort(-1);
+        tellSharedCombinations();
+    }
     return read;
 }
 
@@ -207,34 +269,69 @@ void THotKeyActionsObj::reportUnreadFile(const std::string &fileName)
     std::cerr << "Not loaded, the file cannot be read: " << fileName << std::endl;
 }
 
-int32_t THotKeyActionsObj::loadHotKeySection(const TDocINI &ini, int32_t section,
-                                             const std::string &fileName,
-                                             std::vector<bool> &loaded)
+void THotKeyActionsObj::noteSharedCombination(const TDocINI &ini, const TSectionGroup &group,
+                                              const std::string &fileName, int32_t holder)
+{
+    const THotKeyRec &held = HotKeys[holder];
+    const std::string text = ReplaceAll(
+        ReplaceAll(ReplaceAll(ReplaceAll(ReplaceAll(Texts.StrSharedCombination, "<X>",
+                                                    sectionValue(ini, group.Header, "name", "")),
+                                         "<Y>", fileName),
+                              "<Z>",
+                              GetHotKeyDisplayText(m_layout, group.VKMod, group.VKKey,
+                                                   Texts.Language)),
+                   "<V>", held.Name),
+        "<W>", held.FileName);
+    m_sharedCombinations[fileName].push_back(text);
+    // Told once, not again at every reload.
+    const std::string section = ini.Sections()[static_cast<size_t>(group.Header)].Name;
+    if (m_toldSharedCombinations
+            .insert(fileName + "\n" + section + "\n" + std::to_string(group.Occurrence))
+            .second)
+        m_sharedCombinationsToTell.push_back(text);
+}
+
+TStrArray THotKeyActionsObj::SharedCombinations() const
+{
+    TStrArray all;
+    for (const auto &[file, texts] : m_sharedCombinations)
+        all.insert(all.end(), texts.begin(), texts.end());
+    return all;
+}
+
+void THotKeyActionsObj::tellSharedCombinations()
+{
+    if (m_sharedCombinationsToTell.empty())
+        return;
+    std::string text;
+    for (const std::string &line : m_sharedCombinationsToTell)
+        text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + line;
+    m_sharedCombinationsToTell.clear();
+    showErrorBox(Texts.StrError, text);
+}
+
+int32_t THotKeyActionsObj::loadHotKeyGroup(const TDocINI &ini, const TSectionGroup &group,
+                                           const std::string &fileName)
 {
     const std::vector<TDocINISection> &sections = ini.Sections();
-    const std::string &token = sections[static_cast<size_t>(section)].Name;
-    int32_t vkMod = 0, vkKey = 0;
-    if (!ParseHotKeyToken(m_layout, token, vkMod, vkKey))
-        return -1;
-    const std::string name = ini.ReadString(section, "name", "");
-    if (name.empty())
-        return -1;
-    const bool active = ini.ReadBool(section, "active", false);
-    const int32_t type = HotKeyTypeFromName(ini.ReadString(section, "type", "multiple"));
-    const int32_t h = AddHotKey(vkMod, vkKey, name, active, type, folderOf(fileName));
+    const int32_t header = group.Header;
+    const int32_t h = AddHotKey(group.VKMod, group.VKKey, sectionValue(ini, header, "name", ""),
+                                sectionBool(ini, header, "active", false),
+                                HotKeyTypeFromName(sectionValue(ini, header, "type", "multiple")),
+                                folderOf(fileName));
     if (!IsValidHotKeyIndex(h))
         return -1;
     HotKeys[h].StorageFolder = WithTrailingSlash(folderOf(fileName));
     HotKeys[h].FileName = fileName;
-    HotKeys[h].KeptKeys = keptKeys(ini, section, {"name", "active", "type"});
-    loaded[static_cast<size_t>(ini.FirstSectionOfName(section))] = true;
-    for (const int32_t listSection : ini.GetArraySectionIndexes(token, "AL", true)) {
-        loaded[static_cast<size_t>(ini.FirstSectionOfName(listSection))] = true;
+    HotKeys[h].KeptKeys = keptKeys(ini, header, {"name", "active", "type"});
+    for (const int32_t listSection : group.Sections) {
+        if (listSection == header)
+            continue;
         const int32_t l = AddEmptyActionList(h);
         THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
         readActionListSection(ini, listSection, sections[static_cast<size_t>(listSection)].Name,
                               lists[l]);
-        const std::string parent = ini.ReadString(listSection, "parent", "");
+        const std::string parent = sectionValue(ini, listSection, "parent", "");
         if (parent.empty())
             continue;
         for (size_t i = 0; i < lists.size(); ++i)
@@ -261,19 +358,19 @@ void THotKeyActionsObj::readActionListSection(const TDocINI &ini, int32_t sectio
 {
     List.Actions.clear();
     List.Key.clear();
-    List.Name = ini.ReadString(section, "name", "");
-    List.Active = ini.ReadBool(section, "active", true);
+    List.Name = sectionValue(ini, section, "name", "");
+    List.Active = sectionBool(ini, section, "active", true);
     List.Parent = -1;
     const size_t bar = name.find('|');
     if (bar != std::string::npos)
         List.Key = TrimControlAndSpace(std::string_view(name).substr(bar + 1));
     List.KeptLines.clear();
-    const TStrArray lines = ini.ReadStrArray(section, kActionsKey);
+    TStrArray lines = actionLines(ini, section);
     List.Actions.reserve(lines.size());
-    for (const std::string &line : lines) {
+    for (std::string &line : lines) {
         THotKeyActionRec action;
         const std::string type = line.substr(0, line.find('|'));
-        if (isActionTypeName(type) && ParseActionLine(line, action)) {
+        if (isActionTypeName(type) && takeActionLine(std::move(line), action)) {
             List.Actions.push_back(std::move(action));
             continue;
         }
@@ -287,21 +384,44 @@ void THotKeyActionsObj::readActionListSection(const TDocINI &ini, int32_t sectio
 
 bool THotKeyActionsObj::ParseActionLine(const std::string &Line, THotKeyActionRec &Action) const
 {
+    const size_t paramAt = parseActionLine(Line, Action);
+    if (paramAt == std::string::npos)
+        return false;
+    Action.Param = Line.substr(paramAt);
+    return true;
+}
+
+// As ParseActionLine, the parameter moved out of the line instead of copied: a huge text is
+// never held twice.
+bool THotKeyActionsObj::takeActionLine(std::string &&Line, THotKeyActionRec &Action) const
+{
+    const size_t paramAt = parseActionLine(Line, Action);
+    if (paramAt == std::string::npos)
+        return false;
+    Line.erase(0, paramAt);
+    Action.Param = std::move(Line);
+    return true;
+}
+
+// Everything but the parameter; where the parameter starts, npos for no action line.
+size_t THotKeyActionsObj::parseActionLine(std::string_view line, THotKeyActionRec &Action) const
+{
     Action = THotKeyActionRec{};
-    std::string_view line = Line;
-    if (line.rfind(kActionsKey + "|", 0) == 0 && line.find('=') != std::string_view::npos)
-        line.remove_prefix(line.find('=') + 1);
+    size_t skipped = 0;
+    if (line.rfind(kActionsKey + "|", 0) == 0 && line.find('=') != std::string_view::npos) {
+        skipped = line.find('=') + 1;
+        line.remove_prefix(skipped);
+    }
     const size_t first = line.find('|');
     if (first == std::string_view::npos)
-        return false;
+        return std::string::npos;
     const size_t second = line.find('|', first + 1);
     if (second == std::string_view::npos)
-        return false;
+        return std::string::npos;
     const int32_t type = ActionTypeFromName(std::string(line.substr(0, first)));
     if (type == 0)
-        return false;
+        return std::string::npos;
     Action.ActionType = type;
-    Action.Param = std::string(line.substr(second + 1));
     TStrArray flags;
     Explode(flags, "-", line.substr(first + 1, second - first - 1));
     for (const std::string &item : flags) {
@@ -315,7 +435,7 @@ bool THotKeyActionsObj::ParseActionLine(const std::string &Line, THotKeyActionRe
         else if (flag == "FEC")
             Action.FileFolderExists = 3;
     }
-    return true;
+    return skipped + second + 1;
 }
 
 // ---- Action lines ----
@@ -421,38 +541,6 @@ void THotKeyActionsObj::backupHotKeyFile(const std::string &fileName) const
         fs::last_write_time(backup, time, error);
 }
 
-bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
-{
-    if (FileName.empty())
-        return false;
-    TChangeScope change(*this);
-    if (m_unreadableFiles.count(FileName)) {
-        reportSaveFailure(FileName);
-        return false;
-    }
-    // Someone else changed the file since we read or wrote it: our change goes onto theirs.
-    const auto known = m_knownFiles.find(FileName);
-    if ((known != m_knownFiles.end() && known->second.Behind) || changedOutside(FileName))
-        return saveOntoOutsideChanges(FileName);
-    TDocINI ini;
-    std::vector<int32_t> hotKeys;
-    for (int32_t h = 0; h < Count(); ++h)
-        if (HotKeys[h].FileName == FileName) {
-            writeHotKeySections(h, ini);
-            hotKeys.push_back(h);
-        }
-    // A HotKey made since on the same keys wins over a kept section of that name.
-    if (const auto kept = m_keptSections.find(FileName); kept != m_keptSections.end())
-        for (const TDocINISection &section : kept->second)
-            if (!ini.SectionExists(section.Name))
-                ini.AppendSection(section);
-    const std::string text = ini.GetText();
-    if (!saveDocument(ini, FileName))
-        return false;
-    rememberFile(FileName, ini, textHash(text), hotKeys);
-    return true;
-}
-
 void THotKeyActionsObj::writeHotKeySections(int32_t index, TDocINI &ini) const
 {
     const THotKeyRec &hotKey = HotKeys[index];
@@ -530,10 +618,11 @@ bool THotKeyActionsObj::saveDocument(const TDocINI &ini, const std::string &file
     return saved;
 }
 
-void THotKeyActionsObj::reportSaveFailure(const std::string &fileName)
+void THotKeyActionsObj::reportSaveFailure(const std::string &fileName, const std::string &reason)
 {
-    if (std::find(m_failedSaves.begin(), m_failedSaves.end(), fileName) == m_failedSaves.end())
-        m_failedSaves.push_back(fileName);
+    const auto same = [&](const auto &failed) { return failed.first == fileName; };
+    if (std::none_of(m_failedSaves.begin(), m_failedSaves.end(), same))
+        m_failedSaves.emplace_back(fileName, reason);
     if (m_changeDepth == 0)
         tellFailedSaves();
 }
@@ -551,8 +640,8 @@ void THotKeyActionsObj::tellFailedSaves()
     if (m_failedSaves.empty())
         return;
     std::string files;
-    for (const std::string &file : m_failedSaves)
-        files += kLineBreak + file;
+    for (const auto &[file, reason] : m_failedSaves)
+        files += kLineBreak + file + (reason.empty() ? "" : kLineBreak + reason);
     m_failedSaves.clear();
     showErrorBox(Texts.StrError, Texts.StrFileNotCreated + kLineBreak + files);
 }

@@ -3,11 +3,13 @@
 #include "engine/QRLHotKeyActions.h"
 
 #include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
 #include "docs/QRLDocINI.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/KeyCombinationTexts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,10 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarnic::QRLHotKeyActions {
 
@@ -43,16 +49,51 @@ TFileStamp stampOf(const std::string &fileName)
     return stamp;
 }
 
-void appendSectionText(std::string &out, const TDocINISection &section)
+// A hash fed piece by piece, so that what a load holds is hashed where it stands and never
+// copied into one text first. Each piece counts with its length; a piece changed anywhere
+// changes the result.
+class TPieceHash
 {
-    out += "[" + section.Name + "]\n";
-    for (const std::string &line : section.OtherLines)
-        out += line + "\n";
-    for (const TDocINIKey &key : section.Keys) {
-        out += key.Name + "=" + key.Value + "\n";
-        for (const std::string &line : key.OtherLines)
-            out += line + "\n";
+public:
+    void add(std::string_view piece)
+    {
+        mix(piece.size());
+        const char *at = piece.data();
+        size_t left = piece.size();
+        for (; left >= 8; at += 8, left -= 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, at, 8);
+            mix(word);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, at, left);
+        mix(tail);
     }
+    void add(int64_t number) { mix(static_cast<uint64_t>(number)); }
+    uint64_t value() const { return m_hash; }
+
+private:
+    void mix(uint64_t word)
+    {
+        m_hash = (m_hash ^ word) * 0x9E3779B97F4A7C15ull;
+        m_hash ^= m_hash >> 29;
+    }
+    uint64_t m_hash = 0x6A09E667F3BCC908ull;
+};
+
+void addSection(TPieceHash &hash, const TDocINISection &section)
+{
+    hash.add(section.Name);
+    for (const std::string &line : section.OtherLines)
+        hash.add(line);
+    for (const TDocINIKey &key : section.Keys) {
+        hash.add(key.Name);
+        hash.add(key.Value);
+        hash.add(static_cast<int64_t>(key.OtherLines.size()));
+        for (const std::string &line : key.OtherLines)
+            hash.add(line);
+    }
+    hash.add(static_cast<int64_t>(section.Keys.size()));
 }
 
 // Beside the file, named as the time-stamped backups; never over an earlier copy.
@@ -76,109 +117,159 @@ uint64_t THotKeyActionsObj::textHash(std::string_view text)
     return std::hash<std::string_view>{}(text);
 }
 
+// The text as a load reads it, so that its hash compares with the one the load took.
 uint64_t THotKeyActionsObj::fileBytesHash(const std::string &fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    try {
+        return textHash(ReadTextFile(fileName, 65001, 0, 0));
+    } catch (const EFileError &) {
         return 0;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return in.bad() ? 0 : textHash(bytes);
+    }
 }
 
-// By combination, as the loader takes them: a section whose name is a key combination and that
-// has a name, with the list sections of that name; sections of one combination form one group.
+std::string THotKeyActionsObj::sectionValue(const TDocINI &ini, int32_t section,
+                                            const std::string &key, std::string_view fallback)
+{
+    const int32_t k = ini.IndexOfKey(section, key);
+    return k < 0 ? std::string(fallback)
+                 : TDocINI::UnescapeValue(
+                       ini.Sections()[static_cast<size_t>(section)].Keys[static_cast<size_t>(k)].Value);
+}
+
+bool THotKeyActionsObj::sectionBool(const TDocINI &ini, int32_t section, const std::string &key,
+                                    bool fallback)
+{
+    const int32_t k = ini.IndexOfKey(section, key);
+    if (k < 0)
+        return fallback;
+    const std::string &stored =
+        ini.Sections()[static_cast<size_t>(section)].Keys[static_cast<size_t>(k)].Value;
+    return stored == "1" ? true : stored == "0" ? false : fallback;
+}
+
+// The number N of an "actions|N" key; -1 for any other key.
+int64_t THotKeyActionsObj::actionKeyNumber(std::string_view name)
+{
+    constexpr std::string_view prefix = "actions|";
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+        return -1;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return -1;
+    int64_t n = 0;
+    for (const char c : digits)
+        n = n * 10 + (c - '0');
+    return n;
+}
+
+// The HotKeys of a file as the loader takes them: every section named by a key combination that
+// has a name of its own, with the list sections of that name that follow it up to the next
+// such section of the name (those before the first go to the first). Each section is read
+// once; sections of no HotKey belong to no group.
 std::vector<THotKeyActionsObj::TSectionGroup>
 THotKeyActionsObj::sectionGroups(const TDocINI &ini) const
 {
     std::vector<TSectionGroup> groups;
-    std::map<int64_t, size_t> groupOf;
+    std::map<int64_t, int32_t> occurrences;
+    std::unordered_map<std::string, size_t> lastHeader;
+    std::unordered_map<std::string, std::vector<int32_t>> waiting;
     const std::vector<TDocINISection> &sections = ini.Sections();
-    std::vector<bool> taken(sections.size(), false);
     for (size_t s = 0; s < sections.size(); ++s) {
         const std::string &name = sections[s].Name;
-        int32_t vkMod = 0, vkKey = 0;
-        if (name.find('|') != std::string::npos || !ParseHotKeyToken(m_layout, name, vkMod, vkKey) ||
-            ini.ReadString(static_cast<int32_t>(s), "name", "").empty())
+        const int32_t index = static_cast<int32_t>(s);
+        const size_t bar = name.find('|');
+        if (bar != std::string::npos) {
+            int32_t n = 0;
+            if (name.compare(bar + 1, 2, "AL") != 0 || name.size() <= bar + 3 ||
+                !TryStrToIntEx(std::string_view(name).substr(bar + 3), n))
+                continue;
+            const std::string base = name.substr(0, bar);
+            if (const auto it = lastHeader.find(base); it != lastHeader.end())
+                groups[it->second].Sections.push_back(index);
+            else
+                waiting[base].push_back(index);
             continue;
-        const int64_t combination = combinationOf(vkMod, vkKey);
-        const auto [at, added] = groupOf.emplace(combination, groups.size());
-        if (added)
-            groups.push_back(TSectionGroup{combination, {}, 0});
-        TSectionGroup &group = groups[at->second];
-        std::vector<int32_t> members = {static_cast<int32_t>(s)};
-        if (ini.FirstSectionOfName(static_cast<int32_t>(s)) == static_cast<int32_t>(s))
-            for (const int32_t list : ini.GetArraySectionIndexes(name, "AL", true))
-                members.push_back(list);
-        for (const int32_t member : members)
-            if (!taken[static_cast<size_t>(member)]) {
-                taken[static_cast<size_t>(member)] = true;
-                group.Sections.push_back(member);
-            }
+        }
+        int32_t vkMod = 0, vkKey = 0;
+        if (!ParseHotKeyToken(m_layout, name, vkMod, vkKey) ||
+            sectionValue(ini, index, "name", "").empty())
+            continue;
+        TSectionGroup group;
+        group.Combination = combinationOf(vkMod, vkKey);
+        group.Occurrence = occurrences[group.Combination]++;
+        group.VKMod = vkMod;
+        group.VKKey = vkKey;
+        group.Header = index;
+        group.Sections.push_back(index);
+        if (const auto it = waiting.find(name); it != waiting.end()) {
+            group.Sections.insert(group.Sections.begin(), it->second.begin(), it->second.end());
+            waiting.erase(it);
+        }
+        lastHeader[name] = groups.size();
+        groups.push_back(std::move(group));
     }
     for (TSectionGroup &group : groups) {
-        std::sort(group.Sections.begin(), group.Sections.end());
-        std::string text;
+        TPieceHash hash;
         for (const int32_t section : group.Sections)
-            appendSectionText(text, sections[static_cast<size_t>(section)]);
-        group.Text = textHash(text);
+            addSection(hash, sections[static_cast<size_t>(section)]);
+        group.Hash = hash.value();
     }
     return groups;
 }
 
 // Everything a save writes of the record, without building the sections (this runs for every
 // HotKey loaded).
-uint64_t THotKeyActionsObj::recordText(int32_t index) const
+uint64_t THotKeyActionsObj::recordHash(int32_t index) const
 {
     const THotKeyRec &hotKey = HotKeys[index];
-    std::string text;
-    const auto add = [&text](std::string_view part) {
-        text += std::to_string(part.size()) + ":";
-        text += part;
-    };
-    add(hotKey.Name);
-    add(std::to_string(hotKey.VKMod) + "," + std::to_string(hotKey.VKKey) + "," +
-        std::to_string(hotKey.Active) + "," + std::to_string(hotKey.HotKeyType));
+    TPieceHash hash;
+    hash.add(hotKey.Name);
+    for (const int64_t number : {hotKey.VKMod, hotKey.VKKey, int32_t{hotKey.Active}, hotKey.HotKeyType})
+        hash.add(number);
+    hash.add(static_cast<int64_t>(hotKey.KeptKeys.size()));
     for (const auto &[key, value] : hotKey.KeptKeys) {
-        add(key);
-        add(value);
+        hash.add(key);
+        hash.add(value);
     }
+    hash.add(static_cast<int64_t>(hotKey.ActionLists.size()));
     for (const THotKeyActionListRec &list : hotKey.ActionLists) {
-        add(list.Name);
-        add(std::to_string(list.Active) + "," + std::to_string(list.Parent) + "," +
-            std::to_string(list.Actions.size()));
+        hash.add(list.Name);
+        for (const int64_t number : {int64_t{list.Active}, int64_t{list.Parent},
+                                     static_cast<int64_t>(list.Actions.size())})
+            hash.add(number);
         for (const THotKeyActionRec &action : list.Actions) {
-            add(std::to_string(action.ActionType) + "," + std::to_string(action.Active) + "," +
-                std::to_string(action.FileFolderExists));
-            add(action.Param);
+            for (const int64_t number : {int64_t{action.ActionType}, int64_t{action.Active},
+                                         int64_t{action.FileFolderExists}})
+                hash.add(number);
+            hash.add(action.Param);
         }
+        hash.add(static_cast<int64_t>(list.KeptLines.size()));
         for (const auto &[at, line] : list.KeptLines) {
-            add(std::to_string(at));
-            add(line);
+            hash.add(static_cast<int64_t>(at));
+            hash.add(line);
         }
+        hash.add(static_cast<int64_t>(list.KeptKeys.size()));
         for (const auto &[key, value] : list.KeptKeys) {
-            add(key);
-            add(value);
+            hash.add(key);
+            hash.add(value);
         }
     }
-    return textHash(text);
+    return hash.value();
 }
 
-void THotKeyActionsObj::rememberFile(const std::string &fileName, const TDocINI &ini,
-                                     uint64_t hash, const std::vector<int32_t> &hotKeys)
+void THotKeyActionsObj::rememberFile(const std::string &fileName,
+                                     const std::vector<TSectionGroup> &groups, uint64_t bytesHash,
+                                     const std::vector<std::pair<int32_t, size_t>> &owned)
 {
     const TFileStamp stamp = stampOf(fileName);
     TKnownFile &known = m_knownFiles[fileName];
-    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, hash, {}, false};
-    std::map<int64_t, uint64_t> fileText;
-    for (const TSectionGroup &group : sectionGroups(ini))
-        fileText.emplace(group.Combination, group.Text);
-    for (const int32_t h : hotKeys) {
-        const int64_t combination = combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey);
-        const auto text = fileText.find(combination);
-        known.HotKeys.push_back(TKnownHotKey{HotKeys[h].Uid, combination,
-                                             text == fileText.end() ? 0 : text->second,
-                                             recordText(h)});
-    }
+    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, bytesHash, {}, {}, false};
+    for (const TSectionGroup &group : groups)
+        known.Combinations.push_back(group.Combination);
+    for (const auto &[h, g] : owned)
+        known.HotKeys.push_back(TKnownHotKey{HotKeys[h].Uid, groups[g].Combination,
+                                             groups[g].Occurrence, groups[g].Hash,
+                                             recordHash(h), HotKeys[h].Name});
 }
 
 bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
@@ -192,7 +283,7 @@ bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
         return now.Exists != known.Exists;
     if (now.Size == known.Size && now.MTime == known.MTime)
         return false;
-    return fileBytesHash(fileName) != known.Hash;
+    return fileBytesHash(fileName) != known.BytesHash;
 }
 
 bool THotKeyActionsObj::HotKeyFilesChangedOutside() const
@@ -232,164 +323,385 @@ void THotKeyActionsObj::keepKnownIdentities(const std::vector<uint64_t> &loadedU
                 hotKey.Uid = it->second;
 }
 
-// The file as it is now, with every HotKey the program changed or deleted since it last read or
-// wrote the file put in or taken out, each where the other side's version stood. Where both
-// sides changed one HotKey ours stands and the other side's file is kept beside it first.
-bool THotKeyActionsObj::saveOntoOutsideChanges(const std::string &fileName)
+// ---- The one save path ----
+// Every save edits the file as it is now: the HotKeys changed or deleted here since the engine
+// last read or wrote it are put in or taken out where they stood, everything else (lines at the
+// top, comments, sections of no HotKey, someone else's changes) stays as it is. Where both sides
+// changed one HotKey ours stands and the other side's file is kept beside it first.
+
+bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
 {
-    const TKnownFile base = m_knownFiles.count(fileName) ? m_knownFiles[fileName] : TKnownFile{};
+    if (FileName.empty())
+        return false;
+    TChangeScope change(*this);
+    const std::string fileName = followRenamedFile(FileName);
+    TSaveBase base;
+    bool saved = readSaveBase(fileName, base);
+    const TLocalChanges local = localChanges(fileName, base.Known);
+    // Nothing of ours to put in: the file stays as it is, byte for byte.
+    if (saved && local.Changed.empty() && local.Deleted.empty() && base.Exists)
+        return true;
+    TMergedFile merged;
+    if (saved) {
+        merged = mergeOnto(base, local);
+        saved = writeMerged(fileName, base, merged);
+    }
+    if (!saved) {
+        m_unsavedFiles.insert(fileName);
+        return false;
+    }
+    rememberSave(fileName, base, local, merged);
+    return true;
+}
+
+// A file renamed by someone else since we read it: its HotKeys follow it to its new name,
+// found in the storage locations by its unchanged bytes. The name as it was when none is found.
+std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName)
+{
+    const auto known = m_knownFiles.find(fileName);
     std::error_code error;
-    const bool exists = fs::is_regular_file(fileName, error);
-    TDocINI disk;
-    try {
-        if (exists)
-            disk.LoadFromFile(fileName);
-    } catch (const EFileError &) {
+    if (known == m_knownFiles.end() || !known->second.Exists || known->second.Behind ||
+        fs::exists(fileName, error))
+        return fileName;
+    for (const std::string &candidate : storageLocationFiles()) {
+        if (m_knownFiles.count(candidate) || fileBytesHash(candidate) != known->second.BytesHash)
+            continue;
+        TKnownFile moved = std::move(known->second);
+        m_knownFiles.erase(known);
+        const TFileStamp stamp = stampOf(candidate);
+        moved.Size = stamp.Size;
+        moved.MTime = stamp.MTime;
+        m_knownFiles[candidate] = std::move(moved);
+        for (THotKeyRec &hotKey : HotKeys)
+            if (hotKey.FileName == fileName) {
+                hotKey.FileName = candidate;
+                hotKey.StorageFolder = WithTrailingSlash(fs::path(candidate).parent_path().string());
+            }
+        return candidate;
+    }
+    return fileName;
+}
+
+// What the file holds now, and whether someone else changed it since the engine read it.
+bool THotKeyActionsObj::readSaveBase(const std::string &fileName, TSaveBase &base)
+{
+    if (const auto known = m_knownFiles.find(fileName); known != m_knownFiles.end())
+        base.Known = known->second;
+    base.Outside = base.Known.Behind || changedOutside(fileName);
+    std::error_code error;
+    base.Exists = fs::is_regular_file(fileName, error);
+    if (m_unreadableFiles.count(fileName)) {
         reportSaveFailure(fileName);
         return false;
     }
-    std::map<uint64_t, const TKnownHotKey *> byUid;
-    std::map<int64_t, const TKnownHotKey *> byCombination;
-    for (const TKnownHotKey &hotKey : base.HotKeys) {
-        byUid.emplace(hotKey.Uid, &hotKey);
-        byCombination.emplace(hotKey.Combination, &hotKey);
+    if (!base.Exists)
+        return true;
+    std::ifstream in(fileName, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) {
+        reportSaveFailure(fileName);
+        return false;
     }
-    struct TChanged
-    {
-        int32_t Index;
-        int64_t Combination;
-        const TKnownHotKey *Known;
-        uint64_t Record;
-        bool Written = false;
-    };
-    std::vector<TChanged> changed;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
+    base.Doc.ParseText(bytes);
+    // A file we cannot read as HotKeys is never written into: what we wrote would be mixed with
+    // bytes that neither side reads again.
+    const std::string reason = unreadableContentReason(bytes, base.Doc);
+    if (!reason.empty()) {
+        reportSaveFailure(fileName,
+                          ReplaceAll(ReplaceAll(Texts.StrNotWrittenInto, "<X>", fileName), "<Y>",
+                                     reason));
+        return false;
+    }
+    return true;
+}
+
+std::string THotKeyActionsObj::unreadableContentReason(std::string_view bytes,
+                                                        const TDocINI &doc) const
+{
+    if (bytes.empty())
+        return {};
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
+        bytes.compare(0, 4, std::string_view("\x00\x00\xFE\xFF", 4)) == 0)
+        return Texts.StrReasonByteOrderMark;
+    if (bytes.find('\0') != std::string_view::npos)
+        return Texts.StrReasonNulBytes;
+    if (doc.Sections().empty() && !TrimControlAndSpace(bytes).empty())
+        return Texts.StrReasonNoSection;
+    return {};
+}
+
+// The HotKeys of the file changed here, new here or deleted here since the engine last read or
+// wrote the file.
+THotKeyActionsObj::TLocalChanges THotKeyActionsObj::localChanges(const std::string &fileName,
+                                                                 const TKnownFile &known) const
+{
+    TLocalChanges local;
+    std::map<uint64_t, const TKnownHotKey *> byUid;
+    for (const TKnownHotKey &hotKey : known.HotKeys)
+        byUid.emplace(hotKey.Uid, &hotKey);
     std::set<uint64_t> inFile;
     for (int32_t h = 0; h < Count(); ++h) {
         if (HotKeys[h].FileName != fileName)
             continue;
         inFile.insert(HotKeys[h].Uid);
         const auto it = byUid.find(HotKeys[h].Uid);
-        const TKnownHotKey *known = it == byUid.end() ? nullptr : it->second;
-        const uint64_t record = recordText(h);
-        if (!known || known->RecordText != record)
-            changed.push_back(
-                TChanged{h, combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey), known, record});
+        const TKnownHotKey *was = it == byUid.end() ? nullptr : it->second;
+        const uint64_t record = recordHash(h);
+        if (!was || was->RecordHash != record)
+            local.Changed.push_back(TLocalChange{
+                h, combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey), was, record});
     }
-    std::set<int64_t> ours;
-    for (const TChanged &c : changed) {
-        ours.insert(c.Combination);
-        if (c.Known)
-            ours.insert(c.Known->Combination);
-    }
-    std::set<uint64_t> deleted;
-    for (const TKnownHotKey &hotKey : base.HotKeys)
-        if (!inFile.count(hotKey.Uid)) {
-            deleted.insert(hotKey.Uid);
-            ours.insert(hotKey.Combination);
+    for (const TKnownHotKey &hotKey : known.HotKeys)
+        if (!inFile.count(hotKey.Uid))
+            local.Deleted.push_back(&hotKey);
+    return local;
+}
+
+// Which group of the file each change takes the place of, and whether someone else changed
+// one of those groups too.
+void THotKeyActionsObj::claimGroups(const TSaveBase &base, const TLocalChanges &local,
+                                    TMergedFile &merged) const
+{
+    std::map<TGroupKey, const TKnownHotKey *> knownAt;
+    for (const TKnownHotKey &hotKey : base.Known.HotKeys)
+        knownAt.emplace(TGroupKey{hotKey.Combination, hotKey.Occurrence}, &hotKey);
+    std::map<TGroupKey, size_t> onDisk;
+    for (size_t g = 0; g < merged.Groups.size(); ++g)
+        onDisk.emplace(TGroupKey{merged.Groups[g].Combination, merged.Groups[g].Occurrence}, g);
+    const auto claim = [&](const TGroupKey &key, int32_t change) {
+        const auto at = onDisk.find(key);
+        if (at == onDisk.end() || merged.ClaimOf[at->second] != kUnclaimed)
+            return false;
+        merged.ClaimOf[at->second] = change;
+        const auto was = knownAt.find(key);
+        if (was == knownAt.end() || was->second->SectionsHash != merged.Groups[at->second].Hash)
+            merged.Collision = true;
+        return true;
+    };
+    for (const TKnownHotKey *gone : local.Deleted)
+        claim(TGroupKey{gone->Combination, gone->Occurrence}, kDeleted);
+    for (size_t c = 0; c < local.Changed.size(); ++c) {
+        const TLocalChange &change = local.Changed[c];
+        const int32_t tag = static_cast<int32_t>(c);
+        if (change.Known) {
+            // Someone else took out what we changed: ours comes back, theirs is kept aside.
+            if (!claim(TGroupKey{change.Known->Combination, change.Known->Occurrence}, tag))
+                merged.Collision = true;
+        } else if (base.Outside && !knownAt.count(TGroupKey{change.Combination, 0})) {
+            // A HotKey new here on a combination someone else added there too.
+            claim(TGroupKey{change.Combination, 0}, tag);
         }
-
-    const std::vector<TSectionGroup> groups = sectionGroups(disk);
-    const auto unchangedOutside = [&](const TSectionGroup &group) {
-        const auto it = byCombination.find(group.Combination);
-        return it != byCombination.end() && it->second->FileText == group.Text;
-    };
-    bool collision = false;
-    std::set<int64_t> onDisk;
-    for (const TSectionGroup &group : groups) {
-        onDisk.insert(group.Combination);
-        if (ours.count(group.Combination) && !unchangedOutside(group))
-            collision = true;
     }
-    for (const TChanged &c : changed)
-        if (c.Known && !onDisk.count(c.Known->Combination))
-            collision = true;
+}
 
-    TDocINI merged;
-    const auto writeOurs = [&](TChanged &c) {
-        TDocINI ini;
-        writeHotKeySections(c.Index, ini);
-        for (const TDocINISection &section : ini.Sections())
-            merged.AppendSection(section);
-        c.Written = true;
-    };
-    std::vector<int32_t> groupOfSection(disk.Sections().size(), -1);
-    for (size_t g = 0; g < groups.size(); ++g)
-        for (const int32_t section : groups[g].Sections)
-            groupOfSection[static_cast<size_t>(section)] = static_cast<int32_t>(g);
-    std::vector<bool> groupDone(groups.size(), false);
-    for (size_t s = 0; s < disk.Sections().size(); ++s) {
-        const int32_t g = groupOfSection[s];
-        if (g < 0 || !ours.count(groups[static_cast<size_t>(g)].Combination)) {
-            merged.AppendSection(disk.Sections()[s]);
+THotKeyActionsObj::TMergedFile THotKeyActionsObj::mergeOnto(const TSaveBase &base,
+                                                           const TLocalChanges &local)
+{
+    TMergedFile merged;
+    merged.Groups = sectionGroups(base.Doc);
+    merged.ClaimOf.assign(merged.Groups.size(), kUnclaimed);
+    claimGroups(base, local, merged);
+    const std::vector<TDocINISection> &sections = base.Doc.Sections();
+    std::vector<int32_t> groupOf(sections.size(), -1);
+    for (size_t g = 0; g < merged.Groups.size(); ++g)
+        for (const int32_t section : merged.Groups[g].Sections)
+            groupOf[static_cast<size_t>(section)] = static_cast<int32_t>(g);
+    std::vector<bool> written(local.Changed.size(), false);
+    std::vector<bool> groupDone(merged.Groups.size(), false);
+    merged.Doc.SetLeadingLines(base.Doc.LeadingLines());
+    merged.HeaderOf.assign(local.Changed.size(), -1);
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const int32_t g = groupOf[s];
+        if (g < 0 || merged.ClaimOf[static_cast<size_t>(g)] == kUnclaimed) {
+            merged.Doc.AppendSection(sections[s]);
             continue;
         }
         if (groupDone[static_cast<size_t>(g)])
             continue;
         groupDone[static_cast<size_t>(g)] = true;
-        const int64_t combination = groups[static_cast<size_t>(g)].Combination;
-        auto at = std::find_if(changed.begin(), changed.end(), [&](const TChanged &c) {
-            return !c.Written && c.Combination == combination;
-        });
-        if (at == changed.end())
-            at = std::find_if(changed.begin(), changed.end(), [&](const TChanged &c) {
-                return !c.Written && c.Known && c.Known->Combination == combination;
-            });
-        if (at != changed.end())
-            writeOurs(*at);
+        const int32_t c = merged.ClaimOf[static_cast<size_t>(g)];
+        if (c == kDeleted)
+            continue;
+        merged.HeaderOf[static_cast<size_t>(c)] = appendChanged(
+            local.Changed[static_cast<size_t>(c)].Index, base.Doc,
+            &merged.Groups[static_cast<size_t>(g)], merged.Doc);
+        written[static_cast<size_t>(c)] = true;
     }
-    for (TChanged &c : changed)
-        if (!c.Written)
-            writeOurs(c);
+    for (size_t c = 0; c < local.Changed.size(); ++c)
+        if (!written[c])
+            merged.HeaderOf[c] = appendChanged(local.Changed[c].Index, base.Doc, nullptr, merged.Doc);
+    return merged;
+}
 
-    std::string kept;
-    if (collision && exists) {
-        kept = outsideVersionName(fileName);
-        if (!fs::copy_file(fileName, kept, error)) {
+// Appends the HotKey's sections; the comment lines that stood in the sections it replaces go
+// along, with the key or list they followed. Returns the index of its header.
+int32_t THotKeyActionsObj::appendChanged(int32_t index, const TDocINI &disk,
+                                         const TSectionGroup *replaced, TDocINI &out)
+{
+    TDocINI own;
+    writeHotKeySections(index, own);
+    const int32_t header = static_cast<int32_t>(out.Sections().size());
+    THotKeyActionListRecArr &lists = HotKeys[index].ActionLists;
+    std::vector<bool> used(replaced ? replaced->Sections.size() : 0, false);
+    for (size_t s = 0; s < own.Sections().size(); ++s) {
+        TDocINISection section = own.Sections()[s];
+        // The header first, then each list by the section it was read from.
+        const std::string from = s == 0 ? std::string() : lists[s - 1].Key;
+        for (size_t i = 0; i < used.size(); ++i) {
+            const int32_t old = replaced->Sections[i];
+            const std::string &name = disk.Sections()[static_cast<size_t>(old)].Name;
+            const size_t bar = name.find('|');
+            if (!used[i] && (s == 0 ? old == replaced->Header
+                                    : !from.empty() && bar != std::string::npos &&
+                                          name.compare(bar + 1, std::string::npos, from) == 0)) {
+                used[i] = true;
+                carryOtherLines(disk.Sections()[static_cast<size_t>(old)], section);
+                break;
+            }
+        }
+        out.AppendSection(section);
+    }
+    // The lists now stand under the names just written.
+    for (size_t l = 0; l < lists.size(); ++l)
+        lists[l].Key = "AL" + std::to_string(l + 1);
+    return header;
+}
+
+void THotKeyActionsObj::carryOtherLines(const TDocINISection &from, TDocINISection &to)
+{
+    to.OtherLines = from.OtherLines;
+    // Action keys are matched by their place in the list, as a save numbers them anew.
+    std::vector<std::pair<std::string, const TStrArray *>> lines;
+    std::vector<std::pair<int64_t, size_t>> actions;
+    for (size_t k = 0; k < from.Keys.size(); ++k) {
+        if (from.Keys[k].OtherLines.empty())
+            continue;
+        if (const int64_t n = actionKeyNumber(from.Keys[k].Name); n >= 0)
+            actions.emplace_back(n, k);
+        else
+            lines.emplace_back(from.Keys[k].Name, &from.Keys[k].OtherLines);
+    }
+    std::vector<std::pair<int64_t, size_t>> order;
+    for (size_t k = 0; k < from.Keys.size(); ++k)
+        if (const int64_t n = actionKeyNumber(from.Keys[k].Name); n >= 0)
+            order.emplace_back(n, k);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < order.size(); ++i)
+        if (!from.Keys[order[i].second].OtherLines.empty())
+            lines.emplace_back(std::string("actions|") + std::to_string(i),
+                               &from.Keys[order[i].second].OtherLines);
+    TStrArray left;
+    for (const auto &[name, kept] : lines) {
+        const auto key = std::find_if(to.Keys.begin(), to.Keys.end(),
+                                      [&](const TDocINIKey &k) { return k.Name == name; });
+        TStrArray &target = key != to.Keys.end() ? key->OtherLines : left;
+        target.insert(target.end(), kept->begin(), kept->end());
+    }
+    // A line whose key is gone stays in the section, at its end.
+    TStrArray &end = to.Keys.empty() ? to.OtherLines : to.Keys.back().OtherLines;
+    end.insert(end.end(), left.begin(), left.end());
+}
+
+bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase &base,
+                                    TMergedFile &merged)
+{
+    std::error_code error;
+    const std::string reason = writeAccessReason(fileName, base.Exists);
+    const bool empty = merged.Doc.Sections().empty() && merged.Doc.LeadingLines().empty();
+    if (empty && !base.Exists)
+        return true;
+    if (!reason.empty()) {
+        reportSaveFailure(fileName, reason);
+        return false;
+    }
+    if (merged.Collision && base.Exists && base.Outside) {
+        merged.KeptAs = outsideVersionName(fileName);
+        if (!fs::copy_file(fileName, merged.KeptAs, error)) {
             reportSaveFailure(fileName);
             return false;
         }
     }
-    const std::string text = merged.GetText();
-    if (merged.Sections().empty()) {
+    merged.Text = merged.Doc.GetText();
+    // A file is taken away only when nothing is left in it.
+    if (empty) {
         fs::remove(fileName, error);
         if (fs::exists(fileName, error)) {
             reportSaveFailure(fileName);
             return false;
         }
-    } else if (!saveDocument(merged, fileName)) {
-        return false;
+        return true;
     }
+    return saveDocument(merged.Doc, fileName);
+}
 
+// Empty when the file may be written; else why not. Also root honours a file or folder marked
+// read-only.
+std::string THotKeyActionsObj::writeAccessReason(const std::string &fileName, bool exists) const
+{
+    const auto mayWrite = [](const std::string &path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) &&
+               ::access(path.c_str(), W_OK) == 0;
+    };
+    if (exists && !mayWrite(fileName))
+        return Texts.StrNoWriteAccess;
+    const std::string folder = fs::path(fileName).parent_path().string();
+    std::error_code error;
+    if (fs::is_directory(folder.empty() ? "." : folder, error) &&
+        !mayWrite(folder.empty() ? "." : folder))
+        return Texts.StrNoWriteAccess;
+    return {};
+}
+
+void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBase &base,
+                                     const TLocalChanges &local, const TMergedFile &merged)
+{
+    m_unsavedFiles.erase(fileName);
     TKnownFile &known = m_knownFiles[fileName];
-    known = base;
+    known = base.Known;
     const TFileStamp stamp = stampOf(fileName);
     known.Exists = stamp.Exists;
     known.Size = stamp.Size;
     known.MTime = stamp.MTime;
-    known.Hash = textHash(text);
-    known.Behind = true;
-    std::map<int64_t, uint64_t> fileText;
-    for (const TSectionGroup &group : sectionGroups(merged))
-        fileText.emplace(group.Combination, group.Text);
-    std::set<uint64_t> replaced = deleted;
-    for (const TChanged &c : changed)
-        replaced.insert(HotKeys[c.Index].Uid);
+    known.BytesHash = textHash(merged.Text);
+    known.Behind = base.Outside;
+    const std::vector<TSectionGroup> groups = sectionGroups(merged.Doc);
+    std::map<int32_t, const TSectionGroup *> byHeader;
+    known.Combinations.clear();
+    for (const TSectionGroup &group : groups) {
+        byHeader.emplace(group.Header, &group);
+        known.Combinations.push_back(group.Combination);
+    }
+    std::set<uint64_t> replaced;
+    for (const TKnownHotKey *gone : local.Deleted)
+        replaced.insert(gone->Uid);
+    for (const TLocalChange &change : local.Changed)
+        replaced.insert(HotKeys[change.Index].Uid);
     std::vector<TKnownHotKey> hotKeys;
     for (const TKnownHotKey &hotKey : known.HotKeys)
         if (!replaced.count(hotKey.Uid))
             hotKeys.push_back(hotKey);
-    for (const TChanged &c : changed)
-        hotKeys.push_back(TKnownHotKey{HotKeys[c.Index].Uid, c.Combination,
-                                       fileText.count(c.Combination) ? fileText[c.Combination] : 0,
-                                       c.Record});
+    for (size_t c = 0; c < local.Changed.size(); ++c) {
+        const auto group = byHeader.find(merged.HeaderOf[c]);
+        const bool found = group != byHeader.end();
+        hotKeys.push_back(TKnownHotKey{HotKeys[local.Changed[c].Index].Uid,
+                                       local.Changed[c].Combination,
+                                       found ? group->second->Occurrence : 0,
+                                       found ? group->second->Hash : 0, local.Changed[c].Record,
+                                       HotKeys[local.Changed[c].Index].Name});
+    }
     known.HotKeys = std::move(hotKeys);
-    if (!kept.empty())
+    if (!stamp.Exists && CountHotKeysInFile(fileName) == 0)
+        m_knownFiles.erase(fileName);
+    if (!merged.KeptAs.empty())
         showErrorBox(Texts.StrError,
                      ReplaceAll(ReplaceAll(Texts.StrOutsideEditsKept, "<X>", fileName), "<Y>",
-                                kept));
-    if (filesChangedOutside)
+                                merged.KeptAs));
+    if (base.Outside && filesChangedOutside)
         filesChangedOutside();
-    return true;
 }
 
 } // namespace zarnic::QRLHotKeyActions

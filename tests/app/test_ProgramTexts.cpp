@@ -18,7 +18,7 @@ protected:
 TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
 {
     SetLanguage(0);
-    ASSERT_EQ(GlobalTexts.size(), 1207u);
+    ASSERT_EQ(GlobalTexts.size(), 1213u);
     EXPECT_EQ(GlobalTexts[8], "Error");
     EXPECT_EQ(GlobalTexts[975], "HotKey");
     EXPECT_EQ(GlobalTexts[976], "HotKeys");
@@ -30,6 +30,7 @@ TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
     EXPECT_EQ(GlobalTexts[1201], "The HotKey or Action List \"<X>\" no longer exists.");
     EXPECT_EQ(GlobalTexts[1202].rfind("The HotKey file \"<X>\" was changed outside", 0), 0u);
     EXPECT_EQ(GlobalTexts[1203], "The print system did not answer; printers were not checked.");
+    EXPECT_EQ(GlobalTexts[1210], "it holds no section.");
     EXPECT_EQ(GlobalTexts[1136].back(), ' ');
     EXPECT_NE(GlobalTexts[1206].find("<a="), std::string::npos);
     for (int32_t n = kFirstProgramText; n <= kLastProgramText; ++n)
@@ -40,7 +41,7 @@ TEST_F(ProgramTexts, EverySwitchLeavesTheFullTable)
 {
     for (const int32_t language : {1, 8, 0, 7, 12, 14, 99, 0}) {
         SetLanguage(language);
-        EXPECT_EQ(GlobalTexts.size(), 1207u) << language;
+        EXPECT_EQ(GlobalTexts.size(), 1213u) << language;
         EXPECT_EQ(GlobalTexts[975], "HotKey") << language;
         EXPECT_EQ(GlobalTexts[976], "HotKeys") << language;
     }

@@ -19,6 +19,7 @@ namespace zarnic {
 namespace {
 
 using testing::readFile;
+using testing::writeFile;
 using testing::txt;
 
 class CheckDialog : public testing::CheckFixture
@@ -79,6 +80,20 @@ TEST_F(CheckDialog, TheFixtureGivesItsRowsAndCounts)
     EXPECT_EQ(row.Data, indexOf("Files"));
     EXPECT_EQ(row.ID, 1);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CheckDialog, AHotKeyLeftOutForItsCombinationIsASyntaxError)
+{
+    writeFile(folder + "/hotkeys/more.znhk", "[CTRL-F1]\r\nname=Files too\r\n");
+    engine().ReloadFromStorageLocations();
+    check().RunCheck(-1, -1);
+    EXPECT_EQ(check().ErrorCount, 7);
+    const TVirtualListViewItem &last = check().lv_errors->Items.back();
+    EXPECT_TRUE(last.StrCells[3].find("\"Files too\"") != std::string::npos) << last.StrCells[3];
+    EXPECT_EQ(last.StrCells[5], "Syntax Error");
+    // Not for one HotKey's own check.
+    check().RunCheck(indexOf("Files"), -1);
+    EXPECT_EQ(check().ErrorCount, 6);
 }
 
 TEST_F(CheckDialog, KindsAndScopeDecideWhatIsChecked)

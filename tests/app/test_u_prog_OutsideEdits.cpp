@@ -211,6 +211,50 @@ TEST_F(OutsideEdits, AHandEditAloneIsReadAgainAndOurOwnSavesAreNot)
     EXPECT_TRUE(boxes.empty());
 }
 
+// A storage folder taken away and made again with its files (a restore, a sync tool): its
+// HotKeys leave with it and come back with it.
+struct FolderGoneRow
+{
+    const char *tag;
+    std::function<void(OutsideEdits &)> takeAway;
+    std::function<void(OutsideEdits &)> bringBack; // the folder made again, empty
+};
+
+class StorageFolderComesBack : public OutsideEdits,
+                               public ::testing::WithParamInterface<FolderGoneRow>
+{
+};
+
+TEST_P(StorageFolderComesBack, ItsHotKeysAreReadAgain)
+{
+    const std::string kept = ReadWholeFile(file);
+    GetParam().takeAway(*this);
+    ASSERT_TRUE(testing::WaitUntil([this] { return indexOf("Copy things") < 0; }));
+    GetParam().bringBack(*this);
+    std::ofstream(file, std::ios::binary) << replaced(kept, "name=Idle one", "name=Idle restored");
+    EXPECT_TRUE(testing::WaitUntil([this] { return indexOf("Idle restored") >= 0; }));
+    EXPECT_GE(indexOf("Copy things"), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StorageFolderComesBack,
+    ::testing::Values(
+        FolderGoneRow{"folder", [](OutsideEdits &t) { fs::remove_all(t.folder); },
+                      [](OutsideEdits &t) { fs::create_directory(t.folder); }},
+        FolderGoneRow{"folderAndTheOneAbove",
+                      [](OutsideEdits &t) { fs::remove_all(fs::path(t.folder).parent_path()); },
+                      [](OutsideEdits &t) { fs::create_directories(t.folder); }},
+        FolderGoneRow{"folderMovedAway",
+                      [](OutsideEdits &t) { fs::rename(t.folder, t.folder + ".away"); },
+                      [](OutsideEdits &t) {
+                          fs::create_directory(t.folder);
+                          fs::remove_all(t.folder + ".away");
+                      }}),
+    [](const ::testing::TestParamInfo<FolderGoneRow> &info) {
+        return std::string(info.param.tag);
+    });
+
 // A storage folder that cannot be written: every change says that its save failed.
 TEST_F(OutsideEdits, EachChangeWhoseSaveFailsIsTold)
 {

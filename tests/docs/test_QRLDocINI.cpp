@@ -36,7 +36,8 @@ TEST(DocINI, HandEditedFileSavesToTheExpectedBytes)
     TempFolder tmp;
     TDocINI doc;
     ASSERT_TRUE(doc.LoadFromFile(kFixtures + "/hotkeys_lf.ini"));
-    EXPECT_EQ(doc.GetSectionNames(), (TStrArray{"General", "HotKey1", "HotKey1", "HotKey1|AL0"}));
+    EXPECT_EQ(doc.GetSectionNames(), (TStrArray{"General", "HotKey1", "Empty", "HotKey1",
+                                                "HotKey1|AL0", "Dropped at the end"}));
     EXPECT_EQ(doc.ReadString("HotKey1", "Text", ""), "line one\r\nline two\r\nC:\\reports");
     EXPECT_EQ(doc.ReadString("HotKey1", "Keys ", ""), " Ctrl+Alt+N");
     EXPECT_EQ(doc.ReadString("HotKey1", "Extra", ""), "second section with the same name");
@@ -63,7 +64,7 @@ TEST(DocINI, ChangedValuesLandInPlace)
     doc.WriteStrArray("HotKey1|AL0", "Items", {"z"});
     const std::string text = doc.GetText();
     EXPECT_NE(text.find("[HotKey1]\r\nName=Open journal\r\nKeys = Ctrl+Alt+N\r\n#Disabled=1\r\n"
-                        "Text=two\\r\\nlines\r\n=orphan\r\n[]\r\nActive=1\r\n[HotKey1]\r\n"),
+                        "Text=two\\r\\nlines\r\n=orphan\r\n[]\r\nActive=1\r\n[Empty]\r\n[HotKey1]\r\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("[HotKey1|AL0]\r\nM|0|0=cell\r\nItems|0=z\r\n"), std::string::npos) << text;
@@ -88,9 +89,9 @@ const ParseRow kParseRows[] = {
     {"BlankAndShortLinesGo", "[a]\r\n\r\n   \r\nk=v\r\nx\r\n\t\r\n", "[a]\r\nk=v\r\n"},
     {"BracketsAloneAreNoHeader", "[a]\r\nk=v\r\n[]\r\n[a]b]\r\n", "[a]\r\nk=v\r\n[]\r\n[a]b]\r\n"},
     {"EqualsFirstIsNoKey", "[a]\r\n=v\r\nk=v\r\n", "[a]\r\n=v\r\nk=v\r\n"},
-    {"HeaderWithoutKeysIsDropped", "[a]\r\n[b]\r\nk=v\r\n[c]\r\n", "[b]\r\nk=v\r\n"},
-    {"LinesAfterDroppedHeaderMoveOn", "[a]\r\n; about a\r\n[b]\r\nk=v\r\n",
-     "[b]\r\n; about a\r\nk=v\r\n"},
+    {"HeaderWithoutKeysStays", "[a]\r\n[b]\r\nk=v\r\n[c]\r\n", "[a]\r\n[b]\r\nk=v\r\n[c]\r\n"},
+    {"LinesAfterAHeaderWithoutKeysStayWithIt", "[a]\r\n; about a\r\n[b]\r\nk=v\r\n",
+     "[a]\r\n; about a\r\n[b]\r\nk=v\r\n"},
     {"KeysBeforeFirstHeaderAreOtherLines", "k=v\r\n[s]\r\nx=1\r\n", "k=v\r\n[s]\r\nx=1\r\n"},
     {"CommentedKey", "[s]\r\n#k=v\r\nx=1\r\n", "[s]\r\n#k=v\r\nx=1\r\n"},
     {"DuplicateSectionsStay", "[s]\r\na=1\r\n[s]\r\nb=2\r\n", "[s]\r\na=1\r\n[s]\r\nb=2\r\n"},

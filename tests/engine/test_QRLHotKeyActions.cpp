@@ -283,7 +283,7 @@ TEST_F(Engine, DeletingTheLastHotKeyOfAFileDeletesTheFile)
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zarnic-engine";
     std::filesystem::create_directories(dir);
     const std::string shared = (dir / "shared.hk").string();
-    std::ofstream(shared) << "[CTRL-A]\n";
+    std::filesystem::remove(shared);
     engine.AutoSaveAfterUpdate = true;
     for (char key : {'A', 'B'}) {
         const int32_t h = engine.AddHotKey(kCtrl, key, std::string(1, key), false, hktMultiple, "");

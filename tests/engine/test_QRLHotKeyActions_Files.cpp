@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <chrono>
 #include <fstream>
@@ -449,43 +450,308 @@ const LineCase kLineCases[] = {
 INSTANTIATE_TEST_SUITE_P(HotKeyFiles, ActionLines, ::testing::ValuesIn(kLineCases),
                          [](const auto &info) { return std::string(info.param.Tag); });
 
-TEST_F(HotKeyFiles, TwoSectionsOfOneCombinationMergeTheirLists)
+// Gaps left by a line taken out by hand end nothing; a save numbers the lines from 0 again.
+TEST_F(HotKeyFiles, ActionLinesReadInTheOrderOfTheirNumbers)
 {
-    const std::string file = (dir / "twice.znhk").string();
-    writeBytes(file, "[CTRL-M]\r\nname=first\r\n[CTRL-M|AL1]\r\nname=a\r\n"
-                     "[STRG-M]\r\nname=second\r\ntype=multiple_sf\r\n[STRG-M|AL1]\r\nname=b\r\n");
+    const std::string file = (dir / "gaps.znhk").string();
+    writeBytes(file, "[CTRL-G]\r\nname=G\r\n[CTRL-G|AL1]\r\nname=L\r\nactions|0=WAIT|A|0\r\n"
+                     "actions|10=WAIT|A|10\r\nactions|2=WAIT|A|2\r\nactions|x=odd\r\n");
     ASSERT_TRUE(engine.LoadHotKeyFile(file));
-    ASSERT_EQ(engine.Count(), 1);
-    EXPECT_EQ(engine.HotKeys[0].Name, "second");
-    EXPECT_EQ(engine.HotKeys[0].HotKeyType, hktMultipleSF);
-    EXPECT_EQ(lists(0), "a(-1,0);b(-1,0);");
+    std::string params;
+    for (const THotKeyActionRec &action : engine.HotKeys[0].ActionLists[0].Actions)
+        params += action.Param + ",";
+    EXPECT_EQ(params, "0,2,10,");
+    engine.HotKeys[0].Name = "G2";
+    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    EXPECT_EQ(readBytes(file), "[CTRL-G]\r\nname=G2\r\nactive=0\r\ntype=multiple\r\n"
+                               "[CTRL-G|AL1]\r\nname=L\r\nactive=1\r\nactions|0=WAIT|A|0\r\n"
+                               "actions|1=WAIT|A|2\r\nactions|2=WAIT|A|10\r\nactions|x=odd\r\n");
 }
 
-// Sections of one name read as one wherever they stand; a name read for a HotKey is not kept.
-TEST_F(HotKeyFiles, RepeatedSectionNamesReadAsOne)
+// Alpha holds Ctrl+Shift+F5 with two lists in hotkeys.znhk beside Bravo and Charlie. Whatever a
+// person puts beside it on the same combination stays in its file as written and is not
+// loaded; a save writes each file exactly what it held.
+struct SharedCombinationCase
 {
-    const std::string file = (dir / "repeated.znhk").string();
-    writeBytes(file, "[CTRL-R]\r\nname=R\r\n"
-                     "[CTRL-R|AL1]\r\nname=a\r\nactions|0=WAIT|A|1\r\n"
-                     "[EXTRA]\r\nx=1\r\n"
-                     "[CTRL-R|AL1]\r\nname=b\r\nactive=0\r\nactions|1=WAIT|A|2\r\n"
-                     "[CTRL-R]\r\nactive=1\r\nmore=1\r\n"
-                     "[EXTRA]\r\ny=2\r\n"
-                     "[CTRL-S|AL1]\r\nname=orphan\r\n");
-    ASSERT_TRUE(engine.LoadHotKeyFile(file));
-    ASSERT_EQ(engine.Count(), 1);
-    EXPECT_TRUE(engine.HotKeys[0].Active);
-    EXPECT_TRUE(engine.HotKeys[0].KeptKeys.empty());
-    // Both [CTRL-R] sections add the lists of both [CTRL-R|AL1] sections.
-    EXPECT_EQ(lists(0), "a(-1,2);a(-1,2);a(-1,2);a(-1,2);");
-    EXPECT_FALSE(engine.HotKeys[0].ActionLists[3].Active);
+    const char *Tag;
+    std::string Extra;      // appended to hotkeys.znhk
+    std::string OtherFile;  // a second file, "" for none; a copy of hotkeys.znhk for "copy"
+};
 
+class SharedCombinations : public HotKeyFiles,
+                           public ::testing::WithParamInterface<SharedCombinationCase>
+{
+};
+
+const std::string kAlphaFile =
+    "[CTRLSHIFT-F5]\r\nname=Alpha\r\nactive=0\r\ntype=multiple\r\n"
+    "[CTRLSHIFT-F5|AL1]\r\nname=First list\r\nactive=1\r\nactions|0=WAIT|A|1\r\n"
+    "[CTRLSHIFT-F5|AL2]\r\nname=Second list\r\nactive=1\r\n"
+    "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n"
+    "[CTRL-C]\r\nname=Charlie\r\nactive=0\r\ntype=multiple\r\n";
+
+TEST_P(SharedCombinations, StayInTheirFilesAsWritten)
+{
+    const SharedCombinationCase &c = GetParam();
+    const fs::path store = dir / "store";
+    fs::create_directories(store);
+    const fs::path main = store / "hotkeys.znhk";
+    writeBytes(main, kAlphaFile + c.Extra);
+    const fs::path other = store / "hotkeys2.znhk";
+    const std::string otherText = c.OtherFile == "copy" ? kAlphaFile : c.OtherFile;
+    if (!otherText.empty())
+        writeBytes(other, otherText);
+    engine.Texts.StrSharedCombination = "<X> in <Y> shares <Z> with <V> in <W>";
+    engine.SetHotKeyStorageLocations({store.string()});
+    engine.LoadFromStorageLocations();
+    const int32_t alpha = engine.IndexOfKeyCombination(kCtrl | 4, kF5);
+    ASSERT_GE(alpha, 0);
+    EXPECT_EQ(engine.HotKeys[alpha].Name, "Alpha");
+    EXPECT_EQ(lists(alpha), "First list(-1,1);Second list(-1,0);");
+    EXPECT_NE(errors.find("shares CTRL + SHIFT + F5 with Alpha in " + main.string()),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(engine.SharedCombinations().size(), 1u + (c.OtherFile == "copy" ? 2 : 0));
+
+    engine.AutoSaveAfterUpdate = true;
+    const int32_t bravo = engine.IndexOfKeyCombination(kCtrl, 'B');
+    engine.UpdateHotKey(bravo, kCtrl, 'B', "Bravo renamed", false, hktMultiple, "");
+    std::string expected = kAlphaFile + c.Extra;
+    expected.replace(expected.find("Bravo"), 5, "Bravo renamed");
+    EXPECT_EQ(readBytes(main), expected);
+    if (!otherText.empty()) {
+        EXPECT_EQ(readBytes(other), otherText);
+    }
+    // Told once, not again at each reload; a reload and save hold the files as they are.
+    errors.clear();
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "");
+    engine.UpdateHotKey(engine.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', "Charlie 2", false,
+                        hktMultiple, "");
+    expected.replace(expected.find("Charlie"), 7, "Charlie 2");
+    EXPECT_EQ(readBytes(main), expected);
+    if (!otherText.empty()) {
+        EXPECT_EQ(readBytes(other), otherText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, SharedCombinations,
+    ::testing::Values(
+        SharedCombinationCase{"copyOfTheFile", "", "copy"},
+        SharedCombinationCase{"secondFileOnATakenCombination", "",
+                              "[CTRLSHIFT-F5]\r\nname=Other Alpha\r\n"
+                              "[CTRLSHIFT-F5|AL1]\r\nname=Its list\r\n"},
+        SharedCombinationCase{"headerTwiceInOneFile",
+                              "[CTRLSHIFT-F5]\r\nname=Alpha two\r\n"
+                              "[CTRLSHIFT-F5|AL1]\r\nname=Other\r\n",
+                              ""}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+// A HotKey made here on a combination whose section the file already held unloaded goes after
+// it; the section stays.
+TEST_F(HotKeyFiles, ANewHotKeyNeverTakesTheSectionOfAnUnloadedOne)
+{
+    const fs::path store = dir / "store";
+    fs::create_directories(store);
+    writeBytes(store / "a.znhk", "[CTRL-B]\r\nname=Bravo\r\n");
+    writeBytes(store / "b.znhk", "[CTRL-B]\r\nname=Mine\r\n");
+    engine.SetHotKeyStorageLocations({store.string()});
+    engine.LoadFromStorageLocations();
+    engine.AutoSaveAfterUpdate = true;
+    engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'B'));
+    const int32_t h = engine.AddHotKey(kCtrl, 'B', "New", false, hktMultiple, store.string());
+    engine.HotKeys[h].FileName = (store / "b.znhk").string();
+    ASSERT_TRUE(engine.SaveHotKeyFile((store / "b.znhk").string()));
+    EXPECT_EQ(readBytes(store / "b.znhk"), "[CTRL-B]\r\nname=Mine\r\n"
+                                           "[CTRL-B]\r\nname=New\r\nactive=0\r\ntype=multiple\r\n");
+}
+
+// A file renamed by someone else while the program holds it: the next save follows it.
+TEST_F(HotKeyFiles, ASaveFollowsAFileRenamedOutside)
+{
+    const fs::path store = dir / "store";
+    fs::create_directories(store);
+    writeBytes(store / "hotkeys.znhk", kAlphaFile);
+    engine.SetHotKeyStorageLocations({store.string()});
+    engine.LoadFromStorageLocations();
+    fs::rename(store / "hotkeys.znhk", store / "mine.znhk");
+    engine.AutoSaveAfterUpdate = true;
+    engine.UpdateHotKey(engine.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', "Charlie 2", false,
+                        hktMultiple, "");
+    EXPECT_FALSE(fs::exists(store / "hotkeys.znhk"));
+    std::string expected = kAlphaFile;
+    expected.replace(expected.find("Charlie"), 7, "Charlie 2");
+    EXPECT_EQ(readBytes(store / "mine.znhk"), expected);
+    EXPECT_EQ(errors, "");
+}
+
+// Lines a person wrote survive every save where they stood: at the top, inside a HotKey's
+// sections (also one changed here) and between sections.
+TEST_F(HotKeyFiles, CommentsSurviveEverySave)
+{
+    const std::string file = (dir / "comments.znhk").string();
+    const std::string text = "# my HotKeys\r\n; second line at the top\r\n"
+                             "[CTRL-A]\r\n# about A\r\nname=A\r\n# after the name\r\nactive=0\r\n"
+                             "type=multiple\r\n"
+                             "[CTRL-A|AL1]\r\nname=L\r\nactive=1\r\nactions|0=WAIT|A|1\r\n"
+                             "# after the first action\r\nactions|1=WAIT|A|2\r\n"
+                             "[notes]\r\n# a section of my own\r\n"
+                             "[CTRL-B]\r\nname=B\r\nactive=0\r\ntype=multiple\r\n# end of B\r\n";
+    writeBytes(file, text);
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    engine.AutoSaveAfterUpdate = true;
+    engine.UpdateHotKey(engine.IndexOfKeyCombination(kCtrl, 'A'), kCtrl, 'A', "A2", false,
+                        hktMultiple, "");
+    std::string expected = text;
+    expected.replace(expected.find("name=A"), 6, "name=A2");
+    EXPECT_EQ(readBytes(file), expected);
+    engine.AddHotKey(kCtrl, 'D', "D", false, hktMultiple, dir.string());
+    // A new HotKey of this file goes to its end.
+    engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'D')].FileName = file;
     ASSERT_TRUE(engine.SaveHotKeyFile(file));
-    std::string expected = "[CTRL-R]\r\nname=R\r\nactive=1\r\ntype=multiple\r\n";
-    for (int l = 1; l <= 4; ++l)
-        expected += "[CTRL-R|AL" + std::to_string(l) +
-                    "]\r\nname=a\r\nactive=0\r\nactions|0=WAIT|A|1\r\nactions|1=WAIT|A|2\r\n";
-    EXPECT_EQ(readBytes(file), expected + "[EXTRA]\r\nx=1\r\n[CTRL-S|AL1]\r\nname=orphan\r\n");
+    expected += "[CTRL-D]\r\nname=D\r\nactive=0\r\ntype=multiple\r\n";
+    EXPECT_EQ(readBytes(file), expected);
+    engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'B'));
+    expected.erase(expected.find("[CTRL-B]"), expected.find("[CTRL-D]") - expected.find("[CTRL-B]"));
+    EXPECT_EQ(readBytes(file), expected);
+    EXPECT_EQ(errors, "");
+}
+
+// Content that is no HotKey file this version reads is never written into.
+struct UnreadableCase
+{
+    const char *Tag;
+    std::string Bytes;
+    const char *Reason;
+};
+
+class UnreadableContent : public HotKeyFiles, public ::testing::WithParamInterface<UnreadableCase>
+{
+};
+
+TEST_P(UnreadableContent, IsNeverWrittenInto)
+{
+    engine.Texts.StrNotWrittenInto = "cannot read <X>: <Y>";
+    engine.Texts.StrReasonByteOrderMark = "BOM";
+    engine.Texts.StrReasonNulBytes = "NUL";
+    engine.Texts.StrReasonNoSection = "no section";
+    engine.DefaultFileName = "hotkeys.znhk";
+    const std::string file = (dir / "hotkeys.znhk").string();
+    writeBytes(file, GetParam().Bytes);
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    EXPECT_EQ(engine.Count(), 0);
+    engine.AutoSaveAfterUpdate = true;
+    engine.AddHotKey(kCtrl, 'N', "N", false, hktMultiple, dir.string());
+    EXPECT_EQ(readBytes(file), GetParam().Bytes);
+    EXPECT_NE(errors.find("cannot read " + file + ": " + GetParam().Reason), std::string::npos)
+        << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, UnreadableContent,
+    ::testing::Values(
+        UnreadableCase{"utf16", std::string("\xFF\xFE[\0C\0T\0R\0L\0-\0N\0]\0\r\0\n\0", 22), "BOM"},
+        UnreadableCase{"utf32", std::string("\0\0\xFE\xFF\0\0\0[", 8), "BOM"},
+        UnreadableCase{"nulBytes", std::string("[CTRL-N]\r\nactive=1\r\n\0\0\r\n", 24), "NUL"},
+        UnreadableCase{"noSection", "just some notes\r\nname=x\r\n", "no section"}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+// Saves that must not or cannot be made: the file stays as it is and the person is told why;
+// the change stays the program's until a save works, also through a reload.
+class RefusedSaves : public HotKeyFiles
+{
+protected:
+    RefusedSaves()
+    {
+        store = dir / "store";
+        fs::create_directories(store);
+        file = store / "hotkeys.znhk";
+        engine.Texts.StrNoWriteAccess = "no write access";
+        engine.Texts.StrChangesDropped = "dropped:";
+    }
+    ~RefusedSaves() override { fs::permissions(store, fs::perms::owner_all); }
+    void load(const std::string &text)
+    {
+        writeBytes(file, text);
+        engine.SetHotKeyStorageLocations({store.string()});
+        engine.LoadFromStorageLocations();
+        engine.AutoSaveAfterUpdate = true;
+    }
+    void rename(char key, const std::string &name)
+    {
+        engine.UpdateHotKey(engine.IndexOfKeyCombination(kCtrl, key), kCtrl, key, name, false,
+                            hktMultiple, "");
+    }
+    void readOnly(const fs::path &path, bool on)
+    {
+        fs::permissions(path, fs::perms::owner_write,
+                        on ? fs::perm_options::remove : fs::perm_options::add);
+    }
+    fs::path store, file;
+};
+
+const std::string kTwo = "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n"
+                         "[CTRL-C]\r\nname=Charlie\r\nactive=0\r\ntype=multiple\r\n";
+
+TEST_F(RefusedSaves, AReadOnlyFileIsNotReplaced)
+{
+    load(kTwo);
+    readOnly(file, true);
+    // A save with nothing to put in leaves the file alone.
+    EXPECT_TRUE(engine.SaveHotKeyFile(file.string()));
+    EXPECT_EQ(errors, "");
+    rename('B', "Bravo 2");
+    EXPECT_EQ(readBytes(file), kTwo);
+    EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + file.string() +
+                          "\r\nno write access;");
+}
+
+TEST_F(RefusedSaves, AFailedDeleteIsToldAndTheFileGoesOnlyWhenEmpty)
+{
+    load("[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n");
+    readOnly(store, true);
+    engine.DeleteHotKey(0);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_NE(errors.find(file.string() + "\r\nno write access"), std::string::npos) << errors;
+    readOnly(store, false);
+    errors.clear();
+    load("[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n[notes]\r\nmine=1\r\n");
+    engine.DeleteHotKey(0);
+    EXPECT_EQ(readBytes(file), "[notes]\r\nmine=1\r\n");
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(RefusedSaves, ChangesThatFailedGoOntoTheFileAtTheReload)
+{
+    load(kTwo);
+    readOnly(store, true);
+    rename('B', "Bravo 2");
+    rename('C', "Charlie 2");
+    EXPECT_EQ(readBytes(file), kTwo);
+    readOnly(store, false);
+    errors.clear();
+    writeBytes(file, kTwo + "[CTRL-D]\r\nname=Delta\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n"
+                               "[CTRL-C]\r\nname=Charlie 2\r\nactive=0\r\ntype=multiple\r\n"
+                               "[CTRL-D]\r\nname=Delta\r\n");
+    EXPECT_EQ(engine.Count(), 3);
+    EXPECT_EQ(engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'B')].Name, "Bravo 2");
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(RefusedSaves, ChangesStillUnsavedAtAReloadAreNamed)
+{
+    load(kTwo);
+    readOnly(store, true);
+    rename('B', "Bravo 2");
+    engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'C'));
+    errors.clear();
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "Error|dropped:\r\n\r\n" + file.string() + "\r\nBravo 2\r\nCharlie;");
+    EXPECT_EQ(readBytes(file), kTwo);
 }
 
 TEST_F(HotKeyFiles, AutoSaveRewritesOrRemovesTheFile)
@@ -552,6 +818,17 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideChangeRow{"editedInPlace",
                          [](THotKeyActionsObj &, const fs::path &d) {
                              writeBytes(d / "hotkeys.znhk", "[CTRL-N]\r\nname=Other\r\n");
+                         },
+                         true},
+        // Same size, later time: only the time tells the edit.
+        OutsideChangeRow{"editedKeepingTheSize",
+                         [](THotKeyActionsObj &, const fs::path &d) {
+                             const fs::path file = d / "hotkeys.znhk";
+                             const auto time = fs::last_write_time(file);
+                             std::string text = readBytes(file);
+                             text.replace(text.find("name=N"), 6, "name=O");
+                             writeBytes(file, text);
+                             fs::last_write_time(file, time + std::chrono::seconds(2));
                          },
                          true},
         OutsideChangeRow{"fileAdded",
@@ -651,5 +928,221 @@ INSTANTIATE_TEST_SUITE_P(
                                    false,
                                    {false, false, false}}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+} // namespace
+
+namespace {
+
+// Reading the storage locations again after someone else changed them reads only the files
+// that changed, and ends as a start with those files would.
+class ReloadAfterOutsideEdits : public HotKeyFiles
+{
+protected:
+    ReloadAfterOutsideEdits()
+    {
+        store = dir / "store";
+        fs::create_directories(store);
+        writeBytes(store / "a.znhk", "[CTRL-A]\r\nname=Alpha\r\nactive=1\r\n[CTRL-A|AL1]\r\nname=One\r\n"
+                                     "actions|0=WAIT|A|1\r\n");
+        writeBytes(store / "b.znhk", "[CTRL-B]\r\nname=Bravo\r\nactive=1\r\n[CTRL-B|AL1]\r\nname=Two\r\n");
+        writeBytes(store / "c.znhk", "[CTRL-C]\r\nname=Charlie\r\n[CTRL-F]\r\nname=Foxtrot\r\n");
+        engine.SetHotKeyStorageLocations({store.string()});
+        engine.LoadFromStorageLocations();
+    }
+    static std::string replacedFirst(std::string AText, const std::string &AOld,
+                                     const std::string &ANew)
+    {
+        return AText.replace(AText.find(AOld), AOld.size(), ANew);
+    }
+    // Everything a person sees of the HotKeys, in the order they are shown.
+    static std::string described(const THotKeyActionsObj &AEngine)
+    {
+        std::string out;
+        for (const THotKeyRec &hotKey : AEngine.HotKeys) {
+            out += fs::path(hotKey.FileName).filename().string() + ":" + hotKey.Name + "@" +
+                   std::to_string(hotKey.VKMod) + "," + std::to_string(hotKey.VKKey) + "(";
+            for (const THotKeyActionListRec &list : hotKey.ActionLists)
+                out += list.Name + "/" + std::to_string(list.Actions.size()) + ";";
+            out += ") ";
+        }
+        return out;
+    }
+    // A file's new bytes put in place as if nothing happened to it: same size, same time.
+    static void swapUnnoticed(const fs::path &AFile, const std::string &ABytes)
+    {
+        ASSERT_EQ(ABytes.size(), fs::file_size(AFile));
+        const auto time = fs::last_write_time(AFile);
+        writeBytes(AFile, ABytes);
+        fs::last_write_time(AFile, time);
+    }
+
+    fs::path store;
+};
+
+TEST_F(ReloadAfterOutsideEdits, OnlyTheFilesThatChangedAreReadAgain)
+{
+    const uint64_t bravo = engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'B')].Uid;
+    // A read of b.znhk would show "Brave".
+    swapUnnoticed(store / "b.znhk", replacedFirst(readBytes(store / "b.znhk"), "Bravo", "Brave"));
+    writeBytes(store / "a.znhk", replacedFirst(readBytes(store / "a.znhk"), "Alpha", "Alpha 2"));
+    hotKeyObj.takeTrace();
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    EXPECT_EQ(described(engine), "a.znhk:Alpha 2@2,65(One/1;) b.znhk:Bravo@2,66(Two/0;) "
+                                 "c.znhk:Charlie@2,67() c.znhk:Foxtrot@2,70() ");
+    EXPECT_EQ(engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'B')].Uid, bravo);
+    // Only Alpha left the system and came back.
+    const std::string trace = hotKeyObj.takeTrace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '+'), 1) << trace;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '-'), 1) << trace;
+    EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
+}
+
+struct ReloadRow
+{
+    const char *tag;
+    std::function<void(const fs::path &, THotKeyActionsObj &)> outside;
+};
+
+class ReloadEndsAsAStart : public ReloadAfterOutsideEdits,
+                           public ::testing::WithParamInterface<ReloadRow>
+{
+};
+
+TEST_P(ReloadEndsAsAStart, WithTheFilesAsTheyAreNow)
+{
+    GetParam().outside(store, engine);
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    RecordingHotKeyObj freshObj;
+    THotKeyActionsObj fresh{freshObj, layout};
+    fresh.SetFileExtensionHotKeys("znhk");
+    fresh.SetHotKeyStorageLocations({store.string()});
+    fresh.LoadFromStorageLocations();
+    EXPECT_EQ(described(engine), described(fresh));
+    EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, ReloadEndsAsAStart,
+    ::testing::Values(
+        ReloadRow{"nothingChanged", [](const fs::path &, THotKeyActionsObj &) {}},
+        ReloadRow{"firstFileEdited",
+                  [](const fs::path &s, THotKeyActionsObj &) {
+                      writeBytes(s / "a.znhk", "[CTRL-A]\r\nname=Alpha by hand\r\n"
+                                               "[CTRL-D]\r\nname=Delta\r\n");
+                  }},
+        ReloadRow{"fileAddedBeforeTheOthers",
+                  [](const fs::path &s, THotKeyActionsObj &) { writeBytes(s / "0.znhk", "[CTRL-E]\r\nname=Echo\r\n"); }},
+        ReloadRow{"fileRemoved", [](const fs::path &s, THotKeyActionsObj &) { fs::remove(s / "b.znhk"); }},
+        ReloadRow{"combinationOfALaterFileTaken",
+                  [](const fs::path &s, THotKeyActionsObj &) {
+                      writeBytes(s / "a.znhk", "[CTRL-C]\r\nname=Alpha on C\r\n"
+                                               "[CTRL-C|AL1]\r\nname=Mine\r\n");
+                  }},
+        ReloadRow{"combinationOfAnEarlierFileTaken",
+                  [](const fs::path &s, THotKeyActionsObj &) {
+                      writeBytes(s / "c.znhk", "[CTRL-A]\r\nname=Charlie on A\r\n");
+                  }},
+        ReloadRow{"sharedCombinationGivenUp",
+                  [](const fs::path &s, THotKeyActionsObj &e) {
+                      const std::string was = readBytes(s / "b.znhk");
+                      writeBytes(s / "b.znhk", "[CTRL-F]\r\nname=Bravo on F\r\n");
+                      e.ReloadFromStorageLocations();
+                      writeBytes(s / "b.znhk", was);
+                  }}),
+    [](const ::testing::TestParamInfo<ReloadRow> &info) { return std::string(info.param.tag); });
+
+} // namespace
+
+namespace {
+
+// A hand edit of hotkeys.znhk, then a change made here: the file ends with both.
+struct HandEditRow
+{
+    const char *tag;
+    std::function<void(const fs::path &)> byHand;
+    std::function<void(THotKeyActionsObj &, const fs::path &)> here;
+    std::vector<std::string> inFile;
+    std::vector<std::string> notInFile;
+};
+
+class HandEditThenAChangeHere : public HotKeyFiles,
+                                public ::testing::WithParamInterface<HandEditRow>
+{
+};
+
+void editFile(const fs::path &AFile, const std::string &AOld, const std::string &ANew)
+{
+    std::string text = readBytes(AFile);
+    text.replace(text.find(AOld), AOld.size(), ANew);
+    writeBytes(AFile, text);
+}
+
+TEST_P(HandEditThenAChangeHere, KeepsBoth)
+{
+    const fs::path file = dir / "hotkeys.znhk";
+    writeBytes(file, "[CTRL-A]\r\nname=Alpha\r\nactive=0\r\ntype=multiple\r\n"
+                     "[CTRL-A|AL1]\r\nname=One\r\nactive=1\r\nactions|0=WAIT|A|100\r\n"
+                     "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n");
+    engine.AutoSaveAfterUpdate = true;
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    ASSERT_EQ(engine.Count(), 2);
+    GetParam().byHand(file);
+    GetParam().here(engine, file);
+    const std::string after = readBytes(file);
+    for (const std::string &part : GetParam().inFile)
+        EXPECT_NE(after.find(part), std::string::npos) << part << "\n" << after;
+    for (const std::string &part : GetParam().notInFile)
+        EXPECT_EQ(after.find(part), std::string::npos) << part << "\n" << after;
+    EXPECT_EQ(errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, HandEditThenAChangeHere,
+    ::testing::Values(
+        // Same size, later time: only the time tells the edit.
+        HandEditRow{"sameSize",
+                    [](const fs::path &f) {
+                        const auto time = fs::last_write_time(f);
+                        editFile(f, "name=Bravo", "name=Brave");
+                        fs::last_write_time(f, time + std::chrono::seconds(2));
+                    },
+                    [](THotKeyActionsObj &e, const fs::path &) {
+                        e.UpdateHotKey(e.IndexOfKeyCombination(kCtrl, 'A'), kCtrl, 'A',
+                                       "Alpha here", false, hktMultiple, "");
+                    },
+                    {"name=Brave", "name=Alpha here"},
+                    {"name=Bravo"}},
+        HandEditRow{"actionTextChangedHere",
+                    [](const fs::path &f) { editFile(f, "name=Bravo", "name=Bravo by hand"); },
+                    [](THotKeyActionsObj &e, const fs::path &) {
+                        e.UpdateAction(e.IndexOfKeyCombination(kCtrl, 'A'), 0, 0, 22, "250", true,
+                                       0);
+                    },
+                    {"name=Bravo by hand", "actions|0=WAIT|A|250"},
+                    {"WAIT|A|100"}},
+        // Deleted here once the file holds no other HotKey of ours.
+        HandEditRow{"lastHotKeyDeletedAfterOneWasAdded",
+                    [](const fs::path &) {},
+                    [](THotKeyActionsObj &e, const fs::path &f) {
+                        e.DeleteHotKey(e.IndexOfKeyCombination(kCtrl, 'A'));
+                        writeBytes(f, readBytes(f) + "[CTRL-Q]\r\nname=Added by hand\r\n");
+                        e.DeleteHotKey(e.IndexOfKeyCombination(kCtrl, 'B'));
+                    },
+                    {"name=Added by hand"},
+                    {"name=Alpha", "name=Bravo"}},
+        // The reload gives the HotKeys back who they were; what the engine knows of the file
+        // must follow, or every HotKey counts as changed here.
+        HandEditRow{"changeAfterAReload",
+                    [](const fs::path &f) { editFile(f, "name=One", "name=One by hand"); },
+                    [](THotKeyActionsObj &e, const fs::path &f) {
+                        e.ReloadFromStorageLocations();
+                        editFile(f, "name=Bravo", "name=Bravo by hand");
+                        e.UpdateHotKey(e.IndexOfKeyCombination(kCtrl, 'A'), kCtrl, 'A',
+                                       "Alpha here", false, hktMultiple, "");
+                    },
+                    {"name=One by hand", "name=Bravo by hand", "name=Alpha here"},
+                    {"name=Bravo\r\n"}}),
+    [](const ::testing::TestParamInfo<HandEditRow> &info) { return std::string(info.param.tag); });
 
 } // namespace
