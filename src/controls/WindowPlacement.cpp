@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -21,18 +22,32 @@ namespace {
 // border of this size are kept free for it.
 const QMargins kAssumedFrame(6, 32, 6, 6);
 
-QMargins frameOf(const QWidget *AWindow)
+// While the window manager is still building a frame, Qt may report the margins of a frame
+// that does not yet hold the window (negative sides) and a position within it.
+bool frameSettled(const QWidget *AWindow)
 {
     const QWindow *handle = AWindow->windowHandle();
-    if (handle && AWindow->isVisible() && !handle->frameMargins().isNull())
-        return handle->frameMargins();
+    if (!handle || !AWindow->isVisible())
+        return false;
+    const QMargins margins = handle->frameMargins();
+    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 &&
+           margins.right() >= 0 && margins.bottom() >= 0;
+}
+
+QMargins frameOf(const QWidget *AWindow)
+{
+    if (frameSettled(AWindow))
+        return AWindow->windowHandle()->frameMargins();
     // Another window of the program shows what the window manager puts around a window.
     for (const QWidget *other : QApplication::topLevelWidgets())
-        if (other->isVisible() && other->windowHandle() &&
-            !other->windowHandle()->frameMargins().isNull())
+        if (other != AWindow && frameSettled(other))
             return other->windowHandle()->frameMargins();
     return kAssumedFrame;
 }
+
+// A window fitted before its frame settled is placed once more when it has: until then its
+// position may be one the window manager never meant to keep.
+const char *const kPlaceWhenFramed = "zarnicPlaceWhenFramed";
 
 QScreen *screenOf(const QWidget *AWindow)
 {
@@ -196,6 +211,8 @@ void fitToScreen(QWidget *AWindow, bool APlace)
         setWidthWithin(AWindow, std::max(room.width(), least.width()));
     if (AWindow->height() > room.height())
         setHeightWithin(AWindow, std::max(room.height(), least.height()));
+    if (AWindow->isVisible() && !frameSettled(AWindow))
+        AWindow->setProperty(kPlaceWhenFramed, true);
     if (!APlace)
         return;
     // Moved by its frame's corner, as the window manager places it.
@@ -205,8 +222,7 @@ void fitToScreen(QWidget *AWindow, bool APlace)
     if (inside == framed.topLeft())
         return;
     // Qt turns a frame corner into a client corner only with a frame it knows.
-    const QWindow *handle = AWindow->windowHandle();
-    if (handle && !handle->frameMargins().isNull())
+    if (frameSettled(AWindow))
         AWindow->move(inside);
     else
         AWindow->setGeometry(QRect(inside + QPoint(frame.left(), frame.top()), AWindow->size()));
@@ -241,8 +257,19 @@ protected:
                     takeOwner(window);
                 // A dialog not placed by the program is centred by Qt after this, inside
                 // the screen; moved here, it would stay where it was put.
-                if (isFittedKind(window))
+                if (isFittedKind(window)) {
+                    window->setProperty(kPlaceWhenFramed, true);
                     fitToScreen(window, window->testAttribute(Qt::WA_Moved));
+                }
+            }
+        }
+        if ((AEvent->type() == QEvent::Move || AEvent->type() == QEvent::Resize) &&
+            AWatched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(AWatched);
+            if (window->isWindow() && window->property(kPlaceWhenFramed).toBool() &&
+                frameSettled(window)) {
+                window->setProperty(kPlaceWhenFramed, QVariant());
+                fitToScreen(window, true);
             }
         }
         return false;

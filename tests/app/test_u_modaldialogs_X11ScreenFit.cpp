@@ -71,12 +71,12 @@ std::string outside(QDialog &dialog, QPushButton *save, QPushButton *cancel)
 }
 
 // Shown under the window manager until it has framed the window and the check holds, or a
-// short while has passed.
+// while has passed: the frame may still be in the making when its margins first show.
 std::string settled(QDialog &dialog, QPushButton *save, QPushButton *cancel)
 {
     WaitUntil([&] { return dialog.isVisible() && !dialog.windowHandle()->frameMargins().isNull(); },
               5000);
-    WaitUntil([&] { return outside(dialog, save, cancel).empty(); }, 1000);
+    WaitUntil([&] { return outside(dialog, save, cancel).empty(); }, 5000);
     return outside(dialog, save, cancel);
 }
 
