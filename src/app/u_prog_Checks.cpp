@@ -5,6 +5,7 @@
 #include "app/u_dialog_check.h"
 #include "app/u_dialog_notification.h"
 #include "app/u_dialog_startup_replacements.h"
+#include "controls/WindowPlacement.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "framework/QORProgObj.h"
 #include "lang/SprResGlobal.h"
@@ -18,14 +19,15 @@ namespace zarnic {
 
 namespace {
 
-// Over the main window while it is shown, else in the middle of the screen.
+// Over the main window while it is shown, else in the middle of the screen; the window keeps
+// its size where the work area has room for it.
 void centreOn(QWidget &window, const QWidget &prog)
 {
-    window.adjustSize();
     QRect area = prog.isVisible() ? prog.geometry() : QRect();
     if (area.isEmpty() && QGuiApplication::primaryScreen())
         area = QGuiApplication::primaryScreen()->availableGeometry();
     window.move(area.center() - window.rect().center());
+    FitWindowToWorkArea(&window);
 }
 
 } // namespace
@@ -122,6 +124,7 @@ Tdialog_notification *Tprog::ShowNotification(bool AReplaced, bool ACheckRan, bo
     if (APrintersNotChecked)
         note->TellPrintersNotChecked();
     note->show();
+    note->adjustSize();
     centreOn(*note, *this);
     return note;
 }

@@ -151,7 +151,7 @@ void TSettingsContainerVirtualListViewDialog::takeValues()
     for (size_t i = 0; i < m_inputs.size() && i < Controls.size(); ++i) {
         std::string &value = Controls[i].Value;
         if (auto *box = qobject_cast<QCheckBox *>(m_inputs[i]))
-            value = box->isChecked() ? "1" : "0";
+            value.assign(1, box->isChecked() ? '1' : '0');
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(m_inputs[i]))
             value = fromQString(memo->toPlainText());
         else if (auto *edit = qobject_cast<QLineEdit *>(m_inputs[i]))

@@ -5,12 +5,15 @@
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "lang/SprResGlobal.h"
 
+#include "CheckFixture.h"
+
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/WaitUntil.h"
 #include "../platform/X11TestLock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -168,6 +171,44 @@ INSTANTIATE_TEST_SUITE_P(Editors, ScreenFit,
                                                               Editor::Action)),
                          editorRowName);
 
+// ---- the check window keeps its own size as far as the work area lets it ----
+
+class X11CheckWindowFit : public testing::CheckFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CheckFixture::SetUpTestSuite();
+        windowManager = std::make_unique<testing::WindowManager>();
+    }
+    static void TearDownTestSuite() { windowManager.reset(); }
+
+    static inline std::unique_ptr<testing::WindowManager> windowManager;
+    testing::X11TestLock lock;
+};
+
+TEST_F(X11CheckWindowFit, ItOpensAtItsOwnSizeOrTheWholeWorkArea)
+{
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    InstallWindowPlacementRules();
+    prog->OpenCheckDialog(-1, -1);
+    Tdialog_check &window = check();
+    const auto framed = [&] {
+        const QMargins frame = window.windowHandle()->frameMargins();
+        return window.isVisible() && !frame.isNull() && frame.left() >= 0 && frame.top() >= 0;
+    };
+    ASSERT_TRUE(WaitUntil(framed));
+    const QRect area = window.screen()->availableGeometry();
+    const QMargins frame = window.windowHandle()->frameMargins();
+    const QSize wanted(std::min(1100, area.width() - frame.left() - frame.right()),
+                       std::min(650, area.height() - frame.top() - frame.bottom()));
+    WaitUntil([&] { return window.size() == wanted && area.contains(window.frameGeometry()); },
+              5000);
+    EXPECT_EQ(window.width(), wanted.width());
+    EXPECT_EQ(window.height(), wanted.height());
+    EXPECT_TRUE(area.contains(window.frameGeometry()));
+}
+
 // ---- the same table on the small screens of many laptops ----
 
 struct SmallScreen
@@ -214,7 +255,7 @@ class X11SmallScreen : public ::testing::TestWithParam<SmallScreen>
 {
 };
 
-TEST_P(X11SmallScreen, EveryEditorFitsInEveryLanguage)
+TEST_P(X11SmallScreen, EveryEditorAndTheCheckWindowFit)
 {
     PrivateXvfb server(GetParam().size);
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
@@ -227,7 +268,7 @@ TEST_P(X11SmallScreen, EveryEditorFitsInEveryLanguage)
     table.setProcessEnvironment(environment);
     table.setProcessChannelMode(QProcess::MergedChannels);
     table.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=Editors/ScreenFit.*", "--gtest_brief=1"});
+                {"--gtest_filter=Editors/ScreenFit.*:X11CheckWindowFit.*", "--gtest_brief=1"});
     ASSERT_TRUE(table.waitForStarted(5000));
     const bool ended = table.waitForFinished(100000);
     const std::string output = table.readAll().toStdString();

@@ -141,8 +141,9 @@ public:
             return;
         }
         ASSERT_TRUE(reloadDue);
-        if (reloadDue->count() == 0)
+        if (reloadDue->count() == 0) {
             ASSERT_TRUE(reloadDue->wait(testing::kReadyTimeoutMs));
+        }
     }
     bool reloaded() const { return indexOf("Aaa") < 0; }
     // The engine's yes/no box of a delete, answered Yes (once the reload is due).
@@ -425,16 +426,18 @@ TEST_P(CheckWindowScope, ReplacesOnlyInItsOwnHotKeyOrNowhere)
     row.change(*this);
     const std::string changed = row.changed;
     const std::string gone = ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>", row.scope);
-    if (changed.empty())
+    if (changed.empty()) {
         EXPECT_EQ(fromQString(check.la_top->text()), gone);
+    }
     check.ed_search->setText("/nonexistent/");
     check.ed_replace->setText("/elsewhere/");
     check.bt_replace->click();
 
     const auto after = files();
     for (const auto &[name, text] : before)
-        if (name != changed && after.at(name) != "(gone)")
+        if (name != changed && after.at(name) != "(gone)") {
             EXPECT_EQ(after.at(name), text) << name;
+        }
     if (changed.empty()) {
         EXPECT_EQ(boxes, (std::vector<std::string>{gone}));
         EXPECT_EQ(check.lv_history->GetItemCount(), historyRows);

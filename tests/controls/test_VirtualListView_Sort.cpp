@@ -115,7 +115,7 @@ TEST(NaturalSortKeys, DecideEveryPairAsTheTexts)
         "   a",    "  a",     "a 1",    "a  1",   "a 01",    "a1b",     "1",       "01",
         " 1",      "001",     "  01",   "b",      "x9",      "x10",     "x100",    "  x9",
         "9x",      "ab",      "a b",    "ab ",    "\xC3\xA4", "\xFC",    "\xFD",    "\xFE",
-        "\xFF",    "\xFD\x01", "\xFCa",   "\x01",   std::string("a\0b", 3), "a\x01",
+        "\xFF",    "\xFD\x01", "\xFC" "a", "\x01",   std::string("a\0b", 3), "a\x01",
         "1 a",     "1a",      "1 1",    "11",     "n99999999999999999999", "n100000000000000000000",
         "0",       "00",      " 0",     "0a",     "a9b",     "a10b",    "a9",      "a 9b"};
     std::vector<std::string> keys;

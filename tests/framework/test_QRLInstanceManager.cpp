@@ -409,8 +409,9 @@ TEST(QRLInstanceManager, ClosingDeliversWhatComesWhileItDeliversAndThenRefuses)
     // A list that runs while the queue is emptied lets a later start in.
     m.manager.OnNewInstanceParams = [&](const TStrArray &params, bool) {
         delivered.push_back(params.at(0));
-        if (params.at(0) == "1")
+        if (params.at(0) == "1") {
             EXPECT_EQ(receive("2"), 1);
+        }
     };
     EXPECT_EQ(receive("1"), 1);
     m.manager.DeliverQueuedAndClose();

@@ -545,8 +545,9 @@ TEST_F(SettingsWindowSavePage, EveryControlHasAnAccessibleName)
         QWidget *window = m_settings.SettingsWindow();
         // A screen reader announces a window, not a filler.
         EXPECT_EQ(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
-        if (page == 0)
+        if (page == 0) {
             EXPECT_EQ(fromQString(control<QLineEdit>("ed4")->accessibleName()), GlobalText(27));
+        }
         QWidget *current = qobject_cast<TSOWindow *>(window)->pc->currentWidget();
         for (QWidget *child : current->findChildren<QWidget *>()) {
             if (!child->focusPolicy() || qobject_cast<QLabel *>(child))

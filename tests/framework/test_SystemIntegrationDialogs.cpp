@@ -531,8 +531,9 @@ protected:
     }
     void TearDown() override
     {
-        if (m_dropped)
+        if (m_dropped) {
             EXPECT_EQ(::setresuid(0, 0, 0), 0);
+        }
         std::error_code error;
         for (const char *folder : {"etc-xdg", "etc-xdg/autostart"})
             std::filesystem::permissions(path(folder), std::filesystem::perms::owner_all, error);
@@ -549,8 +550,9 @@ protected:
         namespace fs = std::filesystem;
         if (::geteuid() == 0) {
             for (const auto &entry : fs::recursive_directory_iterator(m_root))
-                if (entry.path().string().rfind(path("etc-xdg"), 0) != 0)
+                if (entry.path().string().rfind(path("etc-xdg"), 0) != 0) {
                     ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+                }
             ASSERT_EQ(::chown(m_root.c_str(), kNobody, kNobody), 0);
         }
         for (const char *folder : {"etc-xdg/autostart", "etc-xdg"})
@@ -627,8 +629,9 @@ TEST_P(AutostartNotRoot, TheUsersOwnEntriesEndAsChosen)
 
     const TStrArray chosenFiles[] = {{}, {"Zarnic.desktop"}, {"ZarnicTray.desktop"}};
     EXPECT_EQ(files("config/autostart"), chosenFiles[c.choice]);
-    if (c.allUsers)
+    if (c.allUsers) {
         EXPECT_EQ(readFile(allUsersFile), rootsEntry);
+    }
     const TAutostartState after = c.allUsers ? rootsState : TAutostartState{c.choice, false};
     EXPECT_EQ(stateTag(shown()), stateTag(after));
 }
