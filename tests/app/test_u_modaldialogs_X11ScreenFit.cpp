@@ -202,10 +202,15 @@ TEST_F(X11CheckWindowFit, ItOpensAtItsOwnSizeOrTheWholeWorkArea)
     const QMargins frame = window.windowHandle()->frameMargins();
     const QSize wanted(std::min(1100, area.width() - frame.left() - frame.right()),
                        std::min(650, area.height() - frame.top() - frame.bottom()));
+    // Fitted before its frame is known, the window keeps room for a frame of up to 6 px a side
+    // and a 32 px title bar.
+    const auto near = [](int size, int wanted, int slack) {
+        return size <= wanted && size >= wanted - slack;
+    };
     WaitUntil([&] { return window.size() == wanted && area.contains(window.frameGeometry()); },
               5000);
-    EXPECT_EQ(window.width(), wanted.width());
-    EXPECT_EQ(window.height(), wanted.height());
+    EXPECT_PRED3(near, window.width(), wanted.width(), 12);
+    EXPECT_PRED3(near, window.height(), wanted.height(), 38);
     EXPECT_TRUE(area.contains(window.frameGeometry()));
 }
 
