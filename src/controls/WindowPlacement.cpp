@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -198,7 +200,7 @@ void takeOwner(QWidget *AWindow)
         followOwner(AWindow, owner);
 }
 
-void fitToScreen(QWidget *AWindow, bool APlace)
+void fitNow(QWidget *AWindow, bool APlace)
 {
     QScreen *screen = AWindow ? screenOf(AWindow) : nullptr;
     if (!screen)
@@ -226,6 +228,68 @@ void fitToScreen(QWidget *AWindow, bool APlace)
         AWindow->move(inside);
     else
         AWindow->setGeometry(QRect(inside + QPoint(frame.left(), frame.top()), AWindow->size()));
+}
+
+// A resize sent while Qt still holds a position from before the window manager framed the
+// window can move it up by its title bar; out of reach, that title bar is never where a person
+// put it.
+bool titleBarAboveScreen(const QWidget *AWindow)
+{
+    const QScreen *screen = screenOf(AWindow);
+    return screen && AWindow->frameGeometry().top() < screen->availableGeometry().top();
+}
+
+void placeAgain(QWidget *AWindow)
+{
+    fitNow(AWindow, true);
+}
+
+const char *const kCheckDue = "zarnicPlacementCheckDue";
+const char *const kFittedUntil = "zarnicFittedUntil";
+// About two seconds of checks while the frame is still unknown.
+const int kPlacementChecks = 20;
+const int kCheckDelayMs = 100;
+
+bool fittedLately(const QWidget *AWindow)
+{
+    return QDateTime::currentMSecsSinceEpoch() < AWindow->property(kFittedUntil).toLongLong();
+}
+
+// The frame that tells where the window really is may come well after the move that put it out
+// of reach, with no event of its own: the window is looked at again a little later. Shortly
+// after the program fitted it, all of it belongs inside; later, a person may have moved it
+// partly out, but never its title bar above the screen.
+void checkPlacementSoon(QWidget *AWindow, int AChecksLeft)
+{
+    if (AChecksLeft <= 0 || AWindow->property(kCheckDue).toBool())
+        return;
+    AWindow->setProperty(kCheckDue, true);
+    QTimer::singleShot(kCheckDelayMs, AWindow, [AWindow, AChecksLeft] {
+        AWindow->setProperty(kCheckDue, QVariant());
+        if (!AWindow->isVisible())
+            return;
+        if (!frameSettled(AWindow)) {
+            checkPlacementSoon(AWindow, AChecksLeft - 1);
+            return;
+        }
+        const QScreen *screen = screenOf(AWindow);
+        const bool lately = fittedLately(AWindow);
+        if (titleBarAboveScreen(AWindow) ||
+            (lately && screen && !screen->availableGeometry().contains(AWindow->frameGeometry())))
+            placeAgain(AWindow);
+        if (lately)
+            checkPlacementSoon(AWindow, AChecksLeft - 1);
+    });
+}
+
+void fitToScreen(QWidget *AWindow, bool APlace)
+{
+    fitNow(AWindow, APlace);
+    if (AWindow && AWindow->isVisible()) {
+        AWindow->setProperty(kFittedUntil, QDateTime::currentMSecsSinceEpoch() +
+                                               kPlacementChecks * kCheckDelayMs);
+        checkPlacementSoon(AWindow, kPlacementChecks);
+    }
 }
 
 class TWindowPlacementRules final : public QObject
@@ -271,6 +335,8 @@ protected:
                 window->setProperty(kPlaceWhenFramed, QVariant());
                 fitToScreen(window, true);
             }
+            if (window->isWindow() && isFittedKind(window))
+                checkPlacementSoon(window, kPlacementChecks);
         }
         return false;
     }
