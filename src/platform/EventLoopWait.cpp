@@ -30,15 +30,27 @@ void SleepKeepingEventsAlive(int32_t Milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
         return;
     }
-    QEventLoop loop;
-    bool waited = false;
-    QTimer::singleShot(Milliseconds, &loop, [&] {
-        waited = true;
-        loop.quit();
-    });
-    loop.exec();
-    if (!waited && QThread::currentThread() == QCoreApplication::instance()->thread())
-        g_ending = true;
+    // A coarse timer may fire up to 5 % early; a wait never ends before its time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            return;
+        QEventLoop loop;
+        bool waited = false;
+        QTimer::singleShot(static_cast<int>(left), Qt::PreciseTimer, &loop, [&] {
+            waited = true;
+            loop.quit();
+        });
+        loop.exec();
+        if (!waited) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                g_ending = true;
+            return;
+        }
+    }
 }
 
 bool EventLoopsEnding()
