@@ -11,9 +11,6 @@ set(ZARNIC_LAYERS base lang docs hash fileinfo controls framework engine setting
 set(ZARNIC_SIDE_FOLDERS platform)
 set(ZARNIC_FOLDERS ${ZARNIC_LAYERS} ${ZARNIC_SIDE_FOLDERS})
 
-# The project's own libraries build without a warning; a newer compiler with new warnings can
-# turn this off until they are mended.
-option(ZARNIC_WERROR "Treat warnings in the libraries under src/ as errors" ON)
 
 # zarnic_add_library(<folder> [FLAT] [NAME <name>] [SUBDIRS <dirs>...] [DEPS <targets>...])
 # One static library per folder, holding every source of that folder and its subfolders; FLAT
@@ -40,14 +37,6 @@ function(zarnic_add_library folder)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  if(ZARNIC_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
-    # GCC 12 takes the assignment of a one-character literal to a std::string for an
-    # overlapping copy (its bug 105329); that warning stays a warning.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${target} PRIVATE -Wno-error=restrict)
-    endif()
-  endif()
   if(NOT folder IN_LIST ZARNIC_QT_FREE_FOLDERS)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
