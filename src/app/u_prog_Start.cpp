@@ -277,7 +277,10 @@ void Tprog::applySettingsToEngine()
     const auto order = engine.HotKeyOrder();
     const TStrArray locations = engine.HotKeyStorageLocations();
     ProgramSettings::ApplySettings(*SP, engine);
-    ProgramSettings::ApplyStorageLocationSettings(*SP, engine, programDataFolder(false));
+    // The engine keeps only folders that exist; the program's own is made here so that on a
+    // first start it is a storage location, watched, and where the first HotKey goes.
+    const bool ownFolder = SP->SettingsGetBool(ProgramSettings::sidLoadAppDir, true);
+    ProgramSettings::ApplyStorageLocationSettings(*SP, engine, programDataFolder(ownFolder));
     // At start the HotKeys are loaded and the views filled after the settings.
     if (!m_hotKeysLoaded)
         return;

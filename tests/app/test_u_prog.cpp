@@ -447,6 +447,18 @@ TEST_F(ProgramStart, WithoutASettingsFileTheEngineTakesTheSchemasDefaults)
               (TStrArray{home + "/data/Morvane/Zarnic/"}));
 }
 
+TEST_F(ProgramStart, AFirstStartWatchesItsOwnFolderForHandWrittenHotKeys)
+{
+    const std::string folder = home + "/data/Morvane/Zarnic/";
+    fs::remove_all(home + "/data/Morvane");
+    start();
+    ASSERT_EQ(prog->HotKeyActions().HotKeyStorageLocations(), (TStrArray{folder}));
+    fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
+                  folder + "hotkeys.znhk");
+    testing::WaitUntil([&] { return !names().empty(); });
+    EXPECT_EQ(names(), (TStrArray{"Copy things", "Idle one", "Write a note"}));
+}
+
 TEST_F(ProgramStart, TheSettingsFilesFoldersAreWhereHotKeysAreLoadedFrom)
 {
     fs::rename(home + "/data/Morvane/Zarnic/hotkeys.znhk", home + "/other/hotkeys.znhk");
