@@ -1,13 +1,6 @@
 // HotKey files edited by hand while the program runs, and saves that fail: what either side
 // wrote stays, or the person is told.
-#include "app/ProgramTexts.h"
-#include "app/u_modaldialogs.h"
-#include "app/u_prog.h"
-#include "engine/QRLHotKeyActionsSpr.h"
-#include "framework/QORProgObj.h"
-#include "lang/SprResGlobal.h"
-
-#include "ProgramStartFixture.h"
+#include "HotKeyFilesFixture.h"
 
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
@@ -20,8 +13,6 @@
 #include <iterator>
 #include <string>
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -33,56 +24,26 @@ using zarnic::testing::PrintTo;
 
 using testing::Holds;
 using testing::ReadWholeFile;
-
-std::string replaced(std::string AText, const std::string &AOld, const std::string &ANew)
-{
-    const size_t at = AText.find(AOld);
-    return at == std::string::npos ? AText : AText.replace(at, AOld.size(), ANew);
-}
+using testing::Replaced;
 
 // The start's HotKeys in hotkeys.znhk: "Copy things" (Ctrl+Shift+F5), "Write a note"
 // (Ctrl+Shift+F6, one list) and "Idle one" (Ctrl+F7).
-class OutsideEdits : public testing::ProgramStart
+class OutsideEdits : public testing::HotKeyFilesStart
 {
 protected:
-    static void SetUpTestSuite() { LanguageChangeCallback = AppendProgramTexts; }
-
     void SetUp() override
     {
-        ProgramStart::SetUp();
-        folder = home + "/data/Morvane/Zarnic";
-        file = folder + "/hotkeys.znhk";
-        start();
-        SetLanguage(0);
-        prog->SetLanguage(0);
-        prog->HotKeyActions().errorBox = [this](const std::string &, const std::string &AText) {
-            boxes.push_back(AText);
-        };
+        HotKeyFilesStart::SetUp();
+        startInEnglish();
+        keepErrorBoxes();
     }
 
 public:
-    using ProgramStart::names;
-    using ProgramStart::prog;
-
-    using ProgramStart::indexOf;
     // As a text editor saves: the file rewritten in place.
     void editByHand(const std::function<std::string(std::string)> &AEdit)
     {
         const std::string text = AEdit(ReadWholeFile(file));
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
-    // Through the HotKey editor, OK at once.
-    void renameHere(const std::string &AName, const std::string &ANewName)
-    {
-        prog->execDialog = [ANewName](QDialog &ADialog) {
-            auto &editor = static_cast<THotKeyEditorDialog &>(ADialog);
-            editor.ed_name->setText(QString::fromStdString(ANewName));
-            editor.bt_save->click();
-            return ADialog.result();
-        };
-        const int32_t index = indexOf(AName);
-        ASSERT_GE(index, 0) << AName;
-        prog->EditHotKey(index);
     }
     TStrArray backups() const
     {
@@ -92,10 +53,6 @@ public:
                 found.push_back(entry.path().string());
         return found;
     }
-
-    std::string folder;
-    std::string file;
-    TStrArray boxes;
 };
 
 struct OutsideEditRow
@@ -150,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutsideEditRow{"otherHotKeys",
                        [](std::string f) {
-                           f = replaced(f, "name=Idle one", "name=Idle by hand");
-                           f = replaced(f, "note.txt > pressed\r\n",
+                           f = Replaced(f, "name=Idle one", "name=Idle by hand");
+                           f = Replaced(f, "note.txt > pressed\r\n",
                                         "note.txt > pressed\r\nactions|1=WAIT|A|77\r\n");
                            return f + "[CTRL-F9]\r\nname=Added by hand\r\nactive=0\r\n";
                        },
@@ -162,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                        ""},
         OutsideEditRow{"sameHotKey",
                        [](std::string f) {
-                           f = replaced(f, "name=Copy things", "name=Copy by hand");
-                           return replaced(f, "name=Idle one", "name=Idle by hand");
+                           f = Replaced(f, "name=Copy things", "name=Copy by hand");
+                           return Replaced(f, "name=Idle one", "name=Idle by hand");
                        },
                        [](OutsideEdits &t) { t.renameHere("Copy things", "Copy renamed"); },
                        {"name=Copy renamed", "name=Idle by hand", "name=Write a note"},
@@ -171,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "name=Copy by hand"},
         OutsideEditRow{"deletedHere",
                        [](std::string f) {
-                           return replaced(f, "name=Idle one", "name=Idle by hand");
+                           return Replaced(f, "name=Idle one", "name=Idle by hand");
                        },
                        [](OutsideEdits &t) {
                            t.prog->HotKeyActions().DeleteHotKey(t.indexOf("Write a note"));
@@ -195,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OutsideEdits, AHandEditAloneIsReadAgainAndOurOwnSavesAreNot)
 {
-    editByHand([](std::string f) { return replaced(f, "name=Idle one", "name=Idle by hand"); });
+    editByHand([](std::string f) { return Replaced(f, "name=Idle one", "name=Idle by hand"); });
     ASSERT_TRUE(testing::WaitUntil([this] { return indexOf("Idle by hand") >= 0; }));
     auto *reload = prog->findChild<QTimer *>("reloadTimer");
     ASSERT_NE(reload, nullptr);
@@ -206,7 +163,7 @@ TEST_F(OutsideEdits, AHandEditAloneIsReadAgainAndOurOwnSavesAreNot)
     EXPECT_FALSE(reload->isActive());
     EXPECT_TRUE(Holds(ReadWholeFile(file), "name=Copy renamed"));
     // Our save put a new file in place of the one watched: an edit of it is heard too.
-    editByHand([](std::string f) { return replaced(f, "name=Copy renamed", "name=Copy again"); });
+    editByHand([](std::string f) { return Replaced(f, "name=Copy renamed", "name=Copy again"); });
     EXPECT_TRUE(testing::WaitUntil([this] { return indexOf("Copy again") >= 0; }));
     EXPECT_TRUE(boxes.empty());
 }
@@ -231,7 +188,7 @@ TEST_P(StorageFolderComesBack, ItsHotKeysAreReadAgain)
     GetParam().takeAway(*this);
     ASSERT_TRUE(testing::WaitUntil([this] { return indexOf("Copy things") < 0; }));
     GetParam().bringBack(*this);
-    std::ofstream(file, std::ios::binary) << replaced(kept, "name=Idle one", "name=Idle restored");
+    std::ofstream(file, std::ios::binary) << Replaced(kept, "name=Idle one", "name=Idle restored");
     EXPECT_TRUE(testing::WaitUntil([this] { return indexOf("Idle restored") >= 0; }));
     EXPECT_GE(indexOf("Copy things"), 0);
     EXPECT_TRUE(boxes.empty());

@@ -1,19 +1,13 @@
 // Windows and questions that hold a HotKey while the HotKeys change under them: a reload of the
 // storage folders, a delete or a new order. Each must act on the HotKey it holds, or on nothing.
-#include "app/ProgramTexts.h"
 #include "app/u_dialog_check.h"
-#include "app/u_modaldialogs.h"
-#include "app/u_prog.h"
 #include "controls/VirtualIDTreeView.h"
 #include "controls/VirtualListView.h"
-#include "engine/QRLHotKeyActionsSpr.h"
-#include "framework/QORProgObj.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "framework/SaveDialog.h"
-#include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
-#include "ProgramStartFixture.h"
+#include "HotKeyFilesFixture.h"
 
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
@@ -66,16 +60,14 @@ std::string hotKeyFile(const std::string &ASection, const std::string &AName)
 
 // By name the HotKeys stand Aaa, Alpha, Mike, Zulu; by key combination Alpha, Mike, Zulu, Aaa.
 // Aaa lives in the other folder.
-class StaleReferences : public testing::ProgramStart
+class StaleReferences : public testing::HotKeyFilesStart
 {
 protected:
-    static void SetUpTestSuite() { LanguageChangeCallback = AppendProgramTexts; }
-
     void SetUp() override
     {
-        ProgramStart::SetUp();
-        const std::string data = home + "/data/Morvane/Zarnic/";
-        fs::remove(data + "hotkeys.znhk");
+        HotKeyFilesStart::SetUp();
+        const std::string data = folder + "/";
+        fs::remove(file);
         paths = {{"Aaa", home + "/other/Aaa.znhk"},
                  {"Alpha", data + "Alpha.znhk"},
                  {"Mike", data + "Mike.znhk"},
@@ -88,21 +80,17 @@ protected:
             << "[general]\r\nhotkeyorder=name\r\n[hotkeystorage]\r\nload_otherdirs=1\r\n"
                "otherdirs="
             << home << "/other\r\nhotkeystorage_type=singlefile_hotkeyname\r\n";
-        start();
-        SetLanguage(0);
+        startInEnglish();
         ASSERT_EQ(names(), (TStrArray{"Aaa", "Alpha", "Mike", "Zulu"}));
         before = files();
     }
     void TearDown() override
     {
         SetPersonPresentCheck(nullptr);
-        ProgramStart::TearDown();
+        HotKeyFilesStart::TearDown();
     }
 
 public:
-    // For the rows of the tables below.
-    using ProgramStart::prog;
-
     std::map<std::string, std::string> files() const
     {
         std::map<std::string, std::string> contents;
@@ -110,7 +98,6 @@ public:
             contents[name] = fs::exists(path) ? ReadWholeFile(path) : "(gone)";
         return contents;
     }
-    using ProgramStart::indexOf;
     void select(const std::string &AName) { prog->lb_hotkeylist->setCurrentRow(indexOf(AName)); }
     void clickInSettingsWindow(const char *AControl)
     {
