@@ -1,7 +1,6 @@
 #include "app/PrinterNames.h"
 
 #include "base/BoundedCall.h"
-#include "platform/EventLoopWait.h"
 #include "platform/Printers.h"
 
 namespace zarnic {
@@ -72,20 +71,6 @@ void TPrinterNames::Request(QObject *Context, TReady Ready)
     m_waiting.emplace_back(Context, std::move(Ready));
     // A question that is past its wait answers the newcomers at once.
     settle();
-}
-
-bool TPrinterNames::Read(TStrArray &Names)
-{
-    if (!Kept(Names)) {
-        ask();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            m_waitEnds - Clock::now());
-        if (left.count() > 0)
-            WaitKeepingEventsAlive([this] { return !m_call || m_call->Done(); },
-                                   static_cast<int32_t>(left.count()));
-        settle();
-    }
-    return Kept(Names);
 }
 
 } // namespace zarnic

@@ -37,9 +37,6 @@ public:
     // Ready gets the names, at once when they are kept, else from the event loop when the print
     // system answers or the wait is over (Known false). Nothing comes once Context is gone.
     void Request(QObject *Context, TReady Ready);
-    // Waits for the names with the event loop running, at most the wait; false when the print
-    // system did not answer in it.
-    bool Read(TStrArray &Names);
     // The names kept from an answer; false when none has come.
     bool Kept(TStrArray &Names) const;
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -259,8 +260,9 @@ TCheckResult EvaluateCheckItems(const std::vector<TCheckItem> &Items, const TChe
                                 std::atomic<size_t> *Done)
 {
     TCheckResult result;
-    const std::string syntaxError = "Syntax Error", printerError = GlobalText(1045);
-    for (const TCheckItem &item : Items) {
+    const std::string syntaxError = "Syntax Error";
+    for (size_t i = 0; i < Items.size(); ++i) {
+        const TCheckItem &item = Items[i];
         if (!item.SyntaxOK) {
             if (Kinds.Syntax) {
                 result.Rows.push_back(rowOf(item, "", syntaxError, true));
@@ -277,22 +279,44 @@ TCheckResult EvaluateCheckItems(const std::vector<TCheckItem> &Items, const TChe
             }
         }
         if (Kinds.Printers && !item.Printer.empty() && item.Printer != kDefaultPrinter) {
-            if (!PrintersKnown) {
-                result.PrintersUnknown = true;
-            } else if (std::find(Printers.begin(), Printers.end(), item.Printer) ==
-                       Printers.end()) {
-                result.Rows.push_back(rowOf(item, item.Printer, printerError, true));
-                ++result.ErrorCount;
-                if (std::find(result.MissingPrinters.begin(), result.MissingPrinters.end(),
-                              item.Printer) == result.MissingPrinters.end())
-                    result.MissingPrinters.push_back(item.Printer);
-            }
+            result.PrintersUnknown = true;
+            result.PrinterSlots.push_back({i, result.Rows.size()});
         }
         if (Done)
             ++*Done;
     }
-    std::sort(result.MissingPrinters.begin(), result.MissingPrinters.end());
+    if (PrintersKnown)
+        CompletePrinterCheck(result, Items, Printers);
     return result;
+}
+
+void CompletePrinterCheck(TCheckResult &Result, const std::vector<TCheckItem> &Items,
+                          const TStrArray &Printers)
+{
+    const std::string printerError = GlobalText(1045);
+    std::vector<TCheckRow> rows;
+    rows.reserve(Result.Rows.size() + Result.PrinterSlots.size());
+    size_t next = 0;
+    for (const TPrinterSlot &slot : Result.PrinterSlots) {
+        const TCheckItem &item = Items[slot.Item];
+        if (std::find(Printers.begin(), Printers.end(), item.Printer) != Printers.end())
+            continue;
+        std::move(Result.Rows.begin() + static_cast<std::ptrdiff_t>(next),
+                  Result.Rows.begin() + static_cast<std::ptrdiff_t>(slot.Row),
+                  std::back_inserter(rows));
+        next = slot.Row;
+        rows.push_back(rowOf(item, item.Printer, printerError, true));
+        ++Result.ErrorCount;
+        if (std::find(Result.MissingPrinters.begin(), Result.MissingPrinters.end(),
+                      item.Printer) == Result.MissingPrinters.end())
+            Result.MissingPrinters.push_back(item.Printer);
+    }
+    std::move(Result.Rows.begin() + static_cast<std::ptrdiff_t>(next), Result.Rows.end(),
+              std::back_inserter(rows));
+    Result.Rows = std::move(rows);
+    Result.PrinterSlots.clear();
+    Result.PrintersUnknown = false;
+    std::sort(Result.MissingPrinters.begin(), Result.MissingPrinters.end());
 }
 
 // ---- The window ----
@@ -587,6 +611,12 @@ void Tdialog_check::FollowRecords()
     lv_errors->DeleteAllItems();
     ErrorCount = 0;
     showHeading(false);
+    if (m_printersPending) {
+        m_printersPending = false;
+        m_checkedItems.clear();
+        m_result = TCheckResult();
+        finishCheck();
+    }
 }
 
 void Tdialog_check::RefreshTexts()
@@ -665,11 +695,24 @@ void Tdialog_check::RefreshReplaceFilterComboBoxes(bool Search, bool Replace,
 void Tdialog_check::askPrinterNames()
 {
     m_printerNames.Request(this, [this](const TStrArray &APrinters, bool AKnown) {
-        if (!AKnown)
-            return;
-        refillPrinterComboBox(cb_printers_search, APrinters, m_missingPrinters);
-        refillPrinterComboBox(cb_printers_replace, APrinters, {});
+        printerNamesCame(APrinters, AKnown);
     });
+}
+
+void Tdialog_check::printerNamesCame(const TStrArray &APrinters, bool AKnown)
+{
+    if (m_printersPending) {
+        m_printersPending = false;
+        if (AKnown)
+            CompletePrinterCheck(m_result, m_checkedItems, APrinters);
+        m_checkedItems.clear();
+        showResult();
+        finishCheck();
+    }
+    if (!AKnown)
+        return;
+    refillPrinterComboBox(cb_printers_search, APrinters, m_missingPrinters);
+    refillPrinterComboBox(cb_printers_replace, APrinters, {});
 }
 
 void Tdialog_check::showEvent(QShowEvent *AEvent)
@@ -749,38 +792,61 @@ void Tdialog_check::CheckActions()
                             cb_filter_show_path_errors->isChecked(),
                             cb_filter_show_printer_errors->isChecked()};
     // A scope that is gone checks nothing; the indexes may name other HotKeys by now.
-    const std::vector<TCheckItem> items =
+    std::vector<TCheckItem> items =
         refreshScopeText()
             ? CollectCheckItems(m_prog.HotKeyActions(), ScopeHotKeyIndex, ScopeActionListIndex)
             : std::vector<TCheckItem>();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pa_sidebar->setEnabled(false);
     pa_bottom->setEnabled(false);
-    // Only a printer check of an action that names a printer asks the print system, and only
-    // so long.
-    bool printersKnown = true;
+    // Only a printer check of an action that names a printer needs the print system; names it
+    // has not given yet complete the rows when they come.
     TStrArray printers;
-    if (kinds.Printers && std::any_of(items.begin(), items.end(), [](const TCheckItem &i) {
-            return !i.Printer.empty() && i.Printer != kDefaultPrinter;
-        }))
-        printersKnown = m_printerNames.Read(printers);
+    const bool printersKnown = m_printerNames.Kept(printers);
     RefreshReplaceFilterComboBoxes(true, !m_printerBoxesFilled, true, false);
-    const TCheckResult result = runEvaluation(items, kinds, printers, printersKnown);
+    m_result = runEvaluation(items, kinds, printers, printersKnown);
     pa_sidebar->setEnabled(true);
     pa_bottom->setEnabled(true);
     QApplication::restoreOverrideCursor();
 
-    fillErrorRows(result);
-    PrintersNotChecked = result.PrintersUnknown;
-    la_status->setText(result.PrintersUnknown ? toQString(GlobalText(kPtxtPrintersNotChecked))
-                                              : QString());
+    m_printersPending = m_result.PrintersUnknown;
+    m_checkedItems = m_printersPending ? std::move(items) : std::vector<TCheckItem>();
+    showResult();
+    m_checking = false;
+    if (m_printersPending)
+        askPrinterNames();
+    else
+        finishCheck();
+}
+
+void Tdialog_check::showResult()
+{
+    fillErrorRows(m_result);
+    PrintersNotChecked = m_result.PrintersUnknown && !m_printersPending;
+    la_status->setText(PrintersNotChecked ? toQString(GlobalText(kPtxtPrintersNotChecked))
+                                          : QString());
     la_status->setVisible(!la_status->text().isEmpty());
-    m_missingPrinters = result.MissingPrinters;
+    m_missingPrinters = m_result.MissingPrinters;
     const QSignalBlocker blocker(cb_printers_search);
-    for (const std::string &name : result.MissingPrinters)
+    for (const std::string &name : m_result.MissingPrinters)
         cb_printers_search->addItem(toQString(name));
     RefreshFilter();
-    m_checking = false;
+}
+
+void Tdialog_check::finishCheck()
+{
+    const auto waiting = std::move(m_whenChecked);
+    m_whenChecked.clear();
+    for (const auto &done : waiting)
+        done();
+}
+
+void Tdialog_check::WhenChecked(std::function<void()> ADone)
+{
+    if (m_printersPending)
+        m_whenChecked.push_back(std::move(ADone));
+    else
+        ADone();
 }
 
 void Tdialog_check::fillErrorRows(const TCheckResult &AResult)

@@ -66,14 +66,23 @@ struct TCheckKinds
     bool Printers = true;
 };
 
-// What a check found. PrintersUnknown: the print system did not answer, so no printer was
-// reported as missing.
+// Where a printer row goes once the names are known: the item that names the printer and the
+// row it comes before.
+struct TPrinterSlot
+{
+    size_t Item = 0;
+    size_t Row = 0;
+};
+
+// What a check found. PrintersUnknown: the print system did not answer (or has not yet), so no
+// printer was reported as missing; PrinterSlots hold the places of the rows still to come.
 struct TCheckResult
 {
     std::vector<TCheckRow> Rows;
     int32_t ErrorCount = 0;
     TStrArray MissingPrinters; // sorted, each once
     bool PrintersUnknown = false;
+    std::vector<TPrinterSlot> PrinterSlots;
 };
 
 // The actions in scope, in order; HotKeyIndex and ActionListIndex -1 mean all.
@@ -84,6 +93,10 @@ std::vector<TCheckItem> CollectCheckItems(const QRLHotKeyActions::THotKeyActions
 TCheckResult EvaluateCheckItems(const std::vector<TCheckItem> &Items, const TCheckKinds &Kinds,
                                 const TStrArray &Printers, bool PrintersKnown,
                                 std::atomic<size_t> *Done = nullptr);
+// The printer part of a result whose printers were unknown, now that the installed names have
+// come; Items are those the result was made from.
+void CompletePrinterCheck(TCheckResult &Result, const std::vector<TCheckItem> &Items,
+                          const TStrArray &Printers);
 
 using TCheckMessageBox =
     std::function<void(bool AError, const std::string &ACaption, const std::string &AText)>;
@@ -117,6 +130,9 @@ public:
     ~Tdialog_check() override;
 
     void RunCheck(int32_t HotKeyIndex, int32_t ActionListIndex);
+    // ADone runs once the last check is complete: at once, or when the printer names it waits
+    // for have come or their wait is over. Nothing runs once the window is gone.
+    void WhenChecked(std::function<void()> ADone);
     // The HotKeys or lists were added, deleted, reloaded or re-sorted: the scope and the rows
     // follow their records; a scope that is gone shows that and nothing else.
     void FollowRecords();
@@ -199,8 +215,12 @@ private:
                        const std::string &ASearch, const std::string &AReplace, int32_t ACount);
     void showEvent(QShowEvent *AEvent) override;
     void showBox(bool AError, const std::string &ACaption, const std::string &AText);
-    // Fills the printer boxes again once the print system has named its printers.
+    // Fills the printer boxes again and completes a waiting check once the print system has
+    // named its printers.
     void askPrinterNames();
+    void printerNamesCame(const TStrArray &APrinters, bool AKnown);
+    void showResult();
+    void finishCheck();
     // The scope's HotKey and list where they stand now; false when the scope is gone.
     bool resolveScope();
     // The caption and ScopeText for the scope as it stands; false when it is gone.
@@ -217,6 +237,11 @@ private:
     bool m_printerBoxesFilled = false;
     TStrArray m_missingPrinters; // of the last check, offered as search texts
     bool m_checking = false;
+    TCheckResult m_result;
+    // The last check waits for the printer names; its items complete it when they come.
+    bool m_printersPending = false;
+    std::vector<TCheckItem> m_checkedItems;
+    std::vector<std::function<void()>> m_whenChecked;
     bool m_writeErrorShown = false;
 };
 

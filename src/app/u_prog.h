@@ -110,15 +110,17 @@ public:
     void ApplyActionListOrder();
 
     // The check and start-up replacement windows, made once after the start; Printers may be
-    // null. Its printer names serve the action editor as well from then on. Then the start-up replacements and checks the settings ask for, and the
-    // notification when they changed or found something.
+    // null. Its printer names serve the action editor as well from then on.
     void CreateCheckDialogs(TPrinters *APrinters);
+    // The start-up replacements and checks the settings ask for, and the notification when they
+    // changed or found something; a printer check waiting for the print system sends it later.
     void RunStartupChecks();
     // Checks the HotKey (-1 all) or list (-1 all of the HotKey) and shows the check window.
     void OpenCheckDialog(int32_t AHotKeyIndex, int32_t AActionListIndex);
     Tdialog_notification *ShowNotification(bool AReplaced, bool ACheckRan, bool AErrorsFound,
                                            bool APrintersNotChecked = false);
     Tdialog_check *dialog_check() const { return m_dialogCheck.get(); }
+    TPrinterNames *printerNames() const { return m_printerNames.get(); }
     Tdialog_startup_replacements *dialog_startup_replacements() const
     {
         return m_dialogStartupReplacements.get();

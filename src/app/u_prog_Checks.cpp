@@ -55,7 +55,7 @@ void Tprog::CreateCheckDialogs(TPrinters *APrinters)
 void Tprog::RunStartupChecks()
 {
     using namespace ProgramSettings;
-    bool replaced = false, checkRan = false, errorsFound = false, printersNotChecked = false;
+    bool replaced = false;
     if (SP->SettingsGetBool(sidReplacementsAtStartup, false)) {
         QRLHotKeyActions::THotKeyActionsReplaceResultArr results;
         const int32_t n = m_hotKeyActions->ApplyReplacementsFromFile(
@@ -69,17 +69,22 @@ void Tprog::RunStartupChecks()
     const bool syntax = SP->SettingsGetBool(sidSyntaxCheckAtStartup, false);
     const bool paths = SP->SettingsGetBool(sidPathCheckAtStartup, false);
     const bool printers = SP->SettingsGetBool(sidPrinterCheckAtStartup, false);
-    if (syntax || paths || printers) {
-        m_dialogCheck->SetCheckKinds(syntax, paths, printers);
-        m_dialogCheck->RunCheck(-1, -1);
-        checkRan = true;
-        errorsFound = m_dialogCheck->ErrorCount > 0;
-        printersNotChecked = m_dialogCheck->PrintersNotChecked;
+    if (!syntax && !paths && !printers) {
+        if (replaced)
+            ShowNotification(true, false, false);
+        return;
+    }
+    m_dialogCheck->SetCheckKinds(syntax, paths, printers);
+    m_dialogCheck->RunCheck(-1, -1);
+    // The start goes on while the print system is asked; the note comes with its answer.
+    m_dialogCheck->WhenChecked([this, replaced] {
+        const bool errorsFound = m_dialogCheck->ErrorCount > 0;
+        const bool printersNotChecked = m_dialogCheck->PrintersNotChecked;
         if (!errorsFound)
             m_dialogCheck->SetCheckKinds(true, true, true);
-    }
-    if (replaced || errorsFound || printersNotChecked)
-        ShowNotification(replaced, checkRan, errorsFound, printersNotChecked);
+        if (replaced || errorsFound || printersNotChecked)
+            ShowNotification(replaced, true, errorsFound, printersNotChecked);
+    });
 }
 
 void Tprog::refreshCheckDialogTexts()

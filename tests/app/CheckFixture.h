@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramSettings.h"
+#include "app/PrinterNames.h"
 #include "app/ProgramTexts.h"
 #include "app/u_dialog_check.h"
 #include "app/u_prog.h"
@@ -10,6 +11,7 @@
 #include "platform/Printers.h"
 
 #include "../common/RecordingHotKeyObj.h"
+#include "../common/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,22 @@ protected:
                                     const std::string &AText) {
             boxes.push_back(std::string(AError ? "error|" : "info|") + ACaption + "|" + AText);
         };
+        // The stand-in has answered before the tests check, as a print system does that was
+        // asked a while ago; the checks that wait for it have tests of their own.
+        if (!printerService) {
+            auto answered = std::make_shared<bool>(false);
+            prog->printerNames()->Request(
+                &check(), [answered](const TStrArray &, bool) { *answered = true; });
+            ASSERT_TRUE(WaitUntil([answered] { return *answered; }));
+        }
+    }
+
+    // Waits until the last check is complete, printers included.
+    bool checked()
+    {
+        auto done = std::make_shared<bool>(false);
+        check().WhenChecked([done] { *done = true; });
+        return WaitUntil([done] { return *done; });
     }
 
     void TearDown() override

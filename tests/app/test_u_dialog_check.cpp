@@ -5,6 +5,9 @@
 
 #include "CheckFixture.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <regex>
 
 #include <QAccessible>
@@ -42,22 +45,23 @@ protected:
     std::string label(QLabel *l) { return fromQString(l->text()); }
 };
 
+// The rows of a check of all HotKeys with every kind on.
+const std::vector<std::string> kFixtureRows = {
+    // Files > Main
+    "~/a.txt|OK", "~/b.txt|File not found.", "%TARGETDIR%|OK", "~/missingdir|Directory not found.",
+    "~/Missing|Directory not found.", "|Syntax Error", "|OK",
+    // Blanks around "|" are trimmed as the executor trims them.
+    "~/a.txt|OK", "~/folder|OK", "~/folder|OK",
+    // Files > Sub: each print action's source, and the missing printer once per action.
+    "~/a.txt|OK", "Old Printer|Printer not found.", "~/a.txt|OK", "Old Printer|Printer not found.",
+    "~/a.txt|OK", "~/a.txt|OK",
+    // Other > Only
+    "|OK"};
+
 TEST_F(CheckDialog, TheFixtureGivesItsRowsAndCounts)
 {
     check().RunCheck(-1, -1);
-    const std::vector<std::string> expected = {
-        // Files > Main
-        "~/a.txt|OK", "~/b.txt|File not found.", "%TARGETDIR%|OK",
-        "~/missingdir|Directory not found.", "~/Missing|Directory not found.", "|Syntax Error",
-        "|OK",
-        // Blanks around "|" are trimmed as the executor trims them.
-        "~/a.txt|OK", "~/folder|OK", "~/folder|OK",
-        // Files > Sub: each print action's source, and the missing printer once per action.
-        "~/a.txt|OK", "Old Printer|Printer not found.", "~/a.txt|OK",
-        "Old Printer|Printer not found.", "~/a.txt|OK", "~/a.txt|OK",
-        // Other > Only
-        "|OK"};
-    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(rows(), kFixtureRows);
     EXPECT_EQ(check().ErrorCount, 6);
     EXPECT_EQ(label(check().la_top), "All HotKeys (6 Errors)");
     EXPECT_EQ(fromQString(check().windowTitle()), txt(985));
@@ -140,10 +144,108 @@ TEST_F(CheckDialog, AChangedKindBoxChecksAgainButSetCheckKindsDoesNot)
     EXPECT_EQ(check().ErrorCount, 1);
 }
 
-TEST_F(CheckDialog, WithoutAnAnswerFromThePrintSystemNoPrinterCountsAsMissing)
+class CheckDialogWithoutPrintSystem : public CheckDialog
 {
-    printers.Answered = false;
+protected:
+    void SetUp() override
+    {
+        printers.Answered = false;
+        CheckDialog::SetUp();
+    }
+};
+
+// Installed printers named only once the test lets the print system answer. Its question's
+// thread may still be inside when a test ends, so it is never freed.
+class LatePrinters final : public TPrinters
+{
+public:
+    bool PrintFileShell(const std::string &) override { return true; }
+    bool PrintFileToShell(const std::string &, const std::string &) override { return true; }
+    TStrArray PrinterNames() const override { return {"Office"}; }
+    bool ReadPrinterNames(TStrArray &ANames) const override
+    {
+        ++asks;
+        std::unique_lock<std::mutex> lock(mutex);
+        answer.wait(lock, [this] { return released; });
+        ANames = PrinterNames();
+        return true;
+    }
+    std::string DefaultPrinterName() const override { return "Office"; }
+
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+        }
+        answer.notify_all();
+    }
+
+    mutable std::atomic<int> asks{0};
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable answer;
+    bool released = false;
+};
+
+class CheckDialogWithLatePrinters : public CheckDialog
+{
+protected:
+    void SetUp() override
+    {
+        printerService = &late;
+        CheckDialog::SetUp();
+    }
+    void TearDown() override
+    {
+        late.release();
+        CheckDialog::TearDown();
+    }
+    LatePrinters &late = *new LatePrinters;
+};
+
+TEST_F(CheckDialogWithLatePrinters, TheRowsStandAtOnceAndThePrinterRowsJoinThemWhenTheNamesCome)
+{
     check().RunCheck(-1, -1);
+    EXPECT_EQ(check().ErrorCount, 4);
+    EXPECT_TRUE(label(check().la_status).empty()) << "printers are not yet known to be unchecked";
+    bool done = false;
+    check().WhenChecked([&] { done = true; });
+    EXPECT_FALSE(done);
+    check().bt_check->click();
+    late.release();
+    ASSERT_TRUE(checked());
+    EXPECT_TRUE(done);
+    EXPECT_EQ(late.asks, 1) << "a check while the names are asked asks no second time";
+    EXPECT_EQ(rows(), kFixtureRows);
+    EXPECT_EQ(check().ErrorCount, 6);
+    EXPECT_EQ(label(check().la_top), "All HotKeys (6 Errors)");
+    EXPECT_TRUE(label(check().la_status).empty());
+    QComboBox *search = check().cb_printers_search;
+    ASSERT_EQ(search->count(), 3);
+    EXPECT_EQ(fromQString(search->itemText(1)), "Office");
+    EXPECT_EQ(fromQString(search->itemText(2)), "Old Printer");
+}
+
+TEST_F(CheckDialogWithLatePrinters, AScopeGoneWhileTheNamesAreAskedKeepsNoRowsOfIt)
+{
+    check().RunCheck(indexOf("Files"), -1);
+    ASSERT_GT(check().lv_errors->GetItemCount(), 0);
+    ASSERT_TRUE(engine().DeleteHotKey(indexOf("Files")));
+    prog->FillHotKeyList();
+    late.release();
+    ASSERT_TRUE(checked());
+    TStrArray names;
+    ASSERT_TRUE(testing::WaitUntil([&] { return prog->printerNames()->Kept(names); }));
+    EXPECT_EQ(check().lv_errors->GetItemCount(), 0);
+    EXPECT_EQ(label(check().la_top), ReplaceAll(txt(kPtxtHotKeyGone), "<X>", "Files"));
+}
+
+TEST_F(CheckDialogWithoutPrintSystem, NoPrinterCountsAsMissing)
+{
+    check().RunCheck(-1, -1);
+    ASSERT_TRUE(checked());
     EXPECT_EQ(check().ErrorCount, 4);
     EXPECT_EQ(check().lv_errors->GetItemCount(), 15);
     EXPECT_FALSE(label(check().la_status).empty());

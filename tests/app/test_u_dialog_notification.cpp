@@ -114,9 +114,18 @@ TEST_F(Notification, AStartUpCheckWithErrorsOpensTheNotification)
     EXPECT_TRUE(allKindsOn());
 }
 
-TEST_F(Notification, ACheckWithoutErrorsOpensNothingAndSwitchesAllKindsOn)
+class NotificationAllPrintersInstalled : public Notification
 {
-    printers.Names = {"Office", "Old Printer"};
+protected:
+    void SetUp() override
+    {
+        printers.Names = {"Office", "Old Printer"};
+        Notification::SetUp();
+    }
+};
+
+TEST_F(NotificationAllPrintersInstalled, ACheckWithoutErrorsOpensNothingAndSwitchesAllKindsOn)
+{
     startWith(false, false, true, false);
     EXPECT_TRUE(notes().empty());
     EXPECT_EQ(check().ErrorCount, 0);

@@ -557,6 +557,36 @@ TEST(FileListSortRepeatedCuts, ReadsNoKeyTwice)
     }
 }
 
+// The host cuts entries off once every key is read, before the order is put in place: the
+// order keeps only the entries that remain, each once, in their sorted places.
+TEST(FileListSortCutBeforeTheOrderLands, ShowsOnlyTheRemainingEntriesInOrder)
+{
+    constexpr int32_t kMany = 3000, kCut = 700;
+    RecordingClipboard clipboard;
+    for (const int32_t threshold : {std::numeric_limits<int32_t>::max(), 2}) {
+        SCOPED_TRACE(threshold == 2 ? "on a worker" : "at once");
+        TFileListView list(clipboard);
+        list.SortThreadThreshold = threshold;
+        fillLarge(list, kMany);
+        list.OnFetchDynamicColumnContent = [&](QObject *, int32_t AIndex, int32_t,
+                                               const std::string &AFileName, int32_t &,
+                                               std::string &AContent) {
+            AContent = AFileName;
+            if (AIndex == kMany - 1)
+                list.Items.resize(kMany - kCut);
+        };
+        TFileListView remaining(clipboard);
+        remaining.SortThreadThreshold = std::numeric_limits<int32_t>::max();
+        for (int32_t i = 0; i < kMany - kCut; ++i)
+            remaining.Items.push_back(list.Items[i]);
+        remaining.SortByColumn(flvColPath, 0, true);
+        list.SortDescending(flvColCustomDynamicContent, 0);
+        ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return !list.SortRunning(); }));
+        list.OnFetchDynamicColumnContent = nullptr;
+        EXPECT_EQ(paths(list), paths(remaining));
+    }
+}
+
 TEST_F(FileListPendingSort, ClearingDropsTheSort)
 {
     list->SortAscending(flvColName, 0);

@@ -13,12 +13,16 @@
 #include "../CheckFixture.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cups/cups.h>
 #include <sys/stat.h>
@@ -50,6 +54,7 @@ protected:
 TEST_F(CheckDialogCups, PrintersAreCheckedAgainstTheServerAndReplacedByItsName)
 {
     check().RunCheck(-1, -1);
+    ASSERT_TRUE(checked());
     // "Old Printer" twice and "Office" are not on the server.
     EXPECT_EQ(check().ErrorCount, 7);
     QComboBox *replace = check().cb_printers_replace;
@@ -71,6 +76,7 @@ TEST_F(CheckDialogCups, WithoutTheServerNoPrinterIsReportedMissing)
     ::setenv("CUPS_SERVER", (folder + "/no-such.sock").c_str(), 1);
     cupsSetServer(nullptr);
     check().RunCheck(-1, -1);
+    ASSERT_TRUE(checked());
     ::setenv("CUPS_SERVER", server.c_str(), 1);
     cupsSetServer(nullptr);
     EXPECT_EQ(check().ErrorCount, 4);
@@ -126,10 +132,57 @@ TEST_F(SilentPrintServer, EachCheckAnswersAndSaysPrintersWereNotChecked)
         QElapsedTimer took;
         took.start();
         check().bt_check->click();
+        ASSERT_TRUE(checked());
         EXPECT_LT(took.elapsed(), kAnswerMs);
         EXPECT_EQ(fromQString(check().la_status->text()), txt(1203));
         EXPECT_EQ(check().ErrorCount, 4) << "no printer is called missing";
     }
+}
+
+// While the print system is asked, the window is the person's: the press of Check returns, a
+// timer of the GUI thread fires 100 ms later and typing reaches the window; the printer part
+// comes after the wait.
+TEST_F(SilentPrintServer, TheWindowAnswersWhileItsPrinterCheckWaits)
+{
+    check().show();
+    bool fired = false;
+    QString statusThen;
+    QTimer probe;
+    probe.setSingleShot(true);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        fired = true;
+        statusThen = check().la_status->text();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(check().ed_search, &key);
+    });
+    QElapsedTimer took;
+    took.start();
+    check().bt_check->click();
+    const qint64 pressTook = took.elapsed();
+    probe.start(100);
+    ASSERT_TRUE(testing::WaitUntil([&] { return fired; }));
+    EXPECT_NE(fromQString(statusThen), txt(1203))
+        << "the press of Check waited " << pressTook << " ms for the print system";
+    EXPECT_EQ(fromQString(check().ed_search->text()), "x");
+    EXPECT_EQ(check().ErrorCount, 4) << "the rows that need no printer names stand";
+
+    ASSERT_TRUE(checked());
+    EXPECT_EQ(fromQString(check().la_status->text()), txt(1203));
+}
+
+// A window closed, or freed, while its printer check waits is left alone when the wait ends.
+TEST_F(SilentPrintServer, AWindowClosedOrFreedWhileItsCheckWaitsIsLeftAlone)
+{
+    check().show();
+    check().bt_check->click();
+    check().bt_close->click();
+    auto other = std::make_unique<Tdialog_check>(*prog, *prog->printerNames());
+    other->show();
+    other->bt_check->click();
+    other.reset();
+    ASSERT_TRUE(checked());
+    EXPECT_FALSE(check().isVisible());
+    EXPECT_EQ(fromQString(check().la_status->text()), txt(1203));
 }
 
 TEST_F(SilentPrintServer, TheActionEditorOpensAtOnceWithTheDefaultPrinter)
@@ -155,11 +208,17 @@ TEST_F(SilentPrintServer, AStartUpPrinterCheckAnswersAndSaysPrintersWereNotCheck
     QElapsedTimer took;
     took.start();
     prog->RunStartupChecks();
-    EXPECT_LT(took.elapsed(), kAnswerMs);
     std::vector<Tdialog_notification *> notes;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *note = qobject_cast<Tdialog_notification *>(w); note && note->isVisible())
-            notes.push_back(note);
+    const auto noted = [&] {
+        notes.clear();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *note = qobject_cast<Tdialog_notification *>(w); note && note->isVisible())
+                notes.push_back(note);
+        return !notes.empty();
+    };
+    EXPECT_FALSE(noted()) << "the start waited for the print system";
+    ASSERT_TRUE(testing::WaitUntil(noted));
+    EXPECT_LT(took.elapsed(), kAnswerMs);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(fromQString(notes[0]->la_desc->text()), txt(1203));
     EXPECT_FALSE(notes[0]->bt_yes->isVisible());
