@@ -165,6 +165,12 @@ protected:
         return cups->ok();
     }
 
+    // The program under openbox against that print server, once it listens.
+    bool startWithASilentPrintServer()
+    {
+        return useSilentPrintServer() && startShown({}) != nullptr && waitForListener();
+    }
+
     // A list file with one list of the given action lines.
     static void writeList(const std::string &path, const std::vector<std::string> &actions)
     {
@@ -516,9 +522,7 @@ TEST_F(X11ProgramStart, ACloseDuringAWaitEndsTheProgramAfterTheListsAsWritten)
 
 TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheProgram)
 {
-    ASSERT_TRUE(useSilentPrintServer());
-    ASSERT_NE(startShown({}), nullptr) << "needs openbox";
-    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(startWithASilentPrintServer()) << "needs openbox";
     const std::string out = home + "/out";
     fs::create_directories(out);
     std::ofstream(home + "/doc.txt", std::ios::binary) << "to print";
@@ -548,15 +552,13 @@ TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheP
 // at once, and a list handed over while it is open runs.
 TEST_F(X11ProgramStart, TheActionEditorOpensAndAHandOverRunsAgainstASilentPrintServer)
 {
-    ASSERT_TRUE(useSilentPrintServer());
     std::ofstream(home + "/data/Morvane/Zarnic/hotkeys.znhk", std::ios::binary | std::ios::trunc)
         << "[CTRLSHIFT-F5]\r\nname=Waits\r\nactive=1\r\ntype=one\r\n[CTRLSHIFT-F5|AL1]\r\n"
            "name=Default\r\nactive=1\r\nactions|0=WAIT|A|1000\r\n";
     const std::string out = home + "/out";
     fs::create_directories(out);
     writeList(home + "/later.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > later.txt > ran"});
-    ASSERT_NE(startShown({}), nullptr) << "needs openbox";
-    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(startWithASilentPrintServer()) << "needs openbox";
     ASSERT_TRUE(WaitUntil([&] { return desktop->windows.focusedWindowName() == "Zarnic"; }));
     const auto editorOpen = [&] {
         const auto names = desktop->windows.managedWindowNames();
@@ -585,9 +587,7 @@ TEST_F(X11ProgramStart, TheActionEditorOpensAndAHandOverRunsAgainstASilentPrintS
 // sent, and one box tells them all, also after the first file's own give-up (60 s).
 TEST_F(X11ProgramStart, AFolderPrintedToASilentPrintServerGivesOneBox)
 {
-    ASSERT_TRUE(useSilentPrintServer());
-    ASSERT_NE(startShown({}), nullptr) << "needs openbox";
-    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(startWithASilentPrintServer()) << "needs openbox";
     const std::string docs = home + "/docs";
     fs::create_directories(docs);
     for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
