@@ -167,7 +167,8 @@ bool TInstanceManager::handOver()
                 return true;
             }
             FirstShowsNoWindow = answer == kInstanceAnswerNoWindow;
-        }
+        } else if (m_channel->LastSendUndelivered())
+            return true;
     }
     if (!SendParams || Params.empty()) {
         ParamsConfirmed = true;
@@ -175,6 +176,10 @@ bool TInstanceManager::handOver()
     }
     int32_t answer = -1;
     const bool answered = sendParams(answer);
+    // The first instance went away without taking them, as one that ends does: the lock is
+    // tried again, and this start may become the first.
+    if (!answered && m_channel->LastSendUndelivered())
+        return true;
     ParamsConfirmed = answered && answer == 1;
     if (answered && answer == kInstanceAnswerRefused)
         m_handOverError = "the running instance has too many handed-over arguments waiting";

@@ -65,6 +65,11 @@ public:
     virtual bool Send(const TInstanceMessage &AMessage, int32_t &AAnswer) = 0;
     // A description of the last failure, for the warning the caller prints.
     virtual std::string LastError() const = 0;
+    // After a Send that failed: true when the first instance cannot have acted on the message
+    // (nobody took the connection, or the first instance closed it without an answer, as one
+    // does while it ends), so that sending it again does nothing twice. False when it may
+    // still act on it (no answer in time).
+    virtual bool LastSendUndelivered() const { return false; }
 
     // Sends the answer to the message's sender; false when the sender did not get it.
     using TInstanceConfirm = std::function<bool(int32_t AAnswer)>;

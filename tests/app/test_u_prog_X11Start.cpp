@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -52,6 +53,9 @@ constexpr int32_t kVkF5 = 0x74, kVkF6 = 0x75;
 // never ends, takes longer than this.
 constexpr qint64 kPromptStartMs = 10000;
 
+// What a person waits at most for a window to answer while the print system does not.
+constexpr qint64 kAnswerMs = 5000;
+
 // Ends a process the test started on every path out of the test.
 struct ProcessEnder
 {
@@ -61,6 +65,35 @@ struct ProcessEnder
         process->waitForFinished(kReadyTimeoutMs);
         delete process;
     }
+};
+
+// openbox, a look at the windows and a keyboard, to work the program as a person would.
+struct Desktop
+{
+    bool ok() { return testing::WindowManager::managed() && windows.ok() && typist.ok(); }
+
+    // Whether a viewable window's name holds the text.
+    bool shows(const std::string &text)
+    {
+        for (const std::string &name : windows.viewableTopLevelNames())
+            if (name.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    // Presses the key again until the condition holds within a second: a press may come before
+    // the window that should take it has the keyboard.
+    bool pressUntil(KeySym key, const std::function<bool()> &done)
+    {
+        return WaitUntil([&] {
+            typist.type({key});
+            return WaitUntil(done, 1000);
+        });
+    }
+
+    testing::WindowManager windowManager;
+    testing::X11GrabProbe windows;
+    testing::XTestTypist typist;
 };
 
 // Runs the real program against private runtime, config and data folders, so nothing here
@@ -99,16 +132,43 @@ protected:
     }
 
     QProcess *start(const QStringList &arguments, const std::string &folder = {},
-                    const QString &program = ZARNIC_PROGRAM)
+                    const QString &program = ZARNIC_PROGRAM,
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
     {
         auto *process = new QProcess;
         processes.emplace_back(process);
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(channels);
         process->setWorkingDirectory(QString::fromStdString(folder.empty() ? home : folder));
         process->start(program, arguments);
         process->waitForStarted(kReadyTimeoutMs);
         return process;
+    }
+
+    // The program started under openbox, once a window of it shows; null when none came.
+    QProcess *startShown(const QStringList &arguments,
+                         QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
+    {
+        desktop.emplace();
+        if (!desktop->ok())
+            return nullptr;
+        QProcess *process = start(arguments, {}, ZARNIC_PROGRAM, channels);
+        return WaitUntil([&] { return desktop->shows("Zarnic"); }) ? process : nullptr;
+    }
+
+    // Points the program at a print server that takes the connection and never answers, as a
+    // hung remote one.
+    bool useSilentPrintServer()
+    {
+        cups.emplace();
+        environment.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups->port()));
+        return cups->ok();
+    }
+
+    // The program under openbox against that print server, once it listens.
+    bool startWithASilentPrintServer()
+    {
+        return useSilentPrintServer() && startShown({}) != nullptr && waitForListener();
     }
 
     // A list file with one list of the given action lines.
@@ -189,6 +249,8 @@ protected:
     // The program grabs keys other x11 tests use.
     testing::X11TestLock lock;
     std::vector<std::unique_ptr<QProcess, ProcessEnder>> processes;
+    std::optional<Desktop> desktop;
+    std::optional<testing::SilentServer> cups;
 };
 
 TEST_F(X11ProgramStart, ASecondStartHandsItsArgumentsOverIntactAndEnds)
@@ -354,11 +416,7 @@ TEST_F(X11LaterStartsDuringABatchRun, AListOfAStartWithoutBatchRunsBeforeTheBatc
 
 TEST_F(X11LaterStartsDuringABatchRun, AMissingListOfAStartWithoutBatchIsRefusedWithItsName)
 {
-    auto *later = new QProcess;
-    processes.emplace_back(later);
-    later->setProcessEnvironment(environment);
-    later->setWorkingDirectory(QString::fromStdString(home));
-    later->start(ZARNIC_PROGRAM, {"typo.znal"});
+    QProcess *later = start({"typo.znal"}, {}, ZARNIC_PROGRAM, QProcess::SeparateChannels);
     ASSERT_TRUE(later->waitForFinished(kReadyTimeoutMs));
     EXPECT_EQ(later->exitCode(), 2);
     EXPECT_NE(later->readAllStandardError().indexOf("typo.znal"), -1);
@@ -368,27 +426,10 @@ TEST_F(X11LaterStartsDuringABatchRun, AMissingListOfAStartWithoutBatchIsRefusedW
 // A batch run shows no window; a plain start says so instead of ending without a word.
 TEST_F(X11LaterStartsDuringABatchRun, APlainStartEndsWithAMessageSayingWhyNoWindowCame)
 {
-    testing::WindowManager windowManager;
-    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
-    testing::X11GrabProbe windows;
-    testing::XTestTypist typist;
-    ASSERT_TRUE(windows.ok() && typist.ok());
-    const auto shown = [&] {
-        for (const std::string &name : windows.viewableTopLevelNames())
-            if (name.find("Zarnic") != std::string::npos)
-                return true;
-        return false;
-    };
-    auto *plain = new QProcess;
-    processes.emplace_back(plain);
-    plain->setProcessEnvironment(environment);
-    plain->setWorkingDirectory(QString::fromStdString(home));
-    plain->start(ZARNIC_PROGRAM, QStringList{});
-    ASSERT_TRUE(WaitUntil([&] { return shown(); }));
-    ASSERT_TRUE(WaitUntil([&] {
-        typist.type({XK_Escape});
-        return WaitUntil([&] { return plain->state() == QProcess::NotRunning; }, 1000);
-    }));
+    QProcess *plain = startShown({}, QProcess::SeparateChannels);
+    ASSERT_NE(plain, nullptr) << "needs openbox";
+    ASSERT_TRUE(
+        desktop->pressUntil(XK_Escape, [&] { return plain->state() == QProcess::NotRunning; }));
     EXPECT_EQ(plain->exitCode(), 1);
     EXPECT_NE(plain->readAllStandardError().indexOf("batch mode"), -1);
     ASSERT_TRUE(batch->waitForFinished(kReadyTimeoutMs));
@@ -407,15 +448,22 @@ TEST_F(X11ProgramStart, AListFileGivenToTheFirstStartRunsAfterItsStart)
     EXPECT_FALSE(fs::exists(out + "/other.txt"));
 }
 
+// Rounds of the race below; ZARNIC_START_RACE_ROUNDS asks for more than CI runs.
+int raceRounds()
+{
+    const char *rounds = std::getenv("ZARNIC_START_RACE_ROUNDS");
+    return rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 8;
+}
+
 // Later starts hand over while the first is still starting, and its splash screen lets
 // queued calls in; a batch run races them all for the lock.
 TEST_F(X11ProgramStart, FirstStartsRacedByLaterStartsAndABatchRunLiveAndRunEveryList)
 {
     const std::string out = home + "/out";
     fs::create_directories(out);
-    constexpr int kRounds = 8;
+    const int rounds = raceRounds();
     constexpr int kStarts = 4;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         std::vector<std::string> tokens;
         std::vector<QStringList> arguments;
         for (int n = 0; n < kStarts; ++n) {
@@ -451,32 +499,18 @@ TEST_F(X11ProgramStart, FirstStartsRacedByLaterStartsAndABatchRunLiveAndRunEvery
 // list and the one confirmed behind it have run as written.
 TEST_F(X11ProgramStart, ACloseDuringAWaitEndsTheProgramAfterTheListsAsWritten)
 {
-    testing::WindowManager windowManager;
-    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
-    testing::X11GrabProbe windows;
-    testing::XTestTypist typist;
-    ASSERT_TRUE(windows.ok() && typist.ok());
-    const auto shown = [&] {
-        for (const std::string &name : windows.viewableTopLevelNames())
-            if (name.find("Zarnic") != std::string::npos)
-                return true;
-        return false;
-    };
     const std::string out = home + "/out";
     fs::create_directories(out);
     writeList(home + "/waits.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > before > 1",
                                      "WAIT|A|8000", "CREATE_TEXTFILE|A-FEO|" + out + " > after > 2"});
     writeList(home + "/behind.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > behind > 3"});
-    QProcess *first = start({});
+    QProcess *first = startShown({});
+    ASSERT_NE(first, nullptr) << "needs openbox";
     ASSERT_TRUE(waitForListener());
-    ASSERT_TRUE(WaitUntil(shown));
     ASSERT_TRUE(handOver({QString::fromStdString(home + "/waits.znal")}));
     ASSERT_TRUE(fileAppears(out + "/before"));
     ASSERT_TRUE(handOver({QString::fromStdString(home + "/behind.znal")}));
-    ASSERT_TRUE(WaitUntil([&] {
-        typist.type({XK_Escape});
-        return WaitUntil([&] { return !shown(); }, 1000);
-    }));
+    ASSERT_TRUE(desktop->pressUntil(XK_Escape, [&] { return !desktop->shows("Zarnic"); }));
     ASSERT_TRUE(WaitUntil([&] { return first->state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
@@ -486,17 +520,9 @@ TEST_F(X11ProgramStart, ACloseDuringAWaitEndsTheProgramAfterTheListsAsWritten)
     EXPECT_TRUE(fs::exists(out + "/behind"));
 }
 
-// The print server takes the connection and never answers, as a hung remote one.
 TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheProgram)
 {
-    testing::SilentServer cups;
-    ASSERT_TRUE(cups.ok());
-    environment.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()));
-    testing::WindowManager windowManager;
-    testing::X11GrabProbe windows;
-    ASSERT_TRUE(windows.ok());
-    start({});
-    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(startWithASilentPrintServer()) << "needs openbox";
     const std::string out = home + "/out";
     fs::create_directories(out);
     std::ofstream(home + "/doc.txt", std::ios::binary) << "to print";
@@ -514,7 +540,7 @@ TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheP
     EXPECT_LT(sinceHandOver.elapsed(), 10000);
 
     const auto failureShown = [&] {
-        const auto names = windows.viewableTopLevelNames();
+        const auto names = desktop->windows.viewableTopLevelNames();
         return std::find(names.begin(), names.end(), "Error - Print File or Folder Content") !=
                names.end();
     };
@@ -522,25 +548,53 @@ TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheP
     EXPECT_LT(sincePrint.elapsed(), 90000);
 }
 
+// The action editor asks the print system for its printers; against the silent server it opens
+// at once, and a list handed over while it is open runs.
+TEST_F(X11ProgramStart, TheActionEditorOpensAndAHandOverRunsAgainstASilentPrintServer)
+{
+    std::ofstream(home + "/data/Morvane/Zarnic/hotkeys.znhk", std::ios::binary | std::ios::trunc)
+        << "[CTRLSHIFT-F5]\r\nname=Waits\r\nactive=1\r\ntype=one\r\n[CTRLSHIFT-F5|AL1]\r\n"
+           "name=Default\r\nactive=1\r\nactions|0=WAIT|A|1000\r\n";
+    const std::string out = home + "/out";
+    fs::create_directories(out);
+    writeList(home + "/later.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > later.txt > ran"});
+    ASSERT_TRUE(startWithASilentPrintServer()) << "needs openbox";
+    ASSERT_TRUE(WaitUntil([&] { return desktop->windows.focusedWindowName() == "Zarnic"; }));
+    const auto editorOpen = [&] {
+        const auto names = desktop->windows.managedWindowNames();
+        return std::find(names.begin(), names.end(), "New Action") != names.end();
+    };
+
+    // Select the HotKey, then Tab past the actions and "New HotKey..." to "Add Action...".
+    desktop->typist.type({XK_Down});
+    for (int i = 0; i < 3; ++i)
+        desktop->typist.type({XK_Tab});
+    QElapsedTimer sincePress;
+    sincePress.start();
+    desktop->typist.type({XK_space});
+    ASSERT_TRUE(WaitUntil(editorOpen));
+    EXPECT_LT(sincePress.elapsed(), kAnswerMs);
+
+    QElapsedTimer sinceHandOver;
+    sinceHandOver.start();
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/later.znal")}));
+    ASSERT_TRUE(fileAppears(out + "/later.txt"));
+    EXPECT_LT(sinceHandOver.elapsed(), kAnswerMs);
+    EXPECT_TRUE(editorOpen());
+}
+
 // A folder printed to the silent server: its first file waits for an answer, the others are not
 // sent, and one box tells them all, also after the first file's own give-up (60 s).
 TEST_F(X11ProgramStart, AFolderPrintedToASilentPrintServerGivesOneBox)
 {
-    testing::SilentServer cups;
-    ASSERT_TRUE(cups.ok());
-    environment.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()));
-    testing::WindowManager windowManager;
-    testing::X11GrabProbe windows;
-    ASSERT_TRUE(windows.ok());
-    start({});
-    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(startWithASilentPrintServer()) << "needs openbox";
     const std::string docs = home + "/docs";
     fs::create_directories(docs);
     for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
         std::ofstream(docs + "/" + name, std::ios::binary) << "to print";
     writeList(home + "/print.znal", {"PRINT_FILEORDIRCONTENT|A|" + docs + " > Office"});
     const auto boxes = [&] {
-        const auto names = windows.viewableTopLevelNames();
+        const auto names = desktop->windows.viewableTopLevelNames();
         return std::count(names.begin(), names.end(), "Error - Print File or Folder Content");
     };
 
@@ -558,9 +612,7 @@ TEST_F(X11ProgramStart, AFolderPrintedToASilentPrintServerGivesOneBox)
 // that never answers: the start goes on and tells that printers were not checked.
 TEST_F(X11ProgramStart, AStartUpPrinterCheckAgainstASilentPrintServerAnswersAtOnce)
 {
-    testing::SilentServer cups;
-    ASSERT_TRUE(cups.ok());
-    environment.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()));
+    ASSERT_TRUE(useSilentPrintServer());
     fs::create_directories(home + "/config/Morvane/Zarnic");
     std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
         << "[checkfunction]\r\nprintercheck_at_startup=1\r\n";

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -105,6 +106,35 @@ std::string X11GrabProbe::focusedWindowName()
             viewableName(display, focus, 0, name);
     });
     return name;
+}
+
+std::vector<std::string> X11GrabProbe::managedWindowNames()
+{
+    std::vector<std::string> names;
+    Display *display = m_connection.display();
+    if (!display)
+        return names;
+    m_connection.checked([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_CLIENT_LIST", False), 0, 4096, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data);
+        if (!data)
+            return;
+        const auto *windows = reinterpret_cast<const Window *>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            XTextProperty text{};
+            if (XGetWMName(display, windows[i], &text) && text.value) {
+                names.emplace_back(reinterpret_cast<const char *>(text.value), text.nitems);
+                XFree(text.value);
+            }
+        }
+        XFree(data);
+    });
+    return names;
 }
 
 } // namespace zarnic::testing

@@ -23,6 +23,8 @@ public:
     std::vector<std::string> viewableTopLevelNames();
     // The name of the window that has the keyboard focus; empty when it has none.
     std::string focusedWindowName();
+    // The names of the windows the window manager manages (_NET_CLIENT_LIST), oldest first.
+    std::vector<std::string> managedWindowNames();
 
 private:
     x11::X11Connection m_connection;

@@ -15,6 +15,10 @@ namespace {
 
 using zarnic::testing::PrintTo;
 
+// Answers of the recording channel below for a send that fails: the first instance closed the
+// connection without a word, or it said nothing in time.
+constexpr int32_t kGone = -1000, kSilent = -1001;
+
 // Logs every call and answers as told: each lock and each send takes the next of its answers
 // (the last one repeats); without answers a send gets what the window messages answered.
 class RecordingChannel final : public TInstanceChannel
@@ -44,11 +48,17 @@ public:
         for (const std::string &item : AMessage.Items)
             m_trace += " [" + item + "]";
         m_trace += ";";
-        AAnswer = m_answers.empty() ? (AMessage.Message == kInstanceCopyDataMessage ? 1 : 0)
-                                    : next(m_answers, m_answerCount);
+        const int32_t answer = m_answers.empty()
+                                   ? (AMessage.Message == kInstanceCopyDataMessage ? 1 : 0)
+                                   : next(m_answers, m_answerCount);
+        m_undelivered = answer == kGone;
+        if (answer == kGone || answer == kSilent)
+            return false;
+        AAnswer = answer;
         return true;
     }
     std::string LastError() const override { return "test"; }
+    bool LastSendUndelivered() const override { return m_undelivered; }
 
 private:
     template <typename T> static T next(const std::vector<T> &values, size_t &count)
@@ -61,6 +71,7 @@ private:
     std::vector<int32_t> m_answers;
     size_t m_lockCount = 0;
     size_t m_answerCount = 0;
+    bool m_undelivered = false;
 };
 
 struct Manager
@@ -238,7 +249,42 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       false,
                       false,
-                      "lock;send 74 380329 [-batch] [a.znal];lock;listen;"}),
+                      "lock;send 74 380329 [-batch] [a.znal];lock;listen;"},
+        // An instance that went away without a word, as one does in its last moments.
+        LaterStartRow{"goneThenTakesOver",
+                      {L::HeldByOther, L::Acquired},
+                      {0, kGone},
+                      {"a.znal"},
+                      false,
+                      false,
+                      false,
+                      "lock;send 1134 0;send 74 380329 [a.znal];lock;listen;"},
+        LaterStartRow{"plainStartWhileGoneTakesOver",
+                      {L::HeldByOther, L::Acquired},
+                      {kGone},
+                      {},
+                      false,
+                      false,
+                      false,
+                      "lock;send 1134 0;lock;listen;"},
+        LaterStartRow{"goneThenHandsOverToTheNext",
+                      {L::HeldByOther},
+                      {0, kGone, 0, 1},
+                      {"a.znal"},
+                      true,
+                      true,
+                      false,
+                      "lock;send 1134 0;send 74 380329 [a.znal];lock;send 1134 0;send 74 380329 "
+                      "[a.znal];"},
+        // One that may still act on them is not sent them twice.
+        LaterStartRow{"noAnswerInTime",
+                      {L::HeldByOther, L::Acquired},
+                      {0, kSilent},
+                      {"a.znal"},
+                      true,
+                      false,
+                      false,
+                      "lock;send 1134 0;send 74 380329 [a.znal];"}),
     [](const ::testing::TestParamInfo<LaterStartRow> &info) {
         return std::string(info.param.tag);
     });

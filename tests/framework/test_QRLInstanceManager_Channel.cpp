@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -384,6 +385,63 @@ TEST_F(PosixChannel, SendWithoutFirstInstanceFailsQuickly)
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(answer, 7);
 }
+
+// A send that fails tells whether the first instance can still act on the message: one that
+// took it and closed the connection without a word, as in its last moments, cannot.
+struct SendFailureRow
+{
+    const char *tag;
+    bool listens;
+    bool closes;
+    // More than the socket takes before the first instance reads it.
+    bool large;
+    bool undelivered;
+};
+
+class PosixSendFailure : public PosixChannel, public ::testing::WithParamInterface<SendFailureRow>
+{
+};
+
+TEST_P(PosixSendFailure, TellsWhetherTheFirstInstanceCanStillAct)
+{
+    const SendFailureRow &row = GetParam();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = socketAddress();
+    if (row.listens) {
+        ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address),
+                  0);
+        ASSERT_EQ(::listen(listener, 4), 0);
+    }
+    std::atomic<bool> sent = false;
+    std::thread first([&] {
+        pollfd p{listener, POLLIN, 0};
+        if (!row.listens || ::poll(&p, 1, testing::kReadyTimeoutMs) <= 0)
+            return;
+        const int fd = ::accept(listener, nullptr, nullptr);
+        char frame[256];
+        (void)::recv(fd, frame, sizeof frame, 0);
+        while (!row.closes && !sent)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::close(fd);
+    });
+    auto sender = channel();
+    int32_t answer = 7;
+    const std::string item = row.large ? std::string(4 << 20, 'x') : "a.znal";
+    EXPECT_FALSE(sender->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {item}}, answer));
+    sent = true;
+    first.join();
+    ::close(listener);
+    EXPECT_EQ(sender->LastSendUndelivered(), row.undelivered);
+    EXPECT_EQ(answer, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, PosixSendFailure,
+                         ::testing::Values(
+                             SendFailureRow{"noFirstInstance", false, false, false, true},
+                             SendFailureRow{"closedWithoutAWord", true, true, false, true},
+                             SendFailureRow{"closedWhileSending", true, true, true, true},
+                             SendFailureRow{"noAnswerInTime", true, false, false, false}),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 TEST_F(PosixChannel, PeersOfAnotherUserAreRefused)
 {

@@ -409,6 +409,7 @@ bool TPosixInstanceChannel::Listen()
 
 bool TPosixInstanceChannel::Send(const TInstanceMessage &AMessage, int32_t &AAnswer)
 {
+    m_undelivered = false;
     sockaddr_un address;
     if (m_folder.empty() || !fillAddress(SocketPath(), address)) {
         m_lastError = "no usable socket path";
@@ -417,6 +418,7 @@ bool TPosixInstanceChannel::Send(const TInstanceMessage &AMessage, int32_t &AAns
     const int fd = connectWithPatience(address);
     if (fd < 0) {
         m_lastError = errnoText(SocketPath());
+        m_undelivered = true;
         return false;
     }
     const auto deadline = Clock::now() + kAnswerPatience;
@@ -424,9 +426,11 @@ bool TPosixInstanceChannel::Send(const TInstanceMessage &AMessage, int32_t &AAns
     // Our arguments go only to a first instance of this same user.
     if (!sameUser(fd))
         m_lastError = "the listening process belongs to another user";
-    else if (!writeAll(fd, EncodeInstanceFrame(AMessage), deadline))
+    else if (!writeAll(fd, EncodeInstanceFrame(AMessage), deadline)) {
+        // The first instance acts only on a whole message.
         m_lastError = errnoText("send");
-    else {
+        m_undelivered = true;
+    } else {
         std::string answer;
         char chunk[16];
         for (;;) {
@@ -445,8 +449,12 @@ bool TPosixInstanceChannel::Send(const TInstanceMessage &AMessage, int32_t &AAns
             const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
+            if (n <= 0) {
+                // Closed before a word of the answer: the first instance acts on a message
+                // only once its answer went out.
+                m_undelivered = answer.empty();
                 break;
+            }
             answer.append(chunk, static_cast<size_t>(n));
         }
         if (!ok)

@@ -27,6 +27,7 @@ public:
     bool Listen() override;
     bool Send(const TInstanceMessage &AMessage, int32_t &AAnswer) override;
     std::string LastError() const override { return m_lastError; }
+    bool LastSendUndelivered() const override { return m_undelivered; }
 
     std::string LockPath() const;
     std::string SocketPath() const;
@@ -38,6 +39,7 @@ private:
     std::string m_lockName;
     std::string m_socketName;
     std::string m_lastError;
+    bool m_undelivered = false;
 };
 
 } // namespace zarnic
