@@ -30,6 +30,18 @@ void addOtherLine(TPieceHash &hash, std::string_view line)
     hash.add(line);
 }
 
+// Where the next CR or LF stands, npos for none; memchr keeps a huge line quick.
+size_t nextBreak(std::string_view text, size_t from)
+{
+    const char *const data = text.data();
+    const void *lf = std::memchr(data + from, '\n', text.size() - from);
+    const size_t end = lf ? static_cast<size_t>(static_cast<const char *>(lf) - data) : text.size();
+    const void *cr = std::memchr(data + from, '\r', end - from);
+    if (cr)
+        return static_cast<size_t>(static_cast<const char *>(cr) - data);
+    return lf ? end : std::string_view::npos;
+}
+
 bool isHeaderLine(std::string_view line)
 {
     const size_t first = line.find_first_not_of(" \t");
@@ -191,7 +203,7 @@ void TFileSectionReader::findHeaders()
 {
     const std::string_view text(m_buffer);
     for (;;) {
-        const size_t at = text.find_first_of("\r\n", m_searched);
+        const size_t at = nextBreak(text, m_searched);
         if (at == std::string_view::npos) {
             m_searched = text.size();
             return;
