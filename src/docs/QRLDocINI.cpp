@@ -138,12 +138,11 @@ bool TDocINI::ParseText(std::string_view Text)
     // Walked as views to spare a copy of the text.
     TTextLineReader lines(Text);
     for (std::string_view line; lines.Next(line);) {
-        if (!hasAtLeastTwoChars(line))
-            continue;
-        const std::string_view t = TrimmedView(line);
-        if (t.empty())
-            continue;
-        if (isHeader(t)) {
+        std::string_view first, second;
+        switch (ClassifyLine(line, haveName, CommentChar, first, second)) {
+        case TLineKind::Skipped:
+            break;
+        case TLineKind::Header:
             // A header without keys stays too, so a hand-written file keeps what it showed.
             if (!pending.empty() || (alwaysNew && haveName)) {
                 const size_t keys = pending.size();
@@ -155,23 +154,43 @@ bool TDocINI::ParseText(std::string_view Text)
             }
             seenHeader = true;
             haveName = true;
-            name = std::string(t.substr(1, t.size() - 2));
-            continue;
+            name = std::string(first);
+            break;
+        case TLineKind::Key:
+            pending.push_back({std::string(first), std::string(second), {}});
+            break;
+        case TLineKind::Other:
+            if (KeepOtherLines)
+                keepOtherLine(line, seenHeader, pending, pendingLead);
+            break;
         }
-        const size_t eq = line.find('=');
-        if (eq != std::string_view::npos && eq >= 1 && haveName && line.front() != CommentChar) {
-            pending.push_back(
-                {std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)), {}});
-            continue;
-        }
-        if (KeepOtherLines)
-            keepOtherLine(line, seenHeader, pending, pendingLead);
     }
     if (!pending.empty() || (alwaysNew && haveName))
         flush();
     if (alwaysNew)
         addToNameIndex(0);
     return true;
+}
+
+TDocINI::TLineKind TDocINI::ClassifyLine(std::string_view Line, bool InSection, char CommentChar,
+                                         std::string_view &Name, std::string_view &Value)
+{
+    if (!hasAtLeastTwoChars(Line))
+        return TLineKind::Skipped;
+    const std::string_view t = TrimmedView(Line);
+    if (t.empty())
+        return TLineKind::Skipped;
+    if (isHeader(t)) {
+        Name = t.substr(1, t.size() - 2);
+        return TLineKind::Header;
+    }
+    const size_t eq = Line.find('=');
+    if (eq != std::string_view::npos && eq >= 1 && InSection && Line.front() != CommentChar) {
+        Name = Line.substr(0, eq);
+        Value = Line.substr(eq + 1);
+        return TLineKind::Key;
+    }
+    return TLineKind::Other;
 }
 
 // Room for every header at once: large HotKey files would otherwise rehash the indexes many

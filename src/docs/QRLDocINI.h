@@ -49,6 +49,12 @@ public:
     bool SaveToFile(const std::string &FileName) const;
     std::string GetText() const;
     bool ParseText(std::string_view Text);
+    // What ParseText takes one line for: Skipped lines are dropped, a Header names a section
+    // (Name), a Key line gives Name and its stored Value; Other lines are kept as they stand.
+    // InSection: a header came before the line.
+    enum class TLineKind { Skipped, Header, Key, Other };
+    static TLineKind ClassifyLine(std::string_view Line, bool InSection, char CommentChar,
+                                  std::string_view &Name, std::string_view &Value);
 
     void WriteString(const std::string &Section, const std::string &Key, std::string_view Value);
     void WriteBool(const std::string &Section, const std::string &Key, bool Value);

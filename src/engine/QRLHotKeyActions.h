@@ -87,18 +87,79 @@ using THotKeyActionRecArr = std::vector<THotKeyActionRec>;
 // again by this number, or learns that it is gone.
 uint64_t NewRecordUid();
 
+// What a newer version or a hand edit put into a list that this one does not understand, kept
+// so that a save writes it back: action lines with the index of the action they stood before,
+// and other keys with their stored values. Held apart and only when there is any: most lists
+// have none, and every list section of every file makes a list record.
+class THotKeyActionListKept
+{
+public:
+    using TLines = std::vector<std::pair<size_t, std::string>>;
+    using TKeys = std::vector<std::pair<std::string, std::string>>;
+
+    THotKeyActionListKept() = default;
+    THotKeyActionListKept(const THotKeyActionListKept &other)
+        : m_parts(other.m_parts ? std::make_unique<TParts>(*other.m_parts) : nullptr)
+    {
+    }
+    THotKeyActionListKept(THotKeyActionListKept &&) noexcept = default;
+    THotKeyActionListKept &operator=(const THotKeyActionListKept &other)
+    {
+        if (this != &other)
+            m_parts = other.m_parts ? std::make_unique<TParts>(*other.m_parts) : nullptr;
+        return *this;
+    }
+    THotKeyActionListKept &operator=(THotKeyActionListKept &&) noexcept = default;
+
+    const TLines &Lines() const { return m_parts ? m_parts->Lines : empty().Lines; }
+    const TKeys &Keys() const { return m_parts ? m_parts->Keys : empty().Keys; }
+    void AddLine(size_t beforeAction, std::string line)
+    {
+        parts().Lines.emplace_back(beforeAction, std::move(line));
+    }
+    void SetKeys(TKeys keys)
+    {
+        if (!keys.empty() || m_parts)
+            parts().Keys = std::move(keys);
+        dropIfEmpty();
+    }
+    void Clear() { m_parts.reset(); }
+
+private:
+    struct TParts
+    {
+        TLines Lines;
+        TKeys Keys;
+    };
+    static const TParts &empty()
+    {
+        static const TParts none;
+        return none;
+    }
+    TParts &parts()
+    {
+        if (!m_parts)
+            m_parts = std::make_unique<TParts>();
+        return *m_parts;
+    }
+    void dropIfEmpty()
+    {
+        if (m_parts && m_parts->Lines.empty() && m_parts->Keys.empty())
+            m_parts.reset();
+    }
+    std::unique_ptr<TParts> m_parts;
+};
+
+class TFileSectionReader;
+
 struct THotKeyActionListRec
 {
     std::string Name;
-    bool Active = true;
     THotKeyActionRecArr Actions;
-    int32_t Parent = -1; // an earlier list of the same HotKey, or -1
     std::string Key;     // section key while loading
-    // What a newer version or a hand edit put there that this one does not understand, kept
-    // so that a save writes it back: action lines with the index of the action they stood
-    // before, and other keys with their stored values.
-    std::vector<std::pair<size_t, std::string>> KeptLines;
-    std::vector<std::pair<std::string, std::string>> KeptKeys;
+    int32_t Parent = -1; // an earlier list of the same HotKey, or -1
+    bool Active = true;
+    THotKeyActionListKept Kept;
     uint64_t Uid = NewRecordUid();
 };
 using THotKeyActionListRecArr = std::vector<THotKeyActionListRec>;
@@ -594,8 +655,10 @@ private:
     int32_t expandPlaceholders(std::string_view param, const TActionRunState &state,
                                bool showMessages, std::string &expanded, bool &changed) const;
     std::string fileOperationText(int32_t kind) const;
-    void readActionListSection(const TDocINI &ini, int32_t section, const std::string &name,
-                               THotKeyActionListRec &list) const;
+    // A section's keys as they stand in its file: name and stored (escaped) value.
+    using TKeyViews = std::vector<std::pair<std::string_view, std::string_view>>;
+    void readActionListKeys(const TKeyViews &keys, std::string_view name,
+                            THotKeyActionListRec &list) const;
     bool isActionTypeName(const std::string &name) const;
     bool takeActionLine(std::string &&Line, THotKeyActionRec &Action) const;
     size_t parseActionLine(std::string_view line, THotKeyActionRec &Action) const;
@@ -726,11 +789,22 @@ private:
                       const TLocalChanges &local, const TMergedFile &merged);
     static std::string sectionValue(const TDocINI &ini, int32_t section, const std::string &key,
                                     std::string_view fallback);
-    static bool sectionBool(const TDocINI &ini, int32_t section, const std::string &key,
-                            bool fallback);
-    int32_t loadHotKeyGroup(const TDocINI &ini, const TSectionGroup &group,
-                            const std::string &fileName);
-    void noteSharedCombination(const TDocINI &ini, const TSectionGroup &group,
+    // A HotKey section of the file being loaded: the HotKey made of it, -1 when its
+    // combination is held by another, and the hash of every section it takes.
+    struct TLoadedGroup
+    {
+        int64_t Combination = 0;
+        int32_t Occurrence = 0;
+        int32_t HotKey = -1;
+        uint64_t Hash = 0;
+    };
+    std::vector<TLoadedGroup> loadSections(TFileSectionReader &reader,
+                                           const std::string &fileName);
+    int32_t loadHotKeyHeader(const TKeyViews &keys, int32_t vkMod, int32_t vkKey,
+                             const std::string &fileName);
+    void loadActionList(int32_t hotKey, const TKeyViews &keys, std::string_view section);
+    void noteSharedCombination(const std::string &hotKeyName, std::string_view section,
+                               int32_t vkMod, int32_t vkKey, int32_t occurrence,
                                const std::string &fileName, int32_t holder);
     void tellSharedCombinations();
     void saveOrDropUnsaved();
@@ -744,8 +818,8 @@ private:
     uint64_t recordHash(int32_t index) const;
     bool changedOutside(const std::string &fileName) const;
     // owned: each HotKey loaded with the index of its group.
-    void rememberFile(const std::string &fileName, const std::vector<TSectionGroup> &groups,
-                      uint64_t bytesHash, const std::vector<std::pair<int32_t, size_t>> &owned);
+    void rememberFile(const std::string &fileName, const std::vector<TLoadedGroup> &groups,
+                      uint64_t bytesHash);
     void keepKnownIdentities(const std::vector<uint64_t> &loadedUids);
     void loadFiles(const TStrArray &files);
     THotKeyRecArr takeHotKeysNotIn(const std::set<std::string> &files);

@@ -4,6 +4,7 @@
 #include "base/SmallHelpers.h"
 #include "docs/QRLDocINI.h"
 #include "docs/QRLTextFiles.h"
+#include "engine/HotKeyFileSections.h"
 #include "engine/KeyCombinationTexts.h"
 #include "engine/StorageFolders.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 
 namespace zarnic::QRLHotKeyActions {
 
@@ -58,40 +60,129 @@ TStrArray hotKeyFilesIn(const std::string &folder, const std::string &extension)
     return files;
 }
 
-// Every "actions|N" line of the section itself in the order of N: a line taken out by hand
-// leaves a gap that must not end the list.
-TStrArray actionLines(const TDocINI &ini, int32_t index)
+// The first key of the name, as a section look-up by name finds it; nullptr when none.
+const std::string_view *storedValue(const TKeyViews &keys, std::string_view name)
 {
-    TStrArray lines;
+    for (const auto &[key, value] : keys)
+        if (key == name)
+            return &value;
+    return nullptr;
+}
+
+std::string valueOf(const TKeyViews &keys, std::string_view name, std::string_view fallback)
+{
+    const std::string_view *stored = storedValue(keys, name);
+    return stored ? TDocINI::UnescapeValue(*stored) : std::string(fallback);
+}
+
+bool boolOf(const TKeyViews &keys, std::string_view name, bool fallback)
+{
+    const std::string_view *stored = storedValue(keys, name);
+    return !stored ? fallback : *stored == "1" ? true : *stored == "0" ? false : fallback;
+}
+
+TKeyViews keyViews(const TDocINI &ini, int32_t index)
+{
+    TKeyViews keys;
     if (index < 0 || index >= static_cast<int32_t>(ini.Sections().size()))
-        return lines;
-    const std::vector<TDocINIKey> &keys = ini.Sections()[static_cast<size_t>(index)].Keys;
+        return keys;
+    const std::vector<TDocINIKey> &stored = ini.Sections()[static_cast<size_t>(index)].Keys;
+    keys.reserve(stored.size());
+    for (const TDocINIKey &key : stored)
+        keys.emplace_back(key.Name, key.Value);
+    return keys;
+}
+
+// Every "actions|N" key of the section itself in the order of N: a line taken out by hand
+// leaves a gap that must not end the list.
+std::vector<std::pair<int64_t, size_t>> actionKeysInOrder(const TKeyViews &keys)
+{
     std::vector<std::pair<int64_t, size_t>> order;
     for (size_t k = 0; k < keys.size(); ++k)
-        if (const int64_t n = THotKeyActionsObj::actionKeyNumber(keys[k].Name); n >= 0)
+        if (const int64_t n = THotKeyActionsObj::actionKeyNumber(keys[k].first); n >= 0)
             order.emplace_back(n, k);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    lines.reserve(order.size());
-    for (const auto &[n, k] : order)
-        lines.push_back(TDocINI::UnescapeValue(keys[k].Value));
-    return lines;
+    return order;
 }
 
-// The keys of the section at index that this version does not read, with their values.
-std::vector<std::pair<std::string, std::string>> keptKeys(const TDocINI &ini, int32_t index,
+// The keys that this version does not read, with their values.
+std::vector<std::pair<std::string, std::string>> keptKeys(const TKeyViews &keys,
                                                           std::initializer_list<const char *> known)
 {
     std::vector<std::pair<std::string, std::string>> kept;
-    if (index < 0 || index >= static_cast<int32_t>(ini.Sections().size()))
-        return kept;
-    for (const TDocINIKey &key : ini.Sections()[static_cast<size_t>(index)].Keys) {
-        if (THotKeyActionsObj::actionKeyNumber(key.Name) >= 0)
+    for (const auto &[name, value] : keys) {
+        if (THotKeyActionsObj::actionKeyNumber(name) >= 0)
             continue;
-        if (std::none_of(known.begin(), known.end(), [&](const char *k) { return key.Name == k; }))
-            kept.emplace_back(key.Name, TDocINI::UnescapeValue(key.Value));
+        if (std::none_of(known.begin(), known.end(), [&](const char *k) { return name == k; }))
+            kept.emplace_back(name, TDocINI::UnescapeValue(value));
     }
     return kept;
+}
+
+// A list section met before the header of its HotKey, kept until that header comes.
+struct TWaitingSection
+{
+    explicit TWaitingSection(const TSectionView &section)
+        : Name(section.Name), Hash(section.Hash)
+    {
+        for (const auto &[key, value] : section.Keys)
+            Keys.emplace_back(key, value);
+    }
+    TKeyViews keys() const
+    {
+        TKeyViews views;
+        for (const auto &[key, value] : Keys)
+            views.emplace_back(key, value);
+        return views;
+    }
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Keys;
+    uint64_t Hash = 0;
+};
+
+// How many list sections each HotKey section name has, from a quick look at the header lines,
+// so that a HotKey's lists are held without room to spare: a hint, never a rule.
+std::unordered_map<std::string_view, size_t> listSectionCounts(std::string_view text)
+{
+    std::unordered_map<std::string_view, size_t> counts;
+    for (size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+        if (at > 0 && text[at - 1] != '\n' && text[at - 1] != '\r')
+            continue;
+        const size_t end = text.find_first_of("]\r\n", at);
+        if (end == std::string_view::npos || text[end] != ']')
+            continue;
+        const std::string_view name = text.substr(at + 1, end - at - 1);
+        if (const size_t bar = name.find('|'); bar != std::string_view::npos)
+            ++counts[name.substr(0, bar)];
+    }
+    return counts;
+}
+
+// Room for count more lists at once, so that a file's HotKeys hold their lists without room to
+// spare; a HotKey that takes its lists over many parts of the file grows by a quarter at least.
+void makeRoomForLists(THotKeyRec &hotKey, size_t count, int &times)
+{
+    if (hotKey.HotKeyType == hktOne)
+        return;
+    THotKeyActionListRecArr &lists = hotKey.ActionLists;
+    const size_t needed = lists.size() + count;
+    if (lists.capacity() >= needed)
+        return;
+    lists.reserve(++times > 8 ? std::max(needed, lists.size() + lists.size() / 4) : needed);
+}
+
+struct TNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+bool isListSectionName(std::string_view name, size_t bar)
+{
+    int32_t n = 0;
+    return name.compare(bar + 1, 2, "AL") == 0 && name.size() > bar + 3 &&
+           TryStrToIntEx(name.substr(bar + 3), n);
 }
 
 } // namespace
@@ -212,46 +303,40 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     std::error_code error;
     if (!fs::is_regular_file(FileName, error))
         return false;
-    TDocINI ini;
-    bool read = false;
-    uint64_t bytesHash = 0;
-    try {
-        // Read once: the text is hashed and parsed, and goes before the HotKeys are made.
-        std::string text = ReadTextFile(FileName, 65001, 0, 0);
-        bytesHash = textHash(text);
-        read = ini.ParseText(text);
-        m_unreadableFiles.erase(FileName);
-    } catch (const EFileError &) {
-        // Never replace a file we could not read with what little we know of it.
-        m_unreadableFiles.insert(FileName);
-        reportUnreadFile(FileName);
-        rememberFile(FileName, {}, 0, {});
-        return false;
-    }
-    if (!read)
-        reportUnreadFile(FileName);
     m_readingFile = FileName;
     const bool autoSave = AutoSaveAfterUpdate, loading = Loading;
     AutoSaveAfterUpdate = false;
     Loading = true;
-    TLoadKeyIndexScope keyIndex(*this);
-    const std::vector<TSectionGroup> groups = sectionGroups(ini);
-    m_sharedCombinations.erase(FileName);
-    std::vector<std::pair<int32_t, size_t>> owned;
-    for (size_t g = 0; g < groups.size(); ++g) {
-        // A combination already held stays in its file as written, unregistered.
-        const int32_t holder = IndexOfKeyCombination(groups[g].VKMod, groups[g].VKKey);
-        if (holder >= 0) {
-            noteSharedCombination(ini, groups[g], FileName, holder);
-            continue;
+    std::vector<TLoadedGroup> groups;
+    bool read = false, readable = true;
+    uint64_t bytesHash = 0;
+    {
+        TLoadKeyIndexScope keyIndex(*this);
+        m_sharedCombinations.erase(FileName);
+        try {
+            // Read once, a slice at a time: the HotKeys are made section by section as they
+            // come and the text is hashed as it is read, with no document beside them.
+            TFileSectionReader reader(FileName);
+            groups = loadSections(reader, FileName);
+            read = reader.HeldText();
+            bytesHash = reader.TextHash();
+        } catch (const EFileError &) {
+            readable = false;
         }
-        const int32_t h = loadHotKeyGroup(ini, groups[g], FileName);
-        if (h >= 0)
-            owned.emplace_back(h, g);
     }
     m_readingFile.clear();
-    // The indexes stay valid: nothing sorts while loading.
-    rememberFile(FileName, groups, bytesHash, owned);
+    if (readable) {
+        m_unreadableFiles.erase(FileName);
+        if (!read)
+            reportUnreadFile(FileName);
+        // The indexes stay valid: nothing sorts while loading.
+        rememberFile(FileName, groups, bytesHash);
+    } else {
+        // Never replace a file we could not read with what little we know of it.
+        m_unreadableFiles.insert(FileName);
+        reportUnreadFile(FileName);
+        rememberFile(FileName, {}, 0);
+    }
     AutoSaveAfterUpdate = autoSave;
     Loading = loading;
     if (!Loading) {
@@ -259,6 +344,91 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
         tellSharedCombinations();
     }
     return read;
+}
+
+// The HotKeys of a file made section by section as they come: each HotKey section with a name
+// of its own on a combination not held yet, with the list sections of that name that follow it
+// up to the next such section of the name (those before the first go to the first).
+std::vector<THotKeyActionsObj::TLoadedGroup>
+THotKeyActionsObj::loadSections(TFileSectionReader &reader, const std::string &fileName)
+{
+    std::vector<TLoadedGroup> groups;
+    std::vector<TPieceHash> hashes;
+    std::vector<int> roomMade; // per group, how often its lists were given room
+    std::unordered_map<int64_t, int32_t> occurrences;
+    // Owned names: the text they were read from is gone by the next part.
+    std::unordered_map<std::string, size_t, TNameHash, std::equal_to<>> lastHeader;
+    std::unordered_map<std::string, std::vector<TWaitingSection>, TNameHash, std::equal_to<>>
+        waiting;
+    std::unordered_map<std::string_view, size_t> listCounts;
+    uint64_t part = 0;
+    for (TSectionView section; reader.Next(section);) {
+        if (reader.PartNumber() != part) {
+            part = reader.PartNumber();
+            listCounts = listSectionCounts(reader.Part());
+            // The HotKeys whose lists go on in this part make room for them at once.
+            for (const auto &[base, count] : listCounts)
+                if (const auto it = lastHeader.find(base);
+                    it != lastHeader.end() && groups[it->second].HotKey >= 0)
+                    makeRoomForLists(HotKeys[groups[it->second].HotKey], count,
+                                     roomMade[it->second]);
+        }
+        const std::string_view name = section.Name;
+        if (const size_t bar = name.find('|'); bar != std::string_view::npos) {
+            if (!isListSectionName(name, bar))
+                continue;
+            const std::string_view base = name.substr(0, bar);
+            if (const auto it = lastHeader.find(base); it != lastHeader.end()) {
+                hashes[it->second].add(static_cast<int64_t>(section.Hash));
+                if (groups[it->second].HotKey >= 0)
+                    loadActionList(groups[it->second].HotKey, section.Keys, name);
+            } else if (const auto held = waiting.find(base); held != waiting.end()) {
+                held->second.emplace_back(section);
+            } else {
+                waiting[std::string(base)].emplace_back(section);
+            }
+            continue;
+        }
+        int32_t vkMod = 0, vkKey = 0;
+        const std::string_view *hotKeyName = storedValue(section.Keys, "name");
+        if (!hotKeyName || hotKeyName->empty() ||
+            !ParseHotKeyToken(m_layout, std::string(name), vkMod, vkKey))
+            continue;
+        TLoadedGroup group;
+        group.Combination = combinationOf(vkMod, vkKey);
+        group.Occurrence = occurrences[group.Combination]++;
+        TPieceHash hash;
+        const auto before = waiting.find(name);
+        if (before != waiting.end())
+            for (const TWaitingSection &list : before->second)
+                hash.add(static_cast<int64_t>(list.Hash));
+        hash.add(static_cast<int64_t>(section.Hash));
+        roomMade.push_back(0);
+        // A combination already held stays in its file as written, unregistered.
+        if (const int32_t holder = IndexOfKeyCombination(vkMod, vkKey); holder >= 0) {
+            noteSharedCombination(TDocINI::UnescapeValue(*hotKeyName), name, vkMod, vkKey,
+                                  group.Occurrence, fileName, holder);
+        } else {
+            group.HotKey = loadHotKeyHeader(section.Keys, vkMod, vkKey, fileName);
+            if (const auto lists = listCounts.find(name);
+                lists != listCounts.end() && group.HotKey >= 0)
+                makeRoomForLists(HotKeys[group.HotKey], lists->second, roomMade.back());
+            if (group.HotKey >= 0 && before != waiting.end())
+                for (const TWaitingSection &list : before->second)
+                    loadActionList(group.HotKey, list.keys(), list.Name);
+        }
+        if (before != waiting.end())
+            waiting.erase(before);
+        if (const auto it = lastHeader.find(name); it != lastHeader.end())
+            it->second = groups.size();
+        else
+            lastHeader.emplace(name, groups.size());
+        groups.push_back(group);
+        hashes.push_back(hash);
+    }
+    for (size_t g = 0; g < groups.size(); ++g)
+        groups[g].Hash = hashes[g].value();
+    return groups;
 }
 
 void THotKeyActionsObj::reportUnreadFile(const std::string &fileName)
@@ -269,24 +439,22 @@ void THotKeyActionsObj::reportUnreadFile(const std::string &fileName)
     std::cerr << "Not loaded, the file cannot be read: " << fileName << std::endl;
 }
 
-void THotKeyActionsObj::noteSharedCombination(const TDocINI &ini, const TSectionGroup &group,
+void THotKeyActionsObj::noteSharedCombination(const std::string &hotKeyName,
+                                              std::string_view section, int32_t vkMod,
+                                              int32_t vkKey, int32_t occurrence,
                                               const std::string &fileName, int32_t holder)
 {
     const THotKeyRec &held = HotKeys[holder];
     const std::string text = ReplaceAll(
-        ReplaceAll(ReplaceAll(ReplaceAll(ReplaceAll(Texts.StrSharedCombination, "<X>",
-                                                    sectionValue(ini, group.Header, "name", "")),
+        ReplaceAll(ReplaceAll(ReplaceAll(ReplaceAll(Texts.StrSharedCombination, "<X>", hotKeyName),
                                          "<Y>", fileName),
-                              "<Z>",
-                              GetHotKeyDisplayText(m_layout, group.VKMod, group.VKKey,
-                                                   Texts.Language)),
+                              "<Z>", GetHotKeyDisplayText(m_layout, vkMod, vkKey, Texts.Language)),
                    "<V>", held.Name),
         "<W>", held.FileName);
     m_sharedCombinations[fileName].push_back(text);
     // Told once, not again at every reload.
-    const std::string section = ini.Sections()[static_cast<size_t>(group.Header)].Name;
     if (m_toldSharedCombinations
-            .insert(fileName + "\n" + section + "\n" + std::to_string(group.Occurrence))
+            .insert(fileName + "\n" + std::string(section) + "\n" + std::to_string(occurrence))
             .second)
         m_sharedCombinationsToTell.push_back(text);
 }
@@ -310,76 +478,73 @@ void THotKeyActionsObj::tellSharedCombinations()
     showErrorBox(Texts.StrError, text);
 }
 
-int32_t THotKeyActionsObj::loadHotKeyGroup(const TDocINI &ini, const TSectionGroup &group,
-                                           const std::string &fileName)
+int32_t THotKeyActionsObj::loadHotKeyHeader(const TKeyViews &keys, int32_t vkMod, int32_t vkKey,
+                                            const std::string &fileName)
 {
-    const std::vector<TDocINISection> &sections = ini.Sections();
-    const int32_t header = group.Header;
-    const int32_t h = AddHotKey(group.VKMod, group.VKKey, sectionValue(ini, header, "name", ""),
-                                sectionBool(ini, header, "active", false),
-                                HotKeyTypeFromName(sectionValue(ini, header, "type", "multiple")),
+    const int32_t h = AddHotKey(vkMod, vkKey, valueOf(keys, "name", ""),
+                                boolOf(keys, "active", false),
+                                HotKeyTypeFromName(valueOf(keys, "type", "multiple")),
                                 folderOf(fileName));
     if (!IsValidHotKeyIndex(h))
         return -1;
     HotKeys[h].StorageFolder = WithTrailingSlash(folderOf(fileName));
     HotKeys[h].FileName = fileName;
-    HotKeys[h].KeptKeys = keptKeys(ini, header, {"name", "active", "type"});
-    for (const int32_t listSection : group.Sections) {
-        if (listSection == header)
-            continue;
-        const int32_t l = AddEmptyActionList(h);
-        THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
-        readActionListSection(ini, listSection, sections[static_cast<size_t>(listSection)].Name,
-                              lists[l]);
-        const std::string parent = sectionValue(ini, listSection, "parent", "");
-        if (parent.empty())
-            continue;
-        for (size_t i = 0; i < lists.size(); ++i)
-            if (lists[i].Key == parent) {
-                if (static_cast<int32_t>(i) != l)
-                    lists[l].Parent = static_cast<int32_t>(i);
-                break;
-            }
-    }
+    HotKeys[h].KeptKeys = keptKeys(keys, {"name", "active", "type"});
     return h;
+}
+
+void THotKeyActionsObj::loadActionList(int32_t h, const TKeyViews &keys,
+                                       std::string_view section)
+{
+    const int32_t l = AddEmptyActionList(h);
+    THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
+    readActionListKeys(keys, section, lists[l]);
+    const std::string parent = valueOf(keys, "parent", "");
+    if (parent.empty())
+        return;
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (lists[i].Key == parent) {
+            if (static_cast<int32_t>(i) != l)
+                lists[l].Parent = static_cast<int32_t>(i);
+            break;
+        }
 }
 
 bool THotKeyActionsObj::ReadActionListSection(const std::string &Section, const TDocINI &INI,
                                               THotKeyActionListRec &List) const
 {
-    readActionListSection(INI, INI.IndexOfSection(Section), Section, List);
+    readActionListKeys(keyViews(INI, INI.IndexOfSection(Section)), Section, List);
     return true;
 }
 
-// section is a section of that name, or -1 when there is none.
-void THotKeyActionsObj::readActionListSection(const TDocINI &ini, int32_t section,
-                                              const std::string &name,
-                                              THotKeyActionListRec &List) const
+void THotKeyActionsObj::readActionListKeys(const TKeyViews &keys, std::string_view name,
+                                           THotKeyActionListRec &List) const
 {
     List.Actions.clear();
     List.Key.clear();
-    List.Name = sectionValue(ini, section, "name", "");
-    List.Active = sectionBool(ini, section, "active", true);
+    List.Name = valueOf(keys, "name", "");
+    List.Active = boolOf(keys, "active", true);
     List.Parent = -1;
     const size_t bar = name.find('|');
     if (bar != std::string::npos)
-        List.Key = TrimControlAndSpace(std::string_view(name).substr(bar + 1));
-    List.KeptLines.clear();
-    TStrArray lines = actionLines(ini, section);
-    List.Actions.reserve(lines.size());
-    for (std::string &line : lines) {
+        List.Key = TrimControlAndSpace(name.substr(bar + 1));
+    List.Kept.Clear();
+    const std::vector<std::pair<int64_t, size_t>> order = actionKeysInOrder(keys);
+    List.Actions.reserve(order.size());
+    for (const auto &[n, k] : order) {
+        std::string line = TDocINI::UnescapeValue(keys[k].second);
         THotKeyActionRec action;
         const std::string type = line.substr(0, line.find('|'));
         if (isActionTypeName(type) && takeActionLine(std::move(line), action)) {
             List.Actions.push_back(std::move(action));
             continue;
         }
-        List.KeptLines.emplace_back(List.Actions.size(), line);
+        List.Kept.AddLine(List.Actions.size(), line);
         if (!m_readingFile.empty())
             showInternalNote("ERROR HKA104-" + type + kLineBreak + m_readingFile + kLineBreak +
-                             "[" + name + "] " + line);
+                             "[" + std::string(name) + "] " + line);
     }
-    List.KeptKeys = keptKeys(ini, section, {"name", "active", "parent"});
+    List.Kept.SetKeys(keptKeys(keys, {"name", "active", "parent"}));
 }
 
 bool THotKeyActionsObj::ParseActionLine(const std::string &Line, THotKeyActionRec &Action) const
@@ -565,17 +730,18 @@ void THotKeyActionsObj::WriteActionListSection(int32_t HotKeyIndex, int32_t Acti
     if (list.Parent >= 0)
         INI.WriteString(Section, "parent", listKey(list.Parent));
     TStrArray lines;
-    auto kept = list.KeptLines.begin();
+    const THotKeyActionListKept::TLines &keptLines = list.Kept.Lines();
+    auto kept = keptLines.begin();
     for (size_t i = 0; i < list.Actions.size(); ++i) {
-        for (; kept != list.KeptLines.end() && kept->first <= i; ++kept)
+        for (; kept != keptLines.end() && kept->first <= i; ++kept)
             lines.push_back(kept->second);
         lines.push_back(actionLineOf(list.Actions[i]));
     }
-    for (; kept != list.KeptLines.end(); ++kept)
+    for (; kept != keptLines.end(); ++kept)
         lines.push_back(kept->second);
     if (!lines.empty())
         INI.WriteStrArray(Section, kActionsKey, lines);
-    for (const auto &[key, value] : list.KeptKeys)
+    for (const auto &[key, value] : list.Kept.Keys())
         INI.WriteString(Section, key, value);
 }
 

@@ -6,6 +6,7 @@
 #include "base/SmallHelpers.h"
 #include "docs/QRLDocINI.h"
 #include "docs/QRLTextFiles.h"
+#include "engine/HotKeyFileSections.h"
 #include "engine/KeyCombinationTexts.h"
 
 #include <algorithm>
@@ -49,53 +50,6 @@ TFileStamp stampOf(const std::string &fileName)
     return stamp;
 }
 
-// A hash fed piece by piece, so that what a load holds is hashed where it stands and never
-// copied into one text first. Each piece counts with its length; a piece changed anywhere
-// changes the result.
-class TPieceHash
-{
-public:
-    void add(std::string_view piece)
-    {
-        mix(piece.size());
-        const char *at = piece.data();
-        size_t left = piece.size();
-        for (; left >= 8; at += 8, left -= 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, at, 8);
-            mix(word);
-        }
-        uint64_t tail = 0;
-        std::memcpy(&tail, at, left);
-        mix(tail);
-    }
-    void add(int64_t number) { mix(static_cast<uint64_t>(number)); }
-    uint64_t value() const { return m_hash; }
-
-private:
-    void mix(uint64_t word)
-    {
-        m_hash = (m_hash ^ word) * 0x9E3779B97F4A7C15ull;
-        m_hash ^= m_hash >> 29;
-    }
-    uint64_t m_hash = 0x6A09E667F3BCC908ull;
-};
-
-void addSection(TPieceHash &hash, const TDocINISection &section)
-{
-    hash.add(section.Name);
-    for (const std::string &line : section.OtherLines)
-        hash.add(line);
-    for (const TDocINIKey &key : section.Keys) {
-        hash.add(key.Name);
-        hash.add(key.Value);
-        hash.add(static_cast<int64_t>(key.OtherLines.size()));
-        for (const std::string &line : key.OtherLines)
-            hash.add(line);
-    }
-    hash.add(static_cast<int64_t>(section.Keys.size()));
-}
-
 // Beside the file, named as the time-stamped backups; never over an earlier copy.
 std::string outsideVersionName(const std::string &fileName)
 {
@@ -112,9 +66,12 @@ std::string outsideVersionName(const std::string &fileName)
 
 } // namespace
 
+// As a load hashes the text it reads slice by slice.
 uint64_t THotKeyActionsObj::textHash(std::string_view text)
 {
-    return std::hash<std::string_view>{}(text);
+    TBytesHash hash;
+    hash.add(text);
+    return hash.value();
 }
 
 // The text as a load reads it, so that its hash compares with the one the load took.
@@ -134,17 +91,6 @@ std::string THotKeyActionsObj::sectionValue(const TDocINI &ini, int32_t section,
     return k < 0 ? std::string(fallback)
                  : TDocINI::UnescapeValue(
                        ini.Sections()[static_cast<size_t>(section)].Keys[static_cast<size_t>(k)].Value);
-}
-
-bool THotKeyActionsObj::sectionBool(const TDocINI &ini, int32_t section, const std::string &key,
-                                    bool fallback)
-{
-    const int32_t k = ini.IndexOfKey(section, key);
-    if (k < 0)
-        return fallback;
-    const std::string &stored =
-        ini.Sections()[static_cast<size_t>(section)].Keys[static_cast<size_t>(k)].Value;
-    return stored == "1" ? true : stored == "0" ? false : fallback;
 }
 
 // The number N of an "actions|N" key; -1 for any other key.
@@ -211,7 +157,7 @@ THotKeyActionsObj::sectionGroups(const TDocINI &ini) const
     for (TSectionGroup &group : groups) {
         TPieceHash hash;
         for (const int32_t section : group.Sections)
-            addSection(hash, sections[static_cast<size_t>(section)]);
+            hash.add(static_cast<int64_t>(sectionHash(sections[static_cast<size_t>(section)])));
         group.Hash = hash.value();
     }
     return groups;
@@ -243,13 +189,13 @@ uint64_t THotKeyActionsObj::recordHash(int32_t index) const
                 hash.add(number);
             hash.add(action.Param);
         }
-        hash.add(static_cast<int64_t>(list.KeptLines.size()));
-        for (const auto &[at, line] : list.KeptLines) {
+        hash.add(static_cast<int64_t>(list.Kept.Lines().size()));
+        for (const auto &[at, line] : list.Kept.Lines()) {
             hash.add(static_cast<int64_t>(at));
             hash.add(line);
         }
-        hash.add(static_cast<int64_t>(list.KeptKeys.size()));
-        for (const auto &[key, value] : list.KeptKeys) {
+        hash.add(static_cast<int64_t>(list.Kept.Keys().size()));
+        for (const auto &[key, value] : list.Kept.Keys()) {
             hash.add(key);
             hash.add(value);
         }
@@ -258,18 +204,20 @@ uint64_t THotKeyActionsObj::recordHash(int32_t index) const
 }
 
 void THotKeyActionsObj::rememberFile(const std::string &fileName,
-                                     const std::vector<TSectionGroup> &groups, uint64_t bytesHash,
-                                     const std::vector<std::pair<int32_t, size_t>> &owned)
+                                     const std::vector<TLoadedGroup> &groups, uint64_t bytesHash)
 {
     const TFileStamp stamp = stampOf(fileName);
     TKnownFile &known = m_knownFiles[fileName];
     known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, bytesHash, {}, {}, false};
-    for (const TSectionGroup &group : groups)
+    known.Combinations.reserve(groups.size());
+    for (const TLoadedGroup &group : groups) {
         known.Combinations.push_back(group.Combination);
-    for (const auto &[h, g] : owned)
-        known.HotKeys.push_back(TKnownHotKey{HotKeys[h].Uid, groups[g].Combination,
-                                             groups[g].Occurrence, groups[g].Hash,
-                                             recordHash(h), HotKeys[h].Name});
+        if (group.HotKey >= 0)
+            known.HotKeys.push_back(TKnownHotKey{HotKeys[group.HotKey].Uid, group.Combination,
+                                                 group.Occurrence, group.Hash,
+                                                 recordHash(group.HotKey),
+                                                 HotKeys[group.HotKey].Name});
+    }
 }
 
 bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
@@ -281,7 +229,11 @@ bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
     const TKnownFile &known = it->second;
     if (!now.Exists || !known.Exists)
         return now.Exists != known.Exists;
-    if (now.Size == known.Size && now.MTime == known.MTime)
+    // Other bytes need no reading to be told apart; a file touched or edited to its old size
+    // is read.
+    if (now.Size != known.Size)
+        return true;
+    if (now.MTime == known.MTime)
         return false;
     return fileBytesHash(fileName) != known.BytesHash;
 }

@@ -158,6 +158,21 @@ TEST_F(HotKeyFiles, LinesAndKeysNotUnderstoodAreKeptByASave)
     EXPECT_EQ(after, before.substr(before.find("[SOMETHING-NEW]")));
 }
 
+// A list moved in the program takes along what this version does not understand.
+TEST_F(HotKeyFiles, AMovedListKeepsWhatIsNotUnderstood)
+{
+    const std::string file = copyFixture("newer_version.znhk", dir / "newer_version.znhk");
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    ASSERT_EQ(engine.AddActionList(0, "Second", true), 1);
+    ASSERT_TRUE(engine.RearrangeActionLists(0, 0, {{1, -1}, {0, -1}}));
+    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    const std::string saved = readBytes(file);
+    for (const char *kept : {"[CTRLALT-F5|AL2]\r\nname=Documents\r\n",
+                             "actions|1=SPEAK_TEXT|A|Hello from a newer version\r\n",
+                             "actions|3=broken line without bars\r\nschedule=daily\r\n"})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept << "\n" << saved;
+}
+
 TEST_F(HotKeyFiles, SectionsThatAreNoHotKeysAndLaterParentsAreSkipped)
 {
     const std::string file = (dir / "odd.znhk").string();
@@ -616,6 +631,47 @@ TEST_F(HotKeyFiles, CommentsSurviveEverySave)
     expected.erase(expected.find("[CTRL-B]"), expected.find("[CTRL-D]") - expected.find("[CTRL-B]"));
     EXPECT_EQ(readBytes(file), expected);
     EXPECT_EQ(errors, "");
+}
+
+// A file far larger than the parts it is read in loads as a whole: a HotKey's lists go on from
+// part to part and a list standing before its HotKey is found. What the load noted of each
+// HotKey's sections matches what a save finds there, so a change here saved onto an edit made
+// outside elsewhere in the file collides with nothing.
+TEST_F(HotKeyFiles, AFileReadInPartsLoadsAsAWhole)
+{
+    const std::string file = (dir / "big.znhk").string();
+    std::string text = "[CTRL-B|AL1]\r\nname=Early\r\nactions|0=WAIT|A|1\r\n"
+                       "[CTRL-C]\r\nname=Charlie\r\nactive=1\r\n"
+                       "[CTRL-B]\r\nname=Bravo\r\nactive=1\r\n";
+    for (int l = 2; l <= 6000; ++l)
+        text += "[CTRL-B|AL" + std::to_string(l) + "]\r\nname=List " + std::to_string(l) +
+                "\r\n# by hand\r\nactions|0=WAIT|A|" + std::to_string(l) + "\r\n";
+    text += "[CTRL-C|AL1]\r\nname=Charlie's\r\n";
+    ASSERT_GT(text.size(), 300'000u);
+    writeBytes(file, text);
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    const int32_t bravo = engine.IndexOfKeyCombination(kCtrl, 'B');
+    ASSERT_GE(bravo, 0);
+    const THotKeyActionListRecArr &bravoLists = engine.HotKeys[bravo].ActionLists;
+    ASSERT_EQ(bravoLists.size(), 6000u);
+    EXPECT_EQ(bravoLists.front().Name, "Early");
+    EXPECT_EQ(bravoLists.back().Name, "List 6000");
+    EXPECT_EQ(bravoLists.back().Actions.at(0).Param, "6000");
+    EXPECT_EQ(lists(engine.IndexOfKeyCombination(kCtrl, 'C')), "Charlie's(-1,0);");
+
+    writeBytes(file, text + "[CTRL-D]\r\nname=Delta\r\n");
+    engine.HotKeys[bravo].Name = "Bravo renamed";
+    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    const std::string saved = readBytes(file);
+    EXPECT_NE(saved.find("[CTRL-B]\r\nname=Bravo renamed\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("[CTRL-D]\r\nname=Delta\r\n"), std::string::npos);
+    size_t comments = 0;
+    for (size_t at = saved.find("# by hand"); at != std::string::npos;
+         at = saved.find("# by hand", at + 1))
+        ++comments;
+    EXPECT_EQ(comments, 5999u);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 // Content that is no HotKey file this version reads is never written into.

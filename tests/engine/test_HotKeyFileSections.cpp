@@ -1,0 +1,141 @@
+#include "engine/HotKeyFileSections.h"
+
+#include "docs/QRLDocINI.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace zarnic;
+using namespace zarnic::QRLHotKeyActions;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SectionsRow
+{
+    const char *tag;
+    std::string bytes;
+};
+
+std::ostream &operator<<(std::ostream &out, const SectionsRow &row)
+{
+    return out << row.tag;
+}
+
+std::string manyLists(int lists)
+{
+    std::string text = "[CTRL-A]\r\nname=Alpha\r\n";
+    for (int l = 1; l <= lists; ++l)
+        text += "[CTRL-A|AL" + std::to_string(l) + "]\r\nname=List " + std::to_string(l) +
+                "\r\n# a comment\r\nactions|0=WAIT|A|" + std::to_string(l) + "\r\n";
+    return text;
+}
+
+const SectionsRow kSectionsRows[] = {
+    {"crLf", "top=1\r\n# top\r\n[A]\r\nk=v\r\n# after k\r\n[B|AL1]\r\n  [C] \r\nx = y\r\n"},
+    {"lfOnly", "[A]\nk=v\n#c\n[B]\nj=w\n"},
+    {"loneCr", "[A]\rk=v\r[B]\rj=w\r"},
+    {"mixedBreaks", "[A]\r\nk=v\n[B]\rj=w\r\n\n\r[C]\r\n"},
+    {"byteOrderMark", "\xEF\xBB\xBF[A]\r\nk=v\r\n[B]\r\nj=w\r\n"},
+    {"noFinalBreak", "[A]\r\nk=v\r\n[B]"},
+    {"noBreakAtAll", "[A]"},
+    {"headerLikeLines", "[A]\r\n#[B]\r\n[]\r\n[C]D]\r\n=v\r\nk=[E]\r\n[F]\r\n"},
+    // Lines of the whole text end at any break: so does the last one alone.
+    {"lastLineHoldsANextLine", "[A]\r\nk=v\r\n[B\xC2\x85" "C]"},
+    {"manySections", manyLists(40)},
+    {"oneHugeValue", "[A]\r\nk=" + std::string(300, 'x') + "\r\n[B]\r\nj=w\r\n"},
+    {"empty", ""},
+};
+
+class SlicedSections : public ::testing::TestWithParam<SectionsRow>
+{
+protected:
+    SlicedSections()
+    {
+        file = fs::temp_directory_path() /
+               ("zarnic_slices_" + std::to_string(::getpid()) + ".znhk");
+        std::ofstream(file, std::ios::binary) << GetParam().bytes;
+    }
+    ~SlicedSections() override { fs::remove(file); }
+
+    fs::path file;
+};
+
+// Read a slice at a time, a file gives exactly the sections, lines and hashes that its whole
+// text gives, wherever the slices end.
+TEST_P(SlicedSections, AreTheSectionsOfTheWholeText)
+{
+    std::string text = GetParam().bytes;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    TDocINI doc;
+    doc.ParseText(text);
+    for (const size_t slice : {size_t{8}, size_t{13}, size_t{64}, TFileSectionReader::kSliceSize}) {
+        SCOPED_TRACE("slice " + std::to_string(slice));
+        TFileSectionReader reader(file.string(), slice);
+        size_t s = 0;
+        for (TSectionView section; reader.Next(section); ++s) {
+            ASSERT_LT(s, doc.Sections().size()) << section.Name;
+            const TDocINISection &whole = doc.Sections()[s];
+            EXPECT_EQ(section.Name, whole.Name);
+            ASSERT_EQ(section.Keys.size(), whole.Keys.size()) << whole.Name;
+            for (size_t k = 0; k < whole.Keys.size(); ++k) {
+                EXPECT_EQ(section.Keys[k].first, whole.Keys[k].Name);
+                EXPECT_EQ(section.Keys[k].second, whole.Keys[k].Value);
+            }
+            EXPECT_EQ(section.Hash, sectionHash(whole)) << whole.Name;
+        }
+        EXPECT_EQ(s, doc.Sections().size());
+        EXPECT_EQ(reader.HeldText(), !text.empty());
+        TBytesHash hash;
+        hash.add(text);
+        EXPECT_EQ(reader.TextHash(), hash.value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SlicedSections, ::testing::ValuesIn(kSectionsRows),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
+// A line added by hand anywhere in a section changes its hash, so an edit there is seen; a
+// key line is told apart from lines that are no keys.
+TEST(SectionHash, HoldsEveryLineOfTheSectionAsWhatItIs)
+{
+    const auto hashOf = [](const std::string &text) {
+        TDocINI doc;
+        doc.ParseText(text);
+        return sectionHash(doc.Sections().at(0));
+    };
+    const std::pair<std::string, std::string> kDiffer[] = {
+        {"[A]\r\nk=v\r\n", "[A]\r\n# top\r\nk=v\r\n"},
+        {"[A]\r\nk=v\r\n", "[A]\r\nk=v\r\n# after\r\n"},
+        {"[A]\r\nab=cd\r\n", "[A]\r\nab\r\ncd\r\n"},
+    };
+    for (const auto &[one, other] : kDiffer)
+        EXPECT_NE(hashOf(one), hashOf(other)) << other;
+}
+
+// However the bytes are handed in, their hash is the one of the whole.
+TEST(BytesHash, IsTheSameForEverySplit)
+{
+    const std::string text = "[CTRL-A]\r\nname=Alpha\r\nactive=1\r\n";
+    TBytesHash whole;
+    whole.add(text);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        TBytesHash split;
+        split.add(std::string_view(text).substr(0, cut));
+        split.add(std::string_view(text).substr(cut));
+        EXPECT_EQ(split.value(), whole.value()) << cut;
+    }
+    TBytesHash shorter;
+    shorter.add(std::string_view(text).substr(1));
+    EXPECT_NE(shorter.value(), whole.value());
+}
+
+} // namespace
