@@ -272,6 +272,12 @@ void checkPlacementSoon(QWidget *AWindow, int AChecksLeft)
             checkPlacementSoon(AWindow, AChecksLeft - 1);
             return;
         }
+        // The frame may settle without a move or resize of its own; left waiting, the place
+        // owed would be taken at a person's first move and undo it.
+        if (AWindow->property(kPlaceWhenFramed).toBool()) {
+            AWindow->setProperty(kPlaceWhenFramed, QVariant());
+            placeAgain(AWindow);
+        }
         const QScreen *screen = screenOf(AWindow);
         const bool lately = fittedLately(AWindow);
         if (titleBarAboveScreen(AWindow) ||
