@@ -250,6 +250,8 @@ const char *const kFittedUntil = "zarnicFittedUntil";
 const int kPlacementChecks = 20;
 const int kCheckDelayMs = 100;
 
+void fitToScreen(QWidget *AWindow, bool APlace);
+
 bool fittedLately(const QWidget *AWindow)
 {
     return QDateTime::currentMSecsSinceEpoch() < AWindow->property(kFittedUntil).toLongLong();
@@ -276,7 +278,8 @@ void checkPlacementSoon(QWidget *AWindow, int AChecksLeft)
         // owed would be taken at a person's first move and undo it.
         if (AWindow->property(kPlaceWhenFramed).toBool()) {
             AWindow->setProperty(kPlaceWhenFramed, QVariant());
-            placeAgain(AWindow);
+            fitToScreen(AWindow, true);
+            return;
         }
         const QScreen *screen = screenOf(AWindow);
         const bool lately = fittedLately(AWindow);

@@ -250,6 +250,8 @@ public:
     }
 
     void arm() { m_wentOut = false; }
+    // The program may still place the window once its frame is known, with no event to show.
+    void frameKnown() { m_lastChange = m_clock.elapsed(); }
     bool wentOut() const { return m_wentOut; }
     qint64 quietFor() const { return m_clock.elapsed() - m_lastChange; }
 
@@ -370,6 +372,7 @@ TEST_P(X11MovedAfterTheFit, TheProgramBringsBackWhatItPutOutOfReachAndLeavesWhat
         return !frame.isNull() && frame.top() >= 0 && area.contains(dialog.frameGeometry());
     };
     ASSERT_TRUE(WaitUntil(inside));
+    watch.frameKnown();
     QPoint put;
     for (int32_t attempt = 1;; ++attempt) {
         QElapsedTimer sinceFit;
@@ -379,7 +382,7 @@ TEST_P(X11MovedAfterTheFit, TheProgramBringsBackWhatItPutOutOfReachAndLeavesWhat
             dialog.cb_action->setCurrentIndex(attempt);
             emit dialog.cb_action->activated(attempt);
         } else {
-            ASSERT_TRUE(WaitUntil([&] { return watch.quietFor() > 2500; }));
+            ASSERT_TRUE(WaitUntil([&] { return watch.quietFor() > 3000; }));
         }
         const QRect frame = dialog.frameGeometry();
         put = row.put == Put::TitleBarAboveTheScreen
