@@ -250,6 +250,8 @@ const char *const kFittedUntil = "zarnicFittedUntil";
 const int kPlacementChecks = 20;
 const int kCheckDelayMs = 100;
 
+void fitToScreen(QWidget *AWindow, bool APlace);
+
 bool fittedLately(const QWidget *AWindow)
 {
     return QDateTime::currentMSecsSinceEpoch() < AWindow->property(kFittedUntil).toLongLong();
@@ -270,6 +272,13 @@ void checkPlacementSoon(QWidget *AWindow, int AChecksLeft)
             return;
         if (!frameSettled(AWindow)) {
             checkPlacementSoon(AWindow, AChecksLeft - 1);
+            return;
+        }
+        // The frame may settle without a move or resize of its own; left waiting, the place
+        // owed would be taken at a person's first move and undo it.
+        if (AWindow->property(kPlaceWhenFramed).toBool()) {
+            AWindow->setProperty(kPlaceWhenFramed, QVariant());
+            fitToScreen(AWindow, true);
             return;
         }
         const QScreen *screen = screenOf(AWindow);

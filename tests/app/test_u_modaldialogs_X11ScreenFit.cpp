@@ -22,8 +22,11 @@
 #include <tuple>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -213,6 +216,205 @@ TEST_F(X11CheckWindowFit, ItOpensAtItsOwnSizeOrTheWholeWorkArea)
     EXPECT_PRED3(near, window.height(), wanted.height(), 38);
     EXPECT_TRUE(area.contains(window.frameGeometry()));
 }
+
+// ---- a window put out of reach after the program fitted it ----
+
+// Where the frame is put, as a slow window manager or a stale position would put it, or a
+// person dragging it.
+enum class Put { TitleBarAboveTheScreen, PartlyOffTheRightSide };
+
+struct MoveRow
+{
+    const char *tag;
+    // Right after the program fitted the window, or once its look after the fit is over.
+    bool justFitted;
+    Put put;
+    bool broughtBack;
+};
+
+void PrintTo(const MoveRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+// Tells when the window last showed, moved or changed size, and whether a move put its
+// frame out of the work area since it was armed. It looks before the program's own rules do,
+// which may move the window back at once.
+class MoveWatch final : public QObject
+{
+public:
+    explicit MoveWatch(QWidget &AWindow) : m_window(AWindow)
+    {
+        m_clock.start();
+        qApp->installEventFilter(this);
+    }
+
+    void arm() { m_wentOut = false; }
+    // The program may still place the window once its frame is known, with no event to show.
+    void frameKnown() { m_lastChange = m_clock.elapsed(); }
+    bool wentOut() const { return m_wentOut; }
+    qint64 quietFor() const { return m_clock.elapsed() - m_lastChange; }
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AWatched != &m_window)
+            return false;
+        const QEvent::Type type = AEvent->type();
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+            m_lastChange = m_clock.elapsed();
+        if (type == QEvent::Move &&
+            !m_window.screen()->availableGeometry().contains(m_window.frameGeometry()))
+            m_wentOut = true;
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    QElapsedTimer m_clock;
+    qint64 m_lastChange = 0;
+    bool m_wentOut = false;
+};
+
+// Asks the window manager to put the window's frame there, as a pager does.
+void moveFrameTo(const QWidget &AWindow, QPoint ATopLeft)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = AWindow.windowHandle()->winId();
+    event.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+    event.xclient.format = 32;
+    // The frame's top left corner goes to x, y; the request comes from a pager.
+    event.xclient.data.l[0] = NorthWestGravity | 1 << 8 | 1 << 9 | 2 << 12;
+    event.xclient.data.l[1] = ATopLeft.x();
+    event.xclient.data.l[2] = ATopLeft.y();
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Whether the window manager took on a window of another client within the time given. It marks
+// the screen as its own before it takes on windows, and a window mapped in between may stay
+// unmanaged.
+bool managesWindowsWithin(int32_t AMilliseconds)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window probe =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    const bool managed = WaitUntil(
+        [&] {
+            const std::vector<unsigned long> clients = testing::WindowProperty(
+                display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+            return std::find(clients.begin(), clients.end(), probe) != clients.end();
+        },
+        AMilliseconds);
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    return managed;
+}
+
+class X11MovedAfterTheFit : public ::testing::TestWithParam<MoveRow>
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zn-moved-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = std::string(pattern) + "/";
+        LanguageChangeCallback = AppendProgramTexts;
+        SetLanguage(0);
+        engine.fillProgramTexts();
+        engine.SetFileExtensionHotKeys("znhk");
+        engine.SetHotKeyStorageLocations({folder});
+        fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
+                      folder + "hotkeys.znhk");
+        engine.LoadFromStorageLocations();
+        InstallWindowPlacementRules();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static void SetUpTestSuite()
+    {
+        windowManager = std::make_unique<testing::WindowManager>();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < testing::kReadyTimeoutMs && !managesWindowsWithin(2000))
+            ;
+    }
+    static void TearDownTestSuite() { windowManager.reset(); }
+
+    static inline std::unique_ptr<testing::WindowManager> windowManager;
+    testing::X11TestLock lock;
+    testing::RecordingHotKeyObj hotKeys;
+    testing::FixedKeyboardLayout layout;
+    QRLHotKeyActionsSpr::THotKeyActionsObjSpr engine{hotKeys, layout};
+    std::string folder;
+};
+
+TEST_P(X11MovedAfterTheFit, TheProgramBringsBackWhatItPutOutOfReachAndLeavesWhatAPersonMoved)
+{
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    const MoveRow &row = GetParam();
+    TActionEditorDialog dialog(engine, 0, 0, -1, 0, nullptr, true);
+    MoveWatch watch(dialog);
+    dialog.show();
+    const QRect area = dialog.screen()->availableGeometry();
+    const auto inside = [&] {
+        const QMargins frame = dialog.windowHandle()->frameMargins();
+        return !frame.isNull() && frame.top() >= 0 && area.contains(dialog.frameGeometry());
+    };
+    ASSERT_TRUE(WaitUntil(inside));
+    watch.frameKnown();
+    QPoint put;
+    for (int32_t attempt = 1;; ++attempt) {
+        QElapsedTimer sinceFit;
+        sinceFit.start();
+        if (row.justFitted) {
+            // Another type: the program fits the form to its new height.
+            dialog.cb_action->setCurrentIndex(attempt);
+            emit dialog.cb_action->activated(attempt);
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return watch.quietFor() > 3000; }));
+        }
+        const QRect frame = dialog.frameGeometry();
+        put = row.put == Put::TitleBarAboveTheScreen
+                  ? QPoint(frame.x(), area.top() - 10)
+                  : QPoint(area.right() - frame.width() / 2, frame.y());
+        watch.arm();
+        moveFrameTo(dialog, put);
+        ASSERT_TRUE(WaitUntil([&] { return watch.wentOut(); })) << "the move did not come";
+        // On a busy machine the move may come too late to count as part of the fit.
+        if (!row.justFitted || sinceFit.elapsed() < 1000 || attempt == 3)
+            break;
+    }
+    const auto where = [&] {
+        const QRect frame = dialog.frameGeometry();
+        return std::to_string(frame.x()) + "," + std::to_string(frame.y());
+    };
+    if (row.broughtBack) {
+        EXPECT_TRUE(WaitUntil(inside)) << "left at " << where();
+    } else {
+        EXPECT_FALSE(WaitUntil(inside, 1500)) << "moved back to " << where();
+        EXPECT_EQ(dialog.frameGeometry().topLeft(), put) << "moved to " << where();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, X11MovedAfterTheFit,
+    ::testing::Values(MoveRow{"titleBarAboveJustAfterTheFit", true, Put::TitleBarAboveTheScreen,
+                              true},
+                      MoveRow{"partlyOffJustAfterTheFit", true, Put::PartlyOffTheRightSide, true},
+                      MoveRow{"titleBarAboveLater", false, Put::TitleBarAboveTheScreen, true},
+                      MoveRow{"partlyOffLater", false, Put::PartlyOffTheRightSide, false}),
+    [](const auto &info) { return std::string(info.param.tag); });
 
 // ---- the same table on the small screens of many laptops ----
 

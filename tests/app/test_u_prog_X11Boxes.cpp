@@ -1,5 +1,6 @@
 #include "app/ProgramTexts.h"
 #include "app/u_dialog_check.h"
+#include "app/u_modaldialogs.h"
 #include "app/u_prog.h"
 #include "controls/VirtualListView.h"
 #include "engine/ActionListWindow.h"
@@ -34,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
@@ -395,12 +397,19 @@ INSTANTIATE_TEST_SUITE_P(Boxes, X11Boxes, ::testing::ValuesIn(kBoxes),
 
 // Boxes that open while no window of the program has the keyboard: after a HotKey pressed in
 // another program, or just after the window that had it closed.
+enum class Road {
+    Press,        // of a HotKey while another program has the keyboard
+    Export,       // onto an existing file, after the save dialog
+    HotKeyEditor, // a new HotKey whose file cannot be written, after the editor's Save
+};
+
 struct RoadRow
 {
     const char *tag;
     const char *caption; // of the box
-    const char *hotKey;  // pressed while another program has the keyboard; none: export
-    bool chooseList;
+    Road road;
+    const char *hotKey = nullptr; // pressed
+    bool chooseList = false;
     bool alwaysOnTop = true;
 };
 
@@ -461,7 +470,7 @@ TEST_P(X11BoxRoads, TheBoxStandsAboveTheMainWindowAndEscChangesNothing)
     const auto modal = [] { return QApplication::activeModalWidget(); };
     std::function<void()> open;
     std::optional<OtherProgramWindow> other;
-    if (row.hotKey) {
+    if (row.road == Road::Press) {
         const int32_t index = indexOf(row.hotKey);
         ASSERT_GE(index, 0);
         const int32_t id = prog->HotKeyActions().HotKeys[size_t(index)].ID;
@@ -474,6 +483,16 @@ TEST_P(X11BoxRoads, TheBoxStandsAboveTheMainWindowAndEscChangesNothing)
                          typist.type({XK_Return});
                      });
         open = [&, id] { hotKeys.press(id); };
+    } else if (row.road == Road::HotKeyEditor) {
+        prog->HotKeyActions().HotKeyStorageType = QRLHotKeyActions::hstFilePerName;
+        fs::create_directory(folder + "/Boxed." + prog->HotKeyActions().FileExtensionHotKeys());
+        whenOpen([&] { return qobject_cast<THotKeyEditorDialog *>(modal()); },
+                 [&](QWidget *editor) {
+                     static_cast<THotKeyEditorDialog *>(editor)->ed_name->setText("Boxed");
+                     giveKeyboardTo(editor);
+                     typist.type({XK_Return});
+                 });
+        open = [&] { prog->NewHotKey(); };
     } else {
         const std::string existing =
             folder + "/Documents." + prog->HotKeyActions().FileExtensionActionLists();
@@ -491,11 +510,16 @@ TEST_P(X11BoxRoads, TheBoxStandsAboveTheMainWindowAndEscChangesNothing)
         open, [&]() -> QWidget * { return qobject_cast<QMessageBox *>(modal()); },
         [&](QWidget *box) {
             EXPECT_EQ(fromQString(box->windowTitle()), row.caption);
+            if (row.road == Road::HotKeyEditor) {
+                EXPECT_TRUE(fromQString(static_cast<QMessageBox *>(box)->text())
+                                .find(folder + "/Boxed.znhk") != std::string::npos)
+                    << fromQString(static_cast<QMessageBox *>(box)->text());
+            }
             EXPECT_TRUE(WaitUntil([&] { return standsAbove(box, prog.get()); }, 3000))
                 << "box at " << placeOf(box) << ", main window at " << placeOf(prog.get());
-            // Just after the save dialog closed: the box belongs to the main window,
+            // Just after the dialog before it closed: the box belongs to the main window,
             // so a click there does not bury it.
-            if (!row.hotKey) {
+            if (row.road != Road::Press) {
                 EXPECT_EQ(transientFor(box), prog->windowHandle()->winId());
             }
         });
@@ -503,11 +527,14 @@ TEST_P(X11BoxRoads, TheBoxStandsAboveTheMainWindowAndEscChangesNothing)
 }
 
 const std::vector<RoadRow> kRoads = {
-    {"typeOneListFails", "Error - Copy File or Folder", "Copy one", false},
-    {"listChosenInTheChooserFails", "Error - Copy File or Folder", "Copy chosen", true},
-    {"noActionListDefined", "Error", "Nothing yet", false},
-    {"exportOverwriteQuestion", "Confirmation", nullptr, false},
-    {"exportOverwriteQuestionNotOnTop", "Confirmation", nullptr, false, false},
+    {"typeOneListFails", "Error - Copy File or Folder", Road::Press, "Copy one"},
+    {"listChosenInTheChooserFails", "Error - Copy File or Folder", Road::Press, "Copy chosen",
+     true},
+    {"noActionListDefined", "Error", Road::Press, "Nothing yet"},
+    {"exportOverwriteQuestion", "Confirmation", Road::Export},
+    {"exportOverwriteQuestionNotOnTop", "Confirmation", Road::Export, nullptr, false, false},
+    {"hotKeyEditorSaveFails", "Error", Road::HotKeyEditor},
+    {"hotKeyEditorSaveFailsNotOnTop", "Error", Road::HotKeyEditor, nullptr, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, X11BoxRoads, ::testing::ValuesIn(kRoads),
