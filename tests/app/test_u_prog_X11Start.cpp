@@ -180,13 +180,13 @@ protected:
             file << "actions|" << i << "=" << actions[i] << "\r\n";
     }
 
-    // busy.znal: a 3 s wait, then the token "token-0" in the folder it gives back.
-    std::string busyList()
+    // busy.znal: a wait (3 s unless given), then the token "token-0" in the folder it gives back.
+    std::string busyList(int AWaitMs = 3000)
     {
         const std::string out = home + "/out";
         fs::create_directories(out);
-        writeList(home + "/busy.znal",
-                  {"WAIT|A|3000", "CREATE_TEXTFILE|A-FEO|" + out + " > token-0 > waited"});
+        writeList(home + "/busy.znal", {"WAIT|A|" + std::to_string(AWaitMs),
+                                        "CREATE_TEXTFILE|A-FEO|" + out + " > token-0 > waited"});
         return out;
     }
 
@@ -387,14 +387,15 @@ TEST_F(X11HandOverWhileBusy, SixHandedOverAtOnceAllRun)
     EXPECT_TRUE(fs::exists(out + "/token-0"));
 }
 
-// A batch run on the desktop, busy in a 3 s wait, with later starts against it.
+// A batch run on the desktop, busy in an 8 s wait, with later starts against it. A later start
+// on a loaded machine can take seconds to come: a shorter wait let the batch run end first.
 class X11LaterStartsDuringABatchRun : public X11ProgramStart
 {
 protected:
     void SetUp() override
     {
         X11ProgramStart::SetUp();
-        out = busyList();
+        out = busyList(8000);
         batch = start({"-batch", QString::fromStdString(home + "/busy.znal")});
         ASSERT_TRUE(waitForListener());
     }
