@@ -178,13 +178,20 @@ void THotKeyActionsObj::saveOrDropUnsaved()
         showErrorBox(Texts.StrError, Texts.StrChangesDropped + dropped);
 }
 
-void THotKeyActionsObj::loadFiles(const TStrArray &files)
+void THotKeyActionsObj::loadFiles(const TStrArray &files,
+                                  std::map<std::string, THotKeyFileRead> *reads)
 {
     Loading = true;
     {
         TLoadKeyIndexScope keyIndex(*this);
-        for (const std::string &file : files)
+        for (const std::string &file : files) {
+            if (reads)
+                if (const auto read = reads->find(file); read != reads->end()) {
+                    loadHotKeyFileRead(file, read->second);
+                    continue;
+                }
             LoadHotKeyFile(file);
+        }
     }
     Loading = false;
     tellSharedCombinations();
@@ -195,12 +202,18 @@ void THotKeyActionsObj::loadFiles(const TStrArray &files)
 // and the next auto-save would write the copies back.
 TStrArray THotKeyActionsObj::storageLocationFiles() const
 {
+    return storageLocationFiles(HotKeyStorageLocations(), FileExtensionHotKeys());
+}
+
+TStrArray THotKeyActionsObj::storageLocationFiles(const TStrArray &locations,
+                                                  const std::string &extension)
+{
     TStrArray files;
     std::set<std::string> seen;
-    for (const std::string &location : HotKeyStorageLocations()) {
+    for (const std::string &location : locations) {
         if (!IsExistingDirectory(location))
             continue;
-        for (const std::string &file : hotKeyFilesIn(location, FileExtensionHotKeys()))
+        for (const std::string &file : hotKeyFilesIn(location, extension))
             if (seen.insert(canonicalOrSame(file)).second)
                 files.push_back(file);
     }
@@ -209,26 +222,47 @@ TStrArray THotKeyActionsObj::storageLocationFiles() const
 
 bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
 {
+    THotKeyFileRead read = readHotKeyFile(FileName, readHotKeyFileText);
+    return loadHotKeyFileRead(FileName, read);
+}
+
+// Touches nothing of the engine: a reload runs it off the GUI thread.
+THotKeyActionsObj::THotKeyFileRead
+THotKeyActionsObj::readHotKeyFile(const std::string &fileName, const THotKeyFileReader &reader)
+{
+    THotKeyFileRead read;
     std::error_code error;
-    if (!fs::is_regular_file(FileName, error))
-        return false;
-    TDocINI ini;
-    bool read = false;
-    uint64_t bytesHash = 0;
+    read.IsFile = fs::is_regular_file(fileName, error);
+    if (!read.IsFile)
+        return read;
+    // Taken first: a change during the read then shows at the next look.
+    read.Stamp = stampOf(fileName);
     try {
         // Read once: the text is hashed and parsed, and goes before the HotKeys are made.
-        std::string text = ReadTextFile(FileName, 65001, 0, 0);
-        bytesHash = textHash(text);
-        read = ini.ParseText(text);
-        m_unreadableFiles.erase(FileName);
+        std::string text = reader ? reader(fileName) : ReadTextFile(fileName, 65001, 0, 0);
+        read.BytesHash = textHash(text);
+        read.Parsed = read.Doc.ParseText(text);
+        read.Read = true;
     } catch (const EFileError &) {
+    }
+    return read;
+}
+
+bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyFileRead &read)
+{
+    if (!read.IsFile)
+        return false;
+    if (!read.Read) {
         // Never replace a file we could not read with what little we know of it.
         m_unreadableFiles.insert(FileName);
         reportUnreadFile(FileName);
-        rememberFile(FileName, {}, 0, {});
+        rememberFile(FileName, {}, 0, {}, read.Stamp);
         return false;
     }
-    if (!read)
+    m_unreadableFiles.erase(FileName);
+    const TDocINI &ini = read.Doc;
+    const uint64_t bytesHash = read.BytesHash;
+    if (!read.Parsed)
         reportUnreadFile(FileName);
     m_readingFile = FileName;
     const bool autoSave = AutoSaveAfterUpdate, loading = Loading;
@@ -251,14 +285,14 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
     }
     m_readingFile.clear();
     // The indexes stay valid: nothing sorts while loading.
-    rememberFile(FileName, groups, bytesHash, owned);
+    rememberFile(FileName, groups, bytesHash, owned, read.Stamp);
     AutoSaveAfterUpdate = autoSave;
     Loading = loading;
     if (!Loading) {
         sort(-1);
         tellSharedCombinations();
     }
-    return read;
+    return read.Parsed;
 }
 
 void THotKeyActionsObj::reportUnreadFile(const std::string &fileName)

@@ -28,27 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TFileStamp
-{
-    bool Exists = false;
-    uintmax_t Size = 0;
-    int64_t MTime = 0;
-};
-
-TFileStamp stampOf(const std::string &fileName)
-{
-    std::error_code error;
-    TFileStamp stamp;
-    if (!fs::is_regular_file(fileName, error))
-        return stamp;
-    stamp.Size = fs::file_size(fileName, error);
-    if (error)
-        return {};
-    stamp.MTime = fs::last_write_time(fileName, error).time_since_epoch().count();
-    stamp.Exists = !error;
-    return stamp;
-}
-
 // A hash fed piece by piece, so that what a load holds is hashed where it stands and never
 // copied into one text first. Each piece counts with its length; a piece changed anywhere
 // changes the result.
@@ -112,16 +91,31 @@ std::string outsideVersionName(const std::string &fileName)
 
 } // namespace
 
+THotKeyActionsObj::TFileStamp THotKeyActionsObj::stampOf(const std::string &fileName)
+{
+    std::error_code error;
+    TFileStamp stamp;
+    if (!fs::is_regular_file(fileName, error))
+        return stamp;
+    stamp.Size = fs::file_size(fileName, error);
+    if (error)
+        return {};
+    stamp.MTime = fs::last_write_time(fileName, error).time_since_epoch().count();
+    stamp.Exists = !error;
+    return stamp;
+}
+
 uint64_t THotKeyActionsObj::textHash(std::string_view text)
 {
     return std::hash<std::string_view>{}(text);
 }
 
 // The text as a load reads it, so that its hash compares with the one the load took.
-uint64_t THotKeyActionsObj::fileBytesHash(const std::string &fileName)
+uint64_t THotKeyActionsObj::fileBytesHash(const std::string &fileName) const
 {
     try {
-        return textHash(ReadTextFile(fileName, 65001, 0, 0));
+        return textHash(readHotKeyFileText ? readHotKeyFileText(fileName)
+                                           : ReadTextFile(fileName, 65001, 0, 0));
     } catch (const EFileError &) {
         return 0;
     }
@@ -162,6 +156,15 @@ int64_t THotKeyActionsObj::actionKeyNumber(std::string_view name)
     return n;
 }
 
+// A section named by a key combination that has a name of its own.
+bool THotKeyActionsObj::isHotKeyHeader(const TDocINI &ini, int32_t index, int32_t &vkMod,
+                                       int32_t &vkKey) const
+{
+    const std::string &name = ini.Sections()[static_cast<size_t>(index)].Name;
+    return name.find('|') == std::string::npos && ParseHotKeyToken(m_layout, name, vkMod, vkKey) &&
+           !sectionValue(ini, index, "name", "").empty();
+}
+
 // The HotKeys of a file as the loader takes them: every section named by a key combination that
 // has a name of its own, with the list sections of that name that follow it up to the next
 // such section of the name (those before the first go to the first). Each section is read
@@ -191,8 +194,7 @@ THotKeyActionsObj::sectionGroups(const TDocINI &ini) const
             continue;
         }
         int32_t vkMod = 0, vkKey = 0;
-        if (!ParseHotKeyToken(m_layout, name, vkMod, vkKey) ||
-            sectionValue(ini, index, "name", "").empty())
+        if (!isHotKeyHeader(ini, index, vkMod, vkKey))
             continue;
         TSectionGroup group;
         group.Combination = combinationOf(vkMod, vkKey);
@@ -259,9 +261,9 @@ uint64_t THotKeyActionsObj::recordHash(int32_t index) const
 
 void THotKeyActionsObj::rememberFile(const std::string &fileName,
                                      const std::vector<TSectionGroup> &groups, uint64_t bytesHash,
-                                     const std::vector<std::pair<int32_t, size_t>> &owned)
+                                     const std::vector<std::pair<int32_t, size_t>> &owned,
+                                     const TFileStamp &stamp)
 {
-    const TFileStamp stamp = stampOf(fileName);
     TKnownFile &known = m_knownFiles[fileName];
     known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, bytesHash, {}, {}, false};
     for (const TSectionGroup &group : groups)
@@ -272,7 +274,7 @@ void THotKeyActionsObj::rememberFile(const std::string &fileName,
                                              recordHash(h), HotKeys[h].Name});
 }
 
-bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
+bool THotKeyActionsObj::changedOutside(const std::string &fileName, bool compareBytes) const
 {
     const TFileStamp now = stampOf(fileName);
     const auto it = m_knownFiles.find(fileName);
@@ -283,15 +285,25 @@ bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
         return now.Exists != known.Exists;
     if (now.Size == known.Size && now.MTime == known.MTime)
         return false;
-    return fileBytesHash(fileName) != known.BytesHash;
+    return !compareBytes || fileBytesHash(fileName) != known.BytesHash;
 }
 
 bool THotKeyActionsObj::HotKeyFilesChangedOutside() const
 {
+    return anyHotKeyFileChanged(true);
+}
+
+bool THotKeyActionsObj::HotKeyFilesMayHaveChangedOutside() const
+{
+    return anyHotKeyFileChanged(false);
+}
+
+bool THotKeyActionsObj::anyHotKeyFileChanged(bool compareBytes) const
+{
     std::set<std::string> known;
     std::error_code error;
     for (const auto &[fileName, file] : m_knownFiles) {
-        if (file.Behind || changedOutside(fileName))
+        if (file.Behind || changedOutside(fileName, compareBytes))
             return true;
         known.insert(fs::weakly_canonical(fileName, error).string());
     }
