@@ -107,8 +107,6 @@ TFileSectionReader::TFileSectionReader(const std::string &fileName, size_t slice
 TFileSectionReader::TFileSectionReader(TText text)
     : m_sliceSize(kSliceSize), m_buffer(std::move(text.Bytes)), m_end(true), m_first(false)
 {
-    if (m_buffer.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        m_buffer.erase(0, 3);
     m_hash.add(m_buffer);
     m_textBytes = m_buffer.size();
 }

@@ -230,10 +230,7 @@ bool THotKeyActionsObj::applyReloadJob(TReloadJob &job)
                         return true;
         for (const auto &[file, read] : job.Reads)
             if (!unchangedCanonical.count(job.canonical(file)) && read.Read) {
-                std::string_view text = read.Text;
-                if (text.substr(0, 3) == "\xEF\xBB\xBF")
-                    text.remove_prefix(3);
-                TSectionReader sections(text);
+                TSectionReader sections(read.Text);
                 for (TSectionView section; sections.Next(section);) {
                     const std::string_view *name = nullptr;
                     for (const auto &[key, value] : section.Keys)
