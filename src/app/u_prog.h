@@ -272,6 +272,8 @@ private:
     // HotKey any more.
     void scheduleReload();
     void reloadHotKeys();
+    void applyReload();
+    bool hotKeysHeld() const;
     // Watches the storage folders and their HotKey files for changes made by someone else.
     void watchStorageFolders();
     void updateWatchedPaths(QSet<QString> wanted);
@@ -302,6 +304,7 @@ private:
     bool m_hotKeysLoaded = false;
     int32_t m_modalDepth = 0;
     QTimer *m_reloadTimer = nullptr;
+    QTimer *m_applyTimer = nullptr;
     bool m_batchRunning = false;
     int32_t m_handedOverStatus = 0;
     bool m_listsMayRun = false;

@@ -315,6 +315,7 @@ void Tprog::watchStorageFolders()
         connect(m_storageWatcher, &QFileSystemWatcher::fileChanged, this,
                 &Tprog::storageFolderChanged);
         m_hotKeyActions->filesChangedOutside = [this] { scheduleReload(); };
+        m_hotKeyActions->reloadReady = [this] { applyReload(); };
     }
     // A file replaced by renaming another over it drops out of the watch and comes back here.
     // A storage folder is watched with the folder above it (the nearest one that exists): only
@@ -353,29 +354,54 @@ void Tprog::updateWatchedPaths(QSet<QString> wanted)
         m_storageWatcher->addPaths(QStringList(wanted.begin(), wanted.end()));
 }
 
-// Our own saves pass through here too; only what someone else did leads to a reload.
+// Our own saves pass through here too; only what someone else did leads to a reload. The
+// files' contents are compared off the GUI thread, by the reload's read.
 void Tprog::storageFolderChanged()
 {
     watchStorageFolders();
-    if (m_hotKeyActions->HotKeyFilesChangedOutside())
+    if (m_hotKeyActions->HotKeyFilesMayHaveChangedOutside())
         scheduleReload();
 }
 
-// The HotKeys of the storage locations as they stand now, as a start would load them.
+// Indices must stay valid while a list runs, the chooser is open, or a window or question that
+// holds a HotKey waits for an answer. A held mouse button may be a drag whose drop moves the
+// list or actions selected now.
+bool Tprog::hotKeysHeld() const
+{
+    const auto &engine = *m_hotKeyActions;
+    return engine.RunInProgress() || engine.ActionListWindowOpen || m_modalDepth > 0 ||
+           QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr ||
+           QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+// The HotKeys of the storage locations as they stand now, as a start would load them: read off
+// the GUI thread, then taken in by applyReload.
 void Tprog::reloadHotKeys()
 {
-    auto &engine = *m_hotKeyActions;
-    // Indices must stay valid while a list runs, the chooser is open, or a window or question
-    // that holds a HotKey waits for an answer. A held mouse button may be a drag whose drop
-    // moves the list or actions selected now.
-    if (engine.RunInProgress() || engine.ActionListWindowOpen || m_modalDepth > 0 ||
-        QApplication::activeModalWidget() != nullptr ||
-        QApplication::activePopupWidget() != nullptr ||
-        QGuiApplication::mouseButtons() != Qt::NoButton) {
+    // A read begun now could put up a box about changes it cannot save.
+    if (hotKeysHeld()) {
         m_reloadTimer->start();
         return;
     }
-    engine.ReloadFromStorageLocations();
+    m_hotKeyActions->StartReload();
+}
+
+void Tprog::applyReload()
+{
+    if (hotKeysHeld()) {
+        if (!m_applyTimer) {
+            m_applyTimer = new QTimer(this);
+            m_applyTimer->setObjectName("applyTimer");
+            m_applyTimer->setSingleShot(true);
+            m_applyTimer->setInterval(kReloadDelayMs);
+            connect(m_applyTimer, &QTimer::timeout, this, &Tprog::applyReload);
+        }
+        m_applyTimer->start();
+        return;
+    }
+    if (!m_hotKeyActions->ApplyReload())
+        return;
     watchStorageFolders();
     FillHotKeyList();
     FillActionListTree();

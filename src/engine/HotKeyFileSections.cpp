@@ -104,9 +104,17 @@ TFileSectionReader::TFileSectionReader(const std::string &fileName, size_t slice
         m_left = static_cast<uint64_t>(st.st_size);
 }
 
+TFileSectionReader::TFileSectionReader(TText text)
+    : m_sliceSize(kSliceSize), m_buffer(std::move(text.Bytes)), m_end(true), m_first(false)
+{
+    m_hash.add(m_buffer);
+    m_textBytes = m_buffer.size();
+}
+
 TFileSectionReader::~TFileSectionReader()
 {
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 bool TFileSectionReader::Next(TSectionView &section)

@@ -128,6 +128,13 @@ public:
     static constexpr size_t kSliceSize = size_t{64} << 10;
     // Raises EFileError when the file cannot be opened.
     explicit TFileSectionReader(const std::string &fileName, size_t sliceSize = kSliceSize);
+    // The sections of a text read whole already as ReadTextFile gives it, its byte-order mark
+    // taken off: as they come from its file. The text goes with the reader.
+    struct TText
+    {
+        std::string Bytes;
+    };
+    explicit TFileSectionReader(TText text);
     ~TFileSectionReader();
     TFileSectionReader(const TFileSectionReader &) = delete;
     TFileSectionReader &operator=(const TFileSectionReader &) = delete;

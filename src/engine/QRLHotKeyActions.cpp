@@ -5,6 +5,7 @@
 #include "engine/KeyCombinationTexts.h"
 #include "engine/PrintJobs.h"
 #include "engine/StorageFolders.h"
+#include "engine/WorkerHandBack.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "platform/QRLHotKeyObjects.h"
 

@@ -31,6 +31,7 @@ class TDirCopyObj;
 }
 class TFileManagerFolders;
 class TWindowActivation;
+class TWorkerHandBack;
 } // namespace zarnic
 
 namespace zarnic::QRLHotKeyActions {
@@ -399,6 +400,22 @@ public:
     // and combination keeps its Uid, and so do its lists that come back under the same name
     // and parent.
     bool ReloadFromStorageLocations();
+    // The same reload with the files listed and read off the GUI thread, which goes on answering
+    // meanwhile: the HotKeys change only when ApplyReload takes the read in. A call while a read
+    // runs reads again once it is back, and that older read is dropped.
+    void StartReload();
+    // Whether a read of StartReload runs or waits for ApplyReload.
+    bool ReloadPending() const { return m_reloadRunning || m_reloadJob != nullptr; }
+    // Takes in the read that came back, in one step: the HotKeys, their registrations and what
+    // the engine knows of the files. False when there is none, or when the engine wrote a file
+    // or the storage locations changed since the read began: then a new read has started.
+    bool ApplyReload();
+    // Called from the event loop when a read has come back with something to take in; the owner
+    // calls ApplyReload once no window holds an index. Empty: taken in at once.
+    std::function<void()> reloadReady;
+    // Reads a HotKey file's text for a load and for a reload's read, the latter off the GUI
+    // thread: it must hold nothing of the engine. Raises EFileError. Empty: the file as UTF-8.
+    std::function<std::string(const std::string &FileName)> readHotKeyFileText;
     // False for a missing, empty or unreadable file. An unreadable file is never saved over.
     // A HotKey on a combination already loaded stays in its file, unregistered; the person is
     // told once.
@@ -419,6 +436,9 @@ public:
     // else since the engine last read or wrote it, or holds such a change that a save wrote
     // onto and the HotKeys do not show yet: then the storage locations want reading again.
     bool HotKeyFilesChangedOutside() const;
+    // The same told by the files' sizes, times and presence alone, reading none of them: a file
+    // rewritten with the same bytes counts as changed.
+    bool HotKeyFilesMayHaveChangedOutside() const;
     // The HotKey files the engine has read or written and that exist.
     TStrArray KnownHotKeyFiles() const;
     // Saves go through the document's safe save; a failure leaves the old file and gives false.
@@ -811,19 +831,77 @@ private:
     static int64_t combinationOf(int32_t vkMod, int32_t vkKey);
     static uint64_t textHash(std::string_view text);
     // 0 for a file that cannot be read.
-    static uint64_t fileBytesHash(const std::string &fileName);
+    uint64_t fileBytesHash(const std::string &fileName) const;
     TStrArray storageLocationFiles() const;
     std::vector<TSectionGroup> sectionGroups(const TDocINI &ini) const;
+    bool isHotKeyHeader(const TDocINI &ini, int32_t index, int32_t &vkMod, int32_t &vkKey) const;
     void writeHotKeySections(int32_t index, TDocINI &ini) const;
     uint64_t recordHash(int32_t index) const;
-    bool changedOutside(const std::string &fileName) const;
-    // owned: each HotKey loaded with the index of its group.
+    struct TFileStamp
+    {
+        bool Exists = false;
+        uintmax_t Size = 0;
+        int64_t MTime = 0;
+    };
+    static TFileStamp stampOf(const std::string &fileName);
+    // stamp: the file's as it was before the read.
     void rememberFile(const std::string &fileName, const std::vector<TLoadedGroup> &groups,
-                      uint64_t bytesHash);
+                      uint64_t bytesHash, const TFileStamp &stamp);
     void keepKnownIdentities(const std::vector<uint64_t> &loadedUids);
-    void loadFiles(const TStrArray &files);
+    struct THotKeyFileRead;
+    // A file with a read in reads is loaded from it, any other read now.
+    void loadFiles(const TStrArray &files, std::map<std::string, THotKeyFileRead> *reads = nullptr);
     THotKeyRecArr takeHotKeysNotIn(const std::set<std::string> &files);
-    void putInLoadOrder(const TStrArray &files);
+    // canonical: a file's name with links and ".." resolved.
+    void putInLoadOrder(const TStrArray &files,
+                        const std::function<std::string(const std::string &)> &canonical);
+    bool changedOutside(const std::string &fileName, bool compareBytes = true) const;
+    bool anyHotKeyFileChanged(bool compareBytes) const;
+
+    // A HotKey file as read, before anything of it is loaded: the part of a load that may run
+    // off the GUI thread.
+    struct THotKeyFileRead
+    {
+        bool IsFile = false;
+        TFileStamp Stamp;  // taken before the read
+        bool Read = false; // false: the file could not be read
+        uint64_t BytesHash = 0;
+        // The text as read: the GUI thread makes the HotKeys of it slice by slice, as a load
+        // from the file does, never through a whole document.
+        std::string Text;
+    };
+    using THotKeyFileReader = std::function<std::string(const std::string &)>;
+    static THotKeyFileRead readHotKeyFile(const std::string &fileName,
+                                          const THotKeyFileReader &reader);
+    bool loadHotKeyFileRead(const std::string &fileName, THotKeyFileRead *given);
+    static TStrArray storageLocationFiles(const TStrArray &locations, const std::string &extension);
+
+    // The reload's read: what the engine knew of the files when it began, and what was found.
+    struct TKnownState
+    {
+        bool Exists = false;
+        uintmax_t Size = 0;
+        int64_t MTime = 0;
+        uint64_t BytesHash = 0;
+        bool Behind = false;
+        bool Unreadable = false;
+        bool operator==(const TKnownState &) const = default;
+    };
+    struct TReloadJob;
+    std::map<std::string, TKnownState> knownStates() const;
+    std::shared_ptr<TReloadJob> newReloadJob(bool readAll);
+    static void readForReload(TReloadJob &job);
+    bool reloadJobStale(const TReloadJob &job) const;
+    std::set<std::string> unchangedFiles(const TReloadJob &job) const;
+    bool nothingToReload(const TReloadJob &job) const;
+    void keepStampsOfSameBytes(const TReloadJob &job, const std::set<std::string> &unchanged);
+    bool applyReloadJob(TReloadJob &job);
+    void beginReloadRead(bool readAll);
+    void reloadReadBack(const std::shared_ptr<TReloadJob> &job);
+    std::unique_ptr<TWorkerHandBack> m_reloadWorker;
+    std::shared_ptr<TReloadJob> m_reloadJob; // running or waiting for ApplyReload
+    bool m_reloadRunning = false;
+    bool m_reloadAgain = false;
     std::map<std::string, TKnownFile> m_knownFiles;
     int32_t m_changeDepth = 0;
     std::vector<std::pair<std::string, std::string>> m_failedSaves; // file, reason or ""

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <ctime>
 #include <initializer_list>
+#include <optional>
 #include <iostream>
 #include <filesystem>
 #include <set>
@@ -269,13 +270,20 @@ void THotKeyActionsObj::saveOrDropUnsaved()
         showErrorBox(Texts.StrError, Texts.StrChangesDropped + dropped);
 }
 
-void THotKeyActionsObj::loadFiles(const TStrArray &files)
+void THotKeyActionsObj::loadFiles(const TStrArray &files,
+                                  std::map<std::string, THotKeyFileRead> *reads)
 {
     Loading = true;
     {
         TLoadKeyIndexScope keyIndex(*this);
-        for (const std::string &file : files)
+        for (const std::string &file : files) {
+            if (reads)
+                if (const auto read = reads->find(file); read != reads->end()) {
+                    loadHotKeyFileRead(file, &read->second);
+                    continue;
+                }
             LoadHotKeyFile(file);
+        }
     }
     Loading = false;
     tellSharedCombinations();
@@ -286,12 +294,18 @@ void THotKeyActionsObj::loadFiles(const TStrArray &files)
 // and the next auto-save would write the copies back.
 TStrArray THotKeyActionsObj::storageLocationFiles() const
 {
+    return storageLocationFiles(HotKeyStorageLocations(), FileExtensionHotKeys());
+}
+
+TStrArray THotKeyActionsObj::storageLocationFiles(const TStrArray &locations,
+                                                  const std::string &extension)
+{
     TStrArray files;
     std::set<std::string> seen;
-    for (const std::string &location : HotKeyStorageLocations()) {
+    for (const std::string &location : locations) {
         if (!IsExistingDirectory(location))
             continue;
-        for (const std::string &file : hotKeyFilesIn(location, FileExtensionHotKeys()))
+        for (const std::string &file : hotKeyFilesIn(location, extension))
             if (seen.insert(canonicalOrSame(file)).second)
                 files.push_back(file);
     }
@@ -300,15 +314,55 @@ TStrArray THotKeyActionsObj::storageLocationFiles() const
 
 bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
 {
+    if (!readHotKeyFileText)
+        return loadHotKeyFileRead(FileName, nullptr);
+    THotKeyFileRead read = readHotKeyFile(FileName, readHotKeyFileText);
+    return loadHotKeyFileRead(FileName, &read);
+}
+
+// Touches nothing of the engine: a reload runs it off the GUI thread. Only the bytes are taken
+// here; the HotKeys are made of them section by section on the GUI thread.
+THotKeyActionsObj::THotKeyFileRead
+THotKeyActionsObj::readHotKeyFile(const std::string &fileName, const THotKeyFileReader &reader)
+{
+    THotKeyFileRead read;
     std::error_code error;
-    if (!fs::is_regular_file(FileName, error))
-        return false;
+    read.IsFile = fs::is_regular_file(fileName, error);
+    if (!read.IsFile)
+        return read;
+    // Taken first: a change during the read then shows at the next look.
+    read.Stamp = stampOf(fileName);
+    try {
+        read.Text = reader ? reader(fileName) : ReadTextFile(fileName, 65001, 0, 0);
+        read.BytesHash = textHash(read.Text);
+        read.Read = true;
+    } catch (const EFileError &) {
+    }
+    return read;
+}
+
+// given: the file as read already, its text taken and dropped once loaded; nullptr: the file is
+// read now, a slice at a time.
+bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyFileRead *given)
+{
+    TFileStamp stamp;
+    if (given) {
+        if (!given->IsFile)
+            return false;
+        stamp = given->Stamp;
+    } else {
+        std::error_code error;
+        if (!fs::is_regular_file(FileName, error))
+            return false;
+        // Taken first: a change during the read then shows at the next look.
+        stamp = stampOf(FileName);
+    }
     m_readingFile = FileName;
     const bool autoSave = AutoSaveAfterUpdate, loading = Loading;
     AutoSaveAfterUpdate = false;
     Loading = true;
     std::vector<TLoadedGroup> groups;
-    bool read = false, readable = true;
+    bool read = false, readable = !given || given->Read;
     uint64_t bytesHash = 0;
     {
         TLoadKeyIndexScope keyIndex(*this);
@@ -316,10 +370,16 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
         try {
             // Read once, a slice at a time: the HotKeys are made section by section as they
             // come and the text is hashed as it is read, with no document beside them.
-            TFileSectionReader reader(FileName);
-            groups = loadSections(reader, FileName);
-            read = reader.HeldText();
-            bytesHash = reader.TextHash();
+            std::optional<TFileSectionReader> reader;
+            if (given && readable)
+                reader.emplace(TFileSectionReader::TText{std::move(given->Text)});
+            else if (!given)
+                reader.emplace(FileName);
+            if (reader) {
+                groups = loadSections(*reader, FileName);
+                read = reader->HeldText();
+                bytesHash = reader->TextHash();
+            }
         } catch (const EFileError &) {
             readable = false;
         }
@@ -330,12 +390,12 @@ bool THotKeyActionsObj::LoadHotKeyFile(const std::string &FileName)
         if (!read)
             reportUnreadFile(FileName);
         // The indexes stay valid: nothing sorts while loading.
-        rememberFile(FileName, groups, bytesHash);
+        rememberFile(FileName, groups, bytesHash, stamp);
     } else {
         // Never replace a file we could not read with what little we know of it.
         m_unreadableFiles.insert(FileName);
         reportUnreadFile(FileName);
-        rememberFile(FileName, {}, 0);
+        rememberFile(FileName, {}, 0, stamp);
     }
     AutoSaveAfterUpdate = autoSave;
     Loading = loading;

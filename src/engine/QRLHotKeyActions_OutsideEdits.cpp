@@ -29,27 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TFileStamp
-{
-    bool Exists = false;
-    uintmax_t Size = 0;
-    int64_t MTime = 0;
-};
-
-TFileStamp stampOf(const std::string &fileName)
-{
-    std::error_code error;
-    TFileStamp stamp;
-    if (!fs::is_regular_file(fileName, error))
-        return stamp;
-    stamp.Size = fs::file_size(fileName, error);
-    if (error)
-        return {};
-    stamp.MTime = fs::last_write_time(fileName, error).time_since_epoch().count();
-    stamp.Exists = !error;
-    return stamp;
-}
-
 // Beside the file, named as the time-stamped backups; never over an earlier copy.
 std::string outsideVersionName(const std::string &fileName)
 {
@@ -66,6 +45,20 @@ std::string outsideVersionName(const std::string &fileName)
 
 } // namespace
 
+THotKeyActionsObj::TFileStamp THotKeyActionsObj::stampOf(const std::string &fileName)
+{
+    std::error_code error;
+    TFileStamp stamp;
+    if (!fs::is_regular_file(fileName, error))
+        return stamp;
+    stamp.Size = fs::file_size(fileName, error);
+    if (error)
+        return {};
+    stamp.MTime = fs::last_write_time(fileName, error).time_since_epoch().count();
+    stamp.Exists = !error;
+    return stamp;
+}
+
 // As a load hashes the text it reads slice by slice.
 uint64_t THotKeyActionsObj::textHash(std::string_view text)
 {
@@ -75,10 +68,11 @@ uint64_t THotKeyActionsObj::textHash(std::string_view text)
 }
 
 // The text as a load reads it, so that its hash compares with the one the load took.
-uint64_t THotKeyActionsObj::fileBytesHash(const std::string &fileName)
+uint64_t THotKeyActionsObj::fileBytesHash(const std::string &fileName) const
 {
     try {
-        return textHash(ReadTextFile(fileName, 65001, 0, 0));
+        return textHash(readHotKeyFileText ? readHotKeyFileText(fileName)
+                                           : ReadTextFile(fileName, 65001, 0, 0));
     } catch (const EFileError &) {
         return 0;
     }
@@ -106,6 +100,15 @@ int64_t THotKeyActionsObj::actionKeyNumber(std::string_view name)
     for (const char c : digits)
         n = n * 10 + (c - '0');
     return n;
+}
+
+// A section named by a key combination that has a name of its own.
+bool THotKeyActionsObj::isHotKeyHeader(const TDocINI &ini, int32_t index, int32_t &vkMod,
+                                       int32_t &vkKey) const
+{
+    const std::string &name = ini.Sections()[static_cast<size_t>(index)].Name;
+    return name.find('|') == std::string::npos && ParseHotKeyToken(m_layout, name, vkMod, vkKey) &&
+           !sectionValue(ini, index, "name", "").empty();
 }
 
 // The HotKeys of a file as the loader takes them: every section named by a key combination that
@@ -137,8 +140,7 @@ THotKeyActionsObj::sectionGroups(const TDocINI &ini) const
             continue;
         }
         int32_t vkMod = 0, vkKey = 0;
-        if (!ParseHotKeyToken(m_layout, name, vkMod, vkKey) ||
-            sectionValue(ini, index, "name", "").empty())
+        if (!isHotKeyHeader(ini, index, vkMod, vkKey))
             continue;
         TSectionGroup group;
         group.Combination = combinationOf(vkMod, vkKey);
@@ -204,9 +206,9 @@ uint64_t THotKeyActionsObj::recordHash(int32_t index) const
 }
 
 void THotKeyActionsObj::rememberFile(const std::string &fileName,
-                                     const std::vector<TLoadedGroup> &groups, uint64_t bytesHash)
+                                     const std::vector<TLoadedGroup> &groups, uint64_t bytesHash,
+                                     const TFileStamp &stamp)
 {
-    const TFileStamp stamp = stampOf(fileName);
     TKnownFile &known = m_knownFiles[fileName];
     known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, bytesHash, {}, {}, false};
     known.Combinations.reserve(groups.size());
@@ -220,7 +222,7 @@ void THotKeyActionsObj::rememberFile(const std::string &fileName,
     }
 }
 
-bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
+bool THotKeyActionsObj::changedOutside(const std::string &fileName, bool compareBytes) const
 {
     const TFileStamp now = stampOf(fileName);
     const auto it = m_knownFiles.find(fileName);
@@ -235,15 +237,25 @@ bool THotKeyActionsObj::changedOutside(const std::string &fileName) const
         return true;
     if (now.MTime == known.MTime)
         return false;
-    return fileBytesHash(fileName) != known.BytesHash;
+    return !compareBytes || fileBytesHash(fileName) != known.BytesHash;
 }
 
 bool THotKeyActionsObj::HotKeyFilesChangedOutside() const
 {
+    return anyHotKeyFileChanged(true);
+}
+
+bool THotKeyActionsObj::HotKeyFilesMayHaveChangedOutside() const
+{
+    return anyHotKeyFileChanged(false);
+}
+
+bool THotKeyActionsObj::anyHotKeyFileChanged(bool compareBytes) const
+{
     std::set<std::string> known;
     std::error_code error;
     for (const auto &[fileName, file] : m_knownFiles) {
-        if (file.Behind || changedOutside(fileName))
+        if (file.Behind || changedOutside(fileName, compareBytes))
             return true;
         known.insert(fs::weakly_canonical(fileName, error).string());
     }

@@ -1,7 +1,12 @@
 // The storage locations read again: only the HotKey files that someone else changed, added or
-// removed, so that a hand edit of one small file never reads every other file again.
+// removed, so that a hand edit of one small file never reads every other file again. The files
+// are listed and read off the GUI thread, as a storage folder may be on a server that answers
+// slowly or not at all; the HotKeys change on the GUI thread, in one step.
 #include "engine/QRLHotKeyActions.h"
 
+#include "engine/HotKeyFileSections.h"
+#include "engine/KeyCombinationTexts.h"
+#include "engine/WorkerHandBack.h"
 #include "platform/QRLHotKeyObjects.h"
 
 #include <algorithm>
@@ -68,22 +73,153 @@ void keepIdentities(const THotKeyRecArr &old, THotKeyRecArr &hotKeys, size_t fro
 
 } // namespace
 
-bool THotKeyActionsObj::ReloadFromStorageLocations()
+struct THotKeyActionsObj::TReloadJob
 {
-    saveOrDropUnsaved();
-    const TStrArray files = storageLocationFiles();
-    std::set<std::string> wanted;
-    for (const std::string &file : files)
-        wanted.insert(canonicalName(file));
-    // The files read before that nobody touched since keep their HotKeys as they are.
-    std::set<std::string> unchanged;
-    std::set<int64_t> unchangedCombinations;
+    // What the read begins with, taken on the GUI thread.
+    TStrArray Locations;
+    std::string Extension;
+    std::map<std::string, TKnownState> Known;
+    bool ReadAll = false;
+    THotKeyFileReader Reader;
+    // What the read found.
+    bool Complete = false;
+    TStrArray Files;                              // of the storage locations, in load order
+    std::map<std::string, std::string> Canonical; // of those and of the known files
+    std::map<std::string, TFileStamp> Stamps;     // of the known files
+    std::map<std::string, THotKeyFileRead> Reads; // by the name in Files
+
+    std::string canonical(const std::string &file) const
+    {
+        const auto it = Canonical.find(file);
+        return it == Canonical.end() ? file : it->second;
+    }
+};
+
+std::map<std::string, THotKeyActionsObj::TKnownState> THotKeyActionsObj::knownStates() const
+{
+    std::map<std::string, TKnownState> states;
     for (const auto &[fileName, file] : m_knownFiles)
-        if (!file.Behind && !m_unreadableFiles.count(fileName) && !changedOutside(fileName) &&
-            wanted.count(canonicalName(fileName))) {
-            unchanged.insert(fileName);
-            unchangedCombinations.insert(file.Combinations.begin(), file.Combinations.end());
+        states.emplace(fileName, TKnownState{file.Exists, file.Size, file.MTime, file.BytesHash,
+                                             file.Behind, m_unreadableFiles.count(fileName) > 0});
+    return states;
+}
+
+std::shared_ptr<THotKeyActionsObj::TReloadJob> THotKeyActionsObj::newReloadJob(bool readAll)
+{
+    auto job = std::make_shared<TReloadJob>();
+    job->Locations = HotKeyStorageLocations();
+    job->Extension = FileExtensionHotKeys();
+    job->Known = knownStates();
+    job->ReadAll = readAll;
+    job->Reader = readHotKeyFileText;
+    return job;
+}
+
+// Lists and reads what changed since the engine knew the files; touches nothing of the engine.
+void THotKeyActionsObj::readForReload(TReloadJob &job)
+{
+    job.Files = storageLocationFiles(job.Locations, job.Extension);
+    for (const std::string &file : job.Files)
+        job.Canonical.emplace(file, canonicalName(file));
+    std::map<std::string, std::string> knownByCanonical;
+    for (const auto &[fileName, state] : job.Known) {
+        const std::string &canonical =
+            job.Canonical.emplace(fileName, canonicalName(fileName)).first->second;
+        job.Stamps.emplace(fileName, stampOf(fileName));
+        knownByCanonical.emplace(canonical, fileName);
+    }
+    for (const std::string &file : job.Files) {
+        const auto known = knownByCanonical.find(job.canonical(file));
+        bool read = job.ReadAll || known == knownByCanonical.end();
+        if (!read) {
+            const TKnownState &was = job.Known.at(known->second);
+            const TFileStamp &now = job.Stamps.at(known->second);
+            read = was.Behind || was.Unreadable || !was.Exists || !now.Exists ||
+                   now.Size != was.Size || now.MTime != was.MTime;
         }
+        if (!read)
+            continue;
+        try {
+            job.Reads.emplace(file, readHotKeyFile(file, job.Reader));
+        } catch (const std::exception &) {
+            // Too large to hold, say: such a file is never written into either.
+            THotKeyFileRead failed;
+            failed.IsFile = true;
+            failed.Stamp = stampOf(file);
+            job.Reads.insert_or_assign(file, std::move(failed));
+        }
+    }
+    job.Complete = true;
+}
+
+// The known files that nobody touched since the engine read or wrote them: not read again, or
+// read with the same bytes.
+std::set<std::string> THotKeyActionsObj::unchangedFiles(const TReloadJob &job) const
+{
+    std::map<std::string, std::string> fileByCanonical;
+    for (const std::string &file : job.Files)
+        fileByCanonical.emplace(job.canonical(file), file);
+    std::set<std::string> unchanged;
+    for (const auto &[fileName, was] : job.Known) {
+        const auto file = fileByCanonical.find(job.canonical(fileName));
+        if (was.Behind || was.Unreadable || file == fileByCanonical.end())
+            continue;
+        const auto read = job.Reads.find(file->second);
+        if (read == job.Reads.end() ||
+            (was.Exists && read->second.Read && read->second.BytesHash == was.BytesHash))
+            unchanged.insert(fileName);
+    }
+    return unchanged;
+}
+
+bool THotKeyActionsObj::nothingToReload(const TReloadJob &job) const
+{
+    const std::set<std::string> unchanged = unchangedFiles(job);
+    std::set<std::string> unchangedCanonical;
+    for (const std::string &fileName : unchanged)
+        unchangedCanonical.insert(job.canonical(fileName));
+    return unchanged.size() == job.Known.size() &&
+           std::all_of(job.Files.begin(), job.Files.end(), [&](const std::string &file) {
+               return unchangedCanonical.count(job.canonical(file)) > 0;
+           });
+}
+
+// A file read again with the bytes the engine knew needs no reading at the next look.
+void THotKeyActionsObj::keepStampsOfSameBytes(const TReloadJob &job,
+                                              const std::set<std::string> &unchanged)
+{
+    std::map<std::string, const THotKeyFileRead *> readByCanonical;
+    for (const auto &[file, read] : job.Reads)
+        readByCanonical.emplace(job.canonical(file), &read);
+    for (const std::string &fileName : unchanged) {
+        const auto read = readByCanonical.find(job.canonical(fileName));
+        const auto known = m_knownFiles.find(fileName);
+        if (read == readByCanonical.end() || known == m_knownFiles.end())
+            continue;
+        known->second.Size = read->second->Stamp.Size;
+        known->second.MTime = read->second->Stamp.MTime;
+    }
+}
+
+// A read is stale when the engine wrote a file, or failed to, since it began: what the read saw
+// may not hold what the engine put there.
+bool THotKeyActionsObj::reloadJobStale(const TReloadJob &job) const
+{
+    return job.Locations != HotKeyStorageLocations() || job.Extension != FileExtensionHotKeys() ||
+           !m_unsavedFiles.empty() || job.Known != knownStates();
+}
+
+// False, changing nothing, when every file must be read and the job has not read them all.
+bool THotKeyActionsObj::applyReloadJob(TReloadJob &job)
+{
+    std::set<std::string> unchanged = unchangedFiles(job);
+    std::set<std::string> unchangedCanonical;
+    std::set<int64_t> unchangedCombinations;
+    for (const std::string &fileName : unchanged) {
+        unchangedCanonical.insert(job.canonical(fileName));
+        const std::vector<int64_t> &held = m_knownFiles.at(fileName).Combinations;
+        unchangedCombinations.insert(held.begin(), held.end());
+    }
     // Of two files on one key combination the one loaded first holds it: a file read again
     // alone could decide otherwise than a start, so then every file is read again.
     const auto sharesACombination = [&] {
@@ -92,37 +228,126 @@ bool THotKeyActionsObj::ReloadFromStorageLocations()
                 for (const int64_t combination : file.Combinations)
                     if (unchangedCombinations.count(combination))
                         return true;
+        for (const auto &[file, read] : job.Reads)
+            if (!unchangedCanonical.count(job.canonical(file)) && read.Read) {
+                TSectionReader sections(read.Text);
+                for (TSectionView section; sections.Next(section);) {
+                    const std::string_view *name = nullptr;
+                    for (const auto &[key, value] : section.Keys)
+                        if (key == "name") {
+                            name = &value;
+                            break;
+                        }
+                    int32_t vkMod = 0, vkKey = 0;
+                    if (name && !name->empty() &&
+                        section.Name.find('|') == std::string_view::npos &&
+                        ParseHotKeyToken(m_layout, std::string(section.Name), vkMod, vkKey) &&
+                        unchangedCombinations.count(combinationOf(vkMod, vkKey)))
+                        return true;
+                }
+            }
         return false;
     };
-    if (sharesACombination())
-        unchanged.clear();
-    std::set<std::string> unchangedCanonical;
-    for (const std::string &fileName : unchanged)
-        unchangedCanonical.insert(canonicalName(fileName));
-    TStrArray readAgain;
-    for (const std::string &file : files)
-        if (!unchangedCanonical.count(canonicalName(file)))
-            readAgain.push_back(file);
-
-    THotKeyRecArr old = takeHotKeysNotIn(unchanged);
-    const size_t firstLoaded = HotKeys.size();
-    loadFiles(readAgain);
     if (!unchanged.empty() && sharesACombination()) {
         unchanged.clear();
-        // What was loaded just now goes after the records it came from, which keep the Uids.
-        THotKeyRecArr loaded = takeHotKeysNotIn(unchanged);
-        std::move(loaded.begin(), loaded.end(), std::back_inserter(old));
-        loadFiles(files);
+        unchangedCanonical.clear();
     }
+    TStrArray readAgain;
+    for (const std::string &file : job.Files)
+        if (!unchangedCanonical.count(job.canonical(file))) {
+            if (!job.Reads.count(file))
+                return false;
+            readAgain.push_back(file);
+        }
+
+    keepStampsOfSameBytes(job, unchanged);
+    THotKeyRecArr old = takeHotKeysNotIn(unchanged);
+    const size_t firstLoaded = HotKeys.size();
+    loadFiles(readAgain, &job.Reads);
     std::vector<uint64_t> loadedUids;
     for (const THotKeyRec &hotKey : HotKeys)
         loadedUids.push_back(hotKey.Uid);
     keepIdentities(old, HotKeys, unchanged.empty() ? 0 : firstLoaded);
     keepKnownIdentities(loadedUids);
     if (!unchanged.empty())
-        putInLoadOrder(files);
+        putInLoadOrder(job.Files, [&job](const std::string &file) { return job.canonical(file); });
     sort(-1);
     return true;
+}
+
+bool THotKeyActionsObj::ReloadFromStorageLocations()
+{
+    // A read under way or waiting began before this one: it is read again, or dropped.
+    if (m_reloadRunning)
+        m_reloadAgain = true;
+    else
+        m_reloadJob.reset();
+    saveOrDropUnsaved();
+    for (bool readAll = false;; readAll = true) {
+        const std::shared_ptr<TReloadJob> job = newReloadJob(readAll);
+        readForReload(*job);
+        if (applyReloadJob(*job))
+            return true;
+    }
+}
+
+void THotKeyActionsObj::StartReload()
+{
+    if (m_reloadRunning) {
+        m_reloadAgain = true;
+        return;
+    }
+    beginReloadRead(false);
+}
+
+void THotKeyActionsObj::beginReloadRead(bool readAll)
+{
+    // Running from here on: a box about unsaved changes runs the event loop, and a reload asked
+    // for meanwhile waits for this one.
+    m_reloadRunning = true;
+    m_reloadAgain = false;
+    m_reloadJob.reset();
+    saveOrDropUnsaved();
+    const std::shared_ptr<TReloadJob> job = newReloadJob(readAll);
+    m_reloadJob = job;
+    if (!m_reloadWorker)
+        m_reloadWorker = std::make_unique<TWorkerHandBack>();
+    m_reloadWorker->Run([job] { readForReload(*job); }, [this, job] { reloadReadBack(job); });
+}
+
+// One read runs at a time: the job that comes back is the engine's.
+void THotKeyActionsObj::reloadReadBack(const std::shared_ptr<TReloadJob> &job)
+{
+    m_reloadRunning = false;
+    // What was read is older than what asked for a read since.
+    if (m_reloadAgain)
+        return beginReloadRead(false);
+    if (!job->Complete || nothingToReload(*job)) {
+        if (job->Complete && !reloadJobStale(*job))
+            keepStampsOfSameBytes(*job, unchangedFiles(*job));
+        m_reloadJob.reset();
+        return;
+    }
+    if (reloadReady)
+        reloadReady();
+    else
+        ApplyReload();
+}
+
+bool THotKeyActionsObj::ApplyReload()
+{
+    if (m_reloadRunning || !m_reloadJob)
+        return false;
+    const std::shared_ptr<TReloadJob> job = std::move(m_reloadJob);
+    m_reloadJob.reset();
+    if (reloadJobStale(*job)) {
+        beginReloadRead(false);
+        return false;
+    }
+    if (applyReloadJob(*job))
+        return true;
+    beginReloadRead(true);
+    return false;
 }
 
 // Unregisters and takes out every HotKey whose file is not one of files, and forgets what it
@@ -150,17 +375,18 @@ THotKeyRecArr THotKeyActionsObj::takeHotKeysNotIn(const std::set<std::string> &f
 
 // The HotKeys by the order their files load in, each file's in the order they had: as a start
 // gives them before any sort.
-void THotKeyActionsObj::putInLoadOrder(const TStrArray &files)
+void THotKeyActionsObj::putInLoadOrder(
+    const TStrArray &files, const std::function<std::string(const std::string &)> &canonical)
 {
     std::unordered_map<std::string, size_t> rankOf;
     for (size_t i = 0; i < files.size(); ++i)
-        rankOf.emplace(canonicalName(files[i]), i);
+        rankOf.emplace(canonical(files[i]), i);
     std::unordered_map<std::string, size_t> rankByName;
     std::vector<std::pair<size_t, size_t>> order;
     for (size_t h = 0; h < HotKeys.size(); ++h) {
         auto [at, added] = rankByName.try_emplace(HotKeys[h].FileName, files.size());
         if (added) {
-            const auto rank = rankOf.find(canonicalName(HotKeys[h].FileName));
+            const auto rank = rankOf.find(canonical(HotKeys[h].FileName));
             if (rank != rankOf.end())
                 at->second = rank->second;
         }

@@ -2,6 +2,7 @@
 // wrote stays, or the person is told.
 #include "HotKeyFilesFixture.h"
 
+#include "../common/HeldReads.h"
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
 
@@ -165,6 +166,34 @@ TEST_F(OutsideEdits, AHandEditAloneIsReadAgainAndOurOwnSavesAreNot)
     // Our save put a new file in place of the one watched: an edit of it is heard too.
     editByHand([](std::string f) { return Replaced(f, "name=Copy renamed", "name=Copy again"); });
     EXPECT_TRUE(testing::WaitUntil([this] { return indexOf("Copy again") >= 0; }));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The read of a hand edit held up by a slow storage folder, off the GUI thread, while the HotKey
+// editor opens: what the read brings waits for the editor, and then shows with its change.
+TEST_F(OutsideEdits, AHeldReadWaitsForTheEditorOpenedMeanwhile)
+{
+    testing::HeldReads held("/hotkeys.znhk", 1);
+    prog->HotKeyActions().readHotKeyFileText = held.reader();
+    editByHand([](std::string f) { return Replaced(f, "name=Idle one", "name=Idle by hand"); });
+    ASSERT_TRUE(held.waitHeld());
+    EXPECT_EQ(held.guiThreadReads(), 0);
+    prog->execDialog = [&](QDialog &ADialog) {
+        held.release();
+        EXPECT_TRUE(testing::WaitUntil([&] {
+            auto *apply = prog->findChild<QTimer *>("applyTimer");
+            return (apply && apply->isActive()) || indexOf("Idle by hand") >= 0;
+        }));
+        EXPECT_LT(indexOf("Idle by hand"), 0);
+        auto &editor = static_cast<THotKeyEditorDialog &>(ADialog);
+        editor.ed_name->setText("Copy renamed");
+        editor.bt_save->click();
+        return ADialog.result();
+    };
+    prog->EditHotKey(indexOf("Copy things"));
+    ASSERT_TRUE(testing::WaitUntil([this] { return indexOf("Idle by hand") >= 0; }));
+    EXPECT_GE(indexOf("Copy renamed"), 0);
+    EXPECT_TRUE(Holds(ReadWholeFile(file), "name=Copy renamed"));
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -1,7 +1,9 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "../common/HeldReads.h"
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/RowPrinter.h"
+#include "../common/WaitUntil.h"
 #include "engine/StorageFolders.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -1106,6 +1111,181 @@ INSTANTIATE_TEST_SUITE_P(
                       writeBytes(s / "b.znhk", was);
                   }}),
     [](const ::testing::TestParamInfo<ReloadRow> &info) { return std::string(info.param.tag); });
+
+// A reload whose read is held up, as by a storage folder on a server that answers slowly: the
+// engine goes on answering, and takes in only the newest read, never over what it wrote itself.
+class HeldReload : public ReloadAfterOutsideEdits
+{
+protected:
+    std::string nameOn(int32_t AKey) const
+    {
+        const int32_t h = engine.IndexOfKeyCombination(kCtrl, AKey);
+        return h < 0 ? "(none)" : engine.HotKeys[h].Name;
+    }
+    bool settled()
+    {
+        return zarnic::testing::WaitUntil([this] { return !engine.ReloadPending(); });
+    }
+    void editA(const std::string &AName)
+    {
+        writeBytes(store / "a.znhk", replacedFirst(aWas, "Alpha", AName));
+    }
+
+    const std::string aWas = readBytes(store / "a.znhk");
+};
+
+TEST_F(HeldReload, LeavesTheGuiThreadAnsweringAndIsTakenInOnceBack)
+{
+    zarnic::testing::HeldReads held("/a.znhk");
+    engine.readHotKeyFileText = held.reader();
+    editA("Alpha 2");
+    hotKeyObj.takeTrace();
+    engine.StartReload();
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&] { return fired && held.holding(); }));
+    EXPECT_EQ(nameOn('A'), "Alpha");
+    EXPECT_EQ(hotKeyObj.takeTrace(), "");
+    held.release();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(described(engine), "a.znhk:Alpha 2@2,65(One/1;) b.znhk:Bravo@2,66(Two/0;) "
+                                 "c.znhk:Charlie@2,67() c.znhk:Foxtrot@2,70() ");
+    EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
+}
+
+TEST_F(HeldReload, AChangeDuringTheReadEndsInTheNewestContentTakenInOnce)
+{
+    zarnic::testing::HeldReads held("/a.znhk", 1);
+    engine.readHotKeyFileText = held.reader();
+    TStrArray takenIn;
+    engine.reloadReady = [&] {
+        if (engine.ApplyReload())
+            takenIn.push_back(nameOn('A'));
+    };
+    editA("Alpha 2");
+    engine.StartReload();
+    ASSERT_TRUE(held.waitHeld());
+    editA("Alpha 3");
+    engine.StartReload();
+    held.release();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(takenIn, TStrArray{"Alpha 3"});
+}
+
+// A file rewritten with the bytes it had is read once, then known by its size and time again.
+TEST_F(HeldReload, AFileRewrittenWithItsOwnBytesIsNotReadAgain)
+{
+    const fs::path b = store / "b.znhk";
+    const auto time = fs::last_write_time(b);
+    writeBytes(b, readBytes(b));
+    fs::last_write_time(b, time + std::chrono::seconds(2));
+    ASSERT_TRUE(engine.HotKeyFilesMayHaveChangedOutside());
+    hotKeyObj.takeTrace();
+    engine.StartReload();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(engine.HotKeyFilesMayHaveChangedOutside());
+    EXPECT_EQ(hotKeyObj.takeTrace(), "");
+}
+
+// ... unless a save here meanwhile gave it new bytes, size and time.
+TEST_F(HeldReload, AFileRewrittenWithItsOwnBytesThenSavedHereKeepsItsNewState)
+{
+    const fs::path b = store / "b.znhk";
+    const auto time = fs::last_write_time(b);
+    writeBytes(b, readBytes(b));
+    fs::last_write_time(b, time + std::chrono::seconds(2));
+    engine.AutoSaveAfterUpdate = true;
+    zarnic::testing::HeldReads held("/b.znhk", 1);
+    engine.readHotKeyFileText = held.reader();
+    engine.StartReload();
+    ASSERT_TRUE(held.waitHeld());
+    const int32_t h = engine.IndexOfKeyCombination(kCtrl, 'B');
+    engine.UpdateHotKey(h, kCtrl, 'B', "Bravo here", true, hktMultiple,
+                        engine.HotKeys[h].StorageFolder);
+    held.release();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(nameOn('B'), "Bravo here");
+    EXPECT_FALSE(engine.HotKeyFilesMayHaveChangedOutside());
+}
+
+TEST_F(HeldReload, AQuitDuringTheReadNeitherWaitsForItNorHearsFromIt)
+{
+    zarnic::testing::HeldReads held("/a.znhk");
+    RecordingHotKeyObj ownObj;
+    int32_t ready = 0;
+    auto quitting = std::make_unique<THotKeyActionsObj>(ownObj, layout);
+    quitting->SetFileExtensionHotKeys("znhk");
+    quitting->SetHotKeyStorageLocations({store.string()});
+    quitting->LoadFromStorageLocations();
+    quitting->readHotKeyFileText = held.reader();
+    quitting->reloadReady = [&ready] { ++ready; };
+    editA("Alpha 2");
+    quitting->StartReload();
+    ASSERT_TRUE(held.waitHeld());
+    quitting.reset();
+    EXPECT_TRUE(held.holding());
+    ownObj.takeTrace();
+    held.release();
+    // Once its thread let go of all it took, nothing of the read is left to come back.
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&held] { return held.unused(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ready, 0);
+    EXPECT_EQ(ownObj.takeTrace(), "");
+}
+
+// a.znhk edited by hand (Delta added), then a change here while the read of it is held up: the
+// read saw the file before the change, so it is read again.
+struct WriteHereRow
+{
+    const char *tag;
+    std::function<void(THotKeyActionsObj &)> here;
+    std::string after;
+    const char *inFile;
+    const char *notInFile;
+};
+
+class WriteHereDuringAHeldRead : public HeldReload,
+                                 public ::testing::WithParamInterface<WriteHereRow>
+{
+};
+
+TEST_P(WriteHereDuringAHeldRead, IsNotUndoneByTheRead)
+{
+    engine.AutoSaveAfterUpdate = true;
+    zarnic::testing::HeldReads held("/a.znhk", 1);
+    engine.readHotKeyFileText = held.reader();
+    writeBytes(store / "a.znhk", aWas + "[CTRL-D]\r\nname=Delta\r\n");
+    engine.StartReload();
+    ASSERT_TRUE(held.waitHeld());
+    GetParam().here(engine);
+    held.release();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(described(engine), GetParam().after);
+    const std::string bytes = readBytes(store / "a.znhk");
+    EXPECT_NE(bytes.find(GetParam().inFile), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find(GetParam().notInFile), std::string::npos) << bytes;
+    EXPECT_EQ(errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, WriteHereDuringAHeldRead,
+    ::testing::Values(
+        WriteHereRow{"saved",
+                     [](THotKeyActionsObj &e) {
+                         const int32_t h = e.IndexOfKeyCombination(kCtrl, 'A');
+                         e.UpdateHotKey(h, kCtrl, 'A', "Alpha here", true, hktMultiple,
+                                        e.HotKeys[h].StorageFolder);
+                     },
+                     "a.znhk:Alpha here@2,65(One/1;) a.znhk:Delta@2,68() b.znhk:Bravo@2,66(Two/0;) "
+                     "c.znhk:Charlie@2,67() c.znhk:Foxtrot@2,70() ",
+                     "name=Alpha here", "name=Alpha\r\n"},
+        WriteHereRow{
+            "deleted",
+            [](THotKeyActionsObj &e) { e.DeleteHotKey(e.IndexOfKeyCombination(kCtrl, 'A')); },
+            "a.znhk:Delta@2,68() b.znhk:Bravo@2,66(Two/0;) c.znhk:Charlie@2,67() "
+            "c.znhk:Foxtrot@2,70() ",
+            "name=Delta", "name=Alpha"}),
+    [](const ::testing::TestParamInfo<WriteHereRow> &info) { return std::string(info.param.tag); });
 
 } // namespace
 
