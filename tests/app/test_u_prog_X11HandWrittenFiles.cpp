@@ -224,6 +224,10 @@ const HandRow kRows[] = {
          EXPECT_TRUE(Holds(t.shown, "[Error] The HotKey \"Copy things\" in the file \"" + t.file +
                                         "\" has the same key combination"))
              << t.shown;
+         // Told once, and never the other way round, as a first partial read would have it.
+         EXPECT_EQ(t.timesShown("has the same key combination"), 3) << t.shown;
+         EXPECT_FALSE(Holds(t.shown, "in the file \"" + t.folder + kCopy + "\" has the same"))
+             << t.shown;
      }},
     {"secondFileOnATakenCombination",
      [](X11HandWrittenFiles &t) { t.byHand(t.folder + kOther, "[CTRLSHIFT-F5]\r\nname=Mine\r\n"); },
