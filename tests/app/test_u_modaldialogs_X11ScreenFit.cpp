@@ -385,9 +385,12 @@ TEST_P(X11MovedAfterTheFit, TheProgramBringsBackWhatItPutOutOfReachAndLeavesWhat
             ASSERT_TRUE(WaitUntil([&] { return watch.quietFor() > 3000; }));
         }
         const QRect frame = dialog.frameGeometry();
+        // Half of it off the side, by the client's width: the frame's may be wrong for a moment
+        // on a busy machine, and a window put all but a pixel off is pulled back by openbox.
         put = row.put == Put::TitleBarAboveTheScreen
                   ? QPoint(frame.x(), area.top() - 10)
-                  : QPoint(area.right() - frame.width() / 2, frame.y());
+                  : QPoint(area.right() - dialog.width() / 2, frame.y());
+        ASSERT_LT(put.x(), area.right() - 100) << "the editor is " << dialog.width() << " wide";
         watch.arm();
         moveFrameTo(dialog, put);
         ASSERT_TRUE(WaitUntil([&] { return watch.wentOut(); })) << "the move did not come";
