@@ -75,9 +75,20 @@ public:
     {
     }
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    // As wide as its texts: the list scrolls sideways only for a name it cannot show whole.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QSize(option.rect.width(), scaled(50));
+        int32_t width = 0;
+        const int32_t i = index.data().toInt();
+        if (m_engine.IsValidHotKeyIndex(i)) {
+            const THotKeyRec &hotKey = m_engine.HotKeys[static_cast<size_t>(i)];
+            QFont bold = option.font;
+            bold.setBold(true);
+            width = std::max(QFontMetrics(bold).horizontalAdvance(toQString(hotKey.Name)),
+                             option.fontMetrics.horizontalAdvance(
+                                 toQString(rowKeyText(m_engine, hotKey))));
+        }
+        return QSize(width + 16, scaled(50));
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -317,7 +328,6 @@ QWidget *Tprog::buildLeftSide()
     lb_hotkeylist = new QListWidget(left);
     lb_hotkeylist->setObjectName("lb_hotkeylist");
     lb_hotkeylist->setItemDelegate(new HotKeyRowDelegate(*m_hotKeyActions, lb_hotkeylist));
-    lb_hotkeylist->setUniformItemSizes(true);
     la_hotkeylist_title->setBuddy(lb_hotkeylist);
     bt_newhotkey = new QPushButton(left);
     layout->addWidget(la_hotkeylist_title);

@@ -54,6 +54,7 @@
 #include <QPixmap>
 #include <QWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 
 namespace zarnic {
@@ -146,6 +147,25 @@ TEST_F(MainWindow, LoadedHotKeysAreListedAndActiveOnesRegistered)
     EXPECT_EQ(label(prog->la_hotkey_title), txt(977));
     EXPECT_FALSE(prog->pa_prog_client_lists->isVisible());
     EXPECT_EQ(label(prog->la_hotkey_description), txt(994) + "\n" + txt(991) + "\n\n" + txt(995));
+}
+
+// Rows as wide as their texts: a list whose names fit shows no sideways scroll bar, and a name
+// longer than the list gets one.
+TEST_F(MainWindow, TheHotKeyListScrollsSidewaysOnlyForANameLongerThanItIs)
+{
+    loadFixture();
+    QScrollBar *sideways = prog->lb_hotkeylist->horizontalScrollBar();
+    ASSERT_TRUE(testing::WaitUntil([&] { return prog->lb_hotkeylist->viewport()->width() > 100; }));
+    QCoreApplication::processEvents();
+    // Narrower, as a maximized window on a small screen: rows sized for the wider list would
+    // still ask for a scroll bar.
+    prog->resize(800, 640);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sideways->maximum(), 0) << "the list is " << prog->lb_hotkeylist->viewport()->width()
+                                      << " wide";
+    prog->HotKeyActions().HotKeys[0].Name = std::string(80, 'W');
+    prog->FillHotKeyList();
+    EXPECT_TRUE(testing::WaitUntil([&] { return sideways->maximum() > 0; }));
 }
 
 TEST_F(MainWindow, SelectingAHotKeyShowsItsTreeAndTheFirstListsActions)
