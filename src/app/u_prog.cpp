@@ -79,7 +79,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         int32_t width = 0;
-        const int32_t i = index.data().toInt();
+        const int32_t i = index.row();
         if (m_engine.IsValidHotKeyIndex(i)) {
             const THotKeyRec &hotKey = m_engine.HotKeys[static_cast<size_t>(i)];
             QFont bold = option.font;
@@ -98,7 +98,7 @@ public:
         painter->save();
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(r, selected ? colorOf(kSelectionColor) : option.palette.base().color());
-        const int32_t i = index.data().toInt();
+        const int32_t i = index.row();
         if (m_engine.IsValidHotKeyIndex(i)) {
             const THotKeyRec &hotKey = m_engine.HotKeys[static_cast<size_t>(i)];
             QFont bold = option.font;
@@ -279,6 +279,8 @@ void Tprog::refreshHotKeyRowTexts()
         if (!m_hotKeyActions->IsValidHotKeyIndex(i))
             continue;
         const THotKeyRec &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(i)];
+        // The delegate paints the row; the name here lets typing its first letters find it.
+        item->setText(toQString(hotKey.Name));
         item->setData(Qt::AccessibleTextRole, toQString(hotKey.Name));
         item->setData(Qt::AccessibleDescriptionRole,
                       toQString(rowKeyText(*m_hotKeyActions, hotKey)));

@@ -52,7 +52,7 @@ void Tprog::FillHotKeyList()
         const QSignalBlocker blocker(lb_hotkeylist);
         lb_hotkeylist->clear();
         for (int32_t i = 0; i < m_hotKeyActions->Count(); ++i)
-            lb_hotkeylist->addItem(QString::number(i));
+            lb_hotkeylist->addItem(QString());
         refreshHotKeyRowTexts();
     }
     m_filling = false;

@@ -168,6 +168,15 @@ TEST_F(MainWindow, TheHotKeyListScrollsSidewaysOnlyForANameLongerThanItIs)
     EXPECT_TRUE(testing::WaitUntil([&] { return sideways->maximum() > 0; }));
 }
 
+TEST_F(MainWindow, TypingTheFirstLettersOfAHotKeysNameSelectsIt)
+{
+    loadFixture();
+    prog->lb_hotkeylist->setFocus();
+    QTest::keyClicks(prog->lb_hotkeylist, "wr");
+    EXPECT_EQ(prog->SelectedHotKeyID, indexOf("Write a note"));
+    EXPECT_EQ(label(prog->la_hotkey_title), "Write a note");
+}
+
 TEST_F(MainWindow, SelectingAHotKeyShowsItsTreeAndTheFirstListsActions)
 {
     loadFixture();
