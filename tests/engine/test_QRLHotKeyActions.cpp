@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,9 +64,38 @@ private:
     QTimer m_timer;
 };
 
+// The engine saves a HotKey of no folder beside the program; here, in a folder of the test's own,
+// not among the build's files.
+class InOwnFolder
+{
+public:
+    InOwnFolder()
+    {
+        char pattern[] = "/tmp/zn-engine-XXXXXX";
+        if (::mkdtemp(pattern)) {
+            m_folder = pattern;
+            std::filesystem::current_path(m_folder);
+        }
+    }
+    ~InOwnFolder()
+    {
+        std::error_code error;
+        std::filesystem::current_path(m_before, error);
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, error);
+    }
+    InOwnFolder(const InOwnFolder &) = delete;
+    InOwnFolder &operator=(const InOwnFolder &) = delete;
+
+private:
+    std::filesystem::path m_before = std::filesystem::current_path();
+    std::string m_folder;
+};
+
 class Engine : public ::testing::Test
 {
 protected:
+    InOwnFolder ownFolder;
     Engine()
     {
         engine.Texts.StrError = "Error";
