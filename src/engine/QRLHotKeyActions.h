@@ -870,6 +870,7 @@ private:
         bool Exists = false;
         uintmax_t Size = 0;
         int64_t MTime = 0;
+        bool operator==(const TFileStamp &) const = default;
     };
     static TFileStamp stampOf(const std::string &fileName);
     // stamp: the file's as it was before the read.
@@ -922,14 +923,16 @@ private:
     };
     struct TReloadJob;
     std::map<std::string, TKnownState> knownStates() const;
-    std::shared_ptr<TReloadJob> newReloadJob(bool readAll);
+    // earlier: reads of a job that could not be taken in, for the files still as they were.
+    std::shared_ptr<TReloadJob> newReloadJob(bool readAll,
+                                             std::map<std::string, THotKeyFileRead> earlier = {});
     static void readForReload(TReloadJob &job);
     bool reloadJobStale(const TReloadJob &job) const;
     std::set<std::string> unchangedFiles(const TReloadJob &job) const;
     bool nothingToReload(const TReloadJob &job) const;
     void keepStampsOfSameBytes(const TReloadJob &job, const std::set<std::string> &unchanged);
     bool applyReloadJob(TReloadJob &job);
-    void beginReloadRead(bool readAll);
+    void beginReloadRead(bool readAll, std::map<std::string, THotKeyFileRead> earlier = {});
     void reloadReadBack(const std::shared_ptr<TReloadJob> &job);
     std::unique_ptr<TWorkerHandBack> m_reloadWorker;
     std::shared_ptr<TReloadJob> m_reloadJob; // running or waiting for ApplyReload

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include <QCoreApplication>
@@ -1175,6 +1177,64 @@ TEST_F(ReloadAfterOutsideEdits, OnlyTheFilesThatChangedAreReadAgain)
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '+'), 1) << trace;
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '-'), 1) << trace;
     EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
+}
+
+// A changed file that takes the combination of a file nobody touched makes the reload read
+// every file, as a start would: the changed one is not read a second time for it.
+struct ReloadWayRow
+{
+    const char *tag;
+    std::function<void(THotKeyActionsObj &)> reload;
+};
+
+class ReloadOfAll : public ReloadAfterOutsideEdits,
+                    public ::testing::WithParamInterface<ReloadWayRow>
+{
+};
+
+TEST_P(ReloadOfAll, ReadsTheChangedFileOnce)
+{
+    auto reads = std::make_shared<std::map<std::string, int>>();
+    auto guard = std::make_shared<std::mutex>();
+    engine.readHotKeyFileText = [reads, guard](const std::string &AFile) {
+        const std::lock_guard<std::mutex> lock(*guard);
+        ++(*reads)[fs::path(AFile).filename().string()];
+        return ReadTextFile(AFile, 65001, 0, 0);
+    };
+    writeBytes(store / "a.znhk", "[CTRL-C]\r\nname=Alpha on C\r\n");
+    GetParam().reload(engine);
+    const std::lock_guard<std::mutex> lock(*guard);
+    EXPECT_EQ(*reads, (std::map<std::string, int>{{"a.znhk", 1}, {"b.znhk", 1}, {"c.znhk", 1}}));
+    EXPECT_EQ(described(engine), "a.znhk:Alpha on C@2,67() b.znhk:Bravo@2,66(Two/0;) "
+                                 "c.znhk:Foxtrot@2,70() ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, ReloadOfAll,
+    ::testing::Values(ReloadWayRow{"onTheGuiThread",
+                                   [](THotKeyActionsObj &e) { e.ReloadFromStorageLocations(); }},
+                      ReloadWayRow{"offTheGuiThread",
+                                   [](THotKeyActionsObj &e) {
+                                       e.StartReload();
+                                       EXPECT_TRUE(zarnic::testing::WaitUntil(
+                                           [&e] { return !e.ReloadPending(); }));
+                                   }}),
+    [](const ::testing::TestParamInfo<ReloadWayRow> &info) { return std::string(info.param.tag); });
+
+// A file changed again before the read of every file is read again by it.
+TEST_F(ReloadAfterOutsideEdits, AFileChangedBeforeTheReadOfAllIsReadAgain)
+{
+    bool ready = false;
+    engine.reloadReady = [&ready] { ready = true; };
+    writeBytes(store / "a.znhk", "[CTRL-C]\r\nname=Alpha on C\r\n");
+    engine.StartReload();
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&ready] { return ready; }));
+    ready = false;
+    writeBytes(store / "a.znhk", "[CTRL-C]\r\nname=Alpha again on C\r\n");
+    EXPECT_FALSE(engine.ApplyReload());
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&ready] { return ready; }));
+    EXPECT_TRUE(engine.ApplyReload());
+    EXPECT_EQ(engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'C')].Name, "Alpha again on C");
 }
 
 struct ReloadRow
