@@ -287,7 +287,7 @@ private:
     bool listsWait() const;
     // Runs the lists that wait, when none runs; ends the program when a close asked for it.
     void runWaitingLists();
-    void tellUnreadFiles();
+    void tellUnreadFiles(TStrArray AConfigFiles);
 
     std::unique_ptr<QRLHotKeyActionsSpr::THotKeyActionsObjSpr> m_hotKeyActions;
     std::unique_ptr<TInstanceManager> m_instanceManager;

@@ -237,7 +237,7 @@ void Tprog::FormCreate()
         m_hotKeysLoaded = true;
         watchStorageFolders();
         FillHotKeyList();
-        tellUnreadFiles();
+        tellUnreadFiles(UnreadConfigFiles());
     }
     RefreshView();
 }
@@ -406,6 +406,7 @@ void Tprog::applyReload()
     FillHotKeyList();
     FillActionListTree();
     RefreshView();
+    tellUnreadFiles({});
 }
 
 void Tprog::SPSettingsCustomInputChange(int32_t, const std::string &, int32_t)
@@ -441,12 +442,13 @@ void Tprog::SPWindowSizeLoad(const std::string &ASection, TConfigSaver &ASetting
         SetActionListSplitterLeft(left);
 }
 
-// Standard error has named them already; a person also hears of them once, after the start.
-void Tprog::tellUnreadFiles()
+// Standard error has named them already; a person also hears of them, after the start and after
+// a reload that found a HotKey file turned unreadable, in the same words.
+void Tprog::tellUnreadFiles(TStrArray AConfigFiles)
 {
-    TStrArray files = UnreadConfigFiles();
-    files.insert(files.end(), m_hotKeyActions->UnreadFiles.begin(),
-                 m_hotKeyActions->UnreadFiles.end());
+    TStrArray files = std::move(AConfigFiles);
+    const TStrArray hotKeyFiles = m_hotKeyActions->TakeUnreadFilesToTell();
+    files.insert(files.end(), hotKeyFiles.begin(), hotKeyFiles.end());
     if (files.empty() || !PersonPresent())
         return;
     QString text = QStringLiteral("Not loaded, these files cannot be read:\n");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -230,6 +231,8 @@ struct THotKeyActionsObjSprRec
     std::string StrReasonNulBytes = "it holds NUL bytes.";
     std::string StrReasonNoSection = "it holds no section.";
     std::string StrNoWriteAccess = "Possibly, the program does not have write access to the folder.";
+    // Leads the files that exist and could not be written.
+    std::string StrSavingFailed = "Saving Failed";
     // Then the files, each with the names of its HotKeys changed or deleted here.
     std::string StrChangesDropped =
         "These changes could not be saved and are given up, as the HotKey files are read again:";
@@ -616,6 +619,10 @@ public:
     // Files that could not be read or parsed at all, each once, in the order met (also
     // written to standard error when met).
     TStrArray UnreadFiles;
+    // Those found so since the last call, a line each: the file, and after ": " why when its
+    // content is what cannot be read. A file is named again only once it was found in another
+    // state: read well meanwhile, or with other bytes.
+    TStrArray TakeUnreadFilesToTell();
     // Failures counted by the last RunActionList over all its actions.
     int32_t LastRunErrorCount = 0;
     // Error boxes and internal notes shown (or, with nobody to answer, written to standard
@@ -682,10 +689,13 @@ private:
     bool isActionTypeName(const std::string &name) const;
     bool takeActionLine(std::string &&Line, THotKeyActionRec &Action) const;
     size_t parseActionLine(std::string_view line, THotKeyActionRec &Action) const;
-    void reportUnreadFile(const std::string &fileName);
+    void reportUnreadFile(const std::string &fileName, const std::string &reason,
+                          uint64_t bytesHash);
     void backupHotKeyFile(const std::string &fileName) const;
     bool saveDocument(const TDocINI &ini, const std::string &fileName);
-    void reportSaveFailure(const std::string &fileName, const std::string &reason = {});
+    // removing: the file was to be taken away, as nothing is left in it.
+    void reportSaveFailure(const std::string &fileName, const std::string &reason = {},
+                           bool removing = false);
     int32_t sort(int32_t tracked);
     void autoSave(int32_t hotKeyIndex);
     bool ask(const std::string &caption, const std::string &question, const std::string &name,
@@ -699,6 +709,8 @@ private:
     int32_t m_lastHotKeyPressed = -1;
     bool m_toldNoX11Session = false;
     std::set<std::string> m_unreadableFiles;
+    std::map<std::string, std::string> m_toldUnreadFiles; // per file, the state last told
+    TStrArray m_unreadFilesToTell;
     std::map<std::string, TStrArray> m_sharedCombinations; // per file
     std::set<std::string> m_toldSharedCombinations;
     TStrArray m_sharedCombinationsToTell;
@@ -767,6 +779,7 @@ private:
     struct TSaveBase
     {
         TKnownFile Known;
+        std::optional<std::string> Text; // the file's text once read, as a load reads it
         TDocINI Doc;
         bool Exists = false;
         bool Outside = false; // someone else changed the file since we read or wrote it
@@ -794,9 +807,21 @@ private:
         std::string Text;
         std::string KeptAs; // the copy of someone else's version
     };
-    std::string followRenamedFile(const std::string &fileName);
+    // text: the found file's text, read to find it.
+    std::string followRenamedFile(const std::string &fileName, std::optional<std::string> &text);
     bool readSaveBase(const std::string &fileName, TSaveBase &base);
-    std::string unreadableContentReason(std::string_view bytes, const TDocINI &doc) const;
+    // What a person is told of a text that holds something but nothing readable as HotKeys.
+    struct TContentLook
+    {
+        bool ByteOrderMark = false; // of UTF-16 or UTF-32
+        bool NulBytes = false;
+        bool Blank = true; // nothing but blanks and control characters
+    };
+    static TContentLook lookAtContent(std::string_view text);
+    std::string noHotKeyReason(const std::string &fileName, const std::optional<TContentLook> &look,
+                               bool anySection) const;
+    // Empty when nothing in the look makes the text unreadable.
+    std::string unreadableContentReason(const TContentLook &look, bool anySection) const;
     TLocalChanges localChanges(const std::string &fileName, const TKnownFile &known) const;
     void claimGroups(const TSaveBase &base, const TLocalChanges &local, TMergedFile &merged) const;
     TMergedFile mergeOnto(const TSaveBase &base, const TLocalChanges &local);
@@ -818,8 +843,9 @@ private:
         int32_t HotKey = -1;
         uint64_t Hash = 0;
     };
-    std::vector<TLoadedGroup> loadSections(TFileSectionReader &reader,
-                                           const std::string &fileName);
+    // anySection: set when the text held any section, a HotKey's or not.
+    std::vector<TLoadedGroup> loadSections(TFileSectionReader &reader, const std::string &fileName,
+                                           bool &anySection);
     int32_t loadHotKeyHeader(const TKeyViews &keys, int32_t vkMod, int32_t vkKey,
                              const std::string &fileName);
     void loadActionList(int32_t hotKey, const TKeyViews &keys, std::string_view section);
@@ -830,6 +856,8 @@ private:
     void saveOrDropUnsaved();
     static int64_t combinationOf(int32_t vkMod, int32_t vkKey);
     static uint64_t textHash(std::string_view text);
+    // Raises EFileError.
+    std::string readFileText(const std::string &fileName) const;
     // 0 for a file that cannot be read.
     uint64_t fileBytesHash(const std::string &fileName) const;
     TStrArray storageLocationFiles() const;
@@ -842,6 +870,7 @@ private:
         bool Exists = false;
         uintmax_t Size = 0;
         int64_t MTime = 0;
+        bool operator==(const TFileStamp &) const = default;
     };
     static TFileStamp stampOf(const std::string &fileName);
     // stamp: the file's as it was before the read.
@@ -855,6 +884,10 @@ private:
     // canonical: a file's name with links and ".." resolved.
     void putInLoadOrder(const TStrArray &files,
                         const std::function<std::string(const std::string &)> &canonical);
+    // How a file's presence, size and time compare with what the engine knew: the same, other,
+    // or only its bytes can tell (same size, another time).
+    enum class TStampLook { Same, Changed, BytesTell };
+    TStampLook lookAtStamp(const std::string &fileName) const;
     bool changedOutside(const std::string &fileName, bool compareBytes = true) const;
     bool anyHotKeyFileChanged(bool compareBytes) const;
 
@@ -869,6 +902,7 @@ private:
         // The text as read: the GUI thread makes the HotKeys of it slice by slice, as a load
         // from the file does, never through a whole document.
         std::string Text;
+        TContentLook Look; // of Text, taken where it was read
     };
     using THotKeyFileReader = std::function<std::string(const std::string &)>;
     static THotKeyFileRead readHotKeyFile(const std::string &fileName,
@@ -889,14 +923,16 @@ private:
     };
     struct TReloadJob;
     std::map<std::string, TKnownState> knownStates() const;
-    std::shared_ptr<TReloadJob> newReloadJob(bool readAll);
+    // earlier: reads of a job that could not be taken in, for the files still as they were.
+    std::shared_ptr<TReloadJob> newReloadJob(bool readAll,
+                                             std::map<std::string, THotKeyFileRead> earlier = {});
     static void readForReload(TReloadJob &job);
     bool reloadJobStale(const TReloadJob &job) const;
     std::set<std::string> unchangedFiles(const TReloadJob &job) const;
     bool nothingToReload(const TReloadJob &job) const;
     void keepStampsOfSameBytes(const TReloadJob &job, const std::set<std::string> &unchanged);
     bool applyReloadJob(TReloadJob &job);
-    void beginReloadRead(bool readAll);
+    void beginReloadRead(bool readAll, std::map<std::string, THotKeyFileRead> earlier = {});
     void reloadReadBack(const std::shared_ptr<TReloadJob> &job);
     std::unique_ptr<TWorkerHandBack> m_reloadWorker;
     std::shared_ptr<TReloadJob> m_reloadJob; // running or waiting for ApplyReload
@@ -904,7 +940,15 @@ private:
     bool m_reloadAgain = false;
     std::map<std::string, TKnownFile> m_knownFiles;
     int32_t m_changeDepth = 0;
-    std::vector<std::pair<std::string, std::string>> m_failedSaves; // file, reason or ""
+    // How a file failed: it was to be made, written over, or taken away.
+    enum class TFailedWrite { Create, Save, Remove };
+    struct TFailedSave
+    {
+        std::string File;
+        std::string Reason; // or ""
+        TFailedWrite Kind;
+    };
+    std::vector<TFailedSave> m_failedSaves;
     TActionServices m_services;
     std::unique_ptr<TPrintJobs> m_printJobs;
     bool m_runInProgress = false;

@@ -18,8 +18,9 @@ struct TextRow
 
 using R = THotKeyActionsObjSprRec;
 
-const std::array<TextRow, 17> kLibraryTexts = {{
+const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrNoWriteAccess, 177},
+    {&R::StrSavingFailed, 161},
     {&R::StrError, 8},
     {&R::StrFileNotFound, 164},
     {&R::StrDirectoryNotFound, 186},

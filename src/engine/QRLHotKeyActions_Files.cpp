@@ -17,6 +17,7 @@
 #include <set>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 namespace zarnic::QRLHotKeyActions {
 
@@ -335,6 +336,7 @@ THotKeyActionsObj::readHotKeyFile(const std::string &fileName, const THotKeyFile
     try {
         read.Text = reader ? reader(fileName) : ReadTextFile(fileName, 65001, 0, 0);
         read.BytesHash = textHash(read.Text);
+        read.Look = lookAtContent(read.Text);
         read.Read = true;
     } catch (const EFileError &) {
     }
@@ -362,8 +364,9 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
     AutoSaveAfterUpdate = false;
     Loading = true;
     std::vector<TLoadedGroup> groups;
-    bool read = false, readable = !given || given->Read;
+    bool read = false, readable = !given || given->Read, anySection = false;
     uint64_t bytesHash = 0;
+    std::optional<TContentLook> look;
     {
         TLoadKeyIndexScope keyIndex(*this);
         m_sharedCombinations.erase(FileName);
@@ -371,12 +374,14 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
             // Read once, a slice at a time: the HotKeys are made section by section as they
             // come and the text is hashed as it is read, with no document beside them.
             std::optional<TFileSectionReader> reader;
-            if (given && readable)
+            if (given && readable) {
+                look = given->Look;
                 reader.emplace(TFileSectionReader::TText{std::move(given->Text)});
-            else if (!given)
+            } else if (!given) {
                 reader.emplace(FileName);
+            }
             if (reader) {
-                groups = loadSections(*reader, FileName);
+                groups = loadSections(*reader, FileName, anySection);
                 read = reader->HeldText();
                 bytesHash = reader->TextHash();
             }
@@ -387,14 +392,18 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
     m_readingFile.clear();
     if (readable) {
         m_unreadableFiles.erase(FileName);
-        if (!read)
-            reportUnreadFile(FileName);
+        const std::string reason =
+            read && groups.empty() ? noHotKeyReason(FileName, look, anySection) : "";
+        if (!read || !reason.empty())
+            reportUnreadFile(FileName, reason, bytesHash);
+        else
+            m_toldUnreadFiles.erase(FileName);
         // The indexes stay valid: nothing sorts while loading.
         rememberFile(FileName, groups, bytesHash, stamp);
     } else {
         // Never replace a file we could not read with what little we know of it.
         m_unreadableFiles.insert(FileName);
-        reportUnreadFile(FileName);
+        reportUnreadFile(FileName, "", 0);
         rememberFile(FileName, {}, 0, stamp);
     }
     AutoSaveAfterUpdate = autoSave;
@@ -410,7 +419,8 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
 // of its own on a combination not held yet, with the list sections of that name that follow it
 // up to the next such section of the name (those before the first go to the first).
 std::vector<THotKeyActionsObj::TLoadedGroup>
-THotKeyActionsObj::loadSections(TFileSectionReader &reader, const std::string &fileName)
+THotKeyActionsObj::loadSections(TFileSectionReader &reader, const std::string &fileName,
+                                bool &anySection)
 {
     std::vector<TLoadedGroup> groups;
     std::vector<TPieceHash> hashes;
@@ -423,6 +433,7 @@ THotKeyActionsObj::loadSections(TFileSectionReader &reader, const std::string &f
     std::unordered_map<std::string_view, size_t> listCounts;
     uint64_t part = 0;
     for (TSectionView section; reader.Next(section);) {
+        anySection = true;
         if (reader.PartNumber() != part) {
             part = reader.PartNumber();
             listCounts = listSectionCounts(reader.Part());
@@ -491,12 +502,41 @@ THotKeyActionsObj::loadSections(TFileSectionReader &reader, const std::string &f
     return groups;
 }
 
-void THotKeyActionsObj::reportUnreadFile(const std::string &fileName)
+// Why a text with no HotKey is of no use, as a save onto it says; empty when nothing in it
+// is unreadable. Only such a text read a slice at a time, which is gone by now, is read once
+// more.
+std::string THotKeyActionsObj::noHotKeyReason(const std::string &fileName,
+                                              const std::optional<TContentLook> &look,
+                                              bool anySection) const
 {
-    if (std::find(UnreadFiles.begin(), UnreadFiles.end(), fileName) != UnreadFiles.end())
+    if (look)
+        return unreadableContentReason(*look, anySection);
+    try {
+        return unreadableContentReason(lookAtContent(readFileText(fileName)), anySection);
+    } catch (const EFileError &) {
+        return {};
+    }
+}
+
+void THotKeyActionsObj::reportUnreadFile(const std::string &fileName, const std::string &reason,
+                                         uint64_t bytesHash)
+{
+    if (std::find(UnreadFiles.begin(), UnreadFiles.end(), fileName) == UnreadFiles.end())
+        UnreadFiles.push_back(fileName);
+    const std::string line = reason.empty() ? fileName : fileName + ": " + reason;
+    // Told once for each state the file is found in, not again at every reload that reads it.
+    const std::string state = line + "\n" + std::to_string(bytesHash);
+    const auto [told, added] = m_toldUnreadFiles.try_emplace(fileName, state);
+    if (!added && told->second == state)
         return;
-    UnreadFiles.push_back(fileName);
-    std::cerr << "Not loaded, the file cannot be read: " << fileName << std::endl;
+    told->second = state;
+    m_unreadFilesToTell.push_back(line);
+    std::cerr << "Not loaded, the file cannot be read: " << line << std::endl;
+}
+
+TStrArray THotKeyActionsObj::TakeUnreadFilesToTell()
+{
+    return std::exchange(m_unreadFilesToTell, {});
 }
 
 void THotKeyActionsObj::noteSharedCombination(const std::string &hotKeyName,
@@ -844,11 +884,17 @@ bool THotKeyActionsObj::saveDocument(const TDocINI &ini, const std::string &file
     return saved;
 }
 
-void THotKeyActionsObj::reportSaveFailure(const std::string &fileName, const std::string &reason)
+void THotKeyActionsObj::reportSaveFailure(const std::string &fileName, const std::string &reason,
+                                          bool removing)
 {
-    const auto same = [&](const auto &failed) { return failed.first == fileName; };
+    const auto same = [&](const TFailedSave &failed) { return failed.File == fileName; };
+    std::error_code error;
+    // A file that is there was not created: it could not be written over, or taken away.
+    const TFailedWrite kind = removing                      ? TFailedWrite::Remove
+                              : fs::exists(fileName, error) ? TFailedWrite::Save
+                                                            : TFailedWrite::Create;
     if (std::none_of(m_failedSaves.begin(), m_failedSaves.end(), same))
-        m_failedSaves.emplace_back(fileName, reason);
+        m_failedSaves.push_back(TFailedSave{fileName, reason, kind});
     if (m_changeDepth == 0)
         tellFailedSaves();
 }
@@ -865,11 +911,21 @@ void THotKeyActionsObj::tellFailedSaves()
 {
     if (m_failedSaves.empty())
         return;
-    std::string files;
-    for (const auto &[file, reason] : m_failedSaves)
-        files += kLineBreak + file + (reason.empty() ? "" : kLineBreak + reason);
+    std::string text;
+    for (const auto &[kind, lead] : {std::pair{TFailedWrite::Create, &Texts.StrFileNotCreated},
+                                     std::pair{TFailedWrite::Save, &Texts.StrSavingFailed},
+                                     std::pair{TFailedWrite::Remove, &Texts.StrFileNotDeleted}}) {
+        std::string files;
+        for (const TFailedSave &failed : m_failedSaves)
+            if (failed.Kind == kind)
+                files += kLineBreak + failed.File +
+                         (failed.Reason.empty() ? "" : kLineBreak + failed.Reason);
+        if (!files.empty())
+            text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + *lead +
+                    kLineBreak + files;
+    }
     m_failedSaves.clear();
-    showErrorBox(Texts.StrError, Texts.StrFileNotCreated + kLineBreak + files);
+    showErrorBox(Texts.StrError, text);
 }
 
 } // namespace zarnic::QRLHotKeyActions

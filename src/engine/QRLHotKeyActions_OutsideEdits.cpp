@@ -13,9 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <unordered_map>
@@ -68,11 +67,15 @@ uint64_t THotKeyActionsObj::textHash(std::string_view text)
 }
 
 // The text as a load reads it, so that its hash compares with the one the load took.
+std::string THotKeyActionsObj::readFileText(const std::string &fileName) const
+{
+    return readHotKeyFileText ? readHotKeyFileText(fileName) : ReadTextFile(fileName, 65001, 0, 0);
+}
+
 uint64_t THotKeyActionsObj::fileBytesHash(const std::string &fileName) const
 {
     try {
-        return textHash(readHotKeyFileText ? readHotKeyFileText(fileName)
-                                           : ReadTextFile(fileName, 65001, 0, 0));
+        return textHash(readFileText(fileName));
     } catch (const EFileError &) {
         return 0;
     }
@@ -222,22 +225,33 @@ void THotKeyActionsObj::rememberFile(const std::string &fileName,
     }
 }
 
-bool THotKeyActionsObj::changedOutside(const std::string &fileName, bool compareBytes) const
+THotKeyActionsObj::TStampLook THotKeyActionsObj::lookAtStamp(const std::string &fileName) const
 {
     const TFileStamp now = stampOf(fileName);
     const auto it = m_knownFiles.find(fileName);
     if (it == m_knownFiles.end())
-        return now.Exists;
+        return now.Exists ? TStampLook::Changed : TStampLook::Same;
     const TKnownFile &known = it->second;
     if (!now.Exists || !known.Exists)
-        return now.Exists != known.Exists;
+        return now.Exists != known.Exists ? TStampLook::Changed : TStampLook::Same;
     // Other bytes need no reading to be told apart; a file touched or edited to its old size
-    // is read.
+    // is told by its bytes.
     if (now.Size != known.Size)
-        return true;
-    if (now.MTime == known.MTime)
+        return TStampLook::Changed;
+    return now.MTime == known.MTime ? TStampLook::Same : TStampLook::BytesTell;
+}
+
+bool THotKeyActionsObj::changedOutside(const std::string &fileName, bool compareBytes) const
+{
+    switch (lookAtStamp(fileName)) {
+    case TStampLook::Same:
         return false;
-    return !compareBytes || fileBytesHash(fileName) != known.BytesHash;
+    case TStampLook::Changed:
+        return true;
+    case TStampLook::BytesTell:
+        break;
+    }
+    return !compareBytes || fileBytesHash(fileName) != m_knownFiles.at(fileName).BytesHash;
 }
 
 bool THotKeyActionsObj::HotKeyFilesChangedOutside() const
@@ -298,8 +312,8 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
     if (FileName.empty())
         return false;
     TChangeScope change(*this);
-    const std::string fileName = followRenamedFile(FileName);
     TSaveBase base;
+    const std::string fileName = followRenamedFile(FileName, base.Text);
     bool saved = readSaveBase(fileName, base);
     const TLocalChanges local = localChanges(fileName, base.Known);
     // Nothing of ours to put in: the file stays as it is, byte for byte.
@@ -319,8 +333,10 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
 }
 
 // A file renamed by someone else since we read it: its HotKeys follow it to its new name,
-// found in the storage locations by its unchanged bytes. The name as it was when none is found.
-std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName)
+// found in the storage locations by its unchanged bytes, whose text then goes on to the save.
+// The name as it was when none is found.
+std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName,
+                                                 std::optional<std::string> &text)
 {
     const auto known = m_knownFiles.find(fileName);
     std::error_code error;
@@ -328,8 +344,18 @@ std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName)
         fs::exists(fileName, error))
         return fileName;
     for (const std::string &candidate : storageLocationFiles()) {
-        if (m_knownFiles.count(candidate) || fileBytesHash(candidate) != known->second.BytesHash)
+        // A file of another size holds other bytes: it is not read.
+        if (m_knownFiles.count(candidate) || stampOf(candidate).Size != known->second.Size)
             continue;
+        std::string read;
+        try {
+            read = readFileText(candidate);
+        } catch (const EFileError &) {
+            continue;
+        }
+        if (textHash(read) != known->second.BytesHash)
+            continue;
+        text = std::move(read);
         TKnownFile moved = std::move(known->second);
         m_knownFiles.erase(known);
         const TFileStamp stamp = stampOf(candidate);
@@ -346,12 +372,14 @@ std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName)
     return fileName;
 }
 
-// What the file holds now, and whether someone else changed it since the engine read it.
+// What the file holds now, and whether someone else changed it since the engine read it. The
+// file is read once: the text read for the save tells whether it is still the one known.
 bool THotKeyActionsObj::readSaveBase(const std::string &fileName, TSaveBase &base)
 {
     if (const auto known = m_knownFiles.find(fileName); known != m_knownFiles.end())
         base.Known = known->second;
-    base.Outside = base.Known.Behind || changedOutside(fileName);
+    const TStampLook look = lookAtStamp(fileName);
+    base.Outside = base.Known.Behind || look == TStampLook::Changed;
     std::error_code error;
     base.Exists = fs::is_regular_file(fileName, error);
     if (m_unreadableFiles.count(fileName)) {
@@ -360,38 +388,52 @@ bool THotKeyActionsObj::readSaveBase(const std::string &fileName, TSaveBase &bas
     }
     if (!base.Exists)
         return true;
-    std::ifstream in(fileName, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
-        reportSaveFailure(fileName);
-        return false;
+    if (!base.Text) {
+        try {
+            base.Text = readFileText(fileName);
+        } catch (const EFileError &) {
+            reportSaveFailure(fileName);
+            return false;
+        }
     }
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        bytes.erase(0, 3);
+    const std::string &bytes = *base.Text;
+    if (look == TStampLook::BytesTell && textHash(bytes) != base.Known.BytesHash)
+        base.Outside = true;
     base.Doc.ParseText(bytes);
     // A file we cannot read as HotKeys is never written into: what we wrote would be mixed with
     // bytes that neither side reads again.
-    const std::string reason = unreadableContentReason(bytes, base.Doc);
+    const std::string reason =
+        unreadableContentReason(lookAtContent(bytes), !base.Doc.Sections().empty());
     if (!reason.empty()) {
         reportSaveFailure(fileName,
                           ReplaceAll(ReplaceAll(Texts.StrNotWrittenInto, "<X>", fileName), "<Y>",
                                      reason));
         return false;
     }
+    // The document holds it now; a huge text is not kept twice through the save.
+    base.Text.reset();
     return true;
 }
 
-std::string THotKeyActionsObj::unreadableContentReason(std::string_view bytes,
-                                                        const TDocINI &doc) const
+THotKeyActionsObj::TContentLook THotKeyActionsObj::lookAtContent(std::string_view text)
 {
-    if (bytes.empty())
-        return {};
-    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
-        bytes.compare(0, 4, std::string_view("\x00\x00\xFE\xFF", 4)) == 0)
+    TContentLook look;
+    look.ByteOrderMark = text.compare(0, 2, "\xFF\xFE") == 0 ||
+                         text.compare(0, 2, "\xFE\xFF") == 0 ||
+                         text.compare(0, 4, std::string_view("\x00\x00\xFE\xFF", 4)) == 0;
+    look.NulBytes = text.find('\0') != std::string_view::npos;
+    look.Blank = TrimmedView(text).empty();
+    return look;
+}
+
+std::string THotKeyActionsObj::unreadableContentReason(const TContentLook &look,
+                                                       bool anySection) const
+{
+    if (look.ByteOrderMark)
         return Texts.StrReasonByteOrderMark;
-    if (bytes.find('\0') != std::string_view::npos)
+    if (look.NulBytes)
         return Texts.StrReasonNulBytes;
-    if (doc.Sections().empty() && !TrimControlAndSpace(bytes).empty())
+    if (!anySection && !look.Blank)
         return Texts.StrReasonNoSection;
     return {};
 }
@@ -578,7 +620,7 @@ bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase
     if (empty && !base.Exists)
         return true;
     if (!reason.empty()) {
-        reportSaveFailure(fileName, reason);
+        reportSaveFailure(fileName, reason, empty);
         return false;
     }
     if (merged.Collision && base.Exists && base.Outside) {
@@ -593,7 +635,7 @@ bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase
     if (empty) {
         fs::remove(fileName, error);
         if (fs::exists(fileName, error)) {
-            reportSaveFailure(fileName);
+            reportSaveFailure(fileName, {}, true);
             return false;
         }
         return true;

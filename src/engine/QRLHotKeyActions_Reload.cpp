@@ -81,6 +81,8 @@ struct THotKeyActionsObj::TReloadJob
     std::map<std::string, TKnownState> Known;
     bool ReadAll = false;
     THotKeyFileReader Reader;
+    // What a read before this one took, used again for a file still as it was then.
+    std::map<std::string, THotKeyFileRead> Earlier;
     // What the read found.
     bool Complete = false;
     TStrArray Files;                              // of the storage locations, in load order
@@ -104,7 +106,8 @@ std::map<std::string, THotKeyActionsObj::TKnownState> THotKeyActionsObj::knownSt
     return states;
 }
 
-std::shared_ptr<THotKeyActionsObj::TReloadJob> THotKeyActionsObj::newReloadJob(bool readAll)
+std::shared_ptr<THotKeyActionsObj::TReloadJob>
+THotKeyActionsObj::newReloadJob(bool readAll, std::map<std::string, THotKeyFileRead> earlier)
 {
     auto job = std::make_shared<TReloadJob>();
     job->Locations = HotKeyStorageLocations();
@@ -112,6 +115,7 @@ std::shared_ptr<THotKeyActionsObj::TReloadJob> THotKeyActionsObj::newReloadJob(b
     job->Known = knownStates();
     job->ReadAll = readAll;
     job->Reader = readHotKeyFileText;
+    job->Earlier = std::move(earlier);
     return job;
 }
 
@@ -139,6 +143,13 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
         }
         if (!read)
             continue;
+        // Read a moment ago by a read that could not be taken in alone: not read twice.
+        if (const auto earlier = job.Earlier.find(file);
+            earlier != job.Earlier.end() && earlier->second.Read &&
+            earlier->second.Stamp == stampOf(file)) {
+            job.Reads.insert_or_assign(file, std::move(earlier->second));
+            continue;
+        }
         try {
             job.Reads.emplace(file, readHotKeyFile(file, job.Reader));
         } catch (const std::exception &) {
@@ -283,11 +294,13 @@ bool THotKeyActionsObj::ReloadFromStorageLocations()
     else
         m_reloadJob.reset();
     saveOrDropUnsaved();
+    std::map<std::string, THotKeyFileRead> earlier;
     for (bool readAll = false;; readAll = true) {
-        const std::shared_ptr<TReloadJob> job = newReloadJob(readAll);
+        const std::shared_ptr<TReloadJob> job = newReloadJob(readAll, std::move(earlier));
         readForReload(*job);
         if (applyReloadJob(*job))
             return true;
+        earlier = std::move(job->Reads);
     }
 }
 
@@ -300,7 +313,8 @@ void THotKeyActionsObj::StartReload()
     beginReloadRead(false);
 }
 
-void THotKeyActionsObj::beginReloadRead(bool readAll)
+void THotKeyActionsObj::beginReloadRead(bool readAll,
+                                        std::map<std::string, THotKeyFileRead> earlier)
 {
     // Running from here on: a box about unsaved changes runs the event loop, and a reload asked
     // for meanwhile waits for this one.
@@ -308,7 +322,7 @@ void THotKeyActionsObj::beginReloadRead(bool readAll)
     m_reloadAgain = false;
     m_reloadJob.reset();
     saveOrDropUnsaved();
-    const std::shared_ptr<TReloadJob> job = newReloadJob(readAll);
+    const std::shared_ptr<TReloadJob> job = newReloadJob(readAll, std::move(earlier));
     m_reloadJob = job;
     if (!m_reloadWorker)
         m_reloadWorker = std::make_unique<TWorkerHandBack>();
@@ -346,7 +360,7 @@ bool THotKeyActionsObj::ApplyReload()
     }
     if (applyReloadJob(*job))
         return true;
-    beginReloadRead(true);
+    beginReloadRead(true, std::move(job->Reads));
     return false;
 }
 

@@ -285,8 +285,8 @@ const HandRow kRows[] = {
              << now;
          EXPECT_GE(t.indexOf("Note renamed"), 0);
          EXPECT_GE(t.indexOf("By hand"), 0);
-         // Each refused save was told.
-         EXPECT_EQ(t.timesShown("[Error] This file could not be created:"), 2) << t.shown;
+         // Each refused save was told, as a file that is there and could not be written.
+         EXPECT_EQ(t.timesShown("[Error] " + GlobalText(161) + "\r\n"), 2) << t.shown;
          EXPECT_EQ(t.timesShown(t.file), 2) << t.shown;
      }},
     {"lastHotKeyDeletedBesideASectionOfTheirOwn",
@@ -311,6 +311,11 @@ const HandRow kRows[] = {
          EXPECT_EQ(ReadWholeFile(t.file).substr(0, 4), std::string("\xFF\xFE[\0", 4));
          EXPECT_TRUE(Holds(t.shown, "[Error] ") && Holds(t.shown, t.file) &&
                      Holds(t.shown, "UTF-16"))
+             << t.shown;
+         // The reload told it as a start would, once.
+         EXPECT_EQ(t.timesShown("[Zarnic] Not loaded, these files cannot be read:\n\n" + t.file +
+                                ": " + GlobalText(1208)),
+                   1)
              << t.shown;
      }},
     {"commentsAtTheTopInsideAndBetweenSections",

@@ -4,6 +4,7 @@
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
+#include "docs/QRLTextFiles.h"
 #include "engine/StorageFolders.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include <QCoreApplication>
@@ -706,8 +710,77 @@ TEST_P(UnreadableContent, IsNeverWrittenInto)
     engine.AutoSaveAfterUpdate = true;
     engine.AddHotKey(kCtrl, 'N', "N", false, hktMultiple, dir.string());
     EXPECT_EQ(readBytes(file), GetParam().Bytes);
-    EXPECT_NE(errors.find("cannot read " + file + ": " + GetParam().Reason), std::string::npos)
-        << errors;
+    EXPECT_EQ(errors, "Error|Saving Failed\r\n\r\n" + file + "\r\ncannot read " + file + ": " +
+                          GetParam().Reason + ";");
+}
+
+// A file whose read fails is read again at every reload, and named only the first time.
+TEST_F(HotKeyFiles, AFileThatCannotBeReadIsNamedOnceAtTheReloads)
+{
+    const std::string file = (dir / "hotkeys.znhk").string();
+    writeBytes(file, "[CTRL-N]\r\nname=N\r\n");
+    writeBytes(dir / "other.znhk", "[CTRL-O]\r\nname=O\r\n");
+    bool fail = false;
+    engine.readHotKeyFileText = [&fail, file](const std::string &AFile) {
+        if (fail && AFile == file)
+            throw EFileError("cannot read");
+        return ReadTextFile(AFile, 65001, 0, 0);
+    };
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    fail = true;
+    writeBytes(file, "[CTRL-N]\r\nname=N2\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{file});
+    writeBytes(dir / "other.znhk", "[CTRL-O]\r\nname=O2\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
+    fail = false;
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.Count(), 2);
+    fail = true;
+    writeBytes(file, "[CTRL-N]\r\nname=N3\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{file});
+}
+
+// A file that turns unreadable at a reload is named with why, in the words of a start that
+// meets it; once for each such state of the file, not at every reload.
+TEST_P(UnreadableContent, IsToldAtAReloadAsAtAStart)
+{
+    engine.Texts.StrReasonByteOrderMark = "BOM";
+    engine.Texts.StrReasonNulBytes = "NUL";
+    engine.Texts.StrReasonNoSection = "no section";
+    const std::string file = (dir / "hotkeys.znhk").string();
+    writeBytes(file, "[CTRL-N]\r\nname=N\r\n");
+    writeBytes(dir / "other.znhk", "[CTRL-O]\r\nname=O\r\n");
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
+    writeBytes(file, GetParam().Bytes);
+    engine.ReloadFromStorageLocations();
+    const TStrArray told = engine.TakeUnreadFilesToTell();
+    EXPECT_EQ(told, TStrArray{file + ": " + GetParam().Reason});
+
+    RecordingHotKeyObj startObj;
+    THotKeyActionsObj start{startObj, layout};
+    start.Texts = engine.Texts;
+    start.SetFileExtensionHotKeys("znhk");
+    start.SetHotKeyStorageLocations({dir.string()});
+    start.LoadFromStorageLocations();
+    EXPECT_EQ(start.TakeUnreadFilesToTell(), told);
+
+    writeBytes(dir / "other.znhk", "[CTRL-O]\r\nname=O2\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
+    writeBytes(file, GetParam().Bytes + GetParam().Bytes);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), told);
+    writeBytes(file, "[CTRL-N]\r\nname=N\r\n");
+    engine.ReloadFromStorageLocations();
+    writeBytes(file, GetParam().Bytes);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), told);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -765,9 +838,57 @@ TEST_F(RefusedSaves, AReadOnlyFileIsNotReplaced)
     EXPECT_EQ(errors, "");
     rename('B', "Bravo 2");
     EXPECT_EQ(readBytes(file), kTwo);
-    EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + file.string() +
-                          "\r\nno write access;");
+    EXPECT_EQ(errors, "Error|Saving Failed\r\n\r\n" + file.string() + "\r\nno write access;");
 }
+
+// A refused write says what could not be done to the file: made, written over, or taken away.
+struct RefusedWriteRow
+{
+    const char *tag;
+    std::string text; // of hotkeys.znhk; none: no such file
+    std::function<void(THotKeyActionsObj &, const fs::path &)> here;
+    std::string lead;
+};
+
+class RefusedWrites : public RefusedSaves, public ::testing::WithParamInterface<RefusedWriteRow>
+{
+};
+
+TEST_P(RefusedWrites, SayWhatWasToBeDone)
+{
+    engine.Texts.StrFileNotDeleted = "This file could not be deleted:";
+    if (!GetParam().text.empty())
+        writeBytes(file, GetParam().text);
+    engine.DefaultFileName = "hotkeys.znhk";
+    engine.SetHotKeyStorageLocations({store.string()});
+    engine.LoadFromStorageLocations();
+    engine.AutoSaveAfterUpdate = true;
+    readOnly(store, true);
+    GetParam().here(engine, store);
+    EXPECT_EQ(errors,
+              "Error|" + GetParam().lead + "\r\n\r\n" + file.string() + "\r\nno write access;");
+    EXPECT_EQ(fs::exists(file) ? readBytes(file) : "", GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, RefusedWrites,
+    ::testing::Values(
+        RefusedWriteRow{"newFile", "",
+                        [](THotKeyActionsObj &e, const fs::path &s) {
+                            e.AddHotKey(kCtrl, 'N', "N", false, hktMultiple, s.string());
+                        },
+                        "This file could not be created:"},
+        RefusedWriteRow{"fileThere", kTwo,
+                        [](THotKeyActionsObj &e, const fs::path &) {
+                            e.UpdateHotKey(0, kCtrl, 'B', "Bravo 2", false, hktMultiple, "");
+                        },
+                        "Saving Failed"},
+        RefusedWriteRow{"lastHotKeyDeleted", "[CTRL-B]\r\nname=Bravo\r\n",
+                        [](THotKeyActionsObj &e, const fs::path &) { e.DeleteHotKey(0); },
+                        "This file could not be deleted:"}),
+    [](const ::testing::TestParamInfo<RefusedWriteRow> &info) {
+        return std::string(info.param.tag);
+    });
 
 TEST_F(RefusedSaves, AFailedDeleteIsToldAndTheFileGoesOnlyWhenEmpty)
 {
@@ -1056,6 +1177,64 @@ TEST_F(ReloadAfterOutsideEdits, OnlyTheFilesThatChangedAreReadAgain)
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '+'), 1) << trace;
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '-'), 1) << trace;
     EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
+}
+
+// A changed file that takes the combination of a file nobody touched makes the reload read
+// every file, as a start would: the changed one is not read a second time for it.
+struct ReloadWayRow
+{
+    const char *tag;
+    std::function<void(THotKeyActionsObj &)> reload;
+};
+
+class ReloadOfAll : public ReloadAfterOutsideEdits,
+                    public ::testing::WithParamInterface<ReloadWayRow>
+{
+};
+
+TEST_P(ReloadOfAll, ReadsTheChangedFileOnce)
+{
+    auto reads = std::make_shared<std::map<std::string, int>>();
+    auto guard = std::make_shared<std::mutex>();
+    engine.readHotKeyFileText = [reads, guard](const std::string &AFile) {
+        const std::lock_guard<std::mutex> lock(*guard);
+        ++(*reads)[fs::path(AFile).filename().string()];
+        return ReadTextFile(AFile, 65001, 0, 0);
+    };
+    writeBytes(store / "a.znhk", "[CTRL-C]\r\nname=Alpha on C\r\n");
+    GetParam().reload(engine);
+    const std::lock_guard<std::mutex> lock(*guard);
+    EXPECT_EQ(*reads, (std::map<std::string, int>{{"a.znhk", 1}, {"b.znhk", 1}, {"c.znhk", 1}}));
+    EXPECT_EQ(described(engine), "a.znhk:Alpha on C@2,67() b.znhk:Bravo@2,66(Two/0;) "
+                                 "c.znhk:Foxtrot@2,70() ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, ReloadOfAll,
+    ::testing::Values(ReloadWayRow{"onTheGuiThread",
+                                   [](THotKeyActionsObj &e) { e.ReloadFromStorageLocations(); }},
+                      ReloadWayRow{"offTheGuiThread",
+                                   [](THotKeyActionsObj &e) {
+                                       e.StartReload();
+                                       EXPECT_TRUE(zarnic::testing::WaitUntil(
+                                           [&e] { return !e.ReloadPending(); }));
+                                   }}),
+    [](const ::testing::TestParamInfo<ReloadWayRow> &info) { return std::string(info.param.tag); });
+
+// A file changed again before the read of every file is read again by it.
+TEST_F(ReloadAfterOutsideEdits, AFileChangedBeforeTheReadOfAllIsReadAgain)
+{
+    bool ready = false;
+    engine.reloadReady = [&ready] { ready = true; };
+    writeBytes(store / "a.znhk", "[CTRL-C]\r\nname=Alpha on C\r\n");
+    engine.StartReload();
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&ready] { return ready; }));
+    ready = false;
+    writeBytes(store / "a.znhk", "[CTRL-C]\r\nname=Alpha again on C\r\n");
+    EXPECT_FALSE(engine.ApplyReload());
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&ready] { return ready; }));
+    EXPECT_TRUE(engine.ApplyReload());
+    EXPECT_EQ(engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'C')].Name, "Alpha again on C");
 }
 
 struct ReloadRow
@@ -1380,5 +1559,105 @@ INSTANTIATE_TEST_SUITE_P(
                     {"name=One by hand", "name=Bravo by hand", "name=Alpha here"},
                     {"name=Bravo\r\n"}}),
     [](const ::testing::TestParamInfo<HandEditRow> &info) { return std::string(info.param.tag); });
+
+} // namespace
+
+namespace {
+
+// A change saved onto a file that someone else touched or moved reads that file once: the text
+// read for the save tells whether it changed, and the text that found a moved file is the one
+// saved onto. Reads counted per file name.
+struct ReadOnceRow
+{
+    const char *tag;
+    std::function<void(const fs::path &)> outside;
+    std::function<void(THotKeyActionsObj &)> here;
+    std::map<std::string, int> reads;
+    const char *written;
+    std::vector<std::string> inFile;
+};
+
+class ASaveOntoAnOutsideChange : public HotKeyFiles,
+                                 public ::testing::WithParamInterface<ReadOnceRow>
+{
+};
+
+// Same size, later time: the bytes must tell.
+void editKeepingTheSize(const fs::path &AFile)
+{
+    const auto time = fs::last_write_time(AFile);
+    std::string text = readBytes(AFile);
+    text.replace(text.find("name=Bravo"), 10, "name=Brave");
+    writeBytes(AFile, text);
+    fs::last_write_time(AFile, time + std::chrono::seconds(2));
+}
+
+void renameAlpha(THotKeyActionsObj &AEngine)
+{
+    AEngine.UpdateHotKey(AEngine.IndexOfKeyCombination(kCtrl, 'A'), kCtrl, 'A', "Alpha here", false,
+                         hktMultiple, "");
+}
+
+TEST_P(ASaveOntoAnOutsideChange, ReadsTheFileOnce)
+{
+    writeBytes(dir / "hotkeys.znhk", "[CTRL-A]\r\nname=Alpha\r\nactive=0\r\ntype=multiple\r\n"
+                                     "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n");
+    writeBytes(dir / "other.znhk", "[CTRL-O]\r\nname=Other\r\n");
+    std::map<std::string, int> reads;
+    engine.readHotKeyFileText = [&reads](const std::string &AFile) {
+        ++reads[fs::path(AFile).filename().string()];
+        return ReadTextFile(AFile, 65001, 0, 0);
+    };
+    engine.AutoSaveAfterUpdate = true;
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    ASSERT_EQ(engine.Count(), 3);
+    reads.clear();
+    GetParam().outside(dir);
+    GetParam().here(engine);
+    EXPECT_EQ(reads, GetParam().reads);
+    const std::string after = readBytes(dir / GetParam().written);
+    for (const std::string &part : GetParam().inFile)
+        EXPECT_NE(after.find(part), std::string::npos) << part << "\n" << after;
+    EXPECT_EQ(errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, ASaveOntoAnOutsideChange,
+    ::testing::Values(ReadOnceRow{"handEditKeepingTheSize",
+                                  [](const fs::path &d) { editKeepingTheSize(d / "hotkeys.znhk"); },
+                                  renameAlpha,
+                                  {{"hotkeys.znhk", 1}},
+                                  "hotkeys.znhk",
+                                  {"name=Brave", "name=Alpha here"}},
+                      ReadOnceRow{"deleteAfterAHandEditKeepingTheSize",
+                                  [](const fs::path &d) { editKeepingTheSize(d / "hotkeys.znhk"); },
+                                  [](THotKeyActionsObj &e) {
+                                      e.DeleteHotKey(e.IndexOfKeyCombination(kCtrl, 'A'));
+                                  },
+                                  {{"hotkeys.znhk", 1}},
+                                  "hotkeys.znhk",
+                                  {"[CTRL-B]\r\nname=Brave"}},
+                      ReadOnceRow{"touchedOnly",
+                                  [](const fs::path &d) {
+                                      fs::last_write_time(d / "hotkeys.znhk",
+                                                          fs::last_write_time(d / "hotkeys.znhk") +
+                                                              std::chrono::seconds(2));
+                                  },
+                                  renameAlpha,
+                                  {{"hotkeys.znhk", 1}},
+                                  "hotkeys.znhk",
+                                  {"name=Alpha here", "name=Bravo"}},
+                      // The added file's size tells it is not the moved one.
+                      ReadOnceRow{"movedToAnotherName",
+                                  [](const fs::path &d) {
+                                      fs::rename(d / "hotkeys.znhk", d / "mine.znhk");
+                                      writeBytes(d / "added.znhk", "[CTRL-W]\r\nname=Added\r\n");
+                                  },
+                                  renameAlpha,
+                                  {{"mine.znhk", 1}},
+                                  "mine.znhk",
+                                  {"name=Alpha here", "name=Bravo"}}),
+    [](const ::testing::TestParamInfo<ReadOnceRow> &info) { return std::string(info.param.tag); });
 
 } // namespace
