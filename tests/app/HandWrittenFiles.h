@@ -32,7 +32,7 @@ public:
 
     // Chosen in the main window's list, renamed in the HotKey editor and saved.
     virtual void renameInProgram(const std::string &AName, const std::string &ANewName) = 0;
-    // A new HotKey on Ctrl+Alt+F9 through the HotKey editor.
+    // A new HotKey on a combination no other one has, through the HotKey editor.
     virtual void addInProgram(const std::string &AName) = 0;
     // Chosen in the main window's list, deleted and the question answered Yes.
     virtual void deleteInProgram(const std::string &AName) = 0;

@@ -151,7 +151,7 @@ public:
         });
         prog->pmhk_edit->trigger();
     }
-    // The main window's New HotKey button.
+    // The main window's New HotKey button, on Ctrl+Alt+F9.
     void addInProgram(const std::string &AName) override
     {
         whenEditorOpens([AName](THotKeyEditorDialog &AEditor) {
