@@ -7,6 +7,7 @@
 #include "framework/QORProgObj.h"
 #include "lang/SprResGlobal.h"
 
+#include "HandWrittenFiles.h"
 #include "ProgramStartFixture.h"
 
 #include <string>
@@ -15,13 +16,6 @@
 #include <QPushButton>
 
 namespace zarnic::testing {
-
-// The text with the first AOld replaced by ANew.
-inline std::string Replaced(std::string AText, const std::string &AOld, const std::string &ANew)
-{
-    const size_t at = AText.find(AOld);
-    return at == std::string::npos ? AText : AText.replace(at, AOld.size(), ANew);
-}
 
 // The program's own start in English on private folders; `folder` is the data folder that holds
 // the start's HotKey file `file`.

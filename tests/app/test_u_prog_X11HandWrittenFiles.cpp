@@ -3,7 +3,6 @@
 // program shows tell what cannot be done.
 #include "HotKeyFilesFixture.h"
 
-#include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
 #include "../platform/X11TestLock.h"
 
@@ -31,11 +30,9 @@ namespace zarnic {
 namespace {
 
 namespace fs = std::filesystem;
-using zarnic::testing::PrintTo;
 
 using testing::Holds;
 using testing::ReadWholeFile;
-using testing::Replaced;
 using testing::WaitUntil;
 
 void writeFile(const std::string &AFile, const std::string &ABytes)
@@ -51,11 +48,11 @@ bool onScreen(const QWidget *AWindow)
 
 struct HandRow;
 
-// The program's own start on private folders, its main window shown under openbox. The start's
-// HotKeys in hotkeys.znhk: "Copy things" (Ctrl+Shift+F5, three lists), "Write a note"
-// (Ctrl+Shift+F6) and "Idle one" (Ctrl+F7). Every box the program opens is read off the screen
-// into `shown` ("[caption] text" a line) and answered: Yes where it asks, else its default.
+// The program's own start on private folders, its main window shown under openbox. Every box
+// the program opens is read off the screen into `shown` ("[caption] text" a line) and answered:
+// Yes where it asks, else its default.
 class X11HandWrittenFiles : public testing::HotKeyFilesStart,
+                            public testing::HandWrittenFiles,
                             public ::testing::WithParamInterface<HandRow>
 {
 protected:
@@ -70,6 +67,8 @@ protected:
     {
         ASSERT_TRUE(WaitUntil(testing::WindowManager::managed)) << "needs openbox";
         HotKeyFilesStart::SetUp();
+        HandWrittenFiles::folder = HotKeyFilesStart::folder;
+        HandWrittenFiles::file = HotKeyFilesStart::file;
         startInEnglish();
         original = ReadWholeFile(file);
         answerBoxes.setInterval(20);
@@ -126,12 +125,48 @@ protected:
     }
 
 public:
-    // As a text editor saves: the file rewritten in place; then the program reads it again.
-    void byHand(const std::string &AFile, const std::string &ABytes)
+    using HandWrittenFiles::file;
+    using HandWrittenFiles::folder;
+
+    void byHand(const std::string &AFile, const std::string &ABytes) override
     {
         writeFile(AFile, ABytes);
         settle();
     }
+    void readOnly(const std::string &APath, bool AOn) override
+    {
+        fs::permissions(APath, fs::perms::owner_write,
+                        AOn ? fs::perm_options::remove : fs::perm_options::add);
+    }
+    void removeFolder() override
+    {
+        fs::remove_all(folder);
+        EXPECT_TRUE(WaitUntil([&] { return prog->HotKeyActions().Count() == 0; }));
+    }
+    void renameInProgram(const std::string &AName, const std::string &ANewName) override
+    {
+        select(AName);
+        whenEditorOpens([ANewName](THotKeyEditorDialog &AEditor) {
+            AEditor.ed_name->setText(QString::fromStdString(ANewName));
+        });
+        prog->pmhk_edit->trigger();
+    }
+    // The main window's New HotKey button, on Ctrl+Alt+F9.
+    void addInProgram(const std::string &AName) override
+    {
+        whenEditorOpens([AName](THotKeyEditorDialog &AEditor) {
+            AEditor.ed_name->setText(QString::fromStdString(AName));
+            AEditor.cb_hotkey_mod->setCurrentText("CTRL + ALT");
+            AEditor.cb_hotkey_vkey->setCurrentText("F9");
+        });
+        prog->bt_newhotkey->click();
+    }
+    void deleteInProgram(const std::string &AName) override
+    {
+        select(AName);
+        prog->pmhk_delete->trigger();
+    }
+
     void settle()
     {
         EXPECT_TRUE(WaitUntil([this] {
@@ -144,31 +179,6 @@ public:
         ASSERT_GE(index, 0) << AName;
         prog->lb_hotkeylist->setCurrentRow(index);
     }
-    // Chosen in the main window's list, opened with Edit, renamed and saved.
-    void renameInEditor(const std::string &AName, const std::string &ANewName)
-    {
-        select(AName);
-        whenEditorOpens([ANewName](THotKeyEditorDialog &AEditor) {
-            AEditor.ed_name->setText(QString::fromStdString(ANewName));
-        });
-        prog->pmhk_edit->trigger();
-    }
-    // The main window's New HotKey button, Ctrl+Alt+F9.
-    void addInEditor(const std::string &AName)
-    {
-        whenEditorOpens([AName](THotKeyEditorDialog &AEditor) {
-            AEditor.ed_name->setText(QString::fromStdString(AName));
-            AEditor.cb_hotkey_mod->setCurrentText("CTRL + ALT");
-            AEditor.cb_hotkey_vkey->setCurrentText("F9");
-        });
-        prog->bt_newhotkey->click();
-    }
-    // Chosen in the main window's list, deleted and the question answered Yes.
-    void deleteInList(const std::string &AName)
-    {
-        select(AName);
-        prog->pmhk_delete->trigger();
-    }
     // How often the boxes shown said the text.
     int32_t timesShown(const std::string &AText) const
     {
@@ -177,50 +187,40 @@ public:
             ++times;
         return times;
     }
-    void readOnly(const std::string &APath, bool AOn)
-    {
-        fs::permissions(APath, fs::perms::owner_write,
-                        AOn ? fs::perm_options::remove : fs::perm_options::add);
-    }
 
     static inline std::unique_ptr<testing::WindowManager> windowManager;
     testing::X11TestLock lock;
     QTimer answerBoxes;
-    std::string original, shown;
+    std::string shown;
 };
 
+// The files' bytes come with the case; `check` looks at what the program said.
 struct HandRow
 {
-    const char *tag;
-    std::function<void(X11HandWrittenFiles &)> outside;
-    std::function<void(X11HandWrittenFiles &)> here;
+    const testing::HandWrittenCase &written;
     std::function<void(X11HandWrittenFiles &)> check;
 };
 
+void PrintTo(const HandRow &ARow, std::ostream *AOut)
+{
+    *AOut << ARow.written.tag;
+}
+
 TEST_P(X11HandWrittenFiles, KeepWhatThePersonWrote)
 {
-    GetParam().outside(*this);
-    GetParam().here(*this);
+    GetParam().written.outside(*this);
+    GetParam().written.here(*this);
     settle();
+    for (const auto &[name, bytes] : GetParam().written.files(*this))
+        EXPECT_EQ(ReadWholeFile(name), bytes) << name;
     GetParam().check(*this);
 }
 
-const std::string kCopy = "/hotkeys copy.znhk";
-const std::string kOther = "/other.znhk";
-const std::string kByHand = "[CTRL-F9]\r\nname=By hand\r\n";
-
-std::string renamed(const std::string &AFile)
-{
-    return Replaced(AFile, "name=Idle one", "name=Idle renamed");
-}
+using namespace testing::hand;
 
 const HandRow kRows[] = {
-    {"copyOfTheFile", [](X11HandWrittenFiles &t) { t.byHand(t.folder + kCopy, t.original); },
-     [](X11HandWrittenFiles &t) { t.renameInEditor("Idle one", "Idle renamed"); },
+    {kCopyOfTheFile,
      [](X11HandWrittenFiles &t) {
-         // The copy is read first, as at a start, and holds the HotKeys now.
-         EXPECT_EQ(ReadWholeFile(t.folder + kCopy), renamed(t.original));
-         EXPECT_EQ(ReadWholeFile(t.file), t.original);
          EXPECT_TRUE(Holds(t.shown, "[Error] The HotKey \"Copy things\" in the file \"" + t.file +
                                         "\" has the same key combination"))
              << t.shown;
@@ -229,86 +229,40 @@ const HandRow kRows[] = {
          EXPECT_FALSE(Holds(t.shown, "in the file \"" + t.folder + kCopy + "\" has the same"))
              << t.shown;
      }},
-    {"secondFileOnATakenCombination",
-     [](X11HandWrittenFiles &t) { t.byHand(t.folder + kOther, "[CTRLSHIFT-F5]\r\nname=Mine\r\n"); },
-     [](X11HandWrittenFiles &t) { t.renameInEditor("Idle one", "Idle renamed"); },
+    {kSecondFileOnATakenCombination,
      [](X11HandWrittenFiles &t) {
-         EXPECT_EQ(ReadWholeFile(t.file), renamed(t.original));
-         EXPECT_EQ(ReadWholeFile(t.folder + kOther), "[CTRLSHIFT-F5]\r\nname=Mine\r\n");
          EXPECT_TRUE(Holds(t.shown, "[Error] The HotKey \"Mine\" in the file \"" + t.folder +
                                         kOther + "\" has the same key combination"))
              << t.shown;
      }},
-    {"headerTwice",
+    {kHeaderTwice,
      [](X11HandWrittenFiles &t) {
-         t.byHand(t.file, t.original + "[CTRLSHIFT-F5]\r\nname=Alpha two\r\n"
-                                       "[CTRLSHIFT-F5|AL1]\r\nname=Other\r\n");
-     },
-     [](X11HandWrittenFiles &t) { t.renameInEditor("Idle one", "Idle renamed"); },
-     [](X11HandWrittenFiles &t) {
-         EXPECT_EQ(ReadWholeFile(t.file), renamed(t.original) +
-                                              "[CTRLSHIFT-F5]\r\nname=Alpha two\r\n"
-                                              "[CTRLSHIFT-F5|AL1]\r\nname=Other\r\n");
          EXPECT_TRUE(Holds(t.shown, "[Error] The HotKey \"Alpha two\" in the file \"" + t.file +
                                         "\" has the same key combination"))
              << t.shown;
      }},
-    {"lineRemoved",
+    {kLineRemoved, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
+    {kReadOnlyFile,
      [](X11HandWrittenFiles &t) {
-         t.byHand(t.file, Replaced(t.original, "actions|1=OPEN_URL|0|http://example.org/\r\n", ""));
-     },
-     [](X11HandWrittenFiles &t) { t.renameInEditor("Copy things", "Copy renamed"); },
-     [](X11HandWrittenFiles &t) {
-         const std::string now = ReadWholeFile(t.file);
-         EXPECT_TRUE(Holds(now, "actions|1=WAIT|A|1500\r\n[CTRLSHIFT-F5|AL2]")) << now;
-         EXPECT_EQ(t.shown, "");
-     }},
-    {"readOnlyFile", [](X11HandWrittenFiles &t) { t.readOnly(t.file, true); },
-     [](X11HandWrittenFiles &t) { t.renameInEditor("Idle one", "Idle renamed"); },
-     [](X11HandWrittenFiles &t) {
-         EXPECT_EQ(ReadWholeFile(t.file), t.original);
          EXPECT_TRUE(Holds(t.shown, "[Error] ") && Holds(t.shown, t.file) &&
                      Holds(t.shown, GlobalText(177)))
              << t.shown;
      }},
-    {"readOnlyFolderThenAnOutsideEdit", [](X11HandWrittenFiles &t) { t.readOnly(t.folder, true); },
+    {kReadOnlyFolderThenAnOutsideEdit,
      [](X11HandWrittenFiles &t) {
-         t.renameInEditor("Idle one", "Idle renamed");
-         t.renameInEditor("Write a note", "Note renamed");
-         t.readOnly(t.folder, false);
-         t.byHand(t.file, t.original + kByHand);
-     },
-     [](X11HandWrittenFiles &t) {
-         const std::string now = ReadWholeFile(t.file);
-         EXPECT_TRUE(Holds(now, "name=Idle renamed") && Holds(now, "name=Note renamed") &&
-                     Holds(now, "name=By hand"))
-             << now;
          EXPECT_GE(t.indexOf("Note renamed"), 0);
          EXPECT_GE(t.indexOf("By hand"), 0);
          // Each refused save was told, as a file that is there and could not be written.
          EXPECT_EQ(t.timesShown("[Error] " + GlobalText(161) + "\r\n"), 2) << t.shown;
          EXPECT_EQ(t.timesShown(t.file), 2) << t.shown;
      }},
-    {"lastHotKeyDeletedBesideASectionOfTheirOwn",
+    {kLastHotKeyDeletedBesideASectionOfTheirOwn,
      [](X11HandWrittenFiles &t) {
-         t.byHand(t.file, "[CTRL-F7]\r\nname=Idle one\r\n[notes]\r\nmine=1\r\n");
-     },
-     [](X11HandWrittenFiles &t) { t.deleteInList("Idle one"); },
-     [](X11HandWrittenFiles &t) {
-         EXPECT_EQ(ReadWholeFile(t.file), "[notes]\r\nmine=1\r\n");
          EXPECT_EQ(t.indexOf("Idle one"), -1);
          EXPECT_TRUE(Holds(t.shown, "[Confirmation] ") && !Holds(t.shown, "[Error]")) << t.shown;
      }},
-    {"utf16File",
+    {kUtf16File,
      [](X11HandWrittenFiles &t) {
-         std::string utf16 = "\xFF\xFE";
-         for (const char c : t.original)
-             utf16 += std::string{c, '\0'};
-         t.byHand(t.file, utf16);
-     },
-     [](X11HandWrittenFiles &t) { t.addInEditor("New here"); },
-     [](X11HandWrittenFiles &t) {
-         EXPECT_EQ(ReadWholeFile(t.file).substr(0, 4), std::string("\xFF\xFE[\0", 4));
          EXPECT_TRUE(Holds(t.shown, "[Error] ") && Holds(t.shown, t.file) &&
                      Holds(t.shown, "UTF-16"))
              << t.shown;
@@ -318,40 +272,13 @@ const HandRow kRows[] = {
                    1)
              << t.shown;
      }},
-    {"commentsAtTheTopInsideAndBetweenSections",
-     [](X11HandWrittenFiles &t) {
-         std::string f = "# my HotKeys\r\n" + t.original;
-         f = Replaced(f, "name=Copy things\r\n", "name=Copy things\r\n# inside\r\n");
-         f = Replaced(f, "[CTRL-F7]", "; between\r\n[CTRL-F7]");
-         t.byHand(t.file, f);
-     },
-     [](X11HandWrittenFiles &t) { t.renameInEditor("Copy things", "Copy renamed"); },
-     [](X11HandWrittenFiles &t) {
-         std::string f = "# my HotKeys\r\n" + t.original;
-         f = Replaced(f, "name=Copy things\r\n", "name=Copy renamed\r\n# inside\r\n");
-         f = Replaced(f, "[CTRL-F7]", "; between\r\n[CTRL-F7]");
-         EXPECT_EQ(ReadWholeFile(t.file), f);
-         EXPECT_EQ(t.shown, "");
-     }},
-    {"folderDeletedAndMadeAgain",
-     [](X11HandWrittenFiles &t) {
-         fs::remove_all(t.folder);
-         EXPECT_TRUE(WaitUntil([&] { return t.prog->HotKeyActions().Count() == 0; }));
-         // As a restore brings it back, with a HotKey added meanwhile elsewhere.
-         fs::create_directory(t.folder);
-         writeFile(t.file, t.original + kByHand);
-         EXPECT_TRUE(WaitUntil([&] { return t.indexOf("By hand") >= 0; }))
-             << "the folder made again was not read";
-     },
-     [](X11HandWrittenFiles &t) { t.renameInEditor("Idle one", "Idle renamed"); },
-     [](X11HandWrittenFiles &t) {
-         EXPECT_EQ(ReadWholeFile(t.file), renamed(t.original) + kByHand);
-         EXPECT_EQ(t.shown, "");
-     }},
+    {kCommentsAtTheTopInsideAndBetweenSections,
+     [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
+    {kFolderDeletedAndMadeAgain, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFiles, ::testing::ValuesIn(kRows),
-                         [](const auto &info) { return std::string(info.param.tag); });
+                         [](const auto &info) { return std::string(info.param.written.tag); });
 
 } // namespace
 } // namespace zarnic

@@ -34,8 +34,7 @@
 
 // X11 headers last: their macros clash with the others.
 #include "../common/X11ClipboardManager.h"
-#include "../common/X11Desktop.h"
-#include "../platform/XTestTypist.h"
+#include "X11ProgramDesktop.h"
 #include <X11/keysym.h>
 
 namespace zarnic {
@@ -56,106 +55,9 @@ constexpr qint64 kPromptStartMs = 10000;
 // What a person waits at most for a window to answer while the print system does not.
 constexpr qint64 kAnswerMs = 5000;
 
-// Ends a process the test started on every path out of the test.
-struct ProcessEnder
-{
-    void operator()(QProcess *process) const
-    {
-        process->kill();
-        process->waitForFinished(kReadyTimeoutMs);
-        delete process;
-    }
-};
-
-// openbox, a look at the windows and a keyboard, to work the program as a person would.
-struct Desktop
-{
-    bool ok() { return testing::WindowManager::managed() && windows.ok() && typist.ok(); }
-
-    // Whether a viewable window's name holds the text.
-    bool shows(const std::string &text)
-    {
-        for (const std::string &name : windows.viewableTopLevelNames())
-            if (name.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    // Presses the key again until the condition holds within a second: a press may come before
-    // the window that should take it has the keyboard.
-    bool pressUntil(KeySym key, const std::function<bool()> &done)
-    {
-        return WaitUntil([&] {
-            typist.type({key});
-            return WaitUntil(done, 1000);
-        });
-    }
-
-    testing::WindowManager windowManager;
-    testing::X11GrabProbe windows;
-    testing::XTestTypist typist;
-};
-
-// Runs the real program against private runtime, config and data folders, so nothing here
-// meets the user's files or a running instance.
-class X11ProgramStart : public ::testing::Test
+class X11ProgramStart : public testing::X11ProgramRun
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zn-start-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        home = pattern;
-        for (const char *sub : {"/run", "/config", "/data/Morvane/Zarnic"})
-            fs::create_directories(home + sub);
-        ::chmod((home + "/run").c_str(), 0700);
-        fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
-                      home + "/data/Morvane/Zarnic/hotkeys.znhk");
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home + "/run"));
-        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
-        environment.insert("XDG_DATA_HOME", QString::fromStdString(home + "/data"));
-        environment.remove("QT_QPA_PLATFORM");
-        saved = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-        hadRuntime = std::getenv("XDG_RUNTIME_DIR") != nullptr;
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        processes.clear();
-        if (hadRuntime)
-            ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-        fs::remove_all(home);
-    }
-
-    QProcess *start(const QStringList &arguments, const std::string &folder = {},
-                    const QString &program = ZARNIC_PROGRAM,
-                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
-    {
-        auto *process = new QProcess;
-        processes.emplace_back(process);
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(channels);
-        process->setWorkingDirectory(QString::fromStdString(folder.empty() ? home : folder));
-        process->start(program, arguments);
-        process->waitForStarted(kReadyTimeoutMs);
-        return process;
-    }
-
-    // The program started under openbox, once a window of it shows; null when none came.
-    QProcess *startShown(const QStringList &arguments,
-                         QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
-    {
-        desktop.emplace();
-        if (!desktop->ok())
-            return nullptr;
-        QProcess *process = start(arguments, {}, ZARNIC_PROGRAM, channels);
-        return WaitUntil([&] { return desktop->shows("Zarnic"); }) ? process : nullptr;
-    }
-
     // Points the program at a print server that takes the connection and never answers, as a
     // hung remote one.
     bool useSilentPrintServer()
@@ -242,14 +144,6 @@ protected:
         return WaitUntil([&] { return fs::exists(path); });
     }
 
-    std::string home;
-    std::string saved;
-    bool hadRuntime = false;
-    QProcessEnvironment environment;
-    // The program grabs keys other x11 tests use.
-    testing::X11TestLock lock;
-    std::vector<std::unique_ptr<QProcess, ProcessEnder>> processes;
-    std::optional<Desktop> desktop;
     std::optional<testing::SilentServer> cups;
 };
 
@@ -417,7 +311,7 @@ TEST_F(X11LaterStartsDuringABatchRun, AListOfAStartWithoutBatchRunsBeforeTheBatc
 
 TEST_F(X11LaterStartsDuringABatchRun, AMissingListOfAStartWithoutBatchIsRefusedWithItsName)
 {
-    QProcess *later = start({"typo.znal"}, {}, ZARNIC_PROGRAM, QProcess::SeparateChannels);
+    QProcess *later = start({"typo.znal"}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
     ASSERT_TRUE(later->waitForFinished(kReadyTimeoutMs));
     EXPECT_EQ(later->exitCode(), 2);
     EXPECT_NE(later->readAllStandardError().indexOf("typo.znal"), -1);

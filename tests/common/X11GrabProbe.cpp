@@ -108,6 +108,17 @@ std::string X11GrabProbe::focusedWindowName()
     return name;
 }
 
+uint64_t X11GrabProbe::focusedWindow()
+{
+    Display *display = m_connection.display();
+    if (!display)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus > PointerRoot ? focus : 0;
+}
+
 std::vector<std::string> X11GrabProbe::managedWindowNames()
 {
     std::vector<std::string> names;

@@ -23,6 +23,8 @@ public:
     std::vector<std::string> viewableTopLevelNames();
     // The name of the window that has the keyboard focus; empty when it has none.
     std::string focusedWindowName();
+    // The window that has the keyboard focus; 0 when none has. Tells apart two boxes of one name.
+    uint64_t focusedWindow();
     // The names of the windows the window manager manages (_NET_CLIENT_LIST), oldest first.
     std::vector<std::string> managedWindowNames();
 

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zarnic::testing {
+
+// The text with the first AOld replaced by ANew.
+inline std::string Replaced(std::string AText, const std::string &AOld, const std::string &ANew)
+{
+    const size_t at = AText.find(AOld);
+    return at == std::string::npos ? AText : AText.replace(at, AOld.size(), ANew);
+}
+
+// What a person does beside the running program, and the change made in it afterwards. Each
+// table does these its own way: through the widgets of the program's object, or by keyboard in
+// the built program. The start's HotKeys in hotkeys.znhk: "Copy things" (Ctrl+Shift+F5, three
+// lists), "Write a note" (Ctrl+Shift+F6) and "Idle one" (Ctrl+F7).
+class HandWrittenFiles
+{
+public:
+    virtual ~HandWrittenFiles() = default;
+
+    // As a text editor saves: the file rewritten in place; back once the program read it again.
+    virtual void byHand(const std::string &AFile, const std::string &ABytes) = 0;
+    virtual void readOnly(const std::string &APath, bool AOn) = 0;
+    // The storage folder removed; back once the program let its HotKeys go.
+    virtual void removeFolder() = 0;
+
+    // Chosen in the main window's list, renamed in the HotKey editor and saved.
+    virtual void renameInProgram(const std::string &AName, const std::string &ANewName) = 0;
+    // A new HotKey on a combination no other one has, through the HotKey editor.
+    virtual void addInProgram(const std::string &AName) = 0;
+    // Chosen in the main window's list, deleted and the question answered Yes.
+    virtual void deleteInProgram(const std::string &AName) = 0;
+
+    std::string folder;
+    std::string file;
+    std::string original;
+};
+
+// A file and the bytes it holds afterwards.
+using FileBytes = std::vector<std::pair<std::string, std::string>>;
+
+struct HandWrittenCase
+{
+    const char *tag;
+    std::function<void(HandWrittenFiles &)> outside;
+    std::function<void(HandWrittenFiles &)> here;
+    std::function<FileBytes(const HandWrittenFiles &)> files;
+};
+
+namespace hand {
+
+inline const std::string kCopy = "/hotkeys copy.znhk";
+inline const std::string kOther = "/other.znhk";
+inline const std::string kMine = "[CTRLSHIFT-F5]\r\nname=Mine\r\n";
+inline const std::string kByHand = "[CTRL-F9]\r\nname=By hand\r\n";
+inline const std::string kTwice =
+    "[CTRLSHIFT-F5]\r\nname=Alpha two\r\n[CTRLSHIFT-F5|AL1]\r\nname=Other\r\n";
+inline const std::string kOpenUrl = "actions|1=OPEN_URL|0|http://example.org/\r\n";
+
+inline std::string idleRenamed(const std::string &AFile)
+{
+    return Replaced(AFile, "name=Idle one", "name=Idle renamed");
+}
+
+inline std::string withComments(const std::string &AFile)
+{
+    std::string f = "# my HotKeys\r\n" + AFile;
+    f = Replaced(f, "name=Copy things\r\n", "name=Copy things\r\n# inside\r\n");
+    return Replaced(f, "[CTRL-F7]", "; between\r\n[CTRL-F7]");
+}
+
+inline std::string utf16(const std::string &AFile)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : AFile)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+inline void renameIdle(HandWrittenFiles &t)
+{
+    t.renameInProgram("Idle one", "Idle renamed");
+}
+
+inline void renameCopy(HandWrittenFiles &t)
+{
+    t.renameInProgram("Copy things", "Copy renamed");
+}
+
+inline const HandWrittenCase kCopyOfTheFile{
+    "copyOfTheFile", [](HandWrittenFiles &t) { t.byHand(t.folder + kCopy, t.original); },
+    renameIdle,
+    // The copy is read first, as at a start, and holds the HotKeys now.
+    [](const HandWrittenFiles &t) {
+        return FileBytes{{t.folder + kCopy, idleRenamed(t.original)}, {t.file, t.original}};
+    }};
+
+inline const HandWrittenCase kSecondFileOnATakenCombination{
+    "secondFileOnATakenCombination", [](HandWrittenFiles &t) { t.byHand(t.folder + kOther, kMine); },
+    renameIdle,
+    [](const HandWrittenFiles &t) {
+        return FileBytes{{t.file, idleRenamed(t.original)}, {t.folder + kOther, kMine}};
+    }};
+
+inline const HandWrittenCase kHeaderTwice{
+    "headerTwice", [](HandWrittenFiles &t) { t.byHand(t.file, t.original + kTwice); }, renameIdle,
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(t.original) + kTwice}}; }};
+
+inline const HandWrittenCase kLineRemoved{
+    "lineRemoved", [](HandWrittenFiles &t) { t.byHand(t.file, Replaced(t.original, kOpenUrl, "")); },
+    renameCopy,
+    // The actions after the gap stay, numbered from 0 again.
+    [](const HandWrittenFiles &t) {
+        std::string f = Replaced(t.original, kOpenUrl, "");
+        f = Replaced(f, "actions|2=WAIT|A|1500", "actions|1=WAIT|A|1500");
+        return FileBytes{{t.file, Replaced(f, "name=Copy things", "name=Copy renamed")}};
+    }};
+
+inline const HandWrittenCase kReadOnlyFile{
+    "readOnlyFile", [](HandWrittenFiles &t) { t.readOnly(t.file, true); }, renameIdle,
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, t.original}}; }};
+
+inline const HandWrittenCase kReadOnlyFolderThenAnOutsideEdit{
+    "readOnlyFolderThenAnOutsideEdit", [](HandWrittenFiles &t) { t.readOnly(t.folder, true); },
+    [](HandWrittenFiles &t) {
+        renameIdle(t);
+        t.renameInProgram("Write a note", "Note renamed");
+        t.readOnly(t.folder, false);
+        t.byHand(t.file, t.original + kByHand);
+    },
+    // The refused renames are the program's still, written onto the hand edit.
+    [](const HandWrittenFiles &t) {
+        const std::string f = Replaced(t.original, "name=Write a note", "name=Note renamed");
+        return FileBytes{{t.file, idleRenamed(f) + kByHand}};
+    }};
+
+inline const HandWrittenCase kLastHotKeyDeletedBesideASectionOfTheirOwn{
+    "lastHotKeyDeletedBesideASectionOfTheirOwn",
+    [](HandWrittenFiles &t) {
+        t.byHand(t.file, "[CTRL-F7]\r\nname=Idle one\r\n[notes]\r\nmine=1\r\n");
+    },
+    [](HandWrittenFiles &t) { t.deleteInProgram("Idle one"); },
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, "[notes]\r\nmine=1\r\n"}}; }};
+
+inline const HandWrittenCase kUtf16File{
+    "utf16File", [](HandWrittenFiles &t) { t.byHand(t.file, utf16(t.original)); },
+    [](HandWrittenFiles &t) { t.addInProgram("New here"); },
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, utf16(t.original)}}; }};
+
+inline const HandWrittenCase kCommentsAtTheTopInsideAndBetweenSections{
+    "commentsAtTheTopInsideAndBetweenSections",
+    [](HandWrittenFiles &t) { t.byHand(t.file, withComments(t.original)); }, renameCopy,
+    [](const HandWrittenFiles &t) {
+        return FileBytes{
+            {t.file, Replaced(withComments(t.original), "name=Copy things", "name=Copy renamed")}};
+    }};
+
+// As a restore brings it back, with a HotKey added meanwhile elsewhere.
+inline const HandWrittenCase kFolderDeletedAndMadeAgain{
+    "folderDeletedAndMadeAgain",
+    [](HandWrittenFiles &t) {
+        t.removeFolder();
+        std::filesystem::create_directory(t.folder);
+        t.byHand(t.file, t.original + kByHand);
+    },
+    renameIdle,
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(t.original) + kByHand}}; }};
+
+} // namespace hand
+
+} // namespace zarnic::testing

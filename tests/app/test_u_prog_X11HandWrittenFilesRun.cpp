@@ -1,0 +1,310 @@
+// The hand-written HotKey files table through the built program: what a person does beside it,
+// then the change made in it by keyboard alone. The files keep what the person wrote; what the
+// program says is read off the captions of the boxes it shows, and each box is answered by
+// keyboard.
+#include "HandWrittenFiles.h"
+
+#include "../common/WaitUntil.h"
+#include "../platform/XclipReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+// X11 headers last: their macros clash with the others.
+#include "X11ProgramDesktop.h"
+#include <X11/keysym.h>
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+using testing::WaitUntil;
+
+constexpr int32_t kCtrlShift = 2 | 4;
+constexpr int32_t kVkF5 = 0x74;
+// The most HotKeys a row's list holds.
+constexpr int kMostRows = 8;
+// Longer than a window of the program takes to answer a key on a busy machine.
+constexpr int32_t kAnswerMs = 15000;
+
+std::string contentOf(const std::string &AFile)
+{
+    std::ifstream in(AFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool startsWith(const std::string &AText, const std::string &AStart)
+{
+    return AText.rfind(AStart, 0) == 0;
+}
+
+// Tells when someone read a file of the folder to its end: opened it without writing, and
+// closed it. The program reads a file changed beside it again; nothing else here does.
+class ReadWatch
+{
+public:
+    explicit ReadWatch(const std::string &AFolder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, AFolder.c_str(), IN_CLOSE_NOWRITE);
+    }
+    ~ReadWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ReadWatch(const ReadWatch &) = delete;
+    ReadWatch &operator=(const ReadWatch &) = delete;
+
+    bool read(const std::string &AName)
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; m_fd >= 0 && (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                m_seen = m_seen || (event->len > 0 && AName == event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        return m_seen;
+    }
+
+private:
+    int m_fd;
+    bool m_seen = false;
+};
+
+struct RunRow;
+
+// The built program on private folders under openbox, worked by keyboard. Every box it shows
+// goes into `said` as "[caption]" a line, and is answered with Enter: Yes where it asks, else
+// its default.
+class X11HandWrittenFilesRun : public testing::X11ProgramRun,
+                               public testing::HandWrittenFiles,
+                               public ::testing::WithParamInterface<RunRow>
+{
+protected:
+    void SetUp() override
+    {
+        X11ProgramRun::SetUp();
+        folder = home + "/data/Morvane/Zarnic";
+        file = folder + "/hotkeys.znhk";
+        original = contentOf(file);
+        environment.insert("LC_ALL", "C.UTF-8");
+        environment.remove("LANGUAGE");
+        ASSERT_NE(startShown({}), nullptr) << "needs openbox";
+        ASSERT_TRUE(reach("Zarnic"));
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::permissions(folder, fs::perms::owner_all, error);
+        X11ProgramRun::TearDown();
+    }
+
+public:
+    void byHand(const std::string &AFile, const std::string &ABytes) override
+    {
+        const fs::path path(AFile);
+        ReadWatch watch(path.parent_path().string());
+        std::ofstream(AFile, std::ios::binary | std::ios::trunc) << ABytes;
+        EXPECT_TRUE(WaitUntil([&] { return watch.read(path.filename().string()); }))
+            << "the program did not read " << AFile << " again";
+    }
+    void readOnly(const std::string &APath, bool AOn) override
+    {
+        fs::permissions(APath, fs::perms::owner_write,
+                        AOn ? fs::perm_options::remove : fs::perm_options::add);
+    }
+    void removeFolder() override
+    {
+        fs::remove_all(folder);
+        EXPECT_TRUE(WaitUntil([&] { return !desktop->windows.isHeld(kCtrlShift, kVkF5); }))
+            << "the program kept the HotKeys of the folder removed";
+    }
+    void renameInProgram(const std::string &AName, const std::string &ANewName) override
+    {
+        ASSERT_TRUE(openEditorOn(AName)) << AName;
+        typeText(ANewName);
+        press({XK_Return});
+        EXPECT_TRUE(reach("Zarnic"));
+    }
+    void addInProgram(const std::string &AName) override
+    {
+        ASSERT_TRUE(pressInto({{XK_Control_L, XK_n}}, "New HotKey"));
+        typeText(AName);
+        // Over the modifiers to the key box, which takes the combination pressed.
+        press({XK_Tab});
+        press({XK_Tab});
+        press({XK_Control_L, XK_Shift_L, XK_F9});
+        press({XK_Return});
+        EXPECT_TRUE(reach("Zarnic"));
+    }
+    void deleteInProgram(const std::string &AName) override
+    {
+        ASSERT_TRUE(openEditorOn(AName)) << AName;
+        ASSERT_TRUE(pressInto({{XK_Escape}}, "Zarnic", "Edit HotKey"));
+        ASSERT_TRUE(pressInto({{XK_Delete}}, "Confirmation"));
+        EXPECT_TRUE(reach("Zarnic"));
+    }
+
+    // Answers the boxes in front until a window whose name starts with `AWindow` has the
+    // keyboard; false when none came.
+    bool reach(const std::string &AWindow)
+    {
+        return WaitUntil([&] {
+            const std::string name = desktop->windows.focusedWindowName();
+            if (startsWith(name, AWindow))
+                return true;
+            if (!name.empty() && !startsWith(name, "Zarnic") && !startsWith(name, "Edit HotKey") &&
+                !startsWith(name, "New HotKey"))
+                answer(name);
+            return false;
+        });
+    }
+    // Presses the keys in `AFrom` until `ATarget` has the keyboard. A box that comes first
+    // takes the keyboard, or the program drops the press while it shows: once it is answered
+    // the keys are pressed again.
+    bool pressInto(const std::vector<std::vector<KeySym>> &AKeys, const std::string &ATarget,
+                   const std::string &AFrom = "Zarnic")
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!reach(AFrom))
+                return false;
+            for (const std::vector<KeySym> &keys : AKeys)
+                press(keys);
+            std::string name;
+            if (WaitUntil([&] {
+                    name = desktop->windows.focusedWindowName();
+                    return startsWith(name, ATarget) ||
+                           (!name.empty() && !startsWith(name, AFrom));
+                }, kAnswerMs) &&
+                startsWith(name, ATarget))
+                return true;
+        }
+        return false;
+    }
+    // One Enter a box, and the time it takes to go.
+    void answer(const std::string &AName)
+    {
+        const uint64_t box = desktop->windows.focusedWindow();
+        if (box == 0 || box == m_answered)
+            return;
+        m_answered = box;
+        said += "[" + AName.substr(0, AName.find(" \u2014 ")) + "]\n";
+        press({XK_Return});
+        WaitUntil([&] { return desktop->windows.focusedWindow() != box; });
+    }
+
+    // The HotKey editor open on the HotKey of that name: row by row down the main window's
+    // list, the name in each editor copied and read off the clipboard.
+    bool openEditorOn(const std::string &AName)
+    {
+        std::string before = testing::readClipboardWithXclip("UTF8_STRING");
+        for (int row = 0; row < kMostRows; ++row) {
+            // From the top each time: a press again after a box moves no further.
+            std::vector<std::vector<KeySym>> keys{{XK_Home}};
+            keys.insert(keys.end(), static_cast<size_t>(row), {XK_Down});
+            keys.push_back({XK_Return});
+            if (!pressInto(keys, "Edit HotKey"))
+                return false;
+            // The editor may have the keyboard a moment before its name box has it.
+            std::string name;
+            WaitUntil([&] {
+                press({XK_Control_L, XK_a});
+                press({XK_Control_L, XK_c});
+                return WaitUntil(
+                    [&] {
+                        name = testing::readClipboardWithXclip("UTF8_STRING");
+                        return name != before;
+                    },
+                    1000);
+            });
+            if (name == AName)
+                return true;
+            before = name;
+            if (!pressInto({{XK_Escape}}, "Zarnic", "Edit HotKey"))
+                return false;
+        }
+        return false;
+    }
+
+    void press(const std::vector<KeySym> &AKeys) { desktop->typist.type(AKeys); }
+    void typeText(const std::string &AText)
+    {
+        press({XK_Control_L, XK_a});
+        for (const char c : AText) {
+            const auto key = static_cast<KeySym>(static_cast<unsigned char>(c));
+            if (c >= 'A' && c <= 'Z')
+                press({XK_Shift_L, key});
+            else
+                press({key});
+        }
+    }
+
+    std::string said;
+
+private:
+    uint64_t m_answered = 0;
+};
+
+// What the program says of the row: the captions of its boxes in order.
+struct RunRow
+{
+    const testing::HandWrittenCase &written;
+    const char *said;
+};
+
+void PrintTo(const RunRow &ARow, std::ostream *AOut)
+{
+    *AOut << ARow.written.tag;
+}
+
+TEST_P(X11HandWrittenFilesRun, KeepWhatThePersonWrote)
+{
+    GetParam().written.outside(*this);
+    GetParam().written.here(*this);
+    const FileBytes files = GetParam().written.files(*this);
+    const auto asWritten = [&] {
+        for (const auto &[name, bytes] : files)
+            if (contentOf(name) != bytes)
+                return false;
+        return true;
+    };
+    // The boxes come and the files are written while the program works on.
+    EXPECT_TRUE(WaitUntil([&] {
+        reach("Zarnic");
+        return asWritten() && said.size() >= std::string(GetParam().said).size();
+    }));
+    for (const auto &[name, bytes] : files)
+        EXPECT_EQ(contentOf(name), bytes) << name;
+    EXPECT_EQ(said, GetParam().said);
+}
+
+using namespace testing::hand;
+
+const RunRow kRows[] = {
+    // One box tells each HotKey of the copy on a taken combination.
+    {kCopyOfTheFile, "[Error]\n"},
+    {kSecondFileOnATakenCombination, "[Error]\n"},
+    {kHeaderTwice, "[Error]\n"},
+    {kLineRemoved, ""},
+    {kReadOnlyFile, "[Error]\n"},
+    {kLastHotKeyDeletedBesideASectionOfTheirOwn, "[Confirmation]\n"},
+    {kUtf16File, "[Error]\n"},
+    {kCommentsAtTheTopInsideAndBetweenSections, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),
+                         [](const auto &info) { return std::string(info.param.written.tag); });
+
+} // namespace
+} // namespace zarnic
