@@ -9,6 +9,7 @@
 #include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "engine/StorageFolders.h"
+#include "lang/SprResGlobal.h"
 #include "framework/ApplicationIcon.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLConfig.h"
@@ -451,11 +452,11 @@ void Tprog::tellUnreadFiles(TStrArray AConfigFiles)
     files.insert(files.end(), hotKeyFiles.begin(), hotKeyFiles.end());
     if (files.empty() || !PersonPresent())
         return;
-    QString text = QStringLiteral("Not loaded, these files cannot be read:\n");
+    QString text = toQString(GlobalText(kPtxtFilesNotLoaded)) + QStringLiteral("\n");
     for (const std::string &file : files)
         text += QStringLiteral("\n") + toQString(file);
     QTimer::singleShot(0, this, [this, text] {
-        QMessageBox::warning(this, QString::fromStdString(SP->ProgName()), text);
+        QMessageBox::warning(this, toQString(GlobalText(kTxtWarning)), text);
     });
 }
 

@@ -267,7 +267,7 @@ const HandRow kRows[] = {
                      Holds(t.shown, "UTF-16"))
              << t.shown;
          // The reload told it as a start would, once.
-         EXPECT_EQ(t.timesShown("[Zarnic] Not loaded, these files cannot be read:\n\n" + t.file +
+         EXPECT_EQ(t.timesShown("[Warning] Not loaded, these files cannot be read:\n\n" + t.file +
                                 ": " + GlobalText(1208)),
                    1)
              << t.shown;

@@ -299,7 +299,8 @@ const RunRow kRows[] = {
     {kLineRemoved, ""},
     {kReadOnlyFile, "[Error]\n"},
     {kLastHotKeyDeletedBesideASectionOfTheirOwn, "[Confirmation]\n"},
-    {kUtf16File, "[Error]\n"},
+    // The reload tells the file it cannot read, then the new HotKey cannot go into it.
+    {kUtf16File, "[Warning]\n[Error]\n"},
     {kCommentsAtTheTopInsideAndBetweenSections, ""},
 };
 
