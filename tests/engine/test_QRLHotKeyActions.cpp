@@ -536,15 +536,13 @@ TEST_P(ListSectionKeys, ReadBackAsGivenThroughKeptLinesCopiesAndMoves)
 
 INSTANTIATE_TEST_SUITE_P(
     EngineRecords, ListSectionKeys,
-    ::testing::Values(SectionKeyRow{"plain", "AL7", "AL07"}, SectionKeyRow{"zero", "AL0", "AL00"},
-                      SectionKeyRow{"leading_zero", "AL07", "AL7"},
-                      SectionKeyRow{"sign", "AL+7", "AL7"}, SectionKeyRow{"hex", "AL$A", "AL10"},
-                      SectionKeyRow{"more_digits_than_a_number_holds", "AL12345678901234567890",
-                                    "AL1234567890123456789"},
-                      SectionKeyRow{"longest_number", "AL123456789012345678",
-                                    "AL23456789012345678"},
-                      SectionKeyRow{"other_letters", "BL7", "AL7"},
-                      SectionKeyRow{"empty", "", "AL"}),
+    ::testing::Values(
+        SectionKeyRow{"plain", "AL7", "AL07"}, SectionKeyRow{"zero", "AL0", "AL00"},
+        SectionKeyRow{"leading_zero", "AL07", "AL7"}, SectionKeyRow{"sign", "AL+7", "AL7"},
+        SectionKeyRow{"hex", "AL$A", "AL10"}, SectionKeyRow{"hex_with_x", "ALx7A", "AL7287"},
+        SectionKeyRow{"more_digits_than_a_number_holds", "AL18446744073709551617", "AL1"},
+        SectionKeyRow{"longest_number", "AL123456789012345678", "AL23456789012345678"},
+        SectionKeyRow{"other_letters", "BL7", "AL7"}, SectionKeyRow{"empty", "", "AL"}),
     [](const auto &info) { return std::string(info.param.tag); });
 
 TEST_F(Engine, StorageLocationsKeepOnlyExistingFolders)
