@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,18 @@ public:
 
     T &operator[](size_t AIndex) noexcept { return data()[AIndex]; }
     const T &operator[](size_t AIndex) const noexcept { return data()[AIndex]; }
+    T &at(size_t AIndex)
+    {
+        if (AIndex >= m_size)
+            throw std::out_of_range("TSmallArray::at");
+        return data()[AIndex];
+    }
+    const T &at(size_t AIndex) const
+    {
+        if (AIndex >= m_size)
+            throw std::out_of_range("TSmallArray::at");
+        return data()[AIndex];
+    }
     T &front() noexcept { return data()[0]; }
     const T &front() const noexcept { return data()[0]; }
     T &back() noexcept { return data()[m_size - 1]; }
@@ -117,6 +130,12 @@ public:
         return *::new (data() + m_size++) T(std::forward<TArgs>(AArgs)...);
     }
     void pop_back() noexcept { std::destroy_at(data() + --m_size); }
+    void swap(TSmallArray &AOther) noexcept
+    {
+        TSmallArray held(std::move(AOther));
+        AOther = std::move(*this);
+        *this = std::move(held);
+    }
 
     friend bool operator==(const TSmallArray &A, const TSmallArray &B)
     {

@@ -102,6 +102,11 @@ TFileSectionReader::TFileSectionReader(const std::string &fileName, size_t slice
     struct stat st {};
     if (::fstat(m_fd, &st) == 0 && st.st_size > 0)
         m_left = static_cast<uint64_t>(st.st_size);
+    // A small file is read in smaller slices: the slice held beside its HotKeys stays a small
+    // part of what they cost.
+    constexpr uint64_t kSmallestSlice = 4096, kSlicesOfASmallFile = 64;
+    m_sliceSize = static_cast<size_t>(
+        std::min<uint64_t>(m_sliceSize, std::max(kSmallestSlice, m_left / kSlicesOfASmallFile)));
 }
 
 TFileSectionReader::TFileSectionReader(TText text)

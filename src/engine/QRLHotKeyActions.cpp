@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 namespace zarnic::QRLHotKeyActions {
 
@@ -35,6 +36,139 @@ void CopyHotKeyActionRec(const THotKeyActionRec &Source, THotKeyActionRec &Targe
     Target.Param = Source.Param;
     Target.Active = Source.Active;
     Target.FileFolderExists = Source.FileFolderExists;
+}
+
+namespace {
+
+// The number of a key written "AL" and a number as a save writes it (no sign, no leading zero),
+// or -1: only such a key is held as its number, so that it reads back as the same text.
+int64_t plainListKeyNumber(std::string_view text)
+{
+    constexpr size_t kMaxDigits = 18;
+    if (text.size() < 3 || text.size() > 2 + kMaxDigits || text.substr(0, 2) != "AL" ||
+        (text[2] == '0' && text.size() > 3))
+        return -1;
+    int64_t number = 0;
+    for (const char c : text.substr(2)) {
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+} // namespace
+
+// A HotKey's lists and a list's actions are moved, never copied, when their arrays grow.
+static_assert(std::is_nothrow_move_constructible_v<THotKeyActionListRec> &&
+              std::is_nothrow_move_constructible_v<THotKeyActionRec>);
+
+THotKeyActionListKept::THotKeyActionListKept(const THotKeyActionListKept &other)
+    : m_bits(other.parts() ? reinterpret_cast<uintptr_t>(new TParts(*other.parts())) : other.m_bits)
+{
+}
+
+THotKeyActionListKept &THotKeyActionListKept::operator=(const THotKeyActionListKept &other)
+{
+    if (this != &other) {
+        THotKeyActionListKept copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+THotKeyActionListKept &THotKeyActionListKept::operator=(THotKeyActionListKept &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_bits = std::exchange(other.m_bits, 0);
+    }
+    return *this;
+}
+
+const THotKeyActionListKept::TParts &THotKeyActionListKept::empty()
+{
+    static const TParts none;
+    return none;
+}
+
+std::string THotKeyActionListKept::SectionKey() const
+{
+    if (const TParts *held = parts())
+        return held->SectionKey;
+    return m_bits == 0 ? std::string() : "AL" + std::to_string(m_bits >> 1);
+}
+
+bool THotKeyActionListKept::SectionKeyIs(std::string_view text) const
+{
+    if (const TParts *held = parts())
+        return held->SectionKey == text;
+    return m_bits == 0 ? text.empty()
+                       : plainListKeyNumber(text) == static_cast<int64_t>(m_bits >> 1);
+}
+
+void THotKeyActionListKept::SetSectionKey(std::string_view text)
+{
+    if (TParts *held = parts()) {
+        held->SectionKey = text;
+        dropIfEmpty();
+    } else if (text.empty()) {
+        m_bits = 0;
+    } else if (const int64_t number = plainListKeyNumber(text); number >= 0) {
+        m_bits = (static_cast<uint64_t>(number) << 1) | 1;
+    } else {
+        ownParts().SectionKey = text;
+    }
+}
+
+void THotKeyActionListKept::AddLine(size_t beforeAction, std::string line)
+{
+    ownParts().Lines.emplace_back(beforeAction, std::move(line));
+}
+
+void THotKeyActionListKept::SetKeys(TKeys keys)
+{
+    if (!keys.empty() || parts())
+        ownParts().Keys = std::move(keys);
+    dropIfEmpty();
+}
+
+void THotKeyActionListKept::Clear()
+{
+    if (TParts *held = parts()) {
+        held->Lines.clear();
+        held->Keys.clear();
+        dropIfEmpty();
+    }
+}
+
+THotKeyActionListKept::TParts &THotKeyActionListKept::ownParts()
+{
+    if (TParts *held = parts())
+        return *held;
+    auto made = std::make_unique<TParts>();
+    made->SectionKey = SectionKey();
+    m_bits = reinterpret_cast<uintptr_t>(made.release());
+    return *parts();
+}
+
+// Back into the word when only a key that fits there is left.
+void THotKeyActionListKept::dropIfEmpty()
+{
+    TParts *held = parts();
+    if (!held || !held->Lines.empty() || !held->Keys.empty())
+        return;
+    if (!held->SectionKey.empty() && plainListKeyNumber(held->SectionKey) < 0)
+        return;
+    const std::string key = std::move(held->SectionKey);
+    release();
+    SetSectionKey(key);
+}
+
+void THotKeyActionListKept::release() noexcept
+{
+    delete parts();
+    m_bits = 0;
 }
 
 std::string HotKeyTypeToName(int32_t HotKeyType)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/QRLBasic.h"
+#include "base/SmallArray.h"
 #include "docs/QRLDocINI.h"
 #include "engine/ActionListChooserHost.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zarnic {
@@ -82,74 +84,67 @@ struct THotKeyActionRec
     bool Active = false;
     int32_t FileFolderExists = 0; // 0 ask, 1 overwrite, 2 skip, 3 report as an error
 };
-using THotKeyActionRecArr = std::vector<THotKeyActionRec>;
+// Most lists hold one action: it stands in the list record itself.
+using THotKeyActionRecArr = TSmallArray<THotKeyActionRec, 1>;
 
 // A number no other HotKey or action list made in this run carries. Indexes move with every
 // add, delete, sort and reload; a window that holds a record across an event loop finds it
 // again by this number, or learns that it is gone.
 uint64_t NewRecordUid();
 
-// What a newer version or a hand edit put into a list that this one does not understand, kept
-// so that a save writes it back: action lines with the index of the action they stood before,
-// and other keys with their stored values. Held apart and only when there is any: most lists
-// have none, and every list section of every file makes a list record.
+// What a list keeps of the file it was read from, in one word of the list record, as every list
+// section of every file makes a record: the part after "|" of its section's name (nearly always
+// "AL" and a number, held as that number), and what a newer version or a hand edit put into the
+// list that this one does not understand, kept so that a save writes it back (action lines with
+// the index of the action they stood before, and other keys with their stored values). The rare
+// rest is held apart.
 class THotKeyActionListKept
 {
 public:
     using TLines = std::vector<std::pair<size_t, std::string>>;
     using TKeys = std::vector<std::pair<std::string, std::string>>;
 
-    THotKeyActionListKept() = default;
-    THotKeyActionListKept(const THotKeyActionListKept &other)
-        : m_parts(other.m_parts ? std::make_unique<TParts>(*other.m_parts) : nullptr)
+    THotKeyActionListKept() noexcept = default;
+    THotKeyActionListKept(const THotKeyActionListKept &other);
+    THotKeyActionListKept(THotKeyActionListKept &&other) noexcept
+        : m_bits(std::exchange(other.m_bits, 0))
     {
     }
-    THotKeyActionListKept(THotKeyActionListKept &&) noexcept = default;
-    THotKeyActionListKept &operator=(const THotKeyActionListKept &other)
-    {
-        if (this != &other)
-            m_parts = other.m_parts ? std::make_unique<TParts>(*other.m_parts) : nullptr;
-        return *this;
-    }
-    THotKeyActionListKept &operator=(THotKeyActionListKept &&) noexcept = default;
+    THotKeyActionListKept &operator=(const THotKeyActionListKept &other);
+    THotKeyActionListKept &operator=(THotKeyActionListKept &&other) noexcept;
+    ~THotKeyActionListKept() { release(); }
 
-    const TLines &Lines() const { return m_parts ? m_parts->Lines : empty().Lines; }
-    const TKeys &Keys() const { return m_parts ? m_parts->Keys : empty().Keys; }
-    void AddLine(size_t beforeAction, std::string line)
-    {
-        parts().Lines.emplace_back(beforeAction, std::move(line));
-    }
-    void SetKeys(TKeys keys)
-    {
-        if (!keys.empty() || m_parts)
-            parts().Keys = std::move(keys);
-        dropIfEmpty();
-    }
-    void Clear() { m_parts.reset(); }
+    std::string SectionKey() const;
+    bool SectionKeyIs(std::string_view text) const;
+    void SetSectionKey(std::string_view text);
+
+    const TLines &Lines() const { return parts() ? parts()->Lines : empty().Lines; }
+    const TKeys &Keys() const { return parts() ? parts()->Keys : empty().Keys; }
+    void AddLine(size_t beforeAction, std::string line);
+    void SetKeys(TKeys keys);
+    // Forgets the lines and keys; the section key stays.
+    void Clear();
 
 private:
     struct TParts
     {
+        std::string SectionKey;
         TLines Lines;
         TKeys Keys;
     };
-    static const TParts &empty()
+    static const TParts &empty();
+    TParts *parts() const
     {
-        static const TParts none;
-        return none;
+        return m_bits != 0 && (m_bits & 1) == 0
+                   ? reinterpret_cast<TParts *>(static_cast<uintptr_t>(m_bits))
+                   : nullptr;
     }
-    TParts &parts()
-    {
-        if (!m_parts)
-            m_parts = std::make_unique<TParts>();
-        return *m_parts;
-    }
-    void dropIfEmpty()
-    {
-        if (m_parts && m_parts->Lines.empty() && m_parts->Keys.empty())
-            m_parts.reset();
-    }
-    std::unique_ptr<TParts> m_parts;
+    TParts &ownParts();
+    void dropIfEmpty();
+    void release() noexcept;
+    // 0: nothing; odd: only a section key "AL" and the number above the lowest bit; else the
+    // TParts it owns.
+    uint64_t m_bits = 0;
 };
 
 class TFileSectionReader;
@@ -158,11 +153,14 @@ struct THotKeyActionListRec
 {
     std::string Name;
     THotKeyActionRecArr Actions;
-    std::string Key;     // section key while loading
     int32_t Parent = -1; // an earlier list of the same HotKey, or -1
     bool Active = true;
     THotKeyActionListKept Kept;
     uint64_t Uid = NewRecordUid();
+
+    // The section key: the part after "|" of the name of the section the list was read from.
+    std::string Key() const { return Kept.SectionKey(); }
+    void SetKey(std::string_view key) { Kept.SetSectionKey(key); }
 };
 using THotKeyActionListRecArr = std::vector<THotKeyActionListRec>;
 

@@ -603,7 +603,7 @@ void THotKeyActionsObj::loadActionList(int32_t h, const TKeyViews &keys,
     if (parent.empty())
         return;
     for (size_t i = 0; i < lists.size(); ++i)
-        if (lists[i].Key == parent) {
+        if (lists[i].Kept.SectionKeyIs(parent)) {
             if (static_cast<int32_t>(i) != l)
                 lists[l].Parent = static_cast<int32_t>(i);
             break;
@@ -621,13 +621,13 @@ void THotKeyActionsObj::readActionListKeys(const TKeyViews &keys, std::string_vi
                                            THotKeyActionListRec &List) const
 {
     List.Actions.clear();
-    List.Key.clear();
+    List.SetKey({});
     List.Name = valueOf(keys, "name", "");
     List.Active = boolOf(keys, "active", true);
     List.Parent = -1;
     const size_t bar = name.find('|');
     if (bar != std::string::npos)
-        List.Key = TrimControlAndSpace(name.substr(bar + 1));
+        List.SetKey(TrimControlAndSpace(name.substr(bar + 1)));
     List.Kept.Clear();
     const std::vector<std::pair<int64_t, size_t>> order = actionKeysInOrder(keys);
     List.Actions.reserve(order.size());

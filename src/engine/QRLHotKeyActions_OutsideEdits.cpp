@@ -554,7 +554,7 @@ int32_t THotKeyActionsObj::appendChanged(int32_t index, const TDocINI &disk,
     for (size_t s = 0; s < own.Sections().size(); ++s) {
         TDocINISection section = own.Sections()[s];
         // The header first, then each list by the section it was read from.
-        const std::string from = s == 0 ? std::string() : lists[s - 1].Key;
+        const std::string from = s == 0 ? std::string() : lists[s - 1].Key();
         for (size_t i = 0; i < used.size(); ++i) {
             const int32_t old = replaced->Sections[i];
             const std::string &name = disk.Sections()[static_cast<size_t>(old)].Name;
@@ -571,7 +571,7 @@ int32_t THotKeyActionsObj::appendChanged(int32_t index, const TDocINI &disk,
     }
     // The lists now stand under the names just written.
     for (size_t l = 0; l < lists.size(); ++l)
-        lists[l].Key = "AL" + std::to_string(l + 1);
+        lists[l].SetKey("AL" + std::to_string(l + 1));
     return header;
 }
 

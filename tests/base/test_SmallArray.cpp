@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,10 @@ void followVector(uint32_t ASeed)
         return random() % 2 ? std::to_string(AStep)
                             : std::string(40, 'a' + static_cast<char>(AStep % 26));
     };
-    TSmallArray<std::string, N> small;
-    std::vector<std::string> model;
+    TSmallArray<std::string, N> small, spare;
+    std::vector<std::string> model, spareModel;
     for (size_t step = 0; step < 2000; ++step) {
-        const uint32_t op = random() % 10;
+        const uint32_t op = random() % 11;
         if (op < 3) {
             const std::string value = text(step);
             small.push_back(value);
@@ -54,6 +55,11 @@ void followVector(uint32_t ASeed)
             const TSmallArray<std::string, N> copy(small);
             small = model;
             EXPECT_EQ(copy, small);
+        } else if (op == 9) {
+            // Each side inside itself or on the heap.
+            small.swap(spare);
+            model.swap(spareModel);
+            ASSERT_EQ(spare, spareModel) << "step " << step;
         } else if (!model.empty()) {
             const size_t at = step % model.size();
             small[at] = text(step);
@@ -64,6 +70,10 @@ void followVector(uint32_t ASeed)
         ASSERT_EQ(static_cast<size_t>(small.end() - small.begin()), model.size());
     }
     EXPECT_EQ(std::vector<std::string>(small), model);
+    EXPECT_THROW(small.at(small.size()), std::out_of_range);
+    if (!model.empty()) {
+        EXPECT_EQ(small.at(model.size() - 1), model.back());
+    }
     small.clear();
     EXPECT_TRUE(small.empty());
     small = {"x", "y"};

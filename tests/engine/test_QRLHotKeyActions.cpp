@@ -522,6 +522,59 @@ TEST(EngineRecords, TypeNamesAreCaseSensitive)
     EXPECT_EQ(HotKeyTypeFromName(HotKeyTypeToName(hktOne)), hktOne);
 }
 
+// A list's section key reads back as the very text it was given, and matches no other text,
+// whether it is held in the list record's word or apart with lines and keys kept from a file.
+struct SectionKeyRow
+{
+    const char *tag;
+    std::string key;
+    std::string other; // a text that names another section
+};
+
+class ListSectionKeys : public ::testing::TestWithParam<SectionKeyRow>
+{
+};
+
+TEST_P(ListSectionKeys, ReadBackAsGivenThroughKeptLinesCopiesAndMoves)
+{
+    const SectionKeyRow &row = GetParam();
+    THotKeyActionListRec list;
+    auto expectKey = [&row](const THotKeyActionListRec &held, const char *step) {
+        EXPECT_EQ(held.Key(), row.key) << step;
+        EXPECT_TRUE(held.Kept.SectionKeyIs(row.key)) << step;
+        EXPECT_FALSE(held.Kept.SectionKeyIs(row.other)) << step;
+    };
+    list.SetKey(row.key);
+    expectKey(list, "set");
+    list.Kept.AddLine(0, "NO_SUCH_ACTION|A|x");
+    list.Kept.SetKeys({{"schedule", "daily"}});
+    expectKey(list, "with kept lines");
+    const THotKeyActionListRec copy = list;
+    expectKey(copy, "copied");
+    EXPECT_EQ(copy.Kept.Lines().size(), 1u);
+    list.Kept.Clear();
+    expectKey(list, "cleared");
+    EXPECT_TRUE(list.Kept.Lines().empty());
+    EXPECT_TRUE(list.Kept.Keys().empty());
+    const THotKeyActionListRec moved = std::move(list);
+    expectKey(moved, "moved");
+    THotKeyActionListRec assigned;
+    assigned = copy;
+    expectKey(assigned, "assigned");
+    EXPECT_EQ(assigned.Kept.Keys().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineRecords, ListSectionKeys,
+    ::testing::Values(
+        SectionKeyRow{"plain", "AL7", "AL07"}, SectionKeyRow{"zero", "AL0", "AL00"},
+        SectionKeyRow{"leading_zero", "AL07", "AL7"}, SectionKeyRow{"sign", "AL+7", "AL7"},
+        SectionKeyRow{"hex", "AL$A", "AL10"}, SectionKeyRow{"hex_with_x", "ALx7A", "AL7287"},
+        SectionKeyRow{"more_digits_than_a_number_holds", "AL18446744073709551617", "AL1"},
+        SectionKeyRow{"longest_number", "AL123456789012345678", "AL23456789012345678"},
+        SectionKeyRow{"other_letters", "BL7", "AL7"}, SectionKeyRow{"empty", "", "AL"}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
 TEST_F(Engine, StorageLocationsKeepOnlyExistingFolders)
 {
     const std::string tmp = std::filesystem::temp_directory_path().string();

@@ -209,6 +209,30 @@ TEST_F(HotKeyFiles, SectionsThatAreNoHotKeysAndLaterParentsAreSkipped)
                          "\r\n[CTRL-C|AL3] no bars;");
 }
 
+// List sections numbered as no save numbers them are told apart by their written text: a
+// parent names exactly one of them, and the lines written into one go with its list at a save.
+TEST_F(HotKeyFiles, ListSectionsNumberedByHandKeepTheirOwnNames)
+{
+    const std::string file = (dir / "numbered.znhk").string();
+    writeBytes(file, "[CTRL-E]\r\nname=E\r\nactive=0\r\ntype=multiple\r\n"
+                     "[CTRL-E|AL1]\r\nname=one\r\n"
+                     "[CTRL-E|AL01]\r\nname=zero one\r\n# written into AL01\r\n"
+                     "[CTRL-E|AL+1]\r\nname=plus one\r\n# written into AL+1\r\n"
+                     "[CTRL-E|AL4]\r\nname=under AL01\r\nparent=AL01\r\n"
+                     "[CTRL-E|AL5]\r\nname=under AL+1\r\nparent=AL+1\r\n"
+                     "[CTRL-E|AL6]\r\nname=under AL1\r\nparent=AL1\r\n");
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    EXPECT_EQ(lists(0), "one(-1,0);zero one(-1,0);plus one(-1,0);under AL01(1,0);"
+                        "under AL+1(2,0);under AL1(0,0);");
+    engine.HotKeys[0].Name = "E2";
+    ASSERT_TRUE(engine.SaveHotKeyFile(file));
+    const std::string saved = readBytes(file);
+    for (const char *kept : {"[CTRL-E|AL2]\r\nname=zero one\r\n# written into AL01\r\n",
+                             "[CTRL-E|AL3]\r\nname=plus one\r\n# written into AL+1\r\n"})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept << "\n" << saved;
+    EXPECT_EQ(errors, "");
+}
+
 TEST_F(HotKeyFiles, TypeOneKeepsTheLastListSection)
 {
     const std::string file = (dir / "one.znhk").string();
