@@ -703,11 +703,18 @@ void Tdialog_check::printerNamesCame(const TStrArray &APrinters, bool AKnown)
 {
     if (m_printersPending) {
         m_printersPending = false;
-        if (AKnown)
-            CompletePrinterCheck(m_result, m_checkedItems, APrinters);
-        m_checkedItems.clear();
-        showResult();
-        finishCheck();
+        // HotKeys edited while the print system was asked would join with their old rows: such
+        // a check starts again, now that the names are known.
+        if (AKnown && m_checkedItems != collectScopeItems()) {
+            m_checkedItems.clear();
+            CheckActions();
+        } else {
+            if (AKnown)
+                CompletePrinterCheck(m_result, m_checkedItems, APrinters);
+            m_checkedItems.clear();
+            showResult();
+            finishCheck();
+        }
     }
     if (!AKnown)
         return;
@@ -755,6 +762,14 @@ void Tdialog_check::ComboBoxFilterTypeChangeProc()
         CheckActions();
 }
 
+std::vector<TCheckItem> Tdialog_check::collectScopeItems()
+{
+    // A scope that is gone checks nothing; the indexes may name other HotKeys by now.
+    if (!refreshScopeText())
+        return {};
+    return CollectCheckItems(m_prog.HotKeyActions(), ScopeHotKeyIndex, ScopeActionListIndex);
+}
+
 TCheckResult Tdialog_check::runEvaluation(const std::vector<TCheckItem> &AItems,
                                           const TCheckKinds &AKinds, const TStrArray &APrinters,
                                           bool APrintersKnown)
@@ -791,11 +806,7 @@ void Tdialog_check::CheckActions()
     const TCheckKinds kinds{cb_filter_show_syntax_errors->isChecked(),
                             cb_filter_show_path_errors->isChecked(),
                             cb_filter_show_printer_errors->isChecked()};
-    // A scope that is gone checks nothing; the indexes may name other HotKeys by now.
-    std::vector<TCheckItem> items =
-        refreshScopeText()
-            ? CollectCheckItems(m_prog.HotKeyActions(), ScopeHotKeyIndex, ScopeActionListIndex)
-            : std::vector<TCheckItem>();
+    std::vector<TCheckItem> items = collectScopeItems();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pa_sidebar->setEnabled(false);
     pa_bottom->setEnabled(false);

@@ -32,6 +32,8 @@ struct TFileTypeRec
 {
     std::string Entry;
     int32_t Kind = 0;
+
+    bool operator==(const TFileTypeRec &) const = default;
 };
 using TFileTypeArray = std::vector<TFileTypeRec>;
 
@@ -50,6 +52,8 @@ struct TCheckItem
     bool CheckPaths = false;
     TFileTypeArray Paths;
     std::string Printer; // the printer part of a print action, "" for other types
+
+    bool operator==(const TCheckItem &) const = default;
 };
 
 struct TCheckRow
@@ -208,6 +212,8 @@ private:
     void pm_errors_showinmainwindowClick();
     void pm_historyPopup(const QPoint &APos);
     void lv_historySelectVirtualListItem(int32_t ARow, bool ASelected, int32_t AIndex);
+    // The actions of the scope as they stand now.
+    std::vector<TCheckItem> collectScopeItems();
     TCheckResult runEvaluation(const std::vector<TCheckItem> &AItems, const TCheckKinds &AKinds,
                                const TStrArray &APrinters, bool APrintersKnown);
     void fillErrorRows(const TCheckResult &AResult);

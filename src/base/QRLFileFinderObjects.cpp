@@ -3,6 +3,7 @@
 #include "base/DirReader.h"
 #include "base/QRLFileAndDirFuncs.h"
 #include "base/QRLFileFilterObjects.h"
+#include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 
 #include <algorithm>
@@ -310,18 +311,10 @@ bool IsBinaryFileByBytes(const std::string &FileName, int64_t MaxBytes)
         throw EFOpenError("Unable to open file \"" + FileName + "\"");
     const int64_t want = MaxBytes > 0 ? std::min<int64_t>(MaxBytes, st.st_size) : st.st_size;
     std::string bytes(static_cast<size_t>(std::max<int64_t>(want, 0)), '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EFOpenError("Unable to open file \"" + FileName + "\"");
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
+    const int64_t got = ReadFully(fd.Get(), bytes.data(), bytes.size());
+    if (got < 0)
+        throw EFOpenError("Unable to open file \"" + FileName + "\"");
+    bytes.resize(static_cast<size_t>(got));
     // A cut text may end inside a character.
     if (MaxBytes > 0 && st.st_size > MaxBytes && bytes.size() > 1000)
         bytes.resize(bytes.size() - 10);

@@ -1,6 +1,9 @@
 #include "base/SmallHelpers.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarnic {
 
@@ -25,6 +28,25 @@ std::string WithoutTrailingSlash(std::string_view Path)
     while (Path.size() > 1 && Path.back() == '/')
         Path.remove_suffix(1);
     return std::string(Path);
+}
+
+int64_t ReadFully(int Fd, char *Into, size_t Count, int64_t Offset)
+{
+    size_t got = 0;
+    while (got < Count) {
+        const ssize_t n =
+            Offset < 0 ? ::read(Fd, Into + got, Count - got)
+                       : ::pread(Fd, Into + got, Count - got, static_cast<off_t>(Offset) +
+                                                                  static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(got);
 }
 
 } // namespace zarnic

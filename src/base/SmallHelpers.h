@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,10 @@ std::string WithTrailingSlash(std::string_view Folder);
 
 // Path without the slashes at its end; the root "/" stays.
 std::string WithoutTrailingSlash(std::string_view Path);
+
+// Reads Count bytes into Into, from Offset or, when Offset is negative, from where the file
+// stands; an interrupted or short read is read on. Fewer bytes only where the file ends; -1 with
+// errno set when a read fails.
+int64_t ReadFully(int Fd, char *Into, size_t Count, int64_t Offset = -1);
 
 } // namespace zarnic

@@ -2,6 +2,8 @@
 #include "docs/FileSaver.h"
 #include "docs/TextFilesInternal.h"
 
+#include "base/SmallHelpers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -44,19 +46,10 @@ public:
     std::string read(int64_t offset, int64_t count) const
     {
         std::string buf(static_cast<size_t>(std::max<int64_t>(count, 0)), '\0');
-        size_t got = 0;
-        while (got < buf.size()) {
-            const ssize_t n =
-                pread(m_fd, buf.data() + got, buf.size() - got, static_cast<off_t>(offset + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw EFileError(std::string("cannot read: ") + std::strerror(errno));
-            if (n == 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        buf.resize(got);
+        const int64_t got = ReadFully(m_fd, buf.data(), buf.size(), offset);
+        if (got < 0)
+            throw EFileError(std::string("cannot read: ") + std::strerror(errno));
+        buf.resize(static_cast<size_t>(got));
         return buf;
     }
 

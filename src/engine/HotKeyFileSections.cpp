@@ -1,5 +1,6 @@
 #include "engine/HotKeyFileSections.h"
 
+#include "base/SmallHelpers.h"
 #include "docs/QRLTextFiles.h"
 
 #include <algorithm>
@@ -177,17 +178,10 @@ bool TFileSectionReader::readSlice()
         m_buffer.resize(at + wanted);
         into = m_buffer.data() + at;
     }
-    size_t got = 0;
-    while (got < wanted) {
-        const ssize_t n = ::read(m_fd, into + got, wanted - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EFileError(std::string("cannot read: ") + std::strerror(errno));
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
+    const int64_t count = ReadFully(m_fd, into, wanted);
+    if (count < 0)
+        throw EFileError(std::string("cannot read: ") + std::strerror(errno));
+    size_t got = static_cast<size_t>(count);
     if (m_left > 0) {
         m_buffer.resize(at + got);
         m_left -= got;

@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "base/QRLFileAndDirFuncs.h"
+#include "base/SmallHelpers.h"
 #include "docs/QRLTextFiles.h"
 
 #include <cxxabi.h>
@@ -71,19 +72,10 @@ bool ByteSource::fillBuffer(int64_t Offset)
 {
     throwWhenStopped();
     m_buffer.resize(static_cast<size_t>(std::min(kBufferSize, m_size - Offset)));
-    size_t done = 0;
-    while (done < m_buffer.size()) {
-        const ssize_t n = ::pread(m_fd, m_buffer.data() + done, m_buffer.size() - done,
-                                  static_cast<off_t>(Offset + static_cast<int64_t>(done)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EByteSourceError(std::string("Read error: ") + std::strerror(errno));
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    m_buffer.resize(done);
+    const int64_t done = ReadFully(m_fd, m_buffer.data(), m_buffer.size(), Offset);
+    if (done < 0)
+        throw EByteSourceError(std::string("Read error: ") + std::strerror(errno));
+    m_buffer.resize(static_cast<size_t>(done));
     m_bufferStart = Offset;
     return done > 0;
 }

@@ -228,6 +228,28 @@ TEST_F(CheckDialogWithLatePrinters, TheRowsStandAtOnceAndThePrinterRowsJoinThemW
     EXPECT_EQ(fromQString(search->itemText(2)), "Old Printer");
 }
 
+TEST_F(CheckDialogWithLatePrinters, AHotKeyEditedWhileTheNamesAreAskedJoinsAsItIsThen)
+{
+    check().RunCheck(-1, -1);
+    const int32_t files = indexOf("Files");
+    ASSERT_TRUE(engine().UpdateActionList(files, 1, "Paper", true));
+    ASSERT_TRUE(engine().UpdateAction(files, 1, 0, QRLHotKeyActions::atPrint,
+                                      folder + "/a.txt > New Printer", true, 0));
+    ASSERT_TRUE(engine().UpdateAction(files, 1, 1, QRLHotKeyActions::atPrint,
+                                      folder + "/a.txt > Office", true, 0));
+    late.release();
+    ASSERT_TRUE(checked());
+    std::vector<std::string> expected = kFixtureRows;
+    expected[11] = "New Printer|Printer not found.";
+    expected.erase(expected.begin() + 13);
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(check().lv_errors->Items[11].StrCells[1], "Paper");
+    EXPECT_EQ(check().ErrorCount, 5);
+    QComboBox *search = check().cb_printers_search;
+    ASSERT_EQ(search->count(), 3);
+    EXPECT_EQ(fromQString(search->itemText(2)), "New Printer");
+}
+
 TEST_F(CheckDialogWithLatePrinters, AScopeGoneWhileTheNamesAreAskedKeepsNoRowsOfIt)
 {
     check().RunCheck(indexOf("Files"), -1);

@@ -86,7 +86,8 @@ std::string settled(QDialog &dialog, QPushButton *save, QPushButton *cancel)
     return outside(dialog, save, cancel);
 }
 
-class ScreenFit : public ::testing::TestWithParam<std::tuple<Language, Editor>>
+// The editors on the fixture HotKeys in a language of the test's, under openbox.
+class EditorsUnderWindowManager : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -94,7 +95,6 @@ protected:
         char pattern[] = "/tmp/zn-screenfit-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = std::string(pattern) + "/";
-        language = std::get<0>(GetParam()).number;
         LanguageChangeCallback = AppendProgramTexts;
         SetLanguage(language);
         engine.SetLanguage(language);
@@ -112,7 +112,11 @@ protected:
         fs::remove_all(folder);
     }
 
-    static void SetUpTestSuite() { windowManager = std::make_unique<testing::WindowManager>(); }
+    static void SetUpTestSuite()
+    {
+        windowManager = std::make_unique<testing::WindowManager>();
+        testing::WindowManager::waitUntilItManagesWindows();
+    }
     static void TearDownTestSuite() { windowManager.reset(); }
 
     static inline std::unique_ptr<testing::WindowManager> windowManager;
@@ -122,6 +126,17 @@ protected:
     QRLHotKeyActionsSpr::THotKeyActionsObjSpr engine{hotKeys, layout};
     std::string folder;
     int32_t language = 0;
+};
+
+class ScreenFit : public EditorsUnderWindowManager,
+                  public ::testing::WithParamInterface<std::tuple<Language, Editor>>
+{
+protected:
+    void SetUp() override
+    {
+        language = std::get<0>(GetParam()).number;
+        EditorsUnderWindowManager::SetUp();
+    }
 };
 
 TEST_P(ScreenFit, X11TheEditorLiesInsideTheWorkAreaWithItsButtons)
@@ -297,66 +312,9 @@ void moveFrameTo(const QWidget &AWindow, QPoint ATopLeft)
     XCloseDisplay(display);
 }
 
-// Whether the window manager took on a window of another client within the time given. It marks
-// the screen as its own before it takes on windows, and a window mapped in between may stay
-// unmanaged.
-bool managesWindowsWithin(int32_t AMilliseconds)
+class X11MovedAfterTheFit : public EditorsUnderWindowManager,
+                            public ::testing::WithParamInterface<MoveRow>
 {
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Window probe =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
-    XMapWindow(display, probe);
-    XSync(display, False);
-    const bool managed = WaitUntil(
-        [&] {
-            const std::vector<unsigned long> clients = testing::WindowProperty(
-                display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
-            return std::find(clients.begin(), clients.end(), probe) != clients.end();
-        },
-        AMilliseconds);
-    XDestroyWindow(display, probe);
-    XCloseDisplay(display);
-    return managed;
-}
-
-class X11MovedAfterTheFit : public ::testing::TestWithParam<MoveRow>
-{
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zn-moved-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = std::string(pattern) + "/";
-        LanguageChangeCallback = AppendProgramTexts;
-        SetLanguage(0);
-        engine.fillProgramTexts();
-        engine.SetFileExtensionHotKeys("znhk");
-        engine.SetHotKeyStorageLocations({folder});
-        fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
-                      folder + "hotkeys.znhk");
-        engine.LoadFromStorageLocations();
-        InstallWindowPlacementRules();
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    static void SetUpTestSuite()
-    {
-        windowManager = std::make_unique<testing::WindowManager>();
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < testing::kReadyTimeoutMs && !managesWindowsWithin(2000))
-            ;
-    }
-    static void TearDownTestSuite() { windowManager.reset(); }
-
-    static inline std::unique_ptr<testing::WindowManager> windowManager;
-    testing::X11TestLock lock;
-    testing::RecordingHotKeyObj hotKeys;
-    testing::FixedKeyboardLayout layout;
-    QRLHotKeyActionsSpr::THotKeyActionsObjSpr engine{hotKeys, layout};
-    std::string folder;
 };
 
 TEST_P(X11MovedAfterTheFit, TheProgramBringsBackWhatItPutOutOfReachAndLeavesWhatAPersonMoved)

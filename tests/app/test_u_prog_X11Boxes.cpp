@@ -205,13 +205,7 @@ protected:
         LanguageChangeCallback = AppendProgramTexts;
         SetLanguage(0);
         windowManager = std::make_unique<testing::WindowManager>();
-        // The window manager marks the screen as its own before it takes on windows, and a
-        // window mapped in between may stay unmanaged: wait until it manages one of its own.
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < testing::kReadyTimeoutMs &&
-               !OtherProgramWindow().managedWithin(2000))
-            ;
+        testing::WindowManager::waitUntilItManagesWindows();
     }
     static void TearDownTestSuite() { windowManager.reset(); }
     void SetUp() override

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +119,70 @@ TEST(SmallHelpers, RegularFileIsOnlyAnExistingFileOrALinkToOne)
     EXPECT_FALSE(IsRegularFilePath((dir / "missing").string()));
     EXPECT_FALSE(IsRegularFilePath(""));
     fs::remove_all(dir);
+}
+
+struct ReadRow
+{
+    const char *Tag;
+    int64_t Offset; // -1: from where the file stands
+    size_t Count;
+    std::string Expected;
+};
+
+class ReadFullyRows : public ::testing::TestWithParam<ReadRow>
+{
+};
+
+TEST_P(ReadFullyRows, ReadsTheBytesThereAre)
+{
+    const fs::path file =
+        fs::temp_directory_path() / ("zarnic_readfully_" + std::to_string(getpid()));
+    std::ofstream(file, std::ios::binary) << "0123456789";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 2, SEEK_SET), 2);
+    std::string into(GetParam().Count, '\0');
+    const int64_t got = ReadFully(fd, into.data(), into.size(), GetParam().Offset);
+    // A read at an offset leaves the file where it stood.
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    ::close(fd);
+    fs::remove(file);
+    ASSERT_GE(got, 0);
+    EXPECT_EQ(into.substr(0, static_cast<size_t>(got)), GetParam().Expected);
+    EXPECT_EQ(position, GetParam().Offset < 0 ? 2 + got : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallHelpers, ReadFullyRows,
+                         ::testing::Values(ReadRow{"at_offset", 3, 4, "3456"},
+                                           ReadRow{"past_the_end", 6, 20, "6789"},
+                                           ReadRow{"offset_at_the_end", 10, 5, ""},
+                                           ReadRow{"from_the_position", -1, 3, "234"},
+                                           ReadRow{"position_to_the_end", -1, 20, "23456789"},
+                                           ReadRow{"nothing_asked", 0, 0, ""}),
+                         [](const auto &info) { return std::string(info.param.Tag); });
+
+TEST(SmallHelpers, ReadFullyReadsOnAfterShortReadsAndReportsAFailedRead)
+{
+    // Each read of a packet socket gives one packet at most.
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
+    for (const std::string packet : {"abc", "defg", "h"})
+        ASSERT_EQ(::write(pair[1], packet.data(), packet.size()),
+                  static_cast<ssize_t>(packet.size()));
+    ::shutdown(pair[1], SHUT_WR);
+    std::string into(20, '\0');
+    const int64_t got = ReadFully(pair[0], into.data(), into.size());
+    ::close(pair[0]);
+    ::close(pair[1]);
+    ASSERT_EQ(got, 8);
+    EXPECT_EQ(into.substr(0, 8), "abcdefgh");
+
+    const int folder = ::open(fs::temp_directory_path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    errno = 0;
+    EXPECT_EQ(ReadFully(folder, into.data(), into.size()), -1);
+    EXPECT_EQ(errno, EISDIR);
+    ::close(folder);
 }
 
 } // namespace

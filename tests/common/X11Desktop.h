@@ -2,10 +2,13 @@
 
 #include "WaitUntil.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 
@@ -98,6 +101,38 @@ public:
                                .size() == 1;
         XCloseDisplay(display);
         return found;
+    }
+
+    // Whether it took on a window of another client within the time given.
+    static bool managesWindowsWithin(int32_t AMilliseconds)
+    {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        const Window probe =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+        XMapWindow(display, probe);
+        XSync(display, False);
+        const bool taken = WaitUntil(
+            [&] {
+                const std::vector<unsigned long> clients = WindowProperty(
+                    display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+                return std::find(clients.begin(), clients.end(), probe) != clients.end();
+            },
+            AMilliseconds);
+        XDestroyWindow(display, probe);
+        XCloseDisplay(display);
+        return taken;
+    }
+
+    // It marks the screen as its own before it takes on windows, and a window mapped in between
+    // may stay unmanaged: a suite that maps its windows once waits for this first.
+    static void waitUntilItManagesWindows()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kReadyTimeoutMs && !managesWindowsWithin(2000))
+            ;
     }
 };
 
