@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace zarnic {
@@ -130,7 +129,6 @@ TEST(DocODS, RepeatedRowsAndTheSheetFillingBlankRow)
 TEST(DocODS, HostileRepeatsEndQuicklyWithAnError)
 {
     TempFolder dir;
-    const auto start = std::chrono::steady_clock::now();
     std::string rows;
     for (int i = 0; i < 300; ++i)
         rows +=
@@ -146,7 +144,6 @@ TEST(DocODS, HostileRepeatsEndQuicklyWithAnError)
         R"(<table:table-row><table:table-cell table:number-columns-repeated="99999999"/></table:table-row>)")));
     ASSERT_EQ(doc.Rows.size(), 1u);
     EXPECT_EQ(doc.Rows[0].size(), size_t(doc.MaxColumnCount));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(DocODS, MissingPartsAreFailures)

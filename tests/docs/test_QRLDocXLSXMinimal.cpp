@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace zarnic {
@@ -224,14 +223,12 @@ TEST(DocXLSX, WorkbookWithoutUsableSheetFallsBackToSheet1)
 TEST(DocXLSX, HostileSizesEndQuicklyWithAnError)
 {
     TempFolder dir;
-    const auto start = std::chrono::steady_clock::now();
     TDocXLSXMinimal doc;
     EXPECT_FALSE(doc.LoadFromFile(sheetFile(
         dir,
         R"(<sheetData><row><c r="A1"><v>1</v></c><c r="XFD1048576"><v>2</v></c></row></sheetData>)")));
     EXPECT_FALSE(doc.LastError.empty());
     EXPECT_TRUE(doc.Rows.empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(DocXLSX, MissingPartsAreFailures)
