@@ -115,9 +115,12 @@ QWidget *widgetOf(const QWindow *AHandle)
     return nullptr;
 }
 
-// Menus, tips and the splash screen come and go on their own.
+// Menus, tips and the splash screen come and go on their own. A window that bypasses the window
+// manager, such as the tray icon's, lives inside another program's window, which places it.
 bool isPassing(const QWidget *AWindow)
 {
+    if (AWindow->windowFlags().testFlag(Qt::BypassWindowManagerHint))
+        return true;
     switch (AWindow->windowType()) {
     case Qt::Popup:
     case Qt::ToolTip:
