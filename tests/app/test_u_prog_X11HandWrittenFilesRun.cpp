@@ -256,11 +256,13 @@ private:
     uint64_t m_answered = 0;
 };
 
-// What the program says of the row: the captions of its boxes in order.
+// What the program says of the row: the captions of its boxes in order, first of what the
+// person did beside it, then of the change made in it.
 struct RunRow
 {
     const testing::HandWrittenCase &written;
-    const char *said;
+    const char *saidOfOutside;
+    const char *saidOfHere;
 };
 
 void PrintTo(const RunRow &ARow, std::ostream *AOut)
@@ -271,7 +273,14 @@ void PrintTo(const RunRow &ARow, std::ostream *AOut)
 TEST_P(X11HandWrittenFilesRun, KeepWhatThePersonWrote)
 {
     GetParam().written.outside(*this);
+    // On a busy machine the boxes of what the person did may come after the program read the
+    // files: the keys of the change go to the program only once it has said its piece.
+    const std::string saidOfOutside = GetParam().saidOfOutside;
+    EXPECT_TRUE(WaitUntil([&] { return reach("Zarnic") && said.size() >= saidOfOutside.size(); }))
+        << said;
+    EXPECT_EQ(said, saidOfOutside);
     GetParam().written.here(*this);
+    const std::string saidOfAll = saidOfOutside + GetParam().saidOfHere;
     const FileBytes files = GetParam().written.files(*this);
     const auto asWritten = [&] {
         for (const auto &[name, bytes] : files)
@@ -282,26 +291,26 @@ TEST_P(X11HandWrittenFilesRun, KeepWhatThePersonWrote)
     // The boxes come and the files are written while the program works on.
     EXPECT_TRUE(WaitUntil([&] {
         reach("Zarnic");
-        return asWritten() && said.size() >= std::string(GetParam().said).size();
+        return asWritten() && said.size() >= saidOfAll.size();
     }));
     for (const auto &[name, bytes] : files)
         EXPECT_EQ(contentOf(name), bytes) << name;
-    EXPECT_EQ(said, GetParam().said);
+    EXPECT_EQ(said, saidOfAll);
 }
 
 using namespace testing::hand;
 
 const RunRow kRows[] = {
     // One box tells each HotKey of the copy on a taken combination.
-    {kCopyOfTheFile, "[Error]\n"},
-    {kSecondFileOnATakenCombination, "[Error]\n"},
-    {kHeaderTwice, "[Error]\n"},
-    {kLineRemoved, ""},
-    {kReadOnlyFile, "[Error]\n"},
-    {kLastHotKeyDeletedBesideASectionOfTheirOwn, "[Confirmation]\n"},
+    {kCopyOfTheFile, "[Error]\n", ""},
+    {kSecondFileOnATakenCombination, "[Error]\n", ""},
+    {kHeaderTwice, "[Error]\n", ""},
+    {kLineRemoved, "", ""},
+    {kReadOnlyFile, "", "[Error]\n"},
+    {kLastHotKeyDeletedBesideASectionOfTheirOwn, "", "[Confirmation]\n"},
     // The reload tells the file it cannot read, then the new HotKey cannot go into it.
-    {kUtf16File, "[Warning]\n[Error]\n"},
-    {kCommentsAtTheTopInsideAndBetweenSections, ""},
+    {kUtf16File, "[Warning]\n", "[Error]\n"},
+    {kCommentsAtTheTopInsideAndBetweenSections, "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),
