@@ -33,6 +33,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <signal.h>
+
 // X11 headers last: their macros clash with the others.
 #include "../common/X11Desktop.h"
 
@@ -76,13 +78,13 @@ std::string outside(QDialog &dialog, QPushButton *save, QPushButton *cancel)
     return faults.str();
 }
 
-// Shown under the window manager until it has framed the window and the check holds, or a
-// while has passed: the frame may still be in the making when its margins first show.
+// Shown under the window manager until it has framed the window and the check holds: the frame
+// may still be in the making when its margins first show, and a busy window manager may answer
+// the fit seconds later.
 std::string settled(QDialog &dialog, QPushButton *save, QPushButton *cancel)
 {
-    WaitUntil([&] { return dialog.isVisible() && !dialog.windowHandle()->frameMargins().isNull(); },
-              5000);
-    WaitUntil([&] { return outside(dialog, save, cancel).empty(); }, 5000);
+    WaitUntil([&] { return dialog.isVisible() && !dialog.windowHandle()->frameMargins().isNull(); });
+    WaitUntil([&] { return outside(dialog, save, cancel).empty(); });
     return outside(dialog, save, cancel);
 }
 
@@ -376,6 +378,67 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveRow{"titleBarAboveLater", false, Put::TitleBarAboveTheScreen, true},
                       MoveRow{"partlyOffLater", false, Put::PartlyOffTheRightSide, false}),
     [](const auto &info) { return std::string(info.param.tag); });
+
+// ---- a window manager that answers the fit late ----
+
+// The window manager stopped while the program fits a form that grew, and going on only after
+// the program's own looks at the window are over: as on a machine too busy to answer in time.
+class X11LateWindowManager : public EditorsUnderWindowManager
+{
+};
+
+TEST_F(X11LateWindowManager, TheFormThatGrewEndsInsideTheWorkArea)
+{
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    const qint64 manager = windowManager->processId();
+    if (manager == 0)
+        GTEST_SKIP() << "the window manager is not the test's own";
+    TActionEditorDialog dialog(engine, 0, 0, -1, 0, nullptr, true);
+    MoveWatch watch(dialog);
+    dialog.show();
+    const QRect area = dialog.screen()->availableGeometry();
+    const auto inside = [&] {
+        const QMargins frame = dialog.windowHandle()->frameMargins();
+        return !frame.isNull() && frame.top() >= 0 && area.contains(dialog.frameGeometry());
+    };
+    const auto pick = [&](int32_t AType) {
+        dialog.cb_action->setCurrentIndex(AType);
+        emit dialog.cb_action->activated(AType);
+    };
+    ASSERT_TRUE(WaitUntil(inside));
+    const auto where = [&] {
+        const QRect frame = dialog.frameGeometry();
+        return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+               std::to_string(frame.width()) + "x" + std::to_string(frame.height());
+    };
+    int32_t tallest = 0;
+    int tallestHeight = 0;
+    for (int32_t type = 0; type < dialog.cb_action->count(); ++type) {
+        pick(type);
+        if (dialog.height() > tallestHeight) {
+            tallest = type;
+            tallestHeight = dialog.height();
+        }
+    }
+    pick(tallest == 0 ? 1 : 0);
+    ASSERT_LT(dialog.height() + 100, tallestHeight);
+    ASSERT_TRUE(WaitUntil([&] { return inside() && watch.quietFor() > 3000; }));
+    // Low on the screen, where the tallest form reaches below it.
+    const QPoint low(dialog.frameGeometry().x(),
+                     area.bottom() + 1 - dialog.frameGeometry().height());
+    moveFrameTo(dialog, low);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.frameGeometry().topLeft() == low; })) << where();
+    ASSERT_TRUE(WaitUntil([&] { return inside() && watch.quietFor() > 3000; }));
+    ASSERT_GT(dialog.frameGeometry().y() + tallestHeight, area.bottom() + 1)
+        << "the screen is too high for the form to reach below it: " << where() << " "
+        << tallestHeight;
+
+    ::kill(static_cast<pid_t>(manager), SIGSTOP);
+    pick(tallest);
+    WaitUntil([] { return false; }, 4000);
+    ::kill(static_cast<pid_t>(manager), SIGCONT);
+    EXPECT_TRUE(WaitUntil([&] { return inside() && watch.quietFor() > 3000; })) << where();
+}
 
 // ---- the same table on the small screens of many laptops ----
 

@@ -75,6 +75,9 @@ public:
     X11DesktopProgram(const X11DesktopProgram &) = delete;
     X11DesktopProgram &operator=(const X11DesktopProgram &) = delete;
 
+    // The process started here; 0 when another one played its part already.
+    qint64 processId() const { return m_process.processId(); }
+
 private:
     std::function<bool()> m_present;
     std::vector<std::string> m_marks;
