@@ -200,6 +200,7 @@ protected:
     {
         CheckFixture::SetUpTestSuite();
         windowManager = std::make_unique<testing::WindowManager>();
+        testing::WindowManager::waitUntilItManagesWindows();
     }
     static void TearDownTestSuite() { windowManager.reset(); }
 
