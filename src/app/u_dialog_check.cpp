@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -143,11 +145,32 @@ void nameComboBox(QComboBox *ABox, const std::string &AName)
         ABox->lineEdit()->setAccessibleName(toQString(AName));
 }
 
+namespace {
+
+// The default-printer item reads whole in every language: the box is at least as wide as the
+// item needs in its text field. Printer names may be longer; they scroll.
+void fitDefaultPrinterItem(QComboBox *ABox, const QString &AItem)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(ABox);
+    option.editable = ABox->isEditable();
+    option.currentText = AItem;
+    // The text field keeps a margin of 2 on either side and a pixel for the cursor.
+    const QSize field(ABox->fontMetrics().horizontalAdvance(AItem) + 5,
+                      ABox->fontMetrics().height());
+    const QSize box = ABox->style()->sizeFromContents(QStyle::CT_ComboBox, &option, field, ABox);
+    ABox->setMinimumWidth(box.width());
+}
+
+} // namespace
+
 void fillPrinterComboBox(QComboBox *ABox, const TStrArray &APrinters, bool AKeepSelection)
 {
     const QSignalBlocker blocker(ABox);
     ABox->clear();
-    ABox->addItem(toQString(GlobalText(kTxtDefaultPrinter)));
+    const QString defaultPrinter = toQString(GlobalText(kTxtDefaultPrinter));
+    fitDefaultPrinterItem(ABox, defaultPrinter);
+    ABox->addItem(defaultPrinter);
     for (const std::string &name : APrinters)
         ABox->addItem(toQString(name));
     ABox->setCurrentIndex(AKeepSelection ? -1 : 0);

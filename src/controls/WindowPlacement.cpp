@@ -7,11 +7,15 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -242,6 +246,47 @@ bool titleBarAboveScreen(const QWidget *AWindow)
     return screen && AWindow->frameGeometry().top() < screen->availableGeometry().top();
 }
 
+// The title as the window manager gets it: Qt adds the program's name.
+QString titleAsShown(const QWidget *AWindow)
+{
+    QString title = AWindow->windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !title.endsWith(program))
+        title += (title.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + program;
+    return title;
+}
+
+// Window managers draw titles in about the desktop's own font, most of them bold; openbox's
+// default is a point smaller than Qt's.
+QFont titleFont()
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return font;
+}
+
+// Grown once by a spacer across the box's grid: the box fixes its own size when it shows and
+// takes the spacer into it.
+const char *const kCaptionSpacer = "zarnicCaptionSpacer";
+
+void widenForCaption(QMessageBox *ABox)
+{
+    auto *grid = qobject_cast<QGridLayout *>(ABox->layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = CaptionWidth(ABox) - margins.left() - margins.right();
+    auto *spacer = static_cast<QSpacerItem *>(ABox->property(kCaptionSpacer).value<void *>());
+    if (!spacer) {
+        spacer = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        grid->addItem(spacer, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+        ABox->setProperty(kCaptionSpacer, QVariant::fromValue<void *>(spacer));
+    } else {
+        spacer->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    }
+    grid->invalidate();
+}
+
 void placeAgain(QWidget *AWindow)
 {
     fitNow(AWindow, true);
@@ -331,6 +376,8 @@ protected:
             if (window->isWindow() && window->windowHandle()) {
                 if (isOwnedKind(window))
                     takeOwner(window);
+                if (auto *box = qobject_cast<QMessageBox *>(window))
+                    widenForCaption(box);
                 // A dialog not placed by the program is centred by Qt after this, inside
                 // the screen; moved here, it would stay where it was put.
                 if (isFittedKind(window)) {
@@ -392,6 +439,20 @@ QWidget *lastActiveWindow(const QWidget *AExcept)
 void FitWindowToWorkArea(QWidget *AWindow)
 {
     fitToScreen(AWindow, true);
+}
+
+int CaptionWidth(const QWidget *AWindow)
+{
+    const QFontMetrics metrics(titleFont());
+    const QMargins frame = frameOf(AWindow);
+    // The window manager centres the title between the buttons, so either side keeps room for
+    // three of them (minimise, maximise, close), each about as wide as the bar is high.
+    const int bar = std::min(frame.top(), metrics.height() + 6);
+    const int wanted = metrics.horizontalAdvance(titleAsShown(AWindow)) + 6 * bar;
+    const QScreen *screen = screenOf(AWindow);
+    if (!screen)
+        return wanted;
+    return std::min(wanted, screen->availableGeometry().width() - frame.left() - frame.right());
 }
 
 void InstallWindowPlacementRules()

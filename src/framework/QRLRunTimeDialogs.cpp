@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "controls/AdvancedMemo.h"
+#include "controls/WindowPlacement.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ public:
     }
 
     int textWidth(const QString &AText) const { return fontMetrics().horizontalAdvance(AText); }
+    // At least this wide, the window manager shows the caption whole.
+    int captionWidth() const { return CaptionWidth(this); }
     int textHeight() const { return fontMetrics().height(); }
 
     QLabel *addLabel(const QString &AText, int ALeft, int ATop, int AWidth, int AHeight)
@@ -248,7 +251,7 @@ void MessageDialog(const std::string &ACaption, const std::string &AText,
                    const std::string &AButtonCaption)
 {
     TRunTimeForm form(ACaption);
-    int width = 330;
+    int width = std::max(330, form.captionWidth());
     int lineHeight = 0;
     const TStrArray lines = linesOf(AText);
     for (const std::string &line : lines) {
@@ -301,7 +304,7 @@ void runInputDialog(const std::string &ACaption, const std::string &APrompt,
 {
     AValue = kNulText;
     TRunTimeForm form(ACaption);
-    int width = 300;
+    int width = std::max(300, form.captionWidth());
     int lineHeight = 0;
     const TStrArray promptLines = linesOf(TrimControlAndSpace(APrompt));
     for (const std::string &line : promptLines) {
@@ -471,7 +474,7 @@ int32_t QuestionDialog(const std::string &ACaption, const std::string &AText,
     TRunTimeForm form(ACaption);
     TStrArray lines;
     WrapLines(80, CharSetOf(" "), lines, linesOf(AText));
-    int width = 350;
+    int width = std::max(350, form.captionWidth());
     int lineHeight = 0;
     for (const std::string &line : lines) {
         width = std::max(width, form.textWidth(toQString(line)) + 50);

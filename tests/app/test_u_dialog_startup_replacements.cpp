@@ -212,5 +212,72 @@ TEST_F(StartupReplacements, EveryControlIsNamed)
                              "/zarnic-startup-replacements.png");
 }
 
+// ---- the default-printer item in every language ----
+
+struct PrinterItemRow
+{
+    const char *code;
+    int32_t language;
+    bool checkWindow; // else the start-up list
+};
+
+void PrintTo(const PrinterItemRow &row, std::ostream *out)
+{
+    *out << row.code << (row.checkWindow ? " check window" : " start-up list");
+}
+
+class DefaultPrinterItem : public StartupReplacements,
+                           public ::testing::WithParamInterface<PrinterItemRow>
+{
+protected:
+    void TearDown() override
+    {
+        StartupReplacements::TearDown();
+        SetLanguage(0);
+    }
+};
+
+// The text field of an editable box shows its text from the start only when all of it fits
+// between the field's margins of 2; otherwise it shows the end.
+TEST_P(DefaultPrinterItem, ItReadsWholeInBothPrinterBoxes)
+{
+    const PrinterItemRow &row = GetParam();
+    SetLanguage(row.language);
+    prog->SetLanguage(row.language);
+    QWidget *window = &dialog();
+    QComboBox *boxes[2] = {dialog().cb_printers_search, dialog().cb_printers_replace};
+    if (row.checkWindow) {
+        prog->OpenCheckDialog(-1, -1);
+        window = &check();
+        boxes[0] = check().cb_printers_search;
+        boxes[1] = check().cb_printers_replace;
+    } else {
+        dialog().Open(true);
+    }
+    ASSERT_TRUE(testing::WaitUntil([&] { return window->isVisible(); }));
+    for (QComboBox *box : boxes) {
+        ASSERT_EQ(fromQString(box->itemText(0)), txt(kTxtDefaultPrinter));
+        box->setCurrentIndex(0);
+        const QLineEdit *field = box->lineEdit();
+        const QMargins margins = field->textMargins();
+        const int room = field->contentsRect().width() - margins.left() - margins.right() - 4;
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(box->itemText(0)) + 1, room)
+            << box->objectName().toStdString() << " shows \"" << fromQString(box->itemText(0))
+            << "\" in " << box->width() << " px";
+    }
+}
+
+const PrinterItemRow kPrinterItemRows[] = {
+    {"EN", 0, false},  {"DE", 1, false},  {"ES", 4, false}, {"FR", 6, false}, {"RU", 7, false},
+    {"PL", 12, false}, {"KO", 14, false}, {"EN", 0, true},  {"DE", 1, true},  {"ES", 4, true},
+    {"FR", 6, true},   {"RU", 7, true},   {"PL", 12, true}, {"KO", 14, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, DefaultPrinterItem, ::testing::ValuesIn(kPrinterItemRows),
+                         [](const auto &info) {
+                             return std::string(info.param.code) +
+                                    (info.param.checkWindow ? "_CheckWindow" : "_StartupList");
+                         });
+
 } // namespace
 } // namespace zarnic
