@@ -415,6 +415,30 @@ TEST_F(X11ProgramStart, ACloseDuringAWaitEndsTheProgramAfterTheListsAsWritten)
     EXPECT_TRUE(fs::exists(out + "/behind"));
 }
 
+// The window closed during a list's wait puts the end off; a later start brings it back, and
+// the program stays as after a plain start, also long after the list has ended.
+TEST_F(X11ProgramStart, ALaterStartDuringAPutOffEndKeepsTheProgramRunning)
+{
+    const std::string out = home + "/out";
+    fs::create_directories(out);
+    writeList(home + "/waits.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > before > 1",
+                                     "WAIT|A|8000", "CREATE_TEXTFILE|A-FEO|" + out + " > after > 2"});
+    QProcess *first = startShown({});
+    ASSERT_NE(first, nullptr) << "needs openbox";
+    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/waits.znal")}));
+    ASSERT_TRUE(fileAppears(out + "/before"));
+    ASSERT_TRUE(desktop->pressUntil(XK_Escape, [&] { return !desktop->shows("Zarnic"); }));
+    ASSERT_TRUE(handOver({}));
+    ASSERT_TRUE(WaitUntil([&] { return desktop->shows("Zarnic"); }));
+    ASSERT_FALSE(fs::exists(out + "/after")) << "the later start came after the list";
+    ASSERT_TRUE(fileAppears(out + "/after"));
+    // A program still about to end would have ended by now.
+    EXPECT_FALSE(WaitUntil([&] { return first->state() == QProcess::NotRunning; }, 10000));
+    EXPECT_TRUE(desktop->shows("Zarnic"));
+    EXPECT_TRUE(hotKeysHeld(true));
+}
+
 TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheProgram)
 {
     ASSERT_TRUE(startWithASilentPrintServer()) << "needs openbox";
