@@ -210,6 +210,8 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
     m_hotKeyActions->runFinished = [this] {
         QTimer::singleShot(0, this, &Tprog::runWaitingLists);
     };
+    // A press waits as well while list files are read and run, whatever boxes they show.
+    m_hotKeyActions->pressesWait = [this] { return m_batchRunning || m_listFilesRunning > 0; };
     m_clipboard = AServices.Clipboard;
     m_printers = AServices.Printers;
     m_printerNames = std::make_unique<TPrinterNames>(m_printers);

@@ -283,6 +283,8 @@ private:
     // A later start's list files before they are handed over: 0, or the batch exit status
     // with the reason on standard error.
     int32_t checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const;
+    // A list runs, or list files are being read and run, or a press that waited is handled.
+    bool listsRun() const;
     // Lists wait while the start is not over or a list runs.
     bool listsWait() const;
     // Runs the lists that wait, when none runs; ends the program when a close asked for it.
@@ -306,6 +308,7 @@ private:
     QTimer *m_reloadTimer = nullptr;
     QTimer *m_applyTimer = nullptr;
     bool m_batchRunning = false;
+    int32_t m_listFilesRunning = 0;
     int32_t m_handedOverStatus = 0;
     bool m_listsMayRun = false;
     // The action-list files given to this start, when it is the first instance.

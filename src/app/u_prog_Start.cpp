@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 #include <QVariant>
@@ -183,10 +184,11 @@ void Tprog::setUpProgObj()
             if (HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
                 m_ownListFiles.push_back(file);
     };
-    // A list that runs, or was confirmed to a later start, runs to its end as written.
+    // A list that runs, was confirmed to a later start or pressed for, runs to its end as
+    // written.
     SP->QuitDeferred = [this] {
-        const bool waiting = m_hotKeyActions->RunInProgress() || m_batchRunning ||
-                             !m_ownListFiles.empty() ||
+        const bool waiting = listsRun() || !m_ownListFiles.empty() ||
+                             m_hotKeyActions->PressesWaiting() ||
                              (m_instanceManager && m_instanceManager->HasQueued());
         if (waiting)
             QTimer::singleShot(0, this, &Tprog::runWaitingLists);
@@ -249,26 +251,37 @@ void Tprog::BeginRunningLists()
     QTimer::singleShot(0, this, &Tprog::runWaitingLists);
 }
 
+bool Tprog::listsRun() const
+{
+    return m_batchRunning || m_listFilesRunning > 0 || m_hotKeyActions->RunInProgress() ||
+           m_hotKeyActions->HandlingWaitingPress();
+}
+
 bool Tprog::listsWait() const
 {
-    return !m_listsMayRun || m_batchRunning || m_hotKeyActions->RunInProgress();
+    return !m_listsMayRun || listsRun();
 }
 
 void Tprog::runWaitingLists()
 {
-    if (listsWait())
-        return;
-    if (!m_ownListFiles.empty()) {
-        const TStrArray files = std::exchange(m_ownListFiles, {});
-        runActionListFiles(files);
+    // Each kind may have gained more while another ran.
+    while (!listsWait()) {
+        if (!m_ownListFiles.empty())
+            runActionListFiles(std::exchange(m_ownListFiles, {}));
+        else if (m_instanceManager && m_instanceManager->HasQueued())
+            m_instanceManager->DeliverQueued();
+        else if (m_hotKeyActions->PressesWaiting())
+            m_hotKeyActions->RunWaitingPresses();
+        else
+            break;
     }
-    if (m_instanceManager)
-        m_instanceManager->DeliverQueued();
     if (!SP->QuitRequested() || listsWait())
         return;
-    // What later starts were promised runs before the end; the next start takes over.
+    // What later starts were promised runs before the end, and what was pressed meanwhile;
+    // the next start takes over.
     if (m_instanceManager)
         m_instanceManager->DeliverQueuedAndClose();
+    m_hotKeyActions->RunWaitingPresses();
     QCoreApplication::quit();
 }
 
@@ -370,7 +383,8 @@ void Tprog::storageFolderChanged()
 bool Tprog::hotKeysHeld() const
 {
     const auto &engine = *m_hotKeyActions;
-    return engine.RunInProgress() || engine.ActionListWindowOpen || m_modalDepth > 0 ||
+    return engine.RunInProgress() || engine.ActionListWindowOpen || engine.PressesWaiting() ||
+           m_modalDepth > 0 ||
            QApplication::activeModalWidget() != nullptr ||
            QApplication::activePopupWidget() != nullptr ||
            QGuiApplication::mouseButtons() != Qt::NoButton;
@@ -525,6 +539,13 @@ int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) 
 
 int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
 {
+    // From the first read to the last list the files count as running, whatever boxes they
+    // show: lists waiting behind them and a close asked for meanwhile wait for their end.
+    ++m_listFilesRunning;
+    const auto ended = qScopeGuard([this] {
+        if (--m_listFilesRunning == 0)
+            QTimer::singleShot(0, this, &Tprog::runWaitingLists);
+    });
     int32_t status = 0;
     for (const std::string &file : AFiles) {
         if (!HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -507,7 +508,19 @@ public:
                       bool &Overwrite) const;
 
     // ---- Key press ----
+    // A press that comes while a list runs waits and is handled after it, behind the presses
+    // before it; the HotKeys of the chooser do nothing while it or its list is busy.
     void HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int32_t HotKeyID);
+    // Handles the waiting presses in the order pressed, each once the one before has ended;
+    // nothing while a list runs or pressesWait holds them back. The program calls it when a
+    // run has ended.
+    void RunWaitingPresses();
+    // Whether presses wait, or RunWaitingPresses is handling one.
+    bool PressesWaiting() const { return !m_waitingPresses.empty() || m_handlingWaitingPress; }
+    bool HandlingWaitingPress() const { return m_handlingWaitingPress; }
+    // While this answers true, presses wait as they do during a run: the program's own lists
+    // that are about to run.
+    std::function<bool()> pressesWait;
 
     // ---- Settings with setters ----
     THotKeyOrder HotKeyOrder() const { return m_hotKeyOrder; }
@@ -582,6 +595,14 @@ public:
     std::function<int32_t(TActionListWindow &Window)> showChooser;
 
 private:
+    struct TWaitingPress
+    {
+        int32_t HotKeyID = -1;
+        uint32_t PressTime = 0;
+    };
+
+    void handlePress(int32_t hotKeyIndex, uint32_t pressTime);
+    bool pressMustWait() const;
     void runTypeOne(int32_t hotKeyIndex);
     bool listRunning() const;
     std::string askFolder(const std::string &preset, const TStrArray &items) const;
@@ -589,6 +610,8 @@ private:
     TFileManagerFolders *m_fileManagerFolders = nullptr;
     TWindowActivation *m_windows = nullptr;
     uint32_t m_pressTime = 0;
+    std::deque<TWaitingPress> m_waitingPresses;
+    bool m_handlingWaitingPress = false;
 
 public:
     // ---- Message seams ----

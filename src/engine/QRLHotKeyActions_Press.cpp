@@ -35,21 +35,54 @@ void THotKeyActionsObj::HotKeyPressed(QRLHotKeyObjects::THotKeyObj *Sender, int3
     if (index < 0)
         return;
     m_lastHotKeyPressed = index;
-    // A press during a run's waits starts nothing and leaves the running list's folder alone.
-    if (listRunning())
+    const uint32_t time = Sender ? Sender->pressTime() : 0;
+    if (!pressMustWait()) {
+        handlePress(index, time);
         return;
-    const THotKeyRec &hotKey = HotKeys[index];
+    }
+    // The waiting press leaves the running list's folder alone; it finds its own when its turn
+    // comes.
+    if (HotKeys[index].HotKeyType == hktOne || !ActionListWindowOpen)
+        m_waitingPresses.push_back({HotKeyID, time});
+}
+
+// Also while earlier presses wait: a press never overtakes one made before it.
+bool THotKeyActionsObj::pressMustWait() const
+{
+    return listRunning() || m_handlingWaitingPress || !m_waitingPresses.empty() ||
+           (pressesWait && pressesWait());
+}
+
+void THotKeyActionsObj::RunWaitingPresses()
+{
+    if (m_handlingWaitingPress)
+        return;
+    while (!m_waitingPresses.empty() && !listRunning() && !(pressesWait && pressesWait())) {
+        const TWaitingPress press = m_waitingPresses.front();
+        m_waitingPresses.pop_front();
+        // A HotKey taken away meanwhile has nothing left to run.
+        const int32_t index = IndexOfHotKeyID(press.HotKeyID);
+        if (index < 0)
+            continue;
+        ScopedValue<bool> handling(m_handlingWaitingPress, true);
+        handlePress(index, press.PressTime);
+    }
+}
+
+void THotKeyActionsObj::handlePress(int32_t hotKeyIndex, uint32_t pressTime)
+{
+    const THotKeyRec &hotKey = HotKeys[hotKeyIndex];
     if (hotKey.ActionLists.empty()) {
         if (ShowErrorMessageNoActionList)
             showErrorBox(Texts.StrError,
                          hotKey.HotKeyType == hktOne ? Texts.StrNoActions : Texts.StrNoActionList);
         return;
     }
-    ScopedValue<uint32_t> time(m_pressTime, Sender ? Sender->pressTime() : 0);
+    ScopedValue<uint32_t> time(m_pressTime, pressTime);
     if (hotKey.HotKeyType == hktMultiple || hotKey.HotKeyType == hktMultipleSF)
-        ShowActionListWindow(index);
+        ShowActionListWindow(hotKeyIndex);
     else if (hotKey.HotKeyType == hktOne)
-        runTypeOne(index);
+        runTypeOne(hotKeyIndex);
 }
 
 void THotKeyActionsObj::runTypeOne(int32_t hotKeyIndex)

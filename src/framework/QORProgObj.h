@@ -156,7 +156,7 @@ public:
     std::function<bool()> NewInstanceParamsWait;
     // Asked when a close would end the program: true when the program still has lists to run
     // and ends itself afterwards (QuitRequested tells it so); the windows hide at once. A
-    // second close ends the program at once.
+    // second close ends the program at once; the main window shown again calls the end off.
     std::function<bool()> QuitDeferred;
     bool QuitRequested() const { return m_quitRequested; }
 

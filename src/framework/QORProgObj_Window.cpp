@@ -104,6 +104,9 @@ bool TQORProgObj::MainFormCloseQuery()
 
 void TQORProgObj::MainFormShow()
 {
+    // The window is back (a later start, the tray): the person goes on with the program, and
+    // an end put off until the lists had run is called off.
+    m_quitRequested = false;
     m_settings->ApplyQueuedContainerValuesOnShow();
 }
 

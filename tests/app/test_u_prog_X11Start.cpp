@@ -46,7 +46,7 @@ using testing::WaitUntil;
 
 // The fixture's HotKeys: CTRL+SHIFT+F5 and F6 are active.
 constexpr int32_t kCtrlShift = 2 | 4;
-constexpr int32_t kVkF5 = 0x74, kVkF6 = 0x75;
+constexpr int32_t kVkF5 = 0x74, kVkF6 = 0x75, kVkF7 = 0x76;
 
 // A start on a busy machine can take seconds; a start that waits out a time-out of its own, or
 // never ends, takes longer than this.
@@ -415,6 +415,61 @@ TEST_F(X11ProgramStart, ACloseDuringAWaitEndsTheProgramAfterTheListsAsWritten)
     EXPECT_TRUE(fs::exists(out + "/behind"));
 }
 
+// The window closed during a list's wait puts the end off; a later start brings it back, and
+// the program stays as after a plain start, also long after the list has ended.
+TEST_F(X11ProgramStart, ALaterStartDuringAPutOffEndKeepsTheProgramRunning)
+{
+    const std::string out = home + "/out";
+    fs::create_directories(out);
+    writeList(home + "/waits.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > before > 1",
+                                     "WAIT|A|8000", "CREATE_TEXTFILE|A-FEO|" + out + " > after > 2"});
+    QProcess *first = startShown({});
+    ASSERT_NE(first, nullptr) << "needs openbox";
+    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/waits.znal")}));
+    ASSERT_TRUE(fileAppears(out + "/before"));
+    ASSERT_TRUE(desktop->pressUntil(XK_Escape, [&] { return !desktop->shows("Zarnic"); }));
+    ASSERT_TRUE(handOver({}));
+    ASSERT_TRUE(WaitUntil([&] { return desktop->shows("Zarnic"); }));
+    ASSERT_FALSE(fs::exists(out + "/after")) << "the later start came after the list";
+    ASSERT_TRUE(fileAppears(out + "/after"));
+    // A program still about to end would have ended by now.
+    EXPECT_FALSE(WaitUntil([&] { return first->state() == QProcess::NotRunning; }, 10000));
+    EXPECT_TRUE(desktop->shows("Zarnic"));
+    EXPECT_TRUE(hotKeysHeld(true));
+}
+
+// Lists handed over one behind the other; the second's file holds a line the program does not
+// know, and its note comes up as the first list ends, after the window was closed. The end
+// waits for the person's answer and for the whole list.
+TEST_F(X11ProgramStart, ACloseWaitsForAListWhoseFileShowsANote)
+{
+    const std::string out = home + "/out";
+    fs::create_directories(out);
+    writeList(home + "/waits.znal",
+              {"WAIT|A|6000", "CREATE_TEXTFILE|A-FEO|" + out + " > waited > 0"});
+    writeList(home + "/odd.znal",
+              {"NO_SUCH_ACTION|A|x", "CREATE_TEXTFILE|A-FEO|" + out + " > before > 1",
+               "WAIT|A|1500", "CREATE_TEXTFILE|A-FEO|" + out + " > after > 2"});
+    QProcess *first = startShown({});
+    ASSERT_NE(first, nullptr) << "needs openbox";
+    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/waits.znal")}));
+    ASSERT_TRUE(handOver({QString::fromStdString(home + "/odd.znal")}));
+    ASSERT_TRUE(desktop->pressUntil(XK_Escape, [&] { return !desktop->shows("Zarnic"); }));
+    ASSERT_FALSE(fs::exists(out + "/waited")) << "the close came after the first list";
+    ASSERT_TRUE(WaitUntil([&] { return desktop->shows("String"); }));
+    // Nothing but the person closes it.
+    EXPECT_FALSE(WaitUntil([&] { return !desktop->shows("String"); }, 1500));
+    ASSERT_TRUE(desktop->pressUntil(XK_Return, [&] { return !desktop->shows("String"); }));
+    ASSERT_TRUE(WaitUntil([&] { return first->state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    ASSERT_TRUE(fs::exists(out + "/after"));
+    EXPECT_GE(fs::last_write_time(out + "/after") - fs::last_write_time(out + "/before"),
+              std::chrono::milliseconds(1500));
+}
+
 TEST_F(X11ProgramStart, APrintToASilentPrintServerHoldsUpNeitherHandOversNorTheProgram)
 {
     ASSERT_TRUE(startWithASilentPrintServer()) << "needs openbox";
@@ -621,6 +676,45 @@ INSTANTIATE_TEST_SUITE_P(BusyWith, X11HandOverWhilePressed,
                          ::testing::Values(PressedBusyCase{"itsWait", kVkF5, false},
                                            PressedBusyCase{"itsErrorBox", kVkF6, true}),
                          [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+// The list of CTRL+SHIFT+F5 waits; the "one" HotKeys F6 and F7 pressed meanwhile pass its last
+// file on, F6 to token-1 and F7 from there to token-2: they run after it, in the order pressed.
+TEST_F(X11ProgramStart, TypeOnePressesDuringAWaitRunAfterItInTheOrderPressed)
+{
+    const std::string out = home + "/out";
+    fs::create_directories(out);
+    const auto hotKey = [](const char *AKey, const char *AName, const std::string &AActions) {
+        return std::string("[CTRLSHIFT-") + AKey + "]\r\nname=" + AName +
+               "\r\nactive=1\r\ntype=one\r\n[CTRLSHIFT-" + AKey +
+               "|AL1]\r\nname=Default\r\nactive=1\r\n" + AActions;
+    };
+    std::ofstream(home + "/data/Morvane/Zarnic/hotkeys.znhk", std::ios::binary | std::ios::trunc)
+        << hotKey("F5", "Waits",
+                  "actions|0=CREATE_TEXTFILE|A-FEO|" + out + " > started > 1\r\n"
+                  "actions|1=WAIT|A|6000\r\nactions|2=CREATE_TEXTFILE|A-FEO|" + out +
+                      " > token-0 > waited\r\n")
+        << hotKey("F6", "First", "actions|0=RENAME_FILEORDIR|A|" + out + "/token-0 > token-1\r\n")
+        << hotKey("F7", "Second",
+                  "actions|0=RENAME_FILEORDIR|A|" + out + "/token-1 > token-2\r\n");
+    start({});
+    ASSERT_TRUE(hotKeysHeld(true));
+    TX11KeyboardInput keys;
+    ASSERT_TRUE(keys.isAvailable());
+    const auto press = [&](uint16_t AKey) {
+        for (uint16_t key : {uint16_t{0x11}, uint16_t{0x10}, AKey})
+            keys.SendKeyInput(0, key);
+        for (uint16_t key : {AKey, uint16_t{0x10}, uint16_t{0x11}})
+            keys.SendKeyInput(2, key);
+    };
+
+    press(kVkF5);
+    ASSERT_TRUE(fileAppears(out + "/started"));
+    press(kVkF6);
+    press(kVkF7);
+    ASSERT_FALSE(fs::exists(out + "/token-0")) << "the presses came after the wait";
+    EXPECT_TRUE(fileAppears(out + "/token-2"));
+    EXPECT_EQ(contentOf(out + "/token-2"), "waited");
+}
 
 TEST_F(X11ProgramStart, ARelativeNameOfALaterStartInAnotherFolderRuns)
 {

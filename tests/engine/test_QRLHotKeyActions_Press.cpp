@@ -349,7 +349,9 @@ TEST_F(Press, NestedListsRunWithTheFolderInTheField)
     EXPECT_FALSE(written("a", "parent"));
 }
 
-TEST_F(Press, APressDuringARunLeavesItsFolder)
+// The chooser's list waits; the "one" pressed meanwhile runs after it with the folder shown
+// then, and the chooser's own HotKey does nothing while its list is busy.
+TEST_F(Press, APressDuringARunLeavesItsFolderAndRunsAfterIt)
 {
     const int32_t m = engine.AddHotKey(2, 0x75, "slow", true, hktMultiple, root);
     engine.AddActionList(m, "wait then write", true);
@@ -357,7 +359,9 @@ TEST_F(Press, APressDuringARunLeavesItsFolder)
     engine.AddAction(m, 0, atCreateTextFile, "%TARGETDIR% > late.txt > x", true, 0);
     const int32_t one = addHotKey(hktOne, 0x74, {"one"});
     folders.showFolders({root + "/b"});
-    engine.showChooser = [](TActionListWindow &w) {
+    int shown = 0;
+    engine.showChooser = [&](TActionListWindow &w) {
+        ++shown;
         w.lb_actionlist->setCurrentRow(0);
         w.ChooseSelectedItem();
         return static_cast<int32_t>(w.result());
@@ -372,6 +376,120 @@ TEST_F(Press, APressDuringARunLeavesItsFolder)
     EXPECT_TRUE(written("b", "late"));
     EXPECT_FALSE(written("c", "one"));
     EXPECT_FALSE(engine.ActionListWindowOpen);
+    engine.RunWaitingPresses();
+    EXPECT_TRUE(written("c", "one"));
+    EXPECT_FALSE(written("c", "late"));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(engine.PressesWaiting());
+}
+
+// Each list passes a token on: "first" renames the slow list's file, "second" the first's; the
+// token only gets through when the presses are handled in the order made.
+class PressOrder : public Press
+{
+protected:
+    PressOrder()
+    {
+        slow = engine.AddHotKey(2, 0x73, "slow", true, hktOne, root);
+        engine.AddActionList(slow, "Default", true);
+        engine.AddAction(slow, 0, atWait, "10", true, 0);
+        engine.AddAction(slow, 0, atCreateTextFile, root + "/out > slow.txt > x", true, 0);
+        first = passOn(0x74, "slow.txt", "first.txt");
+        second = passOn(0x75, "first.txt", "second.txt");
+    }
+    int32_t passOn(int32_t key, const std::string &from, const std::string &to)
+    {
+        const int32_t index = engine.AddHotKey(2, key, "pass", true, hktOne, root);
+        engine.AddActionList(index, "Default", true);
+        engine.AddAction(index, 0, atRenameFileOrDir, root + "/out/" + from + " > " + to, true,
+                         0);
+        return index;
+    }
+    bool tokenAt(const std::string &name) const { return written("out", name); }
+
+    int32_t slow = -1, first = -1, second = -1;
+};
+
+TEST_F(PressOrder, PressesDuringARunWaitForItAndKeepTheirOrder)
+{
+    duringWait = [&] {
+        press(first);
+        press(second);
+    };
+    press(slow);
+    EXPECT_TRUE(tokenAt("slow"));
+    EXPECT_TRUE(engine.PressesWaiting());
+    engine.RunWaitingPresses();
+    EXPECT_TRUE(tokenAt("second"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_FALSE(engine.PressesWaiting());
+}
+
+// After the run, before the program has handled the waiting presses, a new press goes behind
+// them.
+TEST_F(PressOrder, APressAfterTheRunDoesNotOvertakeTheWaitingOnes)
+{
+    duringWait = [&] { press(first); };
+    press(slow);
+    press(second);
+    EXPECT_TRUE(tokenAt("slow"));
+    engine.RunWaitingPresses();
+    EXPECT_TRUE(tokenAt("second"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A waiting press that asks for its folder lets events in; a press made then waits for it.
+TEST_F(PressOrder, APressDuringTheFolderQuestionOfAWaitingPressWaitsForIt)
+{
+    const int32_t asks = addHotKey(hktOne, 0x76, {"slow"});
+    folders.showFolders({root + "/out", root + "/a"});
+    answer = [&](const std::string &) {
+        press(first);
+        return root + "/out";
+    };
+    duringWait = [&] { press(asks); };
+    press(slow);
+    std::filesystem::remove(root + "/out/slow.txt");
+    engine.RunWaitingPresses();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(tokenAt("first"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The program holds presses back while lists of its own are about to run.
+TEST_F(PressOrder, PressesWaitWhileTheProgramHoldsThemBack)
+{
+    bool holding = true;
+    engine.pressesWait = [&] { return holding; };
+    std::ofstream(root + "/out/slow.txt") << "x";
+    press(first);
+    engine.RunWaitingPresses();
+    EXPECT_FALSE(tokenAt("first"));
+    holding = false;
+    engine.RunWaitingPresses();
+    EXPECT_TRUE(tokenAt("first"));
+}
+
+// A multiple HotKey pressed during another list's run opens its chooser after it; pressed
+// while its own list runs it does nothing.
+TEST_F(PressOrder, TheChooserOpensAfterARunItDidNotStart)
+{
+    const int32_t m = addHotKey(hktMultiple, 0x77, {"chosen"}, root + "/out");
+    int shown = 0;
+    engine.showChooser = [&](TActionListWindow &w) {
+        if (++shown == 1)
+            press(m);
+        w.lb_actionlist->setCurrentRow(0);
+        w.ChooseSelectedItem();
+        return static_cast<int32_t>(w.result());
+    };
+    duringWait = [&] { press(m); };
+    press(slow);
+    EXPECT_EQ(shown, 0);
+    engine.RunWaitingPresses();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(tokenAt("chosen"));
+    EXPECT_FALSE(engine.PressesWaiting());
 }
 
 TEST_F(Press, NeedsTargetDirJudgesActiveListsAndActions)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -604,6 +606,46 @@ TEST_F(ProgObj, AResetTakesTheWindowOffTheTopAtOnce)
     EXPECT_FALSE(m_prog->Settings().AlwaysOnTop());
     EXPECT_FALSE(m_window.windowFlags() & Qt::WindowStaysOnTopHint);
 }
+
+// A close while lists still run puts the end off until they have run; the window brought back
+// calls the end off, whichever way it comes.
+struct WindowBackCase
+{
+    const char *Tag;
+    std::function<void(TQORProgObj &)> BringBack;
+};
+
+class PendingEnd : public ProgObj, public ::testing::WithParamInterface<WindowBackCase>
+{
+};
+
+TEST_P(PendingEnd, IsCalledOffWhenTheWindowComesBack)
+{
+    m_prog->TrayMinimizeToTrayIcon = true;
+    m_prog->QuitDeferred = [] { return true; };
+    m_prog->SetCommandLine({});
+    ASSERT_TRUE(m_prog->Start());
+    m_window.show();
+    m_window.close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_prog->QuitRequested());
+    ASSERT_FALSE(m_window.isVisible());
+
+    GetParam().BringBack(*m_prog);
+    EXPECT_TRUE(m_window.isVisible());
+    EXPECT_FALSE(m_prog->QuitRequested());
+    // Closed again, the end waits for the lists once more instead of coming at once.
+    m_window.close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_prog->QuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowBack, PendingEnd,
+    ::testing::Values(
+        WindowBackCase{"laterStart", [](TQORProgObj &P) { P.InstanceNotificationReceived(); }},
+        WindowBackCase{"trayIcon", [](TQORProgObj &P) { P.TrayIconClick(); }}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 TEST_F(ProgObj, ALaterStartBringsTheHiddenWindowBack)
 {

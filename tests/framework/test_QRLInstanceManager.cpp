@@ -276,6 +276,16 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       "lock;send 1134 0;send 74 380329 [a.znal];lock;send 1134 0;send 74 380329 "
                       "[a.znal];"},
+        // A batch run that ended meanwhile; what the next first instance shows is its own.
+        LaterStartRow{"noWindowEndingThenTheNextNotifiedInSilence",
+                      {L::HeldByOther},
+                      {kInstanceAnswerNoWindow, kInstanceAnswerEnding, kSilent, 1},
+                      {"a.znal"},
+                      true,
+                      true,
+                      false,
+                      "lock;send 1134 0;send 74 380329 [a.znal];lock;send 1134 0;send 74 380329 "
+                      "[a.znal];"},
         // One that may still act on them is not sent them twice.
         LaterStartRow{"noAnswerInTime",
                       {L::HeldByOther, L::Acquired},

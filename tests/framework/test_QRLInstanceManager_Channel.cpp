@@ -387,7 +387,8 @@ TEST_F(PosixChannel, SendWithoutFirstInstanceFailsQuickly)
 }
 
 // A send that fails tells whether the first instance can still act on the message: one that
-// took it and closed the connection without a word, as in its last moments, cannot.
+// took it and closed the connection without a word, as in its last moments, cannot. One that
+// began its answer took the message: sending it again would run its list twice.
 struct SendFailureRow
 {
     const char *tag;
@@ -396,6 +397,10 @@ struct SendFailureRow
     // More than the socket takes before the first instance reads it.
     bool large;
     bool undelivered;
+    // Bytes of the answer the first instance writes before it closes.
+    size_t answerBytes = 0;
+    // The same channel sent once before, when no first instance listened.
+    bool failedBefore = false;
 };
 
 class PosixSendFailure : public PosixChannel, public ::testing::WithParamInterface<SendFailureRow>
@@ -405,6 +410,12 @@ class PosixSendFailure : public PosixChannel, public ::testing::WithParamInterfa
 TEST_P(PosixSendFailure, TellsWhetherTheFirstInstanceCanStillAct)
 {
     const SendFailureRow &row = GetParam();
+    auto sender = channel();
+    int32_t answer = 7;
+    if (row.failedBefore) {
+        ASSERT_FALSE(sender->Send({kInstanceNotifyMessage, 0, {}}, answer));
+        ASSERT_TRUE(sender->LastSendUndelivered());
+    }
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const sockaddr_un address = socketAddress();
     if (row.listens) {
@@ -420,12 +431,12 @@ TEST_P(PosixSendFailure, TellsWhetherTheFirstInstanceCanStillAct)
         const int fd = ::accept(listener, nullptr, nullptr);
         char frame[256];
         (void)::recv(fd, frame, sizeof frame, 0);
+        const std::string partAnswer = EncodeInstanceAnswer(1).substr(0, row.answerBytes);
+        (void)::send(fd, partAnswer.data(), partAnswer.size(), MSG_NOSIGNAL);
         while (!row.closes && !sent)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ::close(fd);
     });
-    auto sender = channel();
-    int32_t answer = 7;
     const std::string item = row.large ? std::string(4 << 20, 'x') : "a.znal";
     EXPECT_FALSE(sender->Send({kInstanceCopyDataMessage, kInstanceParamsTag, {item}}, answer));
     sent = true;
@@ -440,7 +451,10 @@ INSTANTIATE_TEST_SUITE_P(Senders, PosixSendFailure,
                              SendFailureRow{"noFirstInstance", false, false, false, true},
                              SendFailureRow{"closedWithoutAWord", true, true, false, true},
                              SendFailureRow{"closedWhileSending", true, true, true, true},
-                             SendFailureRow{"noAnswerInTime", true, false, false, false}),
+                             SendFailureRow{"noAnswerInTime", true, false, false, false},
+                             SendFailureRow{"closedInsideItsAnswer", true, true, false, false, 2},
+                             SendFailureRow{"noAnswerAfterAnUndeliveredSend", true, false, false,
+                                            false, 0, true}),
                          [](const auto &info) { return std::string(info.param.tag); });
 
 TEST_F(PosixChannel, PeersOfAnotherUserAreRefused)
