@@ -67,6 +67,12 @@ public:
 
     // Asked of the window manager as a taskbar or a title-bar button would.
     void minimize(Window window) { tell(window, "WM_CHANGE_STATE", {IconicState}); }
+    void maximize(Window window, bool on)
+    {
+        tell(window, "_NET_WM_STATE",
+             {on ? 1L : 0L, static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+              static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ")), 1});
+    }
 
 private:
     Atom atom(const char *name) { return XInternAtom(m_connection.display(), name, False); }
@@ -262,6 +268,31 @@ TEST_F(X11AlwaysOnTop, FromTheTrayAFailingPressShowsItsBoxAboveAnotherOnTopProgr
         desktop->typist.type({XK_Return});
         ASSERT_TRUE(WaitUntil([&] { return clients.named(row.caption) == 0; }));
     }
+}
+
+TEST_F(X11AlwaysOnTop, TheMainWindowStaysOnTopThroughATrayTripMaximiseAndRestore)
+{
+    ASSERT_TRUE(startFirst()) << "needs openbox, trayer and the program's main window";
+    ASSERT_TRUE(WaitUntil([&] { return clients.hasState(mainWindow(), "_NET_WM_STATE_ABOVE"); }));
+
+    ASSERT_TRUE(minimizeToTray());
+    // A second start brings the window back.
+    QProcess *second = start({});
+    ASSERT_TRUE(WaitUntil([&] { return second->state() == QProcess::NotRunning; }));
+    ASSERT_EQ(second->exitCode(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return mainWindow() != 0; }));
+    const Window window = mainWindow();
+    EXPECT_TRUE(clients.hasState(window, "_NET_WM_STATE_ABOVE")) << "back from the tray";
+
+    clients.maximize(window, true);
+    ASSERT_TRUE(
+        WaitUntil([&] { return clients.hasState(window, "_NET_WM_STATE_MAXIMIZED_VERT"); }));
+    EXPECT_TRUE(clients.hasState(window, "_NET_WM_STATE_ABOVE")) << "maximised";
+
+    clients.maximize(window, false);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !clients.hasState(window, "_NET_WM_STATE_MAXIMIZED_VERT"); }));
+    EXPECT_TRUE(clients.hasState(window, "_NET_WM_STATE_ABOVE")) << "restored";
 }
 
 } // namespace
