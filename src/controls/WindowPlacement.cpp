@@ -169,11 +169,19 @@ QWidget *ownerOf(QWidget *AWindow)
     return lastActiveWindow(AWindow);
 }
 
-// A box on its own still stands above every window of the program that stays on top.
+bool isMainWindow(const QWidget *AWindow)
+{
+    return qobject_cast<const QMainWindow *>(AWindow) && AWindow->parentWidget() == nullptr;
+}
+
+// A box on its own still stands above every window of the program that stays on top, and
+// above everything while the main window that stays on top waits in the tray: a person
+// working in another program that stays on top would not see it, yet it has the keyboard.
 void standAboveTheProgram(QWidget *AWindow)
 {
     for (const QWidget *other : QApplication::topLevelWidgets())
-        if (other != AWindow && other->isVisible() && !isPassing(other) && staysOnTop(other)) {
+        if (other != AWindow && (other->isVisible() || isMainWindow(other)) && !isPassing(other) &&
+            staysOnTop(other)) {
             AWindow->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
             return;
         }

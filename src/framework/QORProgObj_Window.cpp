@@ -36,6 +36,14 @@ std::vector<QRect> currentScreens()
     return screens;
 }
 
+// Un-minimised while hidden, the window would be mapped at once, before show() tells the
+// window manager that it stays on top: it would come back as an ordinary window.
+void showFromTray(QWidget *AForm)
+{
+    AForm->show();
+    AForm->setWindowState(AForm->windowState() & ~Qt::WindowMinimized);
+}
+
 bool isFixedSize(const QWidget *AForm)
 {
     return AForm->minimumSize() == AForm->maximumSize();
@@ -192,8 +200,7 @@ void TQORProgObj::TrayIconClick()
 {
     if (!m_mainForm || !m_trayCreated)
         return;
-    m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
-    m_mainForm->show();
+    showFromTray(m_mainForm);
     m_mainForm->raise();
     m_mainForm->activateWindow();
     if (!TrayIconAlwaysVisible)
@@ -228,8 +235,7 @@ void TQORProgObj::InstanceNotificationReceived()
         return;
     }
     if (!m_mainForm->isVisible()) {
-        m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
-        m_mainForm->show();
+        showFromTray(m_mainForm);
         if (m_trayCreated && !TrayIconAlwaysVisible)
             m_trayIcon->hide();
     } else if (m_mainForm->windowState() & Qt::WindowMinimized) {
