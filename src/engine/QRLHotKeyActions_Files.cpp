@@ -866,11 +866,12 @@ THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string 
         return lists;
     }
     m_readingFile = FileName;
-    // Every section is one list, whatever its name.
-    for (const std::string &section : ini.GetSectionNames()) {
-        lists.emplace_back();
-        ReadActionListSection(section, ini, lists.back());
-    }
+    // Every section is one list, whatever its name, read from its own keys: two exported lists
+    // joined into one file both bear the name ACTIONLIST.
+    const std::vector<TDocINISection> &sections = ini.Sections();
+    lists.resize(sections.size());
+    for (size_t s = 0; s < sections.size(); ++s)
+        readActionListKeys(keyViews(ini, static_cast<int32_t>(s)), sections[s].Name, lists[s]);
     m_readingFile.clear();
     return lists;
 }

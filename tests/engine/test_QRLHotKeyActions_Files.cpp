@@ -338,15 +338,18 @@ TEST_F(HotKeyFiles, ExportedActionListReadsBack)
     EXPECT_FALSE(engine.ExportActionList(h, 5, file));
 }
 
+// Two exported lists joined into one file bear one section name: each is read from its own keys.
 TEST_F(HotKeyFiles, EverySectionOfAnActionListFileIsAList)
 {
     const std::string file = (dir / "three.znal").string();
-    writeBytes(file, "[A]\r\nname=a\r\n[whatever]\r\nname=b\r\nactions|0=WAIT|A|5\r\n"
-                     "[ACTIONLIST]\r\nname=c\r\n");
+    writeBytes(file, "[A]\r\nname=a\r\n[ACTIONLIST]\r\nname=b\r\nactions|0=WAIT|A|5\r\n"
+                     "[ACTIONLIST]\r\nname=c\r\nactive=0\r\n");
     const THotKeyActionListRecArr lists = engine.readActionListFile(file);
     ASSERT_EQ(lists.size(), 3u);
     EXPECT_EQ(lists[0].Name + lists[1].Name + lists[2].Name, "abc");
     EXPECT_EQ(lists[1].Actions.size(), 1u);
+    EXPECT_TRUE(lists[2].Actions.empty());
+    EXPECT_FALSE(lists[2].Active);
     EXPECT_TRUE(engine.readActionListFile((dir / "missing.znal").string()).empty());
 }
 
