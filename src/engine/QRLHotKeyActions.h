@@ -813,7 +813,7 @@ private:
     {
         bool ByteOrderMark = false; // of UTF-16 or UTF-32
         bool NulBytes = false;
-        bool Blank = true; // nothing but blanks and control characters
+        bool Blank = true; // nothing but blanks, control characters and comment lines
     };
     static TContentLook lookAtContent(std::string_view text);
     std::string noHotKeyReason(const std::string &fileName, const std::optional<TContentLook> &look,

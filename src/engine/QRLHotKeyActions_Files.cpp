@@ -392,9 +392,10 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
     m_readingFile.clear();
     if (readable) {
         m_unreadableFiles.erase(FileName);
+        // An empty file is an empty HotKey file: a new HotKey may go into it.
         const std::string reason =
             read && groups.empty() ? noHotKeyReason(FileName, look, anySection) : "";
-        if (!read || !reason.empty())
+        if (!reason.empty())
             reportUnreadFile(FileName, reason, bytesHash);
         else
             m_toldUnreadFiles.erase(FileName);

@@ -40,6 +40,8 @@ public:
     std::string folder;
     std::string file;
     std::string original;
+    // The section name of the combination a HotKey added in the program takes.
+    std::string addedToken;
 };
 
 // A file and the bytes it holds afterwards.
@@ -62,6 +64,14 @@ inline const std::string kByHand = "[CTRL-F9]\r\nname=By hand\r\n";
 inline const std::string kTwice =
     "[CTRLSHIFT-F5]\r\nname=Alpha two\r\n[CTRLSHIFT-F5|AL1]\r\nname=Other\r\n";
 inline const std::string kOpenUrl = "actions|1=OPEN_URL|0|http://example.org/\r\n";
+
+inline const std::string kComments = "# my HotKeys\r\n; more to come\r\n";
+
+// The sections of a HotKey added in the program, as the editor saves it by default.
+inline std::string added(const HandWrittenFiles &t, const std::string &AName)
+{
+    return "[" + t.addedToken + "]\r\nname=" + AName + "\r\nactive=1\r\ntype=multiple\r\n";
+}
 
 inline std::string idleRenamed(const std::string &AFile)
 {
@@ -100,6 +110,17 @@ inline const HandWrittenCase kCopyOfTheFile{
     [](const HandWrittenFiles &t) {
         return FileBytes{{t.folder + kCopy, idleRenamed(t.original)}, {t.file, t.original}};
     }};
+
+// An empty file (touch), or one of comments only, takes a new HotKey after what it holds.
+inline const HandWrittenCase kEmptyFile{
+    "emptyFile", [](HandWrittenFiles &t) { t.byHand(t.file, ""); },
+    [](HandWrittenFiles &t) { t.addInProgram("New here"); },
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, added(t, "New here")}}; }};
+
+inline const HandWrittenCase kCommentsOnlyFile{
+    "commentsOnlyFile", [](HandWrittenFiles &t) { t.byHand(t.file, kComments); },
+    [](HandWrittenFiles &t) { t.addInProgram("New here"); },
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, kComments + added(t, "New here")}}; }};
 
 inline const HandWrittenCase kSecondFileOnATakenCombination{
     "secondFileOnATakenCombination", [](HandWrittenFiles &t) { t.byHand(t.folder + kOther, kMine); },

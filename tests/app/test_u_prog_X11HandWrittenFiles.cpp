@@ -69,6 +69,7 @@ protected:
         HotKeyFilesStart::SetUp();
         HandWrittenFiles::folder = HotKeyFilesStart::folder;
         HandWrittenFiles::file = HotKeyFilesStart::file;
+        addedToken = "CTRLALT-F9";
         startInEnglish();
         original = ReadWholeFile(file);
         answerBoxes.setInterval(20);
@@ -229,6 +230,8 @@ const HandRow kRows[] = {
          EXPECT_FALSE(Holds(t.shown, "in the file \"" + t.folder + kCopy + "\" has the same"))
              << t.shown;
      }},
+    {kEmptyFile, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
+    {kCommentsOnlyFile, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
     {kSecondFileOnATakenCombination,
      [](X11HandWrittenFiles &t) {
          EXPECT_TRUE(Holds(t.shown, "[Error] The HotKey \"Mine\" in the file \"" + t.folder +

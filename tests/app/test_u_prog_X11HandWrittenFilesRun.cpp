@@ -98,6 +98,7 @@ protected:
         folder = home + "/data/Morvane/Zarnic";
         file = folder + "/hotkeys.znhk";
         original = contentOf(file);
+        addedToken = "CTRLSHIFT-F9";
         environment.insert("LC_ALL", "C.UTF-8");
         environment.remove("LANGUAGE");
         ASSERT_NE(startShown({}), nullptr) << "needs openbox";
@@ -302,6 +303,8 @@ const RunRow kRows[] = {
     // The reload tells the file it cannot read, then the new HotKey cannot go into it.
     {kUtf16File, "[Warning]\n[Error]\n"},
     {kCommentsAtTheTopInsideAndBetweenSections, ""},
+    {kEmptyFile, ""},
+    {kCommentsOnlyFile, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),

@@ -819,6 +819,44 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"noSection", "just some notes\r\nname=x\r\n", "no section"}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
+// An empty file, or one of comments only, is an empty HotKey file: nothing is told of it at a
+// start or a reload, and a new HotKey goes into it after the comments.
+struct EmptyFileCase
+{
+    const char *Tag;
+    std::string Bytes;
+};
+
+class EmptyHotKeyFiles : public HotKeyFiles, public ::testing::WithParamInterface<EmptyFileCase>
+{
+};
+
+TEST_P(EmptyHotKeyFiles, TakeNewHotKeysAndAreNotTold)
+{
+    engine.DefaultFileName = "hotkeys.znhk";
+    const std::string file = (dir / "hotkeys.znhk").string();
+    writeBytes(file, GetParam().Bytes);
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
+    engine.AutoSaveAfterUpdate = true;
+    engine.AddHotKey(kCtrl, 'N', "N", false, hktMultiple, dir.string());
+    EXPECT_EQ(readBytes(file),
+              GetParam().Bytes + "[CTRL-N]\r\nname=N\r\nactive=0\r\ntype=multiple\r\n");
+    writeBytes(file, GetParam().Bytes);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.Count(), 0);
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
+    EXPECT_TRUE(engine.UnreadFiles.empty());
+    EXPECT_EQ(errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, EmptyHotKeyFiles,
+    ::testing::Values(EmptyFileCase{"empty", ""},
+                      EmptyFileCase{"commentsOnly", "# my HotKeys\r\n  ; more to come\r\n"}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
 // Saves that must not or cannot be made: the file stays as it is and the person is told why;
 // the change stays the program's until a save works, also through a reload.
 class RefusedSaves : public HotKeyFiles
