@@ -235,6 +235,7 @@ private:
 bool THotKeyActionsObj::LoadFromStorageLocations()
 {
     m_sharedCombinations.clear();
+    m_appearedFiles.clear();
     loadFiles(storageLocationFiles());
     sort(-1);
     return true;
@@ -285,6 +286,10 @@ void THotKeyActionsObj::loadFiles(const TStrArray &files,
                 }
             LoadHotKeyFile(file);
         }
+        for (const TSharedLater &later : std::exchange(m_sharedLater, {}))
+            if (const int32_t holder = IndexOfKeyCombination(later.VKMod, later.VKKey); holder >= 0)
+                noteSharedCombination(later.Name, later.Section, later.VKMod, later.VKKey,
+                                      later.Occurrence, later.File, holder);
     }
     Loading = false;
     tellSharedCombinations();
@@ -480,6 +485,10 @@ THotKeyActionsObj::loadSections(TFileSectionReader &reader, const std::string &f
         if (const int32_t holder = IndexOfKeyCombination(vkMod, vkKey); holder >= 0) {
             noteSharedCombination(TDocINI::UnescapeValue(*hotKeyName), name, vkMod, vkKey,
                                   group.Occurrence, fileName, holder);
+        } else if (keptForAnotherFile(group.Combination, fileName)) {
+            m_sharedLater.push_back(TSharedLater{TDocINI::UnescapeValue(*hotKeyName),
+                                                 std::string(name), vkMod, vkKey,
+                                                 group.Occurrence, fileName});
         } else {
             group.HotKey = loadHotKeyHeader(section.Keys, vkMod, vkKey, fileName);
             if (const auto lists = listCounts.find(name);

@@ -131,6 +131,12 @@ public:
         EXPECT_TRUE(WaitUntil([&] { return !desktop->windows.isHeld(kCtrlShift, kVkF5); }))
             << "the program kept the HotKeys of the folder removed";
     }
+    void removeByHand(const std::string &AFile, int32_t AMod, int32_t AKey) override
+    {
+        fs::remove(AFile);
+        EXPECT_TRUE(WaitUntil([&] { return !desktop->windows.isHeld(AMod, AKey); }))
+            << "the program kept the HotKeys of " << AFile;
+    }
     void renameInProgram(const std::string &AName, const std::string &ANewName) override
     {
         ASSERT_TRUE(openEditorOn(AName)) << AName;
@@ -303,6 +309,7 @@ const RunRow kRows[] = {
     // The reload tells the file it cannot read, then the new HotKey cannot go into it.
     {kUtf16File, "[Warning]\n[Error]\n"},
     {kCommentsAtTheTopInsideAndBetweenSections, ""},
+    {kConflictCopyThenDeleted, "[Error]\n"},
     {kEmptyFile, ""},
     {kCommentsOnlyFile, ""},
 };

@@ -1244,6 +1244,41 @@ TEST_F(ReloadAfterOutsideEdits, OnlyTheFilesThatChangedAreReadAgain)
     EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
 }
 
+// A file that appears beside the others while the program runs, such as a sync tool's conflict
+// copy, gives way to the HotKeys shown on its combinations, at that reload and the later ones,
+// though its name sorts first: a change goes into their own file, which the person keeps when
+// the copy is deleted.
+TEST_F(ReloadAfterOutsideEdits, AFileThatAppearsGivesWayToTheHotKeysShown)
+{
+    engine.Texts.StrSharedCombination = "<X> in <Y> shares <Z> with <V> in <W>";
+    const fs::path copy = store / "a.sync-conflict-20261214-101010-ABCDEFG.znhk";
+    const std::string older =
+        "[CTRL-A]\r\nname=Alpha older\r\nactive=1\r\n[CTRL-D]\r\nname=Delta\r\n";
+    writeBytes(copy, older);
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    const std::string others = "b.znhk:Bravo@2,66(Two/0;) c.znhk:Charlie@2,67() "
+                               "c.znhk:Foxtrot@2,70() ";
+    EXPECT_EQ(described(engine), copy.filename().string() +
+                                     ":Delta@2,68() a.znhk:Alpha@2,65(One/1;) " + others);
+    EXPECT_NE(errors.find("Alpha older in " + copy.string() + " shares CTRL + A with Alpha in " +
+                          (store / "a.znhk").string()),
+              std::string::npos)
+        << errors;
+    // The person's own file edited meanwhile: read with the copy again, it still holds.
+    writeBytes(store / "a.znhk", replacedFirst(readBytes(store / "a.znhk"), "Alpha", "Alpha 2"));
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    const int32_t alpha = engine.IndexOfKeyCombination(kCtrl, 'A');
+    ASSERT_GE(alpha, 0);
+    EXPECT_EQ(engine.HotKeys[alpha].Name, "Alpha 2");
+    engine.AutoSaveAfterUpdate = true;
+    engine.UpdateHotKey(alpha, kCtrl, 'A', "Alpha 3", true, hktMultiple, "");
+    EXPECT_EQ(readBytes(copy), older);
+    fs::remove(copy);
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    EXPECT_EQ(described(engine), "a.znhk:Alpha 3@2,65(One/1;) " + others);
+    EXPECT_NE(readBytes(store / "a.znhk").find("name=Alpha 3"), std::string::npos);
+}
+
 // A changed file that takes the combination of a file nobody touched makes the reload read
 // every file, as a start would: the changed one is not read a second time for it.
 struct ReloadWayRow
