@@ -312,6 +312,8 @@ const RunRow kRows[] = {
     {kConflictCopyThenDeleted, "[Error]\n"},
     {kEmptyFile, ""},
     {kCommentsOnlyFile, ""},
+    // The list emptied and filled again keeps the keyboard.
+    {kFolderDeletedAndMadeAgain, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),
