@@ -236,8 +236,15 @@ std::string Tprog::hotKeyInfoText() const
 
 void Tprog::showWorkingArea(bool AWorking)
 {
+    // The keyboard goes with the side that comes: a reload that empties the list and fills it
+    // again must not leave it nowhere.
+    QWidget *const leaving = AWorking ? static_cast<QWidget *>(pa_intro) : sp_prog;
+    const bool handOver =
+        leaving->isVisible() && (!focusWidget() || leaving->isAncestorOf(focusWidget()));
     pa_intro->setVisible(!AWorking);
     sp_prog->setVisible(AWorking);
+    if (handOver)
+        (AWorking ? static_cast<QWidget *>(lb_hotkeylist) : bt_welcome_newhotkey)->setFocus();
 }
 
 void Tprog::RefreshView()

@@ -836,7 +836,7 @@ private:
     {
         bool ByteOrderMark = false; // of UTF-16 or UTF-32
         bool NulBytes = false;
-        bool Blank = true; // nothing but blanks and control characters
+        bool Blank = true; // nothing but blanks, control characters and comment lines
     };
     static TContentLook lookAtContent(std::string_view text);
     std::string noHotKeyReason(const std::string &fileName, const std::optional<TContentLook> &look,
@@ -953,6 +953,34 @@ private:
     bool nothingToReload(const TReloadJob &job) const;
     void keepStampsOfSameBytes(const TReloadJob &job, const std::set<std::string> &unchanged);
     bool applyReloadJob(TReloadJob &job);
+    // The combinations of the HotKey sections with a name in a text.
+    std::vector<int64_t> namedCombinations(std::string_view text) const;
+    // The files a reload met first, not there at the start or at the reload before: they give
+    // way to the combinations the HotKeys of the other files held.
+    std::set<std::string> m_appearedFiles;
+    void noteAppearedFiles(const TReloadJob &job);
+    // While a reload loads its files: each combination a HotKey held before it, by the file
+    // (of those read again) that held it; that file keeps it when its text still names it.
+    struct TCombinationKeepers
+    {
+        std::unordered_map<int64_t, std::string> FileOf;
+        std::map<std::string, THotKeyFileRead> *Reads = nullptr;
+        std::map<std::string, std::vector<int64_t>> Named; // of a keeper's text, once looked at
+    };
+    TCombinationKeepers combinationKeepers(const TReloadJob &job, const TStrArray &readAgain) const;
+    bool keptForAnotherFile(int64_t combination, const std::string &fileName);
+    // A HotKey section on a combination kept for a file loaded later, told once that file is.
+    struct TSharedLater
+    {
+        std::string Name;
+        std::string Section;
+        int32_t VKMod = 0;
+        int32_t VKKey = 0;
+        int32_t Occurrence = 0;
+        std::string File;
+    };
+    std::optional<TCombinationKeepers> m_keepers;
+    std::vector<TSharedLater> m_sharedLater;
     void beginReloadRead(bool readAll, std::map<std::string, THotKeyFileRead> earlier = {});
     void reloadReadBack(const std::shared_ptr<TReloadJob> &job);
     std::unique_ptr<TWorkerHandBack> m_reloadWorker;

@@ -235,6 +235,7 @@ private:
 bool THotKeyActionsObj::LoadFromStorageLocations()
 {
     m_sharedCombinations.clear();
+    m_appearedFiles.clear();
     loadFiles(storageLocationFiles());
     sort(-1);
     return true;
@@ -285,6 +286,10 @@ void THotKeyActionsObj::loadFiles(const TStrArray &files,
                 }
             LoadHotKeyFile(file);
         }
+        for (const TSharedLater &later : std::exchange(m_sharedLater, {}))
+            if (const int32_t holder = IndexOfKeyCombination(later.VKMod, later.VKKey); holder >= 0)
+                noteSharedCombination(later.Name, later.Section, later.VKMod, later.VKKey,
+                                      later.Occurrence, later.File, holder);
     }
     Loading = false;
     tellSharedCombinations();
@@ -392,9 +397,10 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
     m_readingFile.clear();
     if (readable) {
         m_unreadableFiles.erase(FileName);
+        // An empty file is an empty HotKey file: a new HotKey may go into it.
         const std::string reason =
             read && groups.empty() ? noHotKeyReason(FileName, look, anySection) : "";
-        if (!read || !reason.empty())
+        if (!reason.empty())
             reportUnreadFile(FileName, reason, bytesHash);
         else
             m_toldUnreadFiles.erase(FileName);
@@ -479,6 +485,10 @@ THotKeyActionsObj::loadSections(TFileSectionReader &reader, const std::string &f
         if (const int32_t holder = IndexOfKeyCombination(vkMod, vkKey); holder >= 0) {
             noteSharedCombination(TDocINI::UnescapeValue(*hotKeyName), name, vkMod, vkKey,
                                   group.Occurrence, fileName, holder);
+        } else if (keptForAnotherFile(group.Combination, fileName)) {
+            m_sharedLater.push_back(TSharedLater{TDocINI::UnescapeValue(*hotKeyName),
+                                                 std::string(name), vkMod, vkKey,
+                                                 group.Occurrence, fileName});
         } else {
             group.HotKey = loadHotKeyHeader(section.Keys, vkMod, vkKey, fileName);
             if (const auto lists = listCounts.find(name);
@@ -866,11 +876,12 @@ THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string 
         return lists;
     }
     m_readingFile = FileName;
-    // Every section is one list, whatever its name.
-    for (const std::string &section : ini.GetSectionNames()) {
-        lists.emplace_back();
-        ReadActionListSection(section, ini, lists.back());
-    }
+    // Every section is one list, whatever its name, read from its own keys: two exported lists
+    // joined into one file both bear the name ACTIONLIST.
+    const std::vector<TDocINISection> &sections = ini.Sections();
+    lists.resize(sections.size());
+    for (size_t s = 0; s < sections.size(); ++s)
+        readActionListKeys(keyViews(ini, static_cast<int32_t>(s)), sections[s].Name, lists[s]);
     m_readingFile.clear();
     return lists;
 }

@@ -42,6 +42,19 @@ std::string outsideVersionName(const std::string &fileName)
     return name;
 }
 
+// Nothing but blank lines and comment lines, the kind a person starts a file of their own with.
+bool onlyComments(std::string_view text)
+{
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = TrimmedView(text.substr(start, end - start));
+        if (!line.empty() && line.front() != '#' && line.front() != ';')
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 THotKeyActionsObj::TFileStamp THotKeyActionsObj::stampOf(const std::string &fileName)
@@ -422,7 +435,7 @@ THotKeyActionsObj::TContentLook THotKeyActionsObj::lookAtContent(std::string_vie
                          text.compare(0, 2, "\xFE\xFF") == 0 ||
                          text.compare(0, 4, std::string_view("\x00\x00\xFE\xFF", 4)) == 0;
     look.NulBytes = text.find('\0') != std::string_view::npos;
-    look.Blank = TrimmedView(text).empty();
+    look.Blank = onlyComments(text);
     return look;
 }
 

@@ -240,23 +240,10 @@ bool THotKeyActionsObj::applyReloadJob(TReloadJob &job)
                     if (unchangedCombinations.count(combination))
                         return true;
         for (const auto &[file, read] : job.Reads)
-            if (!unchangedCanonical.count(job.canonical(file)) && read.Read) {
-                TSectionReader sections(read.Text);
-                for (TSectionView section; sections.Next(section);) {
-                    const std::string_view *name = nullptr;
-                    for (const auto &[key, value] : section.Keys)
-                        if (key == "name") {
-                            name = &value;
-                            break;
-                        }
-                    int32_t vkMod = 0, vkKey = 0;
-                    if (name && !name->empty() &&
-                        section.Name.find('|') == std::string_view::npos &&
-                        ParseHotKeyToken(m_layout, std::string(section.Name), vkMod, vkKey) &&
-                        unchangedCombinations.count(combinationOf(vkMod, vkKey)))
+            if (!unchangedCanonical.count(job.canonical(file)) && read.Read)
+                for (const int64_t combination : namedCombinations(read.Text))
+                    if (unchangedCombinations.count(combination))
                         return true;
-                }
-            }
         return false;
     };
     if (!unchanged.empty() && sharesACombination()) {
@@ -271,10 +258,14 @@ bool THotKeyActionsObj::applyReloadJob(TReloadJob &job)
             readAgain.push_back(file);
         }
 
+    noteAppearedFiles(job);
+    m_keepers = combinationKeepers(job, readAgain);
+    m_keepers->Reads = &job.Reads;
     keepStampsOfSameBytes(job, unchanged);
     THotKeyRecArr old = takeHotKeysNotIn(unchanged);
     const size_t firstLoaded = HotKeys.size();
     loadFiles(readAgain, &job.Reads);
+    m_keepers.reset();
     std::vector<uint64_t> loadedUids;
     for (const THotKeyRec &hotKey : HotKeys)
         loadedUids.push_back(hotKey.Uid);
@@ -284,6 +275,77 @@ bool THotKeyActionsObj::applyReloadJob(TReloadJob &job)
         putInLoadOrder(job.Files, [&job](const std::string &file) { return job.canonical(file); });
     sort(-1);
     return true;
+}
+
+std::vector<int64_t> THotKeyActionsObj::namedCombinations(std::string_view text) const
+{
+    std::vector<int64_t> combinations;
+    TSectionReader sections(text);
+    for (TSectionView section; sections.Next(section);) {
+        if (section.Name.find('|') != std::string_view::npos)
+            continue;
+        const auto name = std::find_if(section.Keys.begin(), section.Keys.end(),
+                                       [](const auto &key) { return key.first == "name"; });
+        int32_t vkMod = 0, vkKey = 0;
+        if (name != section.Keys.end() && !name->second.empty() &&
+            ParseHotKeyToken(m_layout, std::string(section.Name), vkMod, vkKey))
+            combinations.push_back(combinationOf(vkMod, vkKey));
+    }
+    return combinations;
+}
+
+// A file that appears while the program runs (a sync tool's conflict copy, say) may sort
+// before the one whose HotKeys the person sees and works on: it must not take their
+// combinations, nor the changes made to them, at this reload or a later one.
+void THotKeyActionsObj::noteAppearedFiles(const TReloadJob &job)
+{
+    std::set<std::string> known;
+    for (const auto &[fileName, file] : m_knownFiles)
+        known.insert(job.canonical(fileName));
+    std::set<std::string> appeared;
+    for (const std::string &file : job.Files)
+        if (m_appearedFiles.count(file) || !known.count(job.canonical(file)))
+            appeared.insert(file);
+    m_appearedFiles = std::move(appeared);
+}
+
+THotKeyActionsObj::TCombinationKeepers
+THotKeyActionsObj::combinationKeepers(const TReloadJob &job, const TStrArray &readAgain) const
+{
+    TCombinationKeepers keepers;
+    std::unordered_map<std::string, std::string> byCanonical;
+    for (const std::string &file : readAgain)
+        byCanonical.emplace(job.canonical(file), file);
+    std::unordered_map<std::string, const std::string *> fileOf;
+    for (const THotKeyRec &hotKey : HotKeys) {
+        auto [at, added] = fileOf.try_emplace(hotKey.FileName, nullptr);
+        if (added)
+            if (const auto file = byCanonical.find(job.canonical(hotKey.FileName));
+                file != byCanonical.end())
+                at->second = &file->second;
+        if (at->second)
+            keepers.FileOf.emplace(combinationOf(hotKey.VKMod, hotKey.VKKey), *at->second);
+    }
+    return keepers;
+}
+
+// Whether the combination stays with another file of the reload, one not loaded yet whose text
+// still names it.
+bool THotKeyActionsObj::keptForAnotherFile(int64_t combination, const std::string &fileName)
+{
+    if (!m_keepers || !m_appearedFiles.count(fileName))
+        return false;
+    const auto keeper = m_keepers->FileOf.find(combination);
+    if (keeper == m_keepers->FileOf.end() || keeper->second == fileName ||
+        m_knownFiles.count(keeper->second))
+        return false;
+    auto [named, added] = m_keepers->Named.try_emplace(keeper->second);
+    if (added)
+        if (const auto read = m_keepers->Reads->find(keeper->second);
+            read != m_keepers->Reads->end() && read->second.Read)
+            named->second = namedCombinations(read->second.Text);
+    return std::find(named->second.begin(), named->second.end(), combination) !=
+           named->second.end();
 }
 
 bool THotKeyActionsObj::ReloadFromStorageLocations()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,6 +30,9 @@ public:
     virtual void readOnly(const std::string &APath, bool AOn) = 0;
     // The storage folder removed; back once the program let its HotKeys go.
     virtual void removeFolder() = 0;
+    // A file deleted; back once the program let go of the combination (modifier bits, virtual
+    // key) that only a HotKey of that file held.
+    virtual void removeByHand(const std::string &AFile, int32_t AMod, int32_t AKey) = 0;
 
     // Chosen in the main window's list, renamed in the HotKey editor and saved.
     virtual void renameInProgram(const std::string &AName, const std::string &ANewName) = 0;
@@ -40,6 +44,8 @@ public:
     std::string folder;
     std::string file;
     std::string original;
+    // The section name of the combination a HotKey added in the program takes.
+    std::string addedToken;
 };
 
 // A file and the bytes it holds afterwards.
@@ -62,6 +68,22 @@ inline const std::string kByHand = "[CTRL-F9]\r\nname=By hand\r\n";
 inline const std::string kTwice =
     "[CTRLSHIFT-F5]\r\nname=Alpha two\r\n[CTRLSHIFT-F5|AL1]\r\nname=Other\r\n";
 inline const std::string kOpenUrl = "actions|1=OPEN_URL|0|http://example.org/\r\n";
+
+inline const std::string kConflict = "/hotkeys.sync-conflict-20261214-101010-ABCDEFG.znhk";
+inline const std::string kComments = "# my HotKeys\r\n; more to come\r\n";
+
+// The sections of a HotKey added in the program, as the editor saves it by default.
+inline std::string added(const HandWrittenFiles &t, const std::string &AName)
+{
+    return "[" + t.addedToken + "]\r\nname=" + AName + "\r\nactive=1\r\ntype=multiple\r\n";
+}
+
+// The other device's version: a HotKey named otherwise, and one the person's file lacks.
+inline std::string olderDevice(const std::string &AFile)
+{
+    return Replaced(AFile, "name=Write a note", "name=Old note") +
+           "[CTRL-F8]\r\nname=Old extra\r\nactive=1\r\n";
+}
 
 inline std::string idleRenamed(const std::string &AFile)
 {
@@ -93,13 +115,34 @@ inline void renameCopy(HandWrittenFiles &t)
     t.renameInProgram("Copy things", "Copy renamed");
 }
 
+// A copy that appears while the program runs gives way, though its name sorts first.
 inline const HandWrittenCase kCopyOfTheFile{
     "copyOfTheFile", [](HandWrittenFiles &t) { t.byHand(t.folder + kCopy, t.original); },
     renameIdle,
-    // The copy is read first, as at a start, and holds the HotKeys now.
     [](const HandWrittenFiles &t) {
-        return FileBytes{{t.folder + kCopy, idleRenamed(t.original)}, {t.file, t.original}};
+        return FileBytes{{t.folder + kCopy, t.original}, {t.file, idleRenamed(t.original)}};
     }};
+
+// A sync tool's conflict copy: then deleted, as the tool asks, the person keeps the rename.
+inline const HandWrittenCase kConflictCopyThenDeleted{
+    "conflictCopyThenDeleted",
+    [](HandWrittenFiles &t) { t.byHand(t.folder + kConflict, olderDevice(t.original)); },
+    [](HandWrittenFiles &t) {
+        renameIdle(t);
+        t.removeByHand(t.folder + kConflict, 2, 0x77);
+    },
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(t.original)}}; }};
+
+// An empty file (touch), or one of comments only, takes a new HotKey after what it holds.
+inline const HandWrittenCase kEmptyFile{
+    "emptyFile", [](HandWrittenFiles &t) { t.byHand(t.file, ""); },
+    [](HandWrittenFiles &t) { t.addInProgram("New here"); },
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, added(t, "New here")}}; }};
+
+inline const HandWrittenCase kCommentsOnlyFile{
+    "commentsOnlyFile", [](HandWrittenFiles &t) { t.byHand(t.file, kComments); },
+    [](HandWrittenFiles &t) { t.addInProgram("New here"); },
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, kComments + added(t, "New here")}}; }};
 
 inline const HandWrittenCase kSecondFileOnATakenCombination{
     "secondFileOnATakenCombination", [](HandWrittenFiles &t) { t.byHand(t.folder + kOther, kMine); },

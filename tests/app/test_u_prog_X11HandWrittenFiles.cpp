@@ -69,6 +69,7 @@ protected:
         HotKeyFilesStart::SetUp();
         HandWrittenFiles::folder = HotKeyFilesStart::folder;
         HandWrittenFiles::file = HotKeyFilesStart::file;
+        addedToken = "CTRLALT-F9";
         startInEnglish();
         original = ReadWholeFile(file);
         answerBoxes.setInterval(20);
@@ -142,6 +143,11 @@ public:
     {
         fs::remove_all(folder);
         EXPECT_TRUE(WaitUntil([&] { return prog->HotKeyActions().Count() == 0; }));
+    }
+    void removeByHand(const std::string &AFile, int32_t, int32_t) override
+    {
+        fs::remove(AFile);
+        settle();
     }
     void renameInProgram(const std::string &AName, const std::string &ANewName) override
     {
@@ -221,14 +227,25 @@ using namespace testing::hand;
 const HandRow kRows[] = {
     {kCopyOfTheFile,
      [](X11HandWrittenFiles &t) {
-         EXPECT_TRUE(Holds(t.shown, "[Error] The HotKey \"Copy things\" in the file \"" + t.file +
-                                        "\" has the same key combination"))
+         EXPECT_TRUE(Holds(t.shown, "[Error] The HotKey \"Copy things\" in the file \"" + t.folder +
+                                        kCopy + "\" has the same key combination"))
              << t.shown;
-         // Told once, and never the other way round, as a first partial read would have it.
+         // Told once, and never the other way round.
          EXPECT_EQ(t.timesShown("has the same key combination"), 3) << t.shown;
-         EXPECT_FALSE(Holds(t.shown, "in the file \"" + t.folder + kCopy + "\" has the same"))
-             << t.shown;
+         EXPECT_FALSE(Holds(t.shown, "in the file \"" + t.file + "\" has the same")) << t.shown;
      }},
+    {kConflictCopyThenDeleted,
+     [](X11HandWrittenFiles &t) {
+         EXPECT_TRUE(Holds(t.shown, "[Error] ") &&
+                     Holds(t.shown, "The HotKey \"Old note\" in the file \"" + t.folder +
+                                        kConflict + "\" has the same key combination"))
+             << t.shown;
+         EXPECT_EQ(t.timesShown("has the same key combination"), 3) << t.shown;
+         EXPECT_GE(t.indexOf("Idle renamed"), 0);
+         EXPECT_EQ(t.indexOf("Old extra"), -1);
+     }},
+    {kEmptyFile, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
+    {kCommentsOnlyFile, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
     {kSecondFileOnATakenCombination,
      [](X11HandWrittenFiles &t) {
          EXPECT_TRUE(Holds(t.shown, "[Error] The HotKey \"Mine\" in the file \"" + t.folder +

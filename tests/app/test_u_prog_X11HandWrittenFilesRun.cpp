@@ -98,6 +98,7 @@ protected:
         folder = home + "/data/Morvane/Zarnic";
         file = folder + "/hotkeys.znhk";
         original = contentOf(file);
+        addedToken = "CTRLSHIFT-F9";
         environment.insert("LC_ALL", "C.UTF-8");
         environment.remove("LANGUAGE");
         ASSERT_NE(startShown({}), nullptr) << "needs openbox";
@@ -129,6 +130,12 @@ public:
         fs::remove_all(folder);
         EXPECT_TRUE(WaitUntil([&] { return !desktop->windows.isHeld(kCtrlShift, kVkF5); }))
             << "the program kept the HotKeys of the folder removed";
+    }
+    void removeByHand(const std::string &AFile, int32_t AMod, int32_t AKey) override
+    {
+        fs::remove(AFile);
+        EXPECT_TRUE(WaitUntil([&] { return !desktop->windows.isHeld(AMod, AKey); }))
+            << "the program kept the HotKeys of " << AFile;
     }
     void renameInProgram(const std::string &AName, const std::string &ANewName) override
     {
@@ -311,6 +318,11 @@ const RunRow kRows[] = {
     // The reload tells the file it cannot read, then the new HotKey cannot go into it.
     {kUtf16File, "[Warning]\n", "[Error]\n"},
     {kCommentsAtTheTopInsideAndBetweenSections, "", ""},
+    {kConflictCopyThenDeleted, "[Error]\n", ""},
+    {kEmptyFile, "", ""},
+    {kCommentsOnlyFile, "", ""},
+    // The list emptied and filled again keeps the keyboard.
+    {kFolderDeletedAndMadeAgain, "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),

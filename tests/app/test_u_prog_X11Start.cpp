@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -221,6 +222,43 @@ TEST_F(X11ProgramStart, ABatchStartRunsTheFileAndEndsWithoutTouchingTheHotKeys)
     EXPECT_TRUE(fs::exists(home + "/out/one.txt"));
     EXPECT_TRUE(fs::exists(home + "/out/two.txt"));
     EXPECT_EQ(fs::last_write_time(hotKeyFile), before);
+}
+
+// Two exported lists joined with cat: each ACTIONLIST section is a list of its own, run once and
+// in document order, in batch mode and handed over alike. The first list reports a file that
+// exists, so a second run of it fails; the second renames that file.
+TEST_F(X11ProgramStart, TwoJoinedExportsRunBothListsOnceInTheirOrder)
+{
+    const std::string out = home + "/out";
+    const std::string joined = home + "/both.znal";
+    const auto exported = [](const std::string &AName, const std::string &AAction) {
+        return "[ACTIONLIST]\r\nname=" + AName + "\r\nactive=1\r\nactions|0=" + AAction + "\r\n";
+    };
+    const auto filesIn = [&out] {
+        std::map<std::string, std::string> files;
+        for (const auto &entry : fs::directory_iterator(out))
+            files.emplace(entry.path().filename().string(), contentOf(entry.path().string()));
+        return files;
+    };
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "handed over" : "batch");
+        fs::remove_all(out);
+        fs::create_directories(out);
+        std::ofstream(joined, std::ios::binary | std::ios::trunc)
+            << exported("A", "CREATE_TEXTFILE|A-FEC|" + out + " > a.txt > from A")
+            << exported("B", "RENAME_FILEORDIR|A|" + out + "/a.txt > b.txt");
+        if (handedOver) {
+            ASSERT_NE(startShown({}), nullptr) << "needs openbox";
+            ASSERT_TRUE(waitForListener());
+            ASSERT_TRUE(handOver({QString::fromStdString(joined)}));
+            EXPECT_TRUE(fileAppears(out + "/b.txt"));
+        } else {
+            QProcess *batch = start({"-batch", QString::fromStdString(joined)});
+            ASSERT_TRUE(batch->waitForFinished(kReadyTimeoutMs));
+            EXPECT_EQ(batch->exitCode(), 0);
+        }
+        EXPECT_EQ(filesIn(), (std::map<std::string, std::string>{{"b.txt", "from A"}}));
+    }
 }
 
 // The first instance is busy with a list that waits 3 s when the later starts hand theirs over.

@@ -338,15 +338,18 @@ TEST_F(HotKeyFiles, ExportedActionListReadsBack)
     EXPECT_FALSE(engine.ExportActionList(h, 5, file));
 }
 
+// Two exported lists joined into one file bear one section name: each is read from its own keys.
 TEST_F(HotKeyFiles, EverySectionOfAnActionListFileIsAList)
 {
     const std::string file = (dir / "three.znal").string();
-    writeBytes(file, "[A]\r\nname=a\r\n[whatever]\r\nname=b\r\nactions|0=WAIT|A|5\r\n"
-                     "[ACTIONLIST]\r\nname=c\r\n");
+    writeBytes(file, "[A]\r\nname=a\r\n[ACTIONLIST]\r\nname=b\r\nactions|0=WAIT|A|5\r\n"
+                     "[ACTIONLIST]\r\nname=c\r\nactive=0\r\n");
     const THotKeyActionListRecArr lists = engine.readActionListFile(file);
     ASSERT_EQ(lists.size(), 3u);
     EXPECT_EQ(lists[0].Name + lists[1].Name + lists[2].Name, "abc");
     EXPECT_EQ(lists[1].Actions.size(), 1u);
+    EXPECT_TRUE(lists[2].Actions.empty());
+    EXPECT_FALSE(lists[2].Active);
     EXPECT_TRUE(engine.readActionListFile((dir / "missing.znal").string()).empty());
 }
 
@@ -816,6 +819,44 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"noSection", "just some notes\r\nname=x\r\n", "no section"}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
+// An empty file, or one of comments only, is an empty HotKey file: nothing is told of it at a
+// start or a reload, and a new HotKey goes into it after the comments.
+struct EmptyFileCase
+{
+    const char *Tag;
+    std::string Bytes;
+};
+
+class EmptyHotKeyFiles : public HotKeyFiles, public ::testing::WithParamInterface<EmptyFileCase>
+{
+};
+
+TEST_P(EmptyHotKeyFiles, TakeNewHotKeysAndAreNotTold)
+{
+    engine.DefaultFileName = "hotkeys.znhk";
+    const std::string file = (dir / "hotkeys.znhk").string();
+    writeBytes(file, GetParam().Bytes);
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
+    engine.AutoSaveAfterUpdate = true;
+    engine.AddHotKey(kCtrl, 'N', "N", false, hktMultiple, dir.string());
+    EXPECT_EQ(readBytes(file),
+              GetParam().Bytes + "[CTRL-N]\r\nname=N\r\nactive=0\r\ntype=multiple\r\n");
+    writeBytes(file, GetParam().Bytes);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.Count(), 0);
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
+    EXPECT_TRUE(engine.UnreadFiles.empty());
+    EXPECT_EQ(errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, EmptyHotKeyFiles,
+    ::testing::Values(EmptyFileCase{"empty", ""},
+                      EmptyFileCase{"commentsOnly", "# my HotKeys\r\n  ; more to come\r\n"}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
 // Saves that must not or cannot be made: the file stays as it is and the person is told why;
 // the change stays the program's until a save works, also through a reload.
 class RefusedSaves : public HotKeyFiles
@@ -1201,6 +1242,41 @@ TEST_F(ReloadAfterOutsideEdits, OnlyTheFilesThatChangedAreReadAgain)
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '+'), 1) << trace;
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '-'), 1) << trace;
     EXPECT_FALSE(engine.HotKeyFilesChangedOutside());
+}
+
+// A file that appears beside the others while the program runs, such as a sync tool's conflict
+// copy, gives way to the HotKeys shown on its combinations, at that reload and the later ones,
+// though its name sorts first: a change goes into their own file, which the person keeps when
+// the copy is deleted.
+TEST_F(ReloadAfterOutsideEdits, AFileThatAppearsGivesWayToTheHotKeysShown)
+{
+    engine.Texts.StrSharedCombination = "<X> in <Y> shares <Z> with <V> in <W>";
+    const fs::path copy = store / "a.sync-conflict-20261214-101010-ABCDEFG.znhk";
+    const std::string older =
+        "[CTRL-A]\r\nname=Alpha older\r\nactive=1\r\n[CTRL-D]\r\nname=Delta\r\n";
+    writeBytes(copy, older);
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    const std::string others = "b.znhk:Bravo@2,66(Two/0;) c.znhk:Charlie@2,67() "
+                               "c.znhk:Foxtrot@2,70() ";
+    EXPECT_EQ(described(engine), copy.filename().string() +
+                                     ":Delta@2,68() a.znhk:Alpha@2,65(One/1;) " + others);
+    EXPECT_NE(errors.find("Alpha older in " + copy.string() + " shares CTRL + A with Alpha in " +
+                          (store / "a.znhk").string()),
+              std::string::npos)
+        << errors;
+    // The person's own file edited meanwhile: read with the copy again, it still holds.
+    writeBytes(store / "a.znhk", replacedFirst(readBytes(store / "a.znhk"), "Alpha", "Alpha 2"));
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    const int32_t alpha = engine.IndexOfKeyCombination(kCtrl, 'A');
+    ASSERT_GE(alpha, 0);
+    EXPECT_EQ(engine.HotKeys[alpha].Name, "Alpha 2");
+    engine.AutoSaveAfterUpdate = true;
+    engine.UpdateHotKey(alpha, kCtrl, 'A', "Alpha 3", true, hktMultiple, "");
+    EXPECT_EQ(readBytes(copy), older);
+    fs::remove(copy);
+    ASSERT_TRUE(engine.ReloadFromStorageLocations());
+    EXPECT_EQ(described(engine), "a.znhk:Alpha 3@2,65(One/1;) " + others);
+    EXPECT_NE(readBytes(store / "a.znhk").find("name=Alpha 3"), std::string::npos);
 }
 
 // A changed file that takes the combination of a file nobody touched makes the reload read
