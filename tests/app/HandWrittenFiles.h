@@ -115,10 +115,9 @@ inline const HandWrittenCase kHeaderTwice{
 inline const HandWrittenCase kLineRemoved{
     "lineRemoved", [](HandWrittenFiles &t) { t.byHand(t.file, Replaced(t.original, kOpenUrl, "")); },
     renameCopy,
-    // The actions after the gap stay, numbered from 0 again.
+    // The actions after the gap keep their numbers.
     [](const HandWrittenFiles &t) {
-        std::string f = Replaced(t.original, kOpenUrl, "");
-        f = Replaced(f, "actions|2=WAIT|A|1500", "actions|1=WAIT|A|1500");
+        const std::string f = Replaced(t.original, kOpenUrl, "");
         return FileBytes{{t.file, Replaced(f, "name=Copy things", "name=Copy renamed")}};
     }};
 
