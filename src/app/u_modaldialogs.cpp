@@ -91,6 +91,11 @@ void showErrorBox(const TEditorErrorBox &box, QWidget *parent, const std::string
     message.exec();
 }
 
+std::string unchangedOr(const QString &text, const std::string &shown)
+{
+    return text == toQString(shown) ? shown : fromQString(text);
+}
+
 int contentHeight(QWidget *container, int width)
 {
     if (QLayout *layout = container->layout()) {
@@ -427,6 +432,7 @@ THotKeyEditorDialog::THotKeyEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     int32_t counter = 0;
     pa_client = CreatePanel(this, this, false);
     QLabel *nameHeading = CreateLabel(this, pa_client, GlobalText(kTxtName), counter, true);
+    m_shownName = initial.Name;
     ed_name = CreateEdit(this, pa_client, initial.Name, counter);
     nameHeading->setBuddy(ed_name);
     QLabel *keyHeading =
@@ -490,7 +496,7 @@ void THotKeyEditorDialog::buildKeyBoxes(TRawPanel *keys, int32_t modifiers, int3
 
 std::string THotKeyEditorDialog::HotKeyName() const
 {
-    return TrimControlAndSpace(fromQString(ed_name->text()));
+    return TrimControlAndSpace(dialogs::unchangedOr(ed_name->text(), m_shownName));
 }
 
 int32_t THotKeyEditorDialog::HotKeyVKMod() const
@@ -643,6 +649,7 @@ TActionListEditorDialog::TActionListEditorDialog(THotKeyActionsObj &Engine, int3
     int32_t counter = 0;
     pa_client = CreatePanel(this, this, false);
     QLabel *nameHeading = CreateLabel(this, pa_client, GlobalText(kTxtName), counter, true);
+    m_shownName = name;
     ed_name = CreateEdit(this, pa_client, name, counter);
     nameHeading->setBuddy(ed_name);
     CreateLabel(this, pa_client, GlobalText(kTxtOptions), counter, true);
@@ -654,7 +661,7 @@ TActionListEditorDialog::TActionListEditorDialog(THotKeyActionsObj &Engine, int3
 
 std::string TActionListEditorDialog::ActionListName() const
 {
-    return TrimControlAndSpace(fromQString(ed_name->text()));
+    return TrimControlAndSpace(dialogs::unchangedOr(ed_name->text(), m_shownName));
 }
 
 bool TActionListEditorDialog::ActionListActive() const

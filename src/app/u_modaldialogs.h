@@ -134,6 +134,7 @@ private:
 
     QRLHotKeyActions::THotKeyActionsObj &m_engine;
     int32_t m_hotKeyID;
+    std::string m_shownName; // the name the edit was filled with
     int32_t m_language;
 };
 
@@ -172,6 +173,7 @@ private:
     void saveClicked();
 
     int32_t m_hotKeyID;
+    std::string m_shownName; // the name the edit was filled with
     int32_t m_actionListID;
 };
 
@@ -358,6 +360,7 @@ private:
     void showPrinters(const TStrArray &names, bool known);
     void selectPrinter(const std::string &printer);
     void applyValues(int32_t actionType, const TActionEditorValues &values);
+    TActionEditorValues fieldValues() const;
     void fillFileExists(int32_t actionType);
     TRadioButtonML *choiceButton(int32_t choice) const;
     void showStringBox(const std::string &text) const;
@@ -373,6 +376,8 @@ private:
     int32_t m_initialType;
     bool m_printersKnown = false;
     std::string m_initialParam;
+    // The values the fields were filled with, and as the fields give them back unchanged.
+    TActionEditorValues m_shownValues, m_shownTexts;
     std::string m_note;
     bool m_laidOut = false;
     bool m_layingOut = false;

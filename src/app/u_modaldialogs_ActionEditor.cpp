@@ -388,6 +388,18 @@ int32_t TActionEditorDialog::ActionType() const
 
 TActionEditorValues TActionEditorDialog::Values() const
 {
+    TActionEditorValues values = fieldValues();
+    // A field left as it was filled keeps the bytes it was filled with.
+    for (std::string TActionEditorValues::*field :
+         {&TActionEditorValues::Files, &TActionEditorValues::Memo, &TActionEditorValues::Param1,
+          &TActionEditorValues::Param2})
+        if (values.*field == m_shownTexts.*field)
+            values.*field = m_shownValues.*field;
+    return values;
+}
+
+TActionEditorValues TActionEditorDialog::fieldValues() const
+{
     TActionEditorValues values;
     for (int32_t choice = 0; choice < chCount; ++choice)
         if (choiceButton(choice)->isChecked())

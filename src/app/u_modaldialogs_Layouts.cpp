@@ -712,6 +712,8 @@ void TActionEditorDialog::applyValues(int32_t actionType, const TActionEditorVal
         rb_clipboardtext->setChecked(true);
     if (values.ThisText)
         rb_thistext->setChecked(true);
+    m_shownValues = values;
+    m_shownTexts = fieldValues();
     if (actionType != atPrint)
         return;
     selectPrinter(values.Printer);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSet>
@@ -277,6 +278,7 @@ private:
     // Watches the storage folders and their HotKey files for changes made by someone else.
     void watchStorageFolders();
     void updateWatchedPaths(QSet<QString> wanted);
+    static QString identityOf(const QString &path);
     void storageFolderChanged();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
@@ -314,6 +316,7 @@ private:
     // The action-list files given to this start, when it is the first instance.
     TStrArray m_ownListFiles;
     QFileSystemWatcher *m_storageWatcher = nullptr;
+    QHash<QString, QString> m_watchedIdentities; // of each watched path, when its watch was set
 };
 
 } // namespace zarnic

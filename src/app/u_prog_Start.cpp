@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QFileSystemWatcher>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -35,6 +36,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarnic {
@@ -356,16 +358,36 @@ void Tprog::watchStorageFolders()
     }
 }
 
+// A watch stays on the file or folder it was set on; a path that names another one now (a link
+// pointed elsewhere, a folder put in the place of another) is watched anew.
 void Tprog::updateWatchedPaths(QSet<QString> wanted)
 {
     QStringList gone;
     for (const QString &path : m_storageWatcher->files() + m_storageWatcher->directories())
-        if (!wanted.remove(path))
+        if (!wanted.contains(path) || m_watchedIdentities.value(path) != identityOf(path))
             gone << path;
+        else
+            wanted.remove(path);
     if (!gone.isEmpty())
         m_storageWatcher->removePaths(gone);
-    if (!wanted.isEmpty())
-        m_storageWatcher->addPaths(QStringList(wanted.begin(), wanted.end()));
+    for (const QString &path : gone)
+        m_watchedIdentities.remove(path);
+    if (wanted.isEmpty())
+        return;
+    for (const QString &path : wanted)
+        m_watchedIdentities.insert(path, identityOf(path));
+    m_storageWatcher->addPaths(QStringList(wanted.begin(), wanted.end()));
+}
+
+// Device and inode of what the path names, links followed; empty when there is nothing.
+QString Tprog::identityOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QString::number(st.st_dev) + ":" + QString::number(st.st_ino);
 }
 
 // Our own saves pass through here too; only what someone else did leads to a reload. The

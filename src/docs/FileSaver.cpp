@@ -93,6 +93,27 @@ void syncFolder(const std::string &target)
     }
 }
 
+// A file with more than one name is written over in place, so that every name shows the new
+// bytes; they are safe in the temporary file first. False when that failed.
+bool writeInPlace(const std::string &target, std::string_view bytes, int &err)
+{
+    const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    bool ok = writeAll(fd, bytes, err);
+    if (ok && fsync(fd) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (close(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    return ok;
+}
+
 } // namespace
 
 SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Bytes)
@@ -111,7 +132,9 @@ SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Byt
     struct stat old
     {
     };
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (stat(target.c_str(), &old) != 0)
+        old.st_mode = 0;
+    if (S_ISREG(old.st_mode))
         fchmod(fd, old.st_mode & 07777);
 
     int err = 0;
@@ -128,6 +151,14 @@ SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Byt
         step = "cannot close";
         ok = false;
     }
+    const bool linked = S_ISREG(old.st_mode) && old.st_nlink > 1;
+    int inPlaceErr = 0;
+    if (ok && linked && writeInPlace(target, Bytes, inPlaceErr)) {
+        unlink(tempPath.c_str());
+        result.Ok = true;
+        return result;
+    }
+    // A file cut short in place is made whole from the copy, its other names left behind.
     if (ok && rename(tempPath.c_str(), target.c_str()) != 0) {
         err = errno;
         step = "cannot replace";
@@ -140,6 +171,10 @@ SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Byt
         return result;
     }
     syncFolder(target);
+    if (linked) {
+        result.Error = errorText("cannot write in place", target, inPlaceErr);
+        return result;
+    }
     result.Ok = true;
     return result;
 }

@@ -58,10 +58,13 @@ bool TSectionReader::Next(TSectionView &section)
 {
     std::string_view line, first, second;
     while (!m_haveHeader && !m_done) {
-        if (!m_lines.Next(line))
+        if (!nextLine(line)) {
             m_done = true;
-        else if (TDocINI::ClassifyLine(line, false, '#', first, second) ==
-                 TDocINI::TLineKind::Header) {
+            continue;
+        }
+        const TDocINI::TLineKind kind = TDocINI::ClassifyLine(line, false, '#', first, second);
+        lookAtLine(line, kind);
+        if (kind == TDocINI::TLineKind::Header) {
             m_nextName = first;
             m_haveHeader = true;
         }
@@ -74,11 +77,12 @@ bool TSectionReader::Next(TSectionView &section)
     TPieceHash hash;
     hash.add(section.Name);
     while (!m_done) {
-        if (!m_lines.Next(line)) {
+        if (!nextLine(line)) {
             m_done = true;
             break;
         }
         const TDocINI::TLineKind kind = TDocINI::ClassifyLine(line, true, '#', first, second);
+        lookAtLine(line, kind);
         if (kind == TDocINI::TLineKind::Header) {
             m_nextName = first;
             m_haveHeader = true;
@@ -93,6 +97,25 @@ bool TSectionReader::Next(TSectionView &section)
     }
     section.Hash = hash.value();
     return true;
+}
+
+bool TSectionReader::nextLine(std::string_view &line)
+{
+    if (!m_lines.Next(line))
+        return false;
+    ++m_lineNumber;
+    return true;
+}
+
+// A header with a comment behind it ("[CTRL-F9] ; mine") opens no section: the keys below it
+// go to the section above, and the person who wrote it should hear so.
+void TSectionReader::lookAtLine(std::string_view line, TDocINI::TLineKind kind)
+{
+    if (kind == TDocINI::TLineKind::Header)
+        return;
+    const std::string_view trimmed = TrimmedView(line);
+    if (!trimmed.empty() && trimmed.front() == '[')
+        m_notHeaders.push_back(TNotAHeader{m_lineNumber, line});
 }
 
 TFileSectionReader::TFileSectionReader(const std::string &fileName, size_t sliceSize)
@@ -129,6 +152,7 @@ bool TFileSectionReader::Next(TSectionView &section)
         if (m_reader) {
             if (m_reader->Next(section))
                 return true;
+            takeNotHeaders();
             m_reader.reset();
             const size_t used = m_part.size();
             m_part = {};
@@ -203,6 +227,16 @@ bool TFileSectionReader::readSlice()
     m_hash.add(std::string_view(m_buffer).substr(m_buffer.size() - got));
     m_textBytes += got;
     return true;
+}
+
+// The part read through ends in a line break but the text's last part, which the reader
+// counts as one more, empty line.
+void TFileSectionReader::takeNotHeaders()
+{
+    for (const TSectionReader::TNotAHeader &line : m_reader->NotHeaders())
+        m_notHeaders.push_back(TNotAHeader{m_linesBefore + line.Line, std::string(line.Text)});
+    const bool endsInBreak = !m_part.empty() && (m_part.back() == '\n' || m_part.back() == '\r');
+    m_linesBefore += m_reader->LinesRead() - (endsInBreak ? 1 : 0);
 }
 
 // Looks at the lines read whole since the last look for the last header line.

@@ -110,9 +110,23 @@ class TSectionReader
 public:
     explicit TSectionReader(std::string_view text) : m_lines(text) {}
     bool Next(TSectionView &section);
+    // A line that begins with "[" but is no header, with its number counted from 1.
+    struct TNotAHeader
+    {
+        uint64_t Line = 0;
+        std::string_view Text;
+    };
+    // Those met so far; the lines handed out so far.
+    const std::vector<TNotAHeader> &NotHeaders() const { return m_notHeaders; }
+    uint64_t LinesRead() const { return m_lineNumber; }
 
 private:
+    bool nextLine(std::string_view &line);
+    void lookAtLine(std::string_view line, TDocINI::TLineKind kind);
+
     TTextLineReader m_lines;
+    uint64_t m_lineNumber = 0;
+    std::vector<TNotAHeader> m_notHeaders;
     std::string_view m_nextName;
     bool m_haveHeader = false;
     bool m_done = false;
@@ -148,10 +162,19 @@ public:
     // Once Next gave false: whether the file held any text, and the hash of that text.
     bool HeldText() const { return m_textBytes > 0; }
     uint64_t TextHash() const { return m_hash.value(); }
+    // The lines that begin with "[" but are no header, numbered in the whole text, of the
+    // sections handed out so far.
+    struct TNotAHeader
+    {
+        uint64_t Line = 0;
+        std::string Text;
+    };
+    const std::vector<TNotAHeader> &NotHeaders() const { return m_notHeaders; }
 
 private:
     bool readSlice();
     void findHeaders();
+    void takeNotHeaders();
 
     int m_fd = -1;
     size_t m_sliceSize;
@@ -167,6 +190,8 @@ private:
     bool m_first = true;
     uint64_t m_textBytes = 0;
     TBytesHash m_hash;
+    uint64_t m_linesBefore = 0; // in the parts read through
+    std::vector<TNotAHeader> m_notHeaders;
 };
 
 uint64_t sectionHash(const TDocINISection &section);

@@ -229,6 +229,11 @@ struct THotKeyActionsObjSprRec
     std::string StrReasonByteOrderMark = "it is saved as UTF-16 or UTF-32, not as UTF-8.";
     std::string StrReasonNulBytes = "it holds NUL bytes.";
     std::string StrReasonNoSection = "it holds no section.";
+    // "<N>" the line's number, "<X>" the file, "<Y>" the line.
+    std::string StrNotAHeader =
+        "Line <N> of the HotKey file \"<X>\" begins with \"[\" but is not a section header (a "
+        "header is a name in brackets and nothing else), so the keys below it belong to the "
+        "section above it: <Y>";
     std::string StrNoWriteAccess = "Possibly, the program does not have write access to the folder.";
     // Leads the files that exist and could not be written.
     std::string StrSavingFailed = "Saving Failed";
@@ -735,6 +740,8 @@ private:
     std::map<std::string, TStrArray> m_sharedCombinations; // per file
     std::set<std::string> m_toldSharedCombinations;
     TStrArray m_sharedCombinationsToTell;
+    std::set<std::string> m_toldNotHeaders; // file, line number and line
+    TStrArray m_notHeadersToTell;
     // Files whose last save failed: what was changed here for them is not in them yet.
     std::set<std::string> m_unsavedFiles;
     // While files load, key combinations are found through this index instead of a scan per
@@ -848,7 +855,12 @@ private:
     TMergedFile mergeOnto(const TSaveBase &base, const TLocalChanges &local);
     int32_t appendChanged(int32_t index, const TDocINI &disk, const TSectionGroup *replaced,
                           TDocINI &out);
-    static void carryOtherLines(const TDocINISection &from, TDocINISection &to);
+    static bool sameSectionName(const std::string &old, const std::string &wanted);
+    void keepHeaderLines(const THotKeyRec &hotKey, TDocINISection &section) const;
+    void keepListLines(const THotKeyActionListRec &list, TDocINISection &section) const;
+    static void keepActionLines(const TStrArray &lines, TDocINISection &section);
+    // The list's action lines as a save writes them, kept lines among them.
+    TStrArray listLines(const THotKeyActionListRec &list) const;
     bool writeMerged(const std::string &fileName, const TSaveBase &base, TMergedFile &merged);
     std::string writeAccessReason(const std::string &fileName, bool exists) const;
     void rememberSave(const std::string &fileName, const TSaveBase &base,
@@ -873,6 +885,7 @@ private:
     void noteSharedCombination(const std::string &hotKeyName, std::string_view section,
                                int32_t vkMod, int32_t vkKey, int32_t occurrence,
                                const std::string &fileName, int32_t holder);
+    void noteNotHeaders(const std::string &fileName, const TFileSectionReader &reader);
     void tellSharedCombinations();
     void saveOrDropUnsaved();
     static int64_t combinationOf(int32_t vkMod, int32_t vkKey);

@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 44> kProgramTexts = {{
+const std::array<TextRow, 45> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -84,6 +84,7 @@ const std::array<TextRow, 44> kProgramTexts = {{
     {&R::StrReasonNulBytes, 1209},
     {&R::StrReasonNoSection, 1210},
     {&R::StrChangesDropped, 1211},
+    {&R::StrNotAHeader, 1214},
 }};
 
 // An entry the table does not reach reads as empty rather than past its end.

@@ -387,6 +387,7 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
             }
             if (reader) {
                 groups = loadSections(*reader, FileName, anySection);
+                noteNotHeaders(FileName, *reader);
                 read = reader->HeldText();
                 bytesHash = reader->TextHash();
             }
@@ -577,14 +578,30 @@ TStrArray THotKeyActionsObj::SharedCombinations() const
     return all;
 }
 
+// Told once, not again at every reload.
+void THotKeyActionsObj::noteNotHeaders(const std::string &fileName,
+                                       const TFileSectionReader &reader)
+{
+    for (const TFileSectionReader::TNotAHeader &line : reader.NotHeaders()) {
+        const std::string number = std::to_string(line.Line);
+        if (!m_toldNotHeaders.insert(fileName + "\n" + number + "\n" + line.Text).second)
+            continue;
+        m_notHeadersToTell.push_back(ReplaceAll(
+            ReplaceAll(ReplaceAll(Texts.StrNotAHeader, "<N>", number), "<X>", fileName), "<Y>",
+            line.Text));
+    }
+}
+
 void THotKeyActionsObj::tellSharedCombinations()
 {
-    if (m_sharedCombinationsToTell.empty())
+    if (m_sharedCombinationsToTell.empty() && m_notHeadersToTell.empty())
         return;
     std::string text;
-    for (const std::string &line : m_sharedCombinationsToTell)
-        text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + line;
-    m_sharedCombinationsToTell.clear();
+    for (TStrArray *told : {&m_notHeadersToTell, &m_sharedCombinationsToTell}) {
+        for (const std::string &line : *told)
+            text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + line;
+        told->clear();
+    }
     showErrorBox(Texts.StrError, text);
 }
 
@@ -839,6 +856,15 @@ void THotKeyActionsObj::WriteActionListSection(int32_t HotKeyIndex, int32_t Acti
     INI.WriteBool(Section, "active", list.Active);
     if (list.Parent >= 0)
         INI.WriteString(Section, "parent", listKey(list.Parent));
+    const TStrArray lines = listLines(list);
+    if (!lines.empty())
+        INI.WriteStrArray(Section, kActionsKey, lines);
+    for (const auto &[key, value] : list.Kept.Keys())
+        INI.WriteString(Section, key, value);
+}
+
+TStrArray THotKeyActionsObj::listLines(const THotKeyActionListRec &list) const
+{
     TStrArray lines;
     const THotKeyActionListKept::TLines &keptLines = list.Kept.Lines();
     auto kept = keptLines.begin();
@@ -849,10 +875,7 @@ void THotKeyActionsObj::WriteActionListSection(int32_t HotKeyIndex, int32_t Acti
     }
     for (; kept != keptLines.end(); ++kept)
         lines.push_back(kept->second);
-    if (!lines.empty())
-        INI.WriteStrArray(Section, kActionsKey, lines);
-    for (const auto &[key, value] : list.Kept.Keys())
-        INI.WriteString(Section, key, value);
+    return lines;
 }
 
 bool THotKeyActionsObj::ExportActionList(int32_t HotKeyIndex, int32_t ActionListIndex,

@@ -28,6 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string listKey(int32_t listIndex)
+{
+    return "AL" + std::to_string(listIndex + 1);
+}
+
 // Beside the file, named as the time-stamped backups; never over an earlier copy.
 std::string outsideVersionName(const std::string &fileName)
 {
@@ -554,32 +559,50 @@ THotKeyActionsObj::TMergedFile THotKeyActionsObj::mergeOnto(const TSaveBase &bas
     return merged;
 }
 
-// Appends the HotKey's sections; the comment lines that stood in the sections it replaces go
-// along, with the key or list they followed. Returns the index of its header.
+// Appends the HotKey's sections. A section it was read from is taken as it stands and only the
+// lines that now read otherwise are changed; its other lines, keys written twice and keys of a
+// newer version stay as they were. Returns the index of its header.
 int32_t THotKeyActionsObj::appendChanged(int32_t index, const TDocINI &disk,
                                          const TSectionGroup *replaced, TDocINI &out)
 {
     TDocINI own;
     writeHotKeySections(index, own);
     const int32_t header = static_cast<int32_t>(out.Sections().size());
+    const THotKeyRec &hotKey = HotKeys[index];
     THotKeyActionListRecArr &lists = HotKeys[index].ActionLists;
+    // A header written otherwise by hand ("STRG-F7") keeps its spelling, and its lists with it.
+    std::string headerName = own.Sections().front().Name;
+    if (replaced) {
+        const std::string &old = disk.Sections()[static_cast<size_t>(replaced->Header)].Name;
+        int32_t vkMod = 0, vkKey = 0;
+        if (ParseHotKeyToken(m_layout, old, vkMod, vkKey) && vkMod == hotKey.VKMod &&
+            vkKey == hotKey.VKKey)
+            headerName = old;
+    }
     std::vector<bool> used(replaced ? replaced->Sections.size() : 0, false);
     for (size_t s = 0; s < own.Sections().size(); ++s) {
-        TDocINISection section = own.Sections()[s];
         // The header first, then each list by the section it was read from.
         const std::string from = s == 0 ? std::string() : lists[s - 1].Key();
-        for (size_t i = 0; i < used.size(); ++i) {
-            const int32_t old = replaced->Sections[i];
-            const std::string &name = disk.Sections()[static_cast<size_t>(old)].Name;
-            const size_t bar = name.find('|');
-            if (!used[i] && (s == 0 ? old == replaced->Header
+        const std::string name = s == 0 ? headerName : headerName + "|" + listKey(static_cast<int32_t>(s - 1));
+        const TDocINISection *old = nullptr;
+        for (size_t i = 0; i < used.size() && !old; ++i) {
+            const int32_t at = replaced->Sections[i];
+            const std::string &oldName = disk.Sections()[static_cast<size_t>(at)].Name;
+            const size_t bar = oldName.find('|');
+            if (!used[i] && (s == 0 ? at == replaced->Header
                                     : !from.empty() && bar != std::string::npos &&
-                                          name.compare(bar + 1, std::string::npos, from) == 0)) {
+                                          oldName.compare(bar + 1, std::string::npos, from) == 0)) {
                 used[i] = true;
-                carryOtherLines(disk.Sections()[static_cast<size_t>(old)], section);
-                break;
+                old = &disk.Sections()[static_cast<size_t>(at)];
             }
         }
+        TDocINISection section = old ? *old : own.Sections()[s];
+        if (!old || !sameSectionName(old->Name, name))
+            section.Name = name;
+        if (old && s == 0)
+            keepHeaderLines(hotKey, section);
+        else if (old)
+            keepListLines(lists[s - 1], section);
         out.AppendSection(section);
     }
     // The lists now stand under the names just written.
@@ -588,40 +611,204 @@ int32_t THotKeyActionsObj::appendChanged(int32_t index, const TDocINI &disk,
     return header;
 }
 
-void THotKeyActionsObj::carryOtherLines(const TDocINISection &from, TDocINISection &to)
+// A list section's name read as the one wanted: the same HotKey section's name, the same key
+// after "|" once trimmed, as the loader takes it.
+bool THotKeyActionsObj::sameSectionName(const std::string &old, const std::string &wanted)
 {
-    to.OtherLines = from.OtherLines;
-    // Action keys are matched by their place in the list, as a save numbers them anew.
-    std::vector<std::pair<std::string, const TStrArray *>> lines;
-    std::vector<std::pair<int64_t, size_t>> actions;
-    for (size_t k = 0; k < from.Keys.size(); ++k) {
-        if (from.Keys[k].OtherLines.empty())
-            continue;
-        if (const int64_t n = actionKeyNumber(from.Keys[k].Name); n >= 0)
-            actions.emplace_back(n, k);
-        else
-            lines.emplace_back(from.Keys[k].Name, &from.Keys[k].OtherLines);
+    if (old == wanted)
+        return true;
+    const size_t bar = old.find('|'), wantedBar = wanted.find('|');
+    return bar != std::string::npos && wantedBar != std::string::npos &&
+           old.compare(0, bar, wanted, 0, wantedBar) == 0 &&
+           TrimControlAndSpace(std::string_view(old).substr(bar + 1)) ==
+               std::string_view(wanted).substr(wantedBar + 1);
+}
+
+namespace {
+
+// The key the loader reads of a name: the first one. -1 when there is none.
+int32_t firstKey(const TDocINISection &section, std::string_view name)
+{
+    for (size_t k = 0; k < section.Keys.size(); ++k)
+        if (section.Keys[k].Name == name)
+            return static_cast<int32_t>(k);
+    return -1;
+}
+
+// The lines below a key taken out stay where they stood.
+void removeKey(TDocINISection &section, size_t k)
+{
+    TStrArray &into = k == 0 ? section.OtherLines : section.Keys[k - 1].OtherLines;
+    into.insert(into.end(), section.Keys[k].OtherLines.begin(), section.Keys[k].OtherLines.end());
+    section.Keys.erase(section.Keys.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+// Sets the key the loader reads unless it reads as wanted already; a missing one goes behind
+// the last of the keys named in `after`, else first.
+template <typename ReadsAsWanted>
+void keepOrSet(TDocINISection &section, const std::string &name, std::string stored,
+               ReadsAsWanted readsAsWanted, std::initializer_list<std::string_view> after)
+{
+    const int32_t k = firstKey(section, name);
+    if (readsAsWanted(k < 0 ? nullptr : &section.Keys[static_cast<size_t>(k)].Value))
+        return;
+    if (k >= 0) {
+        section.Keys[static_cast<size_t>(k)].Value = std::move(stored);
+        return;
     }
+    size_t at = 0;
+    for (size_t i = 0; i < section.Keys.size(); ++i)
+        if (std::find(after.begin(), after.end(), section.Keys[i].Name) != after.end())
+            at = i + 1;
+    section.Keys.insert(section.Keys.begin() + static_cast<std::ptrdiff_t>(at),
+                        TDocINIKey{name, std::move(stored), {}});
+}
+
+void keepOrSetText(TDocINISection &section, const std::string &name, const std::string &value,
+                   std::initializer_list<std::string_view> after)
+{
+    keepOrSet(
+        section, name, TDocINI::EscapeValue(value),
+        [&](const std::string *stored) {
+            return stored ? TDocINI::UnescapeValue(*stored) == value : value.empty();
+        },
+        after);
+}
+
+void keepOrSetBool(TDocINISection &section, const std::string &name, bool value, bool fallback,
+                   std::initializer_list<std::string_view> after)
+{
+    keepOrSet(
+        section, name, value ? "1" : "0",
+        [&](const std::string *stored) {
+            const bool read = !stored ? fallback
+                              : *stored == "1" ? true
+                              : *stored == "0" ? false
+                                               : fallback;
+            return read == value;
+        },
+        after);
+}
+
+constexpr std::initializer_list<std::string_view> kNoKey = {};
+
+} // namespace
+
+void THotKeyActionsObj::keepHeaderLines(const THotKeyRec &hotKey, TDocINISection &section) const
+{
+    keepOrSetText(section, "name", hotKey.Name, kNoKey);
+    keepOrSetBool(section, "active", hotKey.Active, false, {"name"});
+    const int32_t type = firstKey(section, "type");
+    const std::string typeName =
+        type < 0 ? std::string("multiple")
+                 : TDocINI::UnescapeValue(section.Keys[static_cast<size_t>(type)].Value);
+    if (HotKeyTypeFromName(typeName) != hotKey.HotKeyType)
+        keepOrSetText(section, "type", HotKeyTypeToName(hotKey.HotKeyType), {"name", "active"});
+}
+
+void THotKeyActionsObj::keepListLines(const THotKeyActionListRec &list,
+                                      TDocINISection &section) const
+{
+    keepOrSetText(section, "name", list.Name, kNoKey);
+    keepOrSetBool(section, "active", list.Active, true, {"name"});
+    if (list.Parent >= 0) {
+        keepOrSetText(section, "parent", listKey(list.Parent), {"name", "active"});
+    } else if (const int32_t parent = firstKey(section, "parent");
+               parent >= 0 && !section.Keys[static_cast<size_t>(parent)].Value.empty()) {
+        // Any later "parent" would be read once the first is gone.
+        for (size_t k = section.Keys.size(); k-- > 0;)
+            if (section.Keys[k].Name == "parent")
+                removeKey(section, k);
+    }
+    keepActionLines(listLines(list), section);
+}
+
+// The action lines the loader reads in the order of their numbers. Lines that read as they
+// stand keep their keys; the ones between the first and the last that differ are set or taken
+// out in place, new ones go in where they come in the list. A key is numbered anew only where
+// its number would put it before the line above.
+void THotKeyActionsObj::keepActionLines(const TStrArray &lines, TDocINISection &section)
+{
     std::vector<std::pair<int64_t, size_t>> order;
-    for (size_t k = 0; k < from.Keys.size(); ++k)
-        if (const int64_t n = actionKeyNumber(from.Keys[k].Name); n >= 0)
+    for (size_t k = 0; k < section.Keys.size(); ++k)
+        if (const int64_t n = actionKeyNumber(section.Keys[k].Name); n >= 0)
             order.emplace_back(n, k);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (size_t i = 0; i < order.size(); ++i)
-        if (!from.Keys[order[i].second].OtherLines.empty())
-            lines.emplace_back(std::string("actions|") + std::to_string(i),
-                               &from.Keys[order[i].second].OtherLines);
-    TStrArray left;
-    for (const auto &[name, kept] : lines) {
-        const auto key = std::find_if(to.Keys.begin(), to.Keys.end(),
-                                      [&](const TDocINIKey &k) { return k.Name == name; });
-        TStrArray &target = key != to.Keys.end() ? key->OtherLines : left;
-        target.insert(target.end(), kept->begin(), kept->end());
+    const size_t m = order.size(), n = lines.size();
+    const auto same = [&](size_t i, size_t j) {
+        return TDocINI::UnescapeValue(section.Keys[order[i].second].Value) == lines[j];
+    };
+    size_t p = 0, s = 0;
+    while (p < m && p < n && same(p, p))
+        ++p;
+    while (s < m - p && s < n - p && same(m - 1 - s, n - 1 - s))
+        ++s;
+    const size_t common = std::min(m - s - p, n - s - p);
+    for (size_t i = p; i < p + common; ++i)
+        if (!same(i, i))
+            section.Keys[order[i].second].Value = TDocINI::EscapeValue(lines[i]);
+    // The lines as read afterwards: an old key (its place in order) or a new line (~ its index).
+    std::vector<size_t> sequence;
+    for (size_t i = 0; i < p + common; ++i)
+        sequence.push_back(i);
+    for (size_t j = p + common; j < n - s; ++j)
+        sequence.push_back(~j);
+    for (size_t i = m - s; i < m; ++i)
+        sequence.push_back(i);
+    std::vector<bool> remove(section.Keys.size(), false);
+    for (size_t i = p + common; i < m - s; ++i)
+        remove[order[i].second] = true;
+    // Where new lines go: behind the line above them, before the line below, or behind the
+    // list's own keys when it had no action line.
+    size_t insertAt = 0;
+    if (p + common > 0) {
+        insertAt = order[p + common - 1].second + 1;
+    } else if (m > 0 && m - s < m) {
+        insertAt = order[m - s].second;
+    } else {
+        for (size_t k = 0; k < section.Keys.size(); ++k)
+            if (section.Keys[k].Name == "name" || section.Keys[k].Name == "active" ||
+                section.Keys[k].Name == "parent")
+                insertAt = k + 1;
     }
-    // A line whose key is gone stays in the section, at its end.
-    TStrArray &end = to.Keys.empty() ? to.OtherLines : to.Keys.back().OtherLines;
-    end.insert(end.end(), left.begin(), left.end());
+    std::vector<TDocINIKey> added;
+    int64_t previous = -1;
+    bool tieKept = false; // the line above kept its number: a line of the same number may follow
+    for (const size_t entry : sequence) {
+        const bool isNew = static_cast<std::make_signed_t<size_t>>(entry) < 0;
+        if (isNew) {
+            added.push_back(TDocINIKey{"actions|" + std::to_string(++previous),
+                                       TDocINI::EscapeValue(lines[~entry]), {}});
+            tieKept = false;
+            continue;
+        }
+        const int64_t number = order[entry].first;
+        if (number > previous || (number == previous && tieKept)) {
+            previous = number;
+            tieKept = true;
+        } else {
+            section.Keys[order[entry].second].Name = "actions|" + std::to_string(++previous);
+            tieKept = false;
+        }
+    }
+    std::vector<TDocINIKey> keys;
+    keys.reserve(section.Keys.size() + added.size());
+    for (size_t k = 0; k <= section.Keys.size(); ++k) {
+        if (k == insertAt)
+            for (TDocINIKey &key : added)
+                keys.push_back(std::move(key));
+        if (k == section.Keys.size())
+            break;
+        if (!remove[k]) {
+            keys.push_back(std::move(section.Keys[k]));
+            continue;
+        }
+        TStrArray &into = keys.empty() ? section.OtherLines : keys.back().OtherLines;
+        into.insert(into.end(), section.Keys[k].OtherLines.begin(),
+                    section.Keys[k].OtherLines.end());
+    }
+    section.Keys = std::move(keys);
 }
 
 bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase &base,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -40,6 +41,15 @@ public:
     virtual void addInProgram(const std::string &AName) = 0;
     // Chosen in the main window's list, deleted and the question answered Yes.
     virtual void deleteInProgram(const std::string &AName) = 0;
+    // Chosen in the main window's list, "Active" toggled in the HotKey editor and saved.
+    virtual void toggleActiveInProgram(const std::string &AName) = 0;
+    // The first action of the HotKey's first list opened in the action editor and saved as it
+    // stands.
+    virtual void saveActionUnchanged(const std::string &AName) = 0;
+    // The storage folder made a symbolic link to ATarget, swapped in by a rename as
+    // "ln -sfn" does; a real folder that stood there is moved to ATarget first. When the link
+    // is pointed elsewhere, back once the program read the HotKey file there.
+    virtual void pointFolderAt(const std::string &ATarget) = 0;
 
     std::string folder;
     std::string file;
@@ -158,10 +168,9 @@ inline const HandWrittenCase kHeaderTwice{
 inline const HandWrittenCase kLineRemoved{
     "lineRemoved", [](HandWrittenFiles &t) { t.byHand(t.file, Replaced(t.original, kOpenUrl, "")); },
     renameCopy,
-    // The actions after the gap stay, numbered from 0 again.
+    // The actions after the gap keep their numbers.
     [](const HandWrittenFiles &t) {
-        std::string f = Replaced(t.original, kOpenUrl, "");
-        f = Replaced(f, "actions|2=WAIT|A|1500", "actions|1=WAIT|A|1500");
+        const std::string f = Replaced(t.original, kOpenUrl, "");
         return FileBytes{{t.file, Replaced(f, "name=Copy things", "name=Copy renamed")}};
     }};
 
@@ -214,6 +223,82 @@ inline const HandWrittenCase kFolderDeletedAndMadeAgain{
     },
     renameIdle,
     [](const HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(t.original) + kByHand}}; }};
+
+// Keys written twice, and a header with a comment behind it, which opens no section: its keys
+// are the section's above.
+inline std::string keysTwice(const std::string &AFile)
+{
+    return Replaced(AFile, "name=Idle one\r\nactive=0\r\n",
+                    "name=Idle one\r\nname=Idle two (my second thought)\r\nactive=0\r\nactive=1\r\n") +
+           "[CTRL-F9] ; my launcher\r\nname=Launcher\r\nactive=0\r\ntype=one\r\n";
+}
+
+inline const HandWrittenCase kKeysTwiceAndALineThatIsNoHeader{
+    "keysTwiceAndALineThatIsNoHeader",
+    [](HandWrittenFiles &t) { t.byHand(t.file, keysTwice(t.original)); }, renameIdle,
+    [](const HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(keysTwice(t.original))}}; }};
+
+// Latin-1, as a legal Linux file name may be.
+inline const std::string kLatin1 = "[CTRL-F8]\r\nname=Caf\xE9 cr\xE8me\r\nactive=1\r\ntype=one\r\n"
+                                   "[CTRL-F8|AL1]\r\nname=Default\r\nactive=1\r\n"
+                                   "actions|0=OPEN_FILEORDIR|A|/srv/d\xE9p\xF4t/r\xE9sum\xE9.txt\r\n";
+
+inline const HandWrittenCase kLatin1FieldsLeftAsTheyWere{
+    "latin1FieldsLeftAsTheyWere",
+    [](HandWrittenFiles &t) { t.byHand(t.file, t.original + kLatin1); },
+    [](HandWrittenFiles &t) {
+        t.toggleActiveInProgram("Caf\xE9 cr\xE8me");
+        t.saveActionUnchanged("Caf\xE9 cr\xE8me");
+    },
+    [](const HandWrittenFiles &t) {
+        return FileBytes{{t.file, t.original + Replaced(kLatin1, "active=1", "active=0")}};
+    }};
+
+inline std::string mirrorOf(const HandWrittenFiles &t)
+{
+    return t.folder + "/../mirror/hotkeys.znhk";
+}
+
+inline const HandWrittenCase kHardLinkedFile{
+    "hardLinkedFile",
+    [](HandWrittenFiles &t) {
+        std::filesystem::create_directory(t.folder + "/../mirror");
+        std::filesystem::create_hard_link(t.file, mirrorOf(t));
+    },
+    renameIdle,
+    [](const HandWrittenFiles &t) {
+        return FileBytes{{t.file, idleRenamed(t.original)}, {mirrorOf(t), idleRenamed(t.original)}};
+    }};
+
+// Made a HotKey of the other type by hand in the folder the link names now: the program gives
+// it its one list at the next save.
+inline std::string idleMadeTypeOne(const std::string &AFile)
+{
+    return Replaced(AFile, "active=0\r\ntype=multiple\r\n", "active=0\r\ntype=one\r\n");
+}
+
+// The file in the other folder tells by its bytes that it is another.
+inline std::string inFolderB(const std::string &AFile)
+{
+    return "# the copy in B\r\n" + AFile;
+}
+
+inline const HandWrittenCase kFolderLinkPointedElsewhere{
+    "folderLinkPointedElsewhere",
+    [](HandWrittenFiles &t) {
+        t.pointFolderAt(t.folder + " A");
+        std::filesystem::create_directory(t.folder + " B");
+        std::ofstream(t.folder + " B/hotkeys.znhk", std::ios::binary) << inFolderB(t.original);
+        t.pointFolderAt(t.folder + " B");
+        t.byHand(t.file, idleMadeTypeOne(inFolderB(t.original)));
+    },
+    renameIdle,
+    [](const HandWrittenFiles &t) {
+        return FileBytes{{t.folder + " B/hotkeys.znhk",
+                          idleRenamed(idleMadeTypeOne(inFolderB(t.original))) +
+                              "[CTRL-F7|AL1]\r\nname=Default\r\nactive=1\r\n"},
+                         {t.folder + " A/hotkeys.znhk", t.original}};
+    }};
 
 } // namespace hand
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -105,14 +106,15 @@ protected:
         }
     }
 
-    // Once the HotKey editor is on the screen, `AFill` fills it and Save is pressed.
-    void whenEditorOpens(const std::function<void(THotKeyEditorDialog &)> &AFill)
+    // Once the editor is on the screen, `AFill` fills it and Save is pressed.
+    template <typename Editor = THotKeyEditorDialog>
+    void whenEditorOpens(const std::function<void(Editor &)> &AFill)
     {
         auto *poll = new QTimer(prog.get());
         poll->setInterval(20);
         QObject::connect(poll, &QTimer::timeout, [poll, AFill] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *editor = qobject_cast<THotKeyEditorDialog *>(window);
+                auto *editor = qobject_cast<Editor *>(window);
                 if (!editor || !onScreen(editor))
                     continue;
                 poll->stop();
@@ -152,7 +154,7 @@ public:
     void renameInProgram(const std::string &AName, const std::string &ANewName) override
     {
         select(AName);
-        whenEditorOpens([ANewName](THotKeyEditorDialog &AEditor) {
+        whenEditorOpens<THotKeyEditorDialog>([ANewName](THotKeyEditorDialog &AEditor) {
             AEditor.ed_name->setText(QString::fromStdString(ANewName));
         });
         prog->pmhk_edit->trigger();
@@ -160,7 +162,7 @@ public:
     // The main window's New HotKey button, on Ctrl+Alt+F9.
     void addInProgram(const std::string &AName) override
     {
-        whenEditorOpens([AName](THotKeyEditorDialog &AEditor) {
+        whenEditorOpens<THotKeyEditorDialog>([AName](THotKeyEditorDialog &AEditor) {
             AEditor.ed_name->setText(QString::fromStdString(AName));
             AEditor.cb_hotkey_mod->setCurrentText("CTRL + ALT");
             AEditor.cb_hotkey_vkey->setCurrentText("F9");
@@ -171,6 +173,28 @@ public:
     {
         select(AName);
         prog->pmhk_delete->trigger();
+    }
+    void toggleActiveInProgram(const std::string &AName) override
+    {
+        select(AName);
+        whenEditorOpens<THotKeyEditorDialog>(
+            [](THotKeyEditorDialog &AEditor) { AEditor.cb_hotkeyactive->toggle(); });
+        prog->pmhk_edit->trigger();
+    }
+    void saveActionUnchanged(const std::string &AName) override
+    {
+        const int32_t index = indexOf(AName);
+        ASSERT_GE(index, 0) << AName;
+        whenEditorOpens<TActionEditorDialog>([](TActionEditorDialog &) {});
+        prog->EditAction(index, 0, 0);
+    }
+    void pointFolderAt(const std::string &ATarget) override
+    {
+        if (!fs::is_symlink(folder))
+            fs::rename(folder, ATarget);
+        fs::create_directory_symlink(ATarget, folder + ".new");
+        fs::rename(folder + ".new", folder);
+        settle();
     }
 
     void settle()
@@ -292,6 +316,16 @@ const HandRow kRows[] = {
     {kCommentsAtTheTopInsideAndBetweenSections,
      [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
     {kFolderDeletedAndMadeAgain, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
+    {kKeysTwiceAndALineThatIsNoHeader,
+     [](X11HandWrittenFiles &t) {
+         EXPECT_EQ(t.shown, "[Error] Line 33 of the HotKey file \"" + t.file +
+                                "\" begins with \"[\" but is not a section header (a header is a "
+                                "name in brackets and nothing else), so the keys below it belong "
+                                "to the section above it: [CTRL-F9] ; my launcher\n");
+     }},
+    {kLatin1FieldsLeftAsTheyWere, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
+    {kHardLinkedFile, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
+    {kFolderLinkPointedElsewhere, [](X11HandWrittenFiles &t) { EXPECT_EQ(t.shown, ""); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFiles, ::testing::ValuesIn(kRows),

@@ -163,6 +163,23 @@ public:
         EXPECT_TRUE(reach("Zarnic"));
     }
 
+    // Not worked by keyboard here: the table inside the test process has these rows.
+    void toggleActiveInProgram(const std::string &) override { ADD_FAILURE() << "not here"; }
+    void saveActionUnchanged(const std::string &) override { ADD_FAILURE() << "not here"; }
+    void pointFolderAt(const std::string &ATarget) override
+    {
+        const bool moved = !fs::is_symlink(folder);
+        if (moved)
+            fs::rename(folder, ATarget);
+        ReadWatch watch(ATarget);
+        fs::create_directory_symlink(ATarget, folder + ".new");
+        fs::rename(folder + ".new", folder);
+        if (!moved) {
+            EXPECT_TRUE(WaitUntil([&] { return watch.read("hotkeys.znhk"); }))
+                << "the program did not read " << ATarget;
+        }
+    }
+
     // Answers the boxes in front until a window whose name starts with `AWindow` has the
     // keyboard; false when none came.
     bool reach(const std::string &AWindow)
@@ -323,6 +340,10 @@ const RunRow kRows[] = {
     {kCommentsOnlyFile, "", ""},
     // The list emptied and filled again keeps the keyboard.
     {kFolderDeletedAndMadeAgain, "", ""},
+    // The reload tells the line that is no header.
+    {kKeysTwiceAndALineThatIsNoHeader, "[Error]\n", ""},
+    {kHardLinkedFile, "", ""},
+    {kFolderLinkPointedElsewhere, "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),

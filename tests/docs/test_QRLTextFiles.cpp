@@ -376,6 +376,20 @@ TEST_F(TextFiles, ReplaceKeepsModeAndSymbolicLinks)
     EXPECT_EQ(testing::countEntries(m_tmp.root()), 2u);
 }
 
+// Every name of a file with hard links shows what was written, as one file.
+TEST_F(TextFiles, ReplaceKeepsHardLinks)
+{
+    const std::string file = path("hotkeys.znhk");
+    writeBytes(file, "old bytes, longer than the new ones");
+    std::filesystem::create_directory(path("mirror"));
+    std::filesystem::create_hard_link(file, path("mirror/hotkeys.znhk"));
+    ASSERT_TRUE(WriteTextFile("new", file, 65001));
+    EXPECT_EQ(readBytes(file), "new");
+    EXPECT_EQ(readBytes(path("mirror/hotkeys.znhk")), "new");
+    EXPECT_TRUE(std::filesystem::equivalent(file, path("mirror/hotkeys.znhk")));
+    EXPECT_EQ(testing::countEntries(m_tmp.root()), 2u) << "temporary file left behind";
+}
+
 TEST_F(TextFiles, ReplaceWorksForLongNames)
 {
     const std::string name(250, 'n');

@@ -103,6 +103,29 @@ TEST_P(SlicedSections, AreTheSectionsOfTheWholeText)
 INSTANTIATE_TEST_SUITE_P(Texts, SlicedSections, ::testing::ValuesIn(kSectionsRows),
                          [](const auto &info) { return std::string(info.param.tag); });
 
+// A line that begins with "[" but opens no section is named by its line in the whole text,
+// wherever the slices end and whatever breaks the lines.
+TEST(NotAHeader, IsNumberedInTheWholeText)
+{
+    const fs::path file =
+        fs::temp_directory_path() / ("zarnic_notheaders_" + std::to_string(::getpid()) + ".znhk");
+    std::ofstream(file, std::ios::binary)
+        << "[ early\r\n[CTRL-F7]\r\nname=Idle one\r\n\r\n[CTRL-F9] ; my launcher\r\n"
+           "name=Launcher\n  [x]y=1\r[CTRL-F7|AL1]\r\n[]\r\nname=List\r\n#[commented]\r\n"
+           "[last";
+    for (const size_t slice : {size_t{8}, size_t{13}, size_t{64}, TFileSectionReader::kSliceSize}) {
+        SCOPED_TRACE("slice " + std::to_string(slice));
+        TFileSectionReader reader(file.string(), slice);
+        for (TSectionView section; reader.Next(section);) {
+        }
+        std::string told;
+        for (const TFileSectionReader::TNotAHeader &line : reader.NotHeaders())
+            told += std::to_string(line.Line) + ":" + line.Text + ";";
+        EXPECT_EQ(told, "1:[ early;5:[CTRL-F9] ; my launcher;7:  [x]y=1;9:[];12:[last;");
+    }
+    fs::remove(file);
+}
+
 // A line added by hand anywhere in a section changes its hash, so an edit there is seen; a
 // key line is told apart from lines that are no keys.
 TEST(SectionHash, HoldsEveryLineOfTheSectionAsWhatItIs)

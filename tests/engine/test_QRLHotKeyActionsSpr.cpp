@@ -20,7 +20,7 @@ using zarnic::testing::PrintTo;
 // The program's texts come from its own language hook; here the English data stand in for it.
 void appendEnglishProgramTexts(int32_t)
 {
-    GlobalTexts.resize(1213);
+    GlobalTexts.resize(1215);
     for (const auto &entry : SprTextTables::ProgramTextsOfLanguage("EN"))
         GlobalTexts[entry.Number].assign(entry.Text);
 }

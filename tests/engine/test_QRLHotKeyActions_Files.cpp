@@ -501,7 +501,7 @@ const LineCase kLineCases[] = {
 INSTANTIATE_TEST_SUITE_P(HotKeyFiles, ActionLines, ::testing::ValuesIn(kLineCases),
                          [](const auto &info) { return std::string(info.param.Tag); });
 
-// Gaps left by a line taken out by hand end nothing; a save numbers the lines from 0 again.
+// Gaps left by a line taken out by hand end nothing, and a save leaves them.
 TEST_F(HotKeyFiles, ActionLinesReadInTheOrderOfTheirNumbers)
 {
     const std::string file = (dir / "gaps.znhk").string();
@@ -514,9 +514,9 @@ TEST_F(HotKeyFiles, ActionLinesReadInTheOrderOfTheirNumbers)
     EXPECT_EQ(params, "0,2,10,");
     engine.HotKeys[0].Name = "G2";
     ASSERT_TRUE(engine.SaveHotKeyFile(file));
-    EXPECT_EQ(readBytes(file), "[CTRL-G]\r\nname=G2\r\nactive=0\r\ntype=multiple\r\n"
-                               "[CTRL-G|AL1]\r\nname=L\r\nactive=1\r\nactions|0=WAIT|A|0\r\n"
-                               "actions|1=WAIT|A|2\r\nactions|2=WAIT|A|10\r\nactions|x=odd\r\n");
+    EXPECT_EQ(readBytes(file), "[CTRL-G]\r\nname=G2\r\n[CTRL-G|AL1]\r\nname=L\r\n"
+                               "actions|0=WAIT|A|0\r\nactions|10=WAIT|A|10\r\n"
+                               "actions|2=WAIT|A|2\r\nactions|x=odd\r\n");
 }
 
 // Alpha holds Ctrl+Shift+F5 with two lists in hotkeys.znhk beside Bravo and Charlie. Whatever a
@@ -666,6 +666,144 @@ TEST_F(HotKeyFiles, CommentsSurviveEverySave)
     engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'B'));
     expected.erase(expected.find("[CTRL-B]"), expected.find("[CTRL-D]") - expected.find("[CTRL-B]"));
     EXPECT_EQ(readBytes(file), expected);
+    EXPECT_EQ(errors, "");
+}
+
+// A save changes the lines that read otherwise now and no other: what a person wrote around
+// them, keys written twice, a line that only looks like a header and the numbers of actions
+// stay as they were.
+struct InPlaceRow
+{
+    const char *tag;
+    std::string before;
+    std::function<void(THotKeyActionsObj &)> change;
+    std::string after;
+};
+
+class SavesInPlace : public HotKeyFiles, public ::testing::WithParamInterface<InPlaceRow>
+{
+};
+
+TEST_P(SavesInPlace, ChangeOnlyTheLinesTheyMust)
+{
+    const std::string file = (dir / "hotkeys.znhk").string();
+    writeBytes(file, GetParam().before);
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    engine.AutoSaveAfterUpdate = true;
+    GetParam().change(engine);
+    EXPECT_EQ(readBytes(file), GetParam().after);
+}
+
+// The text with the first AOld replaced by ANew.
+std::string Replaced(std::string AText, const std::string &AOld, const std::string &ANew)
+{
+    return AText.replace(AText.find(AOld), AOld.size(), ANew);
+}
+
+const std::string kIdle = "[CTRL-A]\r\nname=Idle one\r\n";
+const std::string kList = "[CTRL-A|AL1]\r\nname=List\r\nactive=1\r\n"
+                          "actions|0=WAIT|A|1\r\n# after one\r\nactions|1=WAIT|A|2\r\n"
+                          "# after two\r\nactions|2=WAIT|A|3\r\n";
+
+void renameIdle(THotKeyActionsObj &e)
+{
+    const int32_t h = e.IndexOfKeyCombination(kCtrl, 'A');
+    e.UpdateHotKey(h, e.HotKeys[h].VKMod, e.HotKeys[h].VKKey, "Idle renamed", e.HotKeys[h].Active,
+                   e.HotKeys[h].HotKeyType, "");
+}
+
+// The waits of the list as given, "3" standing for WAIT 3.
+std::function<void(THotKeyActionsObj &)> setWaits(std::vector<std::string> waits)
+{
+    return [waits](THotKeyActionsObj &e) {
+        THotKeyActionRecArr actions;
+        for (const std::string &w : waits)
+            actions.push_back(THotKeyActionRec{atWait, w, true, 0});
+        e.SetActions(e.IndexOfKeyCombination(kCtrl, 'A'), 0, actions);
+    };
+}
+
+const InPlaceRow kInPlaceRows[] = {
+    {"keysWrittenTwice",
+     kIdle + "name=Idle two (my second thought)\r\nactive=1\r\nactive=0\r\ntype=multiple\r\n",
+     renameIdle,
+     "[CTRL-A]\r\nname=Idle renamed\r\nname=Idle two (my second thought)\r\nactive=1\r\n"
+     "active=0\r\ntype=multiple\r\n"},
+    {"lineThatLooksLikeAHeader",
+     kIdle + "active=1\r\ntype=multiple\r\n[CTRL-F9] ; my launcher\r\nname=Launcher\r\n"
+             "active=0\r\ntype=one\r\n" + kList,
+     renameIdle,
+     "[CTRL-A]\r\nname=Idle renamed\r\nactive=1\r\ntype=multiple\r\n[CTRL-F9] ; my launcher\r\n"
+     "name=Launcher\r\nactive=0\r\ntype=one\r\n" + kList},
+    // Read as its defaults: nothing to write.
+    {"keysLeftOut", "[CTRL-A]\r\nname=Idle one\r\n[CTRL-A|AL1]\r\nname=List\r\n",
+     [](THotKeyActionsObj &e) {
+         e.UpdateActionList(e.IndexOfKeyCombination(kCtrl, 'A'), 0, "List", true);
+         renameIdle(e);
+     },
+     "[CTRL-A]\r\nname=Idle renamed\r\n[CTRL-A|AL1]\r\nname=List\r\n"},
+    {"keyAddedBehindItsNeighbour", kIdle + "# mine\r\nmine=1\r\n",
+     [](THotKeyActionsObj &e) {
+         const int32_t h = e.IndexOfKeyCombination(kCtrl, 'A');
+         e.UpdateHotKey(h, kCtrl, 'A', "Idle one", true, hktMultiple, "");
+     },
+     kIdle + "# mine\r\nactive=1\r\nmine=1\r\n"},
+    {"headerSpelledOtherwise",
+     "[STRG-A]\r\nname=Idle one\r\n[STRG-A|AL1]\r\nname=List\r\n", renameIdle,
+     "[STRG-A]\r\nname=Idle renamed\r\n[STRG-A|AL1]\r\nname=List\r\n"},
+    {"combinationChanged", kIdle + "active=0\r\n" + kList,
+     [](THotKeyActionsObj &e) {
+         e.UpdateHotKey(e.IndexOfKeyCombination(kCtrl, 'A'), kCtrl, 'B', "Idle one", false,
+                        hktMultiple, "");
+     },
+     "[CTRL-B]\r\nname=Idle one\r\nactive=0\r\n" + Replaced(kList, "CTRL-A|", "CTRL-B|")},
+    {"actionChanged", kIdle + kList, setWaits({"1", "20", "3"}),
+     kIdle + Replaced(kList, "actions|1=WAIT|A|2", "actions|1=WAIT|A|20")},
+    // The actions below it are numbered on, as they must read after it.
+    {"actionInserted", kIdle + kList, setWaits({"1", "15", "2", "3"}),
+     kIdle + Replaced(Replaced(Replaced(kList, "# after one\r\n", "# after one\r\nactions|1=WAIT|A|15\r\n"),
+                               "actions|1=WAIT|A|2", "actions|2=WAIT|A|2"),
+                      "actions|2=WAIT|A|3", "actions|3=WAIT|A|3")},
+    // A gap reads as well as a number.
+    {"actionDeleted", kIdle + kList, setWaits({"1", "3"}),
+     kIdle + Replaced(kList, "actions|1=WAIT|A|2\r\n", "")},
+    {"actionAppendedAfterAGap", kIdle + Replaced(kList, "actions|2=", "actions|7="),
+     setWaits({"1", "2", "3", "4"}),
+     kIdle + Replaced(kList, "actions|2=", "actions|7=") + "actions|8=WAIT|A|4\r\n"},
+    {"firstActionsOfAList", kIdle + "[CTRL-A|AL1]\r\nname=List\r\nactive=1\r\n# none yet\r\nmine=1\r\n",
+     setWaits({"1", "2"}),
+     kIdle + "[CTRL-A|AL1]\r\nname=List\r\nactive=1\r\n# none yet\r\nactions|0=WAIT|A|1\r\n"
+             "actions|1=WAIT|A|2\r\nmine=1\r\n"},
+    {"parentGone",
+     kIdle + "[CTRL-A|AL1]\r\nname=Top\r\n[CTRL-A|AL2]\r\nname=Sub\r\nparent=AL1\r\n# mine\r\n"
+             "parent=AL1\r\n",
+     [](THotKeyActionsObj &e) {
+         ASSERT_TRUE(e.RearrangeActionLists(e.IndexOfKeyCombination(kCtrl, 'A'), 0,
+                                            {{0, -1}, {1, -1}}));
+     },
+     kIdle + "[CTRL-A|AL1]\r\nname=Top\r\n[CTRL-A|AL2]\r\nname=Sub\r\n# mine\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(HotKeyFiles, SavesInPlace, ::testing::ValuesIn(kInPlaceRows),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
+// A line that looks like a header and is none is told once, by its file and line, also when a
+// reload meets it.
+TEST_F(HotKeyFiles, ALineThatIsNoHeaderIsToldOnce)
+{
+    const std::string file = (dir / "hotkeys.znhk").string();
+    writeBytes(file, kIdle);
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    writeBytes(file, kIdle + "[CTRL-F9] ; my launcher\r\nname=Launcher\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "Error|Line 3 of the HotKey file \"" + file +
+                          "\" begins with \"[\" but is not a section header (a header is a name "
+                          "in brackets and nothing else), so the keys below it belong to the "
+                          "section above it: [CTRL-F9] ; my launcher;");
+    errors.clear();
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.Count(), 1);
     EXPECT_EQ(errors, "");
 }
 
