@@ -7,6 +7,7 @@
 
 #include "CheckFixture.h"
 
+#include "../common/PrivateXvfb.h"
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/WaitUntil.h"
 #include "../platform/X11TestLock.h"
@@ -389,43 +390,13 @@ void PrintTo(const SmallScreen &screen, std::ostream *out)
     *out << screen.size;
 }
 
-// A private X server of the given size for the length of a test.
-class PrivateXvfb
-{
-public:
-    explicit PrivateXvfb(const QString &ASize)
-    {
-        // Xvfb writes its display number to the descriptor it is given: here its output.
-        m_server.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0", ASize + "x24", "-nolisten", "tcp"});
-        if (m_server.waitForStarted(5000) &&
-            WaitUntil([&] { return m_server.canReadLine(); }, 10000))
-            m_display = ":" + QString::fromLatin1(m_server.readLine()).trimmed();
-    }
-    ~PrivateXvfb()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
-    PrivateXvfb(const PrivateXvfb &) = delete;
-    PrivateXvfb &operator=(const PrivateXvfb &) = delete;
-
-    const QString &display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
 class X11SmallScreen : public ::testing::TestWithParam<SmallScreen>
 {
 };
 
 TEST_P(X11SmallScreen, EveryEditorAndTheCheckWindowFit)
 {
-    PrivateXvfb server(GetParam().size);
+    testing::PrivateXvfb server(GetParam().size);
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", server.display());
