@@ -53,6 +53,9 @@ void TPrinterNames::settle()
         m_timer.stop();
     } else if (Clock::now() < m_waitEnds) {
         return;
+    } else {
+        // Past the wait nobody listens: a late answer is looked for at the next request.
+        m_timer.stop();
     }
     // A late answer is still kept for the next asker.
     const auto waiting = std::move(m_waiting);

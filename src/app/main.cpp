@@ -3,6 +3,7 @@
 #include "app/u_prog.h"
 #include "controls/QRLSysIcons.h"
 #include "base/FileCategories.h"
+#include "base/ProgramEnd.h"
 #include "base/QRLFileFinderObjects.h"
 #include "base/RegionalSettings.h"
 #include "docs/QRLTextFiles.h"
@@ -16,6 +17,7 @@
 #include "platform/curl/CurlDownloader.h"
 #include "platform/dbus/DBusFileManagerFolders.h"
 #include "platform/dbus/DBusItemProperties.h"
+#include "platform/posix/PosixEndSignals.h"
 #include "platform/posix/PosixInstanceChannel.h"
 #include "platform/posix/PosixProcessLauncher.h"
 #include "platform/posix/PosixShellOpen.h"
@@ -28,11 +30,36 @@
 #include "platform/x11/X11WindowActivation.h"
 #include "settingsui/SettingsContainer.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 
 namespace {
 // A display that has not answered in this time counts as none for a batch run.
 constexpr int32_t kDisplayAnswerMs = 5000;
+
+// Qt ends the program with exit() when the X connection breaks, never coming back to main: the
+// settings are saved there as at a quit. Null whenever main is not inside the program's run.
+zarnic::Tprog *g_runningProg = nullptr;
+
+void saveSettingsAtExit()
+{
+    if (!g_runningProg)
+        return;
+    zarnic::RequestProgramEnd();
+    if (g_runningProg->SP->Started())
+        g_runningProg->SP->Settings().SaveOnExit();
+}
+
+struct RunningProg
+{
+    explicit RunningProg(zarnic::Tprog &AProg)
+    {
+        g_runningProg = &AProg;
+        std::atexit(saveSettingsAtExit);
+    }
+    ~RunningProg() { g_runningProg = nullptr; }
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,6 +115,17 @@ int main(int argc, char **argv)
         return std::make_unique<TPosixInstanceChannel>(InstanceLockName(ApplicationName),
                                                        InstanceSocketName(ApplicationName));
     };
+    // The desktop's end of the session ends the program as a quit does; until the start has
+    // loaded the settings there is nothing of them to save.
+    const RunningProg running(prog);
+    const auto saveAsAtAQuit = [&prog] {
+        if (prog.SP->Started())
+            prog.SP->Settings().SaveOnExit();
+    };
+    TPosixEndSignals endSignals([&saveAsAtAQuit] {
+        saveAsAtAQuit();
+        QCoreApplication::quit();
+    });
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed || prog.SP->BatchMode)
         return prog.SP->BatchExitCode;
@@ -96,5 +134,10 @@ int main(int argc, char **argv)
     prog.CreateCheckDialogs(&printers);
     prog.RunStartupChecks();
     prog.BeginRunningLists();
+    // A quit asked for while the start still ran ended only the loops of the start.
+    if (ProgramEndRequested()) {
+        saveAsAtAQuit();
+        return 0;
+    }
     return app.exec();
 }

@@ -289,6 +289,7 @@ private:
     bool listsRun() const;
     // Lists wait while the start is not over or a list runs.
     bool listsWait() const;
+    void removeUnfinishedSaves();
     // Runs the lists that wait, when none runs; ends the program when a close asked for it.
     void runWaitingLists();
     void tellUnreadFiles(TStrArray AConfigFiles);
@@ -311,6 +312,8 @@ private:
     QTimer *m_applyTimer = nullptr;
     bool m_batchRunning = false;
     int32_t m_listFilesRunning = 0;
+    // A list file is being read: what a later start hands over meanwhile waits its turn.
+    bool m_readingListFile = false;
     int32_t m_handedOverStatus = 0;
     bool m_listsMayRun = false;
     // The action-list files given to this start, when it is the first instance.

@@ -17,6 +17,7 @@
 #include "framework/QRLInstanceManager.h"
 #include "framework/QRLSplashScreen.h"
 #include "framework/SaveDialog.h"
+#include "platform/EventLoopWait.h"
 #include "platform/QtText.h"
 
 #include <algorithm>
@@ -238,6 +239,7 @@ void Tprog::FormCreate()
     }
     SetLanguage(SP->Language());
     if (!SP->BatchMode && !SP->InstanceWillBeClosed) {
+        removeUnfinishedSaves();
         m_hotKeyActions->LoadFromStorageLocations();
         m_hotKeysLoaded = true;
         watchStorageFolders();
@@ -245,6 +247,17 @@ void Tprog::FormCreate()
         tellUnreadFiles(UnreadConfigFiles());
     }
     RefreshView();
+}
+
+// A run that was killed in the middle of a save leaves its temporary file behind; no other
+// instance can be saving now.
+void Tprog::removeUnfinishedSaves()
+{
+    for (const std::string &folder : m_hotKeyActions->HotKeyStorageLocations())
+        RemoveUnfinishedSaves(folder, {m_hotKeyActions->FileExtensionHotKeys()});
+    for (const std::string &folder : {programDataFolder(false), GetUserConfigDir(SP->ProgName())})
+        if (!folder.empty())
+            RemoveUnfinishedSaves(folder, {});
 }
 
 void Tprog::BeginRunningLists()
@@ -261,7 +274,7 @@ bool Tprog::listsRun() const
 
 bool Tprog::listsWait() const
 {
-    return !m_listsMayRun || listsRun();
+    return !m_listsMayRun || listsRun() || m_readingListFile;
 }
 
 void Tprog::runWaitingLists()
@@ -574,7 +587,12 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
             continue;
         // A line the reader could not use is reported while reading; it fails the batch too.
         const int32_t messages = m_hotKeyActions->ErrorMessageCount();
+        const bool nested = std::exchange(m_readingListFile, true);
         const auto lists = m_hotKeyActions->readActionListFile(file);
+        m_readingListFile = nested;
+        QTimer::singleShot(0, this, &Tprog::runWaitingLists);
+        if (EventLoopsEnding())
+            break;
         if (m_hotKeyActions->ErrorMessageCount() > messages)
             status = std::max(status, kBatchFailed);
         if (lists.empty()) {

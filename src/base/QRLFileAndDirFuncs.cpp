@@ -1,6 +1,7 @@
 #include "base/QRLFileAndDirFuncs.h"
 
 #include "base/DirReader.h"
+#include "base/ProgramEnd.h"
 #include "base/ProgramFolders.h"
 
 #include <array>
@@ -331,6 +332,11 @@ bool CopyFileWithOptions(const std::string &Source, const std::string &Target, b
     bool writeOk = true;
     off_t copied = 0;
     for (;;) {
+        // A program told to end leaves no half copy behind.
+        if (ProgramEndRequested()) {
+            readOk = false;
+            break;
+        }
         const ssize_t got = ::read(src.Get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;

@@ -256,6 +256,200 @@ void TFileSectionReader::findHeaders()
     }
 }
 
+namespace {
+
+bool isListKeyName(std::string_view name)
+{
+    if (name == "name" || name == "active" || name == "parent")
+        return true;
+    constexpr std::string_view prefix = "actions|";
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+        return false;
+    const std::string_view digits = name.substr(prefix.size());
+    return digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool isTrimmed(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// Puts the lines of a text handed in pieces into sections. Lines break at CR LF, LF and a lone
+// CR, as in a text that holds one of them.
+class TListLineSink
+{
+public:
+    explicit TListLineSink(std::vector<TListFileSection> &sections) : m_sections(sections) {}
+
+    void feed(std::string_view piece)
+    {
+        size_t at = 0;
+        if (m_afterCR && !piece.empty()) {
+            m_afterCR = false;
+            if (piece[0] == '\n')
+                at = 1;
+        }
+        while (at < piece.size()) {
+            const size_t brk = nextBreak(piece, at);
+            if (brk == std::string_view::npos) {
+                append(piece.substr(at));
+                return;
+            }
+            append(piece.substr(at, brk - at));
+            endLine();
+            at = brk + 1;
+            if (piece[brk] == '\r') {
+                if (at == piece.size())
+                    m_afterCR = true;
+                else if (piece[at] == '\n')
+                    ++at;
+            }
+        }
+    }
+
+    void finish()
+    {
+        if (!m_line.empty() || m_mode != Mode::hold)
+            endLine();
+    }
+
+private:
+    // hold: the line so far is held; whole: a key a list reads, held however long; header: a
+    // line that may be a header, of which only the start of the name is held; skip: neither.
+    enum class Mode { hold, whole, header, skip };
+
+    void append(std::string_view bytes)
+    {
+        switch (m_mode) {
+        case Mode::hold:
+            m_line.append(bytes);
+            if (m_line.size() > kListLongLine)
+                decide();
+            break;
+        case Mode::whole:
+            m_line.append(bytes);
+            break;
+        case Mode::header:
+            watchHeader(bytes);
+            break;
+        case Mode::skip:
+            break;
+        }
+    }
+
+    // What a long line can still become decides how much of it is held.
+    void decide()
+    {
+        const size_t first = std::find_if_not(m_line.begin(), m_line.end(), isTrimmed) -
+                             m_line.begin();
+        if (first == m_line.size()) {
+            // Blanks and control bytes only: one stands for all, which classifies alike.
+            m_line.assign(1, ' ');
+            return;
+        }
+        if (m_line[first] == '[') {
+            const std::string rest = m_line.substr(first + 1);
+            m_line.clear();
+            m_name.clear();
+            m_mode = Mode::header;
+            watchHeader(rest);
+            return;
+        }
+        const size_t eq = m_line.find('=');
+        const bool listKey = eq != std::string::npos && eq >= 1 && m_line.front() != '#' &&
+                             isListKeyName(std::string_view(m_line).substr(0, eq));
+        m_mode = listKey ? Mode::whole : Mode::skip;
+        if (!listKey)
+            m_line.clear();
+    }
+
+    // A header when the first "]" after the "[" ends the line but for blanks.
+    void watchHeader(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            if (m_closed) {
+                m_afterClose = m_afterClose || !isTrimmed(c);
+                continue;
+            }
+            if (c == ']')
+                m_closed = true;
+            else if (m_name.size() < kListLongLine)
+                m_name += c;
+        }
+    }
+
+    void endLine()
+    {
+        if (m_mode == Mode::header) {
+            if (m_closed && !m_afterClose)
+                m_sections.push_back({std::move(m_name), {}});
+        } else if (m_mode != Mode::skip) {
+            std::string_view first, second;
+            switch (TDocINI::ClassifyLine(m_line, !m_sections.empty(), '#', first, second)) {
+            case TDocINI::TLineKind::Header:
+                m_sections.push_back({std::string(first), {}});
+                break;
+            case TDocINI::TLineKind::Key:
+                m_sections.back().Keys.emplace_back(first, second);
+                break;
+            default:
+                break;
+            }
+        }
+        m_line.clear();
+        m_name.clear();
+        m_mode = Mode::hold;
+        m_closed = m_afterClose = false;
+    }
+
+    std::vector<TListFileSection> &m_sections;
+    std::string m_line;
+    std::string m_name;
+    Mode m_mode = Mode::hold;
+    bool m_closed = false;
+    bool m_afterClose = false;
+    bool m_afterCR = false;
+};
+
+} // namespace
+
+bool ReadListFileSections(const std::string &FileName, std::vector<TListFileSection> &Sections,
+                          const std::atomic<bool> *Stop, size_t SliceSize)
+{
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EFileError("cannot open \"" + FileName + "\": " + std::strerror(errno));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const auto readInto = [fd](std::string &bytes) {
+        const int64_t count = ReadFully(fd, bytes.data(), bytes.size());
+        if (count < 0)
+            throw EFileError(std::string("cannot read: ") + std::strerror(errno));
+        const bool whole = static_cast<size_t>(count) == bytes.size();
+        bytes.resize(static_cast<size_t>(count));
+        return whole;
+    };
+    TListLineSink sink(Sections);
+    std::string head(3, '\0');
+    bool more = readInto(head);
+    if (head != "\xEF\xBB\xBF")
+        sink.feed(head);
+    const size_t sliceSize = std::max<size_t>(SliceSize, 1);
+    std::string slice;
+    while (more) {
+        if (Stop && Stop->load())
+            return false;
+        slice.resize(sliceSize);
+        more = readInto(slice);
+        sink.feed(slice);
+    }
+    sink.finish();
+    return true;
+}
+
 uint64_t sectionHash(const TDocINISection &section)
 {
     TPieceHash hash;

@@ -6,6 +6,7 @@
 #include "docs/QRLDocINI.h"
 #include "docs/TextLineReader.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -195,5 +196,22 @@ private:
 };
 
 uint64_t sectionHash(const TDocINISection &section);
+
+// A section of an action-list file with the keys it holds, in file order.
+struct TListFileSection
+{
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Keys;
+};
+
+// The sections of an action-list file as TDocINI::ParseText gives them, read a slice at a time.
+// A line longer than kListLongLine is held only when it can be a header or one of the keys a
+// list reads (a header's name is then cut to kListLongLine): lines of junk however long cost
+// no memory. False, with Sections as far as they got, once Stop is set; raises EFileError when
+// the file cannot be opened or read.
+constexpr size_t kListLongLine = size_t{64} << 10;
+bool ReadListFileSections(const std::string &FileName, std::vector<TListFileSection> &Sections,
+                          const std::atomic<bool> *Stop = nullptr,
+                          size_t SliceSize = size_t{256} << 10);
 
 } // namespace zarnic::QRLHotKeyActions

@@ -1,5 +1,6 @@
 #include "engine/QRLDirCopyObjects.h"
 
+#include "base/ProgramEnd.h"
 #include "base/QRLFileAndDirFuncs.h"
 #include "base/QRLFileFinderObjects.h"
 #include "base/SmallHelpers.h"
@@ -103,6 +104,9 @@ bool TDirCopyObj::Execute()
     const TStrArray files = Finder->FoundFiles;
     TStrArray toDelete;
     for (const std::string &file : files) {
+        // The program is ending: what is copied stays, its sources too.
+        if (ProgramEndRequested())
+            return false;
         const std::string target = targetOf(file);
         bool copy = true;
         if (ef::isFile(target)) {

@@ -229,7 +229,9 @@ private:
 
     void error(int32_t kind, const std::string &path)
     {
-        e.ShowActionError(m_type, m_param, kind, path);
+        // A copy or download the program's end stopped is no error to tell anyone about.
+        if (!EventLoopsEnding())
+            e.ShowActionError(m_type, m_param, kind, path);
         ++m_errors;
     }
 

@@ -7,8 +7,11 @@
 #include "engine/HotKeyFileSections.h"
 #include "engine/KeyCombinationTexts.h"
 #include "engine/StorageFolders.h"
+#include "platform/EventLoopWait.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <ctime>
 #include <initializer_list>
 #include <optional>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -891,20 +895,42 @@ bool THotKeyActionsObj::ExportActionList(int32_t HotKeyIndex, int32_t ActionList
 THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string &FileName) const
 {
     THotKeyActionListRecArr lists;
-    TDocINI ini;
-    try {
-        if (!ini.LoadFromFile(FileName))
-            return lists;
-    } catch (const EFileError &) {
+    std::error_code error;
+    if (!fs::is_regular_file(FileName, error))
         return lists;
-    }
+    // A huge file is read beside the GUI thread, which goes on answering meanwhile; what stays
+    // of it is the lists.
+    std::vector<TListFileSection> sections;
+    std::atomic<bool> stop{false}, done{false};
+    bool read = false;
+    std::thread reader([&] {
+        try {
+            read = ReadListFileSections(FileName, sections, &stop);
+        } catch (const EFileError &) {
+        }
+        done = true;
+    });
+    WaitKeepingEventsAlive(
+        [&] {
+            if (EventLoopsEnding())
+                stop = true;
+            return done.load();
+        },
+        INT_MAX);
+    reader.join();
+    if (!read)
+        return lists;
     m_readingFile = FileName;
     // Every section is one list, whatever its name, read from its own keys: two exported lists
     // joined into one file both bear the name ACTIONLIST.
-    const std::vector<TDocINISection> &sections = ini.Sections();
-    lists.resize(sections.size());
-    for (size_t s = 0; s < sections.size(); ++s)
-        readActionListKeys(keyViews(ini, static_cast<int32_t>(s)), sections[s].Name, lists[s]);
+    for (const TListFileSection &section : sections) {
+        TKeyViews keys;
+        keys.reserve(section.Keys.size());
+        for (const auto &[name, value] : section.Keys)
+            keys.emplace_back(name, value);
+        lists.emplace_back();
+        readActionListKeys(keys, section.Name, lists.back());
+    }
     m_readingFile.clear();
     return lists;
 }

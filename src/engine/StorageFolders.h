@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/QRLBasic.h"
+
 #include <string>
 
 namespace zarnic {
@@ -14,5 +16,10 @@ std::string programDataFolder(bool ForceFolder);
 // The same decision for given folders, without touching the disk except for the checks.
 std::string programDataFolderFor(const std::string &ProgramDir, const std::string &XdgDataHome,
                                  const std::string &Home);
+
+// Removes from Folder the hidden temporary files that a save leaves when the program is killed
+// in its middle (".", the file's name cut to 64 bytes, ".", 12 hex digits, ".tmp"), of files
+// with one of Extensions, or of any file when Extensions is empty. Gives how many went.
+int32_t RemoveUnfinishedSaves(const std::string &Folder, const TStrArray &Extensions);
 
 } // namespace zarnic

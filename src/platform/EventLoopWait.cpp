@@ -1,5 +1,7 @@
 #include "platform/EventLoopWait.h"
 
+#include "base/ProgramEnd.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -55,7 +57,7 @@ void SleepKeepingEventsAlive(int32_t Milliseconds)
 
 bool EventLoopsEnding()
 {
-    return g_ending;
+    return g_ending || ProgramEndRequested();
 }
 
 bool WaitKeepingEventsAlive(const std::function<bool()> &Done, int32_t TimeoutMs)

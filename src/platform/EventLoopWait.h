@@ -9,8 +9,8 @@ namespace zarnic {
 // programs (clipboard requests above all) while an action waits. Without a Qt application
 // they are plain sleeps.
 void SleepKeepingEventsAlive(int32_t Milliseconds);
-// True once the application's quit has cut a wait short: the program is ending, and no wait
-// keeps the events alive any more.
+// True once the application's quit has cut a wait short, or the program was told to end: no
+// wait keeps the events alive any more.
 bool EventLoopsEnding();
 // Waits until Done() gives true, checking every few milliseconds; false after TimeoutMs.
 bool WaitKeepingEventsAlive(const std::function<bool()> &Done, int32_t TimeoutMs);

@@ -264,6 +264,20 @@ TEST_F(CheckDialogWithLatePrinters, AScopeGoneWhileTheNamesAreAskedKeepsNoRowsOf
     EXPECT_EQ(label(check().la_top), ReplaceAll(txt(kPtxtHotKeyGone), "<X>", "Files"));
 }
 
+// The check of a scope that is gone has nothing left to wait for: it ends then, not when the
+// print system answers.
+TEST_F(CheckDialogWithLatePrinters, AScopeGoneWhileTheNamesAreAskedEndsItsCheckAtOnce)
+{
+    check().RunCheck(indexOf("Files"), -1);
+    bool done = false;
+    check().WhenChecked([&] { done = true; });
+    ASSERT_FALSE(done);
+    ASSERT_TRUE(engine().DeleteHotKey(indexOf("Files")));
+    prog->FillHotKeyList();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(check().lv_errors->GetItemCount(), 0);
+}
+
 TEST_F(CheckDialogWithoutPrintSystem, NoPrinterCountsAsMissing)
 {
     check().RunCheck(-1, -1);

@@ -12,7 +12,8 @@
 
 namespace zarnic::testing {
 
-// A private X server of the given size ("1024x768") for the length of a test.
+// A private X server of the given size ("1024x768") for the length of a test; Stop ends it
+// before that, as a server that dies under its clients.
 class PrivateXvfb
 {
 public:
@@ -25,8 +26,11 @@ public:
             WaitUntil([&] { return m_server.canReadLine(); }, 10000))
             m_display = ":" + QString::fromLatin1(m_server.readLine()).trimmed();
     }
-    ~PrivateXvfb()
+    ~PrivateXvfb() { Stop(); }
+    void Stop()
     {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
         m_server.terminate();
         if (!m_server.waitForFinished(5000))
             m_server.kill();

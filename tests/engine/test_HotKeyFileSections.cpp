@@ -1,9 +1,11 @@
 #include "engine/HotKeyFileSections.h"
 
 #include "docs/QRLDocINI.h"
+#include "docs/QRLTextFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -159,6 +161,126 @@ TEST(BytesHash, IsTheSameForEverySplit)
     TBytesHash shorter;
     shorter.add(std::string_view(text).substr(1));
     EXPECT_NE(shorter.value(), whole.value());
+}
+
+// ---- action-list files ----
+
+bool isListKey(const std::string &name)
+{
+    return name == "name" || name == "active" || name == "parent" ||
+           (name.rfind("actions|", 0) == 0 && name.size() > 8 &&
+            name.find_first_not_of("0123456789", 8) == std::string::npos);
+}
+
+// The sections and list keys of a text, as the whole document gives them.
+std::vector<TListFileSection> wholeTextLists(std::string text)
+{
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    TDocINI doc;
+    doc.ParseText(text);
+    std::vector<TListFileSection> sections;
+    for (const TDocINISection &section : doc.Sections()) {
+        sections.push_back({section.Name, {}});
+        for (const TDocINIKey &key : section.Keys)
+            sections.back().Keys.emplace_back(key.Name, key.Value);
+    }
+    return sections;
+}
+
+class ListFile : public ::testing::Test
+{
+protected:
+    ListFile()
+    {
+        file = fs::temp_directory_path() / ("zarnic_list_" + std::to_string(::getpid()) + ".znal");
+    }
+    ~ListFile() override { fs::remove(file); }
+
+    void write(const std::string &bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+    // What a list reads of each section: a name cut to the long-line length, and its list keys.
+    static std::vector<std::string> listed(const std::vector<TListFileSection> &sections)
+    {
+        std::vector<std::string> out;
+        for (const TListFileSection &section : sections) {
+            std::string line = "[" + section.Name.substr(0, kListLongLine) + "]";
+            for (const auto &[name, value] : section.Keys)
+                if (isListKey(name))
+                    line += " " + name + "=" + value;
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    fs::path file;
+};
+
+class ListFileTexts : public ListFile, public ::testing::WithParamInterface<SectionsRow>
+{
+};
+
+// Read a slice at a time, a list file gives the sections and keys of its whole text.
+TEST_P(ListFileTexts, GiveTheSectionsOfTheWholeText)
+{
+    write(GetParam().bytes);
+    const std::vector<TListFileSection> whole = wholeTextLists(GetParam().bytes);
+    for (const size_t slice : {size_t{1}, size_t{13}, size_t{64 << 10}}) {
+        SCOPED_TRACE("slice " + std::to_string(slice));
+        std::vector<TListFileSection> sections;
+        ASSERT_TRUE(ReadListFileSections(file.string(), sections, nullptr, slice));
+        ASSERT_EQ(sections.size(), whole.size());
+        for (size_t s = 0; s < whole.size(); ++s) {
+            EXPECT_EQ(sections[s].Name, whole[s].Name);
+            EXPECT_EQ(sections[s].Keys, whole[s].Keys) << whole[s].Name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ListFileTexts, ::testing::ValuesIn(kSectionsRows),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
+const std::string kLong(kListLongLine + 70000, 'x');
+const std::string kNuls(kListLongLine * 3, '\0');
+
+// Lines too long to be held keep what a list reads of them: a header stays a header, a list key
+// keeps its whole value, and junk of any length stays out.
+const SectionsRow kLongLineRows[] = {
+    {"junkBetweenSections", "[A]\r\nname=a\r\n" + kNuls + "\r\nactions|0=WAIT|A|1\r\n[B]\r\n"},
+    {"junkAtTheEnd", "[A]\r\nname=a\r\n" + kNuls},
+    {"junkWithoutBreaks", "[A]\r\nname=a\r\n" + kNuls + kLong + kNuls},
+    {"blanksBeforeAHeader", "[A]\r\nname=a\r\n" + kNuls + "[B]\r\nname=b\r\n"},
+    {"blanksBeforeAKey", "[A]\r\n" + kNuls + "name=b\r\n"},
+    {"listKeyWithAHugeValue", "[A]\r\nactions|7=CLIPBOARD_TEXT|A|" + kLong + "\r\n"},
+    {"otherKeyWithAHugeValue", "[A]\r\nnote=" + kLong + "\r\nname=a\r\n"},
+    {"hugeHeader", "[A]\r\nname=a\r\n  [" + kLong + "]  \r\nname=b\r\n"},
+    {"hugeLineLikeAHeader", "[A]\r\nname=a\r\n[" + kLong + "]x\r\nname=b\r\n"},
+    {"hugeCommentWithAnEqualSign", "[A]\r\n#" + kLong + "=1\r\nname=a\r\n"},
+    {"hugeKeyName", "[A]\r\n" + kLong + "name=b\r\nname=a\r\n"},
+};
+
+class ListFileLongLines : public ListFile, public ::testing::WithParamInterface<SectionsRow>
+{
+};
+
+TEST_P(ListFileLongLines, KeepWhatAListReads)
+{
+    write(GetParam().bytes);
+    std::vector<TListFileSection> sections;
+    ASSERT_TRUE(ReadListFileSections(file.string(), sections, nullptr, 4096));
+    EXPECT_EQ(listed(sections), listed(wholeTextLists(GetParam().bytes)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ListFileLongLines, ::testing::ValuesIn(kLongLineRows),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
+TEST_F(ListFile, StopsWhenTold)
+{
+    write("[A]\r\nname=a\r\n" + kNuls);
+    std::atomic<bool> stop{true};
+    std::vector<TListFileSection> sections;
+    EXPECT_FALSE(ReadListFileSections(file.string(), sections, &stop, 4096));
+    EXPECT_THROW(ReadListFileSections((file.string() + ".missing"), sections), EFileError);
 }
 
 } // namespace

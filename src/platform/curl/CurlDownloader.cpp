@@ -1,5 +1,6 @@
 #include "platform/curl/CurlDownloader.h"
 
+#include "base/ProgramEnd.h"
 #include "base/SharedLibrary.h"
 
 #include "platform/EventLoopWait.h"
@@ -7,8 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <curl/curl.h>
@@ -46,6 +50,50 @@ size_t writeToFile(char *data, size_t size, size_t count, void *user)
     return total;
 }
 
+// An exit from elsewhere (Qt ends the program when the X connection breaks) never comes back to
+// a download that waits: its part file goes at the exit.
+struct PartFiles
+{
+    std::mutex mutex;
+    std::set<std::string> names;
+};
+
+PartFiles &partFiles()
+{
+    static PartFiles *const parts = [] {
+        auto *made = new PartFiles;
+        std::atexit([] {
+            RequestProgramEnd();
+            const std::lock_guard<std::mutex> lock(partFiles().mutex);
+            for (const std::string &name : partFiles().names)
+                ::unlink(name.c_str());
+        });
+        return made;
+    }();
+    return *parts;
+}
+
+// Holds a part file in the list above while it is written.
+class PartFileEntry
+{
+public:
+    explicit PartFileEntry(const std::string &name) : m_name(name)
+    {
+        const std::lock_guard<std::mutex> lock(partFiles().mutex);
+        partFiles().names.insert(m_name);
+    }
+    ~PartFileEntry()
+    {
+        const std::lock_guard<std::mutex> lock(partFiles().mutex);
+        partFiles().names.erase(m_name);
+    }
+    PartFileEntry(const PartFileEntry &) = delete;
+    PartFileEntry &operator=(const PartFileEntry &) = delete;
+
+private:
+    std::string m_name;
+};
+
 // A new file beside the target that nobody else can have opened.
 int createTempBeside(const std::string &target, std::string &tempName)
 {
@@ -60,6 +108,12 @@ int createTempBeside(const std::string &target, std::string &tempName)
             return fd;
     }
     return -1;
+}
+
+// A program told to end stops its download; the part file then goes.
+int stopWhenEnding(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return ProgramEndRequested() ? 1 : 0;
 }
 
 struct Outcome
@@ -117,6 +171,8 @@ Outcome transfer(const std::string &url, Sink &sink, long connectMs, long stallM
     lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
     lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
     lib.easySetopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &stopWhenEnding);
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     outcome.code = lib.easyPerform(curl);
     lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
     lib.easyCleanup(curl);
@@ -141,6 +197,7 @@ int32_t TCurlDownloader::DownloadFile(const std::string &URL, const std::string 
     sink.fd = createTempBeside(FileName, tempName);
     if (sink.fd < 0)
         return kRequestFailed;
+    const PartFileEntry entry(tempName);
 
     std::atomic<bool> done{false};
     Outcome outcome;

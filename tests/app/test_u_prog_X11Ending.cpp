@@ -1,0 +1,267 @@
+#include "framework/QRLInstanceManager.h"
+#include "platform/x11/X11KeyboardInput.h"
+
+#include "../common/PrivateXvfb.h"
+#include "../common/SilentServer.h"
+#include "../common/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+
+#include <unistd.h>
+
+// X11 headers last: their macros clash with the others.
+#include "X11ProgramDesktop.h"
+
+namespace zarnic {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::WaitUntil;
+
+constexpr uint16_t kVkShift = 0x10, kVkControl = 0x11, kVkF6 = 0x75;
+constexpr int32_t kModCtrlShift = 2 | 4;
+
+class X11ProgramEnding : public testing::X11ProgramRun
+{
+protected:
+    void SetUp() override
+    {
+        X11ProgramRun::SetUp();
+        out = home + "/out";
+        fs::create_directories(out);
+    }
+
+    static void writeList(const std::string &path, const std::vector<std::string> &actions)
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "[List]\r\nname=Case\r\nactive=1\r\n";
+        for (size_t i = 0; i < actions.size(); ++i)
+            file << "actions|" << i << "=" << actions[i] << "\r\n";
+    }
+
+    static std::string contentOf(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    bool waitForListener()
+    {
+        const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+        return WaitUntil([&] { return fs::exists(socket); });
+    }
+
+    // The program, running its HotKeys and listening to later starts.
+    QProcess *startListening(const QStringList &arguments = {})
+    {
+        QProcess *program = start(arguments);
+        return waitForListener() ? program : nullptr;
+    }
+
+    // The "one" HotKey CTRL+SHIFT+F6 writes out/note.txt once this points it there.
+    std::string redirectNote()
+    {
+        const std::string file = home + "/data/Morvane/Zarnic/hotkeys.znhk";
+        std::string text = contentOf(file);
+        const std::string demo = "/tmp/zarnic-demo";
+        text.replace(text.find(demo), demo.size(), out);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return out + "/note.txt";
+    }
+
+    // Once the program holds the HotKey (the server refuses its grab to us), presses it.
+    static bool pressCtrlShiftF6()
+    {
+        testing::X11GrabProbe grabs;
+        if (!grabs.ok() || !WaitUntil([&] { return grabs.isHeld(kModCtrlShift, kVkF6); }))
+            return false;
+        TX11KeyboardInput keys;
+        for (uint16_t key : {kVkControl, kVkShift, kVkF6})
+            keys.SendKeyInput(0, key);
+        for (uint16_t key : {kVkF6, kVkShift, kVkControl})
+            keys.SendKeyInput(2, key);
+        return true;
+    }
+
+    // A list file whose only list, in its first bytes, writes out/<token>, followed by gigabytes
+    // of nothing (a sparse file takes no room on the disk).
+    std::string hugeListFile(const std::string &token)
+    {
+        const std::string file = home + "/" + token + ".znal";
+        writeList(file, {"CREATE_TEXTFILE|A-FEO|" + out + " > " + token + " > ran"});
+        fs::resize_file(file, uintmax_t{2} << 30);
+        return file;
+    }
+
+    // The entries of a folder whose names hold the text.
+    static std::vector<std::string> entriesWith(const std::string &folder, const std::string &text)
+    {
+        std::vector<std::string> found;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+            if (it->path().filename().string().find(text) != std::string::npos)
+                found.push_back(it->path().filename().string());
+        return found;
+    }
+
+    // Sends the signal and waits for the end: true when the program ended by itself, as a quit.
+    static bool endsAsAQuit(QProcess *program, int signal)
+    {
+        ::kill(static_cast<pid_t>(program->processId()), signal);
+        return WaitUntil([&] { return program->state() == QProcess::NotRunning; }) &&
+               program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0;
+    }
+
+    std::string out;
+};
+
+// A list file with its list at the start and then 2 GiB of nothing: its list and the one handed
+// over right after it run within seconds, and a HotKey pressed meanwhile runs too.
+TEST_F(X11ProgramEnding, AHugeListFileHandedOverKeepsTheProgramAnswering)
+{
+    const std::string note = redirectNote();
+    ASSERT_NE(startListening(), nullptr);
+    const std::string huge = hugeListFile("huge");
+    writeList(home + "/probe.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > probe > ran"});
+    QProcess *handingOver = start({QString::fromStdString(huge)});
+    ASSERT_TRUE(WaitUntil([&] { return handingOver->state() == QProcess::NotRunning; }));
+    start({QString::fromStdString(home + "/probe.znal")});
+    ASSERT_TRUE(pressCtrlShiftF6());
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(note); })) << "a HotKey pressed meanwhile";
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(out + "/probe"); }));
+    EXPECT_TRUE(fs::exists(out + "/huge")) << "the huge file's list ran first";
+}
+
+// A first start reads the file while it answers: a HotKey pressed meanwhile runs while the
+// file's list still waits for the rest of the file to be read.
+TEST_F(X11ProgramEnding, AFirstStartGivenAHugeListFileAnswersAtOnce)
+{
+    const std::string note = redirectNote();
+    ASSERT_NE(startListening({QString::fromStdString(hugeListFile("huge"))}), nullptr);
+    // The first press may come before the file is opened; the second comes while it is read,
+    // again when it came during the first one's run, which lets no other press start.
+    for (int press = 0; press < 2; ++press) {
+        fs::remove(note);
+        ASSERT_TRUE(WaitUntil([&] {
+            return pressCtrlShiftF6() && WaitUntil([&] { return fs::exists(note); }, 1000);
+        }));
+        EXPECT_FALSE(fs::exists(out + "/huge")) << "press " << press << " waited for the file";
+    }
+    // A list handed over meanwhile runs after the file's, not beside it.
+    writeList(home + "/probe.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > probe > ran"});
+    start({QString::fromStdString(home + "/probe.znal")});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/probe"); }));
+    EXPECT_TRUE(fs::exists(out + "/huge"));
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(out + "/huge"); }));
+}
+
+// A desktop ending the session sends SIGTERM; a terminal SIGINT or SIGHUP. Each ends the program
+// as a quit does, which saves the settings when they are saved automatically.
+TEST_F(X11ProgramEnding, ASignalSavesTheSettingsAsAQuit)
+{
+    const std::string settings = home + "/config/Morvane/Zarnic/start.zns";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::create_directories(fs::path(settings).parent_path());
+        std::ofstream(settings, std::ios::binary | std::ios::trunc)
+            << "[settings]\r\nautosave=1\r\n";
+        QProcess *program = startListening();
+        ASSERT_NE(program, nullptr);
+        EXPECT_TRUE(endsAsAQuit(program, signal));
+        EXPECT_NE(contentOf(settings).find("[windowsize]"), std::string::npos)
+            << contentOf(settings);
+    }
+}
+
+// SIGTERM while a large file is copied stops the copy: neither its hidden temporary file nor a
+// piece of the copy stays.
+TEST_F(X11ProgramEnding, ASignalDuringACopyLeavesNoTemporaryFile)
+{
+    const std::string source = home + "/big.bin";
+    std::ofstream(source, std::ios::binary).close();
+    fs::resize_file(source, uintmax_t{16} << 30);
+    fs::create_directories(out + "/target");
+    writeList(home + "/copy.znal", {"COPY_FILEORDIR|A-FEO|" + source + " > " + out + "/target"});
+    QProcess *program = startListening({QString::fromStdString(home + "/copy.znal")});
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !entriesWith(out + "/target", ".tmp").empty(); }));
+    EXPECT_TRUE(endsAsAQuit(program, SIGTERM));
+    EXPECT_TRUE(entriesWith(out + "/target", "big.bin").empty());
+}
+
+// SIGTERM while a download waits for a server that never answers ends it and takes its part
+// file away.
+TEST_F(X11ProgramEnding, ASignalDuringADownloadLeavesNoPartFile)
+{
+    testing::SilentServer server;
+    ASSERT_TRUE(server.ok());
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/file.bin";
+    writeList(home + "/download.znal", {"DOWNLOAD_URL|A-FEO|" + url + " > " + out});
+    QProcess *program = startListening({QString::fromStdString(home + "/download.znal")});
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !entriesWith(out, ".part").empty(); }));
+    EXPECT_TRUE(endsAsAQuit(program, SIGTERM));
+    EXPECT_TRUE(entriesWith(out, "file.bin").empty());
+}
+
+// Qt ends the program with exit() when its X server goes away: the settings are saved all the
+// same, and a download's part file goes.
+TEST_F(X11ProgramEnding, TheEndOfTheXConnectionSavesTheSettingsAndLeavesNoPartFile)
+{
+    testing::PrivateXvfb display("800x600");
+    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+    environment.insert("DISPLAY", display.display());
+    const std::string settings = home + "/config/Morvane/Zarnic/start.zns";
+    fs::create_directories(fs::path(settings).parent_path());
+    std::ofstream(settings, std::ios::binary) << "[settings]\r\nautosave=1\r\n";
+    testing::SilentServer server;
+    ASSERT_TRUE(server.ok());
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/file.bin";
+    writeList(home + "/download.znal", {"DOWNLOAD_URL|A-FEO|" + url + " > " + out});
+    QProcess *program = startListening({QString::fromStdString(home + "/download.znal")});
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !entriesWith(out, ".part").empty(); }));
+    display.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(contentOf(settings).find("[windowsize]"), std::string::npos) << contentOf(settings);
+    EXPECT_TRUE(entriesWith(out, "file.bin").empty());
+}
+
+// What a save killed in its middle left in the program's own folders goes at the next start;
+// a file of someone else's stays.
+TEST_F(X11ProgramEnding, AStartRemovesTheTemporaryFilesOfAKilledSave)
+{
+    const std::string data = home + "/data/Morvane/Zarnic/";
+    const std::string config = home + "/config/Morvane/Zarnic/";
+    fs::create_directories(config);
+    const std::vector<std::string> left = {data + ".hotkeys.znhk.0123456789ab.tmp",
+                                           config + ".start.zns.00ff00ff00ff.tmp"};
+    const std::vector<std::string> kept = {data + ".hotkeys.znhk.tmp", data + "notes.tmp",
+                                           data + ".hotkeys.znhk.0123456789ab.part"};
+    for (const std::string &file : left)
+        std::ofstream(file) << "half";
+    for (const std::string &file : kept)
+        std::ofstream(file) << "mine";
+    ASSERT_NE(startListening(), nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::none_of(left.begin(), left.end(),
+                            [](const std::string &file) { return fs::exists(file); });
+    }));
+    for (const std::string &file : kept)
+        EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+} // namespace
+} // namespace zarnic
