@@ -30,9 +30,12 @@
 #include "platform/x11/X11WindowActivation.h"
 #include "settingsui/SettingsContainer.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
+
+#include <unistd.h>
 
 namespace {
 // A display that has not answered in this time counts as none for a batch run.
@@ -49,6 +52,10 @@ void saveSettingsAtExit()
     zarnic::RequestProgramEnd();
     if (g_runningProg->SP->Started())
         g_runningProg->SP->Settings().SaveOnExit();
+    // The objects of main were never taken down and a download's thread may still run: the
+    // static ones are not taken down under them either. Qt's status for this end is 1.
+    std::fflush(nullptr);
+    ::_exit(1);
 }
 
 struct RunningProg
