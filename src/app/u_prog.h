@@ -278,6 +278,10 @@ private:
     void watchStorageFolders();
     void updateWatchedPaths(QSet<QString> wanted);
     void storageFolderChanged();
+    // Changes held for files that could not take them yet are tried again until they are in.
+    void saveHeldChanges();
+    // False when the person goes back to changes that could not be saved.
+    bool quitAllowed();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
     // A later start's list files before they are handed over: 0, or the batch exit status
@@ -305,6 +309,7 @@ private:
     int32_t m_modalDepth = 0;
     QTimer *m_reloadTimer = nullptr;
     QTimer *m_applyTimer = nullptr;
+    QTimer *m_heldTimer = nullptr;
     bool m_batchRunning = false;
     int32_t m_handedOverStatus = 0;
     bool m_listsMayRun = false;

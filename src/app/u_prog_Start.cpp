@@ -15,6 +15,7 @@
 #include "framework/QRLConfig.h"
 #include "framework/QRLInfoDialogObj.h"
 #include "framework/QRLInstanceManager.h"
+#include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSplashScreen.h"
 #include "framework/SaveDialog.h"
 #include "platform/QtText.h"
@@ -108,6 +109,7 @@ void tellListFileRefused(const std::string &AFile, ListFileKind AKind)
 }
 
 constexpr int kReloadDelayMs = 600;
+constexpr int kHeldRetryMs = 1000;
 
 // The program's icon over its name on white, centred in a picture of the given size.
 QImage iconOverName(int APictureWidth, int APictureHeight, int AIconSide, int AFontPixels, int ATop)
@@ -183,6 +185,7 @@ void Tprog::setUpProgObj()
             if (HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
                 m_ownListFiles.push_back(file);
     };
+    SP->QuitAllowed = [this] { return quitAllowed(); };
     // A list that runs, or was confirmed to a later start, runs to its end as written.
     SP->QuitDeferred = [this] {
         const bool waiting = m_hotKeyActions->RunInProgress() || m_batchRunning ||
@@ -317,6 +320,16 @@ void Tprog::watchStorageFolders()
                 &Tprog::storageFolderChanged);
         m_hotKeyActions->filesChangedOutside = [this] { scheduleReload(); };
         m_hotKeyActions->reloadReady = [this] { applyReload(); };
+        m_hotKeyActions->changesHeld = [this] {
+            if (!m_heldTimer) {
+                m_heldTimer = new QTimer(this);
+                m_heldTimer->setObjectName("heldTimer");
+                m_heldTimer->setInterval(kHeldRetryMs);
+                connect(m_heldTimer, &QTimer::timeout, this, &Tprog::saveHeldChanges);
+            }
+            if (!m_heldTimer->isActive())
+                m_heldTimer->start();
+        };
     }
     // A file replaced by renaming another over it drops out of the watch and comes back here.
     // A storage folder is watched with the folder above it (the nearest one that exists): only
@@ -355,13 +368,39 @@ void Tprog::updateWatchedPaths(QSet<QString> wanted)
         m_storageWatcher->addPaths(QStringList(wanted.begin(), wanted.end()));
 }
 
-// Our own saves pass through here too; only what someone else did leads to a reload. The
-// files' contents are compared off the GUI thread, by the reload's read.
+// Our own saves pass through here too; only what someone else did is taken in. Whether anything
+// changed is seen off the GUI thread, by the reload's read: a folder on a server that stopped
+// answering never holds the window.
 void Tprog::storageFolderChanged()
 {
     watchStorageFolders();
-    if (m_hotKeyActions->HotKeyFilesMayHaveChangedOutside())
-        scheduleReload();
+    saveHeldChanges();
+    scheduleReload();
+}
+
+void Tprog::saveHeldChanges()
+{
+    if (m_hotKeyActions->SaveHeldChanges() && m_heldTimer)
+        m_heldTimer->stop();
+}
+
+bool Tprog::quitAllowed()
+{
+    auto &engine = *m_hotKeyActions;
+    if (engine.SaveHeldChanges())
+        return true;
+    std::string text = engine.Texts.StrQuitLosesChanges;
+    for (const std::string &file : engine.HeldChanges())
+        text += "\r\n\r\n" + file;
+    std::cerr << text << std::endl;
+    if (!PersonPresent())
+        return true;
+    text += "\r\n\r\n" + engine.Texts.StrQuitAnyway;
+    const ModalScope asking(m_modalDepth);
+    return askYesNo ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                               GlobalText(kTxtNo))
+                    : AskYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                               GlobalText(kTxtNo), false);
 }
 
 // Indices must stay valid while a list runs, the chooser is open, or a window or question that

@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 44> kProgramTexts = {{
+const std::array<TextRow, 53> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -84,6 +84,15 @@ const std::array<TextRow, 44> kProgramTexts = {{
     {&R::StrReasonNulBytes, 1209},
     {&R::StrReasonNoSection, 1210},
     {&R::StrChangesDropped, 1211},
+    {&R::StrChangesHeld, 1214},
+    {&R::StrSaveWaits, 1215},
+    {&R::StrReasonBeingWritten, 1216},
+    {&R::StrReasonEmpty, 1217},
+    {&R::StrReasonMissing, 1218},
+    {&R::StrReasonFolderMissing, 1219},
+    {&R::StrSavedChangesLost, 1220},
+    {&R::StrQuitLosesChanges, 1221},
+    {&R::StrQuitAnyway, 1222},
 }};
 
 // An entry the table does not reach reads as empty rather than past its end.

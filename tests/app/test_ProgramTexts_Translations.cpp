@@ -37,12 +37,12 @@ void PrintTo(const CoverageRow &row, std::ostream *os)
 }
 
 const CoverageRow kCoverage[] = {
-    {"DE", 1, 237, {}},
-    {"ES", 4, 237, {}},
-    {"FR", 6, 237, {}},
-    {"RU", 7, 213, {{1038, 1045}, {1185, 1200}}},
-    {"PL", 12, 214, {{1038, 1045}, {1186, 1200}}},
-    {"KO", 14, 237, {}},
+    {"DE", 1, 246, {}},
+    {"ES", 4, 246, {}},
+    {"FR", 6, 246, {}},
+    {"RU", 7, 222, {{1038, 1045}, {1185, 1200}}},
+    {"PL", 12, 223, {{1038, 1045}, {1186, 1200}}},
+    {"KO", 14, 246, {}},
 };
 
 fs::path dataFile(const std::string &code)
@@ -149,7 +149,7 @@ TEST_P(ProgramTranslation, SwitchFillsTheTableFromCompiledTexts)
         SetLanguage(0);
         SetLanguage(row.Language);
     }
-    ASSERT_EQ(GlobalTexts.size(), 1214u);
+    ASSERT_EQ(GlobalTexts.size(), 1223u);
     for (const auto &[number, text] : english()) {
         const auto translated = file.find(number);
         const std::string &expected =

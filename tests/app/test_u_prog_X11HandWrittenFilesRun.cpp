@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -136,6 +138,23 @@ public:
         typeText(ANewName);
         press({XK_Return});
         EXPECT_TRUE(reach("Zarnic"));
+    }
+    // As renameInProgram, with ABeforeSave done while the editor shows the new name.
+    void renameWhile(const std::string &AName, const std::string &ANewName,
+                     const std::function<void()> &ABeforeSave)
+    {
+        ASSERT_TRUE(openEditorOn(AName)) << AName;
+        typeText(ANewName);
+        ABeforeSave();
+        press({XK_Return});
+        EXPECT_TRUE(reach("Zarnic"));
+    }
+    std::string homeFolder() const { return home; }
+    // A command of a shell beside the program, left to run on its own.
+    void shell(const std::string &ACommand)
+    {
+        ASSERT_EQ(std::system(("cd '" + home + "' && (" + ACommand + ") >/dev/null 2>&1 &").c_str()),
+                  0);
     }
     void addInProgram(const std::string &AName) override
     {
@@ -291,6 +310,79 @@ TEST_P(X11HandWrittenFilesRun, KeepWhatThePersonWrote)
 
 using namespace testing::hand;
 
+// Someone else's file written while a change waits in the HotKey editor: the change goes onto
+// their whole file once they are done, and the folder is never made anew.
+std::string mine(const testing::HandWrittenFiles &t)
+{
+    return t.original + kByHand;
+}
+
+X11HandWrittenFilesRun &run(testing::HandWrittenFiles &t)
+{
+    return static_cast<X11HandWrittenFilesRun &>(t);
+}
+
+// The person's own version of the file, beside the folder: the start's HotKeys and one more.
+void byHandAside(testing::HandWrittenFiles &t)
+{
+    std::ofstream(run(t).homeFolder() + "/mine.znhk", std::ios::binary) << mine(t);
+}
+
+void renameIdleWhile(testing::HandWrittenFiles &t, const std::function<void()> &ABeforeSave)
+{
+    run(t).renameWhile("Idle one", "Idle renamed", ABeforeSave);
+}
+
+const testing::HandWrittenCase kWrittenLateThroughARedirection{
+    "writtenLateThroughARedirection", [](testing::HandWrittenFiles &t) { byHandAside(t); },
+    [](testing::HandWrittenFiles &t) {
+        renameIdleWhile(t, [&t] {
+            run(t).shell("(sleep 4; cat mine.znhk) > '" + t.file + "'");
+            EXPECT_TRUE(WaitUntil([&] { return fs::file_size(t.file) == 0; }));
+            ::sleep(1);
+        });
+    },
+    [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(mine(t))}}; }};
+
+const testing::HandWrittenCase kRedirectionCutInsideALine{
+    "redirectionCutInsideALine", [](testing::HandWrittenFiles &t) { byHandAside(t); },
+    [](testing::HandWrittenFiles &t) {
+        renameIdleWhile(t, [&t] {
+            run(t).shell("(head -c 300 mine.znhk; sleep 4; tail -c +301 mine.znhk) > '" + t.file +
+                         "'");
+            EXPECT_TRUE(WaitUntil([&] { return fs::file_size(t.file) == 300; }));
+            ::sleep(1);
+        });
+    },
+    [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(mine(t))}}; }};
+
+const testing::HandWrittenCase kMovedAsideAndWrittenAgain{
+    "movedAsideAndWrittenAgain", [](testing::HandWrittenFiles &t) { byHandAside(t); },
+    [](testing::HandWrittenFiles &t) {
+        renameIdleWhile(t, [&t] {
+            fs::rename(t.file, t.file + "~");
+            run(t).shell("sleep 3; cp mine.znhk '" + t.file + ".new'; mv '" + t.file + ".new' '" +
+                         t.file + "'");
+        });
+    },
+    [](const testing::HandWrittenFiles &t) {
+        return FileBytes{{t.file, idleRenamed(mine(t))}, {t.file + "~", t.original}};
+    }};
+
+const testing::HandWrittenCase kFolderMovedAwayAndBack{
+    "folderMovedAwayAndBack", [](testing::HandWrittenFiles &) {},
+    [](testing::HandWrittenFiles &t) {
+        renameIdleWhile(t, [&t] {
+            fs::rename(t.folder, t.folder + ".away");
+            run(t).shell("sleep 3; mv '" + t.folder + ".away' '" + t.folder + "'");
+        });
+    },
+    // Nothing was made in the folder's place, so the folder came back as it was.
+    [](const testing::HandWrittenFiles &t) {
+        return FileBytes{{t.file, idleRenamed(t.original)},
+                         {t.folder + "/Zarnic/hotkeys.znhk", ""}};
+    }};
+
 const RunRow kRows[] = {
     // One box tells each HotKey of the copy on a taken combination.
     {kCopyOfTheFile, "[Error]\n"},
@@ -302,6 +394,11 @@ const RunRow kRows[] = {
     // The reload tells the file it cannot read, then the new HotKey cannot go into it.
     {kUtf16File, "[Warning]\n[Error]\n"},
     {kCommentsAtTheTopInsideAndBetweenSections, ""},
+    // Each waits with a box that says why, then goes onto the file the other side finished.
+    {kWrittenLateThroughARedirection, "[Error]\n"},
+    {kRedirectionCutInsideALine, "[Error]\n"},
+    {kMovedAsideAndWrittenAgain, "[Error]\n"},
+    {kFolderMovedAwayAndBack, "[Error]\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),
