@@ -107,6 +107,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_mounted)
+            std::system(("umount -l '" + folder + "'").c_str());
         std::error_code error;
         fs::permissions(folder, fs::perms::owner_all, error);
         X11ProgramRun::TearDown();
@@ -150,6 +152,21 @@ public:
         EXPECT_TRUE(reach("Zarnic"));
     }
     std::string homeFolder() const { return home; }
+    // The storage folder on a file system of its own that has no room left; false when this
+    // user may not mount one.
+    bool onAFullFileSystem()
+    {
+        const std::string kept = home + "/kept.znhk";
+        fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+        if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + folder + "' 2>/dev/null").c_str()) !=
+            0)
+            return false;
+        m_mounted = true;
+        // Its size and time as the program knows them: only the room is gone.
+        return std::system(("cp -p '" + kept + "' '" + file + "' && dd if=/dev/zero of='" + folder +
+                            "/filler' bs=1k count=100 2>/dev/null; true")
+                               .c_str()) == 0;
+    }
     // A command of a shell beside the program, left to run on its own.
     void shell(const std::string &ACommand)
     {
@@ -273,6 +290,7 @@ public:
 
 private:
     uint64_t m_answered = 0;
+    bool m_mounted = false;
 };
 
 // What the program says of the row: the captions of its boxes in order.
@@ -290,6 +308,8 @@ void PrintTo(const RunRow &ARow, std::ostream *AOut)
 TEST_P(X11HandWrittenFilesRun, KeepWhatThePersonWrote)
 {
     GetParam().written.outside(*this);
+    if (IsSkipped())
+        return;
     GetParam().written.here(*this);
     const FileBytes files = GetParam().written.files(*this);
     const auto asWritten = [&] {
@@ -369,6 +389,23 @@ const testing::HandWrittenCase kMovedAsideAndWrittenAgain{
         return FileBytes{{t.file, idleRenamed(mine(t))}, {t.file + "~", t.original}};
     }};
 
+// The room made again after the save failed, as a person frees space: the change goes in.
+const testing::HandWrittenCase kFullFileSystemFreed{
+    "fullFileSystemFreed",
+    [](testing::HandWrittenFiles &t) {
+        if (!run(t).onAFullFileSystem())
+            GTEST_SKIP() << "a small file system needs the right to mount one";
+    },
+    [](testing::HandWrittenFiles &t) {
+        renameIdle(t);
+        EXPECT_TRUE(WaitUntil([&t] {
+            run(t).reach("Zarnic");
+            return run(t).said == "[Error]\n";
+        }));
+        fs::remove(t.folder + "/filler");
+    },
+    [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(t.original)}}; }};
+
 const testing::HandWrittenCase kFolderMovedAwayAndBack{
     "folderMovedAwayAndBack", [](testing::HandWrittenFiles &) {},
     [](testing::HandWrittenFiles &t) {
@@ -399,6 +436,7 @@ const RunRow kRows[] = {
     {kRedirectionCutInsideALine, "[Error]\n"},
     {kMovedAsideAndWrittenAgain, "[Error]\n"},
     {kFolderMovedAwayAndBack, "[Error]\n"},
+    {kFullFileSystemFreed, "[Error]\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),

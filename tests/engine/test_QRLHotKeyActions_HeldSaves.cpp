@@ -244,6 +244,9 @@ TEST_F(HeldSaves, AFolderMovedAwayIsNotMadeAgain)
     errors.clear();
     EXPECT_FALSE(engine.SaveHeldChanges());
     EXPECT_FALSE(fs::exists(store));
+    // A reload meanwhile keeps the HotKeys whose change waits.
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(name('B'), "Bravo 2");
     fs::rename(aside, store);
     EXPECT_TRUE(engine.SaveHeldChanges());
     EXPECT_EQ(readBytes(file), kTwoRenamed);
@@ -275,17 +278,19 @@ TEST_F(HeldSaves, AFailedSaveSaysWhyAndGoesInOnceItCan)
     EXPECT_EQ(readBytes(file), kTwoRenamed);
 }
 
+// Also a change to another file.
 TEST_F(HeldSaves, AHeldChangeGoesInWithTheNextChange)
 {
+    writeBytes(store / "other.znhk", kThird);
+    settle(store / "other.znhk");
     load(kTwo);
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
     rename('B', "Bravo 2");
     EXPECT_EQ(readBytes(file), kTwo);
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
-    rename('C', "Charlie 2");
+    rename('D', "Delta 2");
     EXPECT_FALSE(engine.ChangesHeld());
-    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n"
-                               "[CTRL-C]\r\nname=Charlie 2\r\nactive=0\r\ntype=multiple\r\n");
+    EXPECT_EQ(readBytes(file), kTwoRenamed);
 }
 
 // A reload while changes wait keeps them and their file as the HotKeys show them, tells nothing
