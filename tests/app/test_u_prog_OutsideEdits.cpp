@@ -2,6 +2,8 @@
 // wrote stays, or the person is told.
 #include "HotKeyFilesFixture.h"
 
+#include "framework/SaveDialog.h"
+
 #include "../common/HeldReads.h"
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
@@ -258,6 +260,31 @@ TEST_F(OutsideEdits, EachChangeWhoseSaveFailsIsTold)
     ASSERT_EQ(boxes.size(), 2u);
     for (const std::string &box : boxes)
         EXPECT_TRUE(Holds(box, GlobalText(1215)) && Holds(box, file)) << box;
+}
+
+// A close that would end the program while a change still cannot be saved names it and lets the
+// person go back; once the change could go in, the close goes through without a question.
+TEST_F(OutsideEdits, AQuitNamesChangesThatCannotBeSavedAndMayGoBack)
+{
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    renameHere("Idle one", "Idle renamed");
+    std::string asked;
+    prog->askYesNo = [&](const std::string &, const std::string &AText, const std::string &,
+                         const std::string &) {
+        asked = AText;
+        return false;
+    };
+    SetPersonPresentCheck([] { return true; });
+    EXPECT_FALSE(prog->close());
+    SetPersonPresentCheck(nullptr);
+    EXPECT_TRUE(Holds(asked, file + "\r\nIdle renamed")) << asked;
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    asked.clear();
+    SetPersonPresentCheck([] { return true; });
+    EXPECT_TRUE(prog->close());
+    SetPersonPresentCheck(nullptr);
+    EXPECT_EQ(asked, "");
+    EXPECT_TRUE(Holds(ReadWholeFile(file), "name=Idle renamed"));
 }
 
 } // namespace
