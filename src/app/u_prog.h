@@ -277,9 +277,13 @@ private:
     bool hotKeysHeld() const;
     // Watches the storage folders and their HotKey files for changes made by someone else.
     void watchStorageFolders();
-    void updateWatchedPaths(QSet<QString> wanted);
+    void updateWatchedPaths(QSet<QString> folders, QSet<QString> files);
     static QString identityOf(const QString &path);
     void storageFolderChanged();
+    // Changes held for files that could not take them yet are tried again until they are in.
+    void saveHeldChanges();
+    // False when the person goes back to changes that could not be saved.
+    bool quitAllowed();
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
     // A later start's list files before they are handed over: 0, or the batch exit status
@@ -310,6 +314,7 @@ private:
     int32_t m_modalDepth = 0;
     QTimer *m_reloadTimer = nullptr;
     QTimer *m_applyTimer = nullptr;
+    QTimer *m_heldTimer = nullptr;
     bool m_batchRunning = false;
     int32_t m_listFilesRunning = 0;
     // A list file is being read: what a later start hands over meanwhile waits its turn.

@@ -15,6 +15,7 @@
 #include "framework/QRLConfig.h"
 #include "framework/QRLInfoDialogObj.h"
 #include "framework/QRLInstanceManager.h"
+#include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSplashScreen.h"
 #include "framework/SaveDialog.h"
 #include "platform/EventLoopWait.h"
@@ -112,6 +113,7 @@ void tellListFileRefused(const std::string &AFile, ListFileKind AKind)
 }
 
 constexpr int kReloadDelayMs = 600;
+constexpr int kHeldRetryMs = 1000;
 
 // The program's icon over its name on white, centred in a picture of the given size.
 QImage iconOverName(int APictureWidth, int APictureHeight, int AIconSide, int AFontPixels, int ATop)
@@ -187,6 +189,7 @@ void Tprog::setUpProgObj()
             if (HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
                 m_ownListFiles.push_back(file);
     };
+    SP->QuitAllowed = [this] { return quitAllowed(); };
     // A list that runs, was confirmed to a later start or pressed for, runs to its end as
     // written.
     SP->QuitDeferred = [this] {
@@ -345,25 +348,36 @@ void Tprog::watchStorageFolders()
                 &Tprog::storageFolderChanged);
         m_hotKeyActions->filesChangedOutside = [this] { scheduleReload(); };
         m_hotKeyActions->reloadReady = [this] { applyReload(); };
+        m_hotKeyActions->changesHeld = [this] {
+            if (!m_heldTimer) {
+                m_heldTimer = new QTimer(this);
+                m_heldTimer->setObjectName("heldTimer");
+                m_heldTimer->setInterval(kHeldRetryMs);
+                connect(m_heldTimer, &QTimer::timeout, this, &Tprog::saveHeldChanges);
+            }
+            if (!m_heldTimer->isActive())
+                m_heldTimer->start();
+        };
     }
     // A file replaced by renaming another over it drops out of the watch and comes back here.
     // A storage folder is watched with the folder above it (the nearest one that exists): only
     // there is it heard of when it is moved away, removed or made again (a restore, a sync
     // tool).
     for (;;) {
-        QSet<QString> wanted;
+        QSet<QString> folders;
         QStringList missing;
         for (const std::string &folder : m_hotKeyActions->HotKeyStorageLocations()) {
             const QString path = toQString(folder);
             if (QFileInfo(path).isDir())
-                wanted.insert(path);
+                folders.insert(path);
             else
                 missing << path;
-            wanted.insert(nearestExistingFolder(QFileInfo(QDir::cleanPath(path)).absolutePath()));
+            folders.insert(nearestExistingFolder(QFileInfo(QDir::cleanPath(path)).absolutePath()));
         }
+        QSet<QString> files;
         for (const std::string &file : m_hotKeyActions->KnownHotKeyFiles())
-            wanted.insert(toQString(file));
-        updateWatchedPaths(wanted);
+            files.insert(toQString(file));
+        updateWatchedPaths(folders, files);
         // A folder made between the look and the watch would go unheard.
         if (std::none_of(missing.begin(), missing.end(),
                          [](const QString &path) { return QFileInfo(path).isDir(); }))
@@ -371,25 +385,39 @@ void Tprog::watchStorageFolders()
     }
 }
 
-// A watch stays on the file or folder it was set on; a path that names another one now (a link
-// pointed elsewhere, a folder put in the place of another) is watched anew.
-void Tprog::updateWatchedPaths(QSet<QString> wanted)
+// A watch stays on the folder it was set on; a path that names another one now (a link pointed
+// elsewhere, a folder put in the place of another) is watched anew, with its files. Files are
+// not looked at one by one: a folder can hold many, and this runs on the GUI thread.
+void Tprog::updateWatchedPaths(QSet<QString> folders, QSet<QString> files)
 {
     QStringList gone;
-    for (const QString &path : m_storageWatcher->files() + m_storageWatcher->directories())
-        if (!wanted.contains(path) || m_watchedIdentities.value(path) != identityOf(path))
+    for (const QString &path : m_storageWatcher->directories())
+        if (!folders.contains(path) || m_watchedIdentities.value(path) != identityOf(path))
             gone << path;
         else
-            wanted.remove(path);
+            folders.remove(path);
+    // The files of a folder that is another one now are other files too.
+    const QStringList goneFolders = gone;
+    const auto inGoneFolder = [&goneFolders](const QString &file) {
+        return std::any_of(goneFolders.begin(), goneFolders.end(), [&file](const QString &folder) {
+            return file.startsWith(folder.endsWith('/') ? folder : folder + '/');
+        });
+    };
+    for (const QString &path : m_storageWatcher->files())
+        if (!files.contains(path) || inGoneFolder(path))
+            gone << path;
+        else
+            files.remove(path);
     if (!gone.isEmpty())
         m_storageWatcher->removePaths(gone);
     for (const QString &path : gone)
         m_watchedIdentities.remove(path);
-    if (wanted.isEmpty())
-        return;
-    for (const QString &path : wanted)
+    for (const QString &path : folders)
         m_watchedIdentities.insert(path, identityOf(path));
-    m_storageWatcher->addPaths(QStringList(wanted.begin(), wanted.end()));
+    const QStringList wanted = QStringList(folders.begin(), folders.end()) +
+                               QStringList(files.begin(), files.end());
+    if (!wanted.isEmpty())
+        m_storageWatcher->addPaths(wanted);
 }
 
 // Device and inode of what the path names, links followed; empty when there is nothing.
@@ -403,13 +431,39 @@ QString Tprog::identityOf(const QString &path)
     return QString::number(st.st_dev) + ":" + QString::number(st.st_ino);
 }
 
-// Our own saves pass through here too; only what someone else did leads to a reload. The
-// files' contents are compared off the GUI thread, by the reload's read.
+// Our own saves pass through here too; only what someone else did is taken in. Whether anything
+// changed is seen off the GUI thread, by the reload's read: a folder on a server that stopped
+// answering never holds the window.
 void Tprog::storageFolderChanged()
 {
     watchStorageFolders();
-    if (m_hotKeyActions->HotKeyFilesMayHaveChangedOutside())
-        scheduleReload();
+    saveHeldChanges();
+    scheduleReload();
+}
+
+void Tprog::saveHeldChanges()
+{
+    if (m_hotKeyActions->SaveHeldChanges() && m_heldTimer)
+        m_heldTimer->stop();
+}
+
+bool Tprog::quitAllowed()
+{
+    auto &engine = *m_hotKeyActions;
+    if (engine.SaveHeldChanges())
+        return true;
+    std::string text = engine.Texts.StrQuitLosesChanges;
+    for (const std::string &file : engine.HeldChanges())
+        text += "\r\n\r\n" + file;
+    std::cerr << text << std::endl;
+    if (!PersonPresent())
+        return true;
+    text += "\r\n\r\n" + engine.Texts.StrQuitAnyway;
+    const ModalScope asking(m_modalDepth);
+    return askYesNo ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                               GlobalText(kTxtNo))
+                    : AskYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                               GlobalText(kTxtNo), false);
 }
 
 // Indices must stay valid while a list runs, the chooser is open, or a window or question that

@@ -753,8 +753,11 @@ int32_t THotKeyActionsObj::sort(int32_t tracked)
 
 void THotKeyActionsObj::autoSave(int32_t hotKeyIndex)
 {
-    if (AutoSaveAfterUpdate)
-        SaveHotKey(hotKeyIndex);
+    if (!AutoSaveAfterUpdate)
+        return;
+    // What an earlier change left waiting may go in now, before this one is told.
+    saveHeld(false);
+    SaveHotKey(hotKeyIndex);
 }
 
 bool THotKeyActionsObj::ask(const std::string &caption, const std::string &question,

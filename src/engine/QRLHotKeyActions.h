@@ -240,6 +240,24 @@ struct THotKeyActionsObjSprRec
     // Then the files, each with the names of its HotKeys changed or deleted here.
     std::string StrChangesDropped =
         "These changes could not be saved and are given up, as the HotKey files are read again:";
+    // Closes a box of saves that failed or wait: nothing of those changes is given up.
+    std::string StrChangesHeld =
+        "These changes are kept and saved as soon as the file can be written.";
+    // Leads the files whose save waits, each with why.
+    std::string StrSaveWaits = "Not saved yet:";
+    std::string StrReasonBeingWritten = "The file is being written by another program.";
+    std::string StrReasonEmpty = "The file is empty.";
+    std::string StrReasonMissing = "The file is missing.";
+    // "<X>" the folder.
+    std::string StrReasonFolderMissing = "The folder \"<X>\" is missing.";
+    // Then the files, each with the names of its HotKeys.
+    std::string StrSavedChangesLost =
+        "These changes were saved, but the HotKey file was written again outside of Zarnic "
+        "without them:";
+    // Then the files, each with the names of its HotKeys whose changes are not saved.
+    std::string StrQuitLosesChanges =
+        "These changes could not be saved and are lost when Zarnic ends now:";
+    std::string StrQuitAnyway = "End Zarnic anyway?";
     // "<X>" the HotKey file, "<Y>" the copy of the other side's version.
     std::string StrOutsideEditsKept =
         "The HotKey file \"<X>\" was changed outside of Zarnic, also in a HotKey that was "
@@ -449,8 +467,20 @@ public:
     // The HotKey files the engine has read or written and that exist.
     TStrArray KnownHotKeyFiles() const;
     // Saves go through the document's safe save; a failure leaves the old file and gives false.
-    // Every change whose save fails is told in one box, when the change is done.
+    // Every change whose save fails is told in one box, when the change is done. A change that
+    // cannot be saved is held, never given up: it is saved once the file can take it.
     bool SaveHotKey(int32_t Index);
+    // Tries the held changes again, telling nothing; true when none is held any more.
+    bool SaveHeldChanges();
+    bool ChangesHeld() const { return !m_unsavedFiles.empty(); }
+    // A line per file with held changes: the file, then the names of its HotKeys changed or
+    // deleted here, each on a line of its own.
+    TStrArray HeldChanges() const;
+    // Called when a change is held; the owner calls SaveHeldChanges from time to time until
+    // none is held.
+    std::function<void()> changesHeld;
+    // How long a file changed outside must have stood still before a save writes onto it.
+    int32_t StillMs = 1000;
     bool SaveHotKeyFile(const std::string &FileName);
     void WriteActionListSection(int32_t HotKeyIndex, int32_t ActionListIndex, TDocINI &INI,
                                 const std::string &Section) const;
@@ -718,7 +748,8 @@ private:
     void reportUnreadFile(const std::string &fileName, const std::string &reason,
                           uint64_t bytesHash);
     void backupHotKeyFile(const std::string &fileName) const;
-    bool saveDocument(const TDocINI &ini, const std::string &fileName);
+    // ownFolder: the file's folder must be there; it is never made.
+    bool saveDocument(const TDocINI &ini, const std::string &fileName, bool ownFolder = false);
     // removing: the file was to be taken away, as nothing is left in it.
     void reportSaveFailure(const std::string &fileName, const std::string &reason = {},
                            bool removing = false);
@@ -811,6 +842,10 @@ private:
         TDocINI Doc;
         bool Exists = false;
         bool Outside = false; // someone else changed the file since we read or wrote it
+        bool Blank = false;   // nothing but blanks, no section
+        bool Cut = false;     // ends inside a line
+        // When Outside: the bytes the save goes onto, for the copy of the other side's version.
+        std::string OutsideBytes;
     };
     struct TLocalChange
     {
@@ -887,7 +922,6 @@ private:
                                const std::string &fileName, int32_t holder);
     void noteNotHeaders(const std::string &fileName, const TFileSectionReader &reader);
     void tellSharedCombinations();
-    void saveOrDropUnsaved();
     static int64_t combinationOf(int32_t vkMod, int32_t vkKey);
     static uint64_t textHash(std::string_view text);
     // Raises EFileError.
@@ -906,6 +940,27 @@ private:
         int64_t MTime = 0;
         bool operator==(const TFileStamp &) const = default;
     };
+    // tell: the person hears of saves that still fail.
+    void saveHeld(bool tell);
+    // Why a file changed outside is no base for a save yet; empty when it is one.
+    std::string unsettledReason(const std::string &fileName, const TSaveBase &base,
+                                const TFileStamp &before) const;
+    void holdFile(const std::string &fileName);
+    std::string localChangeNames(const std::string &fileName) const;
+    // What a save put into a file or took out of it, until the file is read again: a read that
+    // finds the change undone tells the person.
+    struct TSavedChange
+    {
+        std::string Name;
+        int64_t Combination = 0;
+        uint64_t OldHash = 0; // the sections before the save; 0 for a HotKey new here
+        uint64_t NewHash = 0;
+        bool Deleted = false;
+    };
+    std::map<std::string, std::vector<TSavedChange>> m_savedChanges;
+    std::string m_lostChangesToTell;
+    void checkSavedChanges(const std::string &fileName, const std::vector<TLoadedGroup> &groups);
+    void tellLostChanges();
     static TFileStamp stampOf(const std::string &fileName);
     // stamp: the file's as it was before the read.
     void rememberFile(const std::string &fileName, const std::vector<TLoadedGroup> &groups,
@@ -953,6 +1008,7 @@ private:
         uint64_t BytesHash = 0;
         bool Behind = false;
         bool Unreadable = false;
+        bool Held = false; // changes here wait for it: not read until they are in
         bool operator==(const TKnownState &) const = default;
     };
     struct TReloadJob;
@@ -1003,7 +1059,7 @@ private:
     std::map<std::string, TKnownFile> m_knownFiles;
     int32_t m_changeDepth = 0;
     // How a file failed: it was to be made, written over, or taken away.
-    enum class TFailedWrite { Create, Save, Remove };
+    enum class TFailedWrite { Create, Save, Remove, Wait };
     struct TFailedSave
     {
         std::string File;
@@ -1011,6 +1067,7 @@ private:
         TFailedWrite Kind;
     };
     std::vector<TFailedSave> m_failedSaves;
+    void reportSave(const std::string &fileName, const std::string &reason, TFailedWrite kind);
     TActionServices m_services;
     std::unique_ptr<TPrintJobs> m_printJobs;
     bool m_runInProgress = false;

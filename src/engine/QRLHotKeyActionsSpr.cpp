@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 45> kProgramTexts = {{
+const std::array<TextRow, 54> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -85,6 +85,15 @@ const std::array<TextRow, 45> kProgramTexts = {{
     {&R::StrReasonNoSection, 1210},
     {&R::StrChangesDropped, 1211},
     {&R::StrNotAHeader, 1214},
+    {&R::StrChangesHeld, 1215},
+    {&R::StrSaveWaits, 1216},
+    {&R::StrReasonBeingWritten, 1217},
+    {&R::StrReasonEmpty, 1218},
+    {&R::StrReasonMissing, 1219},
+    {&R::StrReasonFolderMissing, 1220},
+    {&R::StrSavedChangesLost, 1221},
+    {&R::StrQuitLosesChanges, 1222},
+    {&R::StrQuitAnyway, 1223},
 }};
 
 // An entry the table does not reach reads as empty rather than past its end.

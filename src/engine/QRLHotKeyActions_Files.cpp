@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "base/SmallHelpers.h"
+#include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/HotKeyFileSections.h"
@@ -191,6 +192,13 @@ bool isListSectionName(std::string_view name, size_t bar)
            TryStrToIntEx(name.substr(bar + 3), n);
 }
 
+// The system's words at the end of a saver's message ("No space left on device").
+std::string systemReason(const std::string &error)
+{
+    const size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
 } // namespace
 
 std::string backupFileName(const std::string &FileName, const std::tm &Time)
@@ -245,35 +253,52 @@ bool THotKeyActionsObj::LoadFromStorageLocations()
     return true;
 }
 
-// What was changed here for a file whose save failed goes onto the file before it is read
-// again; what still cannot be saved is named, as the reload gives it up.
-void THotKeyActionsObj::saveOrDropUnsaved()
+// What was changed here for a file whose save failed or waits goes onto the file once it can;
+// what still cannot be saved stays held, its file left as the HotKeys show it.
+void THotKeyActionsObj::saveHeld(bool tell)
 {
     if (m_unsavedFiles.empty())
         return;
     const std::set<std::string> files = m_unsavedFiles;
-    std::string dropped;
-    {
-        TChangeScope change(*this);
-        for (const std::string &file : files) {
-            if (SaveHotKeyFile(file))
-                continue;
-            const auto known = m_knownFiles.find(file);
-            const TLocalChanges local =
-                localChanges(file, known == m_knownFiles.end() ? TKnownFile{} : known->second);
-            std::string names;
-            for (const TLocalChange &c : local.Changed)
-                names += std::string(kLineBreak) + HotKeys[c.Index].Name;
-            for (const TKnownHotKey *gone : local.Deleted)
-                names += std::string(kLineBreak) + gone->Name;
-            if (!names.empty())
-                dropped += std::string(kLineBreak) + kLineBreak + file + names;
-        }
-        m_failedSaves.clear();
-    }
-    m_unsavedFiles.clear();
-    if (!dropped.empty())
-        showErrorBox(Texts.StrError, Texts.StrChangesDropped + dropped);
+    TChangeScope change(*this);
+    const size_t told = m_failedSaves.size();
+    for (const std::string &file : files)
+        SaveHotKeyFile(file);
+    if (!tell)
+        m_failedSaves.resize(std::min(told, m_failedSaves.size()));
+}
+
+bool THotKeyActionsObj::SaveHeldChanges()
+{
+    saveHeld(false);
+    return m_unsavedFiles.empty();
+}
+
+std::string THotKeyActionsObj::localChangeNames(const std::string &fileName) const
+{
+    const auto known = m_knownFiles.find(fileName);
+    const TLocalChanges local =
+        localChanges(fileName, known == m_knownFiles.end() ? TKnownFile{} : known->second);
+    std::string names;
+    for (const TLocalChange &c : local.Changed)
+        names += std::string(kLineBreak) + HotKeys[c.Index].Name;
+    for (const TKnownHotKey *gone : local.Deleted)
+        names += std::string(kLineBreak) + gone->Name;
+    return names;
+}
+
+TStrArray THotKeyActionsObj::HeldChanges() const
+{
+    TStrArray held;
+    for (const std::string &file : m_unsavedFiles)
+        held.push_back(file + localChangeNames(file));
+    return held;
+}
+
+void THotKeyActionsObj::holdFile(const std::string &fileName)
+{
+    if (m_unsavedFiles.insert(fileName).second && changesHeld)
+        changesHeld();
 }
 
 void THotKeyActionsObj::loadFiles(const TStrArray &files,
@@ -297,6 +322,7 @@ void THotKeyActionsObj::loadFiles(const TStrArray &files,
     }
     Loading = false;
     tellSharedCombinations();
+    tellLostChanges();
 }
 
 // The HotKey files of the storage locations in load order, each once: two locations may name
@@ -409,6 +435,7 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
             reportUnreadFile(FileName, reason, bytesHash);
         else
             m_toldUnreadFiles.erase(FileName);
+        checkSavedChanges(FileName, groups);
         // The indexes stay valid: nothing sorts while loading.
         rememberFile(FileName, groups, bytesHash, stamp);
     } else {
@@ -422,6 +449,7 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
     if (!Loading) {
         sort(-1);
         tellSharedCombinations();
+        tellLostChanges();
     }
     return read;
 }
@@ -830,8 +858,12 @@ void THotKeyActionsObj::backupHotKeyFile(const std::string &fileName) const
                  fs::path(backup).filename().string();
     fs::create_directories(fs::path(backup).parent_path(), error);
     error.clear();
-    if (!fs::copy_file(fileName, backup, fs::copy_options::overwrite_existing, error))
+    if (!fs::copy_file(fileName, backup, fs::copy_options::overwrite_existing, error)) {
+        // A copy cut short by a full disk is no backup.
+        std::error_code ignored;
+        fs::remove(backup, ignored);
         return;
+    }
     const auto time = fs::last_write_time(fileName, error);
     if (!error)
         fs::last_write_time(backup, time, error);
@@ -935,24 +967,35 @@ THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string 
     return lists;
 }
 
-bool THotKeyActionsObj::saveDocument(const TDocINI &ini, const std::string &fileName)
+bool THotKeyActionsObj::saveDocument(const TDocINI &ini, const std::string &fileName,
+                                     bool ownFolder)
 {
     std::error_code error;
-    const bool saved = ini.SaveToFile(fileName) && fs::is_regular_file(fileName, error);
+    const std::string folder = fs::path(fileName).parent_path().string();
+    if (!ownFolder && !folder.empty() && !fs::is_directory(folder, error))
+        fs::create_directories(folder, error);
+    const SaveResult result = ReplaceFileContents(fileName, ini.GetText());
+    const bool saved = result.Ok && fs::is_regular_file(fileName, error);
     if (!saved)
-        reportSaveFailure(fileName);
+        reportSaveFailure(fileName, systemReason(result.Error));
     return saved;
 }
 
 void THotKeyActionsObj::reportSaveFailure(const std::string &fileName, const std::string &reason,
                                           bool removing)
 {
-    const auto same = [&](const TFailedSave &failed) { return failed.File == fileName; };
     std::error_code error;
     // A file that is there was not created: it could not be written over, or taken away.
     const TFailedWrite kind = removing                      ? TFailedWrite::Remove
                               : fs::exists(fileName, error) ? TFailedWrite::Save
                                                             : TFailedWrite::Create;
+    reportSave(fileName, reason, kind);
+}
+
+void THotKeyActionsObj::reportSave(const std::string &fileName, const std::string &reason,
+                                   TFailedWrite kind)
+{
+    const auto same = [&](const TFailedSave &failed) { return failed.File == fileName; };
     if (std::none_of(m_failedSaves.begin(), m_failedSaves.end(), same))
         m_failedSaves.push_back(TFailedSave{fileName, reason, kind});
     if (m_changeDepth == 0)
@@ -974,7 +1017,8 @@ void THotKeyActionsObj::tellFailedSaves()
     std::string text;
     for (const auto &[kind, lead] : {std::pair{TFailedWrite::Create, &Texts.StrFileNotCreated},
                                      std::pair{TFailedWrite::Save, &Texts.StrSavingFailed},
-                                     std::pair{TFailedWrite::Remove, &Texts.StrFileNotDeleted}}) {
+                                     std::pair{TFailedWrite::Remove, &Texts.StrFileNotDeleted},
+                                     std::pair{TFailedWrite::Wait, &Texts.StrSaveWaits}}) {
         std::string files;
         for (const TFailedSave &failed : m_failedSaves)
             if (failed.Kind == kind)
@@ -985,6 +1029,8 @@ void THotKeyActionsObj::tellFailedSaves()
                     kLineBreak + files;
     }
     m_failedSaves.clear();
+    if (!m_unsavedFiles.empty())
+        text += std::string(kLineBreak) + kLineBreak + Texts.StrChangesHeld;
     showErrorBox(Texts.StrError, text);
 }
 

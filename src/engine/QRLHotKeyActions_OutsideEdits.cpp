@@ -4,6 +4,7 @@
 
 #include "base/QRLBasic.h"
 #include "base/SmallHelpers.h"
+#include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/HotKeyFileSections.h"
@@ -12,13 +13,17 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +63,41 @@ bool onlyComments(std::string_view text)
         start = end + 1;
     }
     return true;
+}
+
+// Whether a process holds the file open for writing: a shell redirection, a slow generator or a
+// script that opened it to write. Only processes whose descriptors we may look at are seen.
+bool openForWriting(const std::string &fileName)
+{
+    struct stat file {};
+    if (::stat(fileName.c_str(), &file) != 0)
+        return false;
+    std::error_code error;
+    for (fs::directory_iterator proc("/proc", error), end; !error && proc != end;
+         proc.increment(error)) {
+        const std::string pid = proc->path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code fdError;
+        for (fs::directory_iterator fd(proc->path() / "fd", fdError), fdEnd;
+             !fdError && fd != fdEnd; fd.increment(fdError)) {
+            struct stat open {};
+            if (::stat(fd->path().c_str(), &open) != 0 || open.st_ino != file.st_ino ||
+                open.st_dev != file.st_dev)
+                continue;
+            std::ifstream info(proc->path() / "fdinfo" / fd->path().filename());
+            std::string key;
+            unsigned long flags = 0;
+            while (info >> key)
+                if (key == "flags:") {
+                    info >> std::oct >> flags;
+                    break;
+                }
+            if ((flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -332,22 +372,69 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
     TChangeScope change(*this);
     TSaveBase base;
     const std::string fileName = followRenamedFile(FileName, base.Text);
+    if (fileName != FileName)
+        m_unsavedFiles.erase(FileName);
+    std::error_code error;
+    const std::string folder = fs::path(fileName).parent_path().string();
+    // A folder moved away is not made again: its files would end up inside the new one once
+    // it comes back.
+    if (!folder.empty() && !fs::exists(folder, error)) {
+        reportSave(fileName, ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder),
+                   TFailedWrite::Wait);
+        holdFile(fileName);
+        return false;
+    }
+    const TFileStamp before = stampOf(fileName);
     bool saved = readSaveBase(fileName, base);
     const TLocalChanges local = localChanges(fileName, base.Known);
+    if (saved)
+        if (const std::string wait = unsettledReason(fileName, base, before); !wait.empty()) {
+            reportSave(fileName, wait, TFailedWrite::Wait);
+            holdFile(fileName);
+            return false;
+        }
     // Nothing of ours to put in: the file stays as it is, byte for byte.
-    if (saved && local.Changed.empty() && local.Deleted.empty() && base.Exists)
+    if (saved && local.Changed.empty() && local.Deleted.empty() && base.Exists) {
+        if (m_unsavedFiles.erase(fileName) && base.Outside && filesChangedOutside)
+            filesChangedOutside();
         return true;
+    }
     TMergedFile merged;
     if (saved) {
         merged = mergeOnto(base, local);
         saved = writeMerged(fileName, base, merged);
     }
     if (!saved) {
-        m_unsavedFiles.insert(fileName);
+        holdFile(fileName);
         return false;
     }
     rememberSave(fileName, base, local, merged);
     return true;
+}
+
+// A file someone else is writing, or has emptied or taken away, holds nothing a save can go
+// onto: what we wrote would lose their HotKeys, or be lost under their bytes.
+std::string THotKeyActionsObj::unsettledReason(const std::string &fileName,
+                                               const TSaveBase &base,
+                                               const TFileStamp &before) const
+{
+    if (!base.Outside)
+        return {};
+    if (!base.Exists)
+        return Texts.StrReasonMissing;
+    const TFileStamp after = stampOf(fileName);
+    const auto age = fs::file_time_type::clock::now().time_since_epoch() -
+                     fs::file_time_type::duration(after.MTime);
+    const bool recent =
+        age >= decltype(age)::zero() && age < std::chrono::milliseconds(StillMs);
+    // A file cut inside a line waits longer for a writer that we cannot see.
+    const bool cutRecently =
+        base.Cut && age >= decltype(age)::zero() && age < std::chrono::milliseconds(10 * StillMs);
+    if (!(after == before) || recent || cutRecently || openForWriting(fileName))
+        return Texts.StrReasonBeingWritten;
+    if (base.Blank)
+        return Texts.StrReasonEmpty;
+    return {};
 }
 
 // A file renamed by someone else since we read it: its HotKeys follow it to its new name,
@@ -400,17 +487,18 @@ bool THotKeyActionsObj::readSaveBase(const std::string &fileName, TSaveBase &bas
     base.Outside = base.Known.Behind || look == TStampLook::Changed;
     std::error_code error;
     base.Exists = fs::is_regular_file(fileName, error);
-    if (m_unreadableFiles.count(fileName)) {
-        reportSaveFailure(fileName);
-        return false;
-    }
+    // A file we could not read is never written before it is read: its rights may have changed.
+    if (m_unreadableFiles.count(fileName))
+        base.Outside = true;
     if (!base.Exists)
         return true;
     if (!base.Text) {
         try {
             base.Text = readFileText(fileName);
-        } catch (const EFileError &) {
-            reportSaveFailure(fileName);
+        } catch (const EFileError &e) {
+            const std::string why = e.what();
+            const size_t colon = why.rfind(": ");
+            reportSaveFailure(fileName, colon == std::string::npos ? why : why.substr(colon + 2));
             return false;
         }
     }
@@ -418,10 +506,15 @@ bool THotKeyActionsObj::readSaveBase(const std::string &fileName, TSaveBase &bas
     if (look == TStampLook::BytesTell && textHash(bytes) != base.Known.BytesHash)
         base.Outside = true;
     base.Doc.ParseText(bytes);
+    const TContentLook content = lookAtContent(bytes);
+    // Emptied, as a writer that truncated it first leaves it; comments alone are a person's start.
+    base.Blank = TrimmedView(bytes).empty();
+    base.Cut = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    if (base.Outside)
+        base.OutsideBytes = bytes;
     // A file we cannot read as HotKeys is never written into: what we wrote would be mixed with
     // bytes that neither side reads again.
-    const std::string reason =
-        unreadableContentReason(lookAtContent(bytes), !base.Doc.Sections().empty());
+    const std::string reason = unreadableContentReason(content, !base.Doc.Sections().empty());
     if (!reason.empty()) {
         reportSaveFailure(fileName,
                           ReplaceAll(ReplaceAll(Texts.StrNotWrittenInto, "<X>", fileName), "<Y>",
@@ -824,23 +917,27 @@ bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase
         return false;
     }
     if (merged.Collision && base.Exists && base.Outside) {
+        // The copy holds the bytes the save went onto, which the box names.
         merged.KeptAs = outsideVersionName(fileName);
-        if (!fs::copy_file(fileName, merged.KeptAs, error)) {
-            reportSaveFailure(fileName);
+        const SaveResult kept = ReplaceFileContents(merged.KeptAs, base.OutsideBytes);
+        if (!kept.Ok) {
+            merged.KeptAs.clear();
+            const size_t colon = kept.Error.rfind(": ");
+            reportSaveFailure(fileName,
+                              colon == std::string::npos ? kept.Error : kept.Error.substr(colon + 2));
             return false;
         }
     }
     merged.Text = merged.Doc.GetText();
     // A file is taken away only when nothing is left in it.
     if (empty) {
-        fs::remove(fileName, error);
-        if (fs::exists(fileName, error)) {
-            reportSaveFailure(fileName, {}, true);
+        if (!fs::remove(fileName, error) && error) {
+            reportSaveFailure(fileName, error.message(), true);
             return false;
         }
         return true;
     }
-    return saveDocument(merged.Doc, fileName);
+    return saveDocument(merged.Doc, fileName, true);
 }
 
 // Empty when the file may be written; else why not. Also root honours a file or folder marked
@@ -890,14 +987,30 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
     for (const TKnownHotKey &hotKey : known.HotKeys)
         if (!replaced.count(hotKey.Uid))
             hotKeys.push_back(hotKey);
+    std::vector<TSavedChange> &saved = m_savedChanges[fileName];
+    const auto note = [&saved](TSavedChange change) {
+        const auto same = std::find_if(saved.begin(), saved.end(), [&](const TSavedChange &s) {
+            return s.Combination == change.Combination;
+        });
+        if (same == saved.end())
+            return saved.push_back(std::move(change));
+        // The file as it was before the first of these saves is what an undo brings back.
+        change.OldHash = same->OldHash;
+        *same = std::move(change);
+    };
+    for (const TKnownHotKey *gone : local.Deleted)
+        note(TSavedChange{gone->Name, gone->Combination, gone->SectionsHash, 0, true});
     for (size_t c = 0; c < local.Changed.size(); ++c) {
         const auto group = byHeader.find(merged.HeaderOf[c]);
         const bool found = group != byHeader.end();
+        const TKnownHotKey *was = local.Changed[c].Known;
         hotKeys.push_back(TKnownHotKey{HotKeys[local.Changed[c].Index].Uid,
                                        local.Changed[c].Combination,
                                        found ? group->second->Occurrence : 0,
                                        found ? group->second->Hash : 0, local.Changed[c].Record,
                                        HotKeys[local.Changed[c].Index].Name});
+        note(TSavedChange{HotKeys[local.Changed[c].Index].Name, local.Changed[c].Combination,
+                          was ? was->SectionsHash : 0, hotKeys.back().SectionsHash, false});
     }
     known.HotKeys = std::move(hotKeys);
     if (!stamp.Exists && CountHotKeysInFile(fileName) == 0)
@@ -908,6 +1021,42 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
                                 merged.KeptAs));
     if (base.Outside && filesChangedOutside)
         filesChangedOutside();
+}
+
+// A file read again that no longer holds what a save put there, or holds again what a save took
+// out: someone else wrote their older version over it. The person hears which changes are gone.
+void THotKeyActionsObj::checkSavedChanges(const std::string &fileName,
+                                          const std::vector<TLoadedGroup> &groups)
+{
+    const auto saved = m_savedChanges.find(fileName);
+    if (saved == m_savedChanges.end())
+        return;
+    const auto holds = [&](int64_t combination, uint64_t hash) {
+        return std::any_of(groups.begin(), groups.end(), [&](const TLoadedGroup &g) {
+            return g.Combination == combination && (hash == 0 || g.Hash == hash);
+        });
+    };
+    std::string names;
+    for (const TSavedChange &change : saved->second) {
+        const bool lost =
+            change.Deleted
+                ? holds(change.Combination, change.OldHash)
+                : !holds(change.Combination, change.NewHash) &&
+                      (!holds(change.Combination, 0) ||
+                       (change.OldHash != 0 && holds(change.Combination, change.OldHash)));
+        if (lost)
+            names += std::string("\r\n") + change.Name;
+    }
+    m_savedChanges.erase(saved);
+    if (!names.empty())
+        m_lostChangesToTell += "\r\n\r\n" + fileName + names;
+}
+
+void THotKeyActionsObj::tellLostChanges()
+{
+    if (m_lostChangesToTell.empty())
+        return;
+    showErrorBox(Texts.StrError, Texts.StrSavedChangesLost + std::exchange(m_lostChangesToTell, {}));
 }
 
 } // namespace zarnic::QRLHotKeyActions

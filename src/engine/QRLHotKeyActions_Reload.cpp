@@ -79,6 +79,8 @@ struct THotKeyActionsObj::TReloadJob
     TStrArray Locations;
     std::string Extension;
     std::map<std::string, TKnownState> Known;
+    // Files whose changes here wait to be saved: neither read nor taken in.
+    std::set<std::string> Held;
     bool ReadAll = false;
     THotKeyFileReader Reader;
     // What a read before this one took, used again for a file still as it was then.
@@ -102,7 +104,8 @@ std::map<std::string, THotKeyActionsObj::TKnownState> THotKeyActionsObj::knownSt
     std::map<std::string, TKnownState> states;
     for (const auto &[fileName, file] : m_knownFiles)
         states.emplace(fileName, TKnownState{file.Exists, file.Size, file.MTime, file.BytesHash,
-                                             file.Behind, m_unreadableFiles.count(fileName) > 0});
+                                             file.Behind, m_unreadableFiles.count(fileName) > 0,
+                                             m_unsavedFiles.count(fileName) > 0});
     return states;
 }
 
@@ -113,6 +116,7 @@ THotKeyActionsObj::newReloadJob(bool readAll, std::map<std::string, THotKeyFileR
     job->Locations = HotKeyStorageLocations();
     job->Extension = FileExtensionHotKeys();
     job->Known = knownStates();
+    job->Held = m_unsavedFiles;
     job->ReadAll = readAll;
     job->Reader = readHotKeyFileText;
     job->Earlier = std::move(earlier);
@@ -132,7 +136,12 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
         job.Stamps.emplace(fileName, stampOf(fileName));
         knownByCanonical.emplace(canonical, fileName);
     }
+    std::set<std::string> held;
+    for (const std::string &fileName : job.Held)
+        held.insert(job.Canonical.emplace(fileName, canonicalName(fileName)).first->second);
     for (const std::string &file : job.Files) {
+        if (held.count(job.canonical(file)))
+            continue;
         const auto known = knownByCanonical.find(job.canonical(file));
         bool read = job.ReadAll || known == knownByCanonical.end();
         if (!read) {
@@ -170,7 +179,7 @@ std::set<std::string> THotKeyActionsObj::unchangedFiles(const TReloadJob &job) c
     std::map<std::string, std::string> fileByCanonical;
     for (const std::string &file : job.Files)
         fileByCanonical.emplace(job.canonical(file), file);
-    std::set<std::string> unchanged;
+    std::set<std::string> unchanged(job.Held.begin(), job.Held.end());
     for (const auto &[fileName, was] : job.Known) {
         const auto file = fileByCanonical.find(job.canonical(fileName));
         if (was.Behind || was.Unreadable || file == fileByCanonical.end())
@@ -189,7 +198,8 @@ bool THotKeyActionsObj::nothingToReload(const TReloadJob &job) const
     std::set<std::string> unchangedCanonical;
     for (const std::string &fileName : unchanged)
         unchangedCanonical.insert(job.canonical(fileName));
-    return unchanged.size() == job.Known.size() &&
+    return std::all_of(job.Known.begin(), job.Known.end(),
+                       [&](const auto &known) { return unchanged.count(known.first) > 0; }) &&
            std::all_of(job.Files.begin(), job.Files.end(), [&](const std::string &file) {
                return unchangedCanonical.count(job.canonical(file)) > 0;
            });
@@ -217,7 +227,7 @@ void THotKeyActionsObj::keepStampsOfSameBytes(const TReloadJob &job,
 bool THotKeyActionsObj::reloadJobStale(const TReloadJob &job) const
 {
     return job.Locations != HotKeyStorageLocations() || job.Extension != FileExtensionHotKeys() ||
-           !m_unsavedFiles.empty() || job.Known != knownStates();
+           job.Held != m_unsavedFiles || job.Known != knownStates();
 }
 
 // False, changing nothing, when every file must be read and the job has not read them all.
@@ -228,8 +238,9 @@ bool THotKeyActionsObj::applyReloadJob(TReloadJob &job)
     std::set<int64_t> unchangedCombinations;
     for (const std::string &fileName : unchanged) {
         unchangedCanonical.insert(job.canonical(fileName));
-        const std::vector<int64_t> &held = m_knownFiles.at(fileName).Combinations;
-        unchangedCombinations.insert(held.begin(), held.end());
+        if (const auto known = m_knownFiles.find(fileName); known != m_knownFiles.end())
+            unchangedCombinations.insert(known->second.Combinations.begin(),
+                                         known->second.Combinations.end());
     }
     // Of two files on one key combination the one loaded first holds it: a file read again
     // alone could decide otherwise than a start, so then every file is read again.
@@ -247,8 +258,11 @@ bool THotKeyActionsObj::applyReloadJob(TReloadJob &job)
         return false;
     };
     if (!unchanged.empty() && sharesACombination()) {
-        unchanged.clear();
+        // Changes held for a file keep it as the HotKeys show it until they are in.
+        unchanged = job.Held;
         unchangedCanonical.clear();
+        for (const std::string &fileName : unchanged)
+            unchangedCanonical.insert(job.canonical(fileName));
     }
     TStrArray readAgain;
     for (const std::string &file : job.Files)
@@ -355,7 +369,7 @@ bool THotKeyActionsObj::ReloadFromStorageLocations()
         m_reloadAgain = true;
     else
         m_reloadJob.reset();
-    saveOrDropUnsaved();
+    saveHeld(false);
     std::map<std::string, THotKeyFileRead> earlier;
     for (bool readAll = false;; readAll = true) {
         const std::shared_ptr<TReloadJob> job = newReloadJob(readAll, std::move(earlier));
@@ -383,7 +397,7 @@ void THotKeyActionsObj::beginReloadRead(bool readAll,
     m_reloadRunning = true;
     m_reloadAgain = false;
     m_reloadJob.reset();
-    saveOrDropUnsaved();
+    saveHeld(false);
     const std::shared_ptr<TReloadJob> job = newReloadJob(readAll, std::move(earlier));
     m_reloadJob = job;
     if (!m_reloadWorker)

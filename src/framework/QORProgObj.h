@@ -158,6 +158,8 @@ public:
     // and ends itself afterwards (QuitRequested tells it so); the windows hide at once. A
     // second close ends the program at once; the main window shown again calls the end off.
     std::function<bool()> QuitDeferred;
+    // Asked when a close of the main window would end the program: false keeps it running.
+    std::function<bool()> QuitAllowed;
     bool QuitRequested() const { return m_quitRequested; }
 
     // ---- tray icon and window placement ----

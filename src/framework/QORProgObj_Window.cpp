@@ -101,13 +101,11 @@ bool TQORProgObj::eventFilter(QObject *AWatched, QEvent *AEvent)
 bool TQORProgObj::MainFormCloseQuery()
 {
     m_settings->SaveOnExit();
-    if (TrayCloseToTrayIcon && m_trayCreated && m_mainForm && TrayUsable()) {
-        if (m_closingFromTray)
-            return true;
+    if (TrayCloseToTrayIcon && m_trayCreated && m_mainForm && TrayUsable() && !m_closingFromTray) {
         hideToTray();
         return false;
     }
-    return true;
+    return !QuitAllowed || QuitAllowed();
 }
 
 void TQORProgObj::MainFormShow()

@@ -18,7 +18,7 @@ protected:
 TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
 {
     SetLanguage(0);
-    ASSERT_EQ(GlobalTexts.size(), 1215u);
+    ASSERT_EQ(GlobalTexts.size(), 1224u);
     EXPECT_EQ(GlobalTexts[8], "Error");
     EXPECT_EQ(GlobalTexts[975], "HotKey");
     EXPECT_EQ(GlobalTexts[976], "HotKeys");
@@ -41,7 +41,7 @@ TEST_F(ProgramTexts, EverySwitchLeavesTheFullTable)
 {
     for (const int32_t language : {1, 8, 0, 7, 12, 14, 99, 0}) {
         SetLanguage(language);
-        EXPECT_EQ(GlobalTexts.size(), 1215u) << language;
+        EXPECT_EQ(GlobalTexts.size(), 1224u) << language;
         EXPECT_EQ(GlobalTexts[975], "HotKey") << language;
         EXPECT_EQ(GlobalTexts[976], "HotKeys") << language;
     }

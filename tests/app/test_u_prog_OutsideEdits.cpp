@@ -2,6 +2,8 @@
 // wrote stays, or the person is told.
 #include "HotKeyFilesFixture.h"
 
+#include "framework/SaveDialog.h"
+
 #include "../common/HeldReads.h"
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
@@ -37,6 +39,8 @@ protected:
         HotKeyFilesStart::SetUp();
         startInEnglish();
         keepErrorBoxes();
+        // The hand edits here stand for ones made a while ago: a save need not wait for them.
+        prog->HotKeyActions().StillMs = 0;
     }
 
 public:
@@ -159,9 +163,14 @@ TEST_F(OutsideEdits, AHandEditAloneIsReadAgainAndOurOwnSavesAreNot)
     ASSERT_NE(reload, nullptr);
     ASSERT_TRUE(testing::WaitUntil([reload] { return !reload->isActive(); }));
     renameHere("Copy things", "Copy renamed");
-    // The watcher hears of our own save at once; a reload it started would still be due.
-    QTest::qWait(300);
-    EXPECT_FALSE(reload->isActive());
+    // A reload that took the file in would have made the HotKeys anew.
+    const void *lists = prog->HotKeyActions().HotKeys[indexOf("Copy renamed")].ActionLists.data();
+    // The watcher hears of our own save at once; the read it starts off the GUI thread finds
+    // nothing to take in.
+    ASSERT_TRUE(testing::WaitUntil([&] {
+        return !reload->isActive() && !prog->HotKeyActions().ReloadPending();
+    }));
+    EXPECT_EQ(prog->HotKeyActions().HotKeys[indexOf("Copy renamed")].ActionLists.data(), lists);
     EXPECT_TRUE(Holds(ReadWholeFile(file), "name=Copy renamed"));
     // Our save put a new file in place of the one watched: an edit of it is heard too.
     editByHand([](std::string f) { return Replaced(f, "name=Copy renamed", "name=Copy again"); });
@@ -241,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.tag);
     });
 
-// A storage folder that cannot be written: every change says that its save failed.
+// A storage folder that cannot be written: every change says that its save waits.
 TEST_F(OutsideEdits, EachChangeWhoseSaveFailsIsTold)
 {
     fs::rename(folder, folder + ".away");
@@ -250,7 +259,32 @@ TEST_F(OutsideEdits, EachChangeWhoseSaveFailsIsTold)
     renameHere("Idle one", "Second");
     ASSERT_EQ(boxes.size(), 2u);
     for (const std::string &box : boxes)
-        EXPECT_TRUE(Holds(box, GlobalText(175)) && Holds(box, file)) << box;
+        EXPECT_TRUE(Holds(box, GlobalText(1215)) && Holds(box, file)) << box;
+}
+
+// A close that would end the program while a change still cannot be saved names it and lets the
+// person go back; once the change could go in, the close goes through without a question.
+TEST_F(OutsideEdits, AQuitNamesChangesThatCannotBeSavedAndMayGoBack)
+{
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    renameHere("Idle one", "Idle renamed");
+    std::string asked;
+    prog->askYesNo = [&](const std::string &, const std::string &AText, const std::string &,
+                         const std::string &) {
+        asked = AText;
+        return false;
+    };
+    SetPersonPresentCheck([] { return true; });
+    EXPECT_FALSE(prog->close());
+    SetPersonPresentCheck(nullptr);
+    EXPECT_TRUE(Holds(asked, file + "\r\nIdle renamed")) << asked;
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    asked.clear();
+    SetPersonPresentCheck([] { return true; });
+    EXPECT_TRUE(prog->close());
+    SetPersonPresentCheck(nullptr);
+    EXPECT_EQ(asked, "");
+    EXPECT_TRUE(Holds(ReadWholeFile(file), "name=Idle renamed"));
 }
 
 } // namespace

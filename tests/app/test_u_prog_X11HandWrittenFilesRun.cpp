@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -106,6 +108,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_mounted)
+            std::system(("umount -l '" + folder + "'").c_str());
         std::error_code error;
         fs::permissions(folder, fs::perms::owner_all, error);
         X11ProgramRun::TearDown();
@@ -143,6 +147,38 @@ public:
         typeText(ANewName);
         press({XK_Return});
         EXPECT_TRUE(reach("Zarnic"));
+    }
+    // As renameInProgram, with ABeforeSave done while the editor shows the new name.
+    void renameWhile(const std::string &AName, const std::string &ANewName,
+                     const std::function<void()> &ABeforeSave)
+    {
+        ASSERT_TRUE(openEditorOn(AName)) << AName;
+        typeText(ANewName);
+        ABeforeSave();
+        press({XK_Return});
+        EXPECT_TRUE(reach("Zarnic"));
+    }
+    std::string homeFolder() const { return home; }
+    // The storage folder on a file system of its own that has no room left; false when this
+    // user may not mount one.
+    bool onAFullFileSystem()
+    {
+        const std::string kept = home + "/kept.znhk";
+        fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+        if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + folder + "' 2>/dev/null").c_str()) !=
+            0)
+            return false;
+        m_mounted = true;
+        // Its size and time as the program knows them: only the room is gone.
+        return std::system(("cp -p '" + kept + "' '" + file + "' && dd if=/dev/zero of='" + folder +
+                            "/filler' bs=1k count=100 2>/dev/null; true")
+                               .c_str()) == 0;
+    }
+    // A command of a shell beside the program, left to run on its own.
+    void shell(const std::string &ACommand)
+    {
+        ASSERT_EQ(std::system(("cd '" + home + "' && (" + ACommand + ") >/dev/null 2>&1 &").c_str()),
+                  0);
     }
     void addInProgram(const std::string &AName) override
     {
@@ -278,6 +314,7 @@ public:
 
 private:
     uint64_t m_answered = 0;
+    bool m_mounted = false;
 };
 
 // What the program says of the row: the captions of its boxes in order, first of what the
@@ -297,6 +334,8 @@ void PrintTo(const RunRow &ARow, std::ostream *AOut)
 TEST_P(X11HandWrittenFilesRun, KeepWhatThePersonWrote)
 {
     GetParam().written.outside(*this);
+    if (IsSkipped())
+        return;
     // On a busy machine the boxes of what the person did may come after the program read the
     // files: the keys of the change go to the program only once it has said its piece.
     const std::string saidOfOutside = GetParam().saidOfOutside;
@@ -324,6 +363,96 @@ TEST_P(X11HandWrittenFilesRun, KeepWhatThePersonWrote)
 
 using namespace testing::hand;
 
+// Someone else's file written while a change waits in the HotKey editor: the change goes onto
+// their whole file once they are done, and the folder is never made anew.
+std::string mine(const testing::HandWrittenFiles &t)
+{
+    return t.original + kByHand;
+}
+
+X11HandWrittenFilesRun &run(testing::HandWrittenFiles &t)
+{
+    return static_cast<X11HandWrittenFilesRun &>(t);
+}
+
+// The person's own version of the file, beside the folder: the start's HotKeys and one more.
+void byHandAside(testing::HandWrittenFiles &t)
+{
+    std::ofstream(run(t).homeFolder() + "/mine.znhk", std::ios::binary) << mine(t);
+}
+
+void renameIdleWhile(testing::HandWrittenFiles &t, const std::function<void()> &ABeforeSave)
+{
+    run(t).renameWhile("Idle one", "Idle renamed", ABeforeSave);
+}
+
+const testing::HandWrittenCase kWrittenLateThroughARedirection{
+    "writtenLateThroughARedirection", [](testing::HandWrittenFiles &t) { byHandAside(t); },
+    [](testing::HandWrittenFiles &t) {
+        renameIdleWhile(t, [&t] {
+            run(t).shell("(sleep 4; cat mine.znhk) > '" + t.file + "'");
+            EXPECT_TRUE(WaitUntil([&] { return fs::file_size(t.file) == 0; }));
+            ::sleep(1);
+        });
+    },
+    [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(mine(t))}}; }};
+
+const testing::HandWrittenCase kRedirectionCutInsideALine{
+    "redirectionCutInsideALine", [](testing::HandWrittenFiles &t) { byHandAside(t); },
+    [](testing::HandWrittenFiles &t) {
+        renameIdleWhile(t, [&t] {
+            run(t).shell("(head -c 300 mine.znhk; sleep 4; tail -c +301 mine.znhk) > '" + t.file +
+                         "'");
+            EXPECT_TRUE(WaitUntil([&] { return fs::file_size(t.file) == 300; }));
+            ::sleep(1);
+        });
+    },
+    [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(mine(t))}}; }};
+
+const testing::HandWrittenCase kMovedAsideAndWrittenAgain{
+    "movedAsideAndWrittenAgain", [](testing::HandWrittenFiles &t) { byHandAside(t); },
+    [](testing::HandWrittenFiles &t) {
+        renameIdleWhile(t, [&t] {
+            fs::rename(t.file, t.file + "~");
+            run(t).shell("sleep 3; cp mine.znhk '" + t.file + ".new'; mv '" + t.file + ".new' '" +
+                         t.file + "'");
+        });
+    },
+    [](const testing::HandWrittenFiles &t) {
+        return FileBytes{{t.file, idleRenamed(mine(t))}, {t.file + "~", t.original}};
+    }};
+
+// The room made again after the save failed, as a person frees space: the change goes in.
+const testing::HandWrittenCase kFullFileSystemFreed{
+    "fullFileSystemFreed",
+    [](testing::HandWrittenFiles &t) {
+        if (!run(t).onAFullFileSystem())
+            GTEST_SKIP() << "a small file system needs the right to mount one";
+    },
+    [](testing::HandWrittenFiles &t) {
+        renameIdle(t);
+        EXPECT_TRUE(WaitUntil([&t] {
+            run(t).reach("Zarnic");
+            return run(t).said == "[Error]\n";
+        }));
+        fs::remove(t.folder + "/filler");
+    },
+    [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(t.original)}}; }};
+
+const testing::HandWrittenCase kFolderMovedAwayAndBack{
+    "folderMovedAwayAndBack", [](testing::HandWrittenFiles &) {},
+    [](testing::HandWrittenFiles &t) {
+        renameIdleWhile(t, [&t] {
+            fs::rename(t.folder, t.folder + ".away");
+            run(t).shell("sleep 3; mv '" + t.folder + ".away' '" + t.folder + "'");
+        });
+    },
+    // Nothing was made in the folder's place, so the folder came back as it was.
+    [](const testing::HandWrittenFiles &t) {
+        return FileBytes{{t.file, idleRenamed(t.original)},
+                         {t.folder + "/Zarnic/hotkeys.znhk", ""}};
+    }};
+
 const RunRow kRows[] = {
     // One box tells each HotKey of the copy on a taken combination.
     {kCopyOfTheFile, "[Error]\n", ""},
@@ -344,6 +473,12 @@ const RunRow kRows[] = {
     {kKeysTwiceAndALineThatIsNoHeader, "[Error]\n", ""},
     {kHardLinkedFile, "", ""},
     {kFolderLinkPointedElsewhere, "", ""},
+    // Each waits with a box that says why, then goes onto the file the other side finished.
+    {kWrittenLateThroughARedirection, "", "[Error]\n"},
+    {kRedirectionCutInsideALine, "", "[Error]\n"},
+    {kMovedAsideAndWrittenAgain, "", "[Error]\n"},
+    {kFolderMovedAwayAndBack, "", "[Error]\n"},
+    {kFullFileSystemFreed, "", "[Error]\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),

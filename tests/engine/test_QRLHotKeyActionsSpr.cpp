@@ -20,9 +20,11 @@ using zarnic::testing::PrintTo;
 // The program's texts come from its own language hook; here the English data stand in for it.
 void appendEnglishProgramTexts(int32_t)
 {
-    GlobalTexts.resize(1215);
-    for (const auto &entry : SprTextTables::ProgramTextsOfLanguage("EN"))
+    for (const auto &entry : SprTextTables::ProgramTextsOfLanguage("EN")) {
+        if (GlobalTexts.size() <= size_t(entry.Number))
+            GlobalTexts.resize(entry.Number + 1);
         GlobalTexts[entry.Number].assign(entry.Text);
+    }
 }
 
 class EngineTexts : public ::testing::Test

@@ -37,6 +37,8 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kCtrl = 2, kAlt = 1;
 constexpr int32_t kF5 = 0x74;
+const std::string kHeld =
+    "\r\n\r\nThese changes are kept and saved as soon as the file can be written.";
 
 std::string readBytes(const fs::path &path)
 {
@@ -69,6 +71,8 @@ protected:
         };
         engine.Texts.StrError = "Error";
         engine.Texts.StrFileNotCreated = "This file could not be created:";
+        // The edits here stand for ones made a while ago: a save need not wait for them.
+        engine.StillMs = 0;
     }
     ~HotKeyFiles() override { fs::remove_all(dir); }
 
@@ -381,7 +385,8 @@ TEST_F(HotKeyFiles, FailedSaveKeepsTheOldFileAndIsToldOncePerChange)
     const fs::path blocker = dir / "blocker";
     writeBytes(blocker, "old content");
     const std::string target = (blocker / "hotkeys.znhk").string();
-    const std::string box = "Error|This file could not be created:\r\n\r\n" + target + ";";
+    const std::string box = "Error|This file could not be created:\r\n\r\n" + target +
+                            "\r\nNot a directory" + kHeld + ";";
     const int32_t h = engine.AddHotKey(kCtrl, 'G', "G", false, hktMultiple, blocker.string());
     ASSERT_EQ(engine.HotKeys[h].FileName, target);
     EXPECT_FALSE(engine.SaveHotKey(h));
@@ -406,8 +411,9 @@ TEST_F(HotKeyFiles, FailedSaveKeepsTheOldFileAndIsToldOncePerChange)
     engine.AddAction(h, engine.AddActionList(h, "M", true), atWait, "1", true, 0);
     errors.clear();
     engine.ReplaceInActions(-1, -1, "1", "2", true, 0);
-    EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + target + "\r\n" +
-                          (blocker / "other.znhk").string() + ";");
+    EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + target +
+                          "\r\nNot a directory\r\n" + (blocker / "other.znhk").string() +
+                          "\r\nNot a directory" + kHeld + ";");
 }
 
 TEST_F(HotKeyFiles, StorageLocationsLoadEachFileOnce)
@@ -876,7 +882,7 @@ TEST_P(UnreadableContent, IsNeverWrittenInto)
     engine.AddHotKey(kCtrl, 'N', "N", false, hktMultiple, dir.string());
     EXPECT_EQ(readBytes(file), GetParam().Bytes);
     EXPECT_EQ(errors, "Error|Saving Failed\r\n\r\n" + file + "\r\ncannot read " + file + ": " +
-                          GetParam().Reason + ";");
+                          GetParam().Reason + kHeld + ";");
 }
 
 // A file whose read fails is read again at every reload, and named only the first time.
@@ -981,12 +987,13 @@ TEST_P(EmptyHotKeyFiles, TakeNewHotKeysAndAreNotTold)
     engine.AddHotKey(kCtrl, 'N', "N", false, hktMultiple, dir.string());
     EXPECT_EQ(readBytes(file),
               GetParam().Bytes + "[CTRL-N]\r\nname=N\r\nactive=0\r\ntype=multiple\r\n");
+    // Written back as it was: the HotKey saved into it is gone, which the person hears.
     writeBytes(file, GetParam().Bytes);
     engine.ReloadFromStorageLocations();
     EXPECT_EQ(engine.Count(), 0);
     EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
     EXPECT_TRUE(engine.UnreadFiles.empty());
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(errors, "Error|" + engine.Texts.StrSavedChangesLost + "\r\n\r\n" + file + "\r\nN;");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1006,7 +1013,6 @@ protected:
         fs::create_directories(store);
         file = store / "hotkeys.znhk";
         engine.Texts.StrNoWriteAccess = "no write access";
-        engine.Texts.StrChangesDropped = "dropped:";
     }
     ~RefusedSaves() override { fs::permissions(store, fs::perms::owner_all); }
     void load(const std::string &text)
@@ -1041,7 +1047,8 @@ TEST_F(RefusedSaves, AReadOnlyFileIsNotReplaced)
     EXPECT_EQ(errors, "");
     rename('B', "Bravo 2");
     EXPECT_EQ(readBytes(file), kTwo);
-    EXPECT_EQ(errors, "Error|Saving Failed\r\n\r\n" + file.string() + "\r\nno write access;");
+    EXPECT_EQ(errors,
+              "Error|Saving Failed\r\n\r\n" + file.string() + "\r\nno write access" + kHeld + ";");
 }
 
 // A refused write says what could not be done to the file: made, written over, or taken away.
@@ -1069,7 +1076,8 @@ TEST_P(RefusedWrites, SayWhatWasToBeDone)
     readOnly(store, true);
     GetParam().here(engine, store);
     EXPECT_EQ(errors,
-              "Error|" + GetParam().lead + "\r\n\r\n" + file.string() + "\r\nno write access;");
+              "Error|" + GetParam().lead + "\r\n\r\n" + file.string() + "\r\nno write access" +
+                  kHeld + ";");
     EXPECT_EQ(fs::exists(file) ? readBytes(file) : "", GetParam().text);
 }
 
@@ -1125,18 +1133,6 @@ TEST_F(RefusedSaves, ChangesThatFailedGoOntoTheFileAtTheReload)
     EXPECT_EQ(engine.Count(), 3);
     EXPECT_EQ(engine.HotKeys[engine.IndexOfKeyCombination(kCtrl, 'B')].Name, "Bravo 2");
     EXPECT_EQ(errors, "");
-}
-
-TEST_F(RefusedSaves, ChangesStillUnsavedAtAReloadAreNamed)
-{
-    load(kTwo);
-    readOnly(store, true);
-    rename('B', "Bravo 2");
-    engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'C'));
-    errors.clear();
-    engine.ReloadFromStorageLocations();
-    EXPECT_EQ(errors, "Error|dropped:\r\n\r\n" + file.string() + "\r\nBravo 2\r\nCharlie;");
-    EXPECT_EQ(readBytes(file), kTwo);
 }
 
 TEST_F(HotKeyFiles, AutoSaveRewritesOrRemovesTheFile)

@@ -1,0 +1,436 @@
+// Saves that cannot go onto a file yet: the change is held, told once, and goes onto the file as
+// it is once the file can take it; it is never dropped behind the person's back.
+#include "engine/QRLHotKeyActions.h"
+
+#include "../common/RecordingHotKeyObj.h"
+#include "docs/QRLTextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <utility>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace zarnic;
+using namespace zarnic::QRLHotKeyActions;
+using zarnic::testing::FixedKeyboardLayout;
+using zarnic::testing::RecordingHotKeyObj;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kCtrl = 2;
+
+std::string readBytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The text with the first AOld replaced by ANew.
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// A file last written long ago: nobody is writing it now.
+void settle(const fs::path &path)
+{
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+const std::string kTwo = "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n"
+                         "[CTRL-C]\r\nname=Charlie\r\nactive=0\r\ntype=multiple\r\n";
+// kTwo with Bravo renamed to Bravo 2.
+const std::string kTwoRenamed = "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n"
+                                "[CTRL-C]\r\nname=Charlie\r\nactive=0\r\ntype=multiple\r\n";
+const std::string kHeldLine = "\r\n\r\nThese changes are kept and saved as soon as the file can "
+                              "be written.";
+
+class HeldSaves : public ::testing::Test
+{
+protected:
+    HeldSaves()
+    {
+        dir = fs::temp_directory_path() /
+              ("zarnic_held_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        store = dir / "store";
+        fs::create_directories(store);
+        file = store / "hotkeys.znhk";
+        engine.SetFileExtensionHotKeys("znhk");
+        engine.DefaultFileName = "hotkeys.znhk";
+        engine.errorBox = [this](const std::string &caption, const std::string &text) {
+            errors += caption + "|" + text + ";";
+        };
+        engine.stringBox = [this](const std::string &text) { errors += text + ";"; };
+        engine.changesHeld = [this] { ++heldCalls; };
+        engine.Texts.StrError = "Error";
+        engine.Texts.StrNoWriteAccess = "no write access";
+    }
+    ~HeldSaves() override
+    {
+        fs::permissions(store, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    void load(const std::string &text)
+    {
+        writeBytes(file, text);
+        settle(file);
+        engine.SetHotKeyStorageLocations({store.string()});
+        engine.LoadFromStorageLocations();
+        engine.AutoSaveAfterUpdate = true;
+    }
+    void rename(char key, const std::string &name)
+    {
+        engine.UpdateHotKey(engine.IndexOfKeyCombination(kCtrl, key), kCtrl, key, name, false,
+                            hktMultiple, "");
+    }
+    std::string name(char key) const
+    {
+        const int32_t h = engine.IndexOfKeyCombination(kCtrl, key);
+        return h < 0 ? "(none)" : engine.HotKeys[h].Name;
+    }
+    std::string waits(const std::string &reason) const
+    {
+        return "Error|Not saved yet:\r\n\r\n" + file.string() + "\r\n" + reason + kHeldLine + ";";
+    }
+
+    fs::path dir, store, file;
+    std::string errors;
+    int heldCalls = 0;
+    RecordingHotKeyObj hotKeyObj;
+    FixedKeyboardLayout layout;
+    THotKeyActionsObj engine{hotKeyObj, layout};
+};
+
+// The file as someone else leaves it for a while, and how it ends up; the rename made here
+// meanwhile waits for the end and then goes onto it.
+struct UnsettledRow
+{
+    const char *tag;
+    std::function<void(const fs::path &)> meanwhile;
+    std::string reason;
+    std::string after; // what the writer leaves in the end, written long ago
+};
+
+void PrintTo(const UnsettledRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class UnsettledFiles : public HeldSaves, public ::testing::WithParamInterface<UnsettledRow>
+{
+};
+
+const std::string kThird = "[CTRL-D]\r\nname=Delta\r\nactive=0\r\ntype=multiple\r\n";
+
+TEST_P(UnsettledFiles, HoldTheChangeUntilTheFileIsComplete)
+{
+    load(kTwo);
+    GetParam().meanwhile(file);
+    const std::string meanwhile = fs::exists(file) ? readBytes(file) : "(missing)";
+    rename('B', "Bravo 2");
+    EXPECT_EQ(fs::exists(file) ? readBytes(file) : "(missing)", meanwhile);
+    EXPECT_EQ(errors, waits(GetParam().reason));
+    EXPECT_TRUE(engine.ChangesHeld());
+    EXPECT_EQ(heldCalls, 1);
+    // A try while the file is as it was changes nothing and tells nothing.
+    errors.clear();
+    EXPECT_FALSE(engine.SaveHeldChanges());
+    EXPECT_EQ(fs::exists(file) ? readBytes(file) : "(missing)", meanwhile);
+    EXPECT_EQ(errors, "");
+
+    writeBytes(file, GetParam().after);
+    settle(file);
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
+    EXPECT_EQ(name('B'), "Bravo 2");
+    EXPECT_EQ(errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldSaves, UnsettledFiles,
+    ::testing::Values(
+        UnsettledRow{"emptiedBeforeTheWrite",
+                     [](const fs::path &f) {
+                         writeBytes(f, "");
+                         settle(f);
+                     },
+                     "The file is empty.", kTwo + kThird},
+        UnsettledRow{"movedAside",
+                     [](const fs::path &f) { fs::rename(f, f.string() + "~"); },
+                     "The file is missing.", kTwo + kThird},
+        UnsettledRow{"justWritten",
+                     [](const fs::path &f) { writeBytes(f, kTwo.substr(0, 60) + "\r\n"); },
+                     "The file is being written by another program.", kTwo + kThird},
+        UnsettledRow{"cutInsideALineAMomentAgo",
+                     [](const fs::path &f) {
+                         writeBytes(f, kTwo.substr(0, 60));
+                         fs::last_write_time(f, fs::file_time_type::clock::now() -
+                                                    std::chrono::seconds(3));
+                     },
+                     "The file is being written by another program.", kTwo + kThird}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+// A writer that holds the file open, as a shell redirection whose command has not written yet:
+// however long the file has stood still, nothing goes onto it until it is closed.
+TEST_F(HeldSaves, AFileOpenForWritingIsNoBaseHoweverStill)
+{
+    load(kTwo);
+    {
+        std::ofstream writer(file, std::ios::binary | std::ios::trunc);
+        writer << kTwo.substr(0, 40) << std::flush;
+        settle(file);
+        rename('B', "Bravo 2");
+        EXPECT_EQ(errors, waits("The file is being written by another program."));
+        EXPECT_FALSE(engine.SaveHeldChanges());
+        writer << kTwo.substr(40) << kThird;
+    }
+    EXPECT_EQ(readBytes(file), kTwo + kThird);
+    settle(file);
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
+}
+
+// The file grows while the save reads it: two looks at it differ.
+TEST_F(HeldSaves, AFileThatGrowsDuringTheReadIsNoBase)
+{
+    load(kTwo);
+    writeBytes(file, kTwo + "[CTRL-D]\r\n");
+    settle(file);
+    bool grow = true;
+    engine.readHotKeyFileText = [&](const std::string &name) {
+        std::string text = ReadTextFile(name, 65001, 0, 0);
+        if (std::exchange(grow, false)) {
+            std::ofstream(name, std::ios::binary | std::ios::app) << "name=Delta\r\n";
+            settle(name);
+        }
+        return text;
+    };
+    rename('B', "Bravo 2");
+    EXPECT_EQ(errors, waits("The file is being written by another program."));
+    EXPECT_EQ(readBytes(file), kTwo + "[CTRL-D]\r\nname=Delta\r\n");
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed + "[CTRL-D]\r\nname=Delta\r\n");
+}
+
+// A folder moved away is never made again by a save; the change goes into the folder once it
+// is back.
+TEST_F(HeldSaves, AFolderMovedAwayIsNotMadeAgain)
+{
+    load(kTwo);
+    const fs::path aside = dir / "aside";
+    fs::rename(store, aside);
+    rename('B', "Bravo 2");
+    EXPECT_FALSE(fs::exists(store));
+    EXPECT_EQ(errors, waits("The folder \"" + store.string() + "\" is missing."));
+    errors.clear();
+    EXPECT_FALSE(engine.SaveHeldChanges());
+    EXPECT_FALSE(fs::exists(store));
+    // A reload meanwhile keeps the HotKeys whose change waits.
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(name('B'), "Bravo 2");
+    fs::rename(aside, store);
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed);
+    EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()), 1);
+    EXPECT_EQ(errors, "");
+}
+
+// A save that fails says why, and the change goes in once the cause is gone: at the next try,
+// at the next change, or at a reload.
+TEST_F(HeldSaves, AFailedSaveSaysWhyAndGoesInOnceItCan)
+{
+    load(kTwo);
+    // A file-size limit stands in for a full disk: the write fails the same way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 40;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    rename('B', "Bravo 2");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(readBytes(file), kTwo);
+    EXPECT_EQ(errors, "Error|Saving Failed\r\n\r\n" + file.string() + "\r\nFile too large" +
+                          kHeldLine + ";");
+    EXPECT_EQ(engine.HeldChanges(), TStrArray{file.string() + "\r\nBravo 2"});
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()), 1);
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed);
+}
+
+// Also a change to another file.
+TEST_F(HeldSaves, AHeldChangeGoesInWithTheNextChange)
+{
+    writeBytes(store / "other.znhk", kThird);
+    settle(store / "other.znhk");
+    load(kTwo);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+    rename('B', "Bravo 2");
+    EXPECT_EQ(readBytes(file), kTwo);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    rename('D', "Delta 2");
+    EXPECT_FALSE(engine.ChangesHeld());
+    EXPECT_EQ(readBytes(file), kTwoRenamed);
+}
+
+// A reload while changes wait keeps them and their file as the HotKeys show them, tells nothing
+// of giving them up, and they go into the file once it can be written.
+TEST_F(HeldSaves, AReloadKeepsHeldChangesAndSaysNothingIsGivenUp)
+{
+    load(kTwo);
+    const fs::path other = store / "other.znhk";
+    fs::permissions(store, fs::perms::owner_write, fs::perm_options::remove);
+    rename('B', "Bravo 2");
+    engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'C'));
+    fs::permissions(store, fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+    writeBytes(other, kThird);
+    errors.clear();
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(name('B'), "Bravo 2");
+    EXPECT_EQ(name('C'), "(none)");
+    EXPECT_EQ(name('D'), "Delta");
+    EXPECT_EQ(engine.HeldChanges(), TStrArray{file.string() + "\r\nBravo 2\r\nCharlie"});
+    EXPECT_EQ(readBytes(file), kTwo);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(name('B'), "Bravo 2");
+    EXPECT_EQ(name('C'), "(none)");
+    EXPECT_EQ(errors, "");
+}
+
+// A file that could not be read is read by the save that waits for it once it can be: the
+// change goes onto what it holds.
+TEST_F(HeldSaves, AFileReadableAgainTakesTheHeldChange)
+{
+    bool readable = false;
+    engine.readHotKeyFileText = [&](const std::string &name) {
+        if (!readable)
+            throw EFileError("cannot open \"" + name + "\": Permission denied");
+        return ReadTextFile(name, 65001, 0, 0);
+    };
+    load(kTwo);
+    EXPECT_EQ(engine.Count(), 0);
+    engine.AddHotKey(kCtrl, 'D', "Delta", false, hktMultiple, store.string());
+    EXPECT_EQ(readBytes(file), kTwo);
+    EXPECT_EQ(errors, "Error|Saving Failed\r\n\r\n" + file.string() + "\r\nPermission denied" +
+                          kHeldLine + ";");
+    readable = true;
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwo + kThird);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(engine.Count(), 3);
+}
+
+// A save that went in and was then written over by someone else's older copy: the reload that
+// takes their file in names the changes that are gone.
+TEST_F(HeldSaves, AReloadNamesSavedChangesThatAreGoneFromTheFile)
+{
+    load(kTwo + kThird);
+    rename('B', "Bravo 2");
+    engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'D'));
+    ASSERT_EQ(readBytes(file), kTwoRenamed);
+    writeBytes(file, kTwo + kThird + "[notes]\r\nx=1\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "Error|These changes were saved, but the HotKey file was written again "
+                      "outside of Zarnic without them:\r\n\r\n" +
+                          file.string() + "\r\nBravo 2\r\nDelta;");
+    // Told once; a hand edit of a HotKey changed here is no lost change.
+    errors.clear();
+    rename('C', "Charlie 2");
+    writeBytes(file, "[CTRL-C]\r\nname=Charlie by hand\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "");
+}
+
+// ---- What a save makes of someone else's edit ----
+
+// An edit that keeps the file's size is told by its bytes: the save goes onto it and asks for a
+// reload, so that the HotKeys show the other side's change too.
+TEST_F(HeldSaves, ASameSizeEditIsSeenAndTakenIn)
+{
+    load(kTwo);
+    int reloads = 0;
+    engine.filesChangedOutside = [&] { ++reloads; };
+    writeBytes(file, Replaced(kTwo, "name=Bravo", "name=Brava"));
+    settle(file);
+    EXPECT_TRUE(engine.HotKeyFilesChangedOutside());
+    rename('C', "Charlie 2");
+    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Brava\r\nactive=0\r\ntype=multiple\r\n"
+                               "[CTRL-C]\r\nname=Charlie 2\r\nactive=0\r\ntype=multiple\r\n");
+    EXPECT_EQ(reloads, 1);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(name('B'), "Brava");
+}
+
+// A HotKey made here on a combination someone else added to the file meanwhile takes the place
+// of theirs, which is kept in a copy that holds what the box says.
+TEST_F(HeldSaves, ACombinationAddedOnBothSidesIsWrittenOnceAndTheirsKept)
+{
+    load(kTwo);
+    const std::string theirs = kTwo + "[CTRL-D]\r\nname=Delta there\r\n";
+    writeBytes(file, theirs);
+    settle(file);
+    engine.AddHotKey(kCtrl, 'D', "Delta here", false, hktMultiple, store.string());
+    // Their section takes our name; the keys it leaves out already read as ours.
+    EXPECT_EQ(readBytes(file), kTwo + "[CTRL-D]\r\nname=Delta here\r\n");
+    fs::path copy;
+    for (const auto &entry : fs::directory_iterator(store))
+        if (entry.path().extension() == ".backup")
+            copy = entry.path();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(readBytes(copy), theirs);
+    EXPECT_NE(errors.find(copy.string()), std::string::npos) << errors;
+}
+
+// A file renamed outside is followed only to a file with its bytes, not to another of its size.
+TEST_F(HeldSaves, ARenamedFileIsFollowedByItsBytesNotItsSize)
+{
+    load(kTwo);
+    fs::rename(file, store / "renamed.znhk");
+    const std::string decoy = Replaced(kTwo, "Bravo", "Xxxxx");
+    writeBytes(store / "a decoy.znhk", decoy);
+    settle(store / "a decoy.znhk");
+    rename('B', "Bravo 2");
+    EXPECT_EQ(readBytes(store / "renamed.znhk"), kTwoRenamed);
+    EXPECT_EQ(readBytes(store / "a decoy.znhk"), decoy);
+}
+
+// Lists numbered by hand are written as AL1, AL2...; the next save still finds each list's own
+// section, so a comment in it stays with its list.
+TEST_F(HeldSaves, ListsKeepTheirCommentsOverTwoSaves)
+{
+    load("[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n"
+         "[CTRL-B|AL5]\r\n; list five\r\nname=Five\r\n"
+         "[CTRL-B|AL7]\r\n; list seven\r\nname=Seven\r\n");
+    rename('B', "Bravo 2");
+    rename('B', "Bravo 3");
+    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 3\r\nactive=0\r\ntype=multiple\r\n"
+                               "[CTRL-B|AL1]\r\n; list five\r\nname=Five\r\n"
+                               "[CTRL-B|AL2]\r\n; list seven\r\nname=Seven\r\n");
+}
+
+} // namespace
