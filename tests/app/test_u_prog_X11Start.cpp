@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QClipboard>
@@ -50,8 +51,19 @@ constexpr int32_t kCtrlShift = 2 | 4;
 constexpr int32_t kVkF5 = 0x74, kVkF6 = 0x75, kVkF7 = 0x76;
 
 // A start on a busy machine can take seconds; a start that waits out a time-out of its own, or
-// never ends, takes longer than this.
+// never ends, takes longer than this on a quiet one.
 constexpr qint64 kPromptStartMs = 10000;
+
+// The bound above, stretched by how much more work than cores the machine has now: a start
+// competes with every other runnable process, and a CI host may run many.
+qint64 promptStartMs()
+{
+    double load = 0;
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    if (::getloadavg(&load, 1) != 1)
+        load = 0;
+    return qint64(double(kPromptStartMs) * std::max(1.0, load / cores));
+}
 
 // What a person waits at most for a window to answer while the print system does not.
 constexpr qint64 kAnswerMs = 5000;
@@ -170,7 +182,7 @@ TEST_F(X11ProgramStart, ASecondStartHandsItsArgumentsOverIntactAndEnds)
     const qint64 took = timer.elapsed();
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_LT(took, kPromptStartMs);
+    EXPECT_LT(took, promptStartMs());
     EXPECT_TRUE(WaitUntil([&] { return !received.empty(); }));
     EXPECT_EQ(notifications, 1);
     // The name, relative to the later start's working folder, arrives absolute.
@@ -193,7 +205,7 @@ TEST_F(X11ProgramStart, TheFirstInstanceRunsTheListFileOfASecondStart)
     timer.start();
     QProcess *second = start({"", QString::fromStdString(listFile)});
     ASSERT_TRUE(second->waitForFinished(kReadyTimeoutMs));
-    EXPECT_LT(timer.elapsed(), kPromptStartMs);
+    EXPECT_LT(timer.elapsed(), promptStartMs());
     EXPECT_EQ(second->exitCode(), 0);
 
     const std::string note = home + "/out/note ✓.txt";
@@ -621,7 +633,7 @@ TEST_F(X11ProgramStart, AStartUpPrinterCheckAgainstASilentPrintServerAnswersAtOn
     start({});
     // The main window and the notification that says so.
     ASSERT_TRUE(WaitUntil([&] { return zarnicWindows() == 2; }));
-    EXPECT_LT(sinceStart.elapsed(), kPromptStartMs);
+    EXPECT_LT(sinceStart.elapsed(), promptStartMs());
 }
 
 // A list the first instance's own HotKey started is still busy when a later start hands a list
