@@ -127,12 +127,13 @@ protected:
 
     // The program started under openbox, once a window of it shows; null when none came.
     QProcess *startShown(const QStringList &arguments,
-                         QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
+                         QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel,
+                         const QString &program = ProgramUnderTest())
     {
         desktop.emplace();
         if (!desktop->ok())
             return nullptr;
-        QProcess *process = start(arguments, {}, ProgramUnderTest(), channels);
+        QProcess *process = start(arguments, {}, program, channels);
         return WaitUntil([&] { return desktop->shows("Zarnic"); }) ? process : nullptr;
     }
 

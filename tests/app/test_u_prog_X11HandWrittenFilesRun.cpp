@@ -85,6 +85,7 @@ private:
 };
 
 struct RunRow;
+bool asAnotherUser(const RunRow &ARow);
 
 // The built program on private folders under openbox, worked by keyboard. Every box it shows
 // goes into `said` as "[caption]" a line, and is answered with Enter: Yes where it asks, else
@@ -103,7 +104,17 @@ protected:
         addedToken = "CTRLSHIFT-F9";
         environment.insert("LC_ALL", "C.UTF-8");
         environment.remove("LANGUAGE");
-        ASSERT_NE(startShown({}), nullptr) << "needs openbox";
+        // Rights that a file takes away stop no one running as root.
+        QString program = testing::ProgramUnderTest();
+        QStringList arguments;
+        if (asAnotherUser(GetParam()) && ::geteuid() == 0) {
+            ASSERT_EQ(std::system(("chown -R 65534:65534 '" + home + "'").c_str()), 0);
+            environment.insert("HOME", QString::fromStdString(home));
+            arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
+            program = "setpriv";
+        }
+        ASSERT_NE(startShown(arguments, QProcess::ForwardedErrorChannel, program), nullptr)
+            << "needs openbox";
         ASSERT_TRUE(reach("Zarnic"));
     }
     void TearDown() override
@@ -324,7 +335,13 @@ struct RunRow
     const testing::HandWrittenCase &written;
     const char *saidOfOutside;
     const char *saidOfHere;
+    bool anotherUser = false;
 };
+
+bool asAnotherUser(const RunRow &ARow)
+{
+    return ARow.anotherUser;
+}
 
 void PrintTo(const RunRow &ARow, std::ostream *AOut)
 {
@@ -453,6 +470,22 @@ const testing::HandWrittenCase kFolderMovedAwayAndBack{
                          {t.folder + "/Zarnic/hotkeys.znhk", ""}};
     }};
 
+// The read right taken away while a change is made, and given back: the change waits, and goes
+// in once the rights come back, which change neither the file's size nor its time.
+const testing::HandWrittenCase kUnreadableThenReadable{
+    "unreadableThenReadable", [](testing::HandWrittenFiles &) {},
+    [](testing::HandWrittenFiles &t) {
+        fs::permissions(t.file, fs::perms::none);
+        renameIdle(t);
+        EXPECT_TRUE(WaitUntil([&t] {
+            run(t).reach("Zarnic");
+            return run(t).said == "[Error]\n";
+        }));
+        fs::permissions(t.file, fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::others_read);
+    },
+    [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(t.original)}}; }};
+
 const RunRow kRows[] = {
     // One box tells each HotKey of the copy on a taken combination.
     {kCopyOfTheFile, "[Error]\n", ""},
@@ -479,6 +512,7 @@ const RunRow kRows[] = {
     {kMovedAsideAndWrittenAgain, "", "[Error]\n"},
     {kFolderMovedAwayAndBack, "", "[Error]\n"},
     {kFullFileSystemFreed, "", "[Error]\n"},
+    {kUnreadableThenReadable, "", "[Error]\n", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),
