@@ -460,10 +460,12 @@ bool Tprog::quitAllowed()
         return true;
     text += "\r\n\r\n" + engine.Texts.StrQuitAnyway;
     const ModalScope asking(m_modalDepth);
-    return askYesNo ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
-                               GlobalText(kTxtNo))
-                    : AskYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
-                               GlobalText(kTxtNo), false);
+    if (askYesNo)
+        return askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                        GlobalText(kTxtNo));
+    // Enter pressed out of habit keeps the changes.
+    return QuestionDialogLCL(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                             GlobalText(kTxtNo), kNulText, mrNo) == mrYes;
 }
 
 // Indices must stay valid while a list runs, the chooser is open, or a window or question that

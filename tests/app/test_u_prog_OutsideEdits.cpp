@@ -7,6 +7,7 @@
 #include "../common/HeldReads.h"
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
+#include "../common/WhenModalOpens.h"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +260,7 @@ TEST_F(OutsideEdits, EachChangeWhoseSaveFailsIsTold)
     renameHere("Idle one", "Second");
     ASSERT_EQ(boxes.size(), 2u);
     for (const std::string &box : boxes)
-        EXPECT_TRUE(Holds(box, GlobalText(1215)) && Holds(box, file)) << box;
+        EXPECT_TRUE(Holds(box, GlobalText(1216)) && Holds(box, file)) << box;
 }
 
 // A close that would end the program while a change still cannot be saved names it and lets the
@@ -278,6 +279,20 @@ TEST_F(OutsideEdits, AQuitNamesChangesThatCannotBeSavedAndMayGoBack)
     EXPECT_FALSE(prog->close());
     SetPersonPresentCheck(nullptr);
     EXPECT_TRUE(Holds(asked, file + "\r\nIdle renamed")) << asked;
+    // Enter in the real question keeps the program and the change.
+    prog->askYesNo = nullptr;
+    testing::WhenModalOpens([](QWidget *AQuestion) {
+        QTest::keyClick(AQuestion->focusWidget() ? AQuestion->focusWidget() : AQuestion,
+                        Qt::Key_Return);
+    });
+    SetPersonPresentCheck([] { return true; });
+    EXPECT_FALSE(prog->close());
+    SetPersonPresentCheck(nullptr);
+    prog->askYesNo = [&](const std::string &, const std::string &AText, const std::string &,
+                         const std::string &) {
+        asked = AText;
+        return false;
+    };
     fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
     asked.clear();
     SetPersonPresentCheck([] { return true; });
