@@ -1,14 +1,12 @@
 #include "app/PrinterNames.h"
 #include "platform/Printers.h"
 
+#include "../common/HeldPrinters.h"
 #include "../common/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,41 +20,6 @@ namespace zarnic {
 namespace {
 
 using testing::WaitUntil;
-
-// Names the printers once the test lets it, or never. Its question's thread may still be inside
-// when a test ends, so it is never freed.
-class HeldPrinters final : public TPrinters
-{
-public:
-    bool PrintFileShell(const std::string &) override { return true; }
-    bool PrintFileToShell(const std::string &, const std::string &) override { return true; }
-    TStrArray PrinterNames() const override { return {"Office"}; }
-    bool ReadPrinterNames(TStrArray &ANames) const override
-    {
-        ++reads;
-        std::unique_lock<std::mutex> lock(mutex);
-        answer.wait(lock, [this] { return released; });
-        ANames = PrinterNames();
-        return true;
-    }
-    std::string DefaultPrinterName() const override { return "Office"; }
-
-    void release()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            released = true;
-        }
-        answer.notify_all();
-    }
-
-    mutable std::atomic<int> reads{0};
-
-private:
-    mutable std::mutex mutex;
-    mutable std::condition_variable answer;
-    bool released = false;
-};
 
 // Counts the ticks of every parentless 50 ms timer, the one that looks for the answer.
 class AnswerTimerTicks final : public QObject
@@ -115,7 +78,7 @@ class PrinterNamesTimer : public ::testing::TestWithParam<TimerRow>
 // Once the question is settled, by an answer or by the end of its wait, nothing ticks on.
 TEST_P(PrinterNamesTimer, StopsWhenTheWaitIsOver)
 {
-    auto &printers = *new HeldPrinters;
+    auto &printers = *new testing::HeldPrinters;
     if (GetParam().answers)
         printers.release();
     TPrinterNames names(&printers, GetParam().answers ? 30000 : 300);
@@ -145,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Settled, PrinterNamesTimer,
 
 TEST(PrinterNames, KeptNamesAnswerAtOnceWithoutAskingAgain)
 {
-    auto &printers = *new HeldPrinters;
+    auto &printers = *new testing::HeldPrinters;
     printers.release();
     TPrinterNames names(&printers);
     QObject window;
@@ -161,7 +124,7 @@ TEST(PrinterNames, KeptNamesAnswerAtOnceWithoutAskingAgain)
 
 TEST(PrinterNames, AWindowGoneBeforeTheAnswerIsNotGivenIt)
 {
-    auto &printers = *new HeldPrinters;
+    auto &printers = *new testing::HeldPrinters;
     TPrinterNames names(&printers);
     auto gone = std::make_unique<QObject>();
     QObject staying;

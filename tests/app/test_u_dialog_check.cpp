@@ -4,10 +4,8 @@
 #include "platform/QtText.h"
 
 #include "CheckFixture.h"
+#include "../common/HeldPrinters.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <regex>
 
 #include <QAccessible>
@@ -154,41 +152,6 @@ protected:
     }
 };
 
-// Installed printers named only once the test lets the print system answer. Its question's
-// thread may still be inside when a test ends, so it is never freed.
-class LatePrinters final : public TPrinters
-{
-public:
-    bool PrintFileShell(const std::string &) override { return true; }
-    bool PrintFileToShell(const std::string &, const std::string &) override { return true; }
-    TStrArray PrinterNames() const override { return {"Office"}; }
-    bool ReadPrinterNames(TStrArray &ANames) const override
-    {
-        ++asks;
-        std::unique_lock<std::mutex> lock(mutex);
-        answer.wait(lock, [this] { return released; });
-        ANames = PrinterNames();
-        return true;
-    }
-    std::string DefaultPrinterName() const override { return "Office"; }
-
-    void release()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            released = true;
-        }
-        answer.notify_all();
-    }
-
-    mutable std::atomic<int> asks{0};
-
-private:
-    mutable std::mutex mutex;
-    mutable std::condition_variable answer;
-    bool released = false;
-};
-
 class CheckDialogWithLatePrinters : public CheckDialog
 {
 protected:
@@ -202,7 +165,7 @@ protected:
         late.release();
         CheckDialog::TearDown();
     }
-    LatePrinters &late = *new LatePrinters;
+    testing::HeldPrinters &late = *new testing::HeldPrinters;
 };
 
 TEST_F(CheckDialogWithLatePrinters, TheRowsStandAtOnceAndThePrinterRowsJoinThemWhenTheNamesCome)
@@ -217,7 +180,7 @@ TEST_F(CheckDialogWithLatePrinters, TheRowsStandAtOnceAndThePrinterRowsJoinThemW
     late.release();
     ASSERT_TRUE(checked());
     EXPECT_TRUE(done);
-    EXPECT_EQ(late.asks, 1) << "a check while the names are asked asks no second time";
+    EXPECT_EQ(late.reads, 1) << "a check while the names are asked asks no second time";
     EXPECT_EQ(rows(), kFixtureRows);
     EXPECT_EQ(check().ErrorCount, 6);
     EXPECT_EQ(label(check().la_top), "All HotKeys (6 Errors)");
