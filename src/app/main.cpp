@@ -129,8 +129,11 @@ int main(int argc, char **argv)
         if (prog.SP->Started())
             prog.SP->Settings().SaveOnExit();
     };
-    TPosixEndSignals endSignals([&saveAsAtAQuit] {
+    // Nobody is asked at a logout: what still cannot be saved is named on stderr.
+    TPosixEndSignals endSignals([&saveAsAtAQuit, &prog] {
         saveAsAtAQuit();
+        if (prog.SP->Started())
+            prog.SaveHeldChangesAtEnd();
         QCoreApplication::quit();
     });
     prog.FormCreate();

@@ -76,6 +76,9 @@ public:
     ~Tprog() override;
 
     QRLHotKeyActionsSpr::THotKeyActionsObjSpr &HotKeyActions() override { return *m_hotKeyActions; }
+    // At an end: changes held for their HotKey files are tried once more, and those that still
+    // cannot go in are named on stderr. True when none is left.
+    bool SaveHeldChangesAtEnd();
     QWidget *HostWindow() override { return this; }
 
     // The rest of the window's creation: settings, the component's start, the HotKeys. After

@@ -12,6 +12,7 @@
 #include "lang/SprResGlobal.h"
 #include "framework/ApplicationIcon.h"
 #include "framework/QORProgObj.h"
+#include "base/ProgramEnd.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLInfoDialogObj.h"
 #include "framework/QRLInstanceManager.h"
@@ -447,7 +448,7 @@ void Tprog::saveHeldChanges()
         m_heldTimer->stop();
 }
 
-bool Tprog::quitAllowed()
+bool Tprog::SaveHeldChangesAtEnd()
 {
     auto &engine = *m_hotKeyActions;
     if (engine.SaveHeldChanges())
@@ -456,8 +457,18 @@ bool Tprog::quitAllowed()
     for (const std::string &file : engine.HeldChanges())
         text += "\r\n\r\n" + file;
     std::cerr << text << std::endl;
-    if (!PersonPresent())
+    return false;
+}
+
+bool Tprog::quitAllowed()
+{
+    // An end the desktop asked for (a logout) has named what is lost already, and waits for no one.
+    if (ProgramEndRequested() || SaveHeldChangesAtEnd() || !PersonPresent())
         return true;
+    auto &engine = *m_hotKeyActions;
+    std::string text = engine.Texts.StrQuitLosesChanges;
+    for (const std::string &file : engine.HeldChanges())
+        text += "\r\n\r\n" + file;
     text += "\r\n\r\n" + engine.Texts.StrQuitAnyway;
     const ModalScope asking(m_modalDepth);
     if (askYesNo)

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 
+#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -170,6 +171,13 @@ public:
         EXPECT_TRUE(reach("Zarnic"));
     }
     std::string homeFolder() const { return home; }
+    // The desktop ends the program, as at a logout; true once it has ended.
+    bool endedBySignal(int ASignal)
+    {
+        QProcess &program = *processes.front();
+        ::kill(pid_t(program.processId()), ASignal);
+        return WaitUntil([&] { return program.state() == QProcess::NotRunning; });
+    }
     // The storage folder on a file system of its own that has no room left; false when this
     // user may not mount one.
     bool onAFullFileSystem()
@@ -231,6 +239,8 @@ public:
     // keyboard; false when none came.
     bool reach(const std::string &AWindow)
     {
+        if (!processes.empty() && processes.front()->state() == QProcess::NotRunning)
+            return false;
         return WaitUntil([&] {
             const std::string name = desktop->windows.focusedWindowName();
             if (startsWith(name, AWindow))
@@ -470,6 +480,23 @@ const testing::HandWrittenCase kFolderMovedAwayAndBack{
                          {t.folder + "/Zarnic/hotkeys.znhk", ""}};
     }};
 
+// The desktop ends the program while a change waits for its folder: nobody is asked, the
+// program ends, and nothing is made in the folder's place.
+const testing::HandWrittenCase kEndedWhileAChangeWaits{
+    "endedWhileAChangeWaits", [](testing::HandWrittenFiles &) {},
+    [](testing::HandWrittenFiles &t) {
+        fs::rename(t.folder, t.folder + ".away");
+        renameIdle(t);
+        EXPECT_TRUE(WaitUntil([&t] {
+            run(t).reach("Zarnic");
+            return run(t).said == "[Error]\n";
+        }));
+        EXPECT_TRUE(run(t).endedBySignal(SIGTERM)) << "a question held the end";
+    },
+    [](const testing::HandWrittenFiles &t) {
+        return FileBytes{{t.folder + ".away/hotkeys.znhk", t.original}, {t.file, ""}};
+    }};
+
 // The read right taken away while a change is made, and given back: the change waits, and goes
 // in once the rights come back, which change neither the file's size nor its time.
 const testing::HandWrittenCase kUnreadableThenReadable{
@@ -513,6 +540,7 @@ const RunRow kRows[] = {
     {kFolderMovedAwayAndBack, "", "[Error]\n"},
     {kFullFileSystemFreed, "", "[Error]\n"},
     {kUnreadableThenReadable, "", "[Error]\n", true},
+    {kEndedWhileAChangeWaits, "", "[Error]\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, X11HandWrittenFilesRun, ::testing::ValuesIn(kRows),
