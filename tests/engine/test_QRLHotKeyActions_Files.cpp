@@ -1585,6 +1585,23 @@ TEST_F(HeldReload, AChangeDuringTheReadEndsInTheNewestContentTakenInOnce)
     EXPECT_EQ(takenIn, TStrArray{"Alpha 3"});
 }
 
+// An apply asked for while the read still runs (a window let go of its index early) takes
+// nothing of the half-read job: the read, once done, is taken in whole.
+TEST_F(HeldReload, AnApplyDuringTheReadTakesNothing)
+{
+    zarnic::testing::HeldReads held("/a.znhk");
+    engine.readHotKeyFileText = held.reader();
+    editA("Alpha 2");
+    const std::string before = described(engine);
+    engine.StartReload();
+    ASSERT_TRUE(held.waitHeld());
+    EXPECT_FALSE(engine.ApplyReload());
+    EXPECT_EQ(described(engine), before);
+    held.release();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(nameOn('A'), "Alpha 2");
+}
+
 // A file rewritten with the bytes it had is read once, then known by its size and time again.
 TEST_F(HeldReload, AFileRewrittenWithItsOwnBytesIsNotReadAgain)
 {
