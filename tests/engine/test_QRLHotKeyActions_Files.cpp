@@ -885,16 +885,20 @@ TEST_P(UnreadableContent, IsNeverWrittenInto)
                           GetParam().Reason + kHeld + ";");
 }
 
-// A file whose read fails is read again at every reload, and named only the first time.
+// A file whose read fails is read again at every reload, though its size and time stay (its
+// rights may be what changed), and named only the first time; the other files are not read
+// again for it.
 TEST_F(HotKeyFiles, AFileThatCannotBeReadIsNamedOnceAtTheReloads)
 {
     const std::string file = (dir / "hotkeys.znhk").string();
     writeBytes(file, "[CTRL-N]\r\nname=N\r\n");
     writeBytes(dir / "other.znhk", "[CTRL-O]\r\nname=O\r\n");
     bool fail = false;
-    engine.readHotKeyFileText = [&fail, file](const std::string &AFile) {
+    int otherReads = 0;
+    engine.readHotKeyFileText = [&fail, &otherReads, file](const std::string &AFile) {
         if (fail && AFile == file)
             throw EFileError("cannot read");
+        otherReads += AFile != file;
         return ReadTextFile(AFile, 65001, 0, 0);
     };
     engine.SetHotKeyStorageLocations({dir.string()});
@@ -907,8 +911,10 @@ TEST_F(HotKeyFiles, AFileThatCannotBeReadIsNamedOnceAtTheReloads)
     engine.ReloadFromStorageLocations();
     EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
     fail = false;
+    otherReads = 0;
     engine.ReloadFromStorageLocations();
     EXPECT_EQ(engine.Count(), 2);
+    EXPECT_EQ(otherReads, 0);
     fail = true;
     writeBytes(file, "[CTRL-N]\r\nname=N3\r\n");
     engine.ReloadFromStorageLocations();
