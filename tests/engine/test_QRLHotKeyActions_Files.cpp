@@ -1608,6 +1608,24 @@ TEST_F(HeldReload, AnApplyDuringTheReadTakesNothing)
     EXPECT_EQ(nameOn('A'), "Alpha 2");
 }
 
+// An apply put off while a window held an index, by the time it runs the file was put back as
+// it was and the read after that found nothing to take in: nothing is left to apply.
+TEST_F(HeldReload, AnApplyPutOffPastAReadThatFoundNothingTakesNothing)
+{
+    bool ready = false;
+    engine.reloadReady = [&ready] { ready = true; };
+    editA("Alpha 2");
+    engine.StartReload();
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&ready] { return ready; }));
+    writeBytes(store / "a.znhk", aWas);
+    ready = false;
+    engine.StartReload();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(engine.ApplyReload());
+    EXPECT_EQ(nameOn('A'), "Alpha");
+}
+
 // A file rewritten with the bytes it had is read once, then known by its size and time again.
 TEST_F(HeldReload, AFileRewrittenWithItsOwnBytesIsNotReadAgain)
 {
