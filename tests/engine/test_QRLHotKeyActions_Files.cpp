@@ -788,6 +788,19 @@ const InPlaceRow kInPlaceRows[] = {
                                             {{0, -1}, {1, -1}}));
      },
      kIdle + "[CTRL-A|AL1]\r\nname=Top\r\n[CTRL-A|AL2]\r\nname=Sub\r\n# mine\r\n"},
+    // A key gone from the top of a section written by hand leaves its lines at the top.
+    {"firstKeyGone",
+     kIdle + "[CTRL-A|AL1]\r\nname=Top\r\n[CTRL-A|AL2]\r\nparent=AL1\r\n# mine\r\nname=Sub\r\n",
+     [](THotKeyActionsObj &e) {
+         ASSERT_TRUE(e.RearrangeActionLists(e.IndexOfKeyCombination(kCtrl, 'A'), 0,
+                                            {{0, -1}, {1, -1}}));
+     },
+     kIdle + "[CTRL-A|AL1]\r\nname=Top\r\n[CTRL-A|AL2]\r\n# mine\r\nname=Sub\r\n"},
+    {"firstActionGone",
+     kIdle + "[CTRL-A|AL1]\r\nactions|0=WAIT|A|1\r\n# after one\r\nname=List\r\n"
+             "actions|1=WAIT|A|2\r\n",
+     setWaits({"2"}),
+     kIdle + "[CTRL-A|AL1]\r\n# after one\r\nname=List\r\nactions|1=WAIT|A|2\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(HotKeyFiles, SavesInPlace, ::testing::ValuesIn(kInPlaceRows),
