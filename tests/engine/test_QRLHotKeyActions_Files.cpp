@@ -788,6 +788,19 @@ const InPlaceRow kInPlaceRows[] = {
                                             {{0, -1}, {1, -1}}));
      },
      kIdle + "[CTRL-A|AL1]\r\nname=Top\r\n[CTRL-A|AL2]\r\nname=Sub\r\n# mine\r\n"},
+    // A key gone from the top of a section written by hand leaves its lines at the top.
+    {"firstKeyGone",
+     kIdle + "[CTRL-A|AL1]\r\nname=Top\r\n[CTRL-A|AL2]\r\nparent=AL1\r\n# mine\r\nname=Sub\r\n",
+     [](THotKeyActionsObj &e) {
+         ASSERT_TRUE(e.RearrangeActionLists(e.IndexOfKeyCombination(kCtrl, 'A'), 0,
+                                            {{0, -1}, {1, -1}}));
+     },
+     kIdle + "[CTRL-A|AL1]\r\nname=Top\r\n[CTRL-A|AL2]\r\n# mine\r\nname=Sub\r\n"},
+    {"firstActionGone",
+     kIdle + "[CTRL-A|AL1]\r\nactions|0=WAIT|A|1\r\n# after one\r\nname=List\r\n"
+             "actions|1=WAIT|A|2\r\n",
+     setWaits({"2"}),
+     kIdle + "[CTRL-A|AL1]\r\n# after one\r\nname=List\r\nactions|1=WAIT|A|2\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(HotKeyFiles, SavesInPlace, ::testing::ValuesIn(kInPlaceRows),
@@ -885,16 +898,20 @@ TEST_P(UnreadableContent, IsNeverWrittenInto)
                           GetParam().Reason + kHeld + ";");
 }
 
-// A file whose read fails is read again at every reload, and named only the first time.
+// A file whose read fails is read again at every reload, though its size and time stay (its
+// rights may be what changed), and named only the first time; the other files are not read
+// again for it.
 TEST_F(HotKeyFiles, AFileThatCannotBeReadIsNamedOnceAtTheReloads)
 {
     const std::string file = (dir / "hotkeys.znhk").string();
     writeBytes(file, "[CTRL-N]\r\nname=N\r\n");
     writeBytes(dir / "other.znhk", "[CTRL-O]\r\nname=O\r\n");
     bool fail = false;
-    engine.readHotKeyFileText = [&fail, file](const std::string &AFile) {
+    int otherReads = 0;
+    engine.readHotKeyFileText = [&fail, &otherReads, file](const std::string &AFile) {
         if (fail && AFile == file)
             throw EFileError("cannot read");
+        otherReads += AFile != file;
         return ReadTextFile(AFile, 65001, 0, 0);
     };
     engine.SetHotKeyStorageLocations({dir.string()});
@@ -907,8 +924,10 @@ TEST_F(HotKeyFiles, AFileThatCannotBeReadIsNamedOnceAtTheReloads)
     engine.ReloadFromStorageLocations();
     EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{});
     fail = false;
+    otherReads = 0;
     engine.ReloadFromStorageLocations();
     EXPECT_EQ(engine.Count(), 2);
+    EXPECT_EQ(otherReads, 0);
     fail = true;
     writeBytes(file, "[CTRL-N]\r\nname=N3\r\n");
     engine.ReloadFromStorageLocations();
@@ -1583,6 +1602,41 @@ TEST_F(HeldReload, AChangeDuringTheReadEndsInTheNewestContentTakenInOnce)
     held.release();
     ASSERT_TRUE(settled());
     EXPECT_EQ(takenIn, TStrArray{"Alpha 3"});
+}
+
+// An apply asked for while the read still runs (a window let go of its index early) takes
+// nothing of the half-read job: the read, once done, is taken in whole.
+TEST_F(HeldReload, AnApplyDuringTheReadTakesNothing)
+{
+    zarnic::testing::HeldReads held("/a.znhk");
+    engine.readHotKeyFileText = held.reader();
+    editA("Alpha 2");
+    const std::string before = described(engine);
+    engine.StartReload();
+    ASSERT_TRUE(held.waitHeld());
+    EXPECT_FALSE(engine.ApplyReload());
+    EXPECT_EQ(described(engine), before);
+    held.release();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(nameOn('A'), "Alpha 2");
+}
+
+// An apply put off while a window held an index, by the time it runs the file was put back as
+// it was and the read after that found nothing to take in: nothing is left to apply.
+TEST_F(HeldReload, AnApplyPutOffPastAReadThatFoundNothingTakesNothing)
+{
+    bool ready = false;
+    engine.reloadReady = [&ready] { ready = true; };
+    editA("Alpha 2");
+    engine.StartReload();
+    ASSERT_TRUE(zarnic::testing::WaitUntil([&ready] { return ready; }));
+    writeBytes(store / "a.znhk", aWas);
+    ready = false;
+    engine.StartReload();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(engine.ApplyReload());
+    EXPECT_EQ(nameOn('A'), "Alpha");
 }
 
 // A file rewritten with the bytes it had is read once, then known by its size and time again.
