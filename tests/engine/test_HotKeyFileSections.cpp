@@ -321,7 +321,10 @@ const SectionsRow kLongLineRows[] = {
     {"listKeyWithAHugeValue", "[A]\r\nactions|7=CLIPBOARD_TEXT|A|" + kLong + "\r\n"},
     {"otherKeyWithAHugeValue", "[A]\r\nnote=" + kLong + "\r\nname=a\r\n"},
     {"hugeHeader", "[A]\r\nname=a\r\n  [B" + kLong + "]  \r\nname=b\r\n"},
-    {"hugeLineLikeAHeader", "[A]\r\nname=a\r\n[" + kLong + "]x\r\nname=b\r\n"},
+    {"hugeLineLikeAHeader", "[A]\r\nname=a\r\n[" + kLong + "]x \r\nname=b\r\n"},
+    {"hugeHeaderAfterAHugeLineLikeOne",
+     "[A]\r\nname=a\r\n[" + kLong + "]x\r\n[B" + kLong + "]\r\nname=b\r\n"},
+    {"hugeHeaderAtTheEnd", "[A]\r\nname=a\r\n[B" + kLong + "]"},
     {"hugeCommentWithAnEqualSign", "[A]\r\n#" + kLong + "=1\r\nname=a\r\n"},
     {"hugeKeyName", "[A]\r\n" + kLong + "name=b\r\nname=a\r\n"},
 };
