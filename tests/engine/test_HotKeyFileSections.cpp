@@ -54,7 +54,21 @@ const SectionsRow kSectionsRows[] = {
     {"manySections", manyLists(40)},
     {"oneHugeValue", "[A]\r\nk=" + std::string(300, 'x') + "\r\n[B]\r\nj=w\r\n"},
     {"empty", ""},
+    // A line that holds a header after a first byte, or one split over two lines, is none: a
+    // slice cut there must not be taken for a section's start.
+    {"headerAfterAByte", "[A]\nk=v\n#[B]\nx[C]\n[D]\nj=w\n#[E]\n[F]\n=[G]\ni=u\n"},
+    {"headerOverTwoLines", "[A]\nk=v\n[B\n]\nj=w\n[C]\ni=u\n[D\r]\rh=t\r[E]\r\n[F\n]\ng=s\n[H\n]"},
 };
+
+// Every slice size, so that a slice ends at every byte of the texts above.
+std::vector<size_t> everySliceSize()
+{
+    std::vector<size_t> sizes;
+    for (size_t size = 1; size <= 48; ++size)
+        sizes.push_back(size);
+    sizes.push_back(TFileSectionReader::kSliceSize);
+    return sizes;
+}
 
 class SlicedSections : public ::testing::TestWithParam<SectionsRow>
 {
@@ -70,6 +84,31 @@ protected:
     fs::path file;
 };
 
+// The reader gives exactly the sections, lines and hashes of the text (its byte-order mark
+// taken off).
+void expectSectionsOf(TFileSectionReader &reader, const std::string &text)
+{
+    TDocINI doc;
+    doc.ParseText(text);
+    size_t s = 0;
+    for (TSectionView section; reader.Next(section); ++s) {
+        ASSERT_LT(s, doc.Sections().size()) << section.Name;
+        const TDocINISection &whole = doc.Sections()[s];
+        EXPECT_EQ(section.Name, whole.Name);
+        ASSERT_EQ(section.Keys.size(), whole.Keys.size()) << whole.Name;
+        for (size_t k = 0; k < whole.Keys.size(); ++k) {
+            EXPECT_EQ(section.Keys[k].first, whole.Keys[k].Name);
+            EXPECT_EQ(section.Keys[k].second, whole.Keys[k].Value);
+        }
+        EXPECT_EQ(section.Hash, sectionHash(whole)) << whole.Name;
+    }
+    EXPECT_EQ(s, doc.Sections().size());
+    EXPECT_EQ(reader.HeldText(), !text.empty());
+    TBytesHash hash;
+    hash.add(text);
+    EXPECT_EQ(reader.TextHash(), hash.value());
+}
+
 // Read a slice at a time, a file gives exactly the sections, lines and hashes that its whole
 // text gives, wherever the slices end.
 TEST_P(SlicedSections, AreTheSectionsOfTheWholeText)
@@ -77,33 +116,61 @@ TEST_P(SlicedSections, AreTheSectionsOfTheWholeText)
     std::string text = GetParam().bytes;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text.erase(0, 3);
-    TDocINI doc;
-    doc.ParseText(text);
-    for (const size_t slice : {size_t{8}, size_t{13}, size_t{64}, TFileSectionReader::kSliceSize}) {
+    for (const size_t slice : everySliceSize()) {
         SCOPED_TRACE("slice " + std::to_string(slice));
         TFileSectionReader reader(file.string(), slice);
-        size_t s = 0;
-        for (TSectionView section; reader.Next(section); ++s) {
-            ASSERT_LT(s, doc.Sections().size()) << section.Name;
-            const TDocINISection &whole = doc.Sections()[s];
-            EXPECT_EQ(section.Name, whole.Name);
-            ASSERT_EQ(section.Keys.size(), whole.Keys.size()) << whole.Name;
-            for (size_t k = 0; k < whole.Keys.size(); ++k) {
-                EXPECT_EQ(section.Keys[k].first, whole.Keys[k].Name);
-                EXPECT_EQ(section.Keys[k].second, whole.Keys[k].Value);
-            }
-            EXPECT_EQ(section.Hash, sectionHash(whole)) << whole.Name;
-        }
-        EXPECT_EQ(s, doc.Sections().size());
-        EXPECT_EQ(reader.HeldText(), !text.empty());
-        TBytesHash hash;
-        hash.add(text);
-        EXPECT_EQ(reader.TextHash(), hash.value());
+        expectSectionsOf(reader, text);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SlicedSections, ::testing::ValuesIn(kSectionsRows),
                          [](const auto &info) { return std::string(info.param.tag); });
+
+// A file cut short after the reader looked at its size gives the sections of what it still
+// holds, and nothing in place of the bytes it lost.
+TEST(FileCutShort, GivesTheSectionsOfWhatItStillHolds)
+{
+    const fs::path file =
+        fs::temp_directory_path() / ("zarnic_cutshort_" + std::to_string(::getpid()) + ".znhk");
+    for (const std::string &left : {manyLists(3), std::string("[A]\r\nk=v"), std::string()}) {
+        for (const size_t slice : {size_t{8}, size_t{13}, TFileSectionReader::kSliceSize}) {
+            SCOPED_TRACE(std::to_string(left.size()) + " bytes left, slice " +
+                         std::to_string(slice));
+            std::ofstream(file, std::ios::binary) << manyLists(40);
+            TFileSectionReader reader(file.string(), slice);
+            std::ofstream(file, std::ios::binary) << left;
+            expectSectionsOf(reader, left);
+        }
+    }
+    fs::remove(file);
+}
+
+// The text is held a part at a time, each up to a header: a file smaller than a slice is read
+// in one go, so it comes in two parts at most (up to its last header, and that section), a
+// larger one in parts that are each a small share of it.
+TEST(FileParts, AreSmallSharesOfALargeFileAndOneReadOfASmallOne)
+{
+    const fs::path file =
+        fs::temp_directory_path() / ("zarnic_parts_" + std::to_string(::getpid()) + ".znhk");
+    for (const int lists : {3, 5000}) {
+        const std::string text = manyLists(lists);
+        std::ofstream(file, std::ios::binary) << text;
+        TFileSectionReader reader(file.string());
+        std::vector<std::string> parts;
+        for (TSectionView section; reader.Next(section);)
+            if (reader.PartNumber() > parts.size())
+                parts.emplace_back(reader.Part());
+        std::string joined;
+        for (const std::string &part : parts) {
+            EXPECT_TRUE(joined.empty() || part.front() == '[') << joined.size();
+            EXPECT_LE(part.size(), std::max<size_t>(text.size() / 16, 4096)) << joined.size();
+            joined += part;
+        }
+        EXPECT_EQ(joined, text);
+        EXPECT_EQ(parts.size() <= 2, lists == 3) << parts.size();
+    }
+    fs::remove(file);
+}
 
 // A line that begins with "[" but opens no section is named by its line in the whole text,
 // wherever the slices end and whatever breaks the lines.
@@ -225,7 +292,7 @@ TEST_P(ListFileTexts, GiveTheSectionsOfTheWholeText)
 {
     write(GetParam().bytes);
     const std::vector<TListFileSection> whole = wholeTextLists(GetParam().bytes);
-    for (const size_t slice : {size_t{1}, size_t{13}, size_t{64 << 10}}) {
+    for (const size_t slice : everySliceSize()) {
         SCOPED_TRACE("slice " + std::to_string(slice));
         std::vector<TListFileSection> sections;
         ASSERT_TRUE(ReadListFileSections(file.string(), sections, nullptr, slice));
@@ -253,8 +320,11 @@ const SectionsRow kLongLineRows[] = {
     {"blanksBeforeAKey", "[A]\r\n" + kNuls + "name=b\r\n"},
     {"listKeyWithAHugeValue", "[A]\r\nactions|7=CLIPBOARD_TEXT|A|" + kLong + "\r\n"},
     {"otherKeyWithAHugeValue", "[A]\r\nnote=" + kLong + "\r\nname=a\r\n"},
-    {"hugeHeader", "[A]\r\nname=a\r\n  [" + kLong + "]  \r\nname=b\r\n"},
-    {"hugeLineLikeAHeader", "[A]\r\nname=a\r\n[" + kLong + "]x\r\nname=b\r\n"},
+    {"hugeHeader", "[A]\r\nname=a\r\n  [B" + kLong + "]  \r\nname=b\r\n"},
+    {"hugeLineLikeAHeader", "[A]\r\nname=a\r\n[" + kLong + "]x \r\nname=b\r\n"},
+    {"hugeHeaderAfterAHugeLineLikeOne",
+     "[A]\r\nname=a\r\n[" + kLong + "]x\r\n[B" + kLong + "]\r\nname=b\r\n"},
+    {"hugeHeaderAtTheEnd", "[A]\r\nname=a\r\n[B" + kLong + "]"},
     {"hugeCommentWithAnEqualSign", "[A]\r\n#" + kLong + "=1\r\nname=a\r\n"},
     {"hugeKeyName", "[A]\r\n" + kLong + "name=b\r\nname=a\r\n"},
 };

@@ -575,6 +575,47 @@ INSTANTIATE_TEST_SUITE_P(
         SectionKeyRow{"other_letters", "BL7", "AL7"}, SectionKeyRow{"empty", "", "AL"}),
     [](const auto &info) { return std::string(info.param.tag); });
 
+// A list record moved onto another holds exactly what the moved one held, whether that stands
+// in the word or apart, and nothing of its own before; setting no keys forgets those kept.
+TEST(EngineRecords, KeptPartsMoveWholeAndNoKeysClearThem)
+{
+    using TKept = THotKeyActionListKept;
+    const auto made = [](int how) {
+        TKept kept;
+        if (how >= 1)
+            kept.SetSectionKey(how == 1 ? "AL5" : "AL$5");
+        if (how >= 2) {
+            kept.AddLine(1, "NO_SUCH_ACTION|A|" + std::to_string(how));
+            kept.SetKeys({{"schedule", "daily"}, {"kind", std::to_string(how)}});
+        }
+        return kept;
+    };
+    const auto shown = [](const TKept &kept) {
+        std::string text = kept.SectionKey() + ";";
+        for (const auto &[before, line] : kept.Lines())
+            text += std::to_string(before) + ":" + line + ";";
+        for (const auto &[name, value] : kept.Keys())
+            text += name + "=" + value + ";";
+        return text;
+    };
+    // Nothing, a key in the word, a key with lines and keys apart.
+    for (const int from : {0, 1, 2})
+        for (const int onto : {0, 1, 3}) {
+            TKept source = made(from), target = made(onto);
+            const std::string expected = shown(source);
+            target = std::move(source);
+            EXPECT_EQ(shown(target), expected) << from << " onto " << onto;
+            EXPECT_EQ(shown(source), ";") << from << " onto " << onto;
+        }
+    TKept kept = made(2);
+    kept.SetKeys({});
+    EXPECT_EQ(shown(kept), "AL$5;1:NO_SUCH_ACTION|A|2;");
+    kept.Clear();
+    kept.SetKeys({{"schedule", "daily"}});
+    kept.SetKeys({});
+    EXPECT_EQ(shown(kept), "AL$5;");
+}
+
 TEST_F(Engine, StorageLocationsKeepOnlyExistingFolders)
 {
     const std::string tmp = std::filesystem::temp_directory_path().string();
