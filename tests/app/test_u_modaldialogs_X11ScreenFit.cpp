@@ -214,20 +214,27 @@ TEST_F(X11CheckWindowFit, ItOpensAtItsOwnSizeOrTheWholeWorkArea)
     Tdialog_check &window = check();
     const auto framed = [&] {
         const QMargins frame = window.windowHandle()->frameMargins();
-        return window.isVisible() && !frame.isNull() && frame.left() >= 0 && frame.top() >= 0;
+        return window.isVisible() && !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 &&
+               frame.right() >= 0 && frame.bottom() >= 0;
     };
     ASSERT_TRUE(WaitUntil(framed));
     const QRect area = window.screen()->availableGeometry();
-    const QMargins frame = window.windowHandle()->frameMargins();
-    const QSize wanted(std::min(1100, area.width() - frame.left() - frame.right()),
-                       std::min(650, area.height() - frame.top() - frame.bottom()));
+    // The frame as it is now: while the window manager puts the frame on under load, Qt can
+    // give margins of the moment.
+    const auto wantedNow = [&] {
+        const QMargins frame = window.windowHandle()->frameMargins();
+        return QSize(std::min(1100, area.width() - frame.left() - frame.right()),
+                     std::min(650, area.height() - frame.top() - frame.bottom()));
+    };
     // Fitted before its frame is known, the window keeps room for a frame of up to 6 px a side
     // and a 32 px title bar.
     const auto near = [](int size, int wanted, int slack) {
         return size <= wanted && size >= wanted - slack;
     };
-    WaitUntil([&] { return window.size() == wanted && area.contains(window.frameGeometry()); },
-              5000);
+    WaitUntil(
+        [&] { return window.size() == wantedNow() && area.contains(window.frameGeometry()); },
+        5000);
+    const QSize wanted = wantedNow();
     EXPECT_PRED3(near, window.width(), wanted.width(), 12);
     EXPECT_PRED3(near, window.height(), wanted.height(), 38);
     EXPECT_TRUE(area.contains(window.frameGeometry()));
