@@ -6,6 +6,7 @@
 #include "../common/WaitUntil.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/StorageFolders.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,8 @@ constexpr int32_t kF5 = 0x74;
 const std::string kHeld =
     "\r\n\r\nThese changes are kept and saved as soon as the file can be written.";
 
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using zarnic::testing::readBytes;
+using zarnic::testing::writeBytes;
 
 class HotKeyFiles : public ::testing::Test
 {

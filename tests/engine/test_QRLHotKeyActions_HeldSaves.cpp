@@ -4,6 +4,7 @@
 
 #include "../common/RecordingHotKeyObj.h"
 #include "docs/QRLTextFiles.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,8 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kCtrl = 2;
 
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using zarnic::testing::readBytes;
+using zarnic::testing::writeBytes;
 
 // The text with the first AOld replaced by ANew.
 std::string Replaced(std::string text, const std::string &from, const std::string &to)
