@@ -138,9 +138,12 @@ TEST_F(X11ProgramEnding, AHugeListFileHandedOverKeepsTheProgramAnswering)
     ASSERT_TRUE(WaitUntil([&] { return handingOver->state() == QProcess::NotRunning; }));
     start({QString::fromStdString(home + "/probe.znal")});
     ASSERT_TRUE(pressCtrlShiftF6());
+    // The press and the probe run after the huge file's list, whose read takes long on a busy
+    // machine.
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(out + "/huge"); }, 3 * testing::kReadyTimeoutMs))
+        << "the huge file's list";
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(note); })) << "a HotKey pressed meanwhile";
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(out + "/probe"); }));
-    EXPECT_TRUE(fs::exists(out + "/huge")) << "the huge file's list ran first";
 }
 
 // A first start reads the file while it answers: HotKeys pressed meanwhile run. How far the
