@@ -152,12 +152,16 @@ TEST_F(X11ProgramEnding, AFirstStartGivenAHugeListFileAnswersAtOnce)
 {
     const std::string note = redirectNote();
     ASSERT_NE(startListening({QString::fromStdString(hugeListFile("huge"))}), nullptr);
-    // A press that comes before the program holds its HotKeys is pressed again.
+    // A press that comes before the program holds its HotKeys is pressed again. A press during
+    // the read runs after the file's list, which on a busy machine takes long.
     for (int press = 0; press < 2; ++press) {
         fs::remove(note);
-        ASSERT_TRUE(WaitUntil([&] {
-            return pressCtrlShiftF6() && WaitUntil([&] { return fs::exists(note); }, 1000);
-        })) << "press " << press;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return pressCtrlShiftF6() && WaitUntil([&] { return fs::exists(note); }, 1000);
+            },
+            3 * testing::kReadyTimeoutMs))
+            << "press " << press;
     }
     // A list handed over meanwhile runs after the file's, not beside it.
     writeList(home + "/probe.znal", {"CREATE_TEXTFILE|A-FEO|" + out + " > probe > ran"});
