@@ -69,10 +69,15 @@ bool onlyComments(std::string_view text)
 // script that opened it to write. Only processes whose descriptors we may look at are seen.
 bool openForWriting(const std::string &fileName)
 {
-    struct stat file {};
-    if (::stat(fileName.c_str(), &file) != 0)
-        return false;
     std::error_code error;
+    const std::string wanted = fs::canonical(fileName, error).string();
+    if (error)
+        return false;
+    // The descriptors are told apart by the name procfs gives them, never by a stat through
+    // them: that would ask each file's own file system, and one that stopped answering (a
+    // network share another process has open) would hold up the save and the window with it.
+    // A writer that opened the file through another hard link or mount is not seen.
+    std::string link(wanted.size() + 1, '\0');
     for (fs::directory_iterator proc("/proc", error), end; !error && proc != end;
          proc.increment(error)) {
         const std::string pid = proc->path().filename().string();
@@ -81,9 +86,8 @@ bool openForWriting(const std::string &fileName)
         std::error_code fdError;
         for (fs::directory_iterator fd(proc->path() / "fd", fdError), fdEnd;
              !fdError && fd != fdEnd; fd.increment(fdError)) {
-            struct stat open {};
-            if (::stat(fd->path().c_str(), &open) != 0 || open.st_ino != file.st_ino ||
-                open.st_dev != file.st_dev)
+            const ssize_t length = ::readlink(fd->path().c_str(), link.data(), link.size());
+            if (length != ssize_t(wanted.size()) || link.compare(0, wanted.size(), wanted) != 0)
                 continue;
             std::ifstream info(proc->path() / "fdinfo" / fd->path().filename());
             std::string key;

@@ -181,12 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.tag); });
 
 // A writer that holds the file open, as a shell redirection whose command has not written yet:
-// however long the file has stood still, nothing goes onto it until it is closed.
+// however long the file has stood still, nothing goes onto it until it is closed. This one
+// opened it through a link to the folder, as a person's shell in a linked folder does.
 TEST_F(HeldSaves, AFileOpenForWritingIsNoBaseHoweverStill)
 {
     load(kTwo);
+    const fs::path link = dir / "linked";
+    fs::create_directory_symlink(store, link);
     {
-        std::ofstream writer(file, std::ios::binary | std::ios::trunc);
+        std::ofstream writer(link / file.filename(), std::ios::binary | std::ios::trunc);
         writer << kTwo.substr(0, 40) << std::flush;
         settle(file);
         rename('B', "Bravo 2");
