@@ -5,6 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
 namespace zarnic::testing {
 
 // A file's bytes as they are, and written as they are given.
@@ -20,5 +24,21 @@ inline void writeBytes(const std::filesystem::path &path, const std::string &byt
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// An empty folder of this test alone, named after the process and the running test.
+inline std::filesystem::path freshTestFolder(const std::string &prefix)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        (prefix + std::to_string(::getpid()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The end of every box that tells of a change waiting for its file.
+inline const std::string kKeptUntilSaved =
+    "\r\n\r\nThese changes are kept and saved as soon as the file can be written.";
 
 } // namespace zarnic::testing

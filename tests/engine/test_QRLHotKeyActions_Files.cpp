@@ -38,8 +38,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kCtrl = 2, kAlt = 1;
 constexpr int32_t kF5 = 0x74;
-const std::string kHeld =
-    "\r\n\r\nThese changes are kept and saved as soon as the file can be written.";
+const std::string &kHeld = zarnic::testing::kKeptUntilSaved;
 
 using zarnic::testing::readBytes;
 using zarnic::testing::writeBytes;
@@ -49,11 +48,7 @@ class HotKeyFiles : public ::testing::Test
 protected:
     HotKeyFiles()
     {
-        dir = fs::temp_directory_path() /
-              ("zarnic_hkfiles_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = zarnic::testing::freshTestFolder("zarnic_hkfiles_");
         engine.SetFileExtensionHotKeys("znhk");
         engine.SetFileExtensionActionLists("znal");
         engine.stringBox = [this](const std::string &text) { notes += text + ";"; };

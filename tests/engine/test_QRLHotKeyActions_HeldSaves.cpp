@@ -50,18 +50,14 @@ const std::string kTwo = "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\
 // kTwo with Bravo renamed to Bravo 2.
 const std::string kTwoRenamed = "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n"
                                 "[CTRL-C]\r\nname=Charlie\r\nactive=0\r\ntype=multiple\r\n";
-const std::string kHeldLine = "\r\n\r\nThese changes are kept and saved as soon as the file can "
-                              "be written.";
+const std::string &kHeldLine = zarnic::testing::kKeptUntilSaved;
 
 class HeldSaves : public ::testing::Test
 {
 protected:
     HeldSaves()
     {
-        dir = fs::temp_directory_path() /
-              ("zarnic_held_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = zarnic::testing::freshTestFolder("zarnic_held_");
         store = dir / "store";
         fs::create_directories(store);
         file = store / "hotkeys.znhk";
