@@ -232,8 +232,11 @@ void fitNow(QWidget *AWindow, bool APlace)
         AWindow->setProperty(kPlaceWhenFramed, true);
     if (!APlace)
         return;
-    // Moved by its frame's corner, as the window manager places it.
-    const QRect framed = AWindow->geometry().marginsAdded(frame);
+    // Moved by its frame's corner, as the window manager places it. Once framed, the frame is
+    // taken as Qt gives it, as the later looks and the move take it: its margins and the
+    // window's own position can come from two different moments of a busy window manager.
+    const QRect framed = frameSettled(AWindow) ? AWindow->frameGeometry()
+                                               : AWindow->geometry().marginsAdded(frame);
     const QPoint inside(clampInto(framed.x(), framed.width(), area.left(), area.right() + 1),
                         clampInto(framed.y(), framed.height(), area.top(), area.bottom() + 1));
     if (inside == framed.topLeft())

@@ -446,6 +446,33 @@ TEST_F(X11LateWindowManager, TheFormThatGrewEndsInsideTheWorkArea)
     EXPECT_TRUE(WaitUntil([&] { return inside() && watch.quietFor() > 3000; })) << where();
 }
 
+// The window manager stopped before the form shows, going on only after the program's first
+// looks for its frame: the frame comes late, with nothing moved or resized to tell of it.
+TEST_F(X11LateWindowManager, AFormShownBeforeTheManagerAnswersEndsInsideTheWorkArea)
+{
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    const qint64 manager = windowManager->processId();
+    if (manager == 0)
+        GTEST_SKIP() << "the window manager is not the test's own";
+    TActionEditorDialog dialog(engine, 0, 0, -1, 0, nullptr, true);
+    const QRect area = dialog.screen()->availableGeometry();
+    // As tall as the room below a title bar, and put where its bottom reaches below the screen.
+    dialog.resize(dialog.width(), area.height() - 40);
+    dialog.move(area.left() + 50, area.top() + 60);
+    MoveWatch watch(dialog);
+    ::kill(static_cast<pid_t>(manager), SIGSTOP);
+    dialog.show();
+    WaitUntil([] { return false; }, 4000);
+    ::kill(static_cast<pid_t>(manager), SIGCONT);
+    const auto inside = [&] {
+        const QMargins frame = dialog.windowHandle()->frameMargins();
+        return !frame.isNull() && frame.top() >= 0 && area.contains(dialog.frameGeometry());
+    };
+    EXPECT_TRUE(WaitUntil([&] { return inside() && watch.quietFor() > 3000; }))
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
+        << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
+}
+
 // ---- the same table on the small screens of many laptops ----
 
 struct SmallScreen
