@@ -14,6 +14,7 @@
 #include "platform/Printers.h"
 #include "platform/QtText.h"
 
+#include "../common/HeldPrinters.h"
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
@@ -960,22 +961,27 @@ TEST_F(ActionEditor, EveryChoiceIsReachedAndPickedWithTheKeyboard)
 
 TEST_F(ActionEditor, APrinterThatIsNotInstalledIsKept)
 {
+    testing::HeldPrinters held;
+    TPrinterNames heldNames{&held};
     auto &actions = engine.HotKeys[size_t(hotKey)].ActionLists[0].Actions;
     actions.push_back({atPrint, "%LASTFILE% > Old Laser", true, 0});
-    auto dialog = open(0, int32_t(actions.size()) - 1);
+    auto dialog =
+        std::make_unique<TActionEditorDialog>(engine, hotKey, 0, int32_t(actions.size()) - 1, 0,
+                                              &heldNames, true);
     dialog->show();
     // Until the print system names its printers, none is called missing.
     EXPECT_EQ(fromQString(dialog->cb_printer->currentText()), "Old Laser");
-    ASSERT_TRUE(WaitUntil([&] { return dialog->cb_printer->count() == 4; }));
+    held.release();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->cb_printer->count() == 3; }));
     EXPECT_EQ(dialog->cb_printer->SelectedStrId(), "Old Laser");
     EXPECT_EQ(fromQString(dialog->cb_printer->currentText()), "Old Laser - " + txt(1045));
     EXPECT_EQ(dialog->ActionParam(), "%LASTFILE% > Old Laser");
     // An installed one is selected as it is.
-    actions.push_back({atPrint, "%LASTFILE% > PDF", true, 0});
-    auto second = open(0, int32_t(actions.size()) - 1);
-    second->show();
-    EXPECT_EQ(fromQString(second->cb_printer->currentText()), "PDF");
-    EXPECT_EQ(second->cb_printer->count(), 3);
+    actions.push_back({atPrint, "%LASTFILE% > Office", true, 0});
+    TActionEditorDialog second(engine, hotKey, 0, int32_t(actions.size()) - 1, 0, &heldNames, true);
+    second.show();
+    EXPECT_EQ(fromQString(second.cb_printer->currentText()), "Office");
+    EXPECT_EQ(second.cb_printer->count(), 2);
 }
 
 TEST_F(ActionEditor, KeystrokesOnThreeLinesAreJoinedAndAStoredLineStaysUnchanged)
