@@ -81,7 +81,12 @@ std::string outside(QDialog &dialog, QPushButton *save, QPushButton *cancel)
 // the fit seconds later.
 std::string settled(QDialog &dialog, QPushButton *save, QPushButton *cancel)
 {
-    WaitUntil([&] { return dialog.isVisible() && !dialog.windowHandle()->frameMargins().isNull(); });
+    // Shown by the window manager, not only asked for: margins Qt reads off a frame that is still
+    // being built can be wrong until the window manager's answer is taken in.
+    WaitUntil([&] {
+        return dialog.isVisible() && dialog.windowHandle()->isExposed() &&
+               !dialog.windowHandle()->frameMargins().isNull();
+    });
     WaitUntil([&] { return outside(dialog, save, cancel).empty(); });
     return outside(dialog, save, cancel);
 }
