@@ -279,8 +279,9 @@ private:
     void applyReload();
     bool hotKeysHeld() const;
     // Watches the storage folders and their HotKey files for changes made by someone else.
-    void watchStorageFolders();
-    void updateWatchedPaths(QSet<QString> folders, QSet<QString> files);
+    // True when a file is watched that was not before: it may have changed unheard.
+    bool watchStorageFolders();
+    bool updateWatchedPaths(QSet<QString> folders, QSet<QString> files);
     static QString identityOf(const QString &path);
     void storageFolderChanged();
     // Changes held for files that could not take them yet are tried again until they are in.

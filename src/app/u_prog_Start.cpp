@@ -246,7 +246,9 @@ void Tprog::FormCreate()
         removeUnfinishedSaves();
         m_hotKeyActions->LoadFromStorageLocations();
         m_hotKeysLoaded = true;
-        watchStorageFolders();
+        // An edit made while the files were read came before their watch.
+        if (watchStorageFolders())
+            scheduleReload();
         FillHotKeyList();
         tellUnreadFiles(UnreadConfigFiles());
     }
@@ -339,7 +341,7 @@ void Tprog::scheduleReload()
     m_reloadTimer->start();
 }
 
-void Tprog::watchStorageFolders()
+bool Tprog::watchStorageFolders()
 {
     if (!m_storageWatcher) {
         m_storageWatcher = new QFileSystemWatcher(this);
@@ -364,7 +366,7 @@ void Tprog::watchStorageFolders()
     // A storage folder is watched with the folder above it (the nearest one that exists): only
     // there is it heard of when it is moved away, removed or made again (a restore, a sync
     // tool).
-    for (;;) {
+    for (bool newFiles = false;;) {
         QSet<QString> folders;
         QStringList missing;
         for (const std::string &folder : m_hotKeyActions->HotKeyStorageLocations()) {
@@ -378,18 +380,18 @@ void Tprog::watchStorageFolders()
         QSet<QString> files;
         for (const std::string &file : m_hotKeyActions->KnownHotKeyFiles())
             files.insert(toQString(file));
-        updateWatchedPaths(folders, files);
+        newFiles = updateWatchedPaths(folders, files) || newFiles;
         // A folder made between the look and the watch would go unheard.
         if (std::none_of(missing.begin(), missing.end(),
                          [](const QString &path) { return QFileInfo(path).isDir(); }))
-            return;
+            return newFiles;
     }
 }
 
 // A watch stays on the folder it was set on; a path that names another one now (a link pointed
 // elsewhere, a folder put in the place of another) is watched anew, with its files. Files are
 // not looked at one by one: a folder can hold many, and this runs on the GUI thread.
-void Tprog::updateWatchedPaths(QSet<QString> folders, QSet<QString> files)
+bool Tprog::updateWatchedPaths(QSet<QString> folders, QSet<QString> files)
 {
     QStringList gone;
     for (const QString &path : m_storageWatcher->directories())
@@ -417,8 +419,11 @@ void Tprog::updateWatchedPaths(QSet<QString> folders, QSet<QString> files)
         m_watchedIdentities.insert(path, identityOf(path));
     const QStringList wanted = QStringList(folders.begin(), folders.end()) +
                                QStringList(files.begin(), files.end());
-    if (!wanted.isEmpty())
-        m_storageWatcher->addPaths(wanted);
+    if (wanted.isEmpty())
+        return false;
+    const QStringList failed = m_storageWatcher->addPaths(wanted);
+    return std::any_of(files.begin(), files.end(),
+                       [&failed](const QString &file) { return !failed.contains(file); });
 }
 
 // Device and inode of what the path names, links followed; empty when there is nothing.
@@ -519,7 +524,10 @@ void Tprog::applyReload()
     }
     if (!m_hotKeyActions->ApplyReload())
         return;
-    watchStorageFolders();
+    // A file first read by this reload (new, or behind a link pointed elsewhere) was not
+    // watched while it was read: an edit since then is seen only by another look.
+    if (watchStorageFolders())
+        scheduleReload();
     FillHotKeyList();
     FillActionListTree();
     RefreshView();

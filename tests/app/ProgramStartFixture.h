@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,10 +68,13 @@ protected:
             value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
         fs::remove_all(home);
     }
-    void start()
+    // ABeforeCreate: set-up of the program before its start reads anything.
+    void start(const std::function<void(Tprog &)> &ABeforeCreate = {})
     {
         prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});
         prog->RegisterSettingsSchema = [](Tprog &P) { ProgramSettings::RegisterSettings(*P.SP); };
+        if (ABeforeCreate)
+            ABeforeCreate(*prog);
         prog->FormCreate();
     }
     // The HotKey's place in the list, -1 when there is none of that name.

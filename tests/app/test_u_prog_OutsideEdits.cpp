@@ -2,6 +2,7 @@
 // wrote stays, or the person is told.
 #include "HotKeyFilesFixture.h"
 
+#include "docs/QRLTextFiles.h"
 #include "framework/SaveDialog.h"
 
 #include "../common/HeldReads.h"
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include <QTest>
@@ -177,6 +180,50 @@ TEST_F(OutsideEdits, AHandEditAloneIsReadAgainAndOurOwnSavesAreNot)
     editByHand([](std::string f) { return Replaced(f, "name=Copy renamed", "name=Copy again"); });
     EXPECT_TRUE(testing::WaitUntil([this] { return indexOf("Copy again") >= 0; }));
     EXPECT_TRUE(boxes.empty());
+}
+
+// A file is watched only once it has been read: an edit made right after its first read (a
+// file copied in and edited at once, or edited while the start reads the others) is found by
+// another look, not by the watch.
+const std::string kMore = "[CTRL-F10]\r\nname=More\r\nactive=0\r\ntype=one\r\n";
+
+// Reads as the engine does; the first read of more.znhk is followed at once by an edit of it.
+std::function<std::string(const std::string &)>
+editedRightAfterItsRead(const std::string &AMore, const std::shared_ptr<std::atomic<bool>> &AEdited)
+{
+    return [AMore, AEdited](const std::string &AFile) {
+        std::string text = ReadTextFile(AFile, 65001, 0, 0);
+        if (fs::path(AFile).filename() == "more.znhk" && !AEdited->exchange(true))
+            std::ofstream(AMore, std::ios::binary | std::ios::trunc)
+                << Replaced(kMore, "name=More", "name=More by hand");
+        return text;
+    };
+}
+
+TEST_F(OutsideEdits, AFileEditedRightAfterItsFirstReadIsReadAgain)
+{
+    const std::string more = folder + "/more.znhk";
+    auto edited = std::make_shared<std::atomic<bool>>(false);
+    prog->HotKeyActions().readHotKeyFileText = editedRightAfterItsRead(more, edited);
+    std::ofstream(more, std::ios::binary) << kMore;
+    ASSERT_TRUE(testing::WaitUntil([&] { return edited->load(); }));
+    EXPECT_TRUE(testing::WaitUntil([this] { return indexOf("More by hand") >= 0; }));
+    EXPECT_TRUE(boxes.empty());
+}
+
+using StartReadingEditedFiles = testing::HotKeyFilesStart;
+
+TEST_F(StartReadingEditedFiles, AFileEditedRightAfterTheStartReadItIsReadAgain)
+{
+    const std::string more = folder + "/more.znhk";
+    fs::create_directories(folder);
+    std::ofstream(more, std::ios::binary) << kMore;
+    auto edited = std::make_shared<std::atomic<bool>>(false);
+    start([&](Tprog &AProg) {
+        AProg.HotKeyActions().readHotKeyFileText = editedRightAfterItsRead(more, edited);
+    });
+    ASSERT_TRUE(edited->load());
+    EXPECT_TRUE(testing::WaitUntil([this] { return indexOf("More by hand") >= 0; }));
 }
 
 // The read of a hand edit held up by a slow storage folder, off the GUI thread, while the HotKey
