@@ -559,9 +559,13 @@ void THotKeyEditorDialog::showEvent(QShowEvent *Event)
 
 bool THotKeyEditorDialog::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched == cb_hotkey_vkey && Event->type() == QEvent::KeyPress &&
-        recordKeyPress(static_cast<QKeyEvent *>(Event)))
-        return true;
+    if (Watched == cb_hotkey_vkey && Event->type() == QEvent::KeyPress) {
+        // A combination of ours typed just before this key (Enter on Save, Tab away) is still
+        // the box's, though a busy program reads it after the key.
+        m_engine.HotKeyObj.takePendingPresses();
+        if (recordKeyPress(static_cast<QKeyEvent *>(Event)))
+            return true;
+    }
     return QDialog::eventFilter(Watched, Event);
 }
 

@@ -55,6 +55,10 @@ public:
     void setKeyRecorder(uint64_t Window,
                         std::function<bool(int32_t Modifiers, int32_t Key)> Record);
     void clearKeyRecorder(uint64_t Window);
+    // Reports at once the presses the system has sent but that wait to be read. Presses come on
+    // a channel of their own, apart from the windows' keys: a window about to act on a key
+    // typed after a combination takes this first, so that it sees them in the order typed.
+    virtual void takePendingPresses() {}
 
 protected:
     // Whether the keyboard focus is in the window or inside it; false when it cannot be told.

@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 // X11 headers last: their macros clash with the others.
 #include "../platform/XTestTypist.h"
@@ -138,6 +139,31 @@ TEST_F(X11Editors, AHotKeyMadeInTheDialogIsRegisteredAndAPressRunsIt)
                           0),
               0u)
         << saved;
+}
+
+// A combination of ours comes on a connection of its own: a busy program may find it waiting
+// only once Enter, typed after it, is in hand. The key box still takes it first.
+TEST_F(X11Editors, ACombinationPressedJustBeforeEnterIsTheKeyBoxs)
+{
+    const int32_t taken = engine.AddHotKey(2 | 4, 0x7A, "Copy things", true, hktMultipleSF, root);
+    ASSERT_GE(taken, 0);
+    ASSERT_NE(engine.HotKeys[size_t(taken)].ID, -1);
+    THotKeyEditorDialog dialog(engine, -1, 0);
+    dialog.errorBox = [this](QWidget *, const std::string &c, const std::string &t) {
+        boxes.push_back(c + "|" + t);
+    };
+    dialog.ed_name->setText("Typed quickly");
+    ASSERT_TRUE(focus(dialog, dialog.cb_hotkey_vkey));
+
+    // Pressed and not read yet: nothing runs the event loop until Enter.
+    typist.type({XK_Control_L, XK_Shift_L, XK_F11});
+    QTest::keyClick(dialog.cb_hotkey_vkey, Qt::Key_Return);
+    EXPECT_EQ(dialog.cb_hotkey_vkey->currentText(), "F11");
+    EXPECT_EQ(dialog.HotKeyVKMod(), 2 | 4);
+    // Save found the combination taken.
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(boxes.size(), 1u);
+    dialog.reject();
 }
 
 // The three dialogs as the user sees them; with ZARNIC_SCREENSHOT_DIR set the pictures are

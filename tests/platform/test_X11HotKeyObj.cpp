@@ -116,6 +116,19 @@ TEST_F(X11HotKeyObjTest, FunctionKeysWork)
     EXPECT_TRUE(WaitUntil([&] { return pressed.size() == 1; }));
 }
 
+// A window about to act on a key asks for the presses sent before it: they come at once,
+// without the event loop.
+TEST_F(X11HotKeyObjTest, PressesSentBeforeAreReportedWhenAskedFor)
+{
+    const int32_t id = obj.AddHotKey(kModCtrl | kModShift, kVkF7);
+    ASSERT_GE(id, 0);
+    other.type({XK_Control_L, XK_Shift_L, XK_F7});
+    obj.takePendingPresses();
+    EXPECT_EQ(pressed, std::vector<int32_t>{id});
+    obj.takePendingPresses();
+    EXPECT_EQ(pressed.size(), 1u);
+}
+
 // While the keyboard focus is in the recorder's window (or inside it), presses go to the
 // recorder; elsewhere, when the recorder declines, and after it is cleared, to OnHotKey.
 TEST_F(X11HotKeyObjTest, APressInTheRecordersWindowGoesToTheRecorder)

@@ -257,6 +257,13 @@ void TX11HotKeyObj::unregisterSystemHotKey(int32_t ID, int32_t, int32_t)
     m_impl->grabs.erase(it);
 }
 
+// The server hands out events in the order they happened: a press made before the key being
+// handled is in our socket already, though the event loop has not looked there yet.
+void TX11HotKeyObj::takePendingPresses()
+{
+    m_impl->readEvents();
+}
+
 bool TX11HotKeyObj::keyboardFocusIn(uint64_t Window) const
 {
     return m_impl->focusInside(static_cast<::Window>(Window));

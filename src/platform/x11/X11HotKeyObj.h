@@ -18,6 +18,7 @@ public:
     ~TX11HotKeyObj() override;
 
     bool isAvailable() const override;
+    void takePendingPresses() override;
 
 protected:
     bool registerSystemHotKey(int32_t ID, int32_t Modifiers, int32_t Key) override;
