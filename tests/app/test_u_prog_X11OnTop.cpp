@@ -253,11 +253,10 @@ TEST_F(X11AlwaysOnTop, FromTheTrayAFailingPressShowsItsBoxAboveAnotherOnTopProgr
 
     for (const FailingAction &row : rows) {
         SCOPED_TRACE(row.caption);
-        // A press while the run before it is still ending starts nothing: pressed again.
-        ASSERT_TRUE(WaitUntil([&] {
-            desktop->typist.type({XK_Control_L, XK_Shift_L, row.sym});
-            return WaitUntil([&] { return clients.named(row.caption) != 0; }, 1000);
-        }));
+        // Pressed once: a press made while the run before it ends waits for it, and one more
+        // press would run as well, with a box of its own.
+        desktop->typist.type({XK_Control_L, XK_Shift_L, row.sym});
+        ASSERT_TRUE(WaitUntil([&] { return clients.named(row.caption) != 0; }));
         const Window box = clients.named(row.caption);
         EXPECT_TRUE(WaitUntil([&] { return clients.placeOf(box) > clients.placeOf(other.id()); },
                               kRestackMs))

@@ -197,7 +197,18 @@ struct TX11HotKeyObj::Impl
                 notifier->setEnabled(false);
             return;
         }
-        bool keymapChanged = false;
+        // The map is read again through round trips, which can take presses off the socket
+        // into Xlib's queue, where the socket notifier never sees them: read on after it.
+        for (bool keymapChanged = true; keymapChanged && connection.display();) {
+            keymapChanged = false;
+            readPending(display, keymapChanged);
+            if (keymapChanged)
+                regrabAll();
+        }
+    }
+
+    void readPending(Display *display, bool &keymapChanged)
+    {
         while (connection.display() && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
@@ -216,8 +227,6 @@ struct TX11HotKeyObj::Impl
                 keymapChanged = true;
             }
         }
-        if (keymapChanged)
-            regrabAll();
     }
 };
 
