@@ -138,6 +138,14 @@ protected:
 
     bool mainWindowShown() { return desktop->shows("Zarnic"); }
 
+    std::string shownWindows()
+    {
+        std::string names;
+        for (const std::string &name : desktop->windows.viewableTopLevelNames())
+            names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        return names;
+    }
+
     // openbox, the tray host (none for an empty name) and the program; false when openbox or
     // the tray host is missing, or a tray is there that should not be.
     bool startInATray(const TrayRow &ARow)
@@ -289,24 +297,13 @@ std::vector<std::string> openTheHotKeyEditor(testing::Desktop &ADesktop)
     return {"New HotKey"};
 }
 
-// The editor's key box takes a combination another HotKey has; Save answers with a box.
+// Save without a name answers with a box; the name field has the keyboard first.
 std::vector<std::string> openABoxOverTheEditor(testing::Desktop &ADesktop)
 {
     if (openTheHotKeyEditor(ADesktop).empty())
         return {};
-    // From the name over the modifiers to the key box; its list opening on Space shows that
-    // the box has the keyboard, and only then does it take the combination for itself.
-    const auto windowCount = [&] { return ADesktop.windows.viewableTopLevelNames().size(); };
-    const size_t shown = windowCount();
-    ADesktop.typist.type({XK_Tab});
-    ADesktop.typist.type({XK_Tab});
-    ADesktop.typist.type({XK_space});
-    if (!WaitUntil([&] { return windowCount() > shown; }))
-        return {};
-    ADesktop.typist.type({XK_Escape});
-    if (!WaitUntil([&] { return windowCount() == shown; }))
-        return {};
-    ADesktop.typist.type({XK_Control_L, XK_Shift_L, XK_F6});
+    ADesktop.typist.type({XK_Control_L, XK_a});
+    ADesktop.typist.type({XK_BackSpace});
     ADesktop.typist.type({XK_Return});
     if (!focusedWithin(ADesktop, "Error"))
         return {};
@@ -354,11 +351,18 @@ TEST_P(X11TrayWaitingWindow, ComesBackWhileTheMainWindowGoesToTheTray)
     ASSERT_FALSE(waiting.empty()) << "the keyboard is with \""
                                   << desktop->windows.focusedWindowName() << "\"";
 
-    ASSERT_TRUE(minimiseThroughTheWindowManager(true));
-    // A loaded machine: the window manager, the program and the tray each take their turn.
-    ASSERT_TRUE(WaitUntil([&] { return reachable(waiting.front()); }, 60000))
-        << "the keyboard is with \"" << desktop->windows.focusedWindowName() << "\"";
-    EXPECT_FALSE(mainWindowShown());
+    // Qt gives a new window the keyboard once it has seen it mapped, which on a loaded machine
+    // may come after the minimise and bring the windows back: then the person minimises again.
+    // The window manager, the program and the tray each take their turn, hence the long wait.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return minimiseThroughTheWindowManager(true) &&
+                   WaitUntil([&] { return reachable(waiting.front()) && !mainWindowShown(); },
+                             5000);
+        },
+        90000))
+        << "the keyboard is with \"" << desktop->windows.focusedWindowName()
+        << "\"; shown: " << shownWindows();
 
     for (const std::string &name : waiting)
         ASSERT_TRUE(desktop->pressUntil(XK_Escape, [&] { return !desktop->shows(name); }));
@@ -376,9 +380,20 @@ TEST_F(X11TrayWaitingWindowWithoutATray, StaysMinimisedWithItsOwner)
     ASSERT_TRUE(startInATray({"none", "", {}, Road::Minimised})) << "needs openbox, no tray";
     ASSERT_TRUE(focusedWithin(*desktop, "Zarnic"));
     ASSERT_FALSE(openTheHotKeyEditor(*desktop).empty());
+    // Qt gives a new window the keyboard once it has seen it mapped, which would bring the
+    // minimised windows back: the modifier box's list opening on Space shows that the program
+    // has taken in the keys, and with them the mapping before.
+    const auto windowCount = [&] { return desktop->windows.viewableTopLevelNames().size(); };
+    const size_t shown = windowCount();
+    desktop->typist.type({XK_Tab});
+    desktop->typist.type({XK_space});
+    ASSERT_TRUE(WaitUntil([&] { return windowCount() > shown; }));
+    desktop->typist.type({XK_Escape});
+    ASSERT_TRUE(WaitUntil([&] { return windowCount() == shown; }));
     ASSERT_TRUE(minimiseThroughTheWindowManager(true));
     EXPECT_FALSE(
-        WaitUntil([&] { return desktop->shows("New HotKey") || mainWindowShown(); }, 3000));
+        WaitUntil([&] { return desktop->shows("New HotKey") || mainWindowShown(); }, 3000))
+        << "shown: " << shownWindows();
 }
 
 const WaitingRow kWaitingRows[] = {
