@@ -161,8 +161,8 @@ protected:
         fs::create_directories(home + "/config/Morvane/Zarnic");
         std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
             << "[general]\r\nshowintrayafterclosing=1\r\n";
-        m_program = start(ARow.road == Road::StartedInTheTray ? QStringList{"-tray"}
-                                                               : QStringList{});
+        m_program =
+            start(ARow.road == Road::StartedInTheTray ? QStringList{"-tray"} : QStringList{});
         return true;
     }
 
@@ -310,8 +310,7 @@ std::vector<std::string> openABoxOverTheEditor(testing::Desktop &ADesktop)
     return {"Error", "New HotKey"};
 }
 
-class X11TrayWaitingWindow : public X11TrayFixture,
-                             public ::testing::WithParamInterface<WaitingRow>
+class X11TrayWaitingWindow : public X11TrayFixture, public ::testing::WithParamInterface<WaitingRow>
 {
 protected:
     bool isDock(Window AWindow)
@@ -391,8 +390,7 @@ TEST_F(X11TrayWaitingWindowWithoutATray, StaysMinimisedWithItsOwner)
     desktop->typist.type({XK_Escape});
     ASSERT_TRUE(WaitUntil([&] { return windowCount() == shown; }));
     ASSERT_TRUE(minimiseThroughTheWindowManager(true));
-    EXPECT_FALSE(
-        WaitUntil([&] { return desktop->shows("New HotKey") || mainWindowShown(); }, 3000))
+    EXPECT_FALSE(WaitUntil([&] { return desktop->shows("New HotKey") || mainWindowShown(); }, 3000))
         << "shown: " << shownWindows();
 }
 
