@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -48,6 +49,45 @@ bool isFixedSize(const QWidget *AForm)
 {
     return AForm->minimumSize() == AForm->maximumSize();
 }
+
+// While the main window sits in the tray, a modal window is all the person can reach: the tray
+// icon takes no clicks until it closes, and the tray host may have no taskbar. The window
+// manager minimises such a window with its owner; it comes back at once, and un-minimised, the
+// window manager raises it and gives it the keyboard.
+class TModalWindowKeeper final : public QObject
+{
+public:
+    TModalWindowKeeper(QWidget *AMainForm, QSystemTrayIcon *AIcon)
+        : QObject(AIcon), m_mainForm(AMainForm), m_icon(AIcon)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() != QEvent::WindowStateChange)
+            return false;
+        const auto *window = qobject_cast<QWidget *>(AWatched);
+        // Queued: the main window goes to the tray right after its own state change.
+        if (window && window->isWindow() && window->isModal() && window->isMinimized())
+            QTimer::singleShot(0, this, [this] { bringBack(); });
+        return false;
+    }
+
+private:
+    void bringBack()
+    {
+        if (!m_mainForm || m_mainForm->isVisible() || !m_icon->isVisible())
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->isModal() && window->isMinimized())
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    }
+
+    QPointer<QWidget> m_mainForm;
+    QSystemTrayIcon *m_icon;
+};
 
 } // namespace
 
@@ -177,6 +217,8 @@ void TQORProgObj::CreateTrayIcon()
     connect(m_trayShowItem, &QAction::triggered, this, [this] { TrayIconClick(); });
     connect(m_trayExitItem, &QAction::triggered, this, [this] { TrayExitClick(); });
     m_trayIcon->setContextMenu(m_trayMenu);
+    if (m_mainForm)
+        new TModalWindowKeeper(m_mainForm, m_trayIcon);
     const bool visible = TrayIconAlwaysVisible ||
                          (m_enableParameterTray && HasCommandLineSwitch("-tray", CommandLine()));
     if (visible && TrayUsable())
