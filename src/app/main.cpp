@@ -21,6 +21,7 @@
 #include "platform/posix/PosixInstanceChannel.h"
 #include "platform/posix/PosixProcessLauncher.h"
 #include "platform/posix/PosixShellOpen.h"
+#include "platform/posix/ProcFileWriters.h"
 #include "platform/posix/XdgSystemIntegration.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/x11/X11DisplayProbe.h"
@@ -109,6 +110,7 @@ int main(int argc, char **argv)
     services.Downloader = &downloader;
     services.Printers = &printers;
     services.Keyboard = &keyboard;
+    services.FileWriters = ProcFileWriters;
     // Target folders of type "one" HotKeys come from the open file-manager windows.
     TDBusFileManagerFolders fileManagerFolders({}, 500,
                                                [&windows] { return windows.FocusedWindowID(); });

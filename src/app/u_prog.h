@@ -319,6 +319,7 @@ private:
     QTimer *m_reloadTimer = nullptr;
     QTimer *m_applyTimer = nullptr;
     QTimer *m_heldTimer = nullptr;
+    QTimer *m_lookAgainTimer = nullptr; // a file someone is still writing is read once still
     bool m_batchRunning = false;
     int32_t m_listFilesRunning = 0;
     // A list file is being read: what a later start hands over meanwhile waits its turn.

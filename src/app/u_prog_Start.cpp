@@ -351,6 +351,15 @@ bool Tprog::watchStorageFolders()
                 &Tprog::storageFolderChanged);
         m_hotKeyActions->filesChangedOutside = [this] { scheduleReload(); };
         m_hotKeyActions->reloadReady = [this] { applyReload(); };
+        m_hotKeyActions->lookAgainIn = [this](int32_t ms) {
+            if (!m_lookAgainTimer) {
+                m_lookAgainTimer = new QTimer(this);
+                m_lookAgainTimer->setObjectName("lookAgainTimer");
+                m_lookAgainTimer->setSingleShot(true);
+                connect(m_lookAgainTimer, &QTimer::timeout, this, &Tprog::scheduleReload);
+            }
+            m_lookAgainTimer->start(std::max(0, ms - kReloadDelayMs));
+        };
         m_hotKeyActions->changesHeld = [this] {
             if (!m_heldTimer) {
                 m_heldTimer = new QTimer(this);

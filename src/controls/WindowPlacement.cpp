@@ -287,8 +287,12 @@ void widenForCaption(QMessageBox *ABox)
         return;
     const QMargins margins = grid->contentsMargins();
     const int width = CaptionWidth(ABox) - margins.left() - margins.right();
+    // Used only while the grid still holds it: a layout built anew has deleted it.
     auto *spacer = static_cast<QSpacerItem *>(ABox->property(kCaptionSpacer).value<void *>());
-    if (!spacer) {
+    bool held = false;
+    for (int i = 0; spacer && !held && i < grid->count(); ++i)
+        held = grid->itemAt(i) == spacer;
+    if (!held) {
         spacer = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
         grid->addItem(spacer, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
         ABox->setProperty(kCaptionSpacer, QVariant::fromValue<void *>(spacer));

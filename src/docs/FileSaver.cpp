@@ -93,28 +93,91 @@ void syncFolder(const std::string &target)
     }
 }
 
-// A file with more than one name is written over in place, so that every name shows the new
-// bytes; they are safe in the temporary file first. False when that failed.
-bool writeInPlace(const std::string &target, std::string_view bytes, int &err)
+bool writeAllAt(int fd, std::string_view bytes, int &err)
 {
-    const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
+    off_t at = 0;
+    while (!bytes.empty()) {
+        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+        at += n;
+    }
+    return true;
+}
+
+bool readWhole(int fd, std::string &bytes, int &err)
+{
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            err = errno;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        bytes.append(buffer, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+// The room the new bytes need beyond the old ones, taken before anything is written, so a full
+// disk stops the write while the file is whole. A file system that cannot take room ahead
+// leaves it to the write, whose failure puts the old bytes back.
+bool takeRoom(int fd, size_t had, size_t wanted, int &err)
+{
+    if (wanted <= had)
+        return true;
+    int rc;
+    do
+        rc = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(wanted));
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0 || errno == EOPNOTSUPP || errno == ENOSYS)
+        return true;
+    err = errno;
+    return false;
+}
+
+// The bytes from the file's start, the file cut to their length, flushed.
+bool writeOver(int fd, std::string_view bytes, int &err)
+{
+    if (!writeAllAt(fd, bytes, err))
+        return false;
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || fsync(fd) != 0) {
         err = errno;
         return false;
     }
-    bool ok = writeAll(fd, bytes, err);
-    if (ok && fsync(fd) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (close(fd) != 0 && ok) {
-        err = errno;
-        ok = false;
-    }
-    return ok;
+    return true;
 }
 
 } // namespace
+
+InPlaceWrite WriteInPlace(const std::string &FileName, std::string_view Bytes, int &Err)
+{
+    const int fd = open(FileName.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        Err = errno;
+        return InPlaceWrite::Kept;
+    }
+    std::string old;
+    InPlaceWrite result = InPlaceWrite::Kept;
+    if (readWhole(fd, old, Err) && takeRoom(fd, old.size(), Bytes.size(), Err)) {
+        int lost = 0;
+        if (writeOver(fd, Bytes, Err))
+            result = InPlaceWrite::Written;
+        else if (!writeOver(fd, old, lost))
+            result = InPlaceWrite::Cut;
+    }
+    close(fd);
+    return result;
+}
 
 SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Bytes)
 {
@@ -153,25 +216,35 @@ SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Byt
     }
     const bool linked = S_ISREG(old.st_mode) && old.st_nlink > 1;
     int inPlaceErr = 0;
-    if (ok && linked && writeInPlace(target, Bytes, inPlaceErr)) {
-        unlink(tempPath.c_str());
-        result.Ok = true;
-        return result;
+    InPlaceWrite inPlace = InPlaceWrite::Kept;
+    if (ok && linked) {
+        inPlace = WriteInPlace(target, Bytes, inPlaceErr);
+        if (inPlace == InPlaceWrite::Written) {
+            unlink(tempPath.c_str());
+            result.Ok = result.Saved = true;
+            return result;
+        }
     }
-    // A file cut short in place is made whole from the copy, its other names left behind.
+    // A file that could not be written in place is made whole from the copy under its own
+    // name, its other names left behind.
     if (ok && rename(tempPath.c_str(), target.c_str()) != 0) {
         err = errno;
         step = "cannot replace";
         stepPath = &target;
         ok = false;
     }
+    if (inPlace == InPlaceWrite::Cut)
+        result.Others = OtherNames::Cut;
     if (!ok) {
         unlink(tempPath.c_str());
         result.Error = errorText(step, *stepPath, err);
         return result;
     }
     syncFolder(target);
+    result.Saved = true;
     if (linked) {
+        if (inPlace == InPlaceWrite::Kept)
+            result.Others = OtherNames::Old;
         result.Error = errorText("cannot write in place", target, inPlaceErr);
         return result;
     }

@@ -5,10 +5,21 @@
 
 namespace zarnic {
 
+// What the other hard links of a saved file hold, beside its own name.
+enum class OtherNames {
+    Same, // every name shows the same bytes: the saved ones with Saved, else the old ones
+    Old,  // the file as it was before the save; its own name holds the saved bytes
+    Cut,  // a write that could not finish cut them, and the old bytes could not be put back
+};
+
 struct SaveResult
 {
     bool Ok = false;
     std::string Error; // why it failed, for messages and logs
+    // The file's own name holds the bytes: with Ok, and also when only its other hard links
+    // were left behind (Others says what they hold).
+    bool Saved = false;
+    OtherNames Others = OtherNames::Same;
 
     explicit operator bool() const { return Ok; }
 };
@@ -18,8 +29,21 @@ struct SaveResult
 // over the old file. On failure the old file stays as it was, the temporary file is removed and
 // the result says why. The folder must exist. A symbolic link is kept: the file it points to is
 // replaced. A file with other hard links is written over in place once the bytes are safe in
-// the temporary file, so every name shows them; should that fail, the file is replaced from the
-// temporary file, whole, and the result is a failure that says so.
+// the temporary file, so every name shows them (WriteInPlace); should that fail, the file's own
+// name is replaced from the temporary file, whole, and the result is a failure with Saved set
+// that says what the other names hold.
 SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Bytes);
+
+// What a write over a file in place left.
+enum class InPlaceWrite {
+    Written,
+    Kept, // the file as it was: the room could not be taken, or the old bytes were put back
+    Cut,  // the write stopped part way and the old bytes could not be put back
+};
+
+// Writes Bytes over the file itself, so every hard link shows them. The room is taken before
+// the file is touched; a write that still stops part way puts the old bytes back. Err says why
+// when the result is not Written.
+InPlaceWrite WriteInPlace(const std::string &FileName, std::string_view Bytes, int &Err);
 
 } // namespace zarnic

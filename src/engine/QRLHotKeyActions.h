@@ -4,6 +4,7 @@
 #include "base/SmallArray.h"
 #include "docs/QRLDocINI.h"
 #include "engine/ActionListChooserHost.h"
+#include "platform/FileWriters.h"
 
 #include <cstdint>
 #include <ctime>
@@ -246,6 +247,17 @@ struct THotKeyActionsObjSprRec
     // Leads the files whose save waits, each with why.
     std::string StrSaveWaits = "Not saved yet:";
     std::string StrReasonBeingWritten = "The file is being written by another program.";
+    std::string StrReasonOpenBy = "It is open for writing in: <X>";
+    std::string StrReasonFileNotWritable =
+        "The file cannot be written: it is read-only or belongs to another user.";
+    std::string StrSavedOwnNameOnly =
+        "Saved under this name only. Its other names (hard links) could not take the change and "
+        "still hold the version before it:";
+    std::string StrOtherNamesCut =
+        "The file's other names hold a copy cut short by the failed write; the version before "
+        "the change could not be put back.";
+    std::string StrFileCut = "The file was cut short by the failed write; the version before the "
+                             "change could not be put back.";
     std::string StrReasonEmpty = "The file is empty.";
     std::string StrReasonMissing = "The file is missing.";
     // "<X>" the folder.
@@ -316,6 +328,8 @@ struct TActionServices
     std::function<void(int32_t Milliseconds)> Sleep;
     // Removes a file, a link or a folder tree; true when nothing is left. Empty: the real one.
     std::function<bool(const std::string &Path)> RemoveEntry;
+    // Who holds a HotKey file open for writing; empty: nobody is ever seen.
+    TFileWritersLook FileWriters;
 };
 
 // What one run of an action list has produced and collected so far.
@@ -525,6 +539,9 @@ public:
     // Called when a save found its file changed by someone else and wrote its change onto
     // what is there now; the HotKeys lack the other side's changes until they are read again.
     std::function<void()> filesChangedOutside;
+    // Called when a reload left files unread because someone was still writing them: the owner
+    // asks for another reload once Ms have passed.
+    std::function<void(int32_t Ms)> lookAgainIn;
     // Replaces the run placeholders ("%LASTFILE%" ...) in Param, ignoring case; returns how
     // many of them were empty (each shown in a box when ShowMessages and the switch allow).
     int32_t ExpandPlaceholders(std::string &Param, const TActionRunState &State,
@@ -747,7 +764,9 @@ private:
     size_t parseActionLine(std::string_view line, THotKeyActionRec &Action) const;
     void reportUnreadFile(const std::string &fileName, const std::string &reason,
                           uint64_t bytesHash);
-    void backupHotKeyFile(const std::string &fileName) const;
+    bool backupHotKeyFile(const std::string &fileName) const;
+    // Files whose backup is due before the change waiting for them is written.
+    std::set<std::string> m_backupsOwed;
     // ownFolder: the file's folder must be there; it is never made.
     bool saveDocument(const TDocINI &ini, const std::string &fileName, bool ownFolder = false);
     // removing: the file was to be taken away, as nothing is left in it.
@@ -821,6 +840,8 @@ private:
         std::vector<int64_t> Combinations;
         // A save wrote someone else's change that the HotKeys do not hold yet.
         bool Behind = false;
+        // Known from a read, not from our own write: a writer may have it open still.
+        bool FromRead = false;
     };
     // A HotKey file's sections by the HotKey they belong to, as the loader takes them.
     struct TSectionGroup
@@ -843,7 +864,6 @@ private:
         bool Exists = false;
         bool Outside = false; // someone else changed the file since we read or wrote it
         bool Blank = false;   // nothing but blanks, no section
-        bool Cut = false;     // ends inside a line
         // When Outside: the bytes the save goes onto, for the copy of the other side's version.
         std::string OutsideBytes;
     };
@@ -924,6 +944,9 @@ private:
     void tellSharedCombinations();
     static int64_t combinationOf(int32_t vkMod, int32_t vkKey);
     static uint64_t textHash(std::string_view text);
+    // "AL1" for the first list: the list's part of its section name.
+    static std::string listKey(int32_t listIndex);
+    static std::string systemReason(const std::string &error);
     // Raises EFileError.
     std::string readFileText(const std::string &fileName) const;
     // 0 for a file that cannot be read.
@@ -943,6 +966,12 @@ private:
     // tell: the person hears of saves that still fail.
     void saveHeld(bool tell);
     // Why a file changed outside is no base for a save yet; empty when it is one.
+    // How long before a file with this stamp counts as written whole: 0 once it has stood still
+    // for stillMs and no process holds it open for writing; writers: those that do.
+    static int32_t settleWaitMs(const std::string &fileName, const TFileStamp &stamp,
+                                int32_t stillMs, const TFileWritersLook &look,
+                                std::vector<TFileWriter> &writers);
+    std::string writerNames(const std::vector<TFileWriter> &writers) const;
     std::string unsettledReason(const std::string &fileName, const TSaveBase &base,
                                 const TFileStamp &before) const;
     void holdFile(const std::string &fileName);
@@ -1056,10 +1085,17 @@ private:
     std::shared_ptr<TReloadJob> m_reloadJob; // running or waiting for ApplyReload
     bool m_reloadRunning = false;
     bool m_reloadAgain = false;
+    // The wait before another look at a file a writer holds open; it grows while it stays open.
+    int32_t m_writerWaitMs = 0;
+    void askForAnotherLook(const TReloadJob &job);
+    // The known files a reload leaves as they are, unread: held changes wait for them, or
+    // someone is still writing them.
+    static std::set<std::string> keptUnread(const TReloadJob &job);
     std::map<std::string, TKnownFile> m_knownFiles;
     int32_t m_changeDepth = 0;
     // How a file failed: it was to be made, written over, or taken away.
-    enum class TFailedWrite { Create, Save, Remove, Wait };
+    // OwnNameOnly: saved, but the file's other names (hard links) kept what they held.
+    enum class TFailedWrite { Create, Save, Remove, Wait, OwnNameOnly };
     struct TFailedSave
     {
         std::string File;

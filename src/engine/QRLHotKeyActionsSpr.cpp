@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 54> kProgramTexts = {{
+const std::array<TextRow, 59> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -91,6 +91,11 @@ const std::array<TextRow, 54> kProgramTexts = {{
     {&R::StrReasonEmpty, 1218},
     {&R::StrReasonMissing, 1219},
     {&R::StrReasonFolderMissing, 1220},
+    {&R::StrReasonOpenBy, 1224},
+    {&R::StrReasonFileNotWritable, 1225},
+    {&R::StrSavedOwnNameOnly, 1226},
+    {&R::StrOtherNamesCut, 1227},
+    {&R::StrFileCut, 1228},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

@@ -40,11 +40,6 @@ std::string folderOf(const std::string &fileName)
     return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
 }
 
-std::string listKey(int32_t listIndex)
-{
-    return "AL" + std::to_string(listIndex + 1);
-}
-
 std::string canonicalOrSame(const std::string &path)
 {
     std::error_code error;
@@ -192,14 +187,19 @@ bool isListSectionName(std::string_view name, size_t bar)
            TryStrToIntEx(name.substr(bar + 3), n);
 }
 
+} // namespace
+
+std::string THotKeyActionsObj::listKey(int32_t listIndex)
+{
+    return "AL" + std::to_string(listIndex + 1);
+}
+
 // The system's words at the end of a saver's message ("No space left on device").
-std::string systemReason(const std::string &error)
+std::string THotKeyActionsObj::systemReason(const std::string &error)
 {
     const size_t colon = error.rfind(": ");
     return colon == std::string::npos ? error : error.substr(colon + 2);
 }
-
-} // namespace
 
 std::string backupFileName(const std::string &FileName, const std::tm &Time)
 {
@@ -839,14 +839,14 @@ bool THotKeyActionsObj::SaveHotKey(int32_t Index)
         const std::string &folder = HotKeys[Index].StorageFolder;
         fileName = GetHotKeyFileName(folder.empty() ? programDataFolder(true) : folder, Index);
     }
-    std::error_code error;
-    if (BackupHotKeyFileBeforeSaving && fs::is_regular_file(fileName, error))
-        backupHotKeyFile(fileName);
+    // Made of the file the change goes onto, when it goes on: a save that waits makes it later.
+    if (BackupHotKeyFileBeforeSaving)
+        m_backupsOwed.insert(fileName);
     return SaveHotKeyFile(fileName);
 }
 
 // A failed copy never stops the save.
-void THotKeyActionsObj::backupHotKeyFile(const std::string &fileName) const
+bool THotKeyActionsObj::backupHotKeyFile(const std::string &fileName) const
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -862,11 +862,12 @@ void THotKeyActionsObj::backupHotKeyFile(const std::string &fileName) const
         // A copy cut short by a full disk is no backup.
         std::error_code ignored;
         fs::remove(backup, ignored);
-        return;
+        return false;
     }
     const auto time = fs::last_write_time(fileName, error);
     if (!error)
         fs::last_write_time(backup, time, error);
+    return true;
 }
 
 void THotKeyActionsObj::writeHotKeySections(int32_t index, TDocINI &ini) const
@@ -975,9 +976,18 @@ bool THotKeyActionsObj::saveDocument(const TDocINI &ini, const std::string &file
     if (!ownFolder && !folder.empty() && !fs::is_directory(folder, error))
         fs::create_directories(folder, error);
     const SaveResult result = ReplaceFileContents(fileName, ini.GetText());
-    const bool saved = result.Ok && fs::is_regular_file(fileName, error);
+    // A file with other names (hard links) that could take the bytes only under its own name
+    // is saved: the person hears what the other names hold.
+    const bool saved = result.Saved && fs::is_regular_file(fileName, error);
     if (!saved)
-        reportSaveFailure(fileName, systemReason(result.Error));
+        reportSaveFailure(fileName,
+                          systemReason(result.Error) +
+                              (result.Others == OtherNames::Cut ? " " + Texts.StrFileCut : ""));
+    else if (!result.Ok)
+        reportSave(fileName,
+                   systemReason(result.Error) +
+                       (result.Others == OtherNames::Cut ? " " + Texts.StrOtherNamesCut : ""),
+                   TFailedWrite::OwnNameOnly);
     return saved;
 }
 
@@ -1015,10 +1025,12 @@ void THotKeyActionsObj::tellFailedSaves()
     if (m_failedSaves.empty())
         return;
     std::string text;
-    for (const auto &[kind, lead] : {std::pair{TFailedWrite::Create, &Texts.StrFileNotCreated},
-                                     std::pair{TFailedWrite::Save, &Texts.StrSavingFailed},
-                                     std::pair{TFailedWrite::Remove, &Texts.StrFileNotDeleted},
-                                     std::pair{TFailedWrite::Wait, &Texts.StrSaveWaits}}) {
+    for (const auto &[kind, lead] :
+         {std::pair{TFailedWrite::Create, &Texts.StrFileNotCreated},
+          std::pair{TFailedWrite::Save, &Texts.StrSavingFailed},
+          std::pair{TFailedWrite::Remove, &Texts.StrFileNotDeleted},
+          std::pair{TFailedWrite::OwnNameOnly, &Texts.StrSavedOwnNameOnly},
+          std::pair{TFailedWrite::Wait, &Texts.StrSaveWaits}}) {
         std::string files;
         for (const TFailedSave &failed : m_failedSaves)
             if (failed.Kind == kind)

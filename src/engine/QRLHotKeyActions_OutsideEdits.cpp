@@ -11,9 +11,9 @@
 #include "engine/KeyCombinationTexts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,11 +32,6 @@ namespace zarnic::QRLHotKeyActions {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string listKey(int32_t listIndex)
-{
-    return "AL" + std::to_string(listIndex + 1);
-}
 
 // Beside the file, named as the time-stamped backups; never over an earlier copy.
 std::string outsideVersionName(const std::string &fileName)
@@ -63,45 +58,6 @@ bool onlyComments(std::string_view text)
         start = end + 1;
     }
     return true;
-}
-
-// Whether a process holds the file open for writing: a shell redirection, a slow generator or a
-// script that opened it to write. Only processes whose descriptors we may look at are seen.
-bool openForWriting(const std::string &fileName)
-{
-    std::error_code error;
-    const std::string wanted = fs::canonical(fileName, error).string();
-    if (error)
-        return false;
-    // The descriptors are told apart by the name procfs gives them, never by a stat through
-    // them: that would ask each file's own file system, and one that stopped answering (a
-    // network share another process has open) would hold up the save and the window with it.
-    // A writer that opened the file through another hard link or mount is not seen.
-    std::string link(wanted.size() + 1, '\0');
-    for (fs::directory_iterator proc("/proc", error), end; !error && proc != end;
-         proc.increment(error)) {
-        const std::string pid = proc->path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::error_code fdError;
-        for (fs::directory_iterator fd(proc->path() / "fd", fdError), fdEnd;
-             !fdError && fd != fdEnd; fd.increment(fdError)) {
-            const ssize_t length = ::readlink(fd->path().c_str(), link.data(), link.size());
-            if (length != ssize_t(wanted.size()) || link.compare(0, wanted.size(), wanted) != 0)
-                continue;
-            std::ifstream info(proc->path() / "fdinfo" / fd->path().filename());
-            std::string key;
-            unsigned long flags = 0;
-            while (info >> key)
-                if (key == "flags:") {
-                    info >> std::oct >> flags;
-                    break;
-                }
-            if ((flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR)
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -148,8 +104,9 @@ std::string THotKeyActionsObj::sectionValue(const TDocINI &ini, int32_t section,
 {
     const int32_t k = ini.IndexOfKey(section, key);
     return k < 0 ? std::string(fallback)
-                 : TDocINI::UnescapeValue(
-                       ini.Sections()[static_cast<size_t>(section)].Keys[static_cast<size_t>(k)].Value);
+                 : TDocINI::UnescapeValue(ini.Sections()[static_cast<size_t>(section)]
+                                              .Keys[static_cast<size_t>(k)]
+                                              .Value);
 }
 
 // The number N of an "actions|N" key; -1 for any other key.
@@ -237,7 +194,8 @@ uint64_t THotKeyActionsObj::recordHash(int32_t index) const
     const THotKeyRec &hotKey = HotKeys[index];
     TPieceHash hash;
     hash.add(hotKey.Name);
-    for (const int64_t number : {hotKey.VKMod, hotKey.VKKey, int32_t{hotKey.Active}, hotKey.HotKeyType})
+    for (const int64_t number :
+         {hotKey.VKMod, hotKey.VKKey, int32_t{hotKey.Active}, hotKey.HotKeyType})
         hash.add(number);
     hash.add(static_cast<int64_t>(hotKey.KeptKeys.size()));
     for (const auto &[key, value] : hotKey.KeptKeys) {
@@ -275,15 +233,14 @@ void THotKeyActionsObj::rememberFile(const std::string &fileName,
                                      const TFileStamp &stamp)
 {
     TKnownFile &known = m_knownFiles[fileName];
-    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, bytesHash, {}, {}, false};
+    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, bytesHash, {}, {}, false, true};
     known.Combinations.reserve(groups.size());
     for (const TLoadedGroup &group : groups) {
         known.Combinations.push_back(group.Combination);
         if (group.HotKey >= 0)
-            known.HotKeys.push_back(TKnownHotKey{HotKeys[group.HotKey].Uid, group.Combination,
-                                                 group.Occurrence, group.Hash,
-                                                 recordHash(group.HotKey),
-                                                 HotKeys[group.HotKey].Name});
+            known.HotKeys.push_back(
+                TKnownHotKey{HotKeys[group.HotKey].Uid, group.Combination, group.Occurrence,
+                             group.Hash, recordHash(group.HotKey), HotKeys[group.HotKey].Name});
     }
 }
 
@@ -376,8 +333,11 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
     TChangeScope change(*this);
     TSaveBase base;
     const std::string fileName = followRenamedFile(FileName, base.Text);
-    if (fileName != FileName)
+    if (fileName != FileName) {
         m_unsavedFiles.erase(FileName);
+        if (m_backupsOwed.erase(FileName))
+            m_backupsOwed.insert(fileName);
+    }
     std::error_code error;
     const std::string folder = fs::path(fileName).parent_path().string();
     // A folder moved away is not made again: its files would end up inside the new one once
@@ -399,6 +359,7 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
         }
     // Nothing of ours to put in: the file stays as it is, byte for byte.
     if (saved && local.Changed.empty() && local.Deleted.empty() && base.Exists) {
+        m_backupsOwed.erase(fileName);
         if (m_unsavedFiles.erase(fileName) && base.Outside && filesChangedOutside)
             filesChangedOutside();
         return true;
@@ -406,6 +367,8 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
     TMergedFile merged;
     if (saved) {
         merged = mergeOnto(base, local);
+        if (base.Exists && m_backupsOwed.count(fileName) && backupHotKeyFile(fileName))
+            m_backupsOwed.erase(fileName);
         saved = writeMerged(fileName, base, merged);
     }
     if (!saved) {
@@ -416,27 +379,50 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
     return true;
 }
 
+int32_t THotKeyActionsObj::settleWaitMs(const std::string &fileName, const TFileStamp &stamp,
+                                        int32_t stillMs, const TFileWritersLook &look,
+                                        std::vector<TFileWriter> &writers)
+{
+    writers.clear();
+    const auto age = fs::file_time_type::clock::now().time_since_epoch() -
+                     fs::file_time_type::duration(stamp.MTime);
+    // A time ahead of the clock is a clock's doing, not a writer's.
+    if (age >= decltype(age)::zero() && age < std::chrono::milliseconds(stillMs))
+        return static_cast<int32_t>(
+            stillMs - std::chrono::duration_cast<std::chrono::milliseconds>(age).count());
+    if (look)
+        writers = look(fileName);
+    return writers.empty() ? 0 : std::max(stillMs, 1);
+}
+
+// The processes a person can end to let the change in.
+std::string THotKeyActionsObj::writerNames(const std::vector<TFileWriter> &writers) const
+{
+    if (writers.empty())
+        return {};
+    std::string names;
+    for (const TFileWriter &writer : writers)
+        names += std::string(names.empty() ? "" : ", ") + writer.Name + " (" +
+                 std::to_string(writer.Pid) + ")";
+    return " " + ReplaceAll(Texts.StrReasonOpenBy, "<X>", names);
+}
+
 // A file someone else is writing, or has emptied or taken away, holds nothing a save can go
-// onto: what we wrote would lose their HotKeys, or be lost under their bytes.
-std::string THotKeyActionsObj::unsettledReason(const std::string &fileName,
-                                               const TSaveBase &base,
+// onto: what we wrote would lose their HotKeys, or be lost under their bytes. A file known
+// only from a read may still be open to the writer that the read came between.
+std::string THotKeyActionsObj::unsettledReason(const std::string &fileName, const TSaveBase &base,
                                                const TFileStamp &before) const
 {
-    if (!base.Outside)
+    if (!base.Outside && !(base.Exists && base.Known.FromRead))
         return {};
     if (!base.Exists)
         return Texts.StrReasonMissing;
     const TFileStamp after = stampOf(fileName);
-    const auto age = fs::file_time_type::clock::now().time_since_epoch() -
-                     fs::file_time_type::duration(after.MTime);
-    const bool recent =
-        age >= decltype(age)::zero() && age < std::chrono::milliseconds(StillMs);
-    // A file cut inside a line waits longer for a writer that we cannot see.
-    const bool cutRecently =
-        base.Cut && age >= decltype(age)::zero() && age < std::chrono::milliseconds(10 * StillMs);
-    if (!(after == before) || recent || cutRecently || openForWriting(fileName))
-        return Texts.StrReasonBeingWritten;
-    if (base.Blank)
+    std::vector<TFileWriter> writers;
+    if (!(after == before) ||
+        settleWaitMs(fileName, after, StillMs, m_services.FileWriters, writers) > 0)
+        return Texts.StrReasonBeingWritten + writerNames(writers);
+    if (base.Outside && base.Blank)
         return Texts.StrReasonEmpty;
     return {};
 }
@@ -474,7 +460,8 @@ std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName,
         for (THotKeyRec &hotKey : HotKeys)
             if (hotKey.FileName == fileName) {
                 hotKey.FileName = candidate;
-                hotKey.StorageFolder = WithTrailingSlash(fs::path(candidate).parent_path().string());
+                hotKey.StorageFolder =
+                    WithTrailingSlash(fs::path(candidate).parent_path().string());
             }
         return candidate;
     }
@@ -500,9 +487,7 @@ bool THotKeyActionsObj::readSaveBase(const std::string &fileName, TSaveBase &bas
         try {
             base.Text = readFileText(fileName);
         } catch (const EFileError &e) {
-            const std::string why = e.what();
-            const size_t colon = why.rfind(": ");
-            reportSaveFailure(fileName, colon == std::string::npos ? why : why.substr(colon + 2));
+            reportSaveFailure(fileName, systemReason(e.what()));
             return false;
         }
     }
@@ -513,16 +498,14 @@ bool THotKeyActionsObj::readSaveBase(const std::string &fileName, TSaveBase &bas
     const TContentLook content = lookAtContent(bytes);
     // Emptied, as a writer that truncated it first leaves it; comments alone are a person's start.
     base.Blank = TrimmedView(bytes).empty();
-    base.Cut = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
     if (base.Outside)
         base.OutsideBytes = bytes;
     // A file we cannot read as HotKeys is never written into: what we wrote would be mixed with
     // bytes that neither side reads again.
     const std::string reason = unreadableContentReason(content, !base.Doc.Sections().empty());
     if (!reason.empty()) {
-        reportSaveFailure(fileName,
-                          ReplaceAll(ReplaceAll(Texts.StrNotWrittenInto, "<X>", fileName), "<Y>",
-                                     reason));
+        reportSaveFailure(fileName, ReplaceAll(ReplaceAll(Texts.StrNotWrittenInto, "<X>", fileName),
+                                               "<Y>", reason));
         return false;
     }
     // The document holds it now; a huge text is not kept twice through the save.
@@ -571,8 +554,8 @@ THotKeyActionsObj::TLocalChanges THotKeyActionsObj::localChanges(const std::stri
         const TKnownHotKey *was = it == byUid.end() ? nullptr : it->second;
         const uint64_t record = recordHash(h);
         if (!was || was->RecordHash != record)
-            local.Changed.push_back(TLocalChange{
-                h, combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey), was, record});
+            local.Changed.push_back(
+                TLocalChange{h, combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey), was, record});
     }
     for (const TKnownHotKey &hotKey : known.HotKeys)
         if (!inFile.count(hotKey.Uid))
@@ -618,7 +601,7 @@ void THotKeyActionsObj::claimGroups(const TSaveBase &base, const TLocalChanges &
 }
 
 THotKeyActionsObj::TMergedFile THotKeyActionsObj::mergeOnto(const TSaveBase &base,
-                                                           const TLocalChanges &local)
+                                                            const TLocalChanges &local)
 {
     TMergedFile merged;
     merged.Groups = sectionGroups(base.Doc);
@@ -645,14 +628,15 @@ THotKeyActionsObj::TMergedFile THotKeyActionsObj::mergeOnto(const TSaveBase &bas
         const int32_t c = merged.ClaimOf[static_cast<size_t>(g)];
         if (c == kDeleted)
             continue;
-        merged.HeaderOf[static_cast<size_t>(c)] = appendChanged(
-            local.Changed[static_cast<size_t>(c)].Index, base.Doc,
-            &merged.Groups[static_cast<size_t>(g)], merged.Doc);
+        merged.HeaderOf[static_cast<size_t>(c)] =
+            appendChanged(local.Changed[static_cast<size_t>(c)].Index, base.Doc,
+                          &merged.Groups[static_cast<size_t>(g)], merged.Doc);
         written[static_cast<size_t>(c)] = true;
     }
     for (size_t c = 0; c < local.Changed.size(); ++c)
         if (!written[c])
-            merged.HeaderOf[c] = appendChanged(local.Changed[c].Index, base.Doc, nullptr, merged.Doc);
+            merged.HeaderOf[c] =
+                appendChanged(local.Changed[c].Index, base.Doc, nullptr, merged.Doc);
     return merged;
 }
 
@@ -680,7 +664,8 @@ int32_t THotKeyActionsObj::appendChanged(int32_t index, const TDocINI &disk,
     for (size_t s = 0; s < own.Sections().size(); ++s) {
         // The header first, then each list by the section it was read from.
         const std::string from = s == 0 ? std::string() : lists[s - 1].Key();
-        const std::string name = s == 0 ? headerName : headerName + "|" + listKey(static_cast<int32_t>(s - 1));
+        const std::string name =
+            s == 0 ? headerName : headerName + "|" + listKey(static_cast<int32_t>(s - 1));
         const TDocINISection *old = nullptr;
         for (size_t i = 0; i < used.size() && !old; ++i) {
             const int32_t at = replaced->Sections[i];
@@ -778,7 +763,7 @@ void keepOrSetBool(TDocINISection &section, const std::string &name, bool value,
     keepOrSet(
         section, name, value ? "1" : "0",
         [&](const std::string *stored) {
-            const bool read = !stored ? fallback
+            const bool read = !stored          ? fallback
                               : *stored == "1" ? true
                               : *stored == "0" ? false
                                                : fallback;
@@ -875,8 +860,8 @@ void THotKeyActionsObj::keepActionLines(const TStrArray &lines, TDocINISection &
     for (const size_t entry : sequence) {
         const bool isNew = static_cast<std::make_signed_t<size_t>>(entry) < 0;
         if (isNew) {
-            added.push_back(TDocINIKey{"actions|" + std::to_string(++previous),
-                                       TDocINI::EscapeValue(lines[~entry]), {}});
+            added.push_back(TDocINIKey{
+                "actions|" + std::to_string(++previous), TDocINI::EscapeValue(lines[~entry]), {}});
             tieKept = false;
             continue;
         }
@@ -926,9 +911,7 @@ bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase
         const SaveResult kept = ReplaceFileContents(merged.KeptAs, base.OutsideBytes);
         if (!kept.Ok) {
             merged.KeptAs.clear();
-            const size_t colon = kept.Error.rfind(": ");
-            reportSaveFailure(fileName,
-                              colon == std::string::npos ? kept.Error : kept.Error.substr(colon + 2));
+            reportSaveFailure(fileName, systemReason(kept.Error));
             return false;
         }
     }
@@ -949,12 +932,14 @@ bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase
 std::string THotKeyActionsObj::writeAccessReason(const std::string &fileName, bool exists) const
 {
     const auto mayWrite = [](const std::string &path) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) &&
                ::access(path.c_str(), W_OK) == 0;
     };
     if (exists && !mayWrite(fileName))
-        return Texts.StrNoWriteAccess;
+        return Texts.StrReasonFileNotWritable;
     const std::string folder = fs::path(fileName).parent_path().string();
     std::error_code error;
     if (fs::is_directory(folder.empty() ? "." : folder, error) &&
@@ -967,6 +952,7 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
                                      const TLocalChanges &local, const TMergedFile &merged)
 {
     m_unsavedFiles.erase(fileName);
+    m_backupsOwed.erase(fileName);
     TKnownFile &known = m_knownFiles[fileName];
     known = base.Known;
     const TFileStamp stamp = stampOf(fileName);
@@ -975,6 +961,7 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
     known.MTime = stamp.MTime;
     known.BytesHash = textHash(merged.Text);
     known.Behind = base.Outside;
+    known.FromRead = false;
     const std::vector<TSectionGroup> groups = sectionGroups(merged.Doc);
     std::map<int32_t, const TSectionGroup *> byHeader;
     known.Combinations.clear();
@@ -1008,11 +995,10 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
         const auto group = byHeader.find(merged.HeaderOf[c]);
         const bool found = group != byHeader.end();
         const TKnownHotKey *was = local.Changed[c].Known;
-        hotKeys.push_back(TKnownHotKey{HotKeys[local.Changed[c].Index].Uid,
-                                       local.Changed[c].Combination,
-                                       found ? group->second->Occurrence : 0,
-                                       found ? group->second->Hash : 0, local.Changed[c].Record,
-                                       HotKeys[local.Changed[c].Index].Name});
+        hotKeys.push_back(
+            TKnownHotKey{HotKeys[local.Changed[c].Index].Uid, local.Changed[c].Combination,
+                         found ? group->second->Occurrence : 0, found ? group->second->Hash : 0,
+                         local.Changed[c].Record, HotKeys[local.Changed[c].Index].Name});
         note(TSavedChange{HotKeys[local.Changed[c].Index].Name, local.Changed[c].Combination,
                           was ? was->SectionsHash : 0, hotKeys.back().SectionsHash, false});
     }
@@ -1060,7 +1046,8 @@ void THotKeyActionsObj::tellLostChanges()
 {
     if (m_lostChangesToTell.empty())
         return;
-    showErrorBox(Texts.StrError, Texts.StrSavedChangesLost + std::exchange(m_lostChangesToTell, {}));
+    showErrorBox(Texts.StrError,
+                 Texts.StrSavedChangesLost + std::exchange(m_lostChangesToTell, {}));
 }
 
 } // namespace zarnic::QRLHotKeyActions

@@ -82,6 +82,9 @@ struct THotKeyActionsObj::TReloadJob
     // Files whose changes here wait to be saved: neither read nor taken in.
     std::set<std::string> Held;
     bool ReadAll = false;
+    int32_t StillMs = 0;
+    int32_t WriterWaitMs = 0;
+    TFileWritersLook Writers;
     THotKeyFileReader Reader;
     // What a read before this one took, used again for a file still as it was then.
     std::map<std::string, THotKeyFileRead> Earlier;
@@ -91,6 +94,12 @@ struct THotKeyActionsObj::TReloadJob
     std::map<std::string, std::string> Canonical; // of those and of the known files
     std::map<std::string, TFileStamp> Stamps;     // of the known files
     std::map<std::string, THotKeyFileRead> Reads; // by the name in Files
+    // Changed files someone is still writing: left unread, the known ones as the engine knew
+    // them, the new ones out of Files, until a later look finds them still.
+    std::set<std::string> Unsettled;      // by the name in Files
+    std::set<std::string> UnsettledKnown; // by the engine's name
+    int32_t RetryMs = 0;                  // when to look again; 0: nothing waits
+    bool Writer = false;                  // a process held one of them open for writing
 
     std::string canonical(const std::string &file) const
     {
@@ -118,6 +127,9 @@ THotKeyActionsObj::newReloadJob(bool readAll, std::map<std::string, THotKeyFileR
     job->Known = knownStates();
     job->Held = m_unsavedFiles;
     job->ReadAll = readAll;
+    job->StillMs = StillMs;
+    job->WriterWaitMs = m_writerWaitMs > 0 ? m_writerWaitMs : StillMs;
+    job->Writers = m_services.FileWriters;
     job->Reader = readHotKeyFileText;
     job->Earlier = std::move(earlier);
     return job;
@@ -139,18 +151,32 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
     std::set<std::string> held;
     for (const std::string &fileName : job.Held)
         held.insert(job.Canonical.emplace(fileName, canonicalName(fileName)).first->second);
+    const auto unsettled = [&job](const std::string &file, const TFileStamp &stamp) {
+        std::vector<TFileWriter> writers;
+        const int32_t wait = settleWaitMs(file, stamp, job.StillMs, job.Writers, writers);
+        if (wait == 0)
+            return false;
+        job.Writer = job.Writer || !writers.empty();
+        const int32_t retry = writers.empty() ? wait : job.WriterWaitMs;
+        job.RetryMs = job.RetryMs == 0 ? retry : std::min(job.RetryMs, retry);
+        job.Unsettled.insert(file);
+        return true;
+    };
     for (const std::string &file : job.Files) {
         if (held.count(job.canonical(file)))
             continue;
         const auto known = knownByCanonical.find(job.canonical(file));
-        bool read = job.ReadAll || known == knownByCanonical.end();
-        if (!read) {
+        // Written by someone else since the engine read or wrote it: changed, and maybe not
+        // done with.
+        bool outside = known == knownByCanonical.end();
+        bool changed = outside;
+        if (!outside) {
             const TKnownState &was = job.Known.at(known->second);
             const TFileStamp &now = job.Stamps.at(known->second);
-            read = was.Behind || was.Unreadable || !was.Exists || !now.Exists ||
-                   now.Size != was.Size || now.MTime != was.MTime;
+            outside = !was.Exists || !now.Exists || now.Size != was.Size || now.MTime != was.MTime;
+            changed = outside || was.Behind || was.Unreadable;
         }
-        if (!read)
+        if (!changed && !job.ReadAll)
             continue;
         // Read a moment ago by a read that could not be taken in alone: not read twice.
         if (const auto earlier = job.Earlier.find(file);
@@ -159,8 +185,22 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
             job.Reads.insert_or_assign(file, std::move(earlier->second));
             continue;
         }
+        // A file read while someone writes it would give their first part for the whole, and
+        // a save onto that would cut off the rest.
+        if (outside && unsettled(file, stampOf(file))) {
+            if (known != knownByCanonical.end())
+                job.UnsettledKnown.insert(known->second);
+            continue;
+        }
         try {
-            job.Reads.emplace(file, readHotKeyFile(file, job.Reader));
+            THotKeyFileRead read = readHotKeyFile(file, job.Reader);
+            if (outside && read.IsFile && !(read.Stamp == stampOf(file)) &&
+                unsettled(file, stampOf(file))) {
+                if (known != knownByCanonical.end())
+                    job.UnsettledKnown.insert(known->second);
+                continue;
+            }
+            job.Reads.emplace(file, std::move(read));
         } catch (const std::exception &) {
             // Too large to hold, say: such a file is never written into either.
             THotKeyFileRead failed;
@@ -169,7 +209,29 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
             job.Reads.insert_or_assign(file, std::move(failed));
         }
     }
+    // A new file is not there for the engine until it is still.
+    std::erase_if(job.Files, [&](const std::string &file) {
+        return job.Unsettled.count(file) && !knownByCanonical.count(job.canonical(file));
+    });
     job.Complete = true;
+}
+
+std::set<std::string> THotKeyActionsObj::keptUnread(const TReloadJob &job)
+{
+    std::set<std::string> kept(job.Held.begin(), job.Held.end());
+    kept.insert(job.UnsettledKnown.begin(), job.UnsettledKnown.end());
+    return kept;
+}
+
+void THotKeyActionsObj::askForAnotherLook(const TReloadJob &job)
+{
+    if (!job.Complete)
+        return;
+    // A writer that keeps the file open without writing is looked for less and less often:
+    // each look walks every process's open files.
+    m_writerWaitMs = job.Writer ? std::min(job.WriterWaitMs * 2, 8 * std::max(StillMs, 1)) : 0;
+    if (job.RetryMs > 0 && lookAgainIn)
+        lookAgainIn(job.RetryMs);
 }
 
 // The known files that nobody touched since the engine read or wrote them: not read again, or
@@ -179,7 +241,7 @@ std::set<std::string> THotKeyActionsObj::unchangedFiles(const TReloadJob &job) c
     std::map<std::string, std::string> fileByCanonical;
     for (const std::string &file : job.Files)
         fileByCanonical.emplace(job.canonical(file), file);
-    std::set<std::string> unchanged(job.Held.begin(), job.Held.end());
+    std::set<std::string> unchanged = keptUnread(job);
     for (const auto &[fileName, was] : job.Known) {
         const auto file = fileByCanonical.find(job.canonical(fileName));
         if (was.Behind || was.Unreadable || file == fileByCanonical.end())
@@ -258,8 +320,9 @@ bool THotKeyActionsObj::applyReloadJob(TReloadJob &job)
         return false;
     };
     if (!unchanged.empty() && sharesACombination()) {
-        // Changes held for a file keep it as the HotKeys show it until they are in.
-        unchanged = job.Held;
+        // Changes held for a file keep it as the HotKeys show it until they are in, and a file
+        // still being written stays as it was read last.
+        unchanged = keptUnread(job);
         unchangedCanonical.clear();
         for (const std::string &fileName : unchanged)
             unchangedCanonical.insert(job.canonical(fileName));
@@ -374,8 +437,10 @@ bool THotKeyActionsObj::ReloadFromStorageLocations()
     for (bool readAll = false;; readAll = true) {
         const std::shared_ptr<TReloadJob> job = newReloadJob(readAll, std::move(earlier));
         readForReload(*job);
-        if (applyReloadJob(*job))
+        if (applyReloadJob(*job)) {
+            askForAnotherLook(*job);
             return true;
+        }
         earlier = std::move(job->Reads);
     }
 }
@@ -412,6 +477,7 @@ void THotKeyActionsObj::reloadReadBack(const std::shared_ptr<TReloadJob> &job)
     // What was read is older than what asked for a read since.
     if (m_reloadAgain)
         return beginReloadRead(false);
+    askForAnotherLook(*job);
     if (!job->Complete || nothingToReload(*job)) {
         if (job->Complete && !reloadJobStale(*job))
             keepStampsOfSameBytes(*job, unchangedFiles(*job));

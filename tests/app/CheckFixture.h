@@ -12,6 +12,7 @@
 
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/WaitUntil.h"
+#include "../common/WrittenLongAgo.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,7 @@ protected:
         for (size_t at = text.find("@DIR@"); at != std::string::npos; at = text.find("@DIR@"))
             text.replace(at, 5, folder);
         writeFile(folder + "/hotkeys/hotkeys.znhk", text);
+        zarnic::testing::WrittenLongAgo(folder + "/hotkeys/hotkeys.znhk");
 
         prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});
         prog->SetLanguage(0);

@@ -6,6 +6,7 @@
 #include "framework/QRLSplashScreen.h"
 
 #include "../common/RecordingHotKeyObj.h"
+#include "../common/WrittenLongAgo.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ protected:
         ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
         fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
                       home + "/data/Morvane/Zarnic/hotkeys.znhk");
+        zarnic::testing::WrittenLongAgo(home + "/data/Morvane/Zarnic/hotkeys.znhk");
     }
     void TearDown() override
     {

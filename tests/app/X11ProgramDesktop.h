@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../common/WaitUntil.h"
+#include "../common/WrittenLongAgo.h"
 #include "../common/X11GrabProbe.h"
 #include "../platform/X11TestLock.h"
 
@@ -91,6 +92,7 @@ protected:
         ::chmod((home + "/run").c_str(), 0700);
         fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
                       home + "/data/Morvane/Zarnic/hotkeys.znhk");
+        zarnic::testing::WrittenLongAgo(home + "/data/Morvane/Zarnic/hotkeys.znhk");
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home + "/run"));
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));

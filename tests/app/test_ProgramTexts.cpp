@@ -41,7 +41,7 @@ TEST_F(ProgramTexts, EverySwitchLeavesTheFullTable)
 {
     for (const int32_t language : {1, 8, 0, 7, 12, 14, 99, 0}) {
         SetLanguage(language);
-        EXPECT_EQ(GlobalTexts.size(), 1224u) << language;
+        EXPECT_EQ(GlobalTexts.size(), size_t{kLastProgramText} + 1) << language;
         EXPECT_EQ(GlobalTexts[975], "HotKey") << language;
         EXPECT_EQ(GlobalTexts[976], "HotKeys") << language;
     }

@@ -37,12 +37,12 @@ void PrintTo(const CoverageRow &row, std::ostream *os)
 }
 
 const CoverageRow kCoverage[] = {
-    {"DE", 1, 247, {}},
-    {"ES", 4, 247, {}},
-    {"FR", 6, 247, {}},
-    {"RU", 7, 223, {{1038, 1045}, {1185, 1200}}},
-    {"PL", 12, 224, {{1038, 1045}, {1186, 1200}}},
-    {"KO", 14, 247, {}},
+    {"DE", 1, 252, {}},
+    {"ES", 4, 252, {}},
+    {"FR", 6, 252, {}},
+    {"RU", 7, 228, {{1038, 1045}, {1185, 1200}}},
+    {"PL", 12, 229, {{1038, 1045}, {1186, 1200}}},
+    {"KO", 14, 252, {}},
 };
 
 fs::path dataFile(const std::string &code)
@@ -149,7 +149,7 @@ TEST_P(ProgramTranslation, SwitchFillsTheTableFromCompiledTexts)
         SetLanguage(0);
         SetLanguage(row.Language);
     }
-    ASSERT_EQ(GlobalTexts.size(), 1224u);
+    ASSERT_EQ(GlobalTexts.size(), size_t{kLastProgramText} + 1);
     for (const auto &[number, text] : english()) {
         const auto translated = file.find(number);
         const std::string &expected =

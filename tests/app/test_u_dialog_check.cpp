@@ -87,6 +87,7 @@ TEST_F(CheckDialog, TheFixtureGivesItsRowsAndCounts)
 TEST_F(CheckDialog, AHotKeyLeftOutForItsCombinationIsASyntaxError)
 {
     writeFile(folder + "/hotkeys/more.znhk", "[CTRL-F1]\r\nname=Files too\r\n");
+    zarnic::testing::WrittenLongAgo(folder + "/hotkeys/more.znhk");
     engine().ReloadFromStorageLocations();
     check().RunCheck(-1, -1);
     EXPECT_EQ(check().ErrorCount, 7);

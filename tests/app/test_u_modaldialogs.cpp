@@ -18,6 +18,7 @@
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
+#include "../common/WrittenLongAgo.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,7 @@ protected:
     {
         fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
                       folder + "hotkeys.znhk");
+        zarnic::testing::WrittenLongAgo(folder + "hotkeys.znhk");
         engine.LoadFromStorageLocations();
         hotKeys.takeTrace();
     }

@@ -23,6 +23,7 @@
 #include "../common/WaitUntil.h"
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/RowPrinter.h"
+#include "../common/WrittenLongAgo.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,7 @@ protected:
     {
         fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
                       folder + "/hotkeys.znhk");
+        zarnic::testing::WrittenLongAgo(folder + "/hotkeys.znhk");
         prog->HotKeyActions().AutoSaveAfterUpdate = true;
         prog->HotKeyActions().LoadFromStorageLocations();
         prog->FillHotKeyList();
@@ -484,6 +486,7 @@ TEST_F(ProgramStart, AFirstStartWatchesItsOwnFolderForHandWrittenHotKeys)
     ASSERT_EQ(prog->HotKeyActions().HotKeyStorageLocations(), (TStrArray{folder}));
     fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
                   folder + "hotkeys.znhk");
+    zarnic::testing::WrittenLongAgo(folder + "hotkeys.znhk");
     testing::WaitUntil([&] { return !names().empty(); });
     EXPECT_EQ(names(), (TStrArray{"Copy things", "Idle one", "Write a note"}));
 }

@@ -12,6 +12,7 @@
 
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/RowPrinter.h"
+#include "../common/WrittenLongAgo.h"
 #include "../platform/RecordingActionServices.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,7 @@ protected:
         prog->show();
         fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
                       folder + "/hotkeys.znhk");
+        zarnic::testing::WrittenLongAgo(folder + "/hotkeys.znhk");
         engine().AutoSaveAfterUpdate = true;
         engine().LoadFromStorageLocations();
         prog->FillHotKeyList();

@@ -10,6 +10,7 @@
 #include "../common/WaitUntil.h"
 #include "../common/WhenModalOpens.h"
 #include "../common/RecordingHotKeyObj.h"
+#include "../common/WrittenLongAgo.h"
 #include "../platform/X11TestLock.h"
 #include "../platform/XclipReader.h"
 
@@ -60,6 +61,7 @@ protected:
         prog->HotKeyActions().stringBox = [this](const std::string &t) { notes.push_back(t); };
         fs::copy_file(std::string(ZARNIC_FIXTURES_DIR) + "/hotkeys/hotkeys.znhk",
                       folder + "/hotkeys.znhk");
+        zarnic::testing::WrittenLongAgo(folder + "/hotkeys.znhk");
         prog->HotKeyActions().LoadFromStorageLocations();
         prog->FillHotKeyList();
         prog->show();

@@ -9,6 +9,7 @@
 
 #include "HotKeyFilesFixture.h"
 
+#include "../common/WrittenLongAgo.h"
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
 #include "../common/WhenModalOpens.h"
@@ -74,8 +75,10 @@ protected:
                  {"Zulu", data + "Zulu.znhk"}};
         const std::map<std::string, std::string> sections = {
             {"Aaa", "ALT-F9"}, {"Alpha", "ALT-F5"}, {"Mike", "ALT-F6"}, {"Zulu", "ALT-F8"}};
-        for (const auto &[name, path] : paths)
+        for (const auto &[name, path] : paths) {
             std::ofstream(path, std::ios::binary) << hotKeyFile(sections.at(name), name);
+            zarnic::testing::WrittenLongAgo(path);
+        }
         std::ofstream(home + "/config/Morvane/Zarnic/start.zns", std::ios::binary)
             << "[general]\r\nhotkeyorder=name\r\n[hotkeystorage]\r\nload_otherdirs=1\r\n"
                "otherdirs="

@@ -286,7 +286,7 @@ const HandRow kRows[] = {
     {kReadOnlyFile,
      [](X11HandWrittenFiles &t) {
          EXPECT_TRUE(Holds(t.shown, "[Error] ") && Holds(t.shown, t.file) &&
-                     Holds(t.shown, GlobalText(177)))
+                     Holds(t.shown, GlobalText(1225)))
              << t.shown;
      }},
     {kReadOnlyFolderThenAnOutsideEdit,

@@ -109,8 +109,12 @@ protected:
         QString program = testing::ProgramUnderTest();
         QStringList arguments;
         if (asAnotherUser(GetParam()) && ::geteuid() == 0) {
+            // A display that asks for a cookie lets that user in only on one it may read.
+            const std::string cookies = home + "/.Xauthority";
+            std::system(("xauth extract '" + cookies + "' \"$DISPLAY\" >/dev/null 2>&1").c_str());
             ASSERT_EQ(std::system(("chown -R 65534:65534 '" + home + "'").c_str()), 0);
             environment.insert("HOME", QString::fromStdString(home));
+            environment.insert("XAUTHORITY", QString::fromStdString(cookies));
             arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
             program = "setpriv";
         }
@@ -436,6 +440,24 @@ const testing::HandWrittenCase kRedirectionCutInsideALine{
     },
     [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(mine(t))}}; }};
 
+// A generator that writes its first part and thinks with the file open long enough for the
+// program to look at the file: the rename made then waits for the generator's rest.
+const testing::HandWrittenCase kReadWhileAWriterThinks{
+    "readWhileAWriterThinks", [](testing::HandWrittenFiles &t) { byHandAside(t); },
+    [](testing::HandWrittenFiles &t) {
+        const std::string first = "name=Idle one\r\n";
+        const size_t cut = mine(t).find(first) + first.size();
+        run(t).shell("(head -c " + std::to_string(cut) + " mine.znhk; sleep 6; tail -c +" +
+                     std::to_string(cut + 1) + " mine.znhk) > '" + t.file + "'");
+        EXPECT_TRUE(WaitUntil([&] { return fs::file_size(t.file) == cut; }));
+        // Longer than the program waits before it reads a file changed beside it.
+        ::sleep(3);
+        renameIdle(t);
+    },
+    [](const testing::HandWrittenFiles &t) {
+        return FileBytes{{t.file, idleRenamed(mine(t))}};
+    }};
+
 const testing::HandWrittenCase kMovedAsideAndWrittenAgain{
     "movedAsideAndWrittenAgain", [](testing::HandWrittenFiles &t) { byHandAside(t); },
     [](testing::HandWrittenFiles &t) {
@@ -536,6 +558,7 @@ const RunRow kRows[] = {
     // Each waits with a box that says why, then goes onto the file the other side finished.
     {kWrittenLateThroughARedirection, "", "[Error]\n"},
     {kRedirectionCutInsideALine, "", "[Error]\n"},
+    {kReadWhileAWriterThinks, "", "[Error]\n"},
     {kMovedAsideAndWrittenAgain, "", "[Error]\n"},
     {kFolderMovedAwayAndBack, "", "[Error]\n"},
     {kFullFileSystemFreed, "", "[Error]\n"},

@@ -7,11 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace zarnic {
 namespace {
@@ -389,6 +395,100 @@ TEST_F(TextFiles, ReplaceKeepsHardLinks)
     EXPECT_TRUE(std::filesystem::equivalent(file, path("mirror/hotkeys.znhk")));
     EXPECT_EQ(testing::countEntries(m_tmp.root()), 2u) << "temporary file left behind";
 }
+
+// A write in place that stops part way, here at the size limit of a file, puts the old bytes
+// back: the file's other names never hold a file cut inside a line.
+TEST_F(TextFiles, FailedWriteInPlacePutsTheOldBytesBack)
+{
+    const std::string file = path("hotkeys.znhk");
+    writeBytes(file, "[Morning]\nKey=CTRL-F1\n");
+    int err = 0;
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_EQ(WriteInPlace(file, std::string(4096, 'n'), err), InPlaceWrite::Kept);
+    }
+    EXPECT_EQ(err, EFBIG);
+    const std::string left = readBytes(file);
+    EXPECT_TRUE(left == "[Morning]\nKey=CTRL-F1\n") << left.size() << " bytes left";
+}
+
+// A hard-linked file alone on a small file system with so many pages of 4 KiB left beside it.
+// The file holds 40 KiB and gets 60 KiB: the copy takes 15 pages, the write in place 5 more.
+struct LinkedRoomRow
+{
+    const char *tag;
+    long long freePages;
+    bool ok;
+    bool saved;
+    OtherNames others;
+};
+using testing::PrintTo;
+
+const LinkedRoomRow kLinkedRooms[] = {
+    {"roomForBoth", 24, true, true, OtherNames::Same},
+    {"roomForTheCopyOnly", 17, false, true, OtherNames::Old},
+    {"noRoom", 8, false, false, OtherNames::Same},
+};
+
+class LinkedFileOnAFullDisk : public ::testing::TestWithParam<LinkedRoomRow>
+{
+protected:
+    void SetUp() override
+    {
+        if (::mount("tmpfs", m_tmp.root().c_str(), "tmpfs", 0, "size=256k") != 0)
+            GTEST_SKIP() << "no file system of its own here: " << std::strerror(errno);
+        m_mounted = true;
+    }
+    void TearDown() override
+    {
+        if (m_mounted)
+            ::umount2(m_tmp.root().c_str(), MNT_DETACH);
+    }
+
+    TempFolder m_tmp;
+    bool m_mounted = false;
+};
+
+TEST_P(LinkedFileOnAFullDisk, EveryNameHoldsAWholeFile)
+{
+    const LinkedRoomRow &row = GetParam();
+    const std::string file = m_tmp.path("hotkeys.znhk");
+    const std::string other = m_tmp.path("mirror.znhk");
+    const std::string old(40 * 1024, 'o');
+    const std::string fresh(60 * 1024, 'n');
+    writeBytes(file, old);
+    std::filesystem::create_hard_link(file, other);
+    struct statvfs room
+    {
+    };
+    ASSERT_EQ(::statvfs(m_tmp.root().c_str(), &room), 0);
+    const long long filler =
+        static_cast<long long>(room.f_bavail * room.f_frsize) - row.freePages * 4096;
+    ASSERT_GT(filler, 0);
+    writeBytes(m_tmp.path("filler"), std::string(static_cast<size_t>(filler), 'f'));
+    // An editor showing the other name would read it again on any write.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, other.c_str(), IN_MODIFY), 0);
+
+    const SaveResult r = ReplaceFileContents(file, fresh);
+
+    EXPECT_EQ(r.Ok, row.ok) << r.Error;
+    EXPECT_EQ(r.Saved, row.saved);
+    EXPECT_EQ(r.Others, row.others);
+    const std::string own = readBytes(file);
+    const std::string kept = readBytes(other);
+    EXPECT_TRUE(own == (row.saved ? fresh : old)) << own.size() << " bytes under its own name";
+    EXPECT_TRUE(kept == (row.ok ? fresh : old)) << kept.size() << " bytes under its other name";
+    char event[4096];
+    if (!row.ok) {
+        EXPECT_LT(::read(watch, event, sizeof event), 0) << "the other name was written";
+    }
+    ::close(watch);
+    EXPECT_EQ(testing::countEntries(m_tmp.root()), 3u) << "temporary file left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, LinkedFileOnAFullDisk, ::testing::ValuesIn(kLinkedRooms),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 TEST_F(TextFiles, ReplaceWorksForLongNames)
 {

@@ -1052,8 +1052,8 @@ TEST_F(RefusedSaves, AReadOnlyFileIsNotReplaced)
     EXPECT_EQ(errors, "");
     rename('B', "Bravo 2");
     EXPECT_EQ(readBytes(file), kTwo);
-    EXPECT_EQ(errors,
-              "Error|Saving Failed\r\n\r\n" + file.string() + "\r\nno write access" + kHeld + ";");
+    EXPECT_EQ(errors, "Error|Saving Failed\r\n\r\n" + file.string() + "\r\n" +
+                          engine.Texts.StrReasonFileNotWritable + kHeld + ";");
 }
 
 // A refused write says what could not be done to the file: made, written over, or taken away.
@@ -1667,6 +1667,7 @@ TEST_F(HeldReload, AQuitDuringTheReadNeitherWaitsForItNorHearsFromIt)
     RecordingHotKeyObj ownObj;
     int32_t ready = 0;
     auto quitting = std::make_unique<THotKeyActionsObj>(ownObj, layout);
+    quitting->StillMs = 0;
     quitting->SetFileExtensionHotKeys("znhk");
     quitting->SetHotKeyStorageLocations({store.string()});
     quitting->LoadFromStorageLocations();

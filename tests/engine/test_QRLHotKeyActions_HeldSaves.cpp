@@ -5,6 +5,7 @@
 #include "../common/RecordingHotKeyObj.h"
 #include "docs/QRLTextFiles.h"
 #include "FileBytes.h"
+#include "platform/posix/ProcFileWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,11 @@
 #include <functional>
 #include <sstream>
 #include <utility>
+#include <vector>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace zarnic;
@@ -94,6 +98,11 @@ protected:
         const int32_t h = engine.IndexOfKeyCombination(kCtrl, key);
         return h < 0 ? "(none)" : engine.HotKeys[h].Name;
     }
+    // What the box adds when this process holds the file open for writing.
+    static std::string openHere()
+    {
+        return " It is open for writing in: test_engine (" + std::to_string(::getpid()) + ")";
+    }
     std::string waits(const std::string &reason) const
     {
         return "Error|Not saved yet:\r\n\r\n" + file.string() + "\r\n" + reason + kHeldLine + ";";
@@ -104,7 +113,15 @@ protected:
     int heldCalls = 0;
     RecordingHotKeyObj hotKeyObj;
     FixedKeyboardLayout layout;
-    THotKeyActionsObj engine{hotKeyObj, layout};
+    THotKeyActionsObj engine{hotKeyObj, layout, withWriterLook()};
+
+private:
+    static TActionServices withWriterLook()
+    {
+        TActionServices services;
+        services.FileWriters = ProcFileWriters;
+        return services;
+    }
 };
 
 // The file as someone else leaves it for a while, and how it ends up; the rename made here
@@ -166,13 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "The file is missing.", kTwo + kThird},
         UnsettledRow{"justWritten",
                      [](const fs::path &f) { writeBytes(f, kTwo.substr(0, 60) + "\r\n"); },
-                     "The file is being written by another program.", kTwo + kThird},
-        UnsettledRow{"cutInsideALineAMomentAgo",
-                     [](const fs::path &f) {
-                         writeBytes(f, kTwo.substr(0, 60));
-                         fs::last_write_time(f, fs::file_time_type::clock::now() -
-                                                    std::chrono::seconds(3));
-                     },
                      "The file is being written by another program.", kTwo + kThird}),
     [](const auto &info) { return std::string(info.param.tag); });
 
@@ -189,7 +199,7 @@ TEST_F(HeldSaves, AFileOpenForWritingIsNoBaseHoweverStill)
         writer << kTwo.substr(0, 40) << std::flush;
         settle(file);
         rename('B', "Bravo 2");
-        EXPECT_EQ(errors, waits("The file is being written by another program."));
+        EXPECT_EQ(errors, waits("The file is being written by another program." + openHere()));
         EXPECT_FALSE(engine.SaveHeldChanges());
         writer << kTwo.substr(40) << kThird;
     }
@@ -197,6 +207,146 @@ TEST_F(HeldSaves, AFileOpenForWritingIsNoBaseHoweverStill)
     settle(file);
     EXPECT_TRUE(engine.SaveHeldChanges());
     EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
+}
+
+// A generator that empties the file, writes its first HotKey and thinks with the file open: a
+// reload meanwhile leaves the file unread, and a rename made here waits for the generator's rest
+// instead of renaming its file away from under it.
+TEST_F(HeldSaves, AReloadLeavesAFileBeingWrittenUnreadAndTheSaveWaitsForTheRest)
+{
+    load(kTwo);
+    std::vector<int32_t> looks;
+    engine.lookAgainIn = [&looks](int32_t ms) { looks.push_back(ms); };
+    const size_t second = kTwo.find("[CTRL-C]");
+    {
+        std::ofstream writer(file, std::ios::binary | std::ios::trunc);
+        writer << kTwo.substr(0, second) << std::flush;
+        settle(file);
+        EXPECT_TRUE(engine.ReloadFromStorageLocations());
+        EXPECT_EQ(name('C'), "Charlie");
+        ASSERT_EQ(looks.size(), 1u);
+        EXPECT_GT(looks[0], 0);
+        rename('B', "Bravo 2");
+        EXPECT_EQ(errors, waits("The file is being written by another program." + openHere()));
+        writer << kTwo.substr(second) << kThird;
+    }
+    settle(file);
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
+    EXPECT_TRUE(engine.ReloadFromStorageLocations());
+    EXPECT_EQ(name('D'), "Delta");
+    EXPECT_EQ(looks.size(), 1u);
+}
+
+// Read whole and still, then opened again to append: a save waits for the writer although the
+// file is as the engine read it.
+TEST_F(HeldSaves, AFileReadStillAndOpenedForWritingSinceIsNoBase)
+{
+    load(kTwo);
+    {
+        std::ofstream writer(file, std::ios::binary | std::ios::app);
+        rename('B', "Bravo 2");
+        EXPECT_EQ(errors, waits("The file is being written by another program." + openHere()));
+        EXPECT_EQ(readBytes(file), kTwo);
+        writer << kThird;
+    }
+    settle(file);
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
+}
+
+// A file that appears a moment after its writer began is read once it has stood still.
+TEST_F(HeldSaves, ANewFileJustWrittenIsReadOnceItIsStill)
+{
+    load(kTwo);
+    std::vector<int32_t> looks;
+    engine.lookAgainIn = [&looks](int32_t ms) { looks.push_back(ms); };
+    const fs::path other = store / "other.znhk";
+    writeBytes(other, kThird);
+    EXPECT_TRUE(engine.ReloadFromStorageLocations());
+    EXPECT_EQ(name('D'), "(none)");
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_GT(looks[0], 0);
+    EXPECT_LE(looks[0], engine.StillMs);
+    settle(other);
+    EXPECT_TRUE(engine.ReloadFromStorageLocations());
+    EXPECT_EQ(name('D'), "Delta");
+    EXPECT_EQ(looks.size(), 1u);
+}
+
+// A hand edit that leaves no line break after its last line, as several editors do, is a whole
+// file once it stands still: the change goes onto it at once.
+TEST_F(HeldSaves, AStillFileWithoutAFinalLineBreakIsWhole)
+{
+    load(kTwo);
+    const std::string edited = kTwo + kThird.substr(0, kThird.size() - 2);
+    writeBytes(file, edited);
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(3));
+    rename('B', "Bravo 2");
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(engine.ChangesHeld());
+    EXPECT_EQ(readBytes(file).substr(0, kTwoRenamed.size()), kTwoRenamed);
+    EXPECT_NE(readBytes(file).find("name=Delta"), std::string::npos);
+}
+
+// The backup before a save is of the file the change goes onto, also when the change waited:
+// not of the half-written file met first, and never missing.
+TEST_F(HeldSaves, AChangeSavedLaterIsBackedUpThen)
+{
+    load(kTwo);
+    const fs::path backups = dir / "backups";
+    engine.BackupHotKeyFileBeforeSaving = true;
+    engine.BackupHotKeyFileBeforeSavingDir = backups.string();
+    writeBytes(file, kTwo.substr(0, 30));
+    rename('B', "Bravo 2");
+    EXPECT_TRUE(engine.ChangesHeld());
+    EXPECT_FALSE(engine.SaveHeldChanges());
+    writeBytes(file, kTwo + kThird);
+    settle(file);
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    std::vector<std::string> made;
+    for (const auto &entry : fs::directory_iterator(backups))
+        made.push_back(readBytes(entry.path()));
+    EXPECT_EQ(made, std::vector<std::string>{kTwo + kThird});
+    EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
+}
+
+// A hard-linked file on a file system with room for the new copy but not for writing the file
+// in place: the file's own name takes the change and the box says its other name kept the old
+// version; it is no held change, and the next save is no outside change.
+TEST_F(HeldSaves, AHardLinkedFileOnAFullDiskIsSavedUnderItsOwnNameAndSaysSo)
+{
+    if (::mount("tmpfs", store.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no file system of its own here";
+    struct Unmount
+    {
+        const fs::path &at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{store};
+    // Ten pages of 4 KiB less a byte: the rename needs an eleventh.
+    std::string text = kTwo + "[notes]\r\n";
+    text += std::string(40 * 1024 - 1 - text.size() - 2, ';') + "\r\n";
+    load(text);
+    const fs::path other = store / "mirror.txt";
+    fs::create_hard_link(file, other);
+    struct statvfs room
+    {
+    };
+    ASSERT_EQ(::statvfs(store.c_str(), &room), 0);
+    writeBytes(store / "filler",
+               std::string(static_cast<size_t>(room.f_bavail * room.f_frsize) - 11 * 4096, 'f'));
+    rename('B', "Bravo 2");
+    EXPECT_EQ(errors, "Error|" + engine.Texts.StrSavedOwnNameOnly + "\r\n\r\n" + file.string() +
+                          "\r\nNo space left on device;");
+    EXPECT_FALSE(engine.ChangesHeld());
+    EXPECT_EQ(readBytes(file), Replaced(text, "Bravo", "Bravo 2"));
+    EXPECT_EQ(readBytes(other), text);
+    fs::remove(store / "filler");
+    errors.clear();
+    rename('C', "Charlie 2");
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(readBytes(file),
+              Replaced(Replaced(text, "Bravo", "Bravo 2"), "Charlie", "Charlie 2"));
 }
 
 // The file grows while the save reads it: two looks at it differ.
@@ -295,6 +445,7 @@ TEST_F(HeldSaves, AReloadKeepsHeldChangesAndSaysNothingIsGivenUp)
     fs::permissions(store, fs::perms::owner_write, fs::perm_options::add);
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
     writeBytes(other, kThird);
+    settle(other);
     errors.clear();
     engine.ReloadFromStorageLocations();
     EXPECT_EQ(errors, "");
@@ -344,6 +495,7 @@ TEST_F(HeldSaves, AReloadNamesSavedChangesThatAreGoneFromTheFile)
     engine.DeleteHotKey(engine.IndexOfKeyCombination(kCtrl, 'D'));
     ASSERT_EQ(readBytes(file), kTwoRenamed);
     writeBytes(file, kTwo + kThird + "[notes]\r\nx=1\r\n");
+    settle(file);
     engine.ReloadFromStorageLocations();
     EXPECT_EQ(errors, "Error|These changes were saved, but the HotKey file was written again "
                       "outside of Zarnic without them:\r\n\r\n" +
@@ -352,6 +504,7 @@ TEST_F(HeldSaves, AReloadNamesSavedChangesThatAreGoneFromTheFile)
     errors.clear();
     rename('C', "Charlie 2");
     writeBytes(file, "[CTRL-C]\r\nname=Charlie by hand\r\n");
+    settle(file);
     engine.ReloadFromStorageLocations();
     EXPECT_EQ(errors, "");
 }

@@ -1,6 +1,7 @@
 #include "engine/QRLHotKeyActions.h"
 #include "platform/x11/X11HotKeyObj.h"
 
+#include "../common/WrittenLongAgo.h"
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/X11GrabProbe.h"
 #include "../platform/X11TestLock.h"
@@ -72,6 +73,7 @@ TEST_F(X11HotKeyFiles, HotKeyAppendedWithOtherLineBreaksIsRegisteredAndStaysInTh
     std::ofstream(file, std::ios::binary | std::ios::app)
         << "[CTRLSHIFT-F8]\nname=Appended\nactive=1\ntype=multiple\n"
            "[CTRLSHIFT-F8|AL1]\nname=Theirs\nactive=1\nactions|0=WAIT|A|250\n";
+    zarnic::testing::WrittenLongAgo(file);
 
     {
         ProgramRun start(folder);
