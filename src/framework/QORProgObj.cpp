@@ -6,6 +6,7 @@
 #include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSettingsContainers.h"
 #include "framework/SystemIntegrationDialogs.h"
+#include "framework/ToolkitTexts.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -518,6 +519,7 @@ void TQORProgObj::LoadLanguage()
 void TQORProgObj::ApplyLanguage(int32_t ALanguage)
 {
     m_language = ALanguage;
+    LoadToolkitTexts(ALanguage);
     m_settings->SetContainersURLAppendix(GetLinkReferrer("w"), "morvane");
     m_settings->SetLanguage(ALanguage);
     m_settings->ApplyLanguageToContainers(ALanguage);
