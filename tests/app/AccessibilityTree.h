@@ -16,6 +16,7 @@
 #include <QDBusVariant>
 #include <QObject>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 
 namespace zarnic::testing {
@@ -217,6 +218,21 @@ public:
             if (object.role == ARole)
                 all += "\"" + object.name.toStdString() + "\" ";
         return all;
+    }
+
+    // Where the object is on the screen; empty when it cannot tell.
+    QRect extents(const AccessibleObject &AObject)
+    {
+        const QDBusMessage reply =
+            call(AObject, "org.a11y.atspi.Component", "GetExtents", {uint(0)});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        int x = 0, y = 0, width = 0, height = 0;
+        const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
+        argument.beginStructure();
+        argument >> x >> y >> width >> height;
+        argument.endStructure();
+        return QRect(x, y, width, height);
     }
 
     // An action of the object (0 the first: press, toggle, ...) as a screen reader gives it;

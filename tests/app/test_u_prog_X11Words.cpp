@@ -1,11 +1,21 @@
+#include "app/ProgramTexts.h"
+#include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
+
+#include "../common/PrivateXvfb.h"
 #include "../common/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <ostream>
 #include <string>
 
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QString>
 
 // X11 headers last: their macros clash with the others.
@@ -126,6 +136,102 @@ TEST_F(X11ProgramWords, TheFilePickerAndATextFieldsMenuSpeakTheProgramsLanguage)
         desktop->pressUntil(XK_Escape, [&] { return !tree.find("radio button", "English"); }));
 
     EXPECT_EQ(toolkitWordsDiffer({"Add Action...", "Add Files", "Cancel", "Undo"}), "");
+}
+
+// ---- the settings window holds its captions whole ----
+
+struct PageLanguage
+{
+    const char *code;
+    const char *locale;
+    int32_t number;
+};
+
+void PrintTo(const PageLanguage &ARow, std::ostream *AOut)
+{
+    *AOut << ARow.code;
+}
+
+class X11SettingsCaptions : public X11ProgramWords,
+                            public ::testing::WithParamInterface<PageLanguage>
+{
+protected:
+    // The page's name in the menu, in the program's language; the texts of the test's own
+    // switch back to English after.
+    static QString pageCommand(int32_t ALanguage, int32_t AText)
+    {
+        LanguageChangeCallback = AppendProgramTexts;
+        SetLanguage(ALanguage);
+        const QString name = toQString(GlobalText(AText));
+        SetLanguage(0);
+        return name;
+    }
+};
+
+// Every label, check box and radio button of each page of the program's own lies inside the
+// window, so none is cut at its edge; their words are broken into lines where the page is too
+// narrow.
+TEST_P(X11SettingsCaptions, EveryCaptionOfThePagesLiesInsideTheWindow)
+{
+    const PageLanguage &row = GetParam();
+    ASSERT_TRUE(startIn(row.locale)) << "needs openbox and an accessibility bus";
+    const QString settings = pageCommand(row.number, kTxtSettings);
+    for (const int32_t page : {15, 1008, 1026, 1040}) {
+        const QString name = pageCommand(row.number, page);
+        const auto command = tree.menuCommand(name);
+        ASSERT_TRUE(command) << name.toStdString();
+        tree.act(*command);
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto tab = tree.find("page tab", name, settings);
+            return tab && tree.findIf([&](const AccessibleObject &AObject) {
+                return AObject.window == settings && AObject.role == "check box";
+            });
+        })) << name.toStdString();
+        const auto window = tree.findIf([&](const AccessibleObject &AObject) {
+            return AObject.name == settings && AObject.window == settings;
+        });
+        ASSERT_TRUE(window);
+        const QRect inside = tree.extents(*window);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_TRUE(screen.contains(inside)) << name.toStdString();
+        std::string cut;
+        for (const AccessibleObject &object : tree.showing()) {
+            if (object.window != settings ||
+                (object.role != "label" && object.role != "check box" &&
+                 object.role != "radio button"))
+                continue;
+            const QRect rect = tree.extents(object);
+            if (!inside.contains(rect))
+                cut += "\"" + object.name.toStdString() + "\" ";
+        }
+        EXPECT_EQ(cut, "") << name.toStdString() << " in a window of " << inside.width() << "x"
+                           << inside.height();
+        if (qEnvironmentVariableIsSet("ZARNIC_SCREENSHOT_DIR"))
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                qEnvironmentVariable("ZARNIC_SCREENSHOT_DIR") + "/zarnic-settings-" +
+                QString::fromLatin1(row.code) + "-" + QString::number(page) + ".png");
+    }
+}
+
+const PageLanguage kPageLanguages[] = {{"EN", "en_US.UTF-8", 0}, {"DE", "de_DE.UTF-8", 1},
+                                       {"ES", "es_ES.UTF-8", 4}, {"FR", "fr_FR.UTF-8", 6},
+                                       {"RU", "ru_RU.UTF-8", 7}, {"PL", "pl_PL.UTF-8", 12},
+                                       {"KO", "ko_KR.UTF-8", 14}};
+
+INSTANTIATE_TEST_SUITE_P(Languages, X11SettingsCaptions, ::testing::ValuesIn(kPageLanguages),
+                         [](const auto &AInfo) { return std::string(AInfo.param.code); });
+
+// The same on the small screen of many laptops.
+TEST(X11SettingsCaptionsSmallScreen, ThePagesHoldAt1024x768)
+{
+    testing::PrivateXvfb server("1024x768");
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    const testing::TestsElsewhere table =
+        testing::RunTestsOnDisplay(server.display(), "Languages/X11SettingsCaptions.*", 300000);
+    ASSERT_TRUE(table.ended) << table.output;
+    EXPECT_EQ(table.exitCode, 0) << table.output;
+    const std::string ran = "[  PASSED  ] " + std::to_string(std::size(kPageLanguages)) + " tests";
+    EXPECT_NE(table.output.find(ran), std::string::npos) << table.output;
 }
 
 } // namespace
