@@ -1,6 +1,7 @@
 #include "framework/QORProgObj.h"
 
 #include "base/Utf8.h"
+#include "controls/ContextMenuKey.h"
 #include "controls/WindowPlacement.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLRunTimeDialogs.h"
@@ -140,6 +141,7 @@ TQORProgObj::TQORProgObj(QWidget *AOwner)
         m_batchKeyDefaults.Add(key, value);
     zarnic::SetLanguage(m_language);
     InstallWindowPlacementRules();
+    InstallContextMenuKeys();
 }
 
 TQORProgObj::~TQORProgObj()

@@ -55,6 +55,16 @@ protected:
         const char *undo;      // the name field's menu, the toolkit's
     };
 
+    // A text of the program in a language; the test's own texts switch back to English after.
+    static QString programText(int32_t ALanguage, int32_t AText)
+    {
+        LanguageChangeCallback = AppendProgramTexts;
+        SetLanguage(ALanguage);
+        const QString name = toQString(GlobalText(AText));
+        SetLanguage(0);
+        return name;
+    }
+
     bool mainWindowFocused()
     {
         return WaitUntil([&] { return desktop->windows.focusedWindowName() == "Zarnic"; });
@@ -138,6 +148,37 @@ TEST_F(X11ProgramWords, TheFilePickerAndATextFieldsMenuSpeakTheProgramsLanguage)
     EXPECT_EQ(toolkitWordsDiffer({"Add Action...", "Add Files", "Cancel", "Undo"}), "");
 }
 
+// ---- keys people know ----
+
+// Shift+F10 opens the HotKey list's menu as the context-menu key does, and its "Check All..."
+// opens the check window: reached without the mouse and without a context-menu key.
+TEST_F(X11ProgramWords, ShiftF10OpensTheHotKeyListsMenuAndCheckAllIsReached)
+{
+    ASSERT_TRUE(startIn("en_US.UTF-8")) << "needs openbox and an accessibility bus";
+    ASSERT_TRUE(tree.listenForPopups());
+    ASSERT_TRUE(mainWindowFocused());
+    ASSERT_TRUE(WaitUntil([&] {
+        desktop->typist.type({XK_Down});
+        return tree.find("list item", "Copy things", "Zarnic").has_value();
+    }));
+    EXPECT_TRUE(WaitUntil([&] {
+        desktop->typist.type({XK_Shift_L, XK_F10});
+        return tree.popupShows("Check All...", 1000);
+    }));
+    // Edit..., Check..., Check All...
+    for (int i = 0; i < 3; ++i)
+        desktop->typist.type({XK_Down});
+    desktop->typist.type({XK_Return});
+    // Program text 985: the check window over all HotKeys.
+    const QString checkAll = programText(0, 985);
+    EXPECT_TRUE(WaitUntil([&] {
+        return tree
+            .findIf([&](const AccessibleObject &AObject) { return AObject.window == checkAll; })
+            .has_value();
+    })) << "no window \""
+        << checkAll.toStdString() << "\"";
+}
+
 // ---- the settings window holds its captions whole ----
 
 struct PageLanguage
@@ -156,16 +197,6 @@ class X11SettingsCaptions : public X11ProgramWords,
                             public ::testing::WithParamInterface<PageLanguage>
 {
 protected:
-    // The page's name in the menu, in the program's language; the texts of the test's own
-    // switch back to English after.
-    static QString pageCommand(int32_t ALanguage, int32_t AText)
-    {
-        LanguageChangeCallback = AppendProgramTexts;
-        SetLanguage(ALanguage);
-        const QString name = toQString(GlobalText(AText));
-        SetLanguage(0);
-        return name;
-    }
 };
 
 // Every label, check box and radio button of each page of the program's own lies inside the
@@ -175,9 +206,9 @@ TEST_P(X11SettingsCaptions, EveryCaptionOfThePagesLiesInsideTheWindow)
 {
     const PageLanguage &row = GetParam();
     ASSERT_TRUE(startIn(row.locale)) << "needs openbox and an accessibility bus";
-    const QString settings = pageCommand(row.number, kTxtSettings);
+    const QString settings = programText(row.number, kTxtSettings);
     for (const int32_t page : {15, 1008, 1026, 1040}) {
-        const QString name = pageCommand(row.number, page);
+        const QString name = programText(row.number, page);
         const auto command = tree.menuCommand(name);
         ASSERT_TRUE(command) << name.toStdString();
         tree.act(*command);
