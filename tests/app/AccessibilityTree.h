@@ -220,6 +220,9 @@ public:
         return all;
     }
 
+    // Whether the object has the keyboard focus.
+    bool focused(const AccessibleObject &AObject) { return hasState(AObject, kStateFocused); }
+
     // Where the object is on the screen; empty when it cannot tell.
     QRect extents(const AccessibleObject &AObject)
     {
@@ -249,8 +252,9 @@ private:
     static constexpr const char *kSession = "zarnic-a11y-session";
     static constexpr const char *kAccessibility = "zarnic-a11y";
     static constexpr const char *kRoot = "/org/a11y/atspi/accessible/root";
-    // AT-SPI's state bit for an object on the screen.
+    // AT-SPI's state bits: on the screen, and with the keyboard focus.
     static constexpr int kStateShowing = 25;
+    static constexpr int kStateFocused = 12;
 
     QDBusMessage call(const AccessibleObject &AObject, const QString &AInterface,
                       const QString &AMethod, const QList<QVariant> &AArguments = {})
@@ -301,7 +305,7 @@ private:
             .toString();
     }
 
-    bool shows(const AccessibleObject &AObject)
+    bool hasState(const AccessibleObject &AObject, int AState)
     {
         const QDBusMessage reply = call(AObject, "org.a11y.atspi.Accessible", "GetState");
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -309,8 +313,10 @@ private:
         QList<uint> states;
         const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
         argument >> states;
-        return !states.isEmpty() && (states.first() & (1u << kStateShowing)) != 0;
+        return states.size() > AState / 32 && (states[AState / 32] & (1u << (AState % 32))) != 0;
     }
+
+    bool shows(const AccessibleObject &AObject) { return hasState(AObject, kStateShowing); }
 
     // AInMenus: also the closed menus below a menu bar.
     void collect(const AccessibleObject &AObject, std::vector<AccessibleObject> &AFound, int ADepth,

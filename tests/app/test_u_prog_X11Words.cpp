@@ -179,6 +179,23 @@ TEST_F(X11ProgramWords, ShiftF10OpensTheHotKeyListsMenuAndCheckAllIsReached)
         << checkAll.toStdString() << "\"";
 }
 
+// Enter on the focused "New HotKey..." opens the editor, as Enter on a button of a dialog does.
+TEST_F(X11ProgramWords, EnterPressesTheFocusedButtonOfTheMainWindow)
+{
+    ASSERT_TRUE(startIn("en_US.UTF-8")) << "needs openbox and an accessibility bus";
+    ASSERT_TRUE(mainWindowFocused());
+    const auto button = tree.waitFor("push button", "New HotKey...", "Zarnic");
+    ASSERT_TRUE(button);
+    // Its second action gives it the focus.
+    tree.act(*button, 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto focused = tree.find("push button", "New HotKey...", "Zarnic");
+        return focused && tree.focused(*focused);
+    }));
+    desktop->typist.type({XK_Return});
+    EXPECT_TRUE(WaitUntil([&] { return desktop->windows.focusedWindowName() == "New HotKey"; }));
+}
+
 // ---- the settings window holds its captions whole ----
 
 struct PageLanguage
