@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -104,7 +103,7 @@ protected:
         }));
         EXPECT_TRUE(WaitUntil([&] {
             desktop->typist.type({XK_Menu});
-            return tree.popupShows("&", 1000) || !tree.popupItems().empty();
+            return WaitUntil([&] { return !tree.popupItems().empty(); }, 1000);
         }));
         if (!tree.popupShows(QString::fromUtf8(AWords.undo), 1000)) {
             faults += "the name field's menu holds ";
@@ -275,7 +274,7 @@ TEST(X11SettingsCaptionsSmallScreen, ThePagesHoldAt1024x768)
     testing::PrivateXvfb server("1024x768");
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     const testing::TestsElsewhere table =
-        testing::RunTestsOnDisplay(server.display(), "Languages/X11SettingsCaptions.*", 300000);
+        testing::RunTestsOnDisplay(server.display(), "Languages/X11SettingsCaptions.*", 110000);
     ASSERT_TRUE(table.ended) << table.output;
     EXPECT_EQ(table.exitCode, 0) << table.output;
     const std::string ran = "[  PASSED  ] " + std::to_string(std::size(kPageLanguages)) + " tests";
