@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <QApplication>
@@ -33,6 +34,11 @@ struct KeyRow
     Qt::KeyboardModifiers modifiers;
     const char *trace;
 };
+
+void PrintTo(const KeyRow &ARow, std::ostream *AOut)
+{
+    *AOut << ARow.tag;
+}
 
 class ContextMenuKey : public ::testing::TestWithParam<KeyRow>
 {
