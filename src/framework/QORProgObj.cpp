@@ -1,11 +1,13 @@
 #include "framework/QORProgObj.h"
 
 #include "base/Utf8.h"
+#include "controls/ContextMenuKey.h"
 #include "controls/WindowPlacement.h"
 #include "framework/QRLConfig.h"
 #include "framework/QRLRunTimeDialogs.h"
 #include "framework/QRLSettingsContainers.h"
 #include "framework/SystemIntegrationDialogs.h"
+#include "framework/ToolkitTexts.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
@@ -139,6 +141,7 @@ TQORProgObj::TQORProgObj(QWidget *AOwner)
         m_batchKeyDefaults.Add(key, value);
     zarnic::SetLanguage(m_language);
     InstallWindowPlacementRules();
+    InstallContextMenuKeys();
 }
 
 TQORProgObj::~TQORProgObj()
@@ -518,6 +521,7 @@ void TQORProgObj::LoadLanguage()
 void TQORProgObj::ApplyLanguage(int32_t ALanguage)
 {
     m_language = ALanguage;
+    LoadToolkitTexts(ALanguage);
     m_settings->SetContainersURLAppendix(GetLinkReferrer("w"), "morvane");
     m_settings->SetLanguage(ALanguage);
     m_settings->ApplyLanguageToContainers(ALanguage);

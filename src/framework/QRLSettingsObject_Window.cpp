@@ -1,6 +1,7 @@
 #include "framework/QRLSettingsObject_Window.h"
 
 #include "controls/HTMLPanel.h"
+#include "controls/MultiLineButtons.h"
 #include "controls/PaddingButton.h"
 #include "controls/QRLControlArranger.h"
 #include "controls/QRLControlHelpers.h"
@@ -123,14 +124,44 @@ void setCaption(QWidget *AControl, const std::string &AText)
         return;
     const QString text = toQString(AText);
     if (auto *label = qobject_cast<QLabel *>(AControl)) {
+        // Broken into lines only where the page is too narrow for it, at each layout anew.
+        label->setWordWrap(false);
         label->setText(text);
     } else if (auto *padded = qobject_cast<TPaddingButton *>(AControl)) {
         padded->SetCaption(text);
         padded->setAccessibleName(QString(text).remove('&'));
+    } else if (auto *wrapped = dynamic_cast<TMultiLineCaption *>(AControl)) {
+        // On one line at first, with the room its own wrapping keeps free beside the box; read
+        // as the one sentence it is when the page breaks it into lines.
+        wrapped->SetWordWrap(false);
+        wrapped->SetCaption(AText);
+        const int reserve = AControl->fontMetrics().horizontalAdvance(QStringLiteral("ww"));
+        AControl->resize(AControl->sizeHint().width() + reserve, AControl->sizeHint().height());
+        wrapped->SetWordWrap(true);
+        AControl->setAccessibleName(text);
+        return;
     } else if (auto *button = qobject_cast<QAbstractButton *>(AControl)) {
         button->setText(text);
     }
     AControl->resize(AControl->sizeHint());
+}
+
+// A caption wider than the room from ALeft to the page's right margin (as wide as the left
+// one) is broken into lines there, so it is read whole in every language.
+void fitToPage(QWidget *AControl, int32_t ALeft, int32_t AMargin)
+{
+    const QWidget *page = AControl ? AControl->parentWidget() : nullptr;
+    if (!page)
+        return;
+    const int32_t room = std::max(100, page->width() - ALeft - AMargin);
+    if (AControl->width() <= room)
+        return;
+    if (auto *label = qobject_cast<QLabel *>(AControl)) {
+        label->setWordWrap(true);
+        label->resize(room, label->heightForWidth(room));
+    } else if (dynamic_cast<TMultiLineCaption *>(AControl)) {
+        AControl->resize(room, AControl->height());
+    }
 }
 
 std::string siteAddress(int32_t ALanguage, const std::string &APageEN, const std::string &APageDE,
@@ -284,7 +315,7 @@ void TSOWindow::createEntryControls(QWidget *APage, int32_t AID, TControlArrange
         control = newLabel(APage, "la" + id, entry.Kind == kSOKindHeading);
         break;
     case kSOKindCheckBox: {
-        auto *box = named<QCheckBox>(APage, "cb" + id);
+        auto *box = named<TCheckBoxML>(APage, "cb" + id);
         box->setChecked(entry.CurrentInt == 1);
         connect(box, &QCheckBox::clicked, this, [box, changed] { changed(box); });
         control = box;
@@ -292,7 +323,7 @@ void TSOWindow::createEntryControls(QWidget *APage, int32_t AID, TControlArrange
     }
     case kSOKindRadioButton:
     case kSOKindRadioItem: {
-        auto *radio = named<QRadioButton>(APage, "rb" + id);
+        auto *radio = named<TRadioButtonML>(APage, "rb" + id);
         if (entry.Kind == kSOKindRadioItem) {
             // Each group is exclusive on its own, not with every radio button of the page.
             const QString groupName = "group" + QString::number(entry.Group);
@@ -741,6 +772,8 @@ void TSOWindow::placeEntry(int32_t AID, bool AFirst, TControlArranger &AArranger
         setCaption(control, caption);
         if (entry.Width != 0)
             control->resize(entry.Width, control->height());
+        else if (!entry.SameRow && entry.Kind != kSOKindButton)
+            fitToPage(control, startLeft + entry.Indent, startLeft);
         if (entry.Kind == kSOKindHeading && !AFirst && entry.Indent == 0)
             AArranger.AddSectionSpace();
         placeSingle();

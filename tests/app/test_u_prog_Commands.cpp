@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -428,6 +429,27 @@ TEST_F(Commands, AFailedExportIsReportedAndACancelWritesNothing)
 }
 
 // ---- editors ----
+
+TEST_F(Commands, EnterAndReturnPressTheFocusedButtonOfTheMainWindow)
+{
+    selectDocuments();
+    std::string opened;
+    prog->execDialog = [&opened](QDialog &dialog) {
+        opened += qobject_cast<THotKeyEditorDialog *>(&dialog)       ? "hotkey "
+                  : qobject_cast<TActionListEditorDialog *>(&dialog) ? "list "
+                  : qobject_cast<TActionEditorDialog *>(&dialog)     ? "action "
+                                                                     : "other ";
+        return int(QDialog::Rejected);
+    };
+    for (QPushButton *button : {prog->bt_welcome_newhotkey, prog->bt_newhotkey,
+                                prog->bt_newactionlist, prog->bt_addaction})
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QKeyEvent press(QEvent::KeyPress, key,
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QApplication::sendEvent(button, &press);
+        }
+    EXPECT_EQ(opened, "hotkey hotkey hotkey hotkey list list action action ");
+}
 
 TEST_F(Commands, NewHotKeyListAndActionGoThroughTheEditors)
 {

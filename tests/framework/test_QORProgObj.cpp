@@ -4,12 +4,14 @@
 #include "framework/QRLConfig.h"
 #include "framework/QRLInfoDialogObj.h"
 #include "framework/QRLSettingsContainers.h"
+#include "framework/ToolkitTexts.h"
 #include "platform/QtText.h"
 #include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include <QApplication>
 #include <QMainWindow>
@@ -42,6 +44,8 @@ protected:
     void TearDown() override
     {
         m_prog.reset();
+        // The toolkit's words of a language switched to stay with the application.
+        LoadToolkitTexts(0);
         SettingsTestHome::TearDown();
     }
 
@@ -142,6 +146,27 @@ TEST_F(ProgObj, LinkReferrerNamesProgramKindLanguageAndVersion)
     m_prog->ApplyLanguage(1);
     EXPECT_EQ(m_prog->GetLinkReferrer("m"), "&rf=znmwde240814");
     EXPECT_EQ(m_prog->Settings().ProgURLRef, "&rf=znewde240814");
+}
+
+// The toolkit's own words follow each switch; Serbian has no catalogue of Qt's and stays English.
+TEST_F(ProgObj, TheToolkitsOwnWordsFollowTheLanguage)
+{
+    const auto undo = [] { return fromQString(QCoreApplication::translate("QLineEdit", "&Undo")); };
+    const auto cancel = [] {
+        return fromQString(QCoreApplication::translate("QPlatformTheme", "Cancel"));
+    };
+    const std::tuple<int32_t, const char *, const char *> steps[] = {
+        {1, "&R\u00fcckg\u00e4ngig", "Abbrechen"},
+        {0, "&Undo", "Cancel"},
+        {6, "&Annuler", "Annuler"},
+        {11, "&Undo", "Cancel"},
+        {12, "&Cofnij", "Anuluj"},
+        {0, "&Undo", "Cancel"}};
+    for (const auto &[language, undoText, cancelText] : steps) {
+        m_prog->ApplyLanguage(language);
+        EXPECT_EQ(undo(), undoText) << language;
+        EXPECT_EQ(cancel(), cancelText) << language;
+    }
 }
 
 // ---- the start sequence ----
@@ -642,9 +667,9 @@ TEST_P(PendingEnd, IsCalledOffWhenTheWindowComesBack)
 
 INSTANTIATE_TEST_SUITE_P(
     WindowBack, PendingEnd,
-    ::testing::Values(
-        WindowBackCase{"laterStart", [](TQORProgObj &P) { P.InstanceNotificationReceived(); }},
-        WindowBackCase{"trayIcon", [](TQORProgObj &P) { P.TrayIconClick(); }}),
+    ::testing::Values(WindowBackCase{"laterStart",
+                                     [](TQORProgObj &P) { P.InstanceNotificationReceived(); }},
+                      WindowBackCase{"trayIcon", [](TQORProgObj &P) { P.TrayIconClick(); }}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 TEST_F(ProgObj, ALaterStartBringsTheHiddenWindowBack)
