@@ -288,6 +288,7 @@ private:
     void saveHeldChanges();
     // False when the person goes back to changes that could not be saved.
     bool quitAllowed();
+    std::string heldChangesText() const;
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const TStrArray &AFiles);
     // A later start's list files before they are handed over: 0, or the batch exit status

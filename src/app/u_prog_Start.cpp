@@ -244,6 +244,8 @@ void Tprog::FormCreate()
     SetLanguage(SP->Language());
     if (!SP->BatchMode && !SP->InstanceWillBeClosed) {
         removeUnfinishedSaves();
+        if (const std::string data = programDataFolder(true); !data.empty())
+            m_hotKeyActions->CombinationHoldersFile = data + "combinationholders.txt";
         m_hotKeyActions->LoadFromStorageLocations();
         m_hotKeysLoaded = true;
         // An edit made while the files were read came before their watch.
@@ -467,11 +469,18 @@ bool Tprog::SaveHeldChangesAtEnd()
     auto &engine = *m_hotKeyActions;
     if (engine.SaveHeldChanges())
         return true;
+    std::cerr << heldChangesText() << std::endl;
+    return false;
+}
+
+// The changes a quit now would drop, file by file.
+std::string Tprog::heldChangesText() const
+{
+    const auto &engine = *m_hotKeyActions;
     std::string text = engine.Texts.StrQuitLosesChanges;
     for (const std::string &file : engine.HeldChanges())
         text += "\r\n\r\n" + file;
-    std::cerr << text << std::endl;
-    return false;
+    return text;
 }
 
 bool Tprog::quitAllowed()
@@ -479,11 +488,8 @@ bool Tprog::quitAllowed()
     // An end the desktop asked for (a logout) has named what is lost already, and waits for no one.
     if (ProgramEndRequested() || SaveHeldChangesAtEnd() || !PersonPresent())
         return true;
-    auto &engine = *m_hotKeyActions;
-    std::string text = engine.Texts.StrQuitLosesChanges;
-    for (const std::string &file : engine.HeldChanges())
-        text += "\r\n\r\n" + file;
-    text += "\r\n\r\n" + engine.Texts.StrQuitAnyway;
+    const std::string text =
+        heldChangesText() + "\r\n\r\n" + m_hotKeyActions->Texts.StrQuitAnyway;
     const ModalScope asking(m_modalDepth);
     if (askYesNo)
         return askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),

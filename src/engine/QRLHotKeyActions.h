@@ -484,6 +484,10 @@ public:
     // Every change whose save fails is told in one box, when the change is done. A change that
     // cannot be saved is held, never given up: it is saved once the file can take it.
     bool SaveHotKey(int32_t Index);
+    // Where the file that held each combination is kept between runs: at the next start that
+    // file's HotKey holds it again while the file still names it, though another file that
+    // appeared meanwhile (a sync tool's conflict copy) loads first. Empty: not kept.
+    std::string CombinationHoldersFile;
     // Tries the held changes again, telling nothing; true when none is held any more.
     bool SaveHeldChanges();
     bool ChangesHeld() const { return !m_unsavedFiles.empty(); }
@@ -1078,6 +1082,11 @@ private:
         std::string File;
     };
     std::optional<TCombinationKeepers> m_keepers;
+    // The holders kept at the last run, made keepers of the start's load; reads: the keepers'
+    // files, read ahead.
+    void keepersOfTheLastRun(const TStrArray &files, std::map<std::string, THotKeyFileRead> &reads);
+    void keepCombinationHolders();
+    std::string m_holdersKept;
     std::vector<TSharedLater> m_sharedLater;
     void beginReloadRead(bool readAll, std::map<std::string, THotKeyFileRead> earlier = {});
     void reloadReadBack(const std::shared_ptr<TReloadJob> &job);

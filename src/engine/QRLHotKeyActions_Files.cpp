@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <climits>
 #include <ctime>
 #include <initializer_list>
 #include <optional>
 #include <iostream>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -248,9 +250,61 @@ bool THotKeyActionsObj::LoadFromStorageLocations()
 {
     m_sharedCombinations.clear();
     m_appearedFiles.clear();
-    loadFiles(storageLocationFiles());
+    const TStrArray files = storageLocationFiles();
+    std::map<std::string, THotKeyFileRead> reads;
+    keepersOfTheLastRun(files, reads);
+    loadFiles(files, m_keepers ? &reads : nullptr);
+    m_keepers.reset();
+    m_appearedFiles.clear();
     sort(-1);
+    keepCombinationHolders();
     return true;
+}
+
+// Lines of "combination<TAB>file".
+void THotKeyActionsObj::keepersOfTheLastRun(const TStrArray &files,
+                                            std::map<std::string, THotKeyFileRead> &reads)
+{
+    if (CombinationHoldersFile.empty())
+        return;
+    std::ifstream in(CombinationHoldersFile, std::ios::binary);
+    std::map<std::string, std::string> byCanonical;
+    for (const std::string &file : files)
+        byCanonical.emplace(canonicalOrSame(file), file);
+    TCombinationKeepers keepers;
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        int64_t combination = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + std::min(tab, line.size()), combination);
+        if (tab == std::string::npos || error != std::errc() || end != line.data() + tab)
+            continue;
+        const auto file = byCanonical.find(canonicalOrSame(line.substr(tab + 1)));
+        if (file == byCanonical.end())
+            continue;
+        keepers.FileOf.emplace(combination, file->second);
+        if (!reads.count(file->second))
+            reads.emplace(file->second, readHotKeyFile(file->second, readHotKeyFileText));
+    }
+    if (keepers.FileOf.empty())
+        return;
+    m_keepers = std::move(keepers);
+    m_keepers->Reads = &reads;
+    m_appearedFiles.insert(files.begin(), files.end());
+}
+
+void THotKeyActionsObj::keepCombinationHolders()
+{
+    if (CombinationHoldersFile.empty())
+        return;
+    std::string text;
+    for (const THotKeyRec &hotKey : HotKeys)
+        if (!hotKey.FileName.empty())
+            text += std::to_string(combinationOf(hotKey.VKMod, hotKey.VKKey)) + "\t" +
+                    hotKey.FileName + "\n";
+    if (text == m_holdersKept)
+        return;
+    if (ReplaceFileContents(CombinationHoldersFile, text).Ok)
+        m_holdersKept = std::move(text);
 }
 
 // What was changed here for a file whose save failed or waits goes onto the file once it can;

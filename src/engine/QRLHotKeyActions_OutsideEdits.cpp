@@ -1009,6 +1009,7 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
         showErrorBox(Texts.StrError,
                      ReplaceAll(ReplaceAll(Texts.StrOutsideEditsKept, "<X>", fileName), "<Y>",
                                 merged.KeptAs));
+    keepCombinationHolders();
     if (base.Outside && filesChangedOutside)
         filesChangedOutside();
 }

@@ -351,6 +351,7 @@ bool THotKeyActionsObj::applyReloadJob(TReloadJob &job)
     if (!unchanged.empty())
         putInLoadOrder(job.Files, [&job](const std::string &file) { return job.canonical(file); });
     sort(-1);
+    keepCombinationHolders();
     return true;
 }
 

@@ -18,7 +18,7 @@ protected:
 TEST_F(ProgramTexts, EnglishEntriesFollowTheLibrary)
 {
     SetLanguage(0);
-    ASSERT_EQ(GlobalTexts.size(), 1224u);
+    ASSERT_EQ(GlobalTexts.size(), size_t{kLastProgramText} + 1);
     EXPECT_EQ(GlobalTexts[8], "Error");
     EXPECT_EQ(GlobalTexts[975], "HotKey");
     EXPECT_EQ(GlobalTexts[976], "HotKeys");

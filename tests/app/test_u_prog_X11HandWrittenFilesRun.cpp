@@ -182,6 +182,15 @@ public:
         ::kill(pid_t(program.processId()), ASignal);
         return WaitUntil([&] { return program.state() == QProcess::NotRunning; });
     }
+    // Ended by the desktop, as at a logout, and started again, as at the next login.
+    void restart()
+    {
+        ASSERT_TRUE(endedBySignal(SIGTERM));
+        processes.clear();
+        // The start's boxes come before the main window; each is read and answered.
+        start({});
+        EXPECT_TRUE(WaitUntil([&] { return reach("Zarnic"); }));
+    }
     // The storage folder on a file system of its own that has no room left; false when this
     // user may not mount one.
     bool onAFullFileSystem()
@@ -471,6 +480,19 @@ const testing::HandWrittenCase kMovedAsideAndWrittenAgain{
         return FileBytes{{t.file, idleRenamed(mine(t))}, {t.file + "~", t.original}};
     }};
 
+// A sync tool's conflict copy, which sorts before the person's file, across an end and a start:
+// the person's file keeps its combinations, the rename goes into it, and deleting the copy as the
+// tool asks loses nothing.
+const testing::HandWrittenCase kConflictCopyAcrossARestart{
+    "conflictCopyAcrossARestart",
+    [](testing::HandWrittenFiles &t) { t.byHand(t.folder + kConflict, olderDevice(t.original)); },
+    [](testing::HandWrittenFiles &t) {
+        run(t).restart();
+        renameIdle(t);
+        t.removeByHand(t.folder + kConflict, 2, 0x77);
+    },
+    [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(t.original)}}; }};
+
 // The room made again after the save failed, as a person frees space: the change goes in.
 const testing::HandWrittenCase kFullFileSystemFreed{
     "fullFileSystemFreed",
@@ -547,6 +569,8 @@ const RunRow kRows[] = {
     {kUtf16File, "[Warning]\n", "[Error]\n"},
     {kCommentsAtTheTopInsideAndBetweenSections, "", ""},
     {kConflictCopyThenDeleted, "[Error]\n", ""},
+    // The start tells the copy's HotKeys it leaves out.
+    {kConflictCopyAcrossARestart, "[Error]\n", "[Error]\n"},
     {kEmptyFile, "", ""},
     {kCommentsOnlyFile, "", ""},
     // The list emptied and filled again keeps the keyboard.

@@ -349,6 +349,46 @@ TEST_F(HeldSaves, AHardLinkedFileOnAFullDiskIsSavedUnderItsOwnNameAndSaysSo)
               Replaced(Replaced(text, "Bravo", "Bravo 2"), "Charlie", "Charlie 2"));
 }
 
+// A sync tool's conflict copy sorts before the file the person works on: at the next start the
+// combinations stay with the file that held them when the program ended, and the copy's
+// HotKeys are the ones left out and told.
+TEST_F(HeldSaves, AConflictCopyTakesNoCombinationAtTheNextStart)
+{
+    const std::string holders = (dir / "combinationholders.txt").string();
+    engine.CombinationHoldersFile = holders;
+    load(kTwo);
+    const fs::path copy = store / "hotkeys (conflicted copy 2026-12-01).znhk";
+    writeBytes(copy, Replaced(kTwo, "name=Bravo", "name=Bravo old"));
+    settle(copy);
+
+    RecordingHotKeyObj nextKeys;
+    THotKeyActionsObj next{nextKeys, layout};
+    std::string told;
+    next.errorBox = [&told](const std::string &, const std::string &text) { told += text; };
+    next.SetFileExtensionHotKeys("znhk");
+    next.CombinationHoldersFile = holders;
+    next.SetHotKeyStorageLocations({store.string()});
+    next.LoadFromStorageLocations();
+    const int32_t b = next.IndexOfKeyCombination(kCtrl, 'B');
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(next.HotKeys[b].Name, "Bravo");
+    EXPECT_EQ(next.HotKeys[b].FileName, file.string());
+    EXPECT_NE(told.find("\"Bravo old\" in the file \"" + copy.string()), std::string::npos)
+        << told;
+    // Once the copy is the only file that names it, the copy holds it.
+    writeBytes(file, "");
+    settle(file);
+    RecordingHotKeyObj thirdKeys;
+    THotKeyActionsObj third{thirdKeys, layout};
+    third.errorBox = [](const std::string &, const std::string &) {};
+    third.SetFileExtensionHotKeys("znhk");
+    third.CombinationHoldersFile = holders;
+    third.SetHotKeyStorageLocations({store.string()});
+    third.LoadFromStorageLocations();
+    ASSERT_GE(third.IndexOfKeyCombination(kCtrl, 'B'), 0);
+    EXPECT_EQ(third.HotKeys[third.IndexOfKeyCombination(kCtrl, 'B')].FileName, copy.string());
+}
+
 // The file grows while the save reads it: two looks at it differ.
 TEST_F(HeldSaves, AFileThatGrowsDuringTheReadIsNoBase)
 {
