@@ -1,11 +1,11 @@
 #include "app/ProgramSettings.h"
 #include "app/ProgramTexts.h"
 #include "app/u_prog.h"
-#include "controls/QRLSysIcons.h"
 #include "base/FileCategories.h"
 #include "base/ProgramEnd.h"
 #include "base/QRLFileFinderObjects.h"
 #include "base/RegionalSettings.h"
+#include "controls/QRLSysIcons.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActions.h"
 #include "engine/QRLHotKeyActionsSpr.h"
@@ -129,16 +129,22 @@ int main(int argc, char **argv)
         if (prog.SP->Started())
             prog.SP->Settings().SaveOnExit();
     };
-    // Nobody is asked at a logout: what still cannot be saved is named on stderr.
+    // Nobody is asked at a logout: what still cannot be saved is named on stderr. Every loop
+    // ends, a box of the start, a wait of a list or a batch run as well as the main loop, and
+    // none runs any more.
     TPosixEndSignals endSignals([&saveAsAtAQuit, &prog] {
         saveAsAtAQuit();
         if (prog.SP->Started())
             prog.SaveHeldChangesAtEnd();
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed || prog.SP->BatchMode)
         return prog.SP->BatchExitCode;
+    if (ProgramEndRequested()) {
+        saveAsAtAQuit();
+        return 0;
+    }
     if (prog.SP->ShowMainForm)
         prog.show();
     prog.CreateCheckDialogs(&printers);

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QProcess>
@@ -123,6 +125,29 @@ protected:
                program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0;
     }
 
+    // A list that writes out/before, waits a minute, then writes out/after.
+    std::string busyList(const std::string &name)
+    {
+        const std::string file = home + "/" + name + ".znal";
+        writeList(file, {"CREATE_TEXTFILE|A-FEO|" + out + " > before > ran", "WAIT|A|60000",
+                         "CREATE_TEXTFILE|A-FEO|" + out + " > after > ran"});
+        return file;
+    }
+
+    std::string settingsFile() const { return home + "/config/Morvane/Zarnic/start.zns"; }
+
+    void saveSettingsAutomatically() const
+    {
+        fs::create_directories(fs::path(settingsFile()).parent_path());
+        std::ofstream(settingsFile(), std::ios::binary | std::ios::trunc)
+            << "[settings]\r\nautosave=1\r\n";
+    }
+
+    bool settingsSaved() const
+    {
+        return contentOf(settingsFile()).find("[windowsize]") != std::string::npos;
+    }
+
     std::string out;
 };
 
@@ -157,9 +182,7 @@ TEST_F(X11ProgramEnding, AFirstStartGivenAHugeListFileAnswersAtOnce)
     for (int press = 0; press < 2; ++press) {
         fs::remove(note);
         ASSERT_TRUE(WaitUntil(
-            [&] {
-                return pressCtrlShiftF6() && WaitUntil([&] { return fs::exists(note); }, 1000);
-            },
+            [&] { return pressCtrlShiftF6() && WaitUntil([&] { return fs::exists(note); }, 1000); },
             3 * testing::kReadyTimeoutMs))
             << "press " << press;
     }
@@ -186,6 +209,45 @@ TEST_F(X11ProgramEnding, ASignalSavesTheSettingsAsAQuit)
         EXPECT_TRUE(endsAsAQuit(program, signal));
         EXPECT_NE(contentOf(settings).find("[windowsize]"), std::string::npos)
             << contentOf(settings);
+    }
+}
+
+// A box of the start stands before the main window (a HotKey file that begins with a line that
+// is no header): the desktop's SIGTERM ends the program all the same, as a quit.
+TEST_F(X11ProgramEnding, ASignalEndsAStartThatShowsABox)
+{
+    saveSettingsAutomatically();
+    std::ofstream(home + "/data/Morvane/Zarnic/broken.znhk", std::ios::binary)
+        << "[CTRL-F9]\r\nname=Mine\r\n[CTRL-F9] ; no header\r\n";
+    desktop.emplace();
+    ASSERT_TRUE(desktop->ok()) << "needs openbox";
+    QProcess *program = start({});
+    ASSERT_TRUE(WaitUntil([&] { return desktop->shows("Error"); }));
+    EXPECT_TRUE(endsAsAQuit(program, SIGTERM));
+    EXPECT_TRUE(settingsSaved()) << contentOf(settingsFile());
+}
+
+// A WAIT of a list, in a batch run as in the running program, ends with the program: nothing
+// after it runs, and the batch run fails.
+TEST_F(X11ProgramEnding, ASignalEndsAWait)
+{
+    for (const bool batch : {true, false}) {
+        SCOPED_TRACE(batch ? "batch run" : "running program");
+        fs::remove(out + "/before");
+        QStringList arguments = {QString::fromStdString(busyList("busy"))};
+        if (batch)
+            arguments.prepend("-batch");
+        QProcess *program = start(arguments);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+        // Well inside the WAIT, not between two actions.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        if (batch) {
+            EXPECT_NE(program->exitCode(), 0);
+        }
+        EXPECT_FALSE(fs::exists(out + "/after"));
     }
 }
 
