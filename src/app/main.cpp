@@ -50,6 +50,7 @@ void saveSettingsAtExit()
     if (!g_runningProg)
         return;
     zarnic::RequestProgramEnd();
+    zarnic::RemoveEndTemporaryFiles();
     if (g_runningProg->SP->Started())
         g_runningProg->SP->Settings().SaveOnExit();
     // The objects of main were never taken down and a download's thread may still run: the

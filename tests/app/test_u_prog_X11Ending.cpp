@@ -282,6 +282,63 @@ TEST_F(X11ProgramEnding, ASignalDuringADownloadLeavesNoPartFile)
     EXPECT_TRUE(entriesWith(out, "file.bin").empty());
 }
 
+// Two SIGTERMs in a row: the second ends the program at once, yet the part file of a download
+// goes, and the settings are saved when they are saved automatically (a save that takes its
+// time leaves the download the time to go by itself).
+TEST_F(X11ProgramEnding, TwoSignalsInARowLeaveNoPartFileAndSaveTheSettings)
+{
+    testing::SilentServer server;
+    ASSERT_TRUE(server.ok());
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/file.bin";
+    writeList(home + "/download.znal", {"DOWNLOAD_URL|A-FEO|" + url + " > " + out});
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    for (const bool autosave : {false, true}) {
+        SCOPED_TRACE(autosave ? "settings saved" : "settings not saved");
+        if (autosave)
+            saveSettingsAutomatically();
+        fs::remove(socket);
+        QProcess *program = startListening({QString::fromStdString(home + "/download.znal")});
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return !entriesWith(out, ".part").empty(); }));
+        const auto pid = static_cast<pid_t>(program->processId());
+        ::kill(pid, SIGTERM);
+        ::usleep(30000);
+        ::kill(pid, SIGTERM);
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        EXPECT_TRUE(entriesWith(out, "file.bin").empty());
+        if (autosave) {
+            EXPECT_TRUE(settingsSaved()) << contentOf(settingsFile());
+        }
+    }
+}
+
+// Started with the signal ignored (nohup, a shell's trap), the program keeps ignoring it.
+TEST_F(X11ProgramEnding, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    const QString program = testing::ProgramUnderTest();
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    struct Case
+    {
+        int signal;
+        QString starter;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {SIGHUP, "nohup", {program}},
+        {SIGINT, "sh", {"-c", "trap '' INT; exec \"$0\"", program}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.signal);
+        fs::remove(socket);
+        QProcess *started = start(c.arguments, {}, c.starter);
+        ASSERT_TRUE(waitForListener());
+        ::kill(static_cast<pid_t>(started->processId()), c.signal);
+        EXPECT_FALSE(WaitUntil([&] { return started->state() == QProcess::NotRunning; }, 2000));
+        started->kill();
+        started->waitForFinished(testing::kReadyTimeoutMs);
+    }
+}
+
 // Qt ends the program with exit() when its X server goes away: the settings are saved all the
 // same, and a download's part file goes.
 TEST_F(X11ProgramEnding, TheEndOfTheXConnectionSavesTheSettingsAndLeavesNoPartFile)
