@@ -312,6 +312,25 @@ TEST_F(X11ProgramEnding, TwoSignalsInARowLeaveNoPartFileAndSaveTheSettings)
     }
 }
 
+// A list a later start handed over and had confirmed, waiting behind a busy list, is named on
+// standard error when a signal ends the program before it ran.
+TEST_F(X11ProgramEnding, AListHandedOverBeforeASignalIsNamedWhenItDoesNotRun)
+{
+    QProcess *program = start({QString::fromStdString(busyList("busy"))}, {},
+                              testing::ProgramUnderTest(), QProcess::SeparateChannels);
+    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+    const std::string handed = home + "/handed.znal";
+    writeList(handed, {"CREATE_TEXTFILE|A-FEO|" + out + " > handed > ran"});
+    QProcess *later = start({QString::fromStdString(handed)});
+    ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+    ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    const std::string errors = program->readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists(out + "/handed") || errors.find(handed) != std::string::npos) << errors;
+}
+
 // Started with the signal ignored (nohup, a shell's trap), the program keeps ignoring it.
 TEST_F(X11ProgramEnding, ASignalIgnoredAtTheStartStaysIgnored)
 {
