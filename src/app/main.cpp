@@ -23,6 +23,7 @@
 #include "platform/posix/PosixShellOpen.h"
 #include "platform/posix/XdgSystemIntegration.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/x11/X11ConnectionWatch.h"
 #include "platform/x11/X11DisplayProbe.h"
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
@@ -139,6 +140,9 @@ int main(int argc, char **argv)
             prog.SaveHeldChangesAtEnd();
         QCoreApplication::exit(0);
     });
+    // A copy on the GUI thread stops at once when the display goes, as at a signal; Qt then
+    // ends the program.
+    const x11::TX11ConnectionWatch displayWatch([] { RequestProgramEnd(); });
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed || prog.SP->BatchMode)
         return prog.SP->BatchExitCode;

@@ -382,6 +382,26 @@ TEST_F(X11ProgramEnding, TheEndOfTheXConnectionSavesTheSettingsAndLeavesNoPartFi
     EXPECT_TRUE(entriesWith(out, "file.bin").empty());
 }
 
+// The X server goes away during a copy: the copy stops as at a signal and leaves nothing of
+// itself, neither its temporary file nor the copied file.
+TEST_F(X11ProgramEnding, TheEndOfTheXConnectionStopsACopy)
+{
+    testing::PrivateXvfb display("800x600");
+    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+    environment.insert("DISPLAY", display.display());
+    const std::string source = home + "/big.bin";
+    std::ofstream(source, std::ios::binary).close();
+    fs::resize_file(source, uintmax_t{2} << 30);
+    fs::create_directories(out + "/target");
+    writeList(home + "/copy.znal", {"COPY_FILEORDIR|A-FEO|" + source + " > " + out + "/target"});
+    QProcess *program = startListening({QString::fromStdString(home + "/copy.znal")});
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !entriesWith(out + "/target", ".tmp").empty(); }));
+    display.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(entriesWith(out + "/target", "big.bin").empty());
+}
+
 // What a save killed in its middle left in the program's own folders goes at the next start;
 // a file of someone else's stays.
 TEST_F(X11ProgramEnding, AStartRemovesTheTemporaryFilesOfAKilledSave)
