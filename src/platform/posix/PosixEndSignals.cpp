@@ -111,6 +111,7 @@ TPosixEndSignals::~TPosixEndSignals()
     g_stopping = true;
     ::sem_post(&g_second);
     m_secondSignal.join();
+    ::sem_destroy(&g_second);
     m_notifier.reset();
     ::close(g_wakeFds[0]);
     ::close(g_wakeFds[1]);
