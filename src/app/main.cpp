@@ -1,11 +1,11 @@
 #include "app/ProgramSettings.h"
 #include "app/ProgramTexts.h"
 #include "app/u_prog.h"
-#include "controls/QRLSysIcons.h"
 #include "base/FileCategories.h"
 #include "base/ProgramEnd.h"
 #include "base/QRLFileFinderObjects.h"
 #include "base/RegionalSettings.h"
+#include "controls/QRLSysIcons.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActions.h"
 #include "engine/QRLHotKeyActionsSpr.h"
@@ -24,6 +24,7 @@
 #include "platform/posix/ProcFileWriters.h"
 #include "platform/posix/XdgSystemIntegration.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/x11/X11ConnectionWatch.h"
 #include "platform/x11/X11DisplayProbe.h"
 #include "platform/x11/X11HotKeyObj.h"
 #include "platform/x11/X11KeyboardInput.h"
@@ -51,6 +52,7 @@ void saveSettingsAtExit()
     if (!g_runningProg)
         return;
     zarnic::RequestProgramEnd();
+    zarnic::RemoveEndTemporaryFiles();
     if (g_runningProg->SP->Started())
         g_runningProg->SP->Settings().SaveOnExit();
     // The objects of main were never taken down and a download's thread may still run: the
@@ -131,16 +133,25 @@ int main(int argc, char **argv)
         if (prog.SP->Started())
             prog.SP->Settings().SaveOnExit();
     };
-    // Nobody is asked at a logout: what still cannot be saved is named on stderr.
+    // Nobody is asked at a logout: what still cannot be saved is named on stderr. Every loop
+    // ends, a box of the start, a wait of a list or a batch run as well as the main loop, and
+    // none runs any more.
     TPosixEndSignals endSignals([&saveAsAtAQuit, &prog] {
         saveAsAtAQuit();
         if (prog.SP->Started())
             prog.SaveHeldChangesAtEnd();
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
+    // A copy on the GUI thread stops at once when the display goes, as at a signal; Qt then
+    // ends the program.
+    const x11::TX11ConnectionWatch displayWatch([] { RequestProgramEnd(); });
     prog.FormCreate();
     if (prog.SP->InstanceWillBeClosed || prog.SP->BatchMode)
         return prog.SP->BatchExitCode;
+    if (ProgramEndRequested()) {
+        saveAsAtAQuit();
+        return 0;
+    }
     if (prog.SP->ShowMainForm)
         prog.show();
     prog.CreateCheckDialogs(&printers);

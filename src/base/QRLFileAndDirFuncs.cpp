@@ -324,6 +324,7 @@ bool CopyFileWithOptions(const std::string &Source, const std::string &Target, b
     FileDescriptor tmp(createTempBeside(target, mode & 0777, tempPath));
     if (tmp.Get() < 0)
         return fail(EFCreateError(createError));
+    const TEndTemporaryFile held(tempPath);
     if (targetIsFile)
         ::fchmod(tmp.Get(), mode);
 

@@ -1,5 +1,7 @@
 #include "framework/QRLInstanceManager.h"
 
+#include "base/ProgramEnd.h"
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -116,6 +118,7 @@ TInstanceManager::~TInstanceManager()
 {
     // Its thread calls into the queue below.
     m_channel.reset();
+    DropQueuedAtEnd();
 }
 
 bool TInstanceManager::isBatchStart() const
@@ -239,7 +242,8 @@ void TInstanceManager::ReceiveMessage(const TInstanceMessage &AMessage,
     // Held through the answer, so that the queue never closes between a confirmation and the
     // queueing of what was confirmed.
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    if (m_closed) {
+    // A later start then waits for the end and becomes the program itself.
+    if (m_closed || ProgramEndRequested()) {
         AConfirm(kInstanceAnswerEnding);
         return;
     }
@@ -288,6 +292,10 @@ void TInstanceManager::DeliverQueued()
     // A list run from here lets events in; a delivery then must not start another beside it.
     if (m_delivering)
         return;
+    if (ProgramEndRequested()) {
+        DropQueuedAtEnd();
+        return;
+    }
     m_delivering = true;
     TStrArray params;
     while (!(ParamsWait && ParamsWait()) &&
@@ -299,8 +307,28 @@ void TInstanceManager::DeliverQueued()
 void TInstanceManager::DeliverQueuedAndClose()
 {
     TStrArray params;
-    while (takeFront(params, true))
+    while (!ProgramEndRequested() && takeFront(params, true))
         FireNewInstanceParams(params, hasBatchSwitch(params));
+    if (ProgramEndRequested())
+        DropQueuedAtEnd();
+}
+
+void TInstanceManager::DropQueuedAtEnd()
+{
+    std::deque<TStrArray> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_closed = true;
+        dropped.swap(m_queue);
+        m_queuedNames = 0;
+        m_queuedBytes = 0;
+    }
+    if (dropped.empty())
+        return;
+    std::cerr << "The program ends: what later starts handed over does not run:" << std::endl;
+    for (const TStrArray &params : dropped)
+        for (const std::string &item : params)
+            std::cerr << "  " << item << std::endl;
 }
 
 bool TInstanceManager::HasQueued()

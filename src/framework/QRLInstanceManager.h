@@ -67,6 +67,9 @@ public:
     // GUI thread: delivers every queued argument list, also those that come meanwhile, then
     // takes no more; later starts are told to take over. For an instance about to end.
     void DeliverQueuedAndClose();
+    // Once the program was told to end, the queue takes no more and what it holds does not
+    // run: the arguments confirmed to later starts are named on standard error instead.
+    void DropQueuedAtEnd();
     // Whether handed-over arguments wait in the queue.
     bool HasQueued();
     void FireNewInstanceParams(const TStrArray &Params, bool BatchProcess);

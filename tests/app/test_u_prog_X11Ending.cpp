@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QProcess>
@@ -123,6 +125,29 @@ protected:
                program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0;
     }
 
+    // A list that writes out/before, waits a minute, then writes out/after.
+    std::string busyList(const std::string &name)
+    {
+        const std::string file = home + "/" + name + ".znal";
+        writeList(file, {"CREATE_TEXTFILE|A-FEO|" + out + " > before > ran", "WAIT|A|60000",
+                         "CREATE_TEXTFILE|A-FEO|" + out + " > after > ran"});
+        return file;
+    }
+
+    std::string settingsFile() const { return home + "/config/Morvane/Zarnic/start.zns"; }
+
+    void saveSettingsAutomatically() const
+    {
+        fs::create_directories(fs::path(settingsFile()).parent_path());
+        std::ofstream(settingsFile(), std::ios::binary | std::ios::trunc)
+            << "[settings]\r\nautosave=1\r\n";
+    }
+
+    bool settingsSaved() const
+    {
+        return contentOf(settingsFile()).find("[windowsize]") != std::string::npos;
+    }
+
     std::string out;
 };
 
@@ -157,9 +182,7 @@ TEST_F(X11ProgramEnding, AFirstStartGivenAHugeListFileAnswersAtOnce)
     for (int press = 0; press < 2; ++press) {
         fs::remove(note);
         ASSERT_TRUE(WaitUntil(
-            [&] {
-                return pressCtrlShiftF6() && WaitUntil([&] { return fs::exists(note); }, 1000);
-            },
+            [&] { return pressCtrlShiftF6() && WaitUntil([&] { return fs::exists(note); }, 1000); },
             3 * testing::kReadyTimeoutMs))
             << "press " << press;
     }
@@ -186,6 +209,45 @@ TEST_F(X11ProgramEnding, ASignalSavesTheSettingsAsAQuit)
         EXPECT_TRUE(endsAsAQuit(program, signal));
         EXPECT_NE(contentOf(settings).find("[windowsize]"), std::string::npos)
             << contentOf(settings);
+    }
+}
+
+// A box of the start stands before the main window (a HotKey file that begins with a line that
+// is no header): the desktop's SIGTERM ends the program all the same, as a quit.
+TEST_F(X11ProgramEnding, ASignalEndsAStartThatShowsABox)
+{
+    saveSettingsAutomatically();
+    std::ofstream(home + "/data/Morvane/Zarnic/broken.znhk", std::ios::binary)
+        << "[CTRL-F9]\r\nname=Mine\r\n[CTRL-F9] ; no header\r\n";
+    desktop.emplace();
+    ASSERT_TRUE(desktop->ok()) << "needs openbox";
+    QProcess *program = start({});
+    ASSERT_TRUE(WaitUntil([&] { return desktop->shows("Error"); }));
+    EXPECT_TRUE(endsAsAQuit(program, SIGTERM));
+    EXPECT_TRUE(settingsSaved()) << contentOf(settingsFile());
+}
+
+// A WAIT of a list, in a batch run as in the running program, ends with the program: nothing
+// after it runs, and the batch run fails.
+TEST_F(X11ProgramEnding, ASignalEndsAWait)
+{
+    for (const bool batch : {true, false}) {
+        SCOPED_TRACE(batch ? "batch run" : "running program");
+        fs::remove(out + "/before");
+        QStringList arguments = {QString::fromStdString(busyList("busy"))};
+        if (batch)
+            arguments.prepend("-batch");
+        QProcess *program = start(arguments);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+        // Well inside the WAIT, not between two actions.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        if (batch) {
+            EXPECT_NE(program->exitCode(), 0);
+        }
+        EXPECT_FALSE(fs::exists(out + "/after"));
     }
 }
 
@@ -220,6 +282,82 @@ TEST_F(X11ProgramEnding, ASignalDuringADownloadLeavesNoPartFile)
     EXPECT_TRUE(entriesWith(out, "file.bin").empty());
 }
 
+// Two SIGTERMs in a row: the second ends the program at once, yet the part file of a download
+// goes, and the settings are saved when they are saved automatically (a save that takes its
+// time leaves the download the time to go by itself).
+TEST_F(X11ProgramEnding, TwoSignalsInARowLeaveNoPartFileAndSaveTheSettings)
+{
+    testing::SilentServer server;
+    ASSERT_TRUE(server.ok());
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/file.bin";
+    writeList(home + "/download.znal", {"DOWNLOAD_URL|A-FEO|" + url + " > " + out});
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    for (const bool autosave : {false, true}) {
+        SCOPED_TRACE(autosave ? "settings saved" : "settings not saved");
+        if (autosave)
+            saveSettingsAutomatically();
+        fs::remove(socket);
+        QProcess *program = startListening({QString::fromStdString(home + "/download.znal")});
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return !entriesWith(out, ".part").empty(); }));
+        const auto pid = static_cast<pid_t>(program->processId());
+        ::kill(pid, SIGTERM);
+        ::usleep(30000);
+        ::kill(pid, SIGTERM);
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        EXPECT_TRUE(entriesWith(out, "file.bin").empty());
+        if (autosave) {
+            EXPECT_TRUE(settingsSaved()) << contentOf(settingsFile());
+        }
+    }
+}
+
+// A list a later start handed over and had confirmed, waiting behind a busy list, is named on
+// standard error when a signal ends the program before it ran.
+TEST_F(X11ProgramEnding, AListHandedOverBeforeASignalIsNamedWhenItDoesNotRun)
+{
+    QProcess *program = start({QString::fromStdString(busyList("busy"))}, {},
+                              testing::ProgramUnderTest(), QProcess::SeparateChannels);
+    ASSERT_TRUE(waitForListener());
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+    const std::string handed = home + "/handed.znal";
+    writeList(handed, {"CREATE_TEXTFILE|A-FEO|" + out + " > handed > ran"});
+    QProcess *later = start({QString::fromStdString(handed)});
+    ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+    ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    const std::string errors = program->readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists(out + "/handed") || errors.find(handed) != std::string::npos) << errors;
+}
+
+// Started with the signal ignored (nohup, a shell's trap), the program keeps ignoring it.
+TEST_F(X11ProgramEnding, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    const QString program = testing::ProgramUnderTest();
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    struct Case
+    {
+        int signal;
+        QString starter;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {SIGHUP, "nohup", {program}},
+        {SIGINT, "sh", {"-c", "trap '' INT; exec \"$0\"", program}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.signal);
+        fs::remove(socket);
+        QProcess *started = start(c.arguments, {}, c.starter);
+        ASSERT_TRUE(waitForListener());
+        ::kill(static_cast<pid_t>(started->processId()), c.signal);
+        EXPECT_FALSE(WaitUntil([&] { return started->state() == QProcess::NotRunning; }, 2000));
+        started->kill();
+        started->waitForFinished(testing::kReadyTimeoutMs);
+    }
+}
+
 // Qt ends the program with exit() when its X server goes away: the settings are saved all the
 // same, and a download's part file goes.
 TEST_F(X11ProgramEnding, TheEndOfTheXConnectionSavesTheSettingsAndLeavesNoPartFile)
@@ -242,6 +380,26 @@ TEST_F(X11ProgramEnding, TheEndOfTheXConnectionSavesTheSettingsAndLeavesNoPartFi
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_NE(contentOf(settings).find("[windowsize]"), std::string::npos) << contentOf(settings);
     EXPECT_TRUE(entriesWith(out, "file.bin").empty());
+}
+
+// The X server goes away during a copy: the copy stops as at a signal and leaves nothing of
+// itself, neither its temporary file nor the copied file.
+TEST_F(X11ProgramEnding, TheEndOfTheXConnectionStopsACopy)
+{
+    testing::PrivateXvfb display("800x600");
+    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+    environment.insert("DISPLAY", display.display());
+    const std::string source = home + "/big.bin";
+    std::ofstream(source, std::ios::binary).close();
+    fs::resize_file(source, uintmax_t{2} << 30);
+    fs::create_directories(out + "/target");
+    writeList(home + "/copy.znal", {"COPY_FILEORDIR|A-FEO|" + source + " > " + out + "/target"});
+    QProcess *program = startListening({QString::fromStdString(home + "/copy.znal")});
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !entriesWith(out + "/target", ".tmp").empty(); }));
+    display.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(entriesWith(out + "/target", "big.bin").empty());
 }
 
 // What a save killed in its middle left in the program's own folders goes at the next start;

@@ -10,9 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
-#include <mutex>
 #include <random>
-#include <set>
 #include <thread>
 
 #include <curl/curl.h>
@@ -49,50 +47,6 @@ size_t writeToFile(char *data, size_t size, size_t count, void *user)
     }
     return total;
 }
-
-// An exit from elsewhere (Qt ends the program when the X connection breaks) never comes back to
-// a download that waits: its part file goes at the exit.
-struct PartFiles
-{
-    std::mutex mutex;
-    std::set<std::string> names;
-};
-
-PartFiles &partFiles()
-{
-    static PartFiles *const parts = [] {
-        auto *made = new PartFiles;
-        std::atexit([] {
-            RequestProgramEnd();
-            const std::lock_guard<std::mutex> lock(partFiles().mutex);
-            for (const std::string &name : partFiles().names)
-                ::unlink(name.c_str());
-        });
-        return made;
-    }();
-    return *parts;
-}
-
-// Holds a part file in the list above while it is written.
-class PartFileEntry
-{
-public:
-    explicit PartFileEntry(const std::string &name) : m_name(name)
-    {
-        const std::lock_guard<std::mutex> lock(partFiles().mutex);
-        partFiles().names.insert(m_name);
-    }
-    ~PartFileEntry()
-    {
-        const std::lock_guard<std::mutex> lock(partFiles().mutex);
-        partFiles().names.erase(m_name);
-    }
-    PartFileEntry(const PartFileEntry &) = delete;
-    PartFileEntry &operator=(const PartFileEntry &) = delete;
-
-private:
-    std::string m_name;
-};
 
 // A new file beside the target that nobody else can have opened.
 int createTempBeside(const std::string &target, std::string &tempName)
@@ -197,7 +151,9 @@ int32_t TCurlDownloader::DownloadFile(const std::string &URL, const std::string 
     sink.fd = createTempBeside(FileName, tempName);
     if (sink.fd < 0)
         return kRequestFailed;
-    const PartFileEntry entry(tempName);
+    // An exit from elsewhere (Qt ends the program when the X connection breaks) or a second
+    // signal never comes back to a download that waits: its part file goes then.
+    const TEndTemporaryFile entry(tempName);
 
     std::atomic<bool> done{false};
     Outcome outcome;

@@ -2,12 +2,16 @@
 
 #include "base/ProgramEnd.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <iterator>
 #include <utility>
 
 #include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,22 +20,56 @@ namespace zarnic {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-int g_wakeFds[2] = {-1, -1};
+// How long a second signal waits for the save of the first one's end.
+constexpr auto kSaveWait = std::chrono::milliseconds(1500);
 
-void onSignal(int)
+enum EndStage : int { endNotBegun, endSaving, endSaved };
+
+int g_wakeFds[2] = {-1, -1};
+sem_t g_second;
+std::atomic<int> g_signals{0};
+std::atomic<int> g_lastSignal{SIGTERM};
+std::atomic<int> g_endStage{endNotBegun};
+std::atomic<bool> g_stopping{false};
+bool g_installed[std::size(kSignals)] = {};
+
+void onSignal(int sig)
 {
     const int saved = errno;
     RequestProgramEnd();
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_wakeFds[1], &byte, 1);
+    g_lastSignal.store(sig);
+    if (g_signals.fetch_add(1) == 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(g_wakeFds[1], &byte, 1);
+    } else {
+        ::sem_post(&g_second);
+    }
     errno = saved;
+}
+
+// The program may be stuck where no event comes through: this thread ends it.
+void endAtSecondSignal()
+{
+    while (::sem_wait(&g_second) != 0 && errno == EINTR) {
+    }
+    if (g_stopping)
+        return;
+    RemoveEndTemporaryFiles();
+    const auto giveUp = std::chrono::steady_clock::now() + kSaveWait;
+    while (g_endStage != endSaved && std::chrono::steady_clock::now() < giveUp)
+        ::usleep(10000);
+    RemoveEndTemporaryFiles();
+    const int sig = g_lastSignal;
+    ::signal(sig, SIG_DFL);
+    ::kill(::getpid(), sig);
+    ::_exit(128 + sig);
 }
 
 } // namespace
 
 TPosixEndSignals::TPosixEndSignals(std::function<void()> OnEnd) : m_onEnd(std::move(OnEnd))
 {
-    if (::pipe2(g_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(g_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&g_second, 0, 0) != 0)
         return;
     m_notifier = std::make_unique<QSocketNotifier>(g_wakeFds[0], QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
@@ -40,17 +78,26 @@ TPosixEndSignals::TPosixEndSignals(std::function<void()> OnEnd) : m_onEnd(std::m
         }
         if (std::exchange(m_ended, true))
             return;
+        g_endStage = endSaving;
         if (m_onEnd)
             m_onEnd();
+        g_endStage = endSaved;
     });
+    m_secondSignal = std::thread(endAtSecondSignal);
     struct sigaction action
     {
     };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (const int sig : kSignals)
-        ::sigaction(sig, &action, nullptr);
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        struct sigaction before
+        {
+        };
+        if (::sigaction(kSignals[i], nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        g_installed[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
 }
 
 TPosixEndSignals::~TPosixEndSignals()
@@ -58,8 +105,13 @@ TPosixEndSignals::~TPosixEndSignals()
     if (!m_notifier)
         return;
     // A signal from here on ends the program as it would without us.
-    for (const int sig : kSignals)
-        ::signal(sig, SIG_DFL);
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        if (std::exchange(g_installed[i], false))
+            ::signal(kSignals[i], SIG_DFL);
+    g_stopping = true;
+    ::sem_post(&g_second);
+    m_secondSignal.join();
+    ::sem_destroy(&g_second);
     m_notifier.reset();
     ::close(g_wakeFds[0]);
     ::close(g_wakeFds[1]);

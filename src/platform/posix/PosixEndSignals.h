@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -9,8 +10,10 @@ namespace zarnic {
 
 // SIGTERM (a desktop's logout), SIGINT and SIGHUP end the program as a quit does: the handler
 // only marks the end as requested, which stops a copy, a download or a list in its tracks, and
-// wakes the event loop, which then calls OnEnd. A second signal of the same kind ends the
-// program at once. Made and destroyed on the GUI thread, once.
+// wakes the event loop, which then calls OnEnd. A second signal ends the program at once, once
+// the end's save is done, and removes the temporary files still being written. A signal the
+// program was started with ignored (nohup) stays ignored. Made and destroyed on the GUI thread,
+// once.
 class TPosixEndSignals final
 {
 public:
@@ -22,6 +25,7 @@ public:
 private:
     std::function<void()> m_onEnd;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    std::thread m_secondSignal;
     bool m_ended = false;
 };
 
