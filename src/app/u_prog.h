@@ -323,8 +323,6 @@ private:
     QTimer *m_lookAgainTimer = nullptr; // a file someone is still writing is read once still
     bool m_batchRunning = false;
     int32_t m_listFilesRunning = 0;
-    // A list file is being read: what a later start hands over meanwhile waits its turn.
-    bool m_readingListFile = false;
     int32_t m_handedOverStatus = 0;
     bool m_listsMayRun = false;
     // The action-list files given to this start, when it is the first instance.

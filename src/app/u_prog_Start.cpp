@@ -282,7 +282,7 @@ bool Tprog::listsRun() const
 
 bool Tprog::listsWait() const
 {
-    return !m_listsMayRun || listsRun() || m_readingListFile;
+    return !m_listsMayRun || listsRun();
 }
 
 void Tprog::runWaitingLists()
@@ -677,10 +677,7 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
             continue;
         // A line the reader could not use is reported while reading; it fails the batch too.
         const int32_t messages = m_hotKeyActions->ErrorMessageCount();
-        const bool nested = std::exchange(m_readingListFile, true);
         const auto lists = m_hotKeyActions->readActionListFile(file);
-        m_readingListFile = nested;
-        QTimer::singleShot(0, this, &Tprog::runWaitingLists);
         if (EventLoopsEnding())
             break;
         if (m_hotKeyActions->ErrorMessageCount() > messages)

@@ -449,6 +449,18 @@ const testing::HandWrittenCase kRedirectionCutInsideALine{
     },
     [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(mine(t))}}; }};
 
+// A hand edit saved by an editor that leaves no line break after the last line: a whole file
+// once it stands still, so the rename goes onto it without a box.
+const testing::HandWrittenCase kNoFinalLineBreak{
+    "noFinalLineBreak",
+    [](testing::HandWrittenFiles &t) {
+        t.byHand(t.file, t.original.substr(0, t.original.size() - 2) + "\r\n# mine");
+    },
+    renameIdle,
+    [](const testing::HandWrittenFiles &t) {
+        return FileBytes{{t.file, idleRenamed(t.original) + "# mine\r\n"}};
+    }};
+
 // A generator that writes its first part and thinks with the file open long enough for the
 // program to look at the file: the rename made then waits for the generator's rest.
 const testing::HandWrittenCase kReadWhileAWriterThinks{
@@ -583,6 +595,7 @@ const RunRow kRows[] = {
     {kWrittenLateThroughARedirection, "", "[Error]\n"},
     {kRedirectionCutInsideALine, "", "[Error]\n"},
     {kReadWhileAWriterThinks, "", "[Error]\n"},
+    {kNoFinalLineBreak, "", ""},
     {kMovedAsideAndWrittenAgain, "", "[Error]\n"},
     {kFolderMovedAwayAndBack, "", "[Error]\n"},
     {kFullFileSystemFreed, "", "[Error]\n"},
