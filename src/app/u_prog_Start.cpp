@@ -367,7 +367,10 @@ bool Tprog::watchStorageFolders()
                 m_heldTimer = new QTimer(this);
                 m_heldTimer->setObjectName("heldTimer");
                 m_heldTimer->setInterval(kHeldRetryMs);
-                connect(m_heldTimer, &QTimer::timeout, this, &Tprog::saveHeldChanges);
+                connect(m_heldTimer, &QTimer::timeout, this, [this] {
+                    if (m_hotKeyActions->RetryHeldChanges())
+                        m_heldTimer->stop();
+                });
             }
             if (!m_heldTimer->isActive())
                 m_heldTimer->start();

@@ -6,6 +6,7 @@
 #include "engine/ActionListChooserHost.h"
 #include "platform/FileWriters.h"
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -490,6 +491,9 @@ public:
     std::string CombinationHoldersFile;
     // Tries the held changes again, telling nothing; true when none is held any more.
     bool SaveHeldChanges();
+    // The same, for a retry from time to time: a held file is tried again only once it, its
+    // folder or the room beside it moved, or once it may be still or its writer gone.
+    bool RetryHeldChanges();
     bool ChangesHeld() const { return !m_unsavedFiles.empty(); }
     // A line per file with held changes: the file, then the names of its HotKeys changed or
     // deleted here, each on a line of its own.
@@ -969,6 +973,27 @@ private:
     };
     // tell: the person hears of saves that still fail.
     void saveHeld(bool tell);
+    struct TStatLook
+    {
+        uint64_t Dev = 0, Ino = 0, Size = 0;
+        uint32_t Mode = 0;
+        int64_t MTime = 0, CTime = 0;
+        bool operator==(const TStatLook &) const = default;
+    };
+    struct THeldLook
+    {
+        TStatLook File, Folder;
+        uint64_t Room = 0;
+        bool operator==(const THeldLook &) const = default;
+    };
+    static THeldLook heldLookOf(const std::string &fileName);
+    struct THeldRetry
+    {
+        THeldLook Last;
+        std::chrono::steady_clock::time_point Due;
+        int32_t WaitMs = 0;
+    };
+    std::map<std::string, THeldRetry> m_heldLooks;
     // Why a file changed outside is no base for a save yet; empty when it is one.
     // How long before a file with this stamp counts as written whole: 0 once it has stood still
     // for stillMs and no process holds it open for writing; writers: those that do.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <initializer_list>
@@ -25,6 +26,9 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace zarnic::QRLHotKeyActions {
 
@@ -325,6 +329,61 @@ void THotKeyActionsObj::saveHeld(bool tell)
 bool THotKeyActionsObj::SaveHeldChanges()
 {
     saveHeld(false);
+    return m_unsavedFiles.empty();
+}
+
+// A stat of the file and its folder and the room left beside it: what a person or a writer
+// does to let a held change in moves one of them.
+THotKeyActionsObj::THeldLook THotKeyActionsObj::heldLookOf(const std::string &fileName)
+{
+    THeldLook look;
+    struct stat st
+    {
+    };
+    if (::stat(fileName.c_str(), &st) == 0)
+        look.File = {st.st_dev, st.st_ino, static_cast<uint64_t>(st.st_size), st.st_mode,
+                     st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                     st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+    const std::string folder = fs::path(fileName).parent_path().string();
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0) {
+        look.Folder = {st.st_dev, st.st_ino, 0, st.st_mode, 0,
+                       st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+        struct statvfs room
+        {
+        };
+        if (::statvfs(folder.empty() ? "." : folder.c_str(), &room) == 0)
+            look.Room = room.f_bavail;
+    }
+    return look;
+}
+
+bool THotKeyActionsObj::RetryHeldChanges()
+{
+    if (m_unsavedFiles.empty())
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    const std::set<std::string> files = m_unsavedFiles;
+    TChangeScope change(*this);
+    const size_t told = m_failedSaves.size();
+    for (const std::string &file : files) {
+        const THeldLook look = heldLookOf(file);
+        auto &[last, due, wait] = m_heldLooks[file];
+        const bool moved = !(look == last);
+        if (!moved && now < due)
+            continue;
+        SaveHotKeyFile(file);
+        if (!m_unsavedFiles.count(file))
+            continue;
+        // Looked at again when something moves; else a file written a moment ago once it may
+        // be still, and a writer that writes nothing less and less often, as each look for
+        // one walks every process's open files.
+        last = heldLookOf(file);
+        const int32_t still = std::max(StillMs, 1);
+        wait = !moved && wait > 0 ? std::min(wait * 2, 16 * still) : 2 * still;
+        due = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+    }
+    m_failedSaves.resize(std::min(told, m_failedSaves.size()));
+    std::erase_if(m_heldLooks, [this](const auto &held) { return !m_unsavedFiles.count(held.first); });
     return m_unsavedFiles.empty();
 }
 

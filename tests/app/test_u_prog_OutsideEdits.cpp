@@ -310,6 +310,19 @@ TEST_F(OutsideEdits, EachChangeWhoseSaveFailsIsTold)
         EXPECT_TRUE(Holds(box, GlobalText(1216)) && Holds(box, file)) << box;
 }
 
+// The retries of a held change end once it is in: nothing goes on looking at the file.
+TEST_F(OutsideEdits, TheRetriesOfAHeldChangeEndOnceItIsIn)
+{
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    renameHere("Idle one", "Idle renamed");
+    auto *retries = prog->findChild<QTimer *>("heldTimer");
+    ASSERT_NE(retries, nullptr);
+    EXPECT_TRUE(retries->isActive());
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(testing::WaitUntil([retries] { return !retries->isActive(); }));
+    EXPECT_TRUE(Holds(ReadWholeFile(file), "name=Idle renamed"));
+}
+
 // A close that would end the program while a change still cannot be saved names it and lets the
 // person go back; once the change could go in, the close goes through without a question.
 TEST_F(OutsideEdits, AQuitNamesChangesThatCannotBeSavedAndMayGoBack)

@@ -810,6 +810,10 @@ TEST_F(HotKeyFiles, ALineThatIsNoHeaderIsToldOnce)
     engine.ReloadFromStorageLocations();
     EXPECT_EQ(engine.Count(), 1);
     EXPECT_EQ(errors, "");
+    // Read again for an edit elsewhere, the line is no news.
+    writeBytes(file, kIdle + "[CTRL-F9] ; my launcher\r\nname=Launcher\r\n# more\r\n");
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "");
 }
 
 // A file far larger than the parts it is read in loads as a whole: a HotKey's lists go on from

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -389,6 +390,39 @@ TEST_F(HeldSaves, AConflictCopyTakesNoCombinationAtTheNextStart)
     EXPECT_EQ(third.HotKeys[third.IndexOfKeyCombination(kCtrl, 'B')].FileName, copy.string());
 }
 
+// Tried again from time to time, a held change reads its file only once the file, its folder or
+// the room beside it moved, or once its wait is over: a wait costs a stat, not a read.
+TEST_F(HeldSaves, ARetryReadsTheFileOnlyOnceSomethingMovedOrItsWaitIsOver)
+{
+    load(kTwo);
+    engine.StillMs = 200;
+    int reads = 0;
+    engine.readHotKeyFileText = [&reads](const std::string &name) {
+        ++reads;
+        return ReadTextFile(name, 65001, 0, 0);
+    };
+    writeBytes(file, "");
+    settle(file);
+    rename('B', "Bravo 2");
+    ASSERT_TRUE(engine.ChangesHeld());
+    EXPECT_FALSE(engine.RetryHeldChanges());
+    const int tried = reads;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(engine.RetryHeldChanges());
+    EXPECT_EQ(reads, tried);
+    fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
+    EXPECT_FALSE(engine.RetryHeldChanges());
+    EXPECT_EQ(reads, tried + 1);
+    ::usleep(500 * 1000);
+    EXPECT_FALSE(engine.RetryHeldChanges());
+    EXPECT_FALSE(engine.RetryHeldChanges());
+    EXPECT_EQ(reads, tried + 2);
+    writeBytes(file, kTwo + kThird);
+    settle(file);
+    EXPECT_TRUE(engine.RetryHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
+}
+
 // The file grows while the save reads it: two looks at it differ.
 TEST_F(HeldSaves, AFileThatGrowsDuringTheReadIsNoBase)
 {
@@ -503,6 +537,25 @@ TEST_F(HeldSaves, AReloadKeepsHeldChangesAndSaysNothingIsGivenUp)
     EXPECT_EQ(errors, "");
 }
 
+// A file that appears with a combination of the held file makes the reload read every file but
+// the held one: the HotKeys still show the change that waits.
+TEST_F(HeldSaves, AReloadOfEveryFileKeepsTheHeldFileAsShown)
+{
+    load(kTwo);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+    rename('B', "Bravo 2");
+    ASSERT_TRUE(engine.ChangesHeld());
+    const fs::path other = store / "another.znhk";
+    writeBytes(other, "[CTRL-C]\r\nname=Charlie too\r\n" + kThird);
+    settle(other);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(name('B'), "Bravo 2");
+    EXPECT_EQ(name('D'), "Delta");
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed);
+}
+
 // A file that could not be read is read by the save that waits for it once it can be: the
 // change goes onto what it holds.
 TEST_F(HeldSaves, AFileReadableAgainTakesTheHeldChange)
@@ -587,6 +640,30 @@ TEST_F(HeldSaves, ACombinationAddedOnBothSidesIsWrittenOnceAndTheirsKept)
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(readBytes(copy), theirs);
     EXPECT_NE(errors.find(copy.string()), std::string::npos) << errors;
+}
+
+// Two saves onto someone else's edits of one HotKey within a second: each of their versions is
+// kept in a copy of its own, and each box names its own copy.
+TEST_F(HeldSaves, TwoCollisionsInOneSecondKeepACopyEach)
+{
+    load(kTwo);
+    const std::string first = kTwo + "[CTRL-D]\r\nname=Delta there\r\n";
+    writeBytes(file, first);
+    settle(file);
+    engine.AddHotKey(kCtrl, 'D', "Delta here", false, hktMultiple, store.string());
+    const std::string second = Replaced(readBytes(file), "name=Delta here", "name=Delta again");
+    writeBytes(file, second);
+    settle(file);
+    rename('D', "Delta here 2");
+    std::map<std::string, std::string> copies;
+    for (const auto &entry : fs::directory_iterator(store))
+        if (entry.path().extension() == ".backup")
+            copies[readBytes(entry.path())] = entry.path().string();
+    ASSERT_EQ(copies.size(), 2u);
+    for (const std::string &version : {first, second}) {
+        ASSERT_TRUE(copies.count(version)) << version;
+        EXPECT_NE(errors.find("\"" + copies[version] + "\""), std::string::npos) << errors;
+    }
 }
 
 // A file renamed outside is followed only to a file with its bytes, not to another of its size.
