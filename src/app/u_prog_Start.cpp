@@ -246,11 +246,17 @@ void Tprog::FormCreate()
         removeUnfinishedSaves();
         if (const std::string data = programDataFolder(true); !data.empty())
             m_hotKeyActions->CombinationHoldersFile = data + "combinationholders.txt";
+        // Not in the data folder: it holds HotKey files, and its being away or full is what
+        // holds a change.
+        if (const std::string config = GetUserConfigDir(SP->ProgName()); !config.empty())
+            m_hotKeyActions->HeldChangesFolder = config + "heldchanges";
         m_hotKeyActions->LoadFromStorageLocations();
         m_hotKeysLoaded = true;
         // An edit made while the files were read came before their watch.
         if (watchStorageFolders())
             scheduleReload();
+        // Held when the last run ended: saved now, or held again and told.
+        m_hotKeyActions->TakeUpHeldChanges();
         FillHotKeyList();
         tellUnreadFiles(UnreadConfigFiles());
     }
@@ -263,7 +269,9 @@ void Tprog::removeUnfinishedSaves()
 {
     for (const std::string &folder : m_hotKeyActions->HotKeyStorageLocations())
         RemoveUnfinishedSaves(folder, {m_hotKeyActions->FileExtensionHotKeys()});
-    for (const std::string &folder : {programDataFolder(false), GetUserConfigDir(SP->ProgName())})
+    const std::string config = GetUserConfigDir(SP->ProgName());
+    for (const std::string &folder :
+         {programDataFolder(false), config, config.empty() ? config : config + "heldchanges"})
         if (!folder.empty())
             RemoveUnfinishedSaves(folder, {});
 }
@@ -494,12 +502,15 @@ bool Tprog::quitAllowed()
     const std::string text =
         heldChangesText() + "\r\n\r\n" + m_hotKeyActions->Texts.StrQuitAnyway;
     const ModalScope asking(m_modalDepth);
-    if (askYesNo)
-        return askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
-                        GlobalText(kTxtNo));
     // Enter pressed out of habit keeps the changes.
-    return QuestionDialogLCL(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
-                             GlobalText(kTxtNo), kNulText, mrNo) == mrYes;
+    const bool endAnyway =
+        askYesNo ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                            GlobalText(kTxtNo))
+                 : QuestionDialogLCL(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                                     GlobalText(kTxtNo), kNulText, mrNo) == mrYes;
+    if (endAnyway)
+        m_hotKeyActions->ForgetHeldChanges();
+    return endAnyway;
 }
 
 // Indices must stay valid while a list runs, the chooser is open, or a window or question that

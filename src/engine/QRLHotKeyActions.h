@@ -495,6 +495,15 @@ public:
     // folder or the room beside it moved, or once it may be still or its writer gone.
     bool RetryHeldChanges();
     bool ChangesHeld() const { return !m_unsavedFiles.empty(); }
+    // Where each held change is kept from the moment it is held until it is saved, so that an
+    // end the person did not choose (a logout, a signal, a lost display) does not lose it.
+    // Empty: not kept.
+    std::string HeldChangesFolder;
+    // The changes kept there by an earlier run, put back onto their files' HotKeys and saved as
+    // any change is; what cannot be saved yet stays held and is told.
+    void TakeUpHeldChanges();
+    // The person chose to end without them.
+    void ForgetHeldChanges();
     // A line per file with held changes: the file, then the names of its HotKeys changed or
     // deleted here, each on a line of its own.
     TStrArray HeldChanges() const;
@@ -994,6 +1003,13 @@ private:
         int32_t WaitMs = 0;
     };
     std::map<std::string, THeldRetry> m_heldLooks;
+    // The held changes on disk: per held file, the text kept for it.
+    std::map<std::string, std::string> m_heldKept;
+    void keepHeldChanges();
+    std::string heldChangesText(const std::string &fileName) const;
+    std::string heldChangesFileOf(const std::string &fileName) const;
+    void takeUpHeld(const std::string &text, const std::string &keptAs);
+    std::vector<TLoadedGroup> loadSectionsOf(std::string text, const std::string &fileName);
     // Why a file changed outside is no base for a save yet; empty when it is one.
     // How long before a file with this stamp counts as written whole: 0 once it has stood still
     // for stillMs and no process holds it open for writing; writers: those that do.

@@ -658,6 +658,23 @@ THotKeyActionsObj::loadSections(TFileSectionReader &reader, const std::string &f
     return groups;
 }
 
+// HotKeys of a file not read from it: loaded as the file's own are, registered where they may be.
+std::vector<THotKeyActionsObj::TLoadedGroup>
+THotKeyActionsObj::loadSectionsOf(std::string text, const std::string &fileName)
+{
+    const bool loading = Loading;
+    Loading = true;
+    std::vector<TLoadedGroup> groups;
+    {
+        TLoadKeyIndexScope keyIndex(*this);
+        TFileSectionReader reader(TFileSectionReader::TText{std::move(text)});
+        bool anySection = false;
+        groups = loadSections(reader, fileName, anySection);
+    }
+    Loading = loading;
+    return groups;
+}
+
 // Why a text with no HotKey is of no use, as a save onto it says; empty when nothing in it
 // is unreadable. Only such a text read a slice at a time, which is gone by now, is read once
 // more.
@@ -1127,8 +1144,10 @@ void THotKeyActionsObj::reportSave(const std::string &fileName, const std::strin
 
 THotKeyActionsObj::TChangeScope::~TChangeScope()
 {
-    if (--m_owner.m_changeDepth == 0)
+    if (--m_owner.m_changeDepth == 0) {
+        m_owner.keepHeldChanges();
         m_owner.tellFailedSaves();
+    }
 }
 
 // One box per change, however many saves it made, so a change that fails is never silent and

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -186,6 +187,10 @@ public:
     void restart()
     {
         ASSERT_TRUE(endedBySignal(SIGTERM));
+        startAgain();
+    }
+    void startAgain()
+    {
         processes.clear();
         // The start's boxes come before the main window; each is read and answered.
         start({});
@@ -522,6 +527,42 @@ const testing::HandWrittenCase kFullFileSystemFreed{
     },
     [](const testing::HandWrittenFiles &t) { return FileBytes{{t.file, idleRenamed(t.original)}}; }};
 
+// A change held for room when the desktop ends the program: the next start puts it in, once
+// the room is there, or holds it again and says so until the room comes.
+void heldForRoomAndEnded(testing::HandWrittenFiles &t)
+{
+    renameIdle(t);
+    EXPECT_TRUE(WaitUntil([&t] {
+        run(t).reach("Zarnic");
+        return run(t).said == "[Error]\n";
+    }));
+    EXPECT_TRUE(run(t).endedBySignal(SIGTERM));
+    // Nobody wrote it for a while: the next start's save has no writer to wait for.
+    fs::last_write_time(t.file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+const testing::HandWrittenCase kHeldForRoomAcrossAnEnd{
+    "heldForRoomAcrossAnEnd", kFullFileSystemFreed.outside,
+    [](testing::HandWrittenFiles &t) {
+        heldForRoomAndEnded(t);
+        fs::remove(t.folder + "/filler");
+        run(t).startAgain();
+    },
+    kFullFileSystemFreed.files};
+
+const testing::HandWrittenCase kHeldForRoomAcrossAnEndStillFull{
+    "heldForRoomAcrossAnEndStillFull", kFullFileSystemFreed.outside,
+    [](testing::HandWrittenFiles &t) {
+        heldForRoomAndEnded(t);
+        run(t).startAgain();
+        EXPECT_TRUE(WaitUntil([&t] {
+            run(t).reach("Zarnic");
+            return run(t).said == "[Error]\n[Error]\n";
+        }));
+        fs::remove(t.folder + "/filler");
+    },
+    kFullFileSystemFreed.files};
+
 const testing::HandWrittenCase kFolderMovedAwayAndBack{
     "folderMovedAwayAndBack", [](testing::HandWrittenFiles &) {},
     [](testing::HandWrittenFiles &t) {
@@ -599,6 +640,9 @@ const RunRow kRows[] = {
     {kMovedAsideAndWrittenAgain, "", "[Error]\n"},
     {kFolderMovedAwayAndBack, "", "[Error]\n"},
     {kFullFileSystemFreed, "", "[Error]\n"},
+    // Held, the program ended by a signal, and started again.
+    {kHeldForRoomAcrossAnEnd, "", "[Error]\n"},
+    {kHeldForRoomAcrossAnEndStillFull, "", "[Error]\n[Error]\n"},
     {kUnreadableThenReadable, "", "[Error]\n", true},
     {kEndedWhileAChangeWaits, "", "[Error]\n"},
 };

@@ -1,0 +1,287 @@
+#include "engine/QRLHotKeyActions.h"
+
+#include "base/QRLBasic.h"
+#include "base/SmallHelpers.h"
+#include "docs/FileSaver.h"
+#include "docs/QRLDocINI.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+// A held change kept on disk: a file per HotKey file with held changes, its first section
+// ("[held]") what the engine knew of the file and of each HotKey changed or deleted here, then
+// the sections of the changed HotKeys as a save writes them.
+
+namespace zarnic::QRLHotKeyActions {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHeld = "held";
+
+template <typename T>
+bool numberOf(std::string_view text, T &value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// "uid,combination,occurrence,sections hash,record hash,name": the name last, as it may hold
+// commas.
+template <typename TKnown>
+std::string knownLine(const TKnown &hotKey)
+{
+    return std::to_string(hotKey.Uid) + "," + std::to_string(hotKey.Combination) + "," +
+           std::to_string(hotKey.Occurrence) + "," + std::to_string(hotKey.SectionsHash) + "," +
+           std::to_string(hotKey.RecordHash) + "," + hotKey.Name;
+}
+
+template <typename TKnown>
+bool knownFromLine(std::string_view line, TKnown &hotKey)
+{
+    std::string_view fields[5];
+    for (std::string_view &field : fields) {
+        const size_t comma = line.find(',');
+        if (comma == std::string_view::npos)
+            return false;
+        field = line.substr(0, comma);
+        line.remove_prefix(comma + 1);
+    }
+    hotKey.Name = std::string(line);
+    return numberOf(fields[0], hotKey.Uid) && numberOf(fields[1], hotKey.Combination) &&
+           numberOf(fields[2], hotKey.Occurrence) && numberOf(fields[3], hotKey.SectionsHash) &&
+           numberOf(fields[4], hotKey.RecordHash);
+}
+
+TStrArray fieldsOf(const std::string &line)
+{
+    TStrArray fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');)
+        fields.push_back(field);
+    return fields;
+}
+
+} // namespace
+
+std::string THotKeyActionsObj::heldChangesFileOf(const std::string &fileName) const
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.txt",
+                  static_cast<unsigned long long>(textHash(fileName)));
+    return WithTrailingSlash(HeldChangesFolder) + name;
+}
+
+std::string THotKeyActionsObj::heldChangesText(const std::string &fileName) const
+{
+    const auto knownFile = m_knownFiles.find(fileName);
+    const TKnownFile known = knownFile == m_knownFiles.end() ? TKnownFile{} : knownFile->second;
+    const TLocalChanges local = localChanges(fileName, known);
+    TDocINI ini;
+    ini.WriteString(kHeld, "file", fileName);
+    ini.WriteBool(kHeld, "exists", known.Exists);
+    ini.WriteString(kHeld, "size", std::to_string(known.Size));
+    ini.WriteString(kHeld, "mtime", std::to_string(known.MTime));
+    ini.WriteString(kHeld, "byteshash", std::to_string(known.BytesHash));
+    ini.WriteBool(kHeld, "fromread", known.FromRead);
+    ini.WriteBool(kHeld, "backup", m_backupsOwed.count(fileName) > 0);
+    TStrArray deleted;
+    for (const TKnownHotKey *gone : local.Deleted)
+        deleted.push_back(knownLine(*gone));
+    ini.WriteStrArray(kHeld, "deleted", deleted);
+    // Per changed HotKey, what it was when read ("" for one new here) and the keys its lists
+    // were read under, in the order of the sections below.
+    TStrArray was, listKeys;
+    for (const TLocalChange &change : local.Changed) {
+        was.push_back(change.Known ? knownLine(*change.Known) : "");
+        std::string keys;
+        for (const THotKeyActionListRec &list : HotKeys[change.Index].ActionLists)
+            keys += (keys.empty() ? "" : ",") + list.Key();
+        listKeys.push_back(keys);
+    }
+    ini.WriteStrArray(kHeld, "was", was);
+    ini.WriteStrArray(kHeld, "listkeys", listKeys);
+    for (const TLocalChange &change : local.Changed)
+        writeHotKeySections(change.Index, ini);
+    return ini.GetText();
+}
+
+// Kept as it changes: written when a change is held, again when another joins it, removed once
+// it is saved.
+void THotKeyActionsObj::keepHeldChanges()
+{
+    if (HeldChangesFolder.empty() || (m_unsavedFiles.empty() && m_heldKept.empty()))
+        return;
+    std::error_code error;
+    for (auto kept = m_heldKept.begin(); kept != m_heldKept.end();) {
+        if (m_unsavedFiles.count(kept->first)) {
+            ++kept;
+            continue;
+        }
+        fs::remove(heldChangesFileOf(kept->first), error);
+        kept = m_heldKept.erase(kept);
+    }
+    for (const std::string &file : m_unsavedFiles) {
+        std::string text = heldChangesText(file);
+        if (const auto kept = m_heldKept.find(file);
+            kept != m_heldKept.end() && kept->second == text)
+            continue;
+        fs::create_directories(HeldChangesFolder, error);
+        const SaveResult result = ReplaceFileContents(heldChangesFileOf(file), text);
+        if (!result.Ok) {
+            // Still told at the end, as before; only an end nobody sees loses it now.
+            std::cerr << "The held change could not be kept: " << result.Error << std::endl;
+            m_heldKept.erase(file);
+            continue;
+        }
+        m_heldKept[file] = std::move(text);
+    }
+}
+
+void THotKeyActionsObj::ForgetHeldChanges()
+{
+    std::error_code error;
+    for (const auto &kept : m_heldKept)
+        fs::remove(heldChangesFileOf(kept.first), error);
+    m_heldKept.clear();
+    // Nor kept again in the time left.
+    HeldChangesFolder.clear();
+}
+
+void THotKeyActionsObj::TakeUpHeldChanges()
+{
+    if (HeldChangesFolder.empty())
+        return;
+    std::error_code error;
+    std::vector<fs::path> kept;
+    for (fs::directory_iterator it(HeldChangesFolder, error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().extension() == ".txt")
+            kept.push_back(it->path());
+    std::sort(kept.begin(), kept.end());
+    TChangeScope change(*this);
+    for (const fs::path &path : kept) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if (in.bad())
+            continue;
+        takeUpHeld(text, path.string());
+    }
+}
+
+// The file's HotKeys as it holds them now, with the ones changed or deleted here put back as
+// they were at the end, and what the engine knew of them then: the save then merges them onto
+// the file as it would have in that run, someone else's changes since counting as such.
+void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptAs)
+{
+    TDocINI ini;
+    ini.ParseText(text);
+    const std::string fileName = ini.ReadString(kHeld, "file", "");
+    if (fileName.empty())
+        return;
+    // Kept anew, or taken away once saved.
+    m_heldKept[fileName] = text;
+    if (keptAs != heldChangesFileOf(fileName)) {
+        std::error_code error;
+        fs::remove(keptAs, error);
+        m_heldKept[fileName].clear();
+    }
+    const bool autoSave = AutoSaveAfterUpdate;
+    AutoSaveAfterUpdate = false;
+    TKnownFile was;
+    was.Exists = ini.ReadBool(kHeld, "exists", false);
+    numberOf(ini.ReadString(kHeld, "size", "0"), was.Size);
+    numberOf(ini.ReadString(kHeld, "mtime", "0"), was.MTime);
+    numberOf(ini.ReadString(kHeld, "byteshash", "0"), was.BytesHash);
+    was.FromRead = ini.ReadBool(kHeld, "fromread", false);
+    std::vector<TKnownHotKey> deleted;
+    for (const std::string &line : ini.ReadStrArray(kHeld, "deleted"))
+        if (TKnownHotKey hotKey; knownFromLine(line, hotKey))
+            deleted.push_back(hotKey);
+    const TStrArray wasLines = ini.ReadStrArray(kHeld, "was");
+    const TStrArray listKeys = ini.ReadStrArray(kHeld, "listkeys");
+
+    const auto current = m_knownFiles.find(fileName);
+    const bool loaded = current != m_knownFiles.end();
+    TKnownFile known = loaded ? current->second : was;
+    if (!loaded) {
+        known.HotKeys.clear();
+        known.Combinations.clear();
+    } else if (known.BytesHash != was.BytesHash || known.Exists != was.Exists) {
+        // Written by someone else since: the save sees it so.
+        known.Exists = was.Exists;
+        known.Size = was.Size;
+        known.MTime = was.MTime;
+        known.BytesHash = was.BytesHash;
+    }
+    known.FromRead = known.FromRead || was.FromRead;
+    // The HotKey that stands where one changed or deleted here stood makes way; what the engine
+    // knew of it is what it knew then.
+    const auto takePlaceOf = [&](const TKnownHotKey &then) -> TKnownHotKey & {
+        const auto at =
+            std::find_if(known.HotKeys.begin(), known.HotKeys.end(), [&](const TKnownHotKey &k) {
+                return k.Combination == then.Combination && k.Occurrence == then.Occurrence;
+            });
+        if (at == known.HotKeys.end()) {
+            known.HotKeys.push_back(then);
+            known.HotKeys.back().Uid = NewRecordUid();
+            return known.HotKeys.back();
+        }
+        if (const int32_t index = IndexOfHotKeyUid(at->Uid);
+            index >= 0 && HotKeys[index].FileName == fileName)
+            DeleteHotKey(index);
+        const uint64_t uid = at->Uid;
+        *at = then;
+        at->Uid = uid;
+        return *at;
+    };
+    for (const TKnownHotKey &gone : deleted)
+        takePlaceOf(gone);
+    std::vector<std::pair<int64_t, int32_t>> changedAt; // where each entry stands in known
+    for (const std::string &line : wasLines) {
+        TKnownHotKey then;
+        if (line.empty() || !knownFromLine(line, then)) {
+            changedAt.emplace_back(-1, -1);
+            continue;
+        }
+        takePlaceOf(then);
+        changedAt.emplace_back(then.Combination, then.Occurrence);
+    }
+    // The changed HotKeys as they stood, loaded as a file's are.
+    const std::vector<TLoadedGroup> groups = loadSectionsOf(text, fileName);
+    for (size_t g = 0; g < groups.size() && g < changedAt.size(); ++g) {
+        const int32_t h = groups[g].HotKey;
+        if (h < 0)
+            continue;
+        if (g < listKeys.size()) {
+            const TStrArray keys = fieldsOf(listKeys[g]);
+            THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
+            for (size_t l = 0; l < lists.size() && l < keys.size(); ++l)
+                lists[l].SetKey(keys[l]);
+        }
+        if (changedAt[g].first < 0 && changedAt[g].second < 0)
+            continue;
+        for (TKnownHotKey &k : known.HotKeys)
+            if (k.Combination == changedAt[g].first && k.Occurrence == changedAt[g].second)
+                k.Uid = HotKeys[h].Uid;
+    }
+    m_knownFiles[fileName] = std::move(known);
+    if (ini.ReadBool(kHeld, "backup", false))
+        m_backupsOwed.insert(fileName);
+    AutoSaveAfterUpdate = autoSave;
+    sort(-1);
+    tellSharedCombinations();
+    holdFile(fileName);
+    SaveHotKeyFile(fileName);
+}
+
+} // namespace zarnic::QRLHotKeyActions
