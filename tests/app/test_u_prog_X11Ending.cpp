@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,12 +98,32 @@ protected:
 
     // A list file whose only list, in its first bytes, writes out/<token>, followed by gigabytes
     // of nothing (a sparse file takes no room on the disk).
-    std::string hugeListFile(const std::string &token)
+    std::string hugeListFile(const std::string &token, uintmax_t size = uintmax_t{2} << 30)
     {
         const std::string file = home + "/" + token + ".znal";
         writeList(file, {"CREATE_TEXTFILE|A-FEO|" + out + " > " + token + " > ran"});
-        fs::resize_file(file, uintmax_t{2} << 30);
+        fs::resize_file(file, size);
         return file;
+    }
+
+    // How far the program has read the file, through the descriptor it holds open on it; -1
+    // while it holds none.
+    static int64_t readPosition(const QProcess *program, const std::string &file)
+    {
+        const std::string proc = "/proc/" + std::to_string(program->processId());
+        std::error_code error;
+        for (fs::directory_iterator it(proc + "/fd", error), end; !error && it != end;
+             it.increment(error)) {
+            std::error_code linkError;
+            if (fs::read_symlink(it->path(), linkError) != file)
+                continue;
+            std::ifstream info(proc + "/fdinfo/" + it->path().filename().string());
+            std::string key;
+            int64_t position = -1;
+            if (info >> key >> position && key == "pos:")
+                return position;
+        }
+        return -1;
     }
 
     // The entries of a folder whose names hold the text.
@@ -169,6 +190,27 @@ TEST_F(X11ProgramEnding, AHugeListFileHandedOverKeepsTheProgramAnswering)
         << "the huge file's list";
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(note); })) << "a HotKey pressed meanwhile";
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(out + "/probe"); }));
+}
+
+// A quit asked for while a list file of a terabyte is read, which whole would take many minutes:
+// the read stops where it is and the program ends at once, without running the file's list and
+// without calling the file unusable.
+TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHugeListFileEndsTheProgramAtOnce)
+{
+    const std::string huge = hugeListFile("huge", uintmax_t{1} << 40);
+    QProcess *program = start({QString::fromStdString(huge)}, {}, testing::ProgramUnderTest(),
+                              QProcess::SeparateChannels);
+    // Past the look at the file's start: the read that gives the lists to run.
+    ASSERT_TRUE(WaitUntil([&] { return readPosition(program, huge) > (int64_t{64} << 20); },
+                          3 * testing::kReadyTimeoutMs));
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }))
+        << "still reading at " << readPosition(program, huge);
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_FALSE(fs::exists(out + "/huge"));
+    const std::string errors = program->readAllStandardError().toStdString();
+    EXPECT_EQ(errors.find(huge), std::string::npos) << errors;
 }
 
 // A first start reads the file while it answers: HotKeys pressed meanwhile run. How far the

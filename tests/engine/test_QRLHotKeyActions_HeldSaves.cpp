@@ -579,6 +579,55 @@ TEST_F(HeldSaves, AFileReadableAgainTakesTheHeldChange)
     EXPECT_EQ(engine.Count(), 3);
 }
 
+// A file that could not be read at the load holds HotKeys the engine never saw, though its size
+// and time stay as they were then (only its rights changed): a save onto it once it can be read
+// goes onto it as onto someone else's edit. A HotKey made here on one of its combinations takes
+// that place, and their version of the file is kept beside; a plain save onto the file would
+// leave ours behind theirs, unloaded at the next read. The same whether the HotKey was made
+// while the file could not be read yet, its save held, or after.
+class UnreadableAtTheLoad : public HeldSaves, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(UnreadableAtTheLoad, IsSavedOntoAsChangedOutside)
+{
+    bool readable = false;
+    engine.readHotKeyFileText = [&](const std::string &name) {
+        if (!readable)
+            throw EFileError("cannot open \"" + name + "\": Permission denied");
+        return ReadTextFile(name, 65001, 0, 0);
+    };
+    int reloads = 0;
+    engine.filesChangedOutside = [&] { ++reloads; };
+    load(kTwo);
+    ASSERT_EQ(engine.Count(), 0);
+    if (GetParam()) {
+        engine.AddHotKey(kCtrl, 'B', "Bravo here", false, hktMultiple, store.string());
+        ASSERT_TRUE(engine.ChangesHeld());
+        readable = true;
+        EXPECT_TRUE(engine.SaveHeldChanges());
+    } else {
+        readable = true;
+        engine.AddHotKey(kCtrl, 'B', "Bravo here", false, hktMultiple, store.string());
+    }
+    EXPECT_EQ(readBytes(file), Replaced(kTwo, "name=Bravo", "name=Bravo here"));
+    std::vector<std::string> kept;
+    for (const auto &entry : fs::directory_iterator(store))
+        if (entry.path().extension() == ".backup") {
+            kept.push_back(readBytes(entry.path()));
+            EXPECT_NE(errors.find(entry.path().string()), std::string::npos) << errors;
+        }
+    EXPECT_EQ(kept, std::vector<std::string>{kTwo});
+    EXPECT_EQ(reloads, 1);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(name('B'), "Bravo here");
+    EXPECT_EQ(name('C'), "Charlie");
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldSaves, UnreadableAtTheLoad, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "madeBeforeItCouldBeRead" : "madeOnceItCanBeRead");
+});
+
 // A save that went in and was then written over by someone else's older copy: the reload that
 // takes their file in names the changes that are gone.
 TEST_F(HeldSaves, AReloadNamesSavedChangesThatAreGoneFromTheFile)
