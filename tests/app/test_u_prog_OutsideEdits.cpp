@@ -3,6 +3,7 @@
 #include "HotKeyFilesFixture.h"
 
 #include "docs/QRLTextFiles.h"
+#include "framework/QRLConfig.h"
 #include "framework/SaveDialog.h"
 
 #include "../common/HeldReads.h"
@@ -360,6 +361,30 @@ TEST_F(OutsideEdits, AQuitNamesChangesThatCannotBeSavedAndMayGoBack)
     SetPersonPresentCheck(nullptr);
     EXPECT_EQ(asked, "");
     EXPECT_TRUE(Holds(ReadWholeFile(file), "name=Idle renamed"));
+}
+
+// A held change is kept on disk for the next start until the person confirms ending without it.
+TEST_F(OutsideEdits, AQuitThePersonConfirmsDropsTheKeptChange)
+{
+    const fs::path kept = GetUserConfigDir(prog->SP->ProgName()) + "heldchanges";
+    const auto keptCount = [&kept] {
+        std::error_code error;
+        return std::distance(fs::directory_iterator(kept, error), fs::directory_iterator());
+    };
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    renameHere("Idle one", "Idle renamed");
+    EXPECT_EQ(keptCount(), 1);
+    bool endAnyway = false;
+    prog->askYesNo = [&](const std::string &, const std::string &, const std::string &,
+                         const std::string &) { return endAnyway; };
+    SetPersonPresentCheck([] { return true; });
+    EXPECT_FALSE(prog->close());
+    EXPECT_EQ(keptCount(), 1);
+    endAnyway = true;
+    EXPECT_TRUE(prog->close());
+    SetPersonPresentCheck(nullptr);
+    EXPECT_EQ(keptCount(), 0);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
 }
 
 } // namespace
