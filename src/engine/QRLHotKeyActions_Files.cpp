@@ -365,6 +365,13 @@ bool THotKeyActionsObj::RetryHeldChanges()
     const std::set<std::string> files = m_unsavedFiles;
     TChangeScope change(*this);
     const size_t told = m_failedSaves.size();
+    // Nobody hears of these tries: a writer found needs no walk of every process to name it.
+    struct TNamingBack
+    {
+        bool &Flag;
+        ~TNamingBack() { Flag = true; }
+    } namingBack{m_nameWriters};
+    m_nameWriters = false;
     for (const std::string &file : files) {
         const THeldLook look = heldLookOf(file);
         auto &[last, due, wait] = m_heldLooks[file];
@@ -375,8 +382,8 @@ bool THotKeyActionsObj::RetryHeldChanges()
         if (!m_unsavedFiles.count(file))
             continue;
         // Looked at again when something moves; else a file written a moment ago once it may
-        // be still, and a writer that writes nothing less and less often, as each look for
-        // one walks every process's open files.
+        // be still, and a writer that writes nothing less and less often, as a look for one
+        // walks every process's open files where the system cannot tell cheaply.
         last = heldLookOf(file);
         const int32_t still = std::max(StillMs, 1);
         wait = !moved && wait > 0 ? std::min(wait * 2, 16 * still) : 2 * still;
