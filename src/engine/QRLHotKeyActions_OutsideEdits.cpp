@@ -390,9 +390,9 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
 }
 
 THotKeyActionsObj::TWriterLook THotKeyActionsObj::lookForWriters(const std::string &fileName,
-                                                                  const TOpenForWritingLook &open,
-                                                                  const TFileWritersLook &names,
-                                                                  bool nameThem)
+                                                                 const TOpenForWritingLook &open,
+                                                                 const TFileWritersLook &names,
+                                                                 bool nameThem)
 {
     const TOpenForWriting answer = open ? open(fileName) : TOpenForWriting::Unknown;
     TWriterLook look{answer == TOpenForWriting::Yes, {}};

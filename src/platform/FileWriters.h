@@ -19,8 +19,7 @@ struct TFileWriter
 // at. May run off the GUI thread.
 using TFileWritersLook = std::function<std::vector<TFileWriter>(const std::string &FileName)>;
 
-enum class TOpenForWriting
-{
+enum class TOpenForWriting {
     No,
     Yes,
     Unknown, // the system cannot tell cheaply: the walk of TFileWritersLook can

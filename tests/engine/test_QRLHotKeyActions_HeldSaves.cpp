@@ -485,13 +485,14 @@ TEST_P(OpenWriters, RetriesReadNothingAndWalkOnlyWhereTheSystemCannotTell)
     EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HeldSaves, OpenWriters,
-    ::testing::Values(OpenWriterRow{"leaseTells", FileOpenForWriting, 0},
-                      OpenWriterRow{"leaseUnknown",
-                                    [](const std::string &) { return TOpenForWriting::Unknown; },
-                                    1}),
-    [](const auto &info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(HeldSaves, OpenWriters,
+                         ::testing::Values(OpenWriterRow{"leaseTells", FileOpenForWriting, 0},
+                                           OpenWriterRow{"leaseUnknown",
+                                                         [](const std::string &) {
+                                                             return TOpenForWriting::Unknown;
+                                                         },
+                                                         1}),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 // A save onto a still file that nobody has open walks no process's open files: neither right
 // after the read nor after a change outside.
