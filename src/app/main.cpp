@@ -113,6 +113,7 @@ int main(int argc, char **argv)
     services.Printers = &printers;
     services.Keyboard = &keyboard;
     services.FileWriters = ProcFileWriters;
+    services.OpenForWriting = FileOpenForWriting;
     // Target folders of type "one" HotKeys come from the open file-manager windows.
     TDBusFileManagerFolders fileManagerFolders({}, 500,
                                                [&windows] { return windows.FocusedWindowID(); });

@@ -331,6 +331,8 @@ struct TActionServices
     std::function<bool(const std::string &Path)> RemoveEntry;
     // Who holds a HotKey file open for writing; empty: nobody is ever seen.
     TFileWritersLook FileWriters;
+    // Whether anyone does, without a walk of every process; empty or unknown: FileWriters tells.
+    TOpenForWritingLook OpenForWriting;
 };
 
 // What one run of an action list has produced and collected so far.
@@ -1010,15 +1012,31 @@ private:
     std::string heldChangesFileOf(const std::string &fileName) const;
     void takeUpHeld(const std::string &text, const std::string &keptAs);
     std::vector<TLoadedGroup> loadSectionsOf(std::string text, const std::string &fileName);
-    // Why a file changed outside is no base for a save yet; empty when it is one.
+    struct TWriterLook
+    {
+        bool Writing = false;
+        std::vector<TFileWriter> Names; // when asked for and the walk could see them
+    };
+    // The cheap look first; the walk only where it cannot tell, or to name the writers.
+    static TWriterLook lookForWriters(const std::string &fileName, const TOpenForWritingLook &open,
+                                      const TFileWritersLook &names, bool nameThem);
     // How long before a file with this stamp counts as written whole: 0 once it has stood still
-    // for stillMs and no process holds it open for writing; writers: those that do.
+    // for stillMs and no process holds it open for writing.
     static int32_t settleWaitMs(const std::string &fileName, const TFileStamp &stamp,
-                                int32_t stillMs, const TFileWritersLook &look,
-                                std::vector<TFileWriter> &writers);
+                                int32_t stillMs, const TOpenForWritingLook &open,
+                                const TFileWritersLook &names, bool nameThem, TWriterLook &writer);
     std::string writerNames(const std::vector<TFileWriter> &writers) const;
+    // Whether a save must first know that nobody is writing the file: it changed outside, or is
+    // known only from a read.
+    bool mayBeBeingWritten(const std::string &fileName, const TFileStamp &stamp) const;
+    // Told by the stamp and the writer looks alone; empty when the file may be read.
+    std::string beingWrittenReason(const std::string &fileName, const TFileStamp &stamp) const;
+    // Why a file changed outside is no base for a save yet; empty when it is one. looked: the
+    // writers were looked for before the read, and only a change since tells.
     std::string unsettledReason(const std::string &fileName, const TSaveBase &base,
-                                const TFileStamp &before) const;
+                                const TFileStamp &before, bool looked) const;
+    // False while nobody hears of the saves tried: the writers need no walk to name them.
+    bool m_nameWriters = true;
     void holdFile(const std::string &fileName);
     std::string localChangeNames(const std::string &fileName) const;
     // What a save put into a file or took out of it, until the file is read again: a read that

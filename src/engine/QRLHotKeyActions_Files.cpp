@@ -193,6 +193,20 @@ bool isListSectionName(std::string_view name, size_t bar)
            TryStrToIntEx(name.substr(bar + 3), n);
 }
 
+// Tries nobody hears of: a writer found needs no walk of every process to name it.
+class TUnheardTries
+{
+public:
+    explicit TUnheardTries(bool &naming) : m_naming(naming), m_was(naming) { naming = false; }
+    ~TUnheardTries() { m_naming = m_was; }
+    TUnheardTries(const TUnheardTries &) = delete;
+    TUnheardTries &operator=(const TUnheardTries &) = delete;
+
+private:
+    bool &m_naming;
+    bool m_was;
+};
+
 } // namespace
 
 std::string THotKeyActionsObj::listKey(int32_t listIndex)
@@ -320,6 +334,9 @@ void THotKeyActionsObj::saveHeld(bool tell)
     const std::set<std::string> files = m_unsavedFiles;
     TChangeScope change(*this);
     const size_t told = m_failedSaves.size();
+    std::optional<TUnheardTries> unheard;
+    if (!tell)
+        unheard.emplace(m_nameWriters);
     for (const std::string &file : files)
         SaveHotKeyFile(file);
     if (!tell)
@@ -365,6 +382,7 @@ bool THotKeyActionsObj::RetryHeldChanges()
     const std::set<std::string> files = m_unsavedFiles;
     TChangeScope change(*this);
     const size_t told = m_failedSaves.size();
+    const TUnheardTries unheard(m_nameWriters);
     for (const std::string &file : files) {
         const THeldLook look = heldLookOf(file);
         auto &[last, due, wait] = m_heldLooks[file];
@@ -375,8 +393,8 @@ bool THotKeyActionsObj::RetryHeldChanges()
         if (!m_unsavedFiles.count(file))
             continue;
         // Looked at again when something moves; else a file written a moment ago once it may
-        // be still, and a writer that writes nothing less and less often, as each look for
-        // one walks every process's open files.
+        // be still, and a writer that writes nothing less and less often, as a look for one
+        // walks every process's open files where the system cannot tell cheaply.
         last = heldLookOf(file);
         const int32_t still = std::max(StillMs, 1);
         wait = !moved && wait > 0 ? std::min(wait * 2, 16 * still) : 2 * still;

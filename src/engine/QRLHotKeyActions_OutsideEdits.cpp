@@ -349,10 +349,20 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
         return false;
     }
     const TFileStamp before = stampOf(fileName);
+    // A file still being written is not read while the change waits: its stamp and the writer
+    // looks tell first.
+    const bool looked = mayBeBeingWritten(fileName, before);
+    if (looked)
+        if (const std::string wait = beingWrittenReason(fileName, before); !wait.empty()) {
+            reportSave(fileName, wait, TFailedWrite::Wait);
+            holdFile(fileName);
+            return false;
+        }
     bool saved = readSaveBase(fileName, base);
     const TLocalChanges local = localChanges(fileName, base.Known);
     if (saved)
-        if (const std::string wait = unsettledReason(fileName, base, before); !wait.empty()) {
+        if (const std::string wait = unsettledReason(fileName, base, before, looked);
+            !wait.empty()) {
             reportSave(fileName, wait, TFailedWrite::Wait);
             holdFile(fileName);
             return false;
@@ -379,20 +389,34 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
     return true;
 }
 
-int32_t THotKeyActionsObj::settleWaitMs(const std::string &fileName, const TFileStamp &stamp,
-                                        int32_t stillMs, const TFileWritersLook &look,
-                                        std::vector<TFileWriter> &writers)
+THotKeyActionsObj::TWriterLook THotKeyActionsObj::lookForWriters(const std::string &fileName,
+                                                                 const TOpenForWritingLook &open,
+                                                                 const TFileWritersLook &names,
+                                                                 bool nameThem)
 {
-    writers.clear();
+    const TOpenForWriting answer = open ? open(fileName) : TOpenForWriting::Unknown;
+    TWriterLook look{answer == TOpenForWriting::Yes, {}};
+    if (answer == TOpenForWriting::No || (look.Writing && !nameThem) || !names)
+        return look;
+    look.Names = names(fileName);
+    look.Writing = look.Writing || !look.Names.empty();
+    return look;
+}
+
+int32_t THotKeyActionsObj::settleWaitMs(const std::string &fileName, const TFileStamp &stamp,
+                                        int32_t stillMs, const TOpenForWritingLook &open,
+                                        const TFileWritersLook &names, bool nameThem,
+                                        TWriterLook &writer)
+{
+    writer = {};
     const auto age = fs::file_time_type::clock::now().time_since_epoch() -
                      fs::file_time_type::duration(stamp.MTime);
     // A time ahead of the clock is a clock's doing, not a writer's.
     if (age >= decltype(age)::zero() && age < std::chrono::milliseconds(stillMs))
         return static_cast<int32_t>(
             stillMs - std::chrono::duration_cast<std::chrono::milliseconds>(age).count());
-    if (look)
-        writers = look(fileName);
-    return writers.empty() ? 0 : std::max(stillMs, 1);
+    writer = lookForWriters(fileName, open, names, nameThem);
+    return writer.Writing ? std::max(stillMs, 1) : 0;
 }
 
 // The processes a person can end to let the change in.
@@ -407,21 +431,43 @@ std::string THotKeyActionsObj::writerNames(const std::vector<TFileWriter> &write
     return " " + ReplaceAll(Texts.StrReasonOpenBy, "<X>", names);
 }
 
+bool THotKeyActionsObj::mayBeBeingWritten(const std::string &fileName,
+                                          const TFileStamp &stamp) const
+{
+    if (!stamp.Exists)
+        return false;
+    if (const auto known = m_knownFiles.find(fileName);
+        known != m_knownFiles.end() && (known->second.Behind || known->second.FromRead))
+        return true;
+    return m_unreadableFiles.count(fileName) || lookAtStamp(fileName) == TStampLook::Changed;
+}
+
+std::string THotKeyActionsObj::beingWrittenReason(const std::string &fileName,
+                                                  const TFileStamp &stamp) const
+{
+    TWriterLook writer;
+    if (settleWaitMs(fileName, stamp, StillMs, m_services.OpenForWriting, m_services.FileWriters,
+                     m_nameWriters, writer) == 0)
+        return {};
+    return Texts.StrReasonBeingWritten + writerNames(writer.Names);
+}
+
 // A file someone else is writing, or has emptied or taken away, holds nothing a save can go
 // onto: what we wrote would lose their HotKeys, or be lost under their bytes. A file known
 // only from a read may still be open to the writer that the read came between.
 std::string THotKeyActionsObj::unsettledReason(const std::string &fileName, const TSaveBase &base,
-                                               const TFileStamp &before) const
+                                               const TFileStamp &before, bool looked) const
 {
     if (!base.Outside && !(base.Exists && base.Known.FromRead))
         return {};
     if (!base.Exists)
         return Texts.StrReasonMissing;
     const TFileStamp after = stampOf(fileName);
-    std::vector<TFileWriter> writers;
-    if (!(after == before) ||
-        settleWaitMs(fileName, after, StillMs, m_services.FileWriters, writers) > 0)
-        return Texts.StrReasonBeingWritten + writerNames(writers);
+    if (!(after == before))
+        return Texts.StrReasonBeingWritten;
+    if (!looked)
+        if (std::string reason = beingWrittenReason(fileName, after); !reason.empty())
+            return reason;
     if (base.Outside && base.Blank)
         return Texts.StrReasonEmpty;
     return {};
@@ -437,6 +483,11 @@ std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName,
     std::error_code error;
     if (known == m_knownFiles.end() || !known->second.Exists || known->second.Behind ||
         fs::exists(fileName, error))
+        return fileName;
+    // Its folder gone (moved away, a network folder gone) took it along: the other storage
+    // folders are not listed and read again at each try.
+    if (const fs::path folder = fs::path(fileName).parent_path();
+        !folder.empty() && !fs::exists(folder, error))
         return fileName;
     for (const std::string &candidate : storageLocationFiles()) {
         // A file of another size holds other bytes: it is not read.

@@ -84,6 +84,7 @@ struct THotKeyActionsObj::TReloadJob
     bool ReadAll = false;
     int32_t StillMs = 0;
     int32_t WriterWaitMs = 0;
+    TOpenForWritingLook OpenForWriting;
     TFileWritersLook Writers;
     THotKeyFileReader Reader;
     // What a read before this one took, used again for a file still as it was then.
@@ -129,6 +130,7 @@ THotKeyActionsObj::newReloadJob(bool readAll, std::map<std::string, THotKeyFileR
     job->ReadAll = readAll;
     job->StillMs = StillMs;
     job->WriterWaitMs = m_writerWaitMs > 0 ? m_writerWaitMs : StillMs;
+    job->OpenForWriting = m_services.OpenForWriting;
     job->Writers = m_services.FileWriters;
     job->Reader = readHotKeyFileText;
     job->Earlier = std::move(earlier);
@@ -152,12 +154,13 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
     for (const std::string &fileName : job.Held)
         held.insert(job.Canonical.emplace(fileName, canonicalName(fileName)).first->second);
     const auto unsettled = [&job](const std::string &file, const TFileStamp &stamp) {
-        std::vector<TFileWriter> writers;
-        const int32_t wait = settleWaitMs(file, stamp, job.StillMs, job.Writers, writers);
+        TWriterLook writer;
+        const int32_t wait =
+            settleWaitMs(file, stamp, job.StillMs, job.OpenForWriting, job.Writers, false, writer);
         if (wait == 0)
             return false;
-        job.Writer = job.Writer || !writers.empty();
-        const int32_t retry = writers.empty() ? wait : job.WriterWaitMs;
+        job.Writer = job.Writer || writer.Writing;
+        const int32_t retry = writer.Writing ? job.WriterWaitMs : wait;
         job.RetryMs = job.RetryMs == 0 ? retry : std::min(job.RetryMs, retry);
         job.Unsettled.insert(file);
         return true;

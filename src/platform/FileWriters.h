@@ -19,4 +19,14 @@ struct TFileWriter
 // at. May run off the GUI thread.
 using TFileWritersLook = std::function<std::vector<TFileWriter>(const std::string &FileName)>;
 
+enum class TOpenForWriting {
+    No,
+    Yes,
+    Unknown, // the system cannot tell cheaply: the walk of TFileWritersLook can
+};
+
+// Whether any process holds the file open for writing, told at a cost that does not grow with
+// the processes running. May run off the GUI thread.
+using TOpenForWritingLook = std::function<TOpenForWriting(const std::string &FileName)>;
+
 } // namespace zarnic

@@ -112,15 +112,25 @@ protected:
     fs::path dir, store, file;
     std::string errors;
     int heldCalls = 0;
+    // The writer looks as the program has them, counted; openLook may be swapped.
+    int walks = 0, openLooks = 0;
+    std::function<TOpenForWriting(const std::string &)> openLook = FileOpenForWriting;
     RecordingHotKeyObj hotKeyObj;
     FixedKeyboardLayout layout;
-    THotKeyActionsObj engine{hotKeyObj, layout, withWriterLook()};
+    THotKeyActionsObj engine{hotKeyObj, layout, withWriterLooks()};
 
 private:
-    static TActionServices withWriterLook()
+    TActionServices withWriterLooks()
     {
         TActionServices services;
-        services.FileWriters = ProcFileWriters;
+        services.FileWriters = [this](const std::string &name) {
+            ++walks;
+            return ProcFileWriters(name);
+        };
+        services.OpenForWriting = [this](const std::string &name) {
+            ++openLooks;
+            return openLook(name);
+        };
         return services;
     }
 };
@@ -423,6 +433,83 @@ TEST_F(HeldSaves, ARetryReadsTheFileOnlyOnceSomethingMovedOrItsWaitIsOver)
     EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
 }
 
+// A writer keeps the file open and writes nothing: the box at the first hold names it, the
+// retries nobody hears of look without walking every process where the system can tell
+// cheaply, and none of them reads the file. Where it cannot tell, the walk still keeps the
+// change out.
+struct OpenWriterRow
+{
+    const char *tag;
+    std::function<TOpenForWriting(const std::string &)> openLook;
+    int walksPerRetry;
+};
+
+void PrintTo(const OpenWriterRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class OpenWriters : public HeldSaves, public ::testing::WithParamInterface<OpenWriterRow>
+{
+};
+
+TEST_P(OpenWriters, RetriesReadNothingAndWalkOnlyWhereTheSystemCannotTell)
+{
+    openLook = GetParam().openLook;
+    load(kTwo);
+    int reads = 0;
+    engine.readHotKeyFileText = [&reads](const std::string &name) {
+        ++reads;
+        return ReadTextFile(name, 65001, 0, 0);
+    };
+    {
+        std::ofstream writer(file, std::ios::binary | std::ios::app);
+        rename('B', "Bravo 2");
+        EXPECT_EQ(errors, waits("The file is being written by another program." + openHere()));
+        const int walked = walks, looked = openLooks;
+        constexpr int kRetries = 3;
+        for (int i = 0; i < kRetries; ++i) {
+            // Something moved: each retry tries the file.
+            fs::permissions(file, fs::perms::owner_exec,
+                            i % 2 ? fs::perm_options::remove : fs::perm_options::add);
+            EXPECT_FALSE(engine.RetryHeldChanges());
+        }
+        EXPECT_EQ(openLooks - looked, kRetries);
+        EXPECT_EQ(walks - walked, kRetries * GetParam().walksPerRetry);
+        EXPECT_EQ(reads, 0);
+        EXPECT_EQ(readBytes(file), kTwo);
+        writer << kThird;
+    }
+    settle(file);
+    EXPECT_TRUE(engine.RetryHeldChanges());
+    EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldSaves, OpenWriters,
+                         ::testing::Values(OpenWriterRow{"leaseTells", FileOpenForWriting, 0},
+                                           OpenWriterRow{"leaseUnknown",
+                                                         [](const std::string &) {
+                                                             return TOpenForWriting::Unknown;
+                                                         },
+                                                         1}),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
+// A save onto a still file that nobody has open walks no process's open files: neither right
+// after the read nor after a change outside.
+TEST_F(HeldSaves, ASaveOntoAStillFileNobodyWritesWalksNothing)
+{
+    load(kTwo);
+    rename('B', "Bravo 2");
+    EXPECT_EQ(readBytes(file), kTwoRenamed);
+    writeBytes(file, kTwoRenamed + kThird);
+    settle(file);
+    rename('C', "Charlie 2");
+    EXPECT_EQ(readBytes(file), Replaced(kTwoRenamed, "Charlie", "Charlie 2") + kThird);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(openLooks, 2);
+    EXPECT_EQ(walks, 0);
+}
+
 // The file grows while the save reads it: two looks at it differ.
 TEST_F(HeldSaves, AFileThatGrowsDuringTheReadIsNoBase)
 {
@@ -466,6 +553,31 @@ TEST_F(HeldSaves, AFolderMovedAwayIsNotMadeAgain)
     EXPECT_EQ(readBytes(file), kTwoRenamed);
     EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()), 1);
     EXPECT_EQ(errors, "");
+}
+
+// With its folder gone, a missing file is not looked for in the other storage folders: a copy
+// of its bytes there is neither read nor taken for it.
+TEST_F(HeldSaves, AFileWhoseFolderIsGoneIsNotLookedForElsewhere)
+{
+    const fs::path other = dir / "other";
+    fs::create_directories(other);
+    writeBytes(file, kTwo);
+    settle(file);
+    engine.SetHotKeyStorageLocations({store.string(), other.string()});
+    engine.LoadFromStorageLocations();
+    engine.AutoSaveAfterUpdate = true;
+    writeBytes(other / "copy.znhk", kTwo);
+    int reads = 0;
+    engine.readHotKeyFileText = [&reads](const std::string &name) {
+        ++reads;
+        return ReadTextFile(name, 65001, 0, 0);
+    };
+    fs::rename(store, dir / "aside");
+    rename('B', "Bravo 2");
+    EXPECT_EQ(errors, waits("The folder \"" + store.string() + "\" is missing."));
+    EXPECT_EQ(readBytes(other / "copy.znhk"), kTwo);
+    EXPECT_EQ(reads, 0);
+    fs::rename(dir / "aside", store);
 }
 
 // A save that fails says why, and the change goes in once the cause is gone: at the next try,

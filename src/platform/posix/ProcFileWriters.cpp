@@ -1,5 +1,7 @@
 #include "platform/posix/ProcFileWriters.h"
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -64,6 +66,29 @@ std::vector<TFileWriter> ProcFileWriters(const std::string &FileName)
         }
     }
     return writers;
+}
+
+TOpenForWriting FileOpenForWriting(const std::string &FileName)
+{
+    // Not waiting: a lease someone else holds would hold the open until its holder gives it up.
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return TOpenForWriting::Unknown;
+    // While the lease is held, a writer that opens the file waits for it (one that opens
+    // without waiting is refused) and the kernel signals us: SIGIO would end the program,
+    // SIGURG is ignored unless handled. The lease goes at once, so the writer waits
+    // microseconds.
+    TOpenForWriting answer = TOpenForWriting::Unknown;
+    if (::fcntl(fd, F_SETSIG, SIGURG) == 0) {
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            answer = TOpenForWriting::No;
+        } else if (errno == EAGAIN) {
+            answer = TOpenForWriting::Yes;
+        }
+    }
+    ::close(fd);
+    return answer;
 }
 
 } // namespace zarnic

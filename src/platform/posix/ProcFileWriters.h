@@ -9,4 +9,9 @@ namespace zarnic {
 // not seen.
 std::vector<TFileWriter> ProcFileWriters(const std::string &FileName);
 
+// Through a read lease taken and given up at once: granted only while no process holds the
+// file open for writing, through any name. Unknown where the system grants none (a file of
+// another user without CAP_LEASE, a file system without leases).
+TOpenForWriting FileOpenForWriting(const std::string &FileName);
+
 } // namespace zarnic

@@ -1,0 +1,207 @@
+// A change held because another program keeps its HotKey file open for writing, beside many
+// processes that each hold many open files, tried again as the program's timer does: once a
+// second for 10 s. The longest try is how long the window stands still: it should not grow with
+// the processes around, and the wait should cost next to no processor time and no read of the
+// file. The last rows also save the change once the writer is gone, onto a 1M-section file.
+#include "docs/QRLTextFiles.h"
+#include "engine/QRLHotKeyActions.h"
+#include "HotKeyBench.h"
+#include "platform/posix/ProcFileWriters.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace zarnic;
+using namespace zarnic::QRLHotKeyActions;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFilesPerProcess = 100;
+constexpr int kTicks = 10;
+
+// Child processes that do something and then sleep until the object ends them.
+class Children
+{
+public:
+    Children() { (void)!::pipe2(m_ready, O_CLOEXEC); }
+    ~Children()
+    {
+        for (const pid_t pid : m_pids)
+            endOne(pid);
+        ::close(m_ready[0]);
+        ::close(m_ready[1]);
+    }
+    // Returns once the child has done `setUp`.
+    pid_t start(const std::function<void()> &setUp)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            setUp();
+            const char done = 1;
+            (void)!::write(m_ready[1], &done, 1);
+            for (;;)
+                ::pause();
+        }
+        char done = 0;
+        if (pid > 0 && ::read(m_ready[0], &done, 1) == 1)
+            m_pids.push_back(pid);
+        return pid;
+    }
+    void end(pid_t pid)
+    {
+        endOne(pid);
+        std::erase(m_pids, pid);
+    }
+
+private:
+    static void endOne(pid_t pid)
+    {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    int m_ready[2] = {-1, -1};
+    std::vector<pid_t> m_pids;
+};
+
+// About `sections` sections: HotKeys on letters and F-keys, each with lists of three actions.
+void writeHotKeyFile(const std::string &file, int64_t sections)
+{
+    std::vector<std::string> tokens;
+    for (const char *modifier : {"CTRL-", "ALT-", "SHIFT-", "CTRLALT-", "CTRLSHIFT-"}) {
+        for (char c = 'A'; c <= 'Z'; ++c)
+            tokens.push_back(std::string(modifier) + c);
+        for (int f = 1; f <= 12; ++f)
+            tokens.push_back(std::string(modifier) + "F" + std::to_string(f));
+    }
+    const int64_t listsPerHotKey =
+        std::max<int64_t>(sections / static_cast<int64_t>(tokens.size()), 1);
+    std::string text;
+    text.reserve(static_cast<size_t>(sections) * 120);
+    for (size_t h = 0; h < tokens.size(); ++h) {
+        text += "[" + tokens[h] + "]\r\nname=HotKey " + std::to_string(h) +
+                "\r\nactive=1\r\ntype=multiple\r\n";
+        for (int64_t l = 1; l < listsPerHotKey; ++l)
+            text += "[" + tokens[h] + "|AL" + std::to_string(l) + "]\r\nname=List " +
+                    std::to_string(l) + "\r\nactions|0=OPEN_FILEORDIR|A|/home/user/notes" +
+                    std::to_string(l) + ".txt\r\nactions|1=WAIT|A|" + std::to_string(l) + "\r\n";
+    }
+    std::ofstream(file, std::ios::binary) << text;
+    // Written long ago: only the writer keeps the change out.
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+double cpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Args: the processes around, each with kFilesPerProcess descriptors open; the file's sections.
+void BM_HeldChangeBesideProcesses(benchmark::State &state)
+{
+    const int processes = static_cast<int>(state.range(0));
+    const int64_t sections = state.range(1);
+    std::string pattern = (fs::temp_directory_path() / "zarnic-bench-held-XXXXXX").string();
+    const std::string folder = ::mkdtemp(pattern.data());
+    const std::string file = folder + "/hotkeys.hk";
+    writeHotKeyFile(file, sections);
+    for (auto _ : state) {
+        // The crowd first: forked from a small process.
+        Children children;
+        for (int p = 0; p < processes; ++p)
+            children.start([] {
+                for (int f = 0; f < kFilesPerProcess; ++f)
+                    ::open("/dev/null", O_RDONLY);
+            });
+        bench::AcceptingHotKeyObj system;
+        const bench::NoCharsLayout layout;
+        int walks = 0, reads = 0, boxes = 0;
+        TActionServices services;
+        services.FileWriters = [&walks](const std::string &name) {
+            ++walks;
+            return ProcFileWriters(name);
+        };
+        services.OpenForWriting = FileOpenForWriting;
+        THotKeyActionsObj engine(system, layout, services);
+        engine.errorBox = [&boxes](const std::string &, const std::string &) { ++boxes; };
+        engine.SetHotKeyStorageLocations({folder});
+        engine.LoadFromStorageLocations();
+        engine.AutoSaveAfterUpdate = true;
+        engine.readHotKeyFileText = [&reads](const std::string &name) {
+            ++reads;
+            return ReadTextFile(name, 65001, 0, 0);
+        };
+        const pid_t writer = children.start([&file] { ::open(file.c_str(), O_WRONLY | O_APPEND); });
+        const THotKeyRec hotKey = engine.HotKeys.front();
+        auto started = Clock::now();
+        engine.UpdateHotKey(0, hotKey.VKMod, hotKey.VKKey, hotKey.Name + " 2", hotKey.Active,
+                            hotKey.HotKeyType, "");
+        const double holdMs = msSince(started);
+        if (!engine.ChangesHeld() || boxes != 1) {
+            state.SkipWithError("the change was not held, or not told");
+            break;
+        }
+        const int walksAtHold = walks, readsAtHold = reads;
+        // As the program's one-second timer: a try that runs long delays the next tick.
+        double longestMs = 0;
+        const double cpuBefore = cpuSeconds();
+        auto tick = Clock::now();
+        for (int t = 0; t < kTicks; ++t) {
+            tick = std::max(tick + std::chrono::seconds(1), Clock::now());
+            std::this_thread::sleep_until(tick);
+            started = Clock::now();
+            engine.RetryHeldChanges();
+            longestMs = std::max(longestMs, msSince(started));
+        }
+        state.counters["wait_cpu_ms"] = (cpuSeconds() - cpuBefore) * 1000;
+        state.counters["hold_ms"] = holdMs;
+        state.counters["longest_retry_ms"] = longestMs;
+        state.counters["walks_at_hold"] = walksAtHold;
+        state.counters["walks_in_wait"] = walks - walksAtHold;
+        state.counters["reads_in_wait"] = reads - readsAtHold;
+        if (sections >= 1'000'000) {
+            children.end(writer);
+            started = Clock::now();
+            engine.SaveHeldChanges();
+            state.counters["save_ms"] = msSince(started);
+            if (engine.ChangesHeld())
+                state.SkipWithError("the change was not saved once the writer was gone");
+        }
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_HeldChangeBesideProcesses)
+    ->ArgNames({"processes", "sections"})
+    ->Args({0, 1000})
+    ->Args({1000, 1000})
+    ->Args({1000, 1'000'000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
