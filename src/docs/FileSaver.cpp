@@ -66,21 +66,6 @@ int createTempFile(const std::string &target, std::string &tempPath, std::string
     return -1;
 }
 
-bool writeAll(int fd, std::string_view bytes, int &err)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 void syncFolder(const std::string &target)
 {
     std::string dir = std::filesystem::path(target).parent_path().string();
@@ -93,7 +78,8 @@ void syncFolder(const std::string &target)
     }
 }
 
-bool writeAllAt(int fd, std::string_view bytes, int &err)
+// The bytes from the file's start.
+bool writeAll(int fd, std::string_view bytes, int &err)
 {
     off_t at = 0;
     while (!bytes.empty()) {
@@ -148,7 +134,7 @@ bool takeRoom(int fd, size_t had, size_t wanted, int &err)
 // The bytes from the file's start, the file cut to their length, flushed.
 bool writeOver(int fd, std::string_view bytes, int &err)
 {
-    if (!writeAllAt(fd, bytes, err))
+    if (!writeAll(fd, bytes, err))
         return false;
     if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || fsync(fd) != 0) {
         err = errno;
