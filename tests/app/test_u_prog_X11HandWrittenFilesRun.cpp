@@ -192,6 +192,9 @@ public:
     void startAgain()
     {
         processes.clear();
+        // The server gives a new client the ids of one gone: a box of this start may have the
+        // id of the last box answered.
+        m_answered = 0;
         // The start's boxes come before the main window; each is read and answered.
         start({});
         EXPECT_TRUE(WaitUntil([&] { return reach("Zarnic"); }));
