@@ -1198,8 +1198,8 @@ std::string THotKeyActionsObj::failedSavesText(const std::vector<TFailedSave> &f
         std::string files;
         for (const TFailedSave &save : failed)
             if (save.Kind == kind)
-                files += kLineBreak + save.File +
-                         (save.Reason.empty() ? "" : kLineBreak + save.Reason);
+                files +=
+                    kLineBreak + save.File + (save.Reason.empty() ? "" : kLineBreak + save.Reason);
         if (!files.empty())
             text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + *lead +
                     kLineBreak + files;

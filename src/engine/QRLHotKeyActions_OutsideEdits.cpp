@@ -473,8 +473,7 @@ std::string THotKeyActionsObj::unsettledReason(const std::string &fileName, cons
     if (!(after == before))
         return Texts.StrReasonBeingWritten;
     if (!looked)
-        if (std::string reason = beingWrittenReason(fileName, after, nameLater);
-            !reason.empty())
+        if (std::string reason = beingWrittenReason(fileName, after, nameLater); !reason.empty())
             return reason;
     if (base.Outside && base.Blank)
         return Texts.StrReasonEmpty;

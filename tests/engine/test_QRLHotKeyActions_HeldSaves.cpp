@@ -563,11 +563,11 @@ TEST_P(WritersNamedAside, TheWindowNeverWaitsForTheWalk)
     EXPECT_EQ(walks, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HeldSaves, WritersNamedAside,
-    ::testing::Values(NamedAsideRow{"leaseTells", TOpenForWriting::Yes, false},
-                      NamedAsideRow{"leaseUnknown", TOpenForWriting::Unknown, true}),
-    [](const auto &info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(HeldSaves, WritersNamedAside,
+                         ::testing::Values(NamedAsideRow{"leaseTells", TOpenForWriting::Yes, false},
+                                           NamedAsideRow{"leaseUnknown", TOpenForWriting::Unknown,
+                                                         true}),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 // A save onto a still file that nobody has open walks no process's open files: neither right
 // after the read nor after a change outside.
