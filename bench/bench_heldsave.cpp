@@ -3,12 +3,16 @@
 // second for 10 s. The longest try is how long the window stands still: it should not grow with
 // the processes around, and the wait should cost next to no processor time and no read of the
 // file. The last rows also save the change once the writer is gone, onto a 1M-section file.
+// With the writers named aside, as the program has it, the first hold does not wait for the walk
+// that names them: told_ms is when its box comes.
 #include "docs/QRLTextFiles.h"
 #include "engine/QRLHotKeyActions.h"
 #include "HotKeyBench.h"
 #include "platform/posix/ProcFileWriters.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -119,11 +123,23 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Args: the processes around, each with kFilesPerProcess descriptors open; the file's sections.
+// The event loop the writers' names come back through.
+void ensureEventLoop()
+{
+    static int argc = 1;
+    static char name[] = "bench_heldsave";
+    static char *argv[] = {name, nullptr};
+    static const QCoreApplication app(argc, argv);
+}
+
+// Args: the processes around, each with kFilesPerProcess descriptors open; the file's sections;
+// 1: the writers are named aside.
 void BM_HeldChangeBesideProcesses(benchmark::State &state)
 {
     const int processes = static_cast<int>(state.range(0));
     const int64_t sections = state.range(1);
+    const bool aside = state.range(2) != 0;
+    ensureEventLoop();
     std::string pattern = (fs::temp_directory_path() / "zarnic-bench-held-XXXXXX").string();
     const std::string folder = ::mkdtemp(pattern.data());
     const std::string file = folder + "/hotkeys.hk";
@@ -150,6 +166,7 @@ void BM_HeldChangeBesideProcesses(benchmark::State &state)
         engine.SetHotKeyStorageLocations({folder});
         engine.LoadFromStorageLocations();
         engine.AutoSaveAfterUpdate = true;
+        engine.NameWritersAside = aside;
         engine.readHotKeyFileText = [&reads](const std::string &name) {
             ++reads;
             return ReadTextFile(name, 65001, 0, 0);
@@ -160,6 +177,9 @@ void BM_HeldChangeBesideProcesses(benchmark::State &state)
         engine.UpdateHotKey(0, hotKey.VKMod, hotKey.VKKey, hotKey.Name + " 2", hotKey.Active,
                             hotKey.HotKeyType, "");
         const double holdMs = msSince(started);
+        while (boxes == 0 && msSince(started) < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        const double toldMs = msSince(started);
         if (!engine.ChangesHeld() || boxes != 1) {
             state.SkipWithError("the change was not held, or not told");
             break;
@@ -178,6 +198,7 @@ void BM_HeldChangeBesideProcesses(benchmark::State &state)
         }
         state.counters["wait_cpu_ms"] = (cpuSeconds() - cpuBefore) * 1000;
         state.counters["hold_ms"] = holdMs;
+        state.counters["told_ms"] = toldMs;
         state.counters["longest_retry_ms"] = longestMs;
         state.counters["walks_at_hold"] = walksAtHold;
         state.counters["walks_in_wait"] = walks - walksAtHold;
@@ -194,10 +215,11 @@ void BM_HeldChangeBesideProcesses(benchmark::State &state)
     fs::remove_all(folder);
 }
 BENCHMARK(BM_HeldChangeBesideProcesses)
-    ->ArgNames({"processes", "sections"})
-    ->Args({0, 1000})
-    ->Args({1000, 1000})
-    ->Args({1000, 1'000'000})
+    ->ArgNames({"processes", "sections", "aside"})
+    ->Args({0, 1000, 0})
+    ->Args({1000, 1000, 0})
+    ->Args({1000, 1000, 1})
+    ->Args({1000, 1'000'000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -250,6 +250,7 @@ void Tprog::FormCreate()
         // holds a change.
         if (const std::string config = GetUserConfigDir(SP->ProgName()); !config.empty())
             m_hotKeyActions->HeldChangesFolder = config + "heldchanges";
+        m_hotKeyActions->NameWritersAside = true;
         m_hotKeyActions->LoadFromStorageLocations();
         m_hotKeysLoaded = true;
         // An edit made while the files were read came before their watch.

@@ -501,6 +501,10 @@ public:
     // end the person did not choose (a logout, a signal, a lost display) does not lose it.
     // Empty: not kept.
     std::string HeldChangesFolder;
+    // The names of the processes writing a file a save waits for are looked for on a thread of
+    // their own, and that change's box is told once they come back: beside many processes the
+    // walk takes a second. Needs the GUI thread's event loop; off: named before the box.
+    bool NameWritersAside = false;
     // The changes kept there by an earlier run, put back onto their files' HotKeys and saved as
     // any change is; what cannot be saved yet stays held and is told.
     void TakeUpHeldChanges();
@@ -1030,11 +1034,13 @@ private:
     // known only from a read.
     bool mayBeBeingWritten(const std::string &fileName, const TFileStamp &stamp) const;
     // Told by the stamp and the writer looks alone; empty when the file may be read.
-    std::string beingWrittenReason(const std::string &fileName, const TFileStamp &stamp) const;
+    // nameLater: someone writes it, and their names are still to be looked for.
+    std::string beingWrittenReason(const std::string &fileName, const TFileStamp &stamp,
+                                   bool &nameLater) const;
     // Why a file changed outside is no base for a save yet; empty when it is one. looked: the
     // writers were looked for before the read, and only a change since tells.
     std::string unsettledReason(const std::string &fileName, const TSaveBase &base,
-                                const TFileStamp &before, bool looked) const;
+                                const TFileStamp &before, bool looked, bool &nameLater) const;
     // False while nobody hears of the saves tried: the writers need no walk to name them.
     bool m_nameWriters = true;
     void holdFile(const std::string &fileName);
@@ -1169,9 +1175,14 @@ private:
         std::string File;
         std::string Reason; // or ""
         TFailedWrite Kind;
+        bool NameLater = false; // the reason goes on with its writers' names once looked for
     };
     std::vector<TFailedSave> m_failedSaves;
-    void reportSave(const std::string &fileName, const std::string &reason, TFailedWrite kind);
+    void reportSave(const std::string &fileName, const std::string &reason, TFailedWrite kind,
+                    bool nameLater = false);
+    std::string failedSavesText(const std::vector<TFailedSave> &failed, bool held) const;
+    void tellOnceNamed(std::vector<TFailedSave> failed, bool held);
+    std::unique_ptr<TWorkerHandBack> m_namingWorker;
     TActionServices m_services;
     std::unique_ptr<TPrintJobs> m_printJobs;
     bool m_runInProgress = false;

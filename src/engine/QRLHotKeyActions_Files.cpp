@@ -8,6 +8,7 @@
 #include "engine/HotKeyFileSections.h"
 #include "engine/KeyCombinationTexts.h"
 #include "engine/StorageFolders.h"
+#include "engine/WorkerHandBack.h"
 #include "platform/EventLoopWait.h"
 
 #include <algorithm>
@@ -1151,11 +1152,11 @@ void THotKeyActionsObj::reportSaveFailure(const std::string &fileName, const std
 }
 
 void THotKeyActionsObj::reportSave(const std::string &fileName, const std::string &reason,
-                                   TFailedWrite kind)
+                                   TFailedWrite kind, bool nameLater)
 {
     const auto same = [&](const TFailedSave &failed) { return failed.File == fileName; };
     if (std::none_of(m_failedSaves.begin(), m_failedSaves.end(), same))
-        m_failedSaves.push_back(TFailedSave{fileName, reason, kind});
+        m_failedSaves.push_back(TFailedSave{fileName, reason, kind, nameLater});
     if (m_changeDepth == 0)
         tellFailedSaves();
 }
@@ -1174,6 +1175,19 @@ void THotKeyActionsObj::tellFailedSaves()
 {
     if (m_failedSaves.empty())
         return;
+    std::vector<TFailedSave> failed = std::move(m_failedSaves);
+    m_failedSaves.clear();
+    const bool held = !m_unsavedFiles.empty();
+    if (std::any_of(failed.begin(), failed.end(),
+                    [](const TFailedSave &save) { return save.NameLater; }))
+        tellOnceNamed(std::move(failed), held);
+    else
+        showErrorBox(Texts.StrError, failedSavesText(failed, held));
+}
+
+std::string THotKeyActionsObj::failedSavesText(const std::vector<TFailedSave> &failed,
+                                               bool held) const
+{
     std::string text;
     for (const auto &[kind, lead] :
          {std::pair{TFailedWrite::Create, &Texts.StrFileNotCreated},
@@ -1182,18 +1196,44 @@ void THotKeyActionsObj::tellFailedSaves()
           std::pair{TFailedWrite::OwnNameOnly, &Texts.StrSavedOwnNameOnly},
           std::pair{TFailedWrite::Wait, &Texts.StrSaveWaits}}) {
         std::string files;
-        for (const TFailedSave &failed : m_failedSaves)
-            if (failed.Kind == kind)
-                files += kLineBreak + failed.File +
-                         (failed.Reason.empty() ? "" : kLineBreak + failed.Reason);
+        for (const TFailedSave &save : failed)
+            if (save.Kind == kind)
+                files +=
+                    kLineBreak + save.File + (save.Reason.empty() ? "" : kLineBreak + save.Reason);
         if (!files.empty())
             text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + *lead +
                     kLineBreak + files;
     }
-    m_failedSaves.clear();
-    if (!m_unsavedFiles.empty())
+    if (held)
         text += std::string(kLineBreak) + kLineBreak + Texts.StrChangesHeld;
-    showErrorBox(Texts.StrError, text);
+    return text;
+}
+
+// The change's box waits for its writers' names, walked for off the GUI thread; the change is
+// held already and kept by then.
+void THotKeyActionsObj::tellOnceNamed(std::vector<TFailedSave> failed, bool held)
+{
+    struct TNaming
+    {
+        std::vector<TFailedSave> Failed;
+        std::vector<std::vector<TFileWriter>> Names;
+    };
+    auto naming = std::make_shared<TNaming>();
+    naming->Failed = std::move(failed);
+    naming->Names.resize(naming->Failed.size());
+    if (!m_namingWorker)
+        m_namingWorker = std::make_unique<TWorkerHandBack>();
+    m_namingWorker->Run(
+        [naming, walk = m_services.FileWriters] {
+            for (size_t f = 0; f < naming->Failed.size(); ++f)
+                if (naming->Failed[f].NameLater)
+                    naming->Names[f] = walk(naming->Failed[f].File);
+        },
+        [this, naming, held] {
+            for (size_t f = 0; f < naming->Failed.size(); ++f)
+                naming->Failed[f].Reason += writerNames(naming->Names[f]);
+            showErrorBox(Texts.StrError, failedSavesText(naming->Failed, held));
+        });
 }
 
 } // namespace zarnic::QRLHotKeyActions

@@ -352,18 +352,20 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
     // A file still being written is not read while the change waits: its stamp and the writer
     // looks tell first.
     const bool looked = mayBeBeingWritten(fileName, before);
+    bool nameLater = false;
     if (looked)
-        if (const std::string wait = beingWrittenReason(fileName, before); !wait.empty()) {
-            reportSave(fileName, wait, TFailedWrite::Wait);
+        if (const std::string wait = beingWrittenReason(fileName, before, nameLater);
+            !wait.empty()) {
+            reportSave(fileName, wait, TFailedWrite::Wait, nameLater);
             holdFile(fileName);
             return false;
         }
     bool saved = readSaveBase(fileName, base);
     const TLocalChanges local = localChanges(fileName, base.Known);
     if (saved)
-        if (const std::string wait = unsettledReason(fileName, base, before, looked);
+        if (const std::string wait = unsettledReason(fileName, base, before, looked, nameLater);
             !wait.empty()) {
-            reportSave(fileName, wait, TFailedWrite::Wait);
+            reportSave(fileName, wait, TFailedWrite::Wait, nameLater);
             holdFile(fileName);
             return false;
         }
@@ -443,12 +445,16 @@ bool THotKeyActionsObj::mayBeBeingWritten(const std::string &fileName,
 }
 
 std::string THotKeyActionsObj::beingWrittenReason(const std::string &fileName,
-                                                  const TFileStamp &stamp) const
+                                                  const TFileStamp &stamp, bool &nameLater) const
 {
+    // Where the system tells that someone writes, the walk only names them, and need not
+    // hold up the window; where it cannot tell, the walk is what knows.
+    const bool aside = NameWritersAside && m_nameWriters && m_services.FileWriters;
     TWriterLook writer;
     if (settleWaitMs(fileName, stamp, StillMs, m_services.OpenForWriting, m_services.FileWriters,
-                     m_nameWriters, writer) == 0)
+                     m_nameWriters && !aside, writer) == 0)
         return {};
+    nameLater = aside && writer.Writing && writer.Names.empty();
     return Texts.StrReasonBeingWritten + writerNames(writer.Names);
 }
 
@@ -456,7 +462,8 @@ std::string THotKeyActionsObj::beingWrittenReason(const std::string &fileName,
 // onto: what we wrote would lose their HotKeys, or be lost under their bytes. A file known
 // only from a read may still be open to the writer that the read came between.
 std::string THotKeyActionsObj::unsettledReason(const std::string &fileName, const TSaveBase &base,
-                                               const TFileStamp &before, bool looked) const
+                                               const TFileStamp &before, bool looked,
+                                               bool &nameLater) const
 {
     if (!base.Outside && !(base.Exists && base.Known.FromRead))
         return {};
@@ -466,7 +473,7 @@ std::string THotKeyActionsObj::unsettledReason(const std::string &fileName, cons
     if (!(after == before))
         return Texts.StrReasonBeingWritten;
     if (!looked)
-        if (std::string reason = beingWrittenReason(fileName, after); !reason.empty())
+        if (std::string reason = beingWrittenReason(fileName, after, nameLater); !reason.empty())
             return reason;
     if (base.Outside && base.Blank)
         return Texts.StrReasonEmpty;

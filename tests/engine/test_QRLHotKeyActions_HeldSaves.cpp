@@ -3,17 +3,23 @@
 #include "engine/QRLHotKeyActions.h"
 
 #include "../common/RecordingHotKeyObj.h"
+#include "../common/WaitUntil.h"
 #include "docs/QRLTextFiles.h"
 #include "FileBytes.h"
 #include "platform/posix/ProcFileWriters.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -112,9 +118,12 @@ protected:
     fs::path dir, store, file;
     std::string errors;
     int heldCalls = 0;
-    // The writer looks as the program has them, counted; openLook may be swapped.
-    int walks = 0, openLooks = 0;
+    // The writer looks as the program has them, counted; either may be swapped. The walk may
+    // run on a thread of its own.
+    std::atomic<int> walks = 0;
+    int openLooks = 0;
     std::function<TOpenForWriting(const std::string &)> openLook = FileOpenForWriting;
+    TFileWritersLook writersLook = ProcFileWriters;
     RecordingHotKeyObj hotKeyObj;
     FixedKeyboardLayout layout;
     THotKeyActionsObj engine{hotKeyObj, layout, withWriterLooks()};
@@ -125,7 +134,7 @@ private:
         TActionServices services;
         services.FileWriters = [this](const std::string &name) {
             ++walks;
-            return ProcFileWriters(name);
+            return writersLook(name);
         };
         services.OpenForWriting = [this](const std::string &name) {
             ++openLooks;
@@ -492,6 +501,72 @@ INSTANTIATE_TEST_SUITE_P(HeldSaves, OpenWriters,
                                                              return TOpenForWriting::Unknown;
                                                          },
                                                          1}),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
+// Beside many processes the walk that names a file's writers takes long. Where the system tells
+// that someone writes the file, the change is held at once and the window goes on while the walk
+// runs; the change's box waits for the names. Where it cannot tell, the walk is what knows, and
+// the box comes at once.
+struct NamedAsideRow
+{
+    const char *tag;
+    TOpenForWriting lease;
+    bool toldAtOnce;
+};
+
+void PrintTo(const NamedAsideRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class WritersNamedAside : public HeldSaves, public ::testing::WithParamInterface<NamedAsideRow>
+{
+};
+
+TEST_P(WritersNamedAside, TheWindowNeverWaitsForTheWalk)
+{
+    load(kTwo);
+    engine.NameWritersAside = true;
+    openLook = [lease = GetParam().lease](const std::string &) { return lease; };
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> walking = false;
+    writersLook = [&walking, released](const std::string &) {
+        walking = true;
+        // Let go on its own where a save waits for it, so that the fault fails, not hangs.
+        released.wait_for(std::chrono::seconds(5));
+        return std::vector<TFileWriter>{{4242, "writer"}};
+    };
+    if (GetParam().toldAtOnce)
+        release.set_value();
+    rename('B', "Bravo 2");
+    const std::string told = waits("The file is being written by another program. It is open "
+                                   "for writing in: writer (4242)");
+    EXPECT_TRUE(engine.ChangesHeld());
+    EXPECT_EQ(readBytes(file), kTwo);
+    if (GetParam().toldAtOnce) {
+        EXPECT_EQ(errors, told);
+        EXPECT_EQ(walks, 1);
+        return;
+    }
+    EXPECT_EQ(errors, "");
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(1);
+    EXPECT_TRUE(zarnic::testing::WaitUntil([&] { return walking && ticks >= 3; }));
+    EXPECT_EQ(errors, "");
+    release.set_value();
+    EXPECT_TRUE(zarnic::testing::WaitUntil([this] { return !errors.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors, told);
+    EXPECT_EQ(walks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldSaves, WritersNamedAside,
+                         ::testing::Values(NamedAsideRow{"leaseTells", TOpenForWriting::Yes, false},
+                                           NamedAsideRow{"leaseUnknown", TOpenForWriting::Unknown,
+                                                         true}),
                          [](const auto &info) { return std::string(info.param.tag); });
 
 // A save onto a still file that nobody has open walks no process's open files: neither right
