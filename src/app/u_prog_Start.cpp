@@ -481,7 +481,14 @@ bool Tprog::SaveHeldChangesAtEnd()
     auto &engine = *m_hotKeyActions;
     if (engine.SaveHeldChanges())
         return true;
-    std::cerr << heldChangesText() << std::endl;
+    if (engine.HeldChangesKept()) {
+        std::cerr << "Not saved yet, kept and saved at the next start:";
+        for (const std::string &file : engine.HeldChanges())
+            std::cerr << "\n\n" << file;
+        std::cerr << std::endl;
+    } else {
+        std::cerr << heldChangesText() << std::endl;
+    }
     return false;
 }
 

@@ -510,6 +510,8 @@ public:
     void TakeUpHeldChanges();
     // The person chose to end without them.
     void ForgetHeldChanges();
+    // Every held change is kept there for the next start.
+    bool HeldChangesKept() const;
     // A line per file with held changes: the file, then the names of its HotKeys changed or
     // deleted here, each on a line of its own.
     TStrArray HeldChanges() const;
@@ -1176,6 +1178,7 @@ private:
         std::string Reason; // or ""
         TFailedWrite Kind;
         bool NameLater = false; // the reason goes on with its writers' names once looked for
+        std::string Changes;    // the HotKeys whose change it is, where the person may not know
     };
     std::vector<TFailedSave> m_failedSaves;
     void reportSave(const std::string &fileName, const std::string &reason, TFailedWrite kind,

@@ -1156,7 +1156,7 @@ void THotKeyActionsObj::reportSave(const std::string &fileName, const std::strin
 {
     const auto same = [&](const TFailedSave &failed) { return failed.File == fileName; };
     if (std::none_of(m_failedSaves.begin(), m_failedSaves.end(), same))
-        m_failedSaves.push_back(TFailedSave{fileName, reason, kind, nameLater});
+        m_failedSaves.push_back(TFailedSave{fileName, reason, kind, nameLater, {}});
     if (m_changeDepth == 0)
         tellFailedSaves();
 }
@@ -1198,8 +1198,8 @@ std::string THotKeyActionsObj::failedSavesText(const std::vector<TFailedSave> &f
         std::string files;
         for (const TFailedSave &save : failed)
             if (save.Kind == kind)
-                files +=
-                    kLineBreak + save.File + (save.Reason.empty() ? "" : kLineBreak + save.Reason);
+                files += kLineBreak + save.File +
+                         (save.Reason.empty() ? "" : kLineBreak + save.Reason) + save.Changes;
         if (!files.empty())
             text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + *lead +
                     kLineBreak + files;

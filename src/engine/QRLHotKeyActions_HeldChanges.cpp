@@ -157,6 +157,13 @@ void THotKeyActionsObj::ForgetHeldChanges()
     HeldChangesFolder.clear();
 }
 
+bool THotKeyActionsObj::HeldChangesKept() const
+{
+    return !HeldChangesFolder.empty() &&
+           std::all_of(m_unsavedFiles.begin(), m_unsavedFiles.end(),
+                       [this](const std::string &file) { return m_heldKept.count(file) > 0; });
+}
+
 void THotKeyActionsObj::TakeUpHeldChanges()
 {
     if (HeldChangesFolder.empty())
@@ -281,7 +288,11 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     sort(-1);
     tellSharedCombinations();
     holdFile(fileName);
-    SaveHotKeyFile(fileName);
+    // Made in the last run: the box names them.
+    if (!SaveHotKeyFile(fileName))
+        for (TFailedSave &failed : m_failedSaves)
+            if (failed.File == fileName)
+                failed.Changes = localChangeNames(fileName);
 }
 
 } // namespace zarnic::QRLHotKeyActions

@@ -182,7 +182,9 @@ TEST_F(HeldAcrossRuns, AChangeThatStillCannotBeSavedIsHeldAndTold)
     holdInARun(renameB);
     fs::permissions(store, fs::perms::owner_read | fs::perms::owner_exec);
     THotKeyActionsObj &next = start();
+    // The box names the change, made in the last run.
     EXPECT_NE(errors.find(file.string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\r\nBravo 2"), std::string::npos) << errors;
     EXPECT_TRUE(next.ChangesHeld());
     EXPECT_EQ(name('B'), "Bravo 2");
     EXPECT_EQ(name('C'), "Charlie");
