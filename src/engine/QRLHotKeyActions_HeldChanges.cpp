@@ -265,10 +265,12 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     }
     // The changed HotKeys as they stood, loaded as a file's are.
     const std::vector<TLoadedGroup> groups = loadSectionsOf(text, fileName);
+    std::vector<bool> loadedAt(changedAt.size(), false);
     for (size_t g = 0; g < groups.size() && g < changedAt.size(); ++g) {
         const int32_t h = groups[g].HotKey;
         if (h < 0)
             continue;
+        loadedAt[g] = true;
         if (g < listKeys.size()) {
             const TStrArray keys = fieldsOf(listKeys[g]);
             THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
@@ -281,6 +283,13 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
             if (k.Combination == changedAt[g].first && k.Occurrence == changedAt[g].second)
                 k.Uid = HotKeys[h].Uid;
     }
+    // One that could not be loaded (its combination is another file's now) takes no place in
+    // the file: what stands there is not deleted for it.
+    for (size_t g = 0; g < changedAt.size(); ++g)
+        if (!loadedAt[g] && changedAt[g].second >= 0)
+            std::erase_if(known.HotKeys, [&](const TKnownHotKey &k) {
+                return k.Combination == changedAt[g].first && k.Occurrence == changedAt[g].second;
+            });
     m_knownFiles[fileName] = std::move(known);
     if (ini.ReadBool(kHeld, "backup", false))
         m_backupsOwed.insert(fileName);

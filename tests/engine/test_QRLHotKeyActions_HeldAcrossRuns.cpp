@@ -218,6 +218,21 @@ TEST_F(HeldAcrossRuns, TheirChangeToTheSameHotKeyIsKeptBeside)
     EXPECT_NE(errors.find("changed outside"), std::string::npos) << errors;
 }
 
+// A file that sorts first took the changed HotKey's combination between the runs: the change
+// cannot be shown, and the HotKey its file holds stays in it.
+TEST_F(HeldAcrossRuns, ACombinationTakenMeanwhileDeletesNothing)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun(renameB);
+    const fs::path first = store / "a.znhk";
+    writeBytes(first, "[CTRL-B]\r\nname=Other\r\nactive=0\r\ntype=multiple\r\n");
+    settle(first);
+    start();
+    EXPECT_EQ(name('B'), "Other");
+    EXPECT_EQ(readBytes(file), kB + kC);
+}
+
 // An end the person confirmed drops what was held; the next start puts nothing in.
 TEST_F(HeldAcrossRuns, AnEndThePersonChoseDropsIt)
 {
