@@ -167,6 +167,7 @@ void BM_HeldChangeBesideProcesses(benchmark::State &state)
         engine.LoadFromStorageLocations();
         engine.AutoSaveAfterUpdate = true;
         engine.NameWritersAside = aside;
+        engine.HeldChangesFolder = folder + "/held";
         engine.readHotKeyFileText = [&reads](const std::string &name) {
             ++reads;
             return ReadTextFile(name, 65001, 0, 0);
@@ -220,6 +221,7 @@ BENCHMARK(BM_HeldChangeBesideProcesses)
     ->Args({1000, 1000, 0})
     ->Args({1000, 1000, 1})
     ->Args({1000, 1'000'000, 0})
+    ->Args({0, 1'000'000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

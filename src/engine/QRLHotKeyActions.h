@@ -1013,6 +1013,10 @@ private:
     std::map<std::string, THeldRetry> m_heldLooks;
     // The held changes on disk: per held file, the text kept for it.
     std::map<std::string, std::string> m_heldKept;
+    // Set when a change may have joined what is held; tries again of it leave it alone, so
+    // that a wait costs no look at every HotKey of a held file.
+    bool m_heldChanged = false;
+    int32_t m_heldTries = 0;
     void keepHeldChanges();
     std::string heldChangesText(const std::string &fileName) const;
     std::string heldChangesFileOf(const std::string &fileName) const;

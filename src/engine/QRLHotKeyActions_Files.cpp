@@ -208,6 +208,18 @@ private:
     bool m_was;
 };
 
+class TTriesAgain
+{
+public:
+    explicit TTriesAgain(int32_t &depth) : m_depth(depth) { ++depth; }
+    ~TTriesAgain() { --m_depth; }
+    TTriesAgain(const TTriesAgain &) = delete;
+    TTriesAgain &operator=(const TTriesAgain &) = delete;
+
+private:
+    int32_t &m_depth;
+};
+
 } // namespace
 
 std::string THotKeyActionsObj::listKey(int32_t listIndex)
@@ -338,6 +350,7 @@ void THotKeyActionsObj::saveHeld(bool tell)
     std::optional<TUnheardTries> unheard;
     if (!tell)
         unheard.emplace(m_nameWriters);
+    const TTriesAgain again(m_heldTries);
     for (const std::string &file : files)
         SaveHotKeyFile(file);
     if (!tell)
@@ -384,6 +397,7 @@ bool THotKeyActionsObj::RetryHeldChanges()
     TChangeScope change(*this);
     const size_t told = m_failedSaves.size();
     const TUnheardTries unheard(m_nameWriters);
+    const TTriesAgain again(m_heldTries);
     for (const std::string &file : files) {
         const THeldLook look = heldLookOf(file);
         auto &[last, due, wait] = m_heldLooks[file];
@@ -429,6 +443,9 @@ TStrArray THotKeyActionsObj::HeldChanges() const
 
 void THotKeyActionsObj::holdFile(const std::string &fileName)
 {
+    // A try again of what is held changes nothing of it; anything else may have.
+    if (m_heldTries == 0)
+        m_heldChanged = true;
     if (m_unsavedFiles.insert(fileName).second && changesHeld)
         changesHeld();
 }

@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 // A held change kept on disk: a file per HotKey file with held changes, its first section
 // ("[held]") what the engine knew of the file and of each HotKey changed or deleted here, then
@@ -130,7 +131,10 @@ void THotKeyActionsObj::keepHeldChanges()
         fs::remove(heldChangesFileOf(kept->first), error);
         kept = m_heldKept.erase(kept);
     }
+    const bool changed = std::exchange(m_heldChanged, false);
     for (const std::string &file : m_unsavedFiles) {
+        if (!changed && m_heldKept.count(file))
+            continue;
         std::string text = heldChangesText(file);
         if (const auto kept = m_heldKept.find(file);
             kept != m_heldKept.end() && kept->second == text)
