@@ -756,7 +756,7 @@ void THotKeyActionsObj::autoSave(int32_t hotKeyIndex)
     if (!AutoSaveAfterUpdate)
         return;
     // What an earlier change left waiting may go in now, before this one is told.
-    saveHeld(false);
+    saveHeld();
     SaveHotKey(hotKeyIndex);
 }
 

@@ -989,7 +989,7 @@ private:
         bool operator==(const TFileStamp &) const = default;
     };
     // tell: the person hears of saves that still fail.
-    void saveHeld(bool tell);
+    void saveHeld();
     struct TStatLook
     {
         uint64_t Dev = 0, Ino = 0, Size = 0;
@@ -1016,6 +1016,8 @@ private:
     // Set when a change may have joined what is held; tries again of it leave it alone, so
     // that a wait costs no look at every HotKey of a held file.
     bool m_heldChanged = false;
+    // Above 0 while what is held is tried again: nobody hears of those tries, so a writer
+    // found needs no walk of every process to name it.
     int32_t m_heldTries = 0;
     void keepHeldChanges();
     std::string heldChangesText(const std::string &fileName) const;
@@ -1047,8 +1049,6 @@ private:
     // writers were looked for before the read, and only a change since tells.
     std::string unsettledReason(const std::string &fileName, const TSaveBase &base,
                                 const TFileStamp &before, bool looked, bool &nameLater) const;
-    // False while nobody hears of the saves tried: the writers need no walk to name them.
-    bool m_nameWriters = true;
     void holdFile(const std::string &fileName);
     std::string localChangeNames(const std::string &fileName) const;
     // What a save put into a file or took out of it, until the file is read again: a read that

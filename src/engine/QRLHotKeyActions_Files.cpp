@@ -194,20 +194,8 @@ bool isListSectionName(std::string_view name, size_t bar)
            TryStrToIntEx(name.substr(bar + 3), n);
 }
 
-// Tries nobody hears of: a writer found needs no walk of every process to name it.
-class TUnheardTries
-{
-public:
-    explicit TUnheardTries(bool &naming) : m_naming(naming), m_was(naming) { naming = false; }
-    ~TUnheardTries() { m_naming = m_was; }
-    TUnheardTries(const TUnheardTries &) = delete;
-    TUnheardTries &operator=(const TUnheardTries &) = delete;
-
-private:
-    bool &m_naming;
-    bool m_was;
-};
-
+// Tries again of what is held, which nobody hears of: a writer found needs no walk of every
+// process to name it, and what is held does not change.
 class TTriesAgain
 {
 public:
@@ -340,26 +328,22 @@ void THotKeyActionsObj::keepCombinationHolders()
 
 // What was changed here for a file whose save failed or waits goes onto the file once it can;
 // what still cannot be saved stays held, its file left as the HotKeys show it.
-void THotKeyActionsObj::saveHeld(bool tell)
+void THotKeyActionsObj::saveHeld()
 {
     if (m_unsavedFiles.empty())
         return;
     const std::set<std::string> files = m_unsavedFiles;
     TChangeScope change(*this);
     const size_t told = m_failedSaves.size();
-    std::optional<TUnheardTries> unheard;
-    if (!tell)
-        unheard.emplace(m_nameWriters);
     const TTriesAgain again(m_heldTries);
     for (const std::string &file : files)
         SaveHotKeyFile(file);
-    if (!tell)
-        m_failedSaves.resize(std::min(told, m_failedSaves.size()));
+    m_failedSaves.resize(std::min(told, m_failedSaves.size()));
 }
 
 bool THotKeyActionsObj::SaveHeldChanges()
 {
-    saveHeld(false);
+    saveHeld();
     return m_unsavedFiles.empty();
 }
 
@@ -396,7 +380,6 @@ bool THotKeyActionsObj::RetryHeldChanges()
     const std::set<std::string> files = m_unsavedFiles;
     TChangeScope change(*this);
     const size_t told = m_failedSaves.size();
-    const TUnheardTries unheard(m_nameWriters);
     const TTriesAgain again(m_heldTries);
     for (const std::string &file : files) {
         const THeldLook look = heldLookOf(file);

@@ -449,10 +449,11 @@ std::string THotKeyActionsObj::beingWrittenReason(const std::string &fileName,
 {
     // Where the system tells that someone writes, the walk only names them, and need not
     // hold up the window; where it cannot tell, the walk is what knows.
-    const bool aside = NameWritersAside && m_nameWriters && m_services.FileWriters;
+    const bool naming = m_heldTries == 0;
+    const bool aside = NameWritersAside && naming && m_services.FileWriters;
     TWriterLook writer;
     if (settleWaitMs(fileName, stamp, StillMs, m_services.OpenForWriting, m_services.FileWriters,
-                     m_nameWriters && !aside, writer) == 0)
+                     naming && !aside, writer) == 0)
         return {};
     nameLater = aside && writer.Writing && writer.Names.empty();
     return Texts.StrReasonBeingWritten + writerNames(writer.Names);

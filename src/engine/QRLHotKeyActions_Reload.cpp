@@ -436,7 +436,7 @@ bool THotKeyActionsObj::ReloadFromStorageLocations()
         m_reloadAgain = true;
     else
         m_reloadJob.reset();
-    saveHeld(false);
+    saveHeld();
     std::map<std::string, THotKeyFileRead> earlier;
     for (bool readAll = false;; readAll = true) {
         const std::shared_ptr<TReloadJob> job = newReloadJob(readAll, std::move(earlier));
@@ -466,7 +466,7 @@ void THotKeyActionsObj::beginReloadRead(bool readAll,
     m_reloadRunning = true;
     m_reloadAgain = false;
     m_reloadJob.reset();
-    saveHeld(false);
+    saveHeld();
     const std::shared_ptr<TReloadJob> job = newReloadJob(readAll, std::move(earlier));
     m_reloadJob = job;
     if (!m_reloadWorker)
