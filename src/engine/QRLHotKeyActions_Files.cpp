@@ -405,9 +405,11 @@ bool THotKeyActionsObj::RetryHeldChanges()
 
 std::string THotKeyActionsObj::localChangeNames(const std::string &fileName) const
 {
+    // The deleted HotKeys are named through pointers into the known file: it must outlive them.
+    static const TKnownFile unknown;
     const auto known = m_knownFiles.find(fileName);
     const TLocalChanges local =
-        localChanges(fileName, known == m_knownFiles.end() ? TKnownFile{} : known->second);
+        localChanges(fileName, known == m_knownFiles.end() ? unknown : known->second);
     std::string names;
     for (const TLocalChange &c : local.Changed)
         names += std::string(kLineBreak) + HotKeys[c.Index].Name;

@@ -85,7 +85,8 @@ std::string THotKeyActionsObj::heldChangesFileOf(const std::string &fileName) co
 std::string THotKeyActionsObj::heldChangesText(const std::string &fileName) const
 {
     const auto knownFile = m_knownFiles.find(fileName);
-    const TKnownFile known = knownFile == m_knownFiles.end() ? TKnownFile{} : knownFile->second;
+    static const TKnownFile unknown;
+    const TKnownFile &known = knownFile == m_knownFiles.end() ? unknown : knownFile->second;
     const TLocalChanges local = localChanges(fileName, known);
     TDocINI ini;
     ini.WriteString(kHeld, "file", fileName);
