@@ -56,6 +56,24 @@ void settle(const fs::path &path)
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
+// A 256 KiB tmpfs over the folder while it lives (root only; else not mounted).
+struct OwnFileSystem
+{
+    explicit OwnFileSystem(const fs::path &folder)
+        : At(folder), Mounted(::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0)
+    {
+    }
+    ~OwnFileSystem()
+    {
+        if (Mounted)
+            ::umount2(At.c_str(), MNT_DETACH);
+    }
+    OwnFileSystem(const OwnFileSystem &) = delete;
+    OwnFileSystem &operator=(const OwnFileSystem &) = delete;
+    fs::path At;
+    bool Mounted;
+};
+
 const std::string kTwo = "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n"
                          "[CTRL-C]\r\nname=Charlie\r\nactive=0\r\ntype=multiple\r\n";
 // kTwo with Bravo renamed to Bravo 2.
@@ -336,13 +354,9 @@ TEST_F(HeldSaves, AChangeSavedLaterIsBackedUpThen)
 // version; it is no held change, and the next save is no outside change.
 TEST_F(HeldSaves, AHardLinkedFileOnAFullDiskIsSavedUnderItsOwnNameAndSaysSo)
 {
-    if (::mount("tmpfs", store.c_str(), "tmpfs", 0, "size=256k") != 0)
+    const OwnFileSystem own(store);
+    if (!own.Mounted)
         GTEST_SKIP() << "no file system of its own here";
-    struct Unmount
-    {
-        const fs::path &at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{store};
     // Ten pages of 4 KiB less a byte: the rename needs an eleventh.
     std::string text = kTwo + "[notes]\r\n";
     text += std::string(40 * 1024 - 1 - text.size() - 2, ';') + "\r\n";
@@ -413,8 +427,13 @@ TEST_F(HeldSaves, AConflictCopyTakesNoCombinationAtTheNextStart)
 // the room beside it moved, or once its wait is over: a wait costs a stat, not a read.
 TEST_F(HeldSaves, ARetryReadsTheFileOnlyOnceSomethingMovedOrItsWaitIsOver)
 {
+    // A file system of its own: the room beside the file moves only when this test writes.
+    const OwnFileSystem own(store);
+    if (!own.Mounted)
+        GTEST_SKIP() << "no file system of its own here";
     load(kTwo);
-    engine.StillMs = 200;
+    // Waits long enough that a loaded machine (sanitizers, parallel tests) tries within them.
+    engine.StillMs = 1000;
     int reads = 0;
     engine.readHotKeyFileText = [&reads](const std::string &name) {
         ++reads;
@@ -432,7 +451,7 @@ TEST_F(HeldSaves, ARetryReadsTheFileOnlyOnceSomethingMovedOrItsWaitIsOver)
     fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
     EXPECT_FALSE(engine.RetryHeldChanges());
     EXPECT_EQ(reads, tried + 1);
-    ::usleep(500 * 1000);
+    ::usleep(2500 * 1000);
     EXPECT_FALSE(engine.RetryHeldChanges());
     EXPECT_FALSE(engine.RetryHeldChanges());
     EXPECT_EQ(reads, tried + 2);
