@@ -1825,6 +1825,18 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"name=Added by hand"},
                     {"name=Alpha", "name=Bravo"}},
+        // Appended after the HotKey renamed here, as with ">>": no change of that HotKey,
+        // also with a comment in front that the file takes for that HotKey's last line.
+        HandEditRow{"appendedWithACommentAfterTheLastHotKey",
+                    [](const fs::path &f) {
+                        writeBytes(f, readBytes(f) + "; added by a script\n[CTRL-Q]\nname=Appended\n");
+                    },
+                    [](THotKeyActionsObj &e, const fs::path &) {
+                        e.UpdateHotKey(e.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'B',
+                                       "Bravo here", false, hktMultiple, "");
+                    },
+                    {"name=Bravo here", "; added by a script", "name=Appended"},
+                    {"name=Bravo\r\n"}},
         // The reload gives the HotKeys back who they were; what the engine knows of the file
         // must follow, or every HotKey counts as changed here.
         HandEditRow{"changeAfterAReload",
