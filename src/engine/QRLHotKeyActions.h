@@ -793,7 +793,7 @@ private:
     // Files whose backup is due before the change waiting for them is written.
     std::set<std::string> m_backupsOwed;
     // ownFolder: the file's folder must be there; it is never made.
-    bool saveDocument(const TDocINI &ini, const std::string &fileName, bool ownFolder = false);
+    bool saveText(const std::string &text, const std::string &fileName, bool ownFolder = false);
     // removing: the file was to be taken away, as nothing is left in it.
     void reportSaveFailure(const std::string &fileName, const std::string &reason = {},
                            bool removing = false);

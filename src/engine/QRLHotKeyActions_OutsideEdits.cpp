@@ -1011,7 +1011,8 @@ bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase
         }
         return true;
     }
-    return saveDocument(merged.Doc, fileName, true);
+    // The text is built once: it is what is known of the file afterwards.
+    return saveText(merged.Text, fileName, true);
 }
 
 // Empty when the file may be written; else why not. Also root honours a file or folder marked
