@@ -779,12 +779,22 @@ void THotKeyActionsObj::tellSharedCombinations()
 {
     if (m_sharedCombinationsToTell.empty() && m_notHeadersToTell.empty())
         return;
+    // A box taller than the screen hides its OK button: the rest is only counted.
     std::string text;
+    size_t listed = 0, more = 0;
     for (TStrArray *told : {&m_notHeadersToTell, &m_sharedCombinationsToTell}) {
         for (const std::string &line : *told)
-            text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + line;
+            if (listed < kNotesInABox) {
+                text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + line;
+                ++listed;
+            } else {
+                ++more;
+            }
         told->clear();
     }
+    if (more > 0)
+        text += std::string(kLineBreak) + kLineBreak +
+                ReplaceAll(Texts.StrMoreNotListed, "<N>", std::to_string(more));
     showErrorBox(Texts.StrError, text);
 }
 

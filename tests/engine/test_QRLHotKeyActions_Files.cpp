@@ -591,6 +591,43 @@ INSTANTIATE_TEST_SUITE_P(
                               ""}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
+// Notes past what a box can show are counted, not listed, so that its OK button stays on the
+// screen; the one box of the load says how many it leaves out. Param: the notes past a full box.
+class NotesOfALoad : public HotKeyFiles, public ::testing::WithParamInterface<size_t>
+{
+};
+
+TEST_P(NotesOfALoad, FillOneBoxAtMostAndTheRestIsCounted)
+{
+    const size_t shared = kNotesInABox + GetParam();
+    std::string text;
+    for (size_t h = 0; h <= shared; ++h)
+        text += "[CTRL-Q]\r\nname=Q" + std::to_string(h) + "\r\n";
+    writeBytes(dir / "hotkeys.znhk", text);
+    engine.Texts.StrSharedCombination = "<X> shares <Z>";
+    engine.Texts.StrMoreNotListed = "<N> more";
+    int boxes = 0;
+    std::string box;
+    engine.errorBox = [&](const std::string &, const std::string &AText) {
+        ++boxes;
+        box = AText;
+    };
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(engine.SharedCombinations().size(), shared);
+    for (size_t h = 1; h <= shared; ++h)
+        EXPECT_EQ(box.find("Q" + std::to_string(h) + " shares") != std::string::npos,
+                  h <= kNotesInABox)
+            << h << "\n" << box;
+    const std::string more = "\r\n\r\n" + std::to_string(GetParam()) + " more";
+    EXPECT_EQ(box.size() >= more.size() && box.compare(box.size() - more.size(), more.size(), more) == 0,
+              GetParam() > 0)
+        << box;
+}
+
+INSTANTIATE_TEST_SUITE_P(HotKeyFiles, NotesOfALoad, ::testing::Values(size_t{0}, size_t{3}));
+
 // A HotKey made here on a combination whose section the file already held unloaded goes after
 // it; the section stays.
 TEST_F(HotKeyFiles, ANewHotKeyNeverTakesTheSectionOfAnUnloadedOne)
