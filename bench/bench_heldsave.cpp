@@ -2,7 +2,8 @@
 // processes that each hold many open files, tried again as the program's timer does: once a
 // second for 10 s. The longest try is how long the window stands still: it should not grow with
 // the processes around, and the wait should cost next to no processor time and no read of the
-// file. The last rows also save the change once the writer is gone, onto a 1M-section file.
+// file. The last rows also save the change once the writer is gone, onto a 1M-section file, and
+// then the same change made with nothing in the way: the held save should cost no more.
 // With the writers named aside, as the program has it, the first hold does not wait for the walk
 // that names them: told_ms is when its box comes.
 #include "docs/QRLTextFiles.h"
@@ -207,10 +208,21 @@ void BM_HeldChangeBesideProcesses(benchmark::State &state)
         if (sections >= 1'000'000) {
             children.end(writer);
             started = Clock::now();
+            double cpuAt = cpuSeconds();
             engine.SaveHeldChanges();
             state.counters["save_ms"] = msSince(started);
-            if (engine.ChangesHeld())
+            state.counters["save_cpu_ms"] = (cpuSeconds() - cpuAt) * 1000;
+            if (engine.ChangesHeld()) {
                 state.SkipWithError("the change was not saved once the writer was gone");
+                break;
+            }
+            // The same change made with nothing in the way: a held save should cost no more.
+            started = Clock::now();
+            cpuAt = cpuSeconds();
+            engine.UpdateHotKey(0, hotKey.VKMod, hotKey.VKKey, hotKey.Name + " 3", hotKey.Active,
+                                hotKey.HotKeyType, "");
+            state.counters["own_save_ms"] = msSince(started);
+            state.counters["own_save_cpu_ms"] = (cpuSeconds() - cpuAt) * 1000;
         }
     }
     fs::remove_all(folder);

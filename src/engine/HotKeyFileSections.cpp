@@ -464,4 +464,27 @@ uint64_t sectionHash(const TDocINISection &section)
     return hash.value();
 }
 
+std::vector<uint64_t> sectionHashesBeforeItsEnd(const TDocINISection &section)
+{
+    TPieceHash hash;
+    hash.add(section.Name);
+    if (!section.Keys.empty()) {
+        for (const std::string &line : section.OtherLines)
+            addOtherLine(hash, line);
+        for (const TDocINIKey &key : section.Keys) {
+            addKey(hash, key.Name, key.Value);
+            if (&key != &section.Keys.back())
+                for (const std::string &line : key.OtherLines)
+                    addOtherLine(hash, line);
+        }
+    }
+    std::vector<uint64_t> hashes;
+    for (const std::string &line :
+         section.Keys.empty() ? section.OtherLines : section.Keys.back().OtherLines) {
+        hashes.push_back(hash.value());
+        addOtherLine(hash, line);
+    }
+    return hashes;
+}
+
 } // namespace zarnic::QRLHotKeyActions

@@ -196,6 +196,9 @@ private:
 };
 
 uint64_t sectionHash(const TDocINISection &section);
+// The section's hash as it read before the other lines behind its last key were added: one for
+// each number of those lines, from none up to all but the last.
+std::vector<uint64_t> sectionHashesBeforeItsEnd(const TDocINISection &section);
 
 // A section of an action-list file with the keys it holds, in file order.
 struct TListFileSection

@@ -224,6 +224,8 @@ struct THotKeyActionsObjSprRec
         "The HotKey \"<X>\" in the file \"<Y>\" has the same key combination (<Z>) as the "
         "HotKey \"<V>\" in the file \"<W>\". It stays in its file as it is, but it is not "
         "registered.";
+    // Ends a box that lists only its first notes; "<N>" how many more there are.
+    std::string StrMoreNotListed = "And <N> more like these, not listed here.";
     // "<X>" the file, "<Y>" one of the three reasons.
     std::string StrNotWrittenInto =
         "The HotKey file \"<X>\" has content that Zarnic cannot read, so nothing is written "
@@ -355,6 +357,9 @@ using THotKeyStorageType = int8_t;
 constexpr THotKeyStorageType hstOneFile = 1;
 constexpr THotKeyStorageType hstFilePerKeyCombination = 2;
 constexpr THotKeyStorageType hstFilePerName = 3;
+// The notes on loaded files (combinations held twice, lines that are no header) that one box
+// lists; with its OK button they fit a screen of 768 pixels.
+constexpr size_t kNotesInABox = 5;
 
 class TActionListWindow;
 
@@ -793,7 +798,7 @@ private:
     // Files whose backup is due before the change waiting for them is written.
     std::set<std::string> m_backupsOwed;
     // ownFolder: the file's folder must be there; it is never made.
-    bool saveDocument(const TDocINI &ini, const std::string &fileName, bool ownFolder = false);
+    bool saveText(const std::string &text, const std::string &fileName, bool ownFolder = false);
     // removing: the file was to be taken away, as nothing is left in it.
     void reportSaveFailure(const std::string &fileName, const std::string &reason = {},
                            bool removing = false);

@@ -779,12 +779,22 @@ void THotKeyActionsObj::tellSharedCombinations()
 {
     if (m_sharedCombinationsToTell.empty() && m_notHeadersToTell.empty())
         return;
+    // A box taller than the screen hides its OK button: the rest is only counted.
     std::string text;
+    size_t listed = 0, more = 0;
     for (TStrArray *told : {&m_notHeadersToTell, &m_sharedCombinationsToTell}) {
         for (const std::string &line : *told)
-            text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + line;
+            if (listed < kNotesInABox) {
+                text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + line;
+                ++listed;
+            } else {
+                ++more;
+            }
         told->clear();
     }
+    if (more > 0)
+        text += std::string(kLineBreak) + kLineBreak +
+                ReplaceAll(Texts.StrMoreNotListed, "<N>", std::to_string(more));
     showErrorBox(Texts.StrError, text);
 }
 
@@ -1073,7 +1083,7 @@ bool THotKeyActionsObj::ExportActionList(int32_t HotKeyIndex, int32_t ActionList
         return false;
     TDocINI ini;
     WriteActionListSection(HotKeyIndex, ActionListIndex, ini, kActionListSection);
-    return saveDocument(ini, FileName);
+    return saveText(ini.GetText(), FileName);
 }
 
 THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string &FileName) const
@@ -1119,14 +1129,14 @@ THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string 
     return lists;
 }
 
-bool THotKeyActionsObj::saveDocument(const TDocINI &ini, const std::string &fileName,
-                                     bool ownFolder)
+bool THotKeyActionsObj::saveText(const std::string &text, const std::string &fileName,
+                                 bool ownFolder)
 {
     std::error_code error;
     const std::string folder = fs::path(fileName).parent_path().string();
     if (!ownFolder && !folder.empty() && !fs::is_directory(folder, error))
         fs::create_directories(folder, error);
-    const SaveResult result = ReplaceFileContents(fileName, ini.GetText());
+    const SaveResult result = ReplaceFileContents(fileName, text);
     // A file with other names (hard links) that could take the bytes only under its own name
     // is saved: the person hears what the other names hold.
     const bool saved = result.Saved && fs::is_regular_file(fileName, error);

@@ -633,13 +633,41 @@ void THotKeyActionsObj::claimGroups(const TSaveBase &base, const TLocalChanges &
     std::map<TGroupKey, size_t> onDisk;
     for (size_t g = 0; g < merged.Groups.size(); ++g)
         onDisk.emplace(TGroupKey{merged.Groups[g].Combination, merged.Groups[g].Occurrence}, g);
+    // Lines added behind the last key of a HotKey's last section, as a comment in front of what
+    // ">>" appends, are no change of that HotKey while ours keeps that section: they stay.
+    const std::vector<TDocINISection> &sections = base.Doc.Sections();
+    const auto grewAtItsEnd = [&](const TSectionGroup &group, uint64_t known, int32_t change) {
+        const TDocINISection &last = sections[static_cast<size_t>(group.Sections.back())];
+        if (group.Sections.back() != group.Header) {
+            const std::string key = last.Name.substr(last.Name.find('|') + 1);
+            const THotKeyActionListRecArr &lists =
+                HotKeys[local.Changed[static_cast<size_t>(change)].Index].ActionLists;
+            if (std::none_of(lists.begin(), lists.end(),
+                             [&](const THotKeyActionListRec &list) { return list.Key() == key; }))
+                return false;
+        }
+        TPieceHash before;
+        for (size_t s = 0; s + 1 < group.Sections.size(); ++s)
+            before.add(static_cast<int64_t>(
+                sectionHash(sections[static_cast<size_t>(group.Sections[s])])));
+        for (const uint64_t cut : sectionHashesBeforeItsEnd(last)) {
+            TPieceHash hash = before;
+            hash.add(static_cast<int64_t>(cut));
+            if (hash.value() == known)
+                return true;
+        }
+        return false;
+    };
     const auto claim = [&](const TGroupKey &key, int32_t change) {
         const auto at = onDisk.find(key);
         if (at == onDisk.end() || merged.ClaimOf[at->second] != kUnclaimed)
             return false;
         merged.ClaimOf[at->second] = change;
         const auto was = knownAt.find(key);
-        if (was == knownAt.end() || was->second->SectionsHash != merged.Groups[at->second].Hash)
+        const TSectionGroup &group = merged.Groups[at->second];
+        if (was == knownAt.end() ||
+            (was->second->SectionsHash != group.Hash &&
+             (change == kDeleted || !grewAtItsEnd(group, was->second->SectionsHash, change))))
             merged.Collision = true;
         return true;
     };
@@ -983,7 +1011,8 @@ bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase
         }
         return true;
     }
-    return saveDocument(merged.Doc, fileName, true);
+    // The text is built once: it is what is known of the file afterwards.
+    return saveText(merged.Text, fileName, true);
 }
 
 // Empty when the file may be written; else why not. Also root honours a file or folder marked

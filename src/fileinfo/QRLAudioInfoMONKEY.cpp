@@ -3,6 +3,7 @@
 #include "fileinfo/ByteSource.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace zarnic {
@@ -69,8 +70,10 @@ bool TMonkeysAudioTag::readAudio(ByteSource &Source)
         Bits = Source.U16LE(h + 16);
         ChannelCount = Source.U16LE(h + 18);
         SampleRate = Source.U32LE(h + 20);
-        if (totalFrames != 0)
-            TotalSamples = (int64_t(totalFrames) - 1) * blocksPerFrame + finalBlocks;
+        // Exact in 64 unsigned bits for any field values; a count past Int64 is a damaged header.
+        const uint64_t samples = totalFrames == 0 ? 0 : (uint64_t(totalFrames) - 1) * blocksPerFrame + finalBlocks;
+        if (samples <= uint64_t(INT64_MAX))
+            TotalSamples = int64_t(samples);
     }
     static const char *const names[] = {"Unknown", "Fast", "Normal", "High", "Extra High", "Insane", "BrainDead"};
     CompressionModeStr = CompressionMode % 1000 == 0 && CompressionMode <= 6000 && CompressionMode >= 0

@@ -591,6 +591,43 @@ INSTANTIATE_TEST_SUITE_P(
                               ""}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
+// Notes past what a box can show are counted, not listed, so that its OK button stays on the
+// screen; the one box of the load says how many it leaves out. Param: the notes past a full box.
+class NotesOfALoad : public HotKeyFiles, public ::testing::WithParamInterface<size_t>
+{
+};
+
+TEST_P(NotesOfALoad, FillOneBoxAtMostAndTheRestIsCounted)
+{
+    const size_t shared = kNotesInABox + GetParam();
+    std::string text;
+    for (size_t h = 0; h <= shared; ++h)
+        text += "[CTRL-Q]\r\nname=Q" + std::to_string(h) + "\r\n";
+    writeBytes(dir / "hotkeys.znhk", text);
+    engine.Texts.StrSharedCombination = "<X> shares <Z>";
+    engine.Texts.StrMoreNotListed = "<N> more";
+    int boxes = 0;
+    std::string box;
+    engine.errorBox = [&](const std::string &, const std::string &AText) {
+        ++boxes;
+        box = AText;
+    };
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(engine.SharedCombinations().size(), shared);
+    for (size_t h = 1; h <= shared; ++h)
+        EXPECT_EQ(box.find("Q" + std::to_string(h) + " shares") != std::string::npos,
+                  h <= kNotesInABox)
+            << h << "\n" << box;
+    const std::string more = "\r\n\r\n" + std::to_string(GetParam()) + " more";
+    EXPECT_EQ(box.size() >= more.size() && box.compare(box.size() - more.size(), more.size(), more) == 0,
+              GetParam() > 0)
+        << box;
+}
+
+INSTANTIATE_TEST_SUITE_P(HotKeyFiles, NotesOfALoad, ::testing::Values(size_t{0}, size_t{3}));
+
 // A HotKey made here on a combination whose section the file already held unloaded goes after
 // it; the section stays.
 TEST_F(HotKeyFiles, ANewHotKeyNeverTakesTheSectionOfAnUnloadedOne)
@@ -1825,6 +1862,18 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"name=Added by hand"},
                     {"name=Alpha", "name=Bravo"}},
+        // Appended after the HotKey renamed here, as with ">>": no change of that HotKey,
+        // also with a comment in front that the file takes for that HotKey's last line.
+        HandEditRow{"appendedWithACommentAfterTheLastHotKey",
+                    [](const fs::path &f) {
+                        writeBytes(f, readBytes(f) + "; added by a script\n[CTRL-Q]\nname=Appended\n");
+                    },
+                    [](THotKeyActionsObj &e, const fs::path &) {
+                        e.UpdateHotKey(e.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'B',
+                                       "Bravo here", false, hktMultiple, "");
+                    },
+                    {"name=Bravo here", "; added by a script", "name=Appended"},
+                    {"name=Bravo\r\n"}},
         // The reload gives the HotKeys back who they were; what the engine knows of the file
         // must follow, or every HotKey counts as changed here.
         HandEditRow{"changeAfterAReload",

@@ -247,6 +247,72 @@ TEST_F(HeldSaves, AFileOpenForWritingIsNoBaseHoweverStill)
     EXPECT_EQ(readBytes(file), kTwoRenamed + kThird);
 }
 
+// A HotKey appended with ">>" after the last one while a change of that one waits for the shell,
+// a comment in front that the file takes for the last line of Charlie's list. The change goes
+// in before it without a box or a copy aside, unless it drops the section the comment is in.
+struct AppendRow
+{
+    const char *tag;
+    std::function<void(THotKeyActionsObj &)> here;
+    std::string after; // the file before the append, as the change leaves it
+    bool keptAside;
+};
+
+void PrintTo(const AppendRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class AnAppendAfterTheLastHotKey : public HeldSaves, public ::testing::WithParamInterface<AppendRow>
+{
+};
+
+const std::string kCharlieList = "[CTRL-C|AL1]\r\nname=List\r\nactive=1\r\n";
+const std::string kAppended = "; Delta, added by a script\n" + kThird;
+
+TEST_P(AnAppendAfterTheLastHotKey, IsNoChangeOfThatHotKey)
+{
+    load(kTwo + kCharlieList);
+    {
+        std::ofstream writer(file, std::ios::binary | std::ios::app);
+        GetParam().here(engine);
+        EXPECT_EQ(errors, waits("The file is being written by another program." + openHere()));
+        writer << kAppended;
+    }
+    settle(file);
+    errors.clear();
+    EXPECT_TRUE(engine.SaveHeldChanges());
+    std::string copy;
+    for (const auto &entry : fs::directory_iterator(store))
+        if (entry.path().extension() == ".backup")
+            copy = readBytes(entry.path());
+    if (GetParam().keptAside) {
+        EXPECT_EQ(readBytes(file), GetParam().after + kThird);
+        EXPECT_EQ(copy, kTwo + kCharlieList + kAppended);
+        EXPECT_NE(errors, "");
+    } else {
+        EXPECT_EQ(readBytes(file), GetParam().after + "; Delta, added by a script\r\n" + kThird);
+        EXPECT_EQ(copy, "");
+        EXPECT_EQ(errors, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldSaves, AnAppendAfterTheLastHotKey,
+    ::testing::Values(
+        AppendRow{"renamed",
+                  [](THotKeyActionsObj &e) {
+                      e.UpdateHotKey(e.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', "Charlie 2",
+                                     false, hktMultiple, "");
+                  },
+                  Replaced(kTwo, "Charlie", "Charlie 2") + kCharlieList, false},
+        AppendRow{"itsListDeleted",
+                  [](THotKeyActionsObj &e) {
+                      e.DeleteActionList(e.IndexOfKeyCombination(kCtrl, 'C'), 0);
+                  },
+                  kTwo, true}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
 // A generator that empties the file, writes its first HotKey and thinks with the file open: a
 // reload meanwhile leaves the file unread, and a rename made here waits for the generator's rest
 // instead of renaming its file away from under it.

@@ -168,5 +168,30 @@ TEST(MonkeysAudioTag, DescriptorAndOldHeader)
     EXPECT_FALSE(ape.ReadSource(notMonkey));
 }
 
+TEST(MonkeysAudioTag, FrameCountsOfAnyWidth)
+{
+    struct Case
+    {
+        uint32_t blocksPerFrame, totalFrames, finalBlocks;
+        int64_t samples; // 0: the header is damaged, the file does not read
+    } const cases[] = {
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0},
+        {0x80000002u, 0xFFFFFFFFu, 0, 0},
+        {0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, INT64_MAX},
+        {0x7FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, int64_t(0xFFFFFFFEu) * 0x7FFFFFFF + 0xFFFFFFFFu},
+        {73728, 1, 1000, 1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.totalFrames);
+        ByteWriter w(false);
+        w.text("MAC ").u16(3990).u16(0).u32(52).u32(24).zeros(52 - 16);
+        w.u16(2000).u16(0).u32(c.blocksPerFrame).u32(c.finalBlocks).u32(c.totalFrames).u16(16).u16(2).u32(44100);
+        ByteSource source(w.bytes() + apeTag({{"Title", "Monkey"}}));
+        TMonkeysAudioTag ape;
+        EXPECT_EQ(ape.ReadSource(source), c.samples > 0);
+        EXPECT_EQ(ape.TotalSamples, c.samples);
+    }
+}
+
 } // namespace
 } // namespace zarnic
