@@ -1054,7 +1054,8 @@ private:
     std::map<std::string, std::string> m_keptAside;
     void keepWaiting(const std::string &keptAs, TKeptWaiting waiting);
     void tellKeptWaiting();
-    void moveWaitingAside(const std::string &path);
+    // False when the waiting copy there could not be moved: nothing may be written there.
+    bool moveWaitingAside(const std::string &path);
     // The file a kept change goes onto: its own, or the one that holds its HotKeys now after a
     // rename or move between runs; empty when none is found.
     std::string keptChangeFile(const std::string &fileName, const TKnownFile &was,

@@ -147,8 +147,9 @@ void THotKeyActionsObj::keepHeldChanges()
             kept != m_heldKept.end() && kept->second == text)
             continue;
         fs::create_directories(HeldChangesFolder, error);
-        moveWaitingAside(heldChangesFileOf(file));
-        const SaveResult result = ReplaceFileContents(heldChangesFileOf(file), text);
+        const SaveResult result = moveWaitingAside(heldChangesFileOf(file))
+                                      ? ReplaceFileContents(heldChangesFileOf(file), text)
+                                      : SaveResult{false, "a kept change waits there"};
         if (!result.Ok) {
             // Still told at the end, as before; only an end nobody sees loses it now.
             std::cerr << "The held change could not be kept: " << result.Error << std::endl;
@@ -169,10 +170,10 @@ void THotKeyActionsObj::keepHeldChanges()
 
 // A change held now for a file whose kept change from an earlier run waits goes beside it, not
 // over it.
-void THotKeyActionsObj::moveWaitingAside(const std::string &path)
+bool THotKeyActionsObj::moveWaitingAside(const std::string &path)
 {
     if (!m_keptWaitingPaths.count(path))
-        return;
+        return true;
     const fs::path kept(path);
     std::error_code error;
     for (int32_t n = 1; n < 1000; ++n) {
@@ -185,8 +186,9 @@ void THotKeyActionsObj::moveWaitingAside(const std::string &path)
             break;
         m_keptWaitingPaths.erase(path);
         m_keptWaitingPaths.insert(aside.string());
-        return;
+        return true;
     }
+    return false;
 }
 
 void THotKeyActionsObj::keepWaiting(const std::string &keptAs, TKeptWaiting waiting)
