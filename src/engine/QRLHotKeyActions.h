@@ -247,6 +247,21 @@ struct THotKeyActionsObjSprRec
     // Closes a box of saves that failed or wait: nothing of those changes is given up.
     std::string StrChangesHeld =
         "These changes are kept and saved as soon as the file can be written.";
+    // In its place while a held change is not on disk: an end of Zarnic loses it.
+    std::string StrChangesHeldWhileRunning =
+        "These changes are kept while Zarnic runs and saved as soon as the file can be written; "
+        "they could not be kept on disk for a later start.";
+    // Leads the changes kept by an earlier run that a start leaves kept as they are, each with
+    // its file, why, and the names of its HotKeys.
+    std::string StrKeptChangesWait = "Kept from an earlier run and not put in yet; these changes "
+                                     "stay kept and are put in at a later start:";
+    // "<X>" the HotKey kept, "<Z>" its key combination, "<V>" and "<W>" the HotKey and file that
+    // hold the combination now.
+    std::string StrReasonCombinationTaken =
+        "The HotKey \"<X>\" waits: its key combination (<Z>) is taken by the HotKey \"<V>\" in "
+        "the file \"<W>\".";
+    // "<X>" why, as the system says it.
+    std::string StrReasonKeptUnreadable = "The kept changes cannot be read: <X>";
     // Leads the files whose save waits, each with why.
     std::string StrSaveWaits = "Not saved yet:";
     std::string StrReasonBeingWritten = "The file is being written by another program.";
@@ -1028,6 +1043,33 @@ private:
     std::string heldChangesText(const std::string &fileName) const;
     std::string heldChangesFileOf(const std::string &fileName) const;
     void takeUpHeld(const std::string &text, const std::string &keptAs);
+    // A kept change a start leaves on disk as it is: its file is nowhere, a combination it
+    // needs is taken, or it cannot be read. Told once, at the start.
+    struct TKeptWaiting
+    {
+        std::string Shown; // the HotKey file, or the kept copy where that cannot be read
+        std::string Reason;
+        std::string Names;
+    };
+    std::vector<TKeptWaiting> m_keptWaiting;
+    // Their copies on disk: never written over nor taken away in this run.
+    std::set<std::string> m_keptWaitingPaths;
+    // Kept copies taken up onto a file of another name: gone once that file's change is saved
+    // or kept under its own name.
+    std::map<std::string, std::string> m_keptAside;
+    void keepWaiting(const std::string &keptAs, TKeptWaiting waiting);
+    void tellKeptWaiting();
+    // False when the waiting copy there could not be moved: nothing may be written there.
+    bool moveWaitingAside(const std::string &path);
+    // The file a kept change goes onto: its own, or the one that holds its HotKeys now after a
+    // rename or move between runs; empty when none is found.
+    std::string keptChangeFile(const std::string &fileName, const TKnownFile &was,
+                               const std::vector<TKnownHotKey> &then) const;
+    // Why a kept change cannot load onto the file now; empty when it can.
+    std::string keptCombinationTaken(const TDocINI &ini, const std::string &fileName,
+                                     const std::vector<TKnownHotKey> &then) const;
+    std::string keptChangeNames(const TDocINI &ini, const std::vector<TKnownHotKey> &deleted) const;
+    const std::string &heldChangesClosing() const;
     std::vector<TLoadedGroup> loadSectionsOf(std::string text, const std::string &fileName);
     struct TWriterLook
     {

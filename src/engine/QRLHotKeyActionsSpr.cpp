@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 60> kProgramTexts = {{
+const std::array<TextRow, 64> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -87,6 +87,10 @@ const std::array<TextRow, 60> kProgramTexts = {{
     {&R::StrChangesDropped, 1211},
     {&R::StrNotAHeader, 1214},
     {&R::StrChangesHeld, 1215},
+    {&R::StrChangesHeldWhileRunning, 1230},
+    {&R::StrKeptChangesWait, 1231},
+    {&R::StrReasonCombinationTaken, 1232},
+    {&R::StrReasonKeptUnreadable, 1233},
     {&R::StrSaveWaits, 1216},
     {&R::StrReasonBeingWritten, 1217},
     {&R::StrReasonEmpty, 1218},

@@ -1217,7 +1217,7 @@ std::string THotKeyActionsObj::failedSavesText(const std::vector<TFailedSave> &f
                     kLineBreak + files;
     }
     if (held)
-        text += std::string(kLineBreak) + kLineBreak + Texts.StrChangesHeld;
+        text += std::string(kLineBreak) + kLineBreak + heldChangesClosing();
     return text;
 }
 

@@ -4,8 +4,10 @@
 #include "base/SmallHelpers.h"
 #include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
+#include "engine/KeyCombinationTexts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +16,9 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <set>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 // A held change kept on disk: a file per HotKey file with held changes, its first section
@@ -28,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kHeld = "held";
+const char *const kLineBreak = "\r\n";
 
 template <typename T>
 bool numberOf(std::string_view text, T &value)
@@ -121,7 +126,8 @@ std::string THotKeyActionsObj::heldChangesText(const std::string &fileName) cons
 // it is saved.
 void THotKeyActionsObj::keepHeldChanges()
 {
-    if (HeldChangesFolder.empty() || (m_unsavedFiles.empty() && m_heldKept.empty()))
+    if (HeldChangesFolder.empty() ||
+        (m_unsavedFiles.empty() && m_heldKept.empty() && m_keptAside.empty()))
         return;
     std::error_code error;
     for (auto kept = m_heldKept.begin(); kept != m_heldKept.end();) {
@@ -141,7 +147,9 @@ void THotKeyActionsObj::keepHeldChanges()
             kept != m_heldKept.end() && kept->second == text)
             continue;
         fs::create_directories(HeldChangesFolder, error);
-        const SaveResult result = ReplaceFileContents(heldChangesFileOf(file), text);
+        const SaveResult result = moveWaitingAside(heldChangesFileOf(file))
+                                      ? ReplaceFileContents(heldChangesFileOf(file), text)
+                                      : SaveResult{false, "a kept change waits there"};
         if (!result.Ok) {
             // Still told at the end, as before; only an end nobody sees loses it now.
             std::cerr << "The held change could not be kept: " << result.Error << std::endl;
@@ -150,6 +158,61 @@ void THotKeyActionsObj::keepHeldChanges()
         }
         m_heldKept[file] = std::move(text);
     }
+    for (auto aside = m_keptAside.begin(); aside != m_keptAside.end();) {
+        if (m_unsavedFiles.count(aside->second) && !m_heldKept.count(aside->second)) {
+            ++aside;
+            continue;
+        }
+        fs::remove(aside->first, error);
+        aside = m_keptAside.erase(aside);
+    }
+}
+
+// A change held now for a file whose kept change from an earlier run waits goes beside it, not
+// over it.
+bool THotKeyActionsObj::moveWaitingAside(const std::string &path)
+{
+    if (!m_keptWaitingPaths.count(path))
+        return true;
+    const fs::path kept(path);
+    std::error_code error;
+    for (int32_t n = 1; n < 1000; ++n) {
+        const fs::path aside =
+            kept.parent_path() / (kept.stem().string() + "-" + std::to_string(n) + ".txt");
+        if (fs::exists(aside, error) || error)
+            continue;
+        fs::rename(kept, aside, error);
+        if (error)
+            break;
+        m_keptWaitingPaths.erase(path);
+        m_keptWaitingPaths.insert(aside.string());
+        return true;
+    }
+    return false;
+}
+
+void THotKeyActionsObj::keepWaiting(const std::string &keptAs, TKeptWaiting waiting)
+{
+    if (!keptAs.empty())
+        m_keptWaitingPaths.insert(keptAs);
+    m_keptWaiting.push_back(std::move(waiting));
+}
+
+void THotKeyActionsObj::tellKeptWaiting()
+{
+    if (m_keptWaiting.empty())
+        return;
+    std::string text = Texts.StrKeptChangesWait + kLineBreak;
+    for (const TKeptWaiting &waiting : m_keptWaiting)
+        text += kLineBreak + waiting.Shown +
+                (waiting.Reason.empty() ? "" : kLineBreak + waiting.Reason) + waiting.Names;
+    m_keptWaiting.clear();
+    showErrorBox(Texts.StrError, text);
+}
+
+const std::string &THotKeyActionsObj::heldChangesClosing() const
+{
+    return HeldChangesKept() ? Texts.StrChangesHeld : Texts.StrChangesHeldWhileRunning;
 }
 
 void THotKeyActionsObj::ForgetHeldChanges()
@@ -158,6 +221,9 @@ void THotKeyActionsObj::ForgetHeldChanges()
     for (const auto &kept : m_heldKept)
         fs::remove(heldChangesFileOf(kept.first), error);
     m_heldKept.clear();
+    for (const auto &aside : m_keptAside)
+        fs::remove(aside.first, error);
+    m_keptAside.clear();
     // Nor kept again in the time left.
     HeldChangesFolder.clear();
 }
@@ -179,15 +245,28 @@ void THotKeyActionsObj::TakeUpHeldChanges()
          it.increment(error))
         if (it->path().extension() == ".txt")
             kept.push_back(it->path());
+    if (error && error != std::errc::no_such_file_or_directory)
+        keepWaiting({}, {HeldChangesFolder,
+                         ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), ""});
     std::sort(kept.begin(), kept.end());
-    TChangeScope change(*this);
-    for (const fs::path &path : kept) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
-        if (in.bad())
-            continue;
-        takeUpHeld(text, path.string());
+    {
+        TChangeScope change(*this);
+        for (const fs::path &path : kept) {
+            std::ifstream in(path, std::ios::binary);
+            if (!in.is_open()) {
+                const std::string why = std::generic_category().message(errno);
+                keepWaiting(path.string(),
+                            {path.string(), ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", why),
+                             ""});
+                continue;
+            }
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            if (in.bad())
+                continue;
+            takeUpHeld(text, path.string());
+        }
     }
+    tellKeptWaiting();
 }
 
 // The file's HotKeys as it holds them now, with the ones changed or deleted here put back as
@@ -197,18 +276,9 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
 {
     TDocINI ini;
     ini.ParseText(text);
-    const std::string fileName = ini.ReadString(kHeld, "file", "");
-    if (fileName.empty())
+    const std::string keptFor = ini.ReadString(kHeld, "file", "");
+    if (keptFor.empty())
         return;
-    // Kept anew, or taken away once saved.
-    m_heldKept[fileName] = text;
-    if (keptAs != heldChangesFileOf(fileName)) {
-        std::error_code error;
-        fs::remove(keptAs, error);
-        m_heldKept[fileName].clear();
-    }
-    const bool autoSave = AutoSaveAfterUpdate;
-    AutoSaveAfterUpdate = false;
     TKnownFile was;
     was.Exists = ini.ReadBool(kHeld, "exists", false);
     numberOf(ini.ReadString(kHeld, "size", "0"), was.Size);
@@ -221,6 +291,35 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
             deleted.push_back(hotKey);
     const TStrArray wasLines = ini.ReadStrArray(kHeld, "was");
     const TStrArray listKeys = ini.ReadStrArray(kHeld, "listkeys");
+    // What the kept HotKeys were when read: the file holds them there still.
+    std::vector<TKnownHotKey> before = deleted;
+    for (const std::string &line : wasLines)
+        if (TKnownHotKey hotKey; !line.empty() && knownFromLine(line, hotKey))
+            before.push_back(hotKey);
+
+    // Nothing of the file is touched before the kept change is known to go onto it.
+    const std::string fileName = keptChangeFile(keptFor, was, before);
+    if (fileName.empty()) {
+        const std::string folder = fs::path(keptFor).parent_path().string();
+        std::error_code error;
+        keepWaiting(keptAs, {keptFor,
+                             !folder.empty() && !fs::exists(folder, error)
+                                 ? ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder)
+                                 : Texts.StrReasonMissing,
+                             keptChangeNames(ini, deleted)});
+        return;
+    }
+    if (std::string taken = keptCombinationTaken(ini, fileName, before); !taken.empty()) {
+        keepWaiting(keptAs, {fileName, std::move(taken), keptChangeNames(ini, deleted)});
+        return;
+    }
+    // Kept anew, or taken away once saved.
+    if (keptAs == heldChangesFileOf(fileName))
+        m_heldKept[fileName] = text;
+    else
+        m_keptAside[keptAs] = fileName;
+    const bool autoSave = AutoSaveAfterUpdate;
+    AutoSaveAfterUpdate = false;
 
     const auto current = m_knownFiles.find(fileName);
     const bool loaded = current != m_knownFiles.end();
@@ -307,6 +406,84 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         for (TFailedSave &failed : m_failedSaves)
             if (failed.File == fileName)
                 failed.Changes = localChangeNames(fileName);
+}
+
+// Renamed or moved between the runs, the file is followed as a running program follows it: to
+// the file of the same bytes, else to the one file that holds every HotKey changed or deleted
+// here as it was.
+std::string THotKeyActionsObj::keptChangeFile(const std::string &fileName, const TKnownFile &was,
+                                              const std::vector<TKnownHotKey> &then) const
+{
+    std::error_code error;
+    if (m_knownFiles.count(fileName) || !was.Exists || fs::exists(fileName, error))
+        return fileName;
+    std::string found;
+    int32_t sameBytes = 0;
+    for (const auto &[name, known] : m_knownFiles)
+        if (known.Exists && known.Size == was.Size && known.BytesHash == was.BytesHash) {
+            found = name;
+            ++sameBytes;
+        }
+    if (sameBytes == 1)
+        return found;
+    if (sameBytes > 1 || then.empty())
+        return {};
+    std::set<std::tuple<int64_t, int32_t, uint64_t>> wanted;
+    for (const TKnownHotKey &hotKey : then)
+        wanted.emplace(hotKey.Combination, hotKey.Occurrence, hotKey.SectionsHash);
+    int32_t holding = 0;
+    for (const auto &[name, known] : m_knownFiles) {
+        size_t held = 0;
+        for (const TKnownHotKey &hotKey : known.HotKeys)
+            held += wanted.count({hotKey.Combination, hotKey.Occurrence, hotKey.SectionsHash});
+        if (known.Exists && held == wanted.size()) {
+            found = name;
+            ++holding;
+        }
+    }
+    return holding == 1 ? found : std::string();
+}
+
+// A combination of a kept HotKey that a HotKey of another file, or one the change did not
+// touch, holds now: loaded, the kept one would be left out, and the change lost with it.
+std::string THotKeyActionsObj::keptCombinationTaken(const TDocINI &ini,
+                                                    const std::string &fileName,
+                                                    const std::vector<TKnownHotKey> &then) const
+{
+    std::set<uint64_t> makingWay;
+    if (const auto known = m_knownFiles.find(fileName); known != m_knownFiles.end()) {
+        std::set<TGroupKey> places;
+        for (const TKnownHotKey &hotKey : then)
+            places.emplace(hotKey.Combination, hotKey.Occurrence);
+        for (const TKnownHotKey &hotKey : known->second.HotKeys)
+            if (places.count({hotKey.Combination, hotKey.Occurrence}))
+                makingWay.insert(hotKey.Uid);
+    }
+    for (const TSectionGroup &group : sectionGroups(ini)) {
+        const int32_t holder = IndexOfKeyCombination(group.VKMod, group.VKKey);
+        if (holder < 0 || makingWay.count(HotKeys[holder].Uid))
+            continue;
+        std::string reason = ReplaceAll(Texts.StrReasonCombinationTaken, "<X>",
+                                        sectionValue(ini, group.Header, "name", ""));
+        reason = ReplaceAll(reason, "<Z>",
+                            GetHotKeyDisplayText(m_layout, group.VKMod, group.VKKey, Texts.Language));
+        reason = ReplaceAll(reason, "<V>", HotKeys[holder].Name);
+        return ReplaceAll(reason, "<W>", HotKeys[holder].FileName);
+    }
+    return {};
+}
+
+// The HotKeys of a kept change as the box of a change names them: the changed ones by their
+// new names, then the deleted ones.
+std::string THotKeyActionsObj::keptChangeNames(const TDocINI &ini,
+                                               const std::vector<TKnownHotKey> &deleted) const
+{
+    std::string names;
+    for (const TSectionGroup &group : sectionGroups(ini))
+        names += kLineBreak + sectionValue(ini, group.Header, "name", "");
+    for (const TKnownHotKey &gone : deleted)
+        names += kLineBreak + gone.Name;
+    return names;
 }
 
 } // namespace zarnic::QRLHotKeyActions

@@ -566,6 +566,27 @@ const testing::HandWrittenCase kHeldForRoomAcrossAnEndStillFull{
     },
     kFullFileSystemFreed.files};
 
+// A change held by a read-only file when the desktop ends the program, and the file renamed
+// by the person before the next start: the change follows it into the renamed file.
+const testing::HandWrittenCase kRenamedAcrossAnEnd{
+    "renamedAcrossAnEnd", kReadOnlyFile.outside,
+    [](testing::HandWrittenFiles &t) {
+        renameIdle(t);
+        EXPECT_TRUE(WaitUntil([&t] {
+            run(t).reach("Zarnic");
+            return run(t).said == "[Error]\n";
+        }));
+        EXPECT_TRUE(run(t).endedBySignal(SIGTERM));
+        t.readOnly(t.file, false);
+        fs::rename(t.file, t.folder + "/mine.znhk");
+        fs::last_write_time(t.folder + "/mine.znhk",
+                            fs::file_time_type::clock::now() - std::chrono::hours(1));
+        run(t).startAgain();
+    },
+    [](const testing::HandWrittenFiles &t) {
+        return FileBytes{{t.folder + "/mine.znhk", idleRenamed(t.original)}, {t.file, ""}};
+    }};
+
 const testing::HandWrittenCase kFolderMovedAwayAndBack{
     "folderMovedAwayAndBack", [](testing::HandWrittenFiles &) {},
     [](testing::HandWrittenFiles &t) {
@@ -646,6 +667,7 @@ const RunRow kRows[] = {
     // Held, the program ended by a signal, and started again.
     {kHeldForRoomAcrossAnEnd, "", "[Error]\n"},
     {kHeldForRoomAcrossAnEndStillFull, "", "[Error]\n[Error]\n"},
+    {kRenamedAcrossAnEnd, "", "[Error]\n"},
     {kUnreadableThenReadable, "", "[Error]\n", true},
     {kEndedWhileAChangeWaits, "", "[Error]\n"},
 };

@@ -59,6 +59,8 @@ protected:
         engine.Texts.StrFileNotCreated = "This file could not be created:";
         // The edits here stand for ones made a while ago: a save need not wait for them.
         engine.StillMs = 0;
+        // As the program does: a held change is kept on disk, and its box says so.
+        engine.HeldChangesFolder = (dir / "heldchanges").string();
     }
     ~HotKeyFiles() override { fs::remove_all(dir); }
 

@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
@@ -64,6 +69,7 @@ protected:
             errors += caption + "|" + text + ";";
         };
         engine->stringBox = [this](const std::string &text) { errors += text + ";"; };
+        engine->Texts.StrError = "Error";
         engine->HeldChangesFolder = held.string();
         engine->SetHotKeyStorageLocations({store.string()});
         engine->LoadFromStorageLocations();
@@ -218,19 +224,257 @@ TEST_F(HeldAcrossRuns, TheirChangeToTheSameHotKeyIsKeptBeside)
     EXPECT_NE(errors.find("changed outside"), std::string::npos) << errors;
 }
 
-// A file that sorts first took the changed HotKey's combination between the runs: the change
-// cannot be shown, and the HotKey its file holds stays in it.
-TEST_F(HeldAcrossRuns, ACombinationTakenMeanwhileDeletesNothing)
+// A file took the combination of a changed HotKey between the runs: the change cannot show,
+// so the file and the kept change stay as they are, the box names the HotKey that waits, and
+// the change goes in at a start after the combination is free again.
+struct TakenRow
+{
+    const char *tag;
+    std::function<void(THotKeyActionsObj &)> change;
+    std::string other; // the file that takes the combination, in the storage folder
+    char taken;        // the key of the combination it takes
+    std::string waits; // the box's line, up to the combination
+    std::string saved; // the file once the combination is free
+};
+
+void PrintTo(const TakenRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class CombinationTaken : public HeldAcrossRuns, public ::testing::WithParamInterface<TakenRow>
+{
+};
+
+TEST_P(CombinationTaken, LeavesFileAndKeptChangeAndNamesTheHotKeyThatWaits)
+{
+    const TakenRow &row = GetParam();
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun(row.change);
+    const fs::path keptCopy = fs::directory_iterator(held)->path();
+    const std::string keptBytes = readBytes(keptCopy);
+    const fs::path other = store / row.other;
+    writeBytes(other, "[CTRL-" + std::string(1, row.taken) +
+                          "]\r\nname=Other\r\nactive=0\r\ntype=multiple\r\n");
+    settle(other);
+
+    start();
+    EXPECT_EQ(readBytes(file), kB + kC);
+    EXPECT_EQ(readBytes(keptCopy), keptBytes);
+    EXPECT_EQ(keptCount(), 1u);
+    EXPECT_EQ(name(row.taken), "Other");
+    // Still in its file and in the list: nothing of it was taken out for the change.
+    if (row.taken != 'B') {
+        EXPECT_EQ(name('B'), "Bravo");
+    }
+    EXPECT_EQ(name('C'), "Charlie");
+    EXPECT_NE(errors.find("Kept from an earlier run and not put in yet"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find(file.string() + "\r\n" + row.waits), std::string::npos) << errors;
+    EXPECT_NE(errors.find(") is taken by the HotKey \"Other\" in the file \"" + other.string() +
+                          "\"."),
+              std::string::npos)
+        << errors;
+
+    // Told each start it still waits; in once the other file is gone.
+    start();
+    EXPECT_EQ(readBytes(keptCopy), keptBytes);
+    fs::remove(other);
+    start();
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(readBytes(file), row.saved);
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldAcrossRuns, CombinationTaken,
+    ::testing::Values(
+        // A sync tool's conflict copy sorts first and takes Ctrl+B itself.
+        TakenRow{"renamedUnderAConflictCopy", renameB, "a.znhk", 'B',
+                 "The HotKey \"Bravo 2\" waits: its key combination (",
+                 "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC},
+        // Moved onto Ctrl+M, which a colleague's file took: Bravo stays where it was.
+        TakenRow{"movedOntoACombinationTaken",
+                 [](THotKeyActionsObj &run) {
+                     run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'M',
+                                      "Bravo moved", false, hktMultiple, "");
+                 },
+                 "z.znhk", 'M', "The HotKey \"Bravo moved\" waits: its key combination (",
+                 "[CTRL-M]\r\nname=Bravo moved\r\nactive=0\r\ntype=multiple\r\n" + kC}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+fs::path renamedToMine(fs::path &store)
+{
+    fs::rename(store / "hotkeys.znhk", store / "mine.znhk");
+    return store / "mine.znhk";
+}
+
+// The person renamed or moved the file between the runs: the kept change follows it to the
+// file that holds its HotKeys now, as a running program follows a rename.
+struct MovedRow
+{
+    const char *tag;
+    // Moves the file and gives where it is now; may point the storage folder elsewhere.
+    std::function<fs::path(fs::path &store)> move;
+    std::string added; // what the person added to the file beside the move
+};
+
+void PrintTo(const MovedRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class FileMovedBetweenRuns : public HeldAcrossRuns, public ::testing::WithParamInterface<MovedRow>
+{
+protected:
+    fs::path &storeFolder() { return store; }
+};
+
+TEST_P(FileMovedBetweenRuns, TheKeptChangeFollowsIt)
 {
     writeBytes(file, kB + kC);
     settle(file);
     holdInARun(renameB);
-    const fs::path first = store / "a.znhk";
-    writeBytes(first, "[CTRL-B]\r\nname=Other\r\nactive=0\r\ntype=multiple\r\n");
-    settle(first);
+    const fs::path now = GetParam().move(storeFolder());
+    if (!GetParam().added.empty()) {
+        writeBytes(now, readBytes(now) + GetParam().added);
+        settle(now);
+    }
+
     start();
-    EXPECT_EQ(name('B'), "Other");
-    EXPECT_EQ(readBytes(file), kB + kC);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(readBytes(now),
+              "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC + GetParam().added);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(engine->ChangesHeld());
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldAcrossRuns, FileMovedBetweenRuns,
+    ::testing::Values(MovedRow{"renamed", renamedToMine, ""},
+                      // Its bytes differ now: found by the HotKeys it holds as they were.
+                      MovedRow{"renamedAndAddedTo", renamedToMine, kD},
+                      MovedRow{"folderMovedAndPointedAt",
+                               [](fs::path &store) {
+                                   const fs::path moved = store.parent_path() / "moved";
+                                   fs::rename(store, moved);
+                                   store = moved;
+                                   return moved / "hotkeys.znhk";
+                               },
+                               ""}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+// Followed to the renamed file but still not saved, and no room to keep it anew under that
+// name: its first copy stays until the change is in.
+TEST_F(HeldAcrossRuns, AFollowedChangeKeepsItsCopyUntilItIsIn)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun(renameB);
+    const fs::path keptCopy = fs::directory_iterator(held)->path();
+    const std::string keptBytes = readBytes(keptCopy);
+    fs::path moved = store;
+    const fs::path mine = renamedToMine(moved);
+
+    // A file-size limit stands in for a full disk: neither the file nor a new copy is written.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 40;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    THotKeyActionsObj &next = start();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_TRUE(next.ChangesHeld());
+    EXPECT_FALSE(next.HeldChangesKept());
+    EXPECT_EQ(readBytes(mine), kB + kC);
+    EXPECT_EQ(readBytes(keptCopy), keptBytes);
+
+    start();
+    EXPECT_EQ(readBytes(mine), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC);
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+// Nowhere to be found at the start: the change stays kept as it is and the box names it; it
+// goes in at the start after the file is back.
+TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun(renameB);
+    const fs::path keptCopy = fs::directory_iterator(held)->path();
+    const std::string keptBytes = readBytes(keptCopy);
+    const fs::path away = dir / "away.znhk";
+    fs::rename(file, away);
+
+    start();
+    EXPECT_EQ(errors, "Error|Kept from an earlier run and not put in yet; these changes stay kept "
+                      "and are put in at a later start:\r\n\r\n" +
+                          file.string() + "\r\nThe file is missing.\r\nBravo 2;");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(readBytes(keptCopy), keptBytes);
+
+    fs::rename(away, file);
+    start();
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC);
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+// A change held in this run for a file whose kept change waits goes beside the waiting one, and
+// the next start with the combination free takes up both.
+TEST_F(HeldAcrossRuns, AChangeHeldBesideAWaitingOneKeepsBoth)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun(renameB);
+    const fs::path other = store / "a.znhk";
+    writeBytes(other, "[CTRL-B]\r\nname=Other\r\nactive=0\r\ntype=multiple\r\n");
+    settle(other);
+    holdInARun([](THotKeyActionsObj &run) {
+        run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', "Charlie 2", false,
+                         hktMultiple, "");
+    });
+    EXPECT_EQ(keptCount(), 2u);
+
+    fs::remove(other);
+    THotKeyActionsObj &next = start();
+    // The later one waits until the file the earlier one was saved onto is still.
+    settle(file);
+    EXPECT_TRUE(next.SaveHeldChanges());
+    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n"
+                               "[CTRL-C]\r\nname=Charlie 2\r\nactive=0\r\ntype=multiple\r\n");
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+// The box promises a later start only for a change that is on disk.
+TEST_F(HeldAcrossRuns, TheBoxSaysKeptForALaterStartOnlyWhenTheChangeIsOnDisk)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    const fs::path blocker = dir / "blocker";
+    writeBytes(blocker, "");
+    for (const fs::path &where : {held, blocker / "heldchanges"}) {
+        fs::permissions(store, fs::perms::owner_all);
+        THotKeyActionsObj &run = start();
+        run.HeldChangesFolder = where.string();
+        fs::permissions(store, fs::perms::owner_read | fs::perms::owner_exec);
+        renameB(run);
+        const bool onDisk = where == held;
+        EXPECT_EQ(run.HeldChangesKept(), onDisk);
+        EXPECT_EQ(errors.find("kept and saved as soon as the file can be written.") !=
+                      std::string::npos,
+                  onDisk)
+            << errors;
+        EXPECT_EQ(errors.find("These changes are kept while Zarnic runs and saved as soon as the "
+                              "file can be written; they could not be kept on disk for a later "
+                              "start.") != std::string::npos,
+                  !onDisk)
+            << errors;
+        run.ForgetHeldChanges();
+    }
 }
 
 // An end the person confirmed drops what was held; the next start puts nothing in.
@@ -251,5 +495,59 @@ TEST_F(HeldAcrossRuns, AnEndThePersonChoseDropsIt)
     EXPECT_EQ(name('B'), "Bravo");
     EXPECT_EQ(readBytes(file), kB + kC);
 }
+
+// Runs a check as an unprivileged user where the test runs as root, so that rights bite; its
+// exit code, 1 when the check held.
+int runWithoutPrivileges(const std::function<bool()> &check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        ::_exit(check() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A kept change the program may not read, or a folder of them it may not list, is named at the
+// start and left as it is.
+class UnreadableKept : public HeldAcrossRuns, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(UnreadableKept, IsNamedAndLeftAsItIs)
+{
+    const bool wholeFolder = GetParam();
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun(renameB);
+    const fs::path keptCopy = fs::directory_iterator(held)->path();
+    const std::string keptBytes = readBytes(keptCopy);
+    if (::geteuid() == 0) {
+        for (const auto &entry : fs::recursive_directory_iterator(dir))
+            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(wholeFolder ? held : keptCopy, fs::perms::none);
+
+    const std::string named = wholeFolder ? held.string() : keptCopy.string();
+    EXPECT_EQ(runWithoutPrivileges([&] {
+                  start();
+                  return errors.find("not put in yet") != std::string::npos &&
+                         errors.find(named + "\r\nThe kept changes cannot be read: Permission "
+                                             "denied") != std::string::npos &&
+                         name('B') == "Bravo";
+              }),
+              1);
+    fs::permissions(held, fs::perms::owner_all);
+    fs::permissions(keptCopy, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(keptCopy), keptBytes);
+    EXPECT_EQ(readBytes(file), kB + kC);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAcrossRuns, UnreadableKept, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "folder" : "file"; });
 
 } // namespace

@@ -99,6 +99,8 @@ protected:
         engine.changesHeld = [this] { ++heldCalls; };
         engine.Texts.StrError = "Error";
         engine.Texts.StrNoWriteAccess = "no write access";
+        // As the program does: a held change is kept on disk, and its box says so.
+        engine.HeldChangesFolder = (dir / "heldchanges").string();
     }
     ~HeldSaves() override
     {
@@ -755,8 +757,11 @@ TEST_F(HeldSaves, AFailedSaveSaysWhyAndGoesInOnceItCan)
     rename('B', "Bravo 2");
     ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(readBytes(file), kTwo);
+    // The limit keeps the change from being kept on disk too: the box promises no later start.
     EXPECT_EQ(errors, "Error|Saving Failed\r\n\r\n" + file.string() + "\r\nFile too large" +
-                          kHeldLine + ";");
+                          "\r\n\r\nThese changes are kept while Zarnic runs and saved as soon as "
+                          "the file can be written; they could not be kept on disk for a later "
+                          "start.;");
     EXPECT_EQ(engine.HeldChanges(), TStrArray{file.string() + "\r\nBravo 2"});
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()), 1);
