@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 59> kProgramTexts = {{
+const std::array<TextRow, 65> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -96,6 +96,12 @@ const std::array<TextRow, 59> kProgramTexts = {{
     {&R::StrSavedOwnNameOnly, 1226},
     {&R::StrOtherNamesCut, 1227},
     {&R::StrFileCut, 1228},
+    {&R::StrReasonNotAFile, 1229},
+    {&R::StrReasonTooLarge, 1230},
+    {&R::StrReasonNotWhole, 1231},
+    {&R::StrKeptAside, 1232},
+    {&R::StrReasonNotInStorage, 1233},
+    {&R::StrHoldersElsewhere, 1234},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

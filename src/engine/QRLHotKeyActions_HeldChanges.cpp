@@ -4,6 +4,7 @@
 #include "base/SmallHelpers.h"
 #include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
+#include "platform/QRLHotKeyObjects.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -141,7 +143,7 @@ void THotKeyActionsObj::keepHeldChanges()
             kept != m_heldKept.end() && kept->second == text)
             continue;
         fs::create_directories(HeldChangesFolder, error);
-        const SaveResult result = ReplaceFileContents(heldChangesFileOf(file), text);
+        const SaveResult result = writeKeptChange(heldChangesFileOf(file), text);
         if (!result.Ok) {
             // Still told at the end, as before; only an end nobody sees loses it now.
             std::cerr << "The held change could not be kept: " << result.Error << std::endl;
@@ -173,21 +175,24 @@ void THotKeyActionsObj::TakeUpHeldChanges()
 {
     if (HeldChangesFolder.empty())
         return;
-    std::error_code error;
-    std::vector<fs::path> kept;
-    for (fs::directory_iterator it(HeldChangesFolder, error), end; !error && it != end;
-         it.increment(error))
-        if (it->path().extension() == ".txt")
-            kept.push_back(it->path());
-    std::sort(kept.begin(), kept.end());
     TChangeScope change(*this);
-    for (const fs::path &path : kept) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
-        if (in.bad())
-            continue;
-        takeUpHeld(text, path.string());
-    }
+    forEachKeptChange(
+        [this](const std::string &path, const std::string &text) { takeUpHeld(text, path); });
+}
+
+// As DeleteHotKey with auto-save off, each of the file's HotKeys with one of the uids.
+void THotKeyActionsObj::deleteHotKeysOf(const std::string &fileName, const std::set<uint64_t> &uids)
+{
+    if (uids.empty())
+        return;
+    const auto going = [&](const THotKeyRec &hotKey) {
+        return hotKey.FileName == fileName && uids.count(hotKey.Uid) > 0;
+    };
+    for (const THotKeyRec &hotKey : HotKeys)
+        if (going(hotKey))
+            HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
+    if (std::erase_if(HotKeys, going) > 0)
+        rebuildLoadKeyIndex();
 }
 
 // The file's HotKeys as it holds them now, with the ones changed or deleted here put back as
@@ -238,23 +243,25 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     known.FromRead = known.FromRead || was.FromRead;
     // The HotKey that stands where one changed or deleted here stood makes way; what the engine
     // knew of it is what it knew then.
-    const auto takePlaceOf = [&](const TKnownHotKey &then) -> TKnownHotKey & {
-        const auto at =
-            std::find_if(known.HotKeys.begin(), known.HotKeys.end(), [&](const TKnownHotKey &k) {
-                return k.Combination == then.Combination && k.Occurrence == then.Occurrence;
-            });
-        if (at == known.HotKeys.end()) {
+    // Looked up by combination and occurrence, the first of each: as many entries as a file
+    // has sections.
+    std::map<std::pair<int64_t, int32_t>, size_t> knownAt;
+    for (size_t k = 0; k < known.HotKeys.size(); ++k)
+        knownAt.try_emplace({known.HotKeys[k].Combination, known.HotKeys[k].Occurrence}, k);
+    std::set<uint64_t> makingWay;
+    const auto takePlaceOf = [&](const TKnownHotKey &then) {
+        const auto [at, added] =
+            knownAt.try_emplace({then.Combination, then.Occurrence}, known.HotKeys.size());
+        if (added) {
             known.HotKeys.push_back(then);
             known.HotKeys.back().Uid = NewRecordUid();
-            return known.HotKeys.back();
+            return;
         }
-        if (const int32_t index = IndexOfHotKeyUid(at->Uid);
-            index >= 0 && HotKeys[index].FileName == fileName)
-            DeleteHotKey(index);
-        const uint64_t uid = at->Uid;
-        *at = then;
-        at->Uid = uid;
-        return *at;
+        TKnownHotKey &k = known.HotKeys[at->second];
+        makingWay.insert(k.Uid);
+        const uint64_t uid = k.Uid;
+        k = then;
+        k.Uid = uid;
     };
     for (const TKnownHotKey &gone : deleted)
         takePlaceOf(gone);
@@ -268,6 +275,8 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         takePlaceOf(then);
         changedAt.emplace_back(then.Combination, then.Occurrence);
     }
+    // Out in one pass, not one erase each.
+    deleteHotKeysOf(fileName, makingWay);
     // The changed HotKeys as they stood, loaded as a file's are.
     const std::vector<TLoadedGroup> groups = loadSectionsOf(text, fileName);
     std::vector<bool> loadedAt(changedAt.size(), false);
@@ -284,17 +293,19 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         }
         if (changedAt[g].first < 0 && changedAt[g].second < 0)
             continue;
-        for (TKnownHotKey &k : known.HotKeys)
-            if (k.Combination == changedAt[g].first && k.Occurrence == changedAt[g].second)
-                k.Uid = HotKeys[h].Uid;
+        if (const auto at = knownAt.find(changedAt[g]); at != knownAt.end())
+            known.HotKeys[at->second].Uid = HotKeys[h].Uid;
     }
     // One that could not be loaded (its combination is another file's now) takes no place in
     // the file: what stands there is not deleted for it.
+    std::set<std::pair<int64_t, int32_t>> noPlace;
     for (size_t g = 0; g < changedAt.size(); ++g)
         if (!loadedAt[g] && changedAt[g].second >= 0)
-            std::erase_if(known.HotKeys, [&](const TKnownHotKey &k) {
-                return k.Combination == changedAt[g].first && k.Occurrence == changedAt[g].second;
-            });
+            noPlace.insert(changedAt[g]);
+    if (!noPlace.empty())
+        std::erase_if(known.HotKeys, [&](const TKnownHotKey &k) {
+            return noPlace.count({k.Combination, k.Occurrence}) > 0;
+        });
     m_knownFiles[fileName] = std::move(known);
     if (ini.ReadBool(kHeld, "backup", false))
         m_backupsOwed.insert(fileName);
