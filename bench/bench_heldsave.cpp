@@ -6,6 +6,7 @@
 // With the writers named aside, as the program has it, the first hold does not wait for the walk
 // that names them: told_ms is when its box comes.
 #include "docs/QRLTextFiles.h"
+#include "engine/KeptText.h"
 #include "engine/QRLHotKeyActions.h"
 #include "HotKeyBench.h"
 #include "platform/posix/ProcFileWriters.h"
@@ -228,8 +229,6 @@ BENCHMARK(BM_HeldChangeBesideProcesses)
     ->UseRealTime();
 
 
-std::string sealedKept(const std::string &text) { return text; }
-
 // The tokens of writeHotKeyFile, a section of each in turn.
 std::vector<std::string> rowTokens()
 {
@@ -303,12 +302,17 @@ void BM_TakeUpHeldDeletions(benchmark::State &state)
             // The kept file with its deletion made one of every section.
             for (const auto &entry : fs::directory_iterator(held)) {
                 const std::string kept = readAll(entry.path().string());
-                std::string head = kept.substr(0, kept.find("deleted|0="));
+                std::string head;
+                if (!UnsealKeptText(kept, head)) {
+                    state.SkipWithError("the kept change is not whole");
+                    break;
+                }
+                head = head.substr(0, head.find("deleted|0="));
                 for (size_t l = 0; l < lines.size(); ++l)
                     head += "deleted|" + std::to_string(l) + "=" + lines[l] + "\r\n";
                 keptText = head;
                 std::ofstream(entry.path(), std::ios::binary | std::ios::trunc)
-                    << sealedKept(keptText);
+                    << SealKeptText(keptText);
             }
         }
         THotKeyActionsObj next(system, layout);
