@@ -7,6 +7,7 @@
 // With the writers named aside, as the program has it, the first hold does not wait for the walk
 // that names them: told_ms is when its box comes.
 #include "docs/QRLTextFiles.h"
+#include "engine/KeptText.h"
 #include "engine/QRLHotKeyActions.h"
 #include "HotKeyBench.h"
 #include "platform/posix/ProcFileWriters.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,6 +236,154 @@ BENCHMARK(BM_HeldChangeBesideProcesses)
     ->Args({1000, 1000, 1})
     ->Args({1000, 1'000'000, 0})
     ->Args({0, 1'000'000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+
+// The tokens of writeHotKeyFile, a section of each in turn.
+std::vector<std::string> rowTokens()
+{
+    std::vector<std::string> tokens;
+    for (const char *modifier : {"CTRL-", "ALT-", "SHIFT-", "CTRLALT-", "CTRLSHIFT-"}) {
+        for (char c = 'A'; c <= 'Z'; ++c)
+            tokens.push_back(std::string(modifier) + c);
+        for (int f = 1; f <= 12; ++f)
+            tokens.push_back(std::string(modifier) + "F" + std::to_string(f));
+    }
+    return tokens;
+}
+
+std::string readAll(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A start that finds a kept change deleting every one of `sections` HotKey sections of its file
+// (a section per HotKey, the combinations taken again and again): the time of the take-up, with
+// the save that follows it.
+void BM_TakeUpHeldDeletions(benchmark::State &state)
+{
+    const int64_t sections = state.range(0);
+    std::string pattern = (fs::temp_directory_path() / "zarnic-bench-takeup-XXXXXX").string();
+    const std::string folder = ::mkdtemp(pattern.data());
+    const std::string store = folder + "/store", held = folder + "/held";
+    const std::string file = store + "/hotkeys.hk";
+    const std::vector<std::string> tokens = rowTokens();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(store);
+        fs::remove_all(held);
+        fs::create_directories(store);
+        std::string text;
+        for (int64_t s = 0; s < sections; ++s)
+            text += "[" + tokens[static_cast<size_t>(s) % tokens.size()] + "]\r\nname=HotKey " +
+                    std::to_string(s) + "\r\nactive=0\r\ntype=multiple\r\n";
+        std::ofstream(file, std::ios::binary) << text;
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        bench::AcceptingHotKeyObj system;
+        const bench::NoCharsLayout layout;
+        std::string keptText;
+        {
+            // A run whose deletion is held: the file is away meanwhile.
+            THotKeyActionsObj run(system, layout);
+            run.errorBox = [](const std::string &, const std::string &) {};
+            run.SetHotKeyStorageLocations({store});
+            run.LoadFromStorageLocations();
+            run.AutoSaveAfterUpdate = true;
+            run.HeldChangesFolder = held;
+            fs::rename(file, file + ".away");
+            run.DeleteHotKey(0);
+            fs::rename(file + ".away", file);
+            if (!run.ChangesHeld() || !fs::is_directory(held)) {
+                state.SkipWithError("the deletion was not held");
+                break;
+            }
+            std::vector<std::string> lines;
+            for (int64_t s = 0; s < sections; ++s) {
+                const THotKeyRec &hotKey =
+                    run.HotKeys[static_cast<size_t>(s) % std::min(tokens.size(), run.HotKeys.size())];
+                const int64_t combination =
+                    (static_cast<int64_t>(static_cast<uint32_t>(hotKey.VKMod)) << 32) |
+                    static_cast<uint32_t>(hotKey.VKKey);
+                lines.push_back(std::to_string(s + 1) + "," + std::to_string(combination) + "," +
+                                std::to_string(s / static_cast<int64_t>(tokens.size())) +
+                                ",0,0,HotKey " + std::to_string(s));
+            }
+            // The kept file with its deletion made one of every section.
+            for (const auto &entry : fs::directory_iterator(held)) {
+                const std::string kept = readAll(entry.path().string());
+                std::string head;
+                if (!UnsealKeptText(kept, head)) {
+                    state.SkipWithError("the kept change is not whole");
+                    break;
+                }
+                head = head.substr(0, head.find("deleted|0="));
+                for (size_t l = 0; l < lines.size(); ++l)
+                    head += "deleted|" + std::to_string(l) + "=" + lines[l] + "\r\n";
+                keptText = head;
+                std::ofstream(entry.path(), std::ios::binary | std::ios::trunc)
+                    << SealKeptText(keptText);
+            }
+        }
+        THotKeyActionsObj next(system, layout);
+        next.errorBox = [](const std::string &, const std::string &) {};
+        next.SetHotKeyStorageLocations({store});
+        next.LoadFromStorageLocations();
+        next.AutoSaveAfterUpdate = true;
+        next.HeldChangesFolder = held;
+        state.ResumeTiming();
+        const auto started = Clock::now();
+        next.TakeUpHeldChanges();
+        state.counters["takeup_ms"] = msSince(started);
+        state.counters["left_in_file"] = static_cast<double>(readAll(file).size());
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_TakeUpHeldDeletions)
+    ->ArgNames({"deletions"})
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A start with a combination holders file of `lines` lines, all naming the one HotKey file of
+// the storage folder; 1: by absolute path, as earlier runs wrote it.
+void BM_CombinationHoldersAtStart(benchmark::State &state)
+{
+    const int64_t lines = state.range(0);
+    const bool absolute = state.range(1) != 0;
+    std::string pattern = (fs::temp_directory_path() / "zarnic-bench-holders-XXXXXX").string();
+    const std::string folder = ::mkdtemp(pattern.data());
+    const std::string store = folder + "/store", holders = folder + "/combinationholders.txt";
+    fs::create_directories(store);
+    writeHotKeyFile(store + "/hotkeys.hk", 200);
+    std::string text;
+    for (int64_t l = 0; l < lines; ++l)
+        text += std::to_string(l + 1) + "\t" +
+                (absolute ? store + "/hotkeys.hk" : std::string("store\thotkeys.hk")) + "\n";
+    std::ofstream(holders, std::ios::binary) << text;
+    for (auto _ : state) {
+        bench::AcceptingHotKeyObj system;
+        const bench::NoCharsLayout layout;
+        THotKeyActionsObj engine(system, layout);
+        engine.SetHotKeyStorageLocations({store});
+        engine.CombinationHoldersFile = holders;
+        const auto started = Clock::now();
+        engine.LoadFromStorageLocations();
+        state.counters["load_ms"] = msSince(started);
+        state.PauseTiming();
+        std::ofstream(holders, std::ios::binary | std::ios::trunc) << text;
+        state.ResumeTiming();
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_CombinationHoldersAtStart)
+    ->ArgNames({"lines", "absolute"})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -3,7 +3,9 @@
 #include "base/DirReader.h"
 #include "base/ProgramEnd.h"
 #include "base/ProgramFolders.h"
+#include "base/SmallHelpers.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -72,6 +74,48 @@ int OpenFileContents(const std::string &FileName, int64_t *Size)
     if (Size != nullptr)
         *Size = static_cast<int64_t>(st.st_size);
     return fd;
+}
+
+TContentsRead ReadFileContents(const std::string &FileName, int64_t MaxBytes, std::string &Bytes)
+{
+    Bytes.clear();
+    int64_t size = 0;
+    const int fd = OpenFileContents(FileName, &size);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return TContentsRead::Missing;
+        // A socket refuses to be opened; anything else is there and may not be read.
+        return errno == EINVAL || errno == ENXIO ? TContentsRead::NotAFile
+                                                 : TContentsRead::Unreadable;
+    }
+    const auto done = [fd](TContentsRead result) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return result;
+    };
+    if (size > MaxBytes)
+        return done(TContentsRead::TooLarge);
+    // The file may grow while it is read: one byte past the bound tells.
+    Bytes.resize(static_cast<size_t>(size) + 1);
+    int64_t got = 0;
+    for (;;) {
+        const int64_t n = ReadFully(fd, Bytes.data() + got, Bytes.size() - static_cast<size_t>(got));
+        if (n < 0) {
+            Bytes.clear();
+            return done(TContentsRead::Unreadable);
+        }
+        got += n;
+        if (got > MaxBytes) {
+            Bytes.clear();
+            return done(TContentsRead::TooLarge);
+        }
+        if (got < static_cast<int64_t>(Bytes.size()))
+            break;
+        Bytes.resize(std::min<size_t>(Bytes.size() * 2, static_cast<size_t>(MaxBytes) + 1));
+    }
+    Bytes.resize(static_cast<size_t>(got));
+    return done(TContentsRead::Read);
 }
 
 namespace {

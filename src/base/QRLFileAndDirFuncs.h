@@ -59,6 +59,19 @@ using TDirInfoRecArr = std::vector<TDirInfoRec>;
 // file's size.
 int OpenFileContents(const std::string &FileName, int64_t *Size = nullptr);
 
+// What ReadFileContents found.
+enum class TContentsRead {
+    Read,
+    Missing,    // nothing there
+    NotAFile,   // a folder, pipe, device, socket or pseudo file: not opened for reading
+    TooLarge,   // more than MaxBytes: nothing is kept of it
+    Unreadable, // there, but it could not be opened or read (errno says why)
+};
+
+// The whole of a file opened as OpenFileContents does, so that it never waits for a writer and
+// never reads what has no end, up to MaxBytes. Bytes holds the file only with Read.
+TContentsRead ReadFileContents(const std::string &FileName, int64_t MaxBytes, std::string &Bytes);
+
 // Folder walks never enter a symbolic link to a folder, and pass over entries that are neither
 // files nor folders once links are followed (dangling links, pipes, sockets, devices).
 

@@ -2,6 +2,7 @@
 
 #include "base/QRLBasic.h"
 #include "base/SmallArray.h"
+#include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
 #include "engine/ActionListChooserHost.h"
 #include "platform/FileWriters.h"
@@ -289,6 +290,21 @@ struct THotKeyActionsObjSprRec
         "These changes could not be saved and are lost when Zarnic ends now:";
     std::string StrQuitAnyway = "End Zarnic anyway?";
     // "<X>" the HotKey file, "<Y>" the copy of the other side's version.
+    // Why a file the program keeps for itself (a held change, the combination holders) was
+    // passed over at the start.
+    std::string StrReasonNotAFile = "It is not an ordinary file, but a folder, a pipe or a device.";
+    std::string StrReasonTooLarge = "It is larger than any such file Zarnic writes.";
+    std::string StrReasonNotWhole =
+        "It is not whole: it was cut short or changed outside of Zarnic.";
+    // "<X>" the name it is kept under now.
+    std::string StrKeptAside = "The change it holds is not taken up; the file is kept as \"<X>\".";
+    // "<X>" the file the change is for.
+    std::string StrReasonNotInStorage =
+        "It holds a change to \"<X>\", which is not a HotKey file in the storage folders; the "
+        "change is not taken up and the file stays where it is.";
+    std::string StrHoldersElsewhere =
+        "Some of its lines name HotKey files in folders that are not storage folders now; a file "
+        "that appeared since may take their key combinations.";
     std::string StrOutsideEditsKept =
         "The HotKey file \"<X>\" was changed outside of Zarnic, also in a HotKey that was "
         "changed here. The change made here has been saved; the file as it was changed outside "
@@ -1040,6 +1056,21 @@ private:
     // found needs no walk of every process to name it.
     int32_t m_heldTries = 0;
     void keepHeldChanges();
+    // ---- The program's own kept files ----
+    // Sealed, and only up to what a start reads back.
+    SaveResult writeKeptChange(const std::string &path, const std::string &text);
+    // Named in the start's box of files not read, with why (or only the name).
+    void tellKeptFile(const std::string &path, const std::string &reason);
+    static std::string putKeptAside(const std::string &path);
+    // A HotKey file directly in one of today's storage folders, there or not yet.
+    bool mayTakeUpOnto(const std::string &fileName) const;
+    // Each kept change that is whole; any other is named, and put aside where it cannot be one.
+    void forEachKeptChange(
+        const std::function<void(const std::string &path, const std::string &text)> &takeUp);
+    std::string combinationHoldersText() const;
+    // Each holder of the last run whose file is among files.
+    void readCombinationHolders(const TStrArray &files,
+                                const std::function<void(int64_t, const std::string &)> &keep);
     std::string heldChangesText(const std::string &fileName) const;
     std::string heldChangesFileOf(const std::string &fileName) const;
     void takeUpHeld(const std::string &text, const std::string &keptAs);
@@ -1070,6 +1101,7 @@ private:
                                      const std::vector<TKnownHotKey> &then) const;
     std::string keptChangeNames(const TDocINI &ini, const std::vector<TKnownHotKey> &deleted) const;
     const std::string &heldChangesClosing() const;
+    void deleteHotKeysOf(const std::string &fileName, const std::set<uint64_t> &uids);
     std::vector<TLoadedGroup> loadSectionsOf(std::string text, const std::string &fileName);
     struct TWriterLook
     {

@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 64> kProgramTexts = {{
+const std::array<TextRow, 70> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -101,6 +101,12 @@ const std::array<TextRow, 64> kProgramTexts = {{
     {&R::StrSavedOwnNameOnly, 1226},
     {&R::StrOtherNamesCut, 1227},
     {&R::StrFileCut, 1228},
+    {&R::StrReasonNotAFile, 1234},
+    {&R::StrReasonTooLarge, 1235},
+    {&R::StrReasonNotWhole, 1236},
+    {&R::StrKeptAside, 1237},
+    {&R::StrReasonNotInStorage, 1238},
+    {&R::StrHoldersElsewhere, 1239},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

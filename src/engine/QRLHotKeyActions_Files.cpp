@@ -280,30 +280,17 @@ bool THotKeyActionsObj::LoadFromStorageLocations()
     return true;
 }
 
-// Lines of "combination<TAB>file".
 void THotKeyActionsObj::keepersOfTheLastRun(const TStrArray &files,
                                             std::map<std::string, THotKeyFileRead> &reads)
 {
     if (CombinationHoldersFile.empty())
         return;
-    std::ifstream in(CombinationHoldersFile, std::ios::binary);
-    std::map<std::string, std::string> byCanonical;
-    for (const std::string &file : files)
-        byCanonical.emplace(canonicalOrSame(file), file);
     TCombinationKeepers keepers;
-    for (std::string line; std::getline(in, line);) {
-        const size_t tab = line.find('\t');
-        int64_t combination = 0;
-        const auto [end, error] = std::from_chars(line.data(), line.data() + std::min(tab, line.size()), combination);
-        if (tab == std::string::npos || error != std::errc() || end != line.data() + tab)
-            continue;
-        const auto file = byCanonical.find(canonicalOrSame(line.substr(tab + 1)));
-        if (file == byCanonical.end())
-            continue;
-        keepers.FileOf.emplace(combination, file->second);
-        if (!reads.count(file->second))
-            reads.emplace(file->second, readHotKeyFile(file->second, readHotKeyFileText));
-    }
+    readCombinationHolders(files, [&](int64_t combination, const std::string &file) {
+        keepers.FileOf.emplace(combination, file);
+        if (!reads.count(file))
+            reads.emplace(file, readHotKeyFile(file, readHotKeyFileText));
+    });
     if (keepers.FileOf.empty())
         return;
     m_keepers = std::move(keepers);
@@ -315,11 +302,7 @@ void THotKeyActionsObj::keepCombinationHolders()
 {
     if (CombinationHoldersFile.empty())
         return;
-    std::string text;
-    for (const THotKeyRec &hotKey : HotKeys)
-        if (!hotKey.FileName.empty())
-            text += std::to_string(combinationOf(hotKey.VKMod, hotKey.VKKey)) + "\t" +
-                    hotKey.FileName + "\n";
+    std::string text = combinationHoldersText();
     if (text == m_holdersKept)
         return;
     if (ReplaceFileContents(CombinationHoldersFile, text).Ok)

@@ -5,16 +5,16 @@
 #include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
 #include "engine/KeyCombinationTexts.h"
+#include "platform/QRLHotKeyObjects.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <set>
 #include <system_error>
@@ -148,7 +148,7 @@ void THotKeyActionsObj::keepHeldChanges()
             continue;
         fs::create_directories(HeldChangesFolder, error);
         const SaveResult result = moveWaitingAside(heldChangesFileOf(file))
-                                      ? ReplaceFileContents(heldChangesFileOf(file), text)
+                                      ? writeKeptChange(heldChangesFileOf(file), text)
                                       : SaveResult{false, "a kept change waits there"};
         if (!result.Ok) {
             // Still told at the end, as before; only an end nobody sees loses it now.
@@ -239,34 +239,27 @@ void THotKeyActionsObj::TakeUpHeldChanges()
 {
     if (HeldChangesFolder.empty())
         return;
-    std::error_code error;
-    std::vector<fs::path> kept;
-    for (fs::directory_iterator it(HeldChangesFolder, error), end; !error && it != end;
-         it.increment(error))
-        if (it->path().extension() == ".txt")
-            kept.push_back(it->path());
-    if (error && error != std::errc::no_such_file_or_directory)
-        keepWaiting({}, {HeldChangesFolder,
-                         ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), ""});
-    std::sort(kept.begin(), kept.end());
     {
         TChangeScope change(*this);
-        for (const fs::path &path : kept) {
-            std::ifstream in(path, std::ios::binary);
-            if (!in.is_open()) {
-                const std::string why = std::generic_category().message(errno);
-                keepWaiting(path.string(),
-                            {path.string(), ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", why),
-                             ""});
-                continue;
-            }
-            const std::string text{std::istreambuf_iterator<char>(in), {}};
-            if (in.bad())
-                continue;
-            takeUpHeld(text, path.string());
-        }
+        forEachKeptChange(
+            [this](const std::string &path, const std::string &text) { takeUpHeld(text, path); });
     }
     tellKeptWaiting();
+}
+
+// As DeleteHotKey with auto-save off, each of the file's HotKeys with one of the uids.
+void THotKeyActionsObj::deleteHotKeysOf(const std::string &fileName, const std::set<uint64_t> &uids)
+{
+    if (uids.empty())
+        return;
+    const auto going = [&](const THotKeyRec &hotKey) {
+        return hotKey.FileName == fileName && uids.count(hotKey.Uid) > 0;
+    };
+    for (const THotKeyRec &hotKey : HotKeys)
+        if (going(hotKey))
+            HotKeyObj.RemoveHotKey(hotKey.VKMod, hotKey.VKKey);
+    if (std::erase_if(HotKeys, going) > 0)
+        rebuildLoadKeyIndex();
 }
 
 // The file's HotKeys as it holds them now, with the ones changed or deleted here put back as
@@ -309,6 +302,10 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
                              keptChangeNames(ini, deleted)});
         return;
     }
+    if (!mayTakeUpOnto(fileName)) {
+        tellKeptFile(keptAs, ReplaceAll(Texts.StrReasonNotInStorage, "<X>", fileName));
+        return;
+    }
     if (std::string taken = keptCombinationTaken(ini, fileName, before); !taken.empty()) {
         keepWaiting(keptAs, {fileName, std::move(taken), keptChangeNames(ini, deleted)});
         return;
@@ -337,23 +334,25 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     known.FromRead = known.FromRead || was.FromRead;
     // The HotKey that stands where one changed or deleted here stood makes way; what the engine
     // knew of it is what it knew then.
-    const auto takePlaceOf = [&](const TKnownHotKey &then) -> TKnownHotKey & {
-        const auto at =
-            std::find_if(known.HotKeys.begin(), known.HotKeys.end(), [&](const TKnownHotKey &k) {
-                return k.Combination == then.Combination && k.Occurrence == then.Occurrence;
-            });
-        if (at == known.HotKeys.end()) {
+    // Looked up by combination and occurrence, the first of each: as many entries as a file
+    // has sections.
+    std::map<std::pair<int64_t, int32_t>, size_t> knownAt;
+    for (size_t k = 0; k < known.HotKeys.size(); ++k)
+        knownAt.try_emplace({known.HotKeys[k].Combination, known.HotKeys[k].Occurrence}, k);
+    std::set<uint64_t> makingWay;
+    const auto takePlaceOf = [&](const TKnownHotKey &then) {
+        const auto [at, added] =
+            knownAt.try_emplace({then.Combination, then.Occurrence}, known.HotKeys.size());
+        if (added) {
             known.HotKeys.push_back(then);
             known.HotKeys.back().Uid = NewRecordUid();
-            return known.HotKeys.back();
+            return;
         }
-        if (const int32_t index = IndexOfHotKeyUid(at->Uid);
-            index >= 0 && HotKeys[index].FileName == fileName)
-            DeleteHotKey(index);
-        const uint64_t uid = at->Uid;
-        *at = then;
-        at->Uid = uid;
-        return *at;
+        TKnownHotKey &k = known.HotKeys[at->second];
+        makingWay.insert(k.Uid);
+        const uint64_t uid = k.Uid;
+        k = then;
+        k.Uid = uid;
     };
     for (const TKnownHotKey &gone : deleted)
         takePlaceOf(gone);
@@ -367,6 +366,8 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         takePlaceOf(then);
         changedAt.emplace_back(then.Combination, then.Occurrence);
     }
+    // Out in one pass, not one erase each.
+    deleteHotKeysOf(fileName, makingWay);
     // The changed HotKeys as they stood, loaded as a file's are.
     const std::vector<TLoadedGroup> groups = loadSectionsOf(text, fileName);
     std::vector<bool> loadedAt(changedAt.size(), false);
@@ -383,17 +384,19 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         }
         if (changedAt[g].first < 0 && changedAt[g].second < 0)
             continue;
-        for (TKnownHotKey &k : known.HotKeys)
-            if (k.Combination == changedAt[g].first && k.Occurrence == changedAt[g].second)
-                k.Uid = HotKeys[h].Uid;
+        if (const auto at = knownAt.find(changedAt[g]); at != knownAt.end())
+            known.HotKeys[at->second].Uid = HotKeys[h].Uid;
     }
     // One that could not be loaded (its combination is another file's now) takes no place in
     // the file: what stands there is not deleted for it.
+    std::set<std::pair<int64_t, int32_t>> noPlace;
     for (size_t g = 0; g < changedAt.size(); ++g)
         if (!loadedAt[g] && changedAt[g].second >= 0)
-            std::erase_if(known.HotKeys, [&](const TKnownHotKey &k) {
-                return k.Combination == changedAt[g].first && k.Occurrence == changedAt[g].second;
-            });
+            noPlace.insert(changedAt[g]);
+    if (!noPlace.empty())
+        std::erase_if(known.HotKeys, [&](const TKnownHotKey &k) {
+            return noPlace.count({k.Combination, k.Occurrence}) > 0;
+        });
     m_knownFiles[fileName] = std::move(known);
     if (ini.ReadBool(kHeld, "backup", false))
         m_backupsOwed.insert(fileName);

@@ -1067,15 +1067,16 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
         if (!replaced.count(hotKey.Uid))
             hotKeys.push_back(hotKey);
     std::vector<TSavedChange> &saved = m_savedChanges[fileName];
-    const auto note = [&saved](TSavedChange change) {
-        const auto same = std::find_if(saved.begin(), saved.end(), [&](const TSavedChange &s) {
-            return s.Combination == change.Combination;
-        });
-        if (same == saved.end())
+    std::unordered_map<int64_t, size_t> savedAt; // by combination
+    for (size_t s = 0; s < saved.size(); ++s)
+        savedAt.emplace(saved[s].Combination, s);
+    const auto note = [&saved, &savedAt](TSavedChange change) {
+        const auto [same, added] = savedAt.try_emplace(change.Combination, saved.size());
+        if (added)
             return saved.push_back(std::move(change));
         // The file as it was before the first of these saves is what an undo brings back.
-        change.OldHash = same->OldHash;
-        *same = std::move(change);
+        change.OldHash = saved[same->second].OldHash;
+        saved[same->second] = std::move(change);
     };
     for (const TKnownHotKey *gone : local.Deleted)
         note(TSavedChange{gone->Name, gone->Combination, gone->SectionsHash, 0, true});

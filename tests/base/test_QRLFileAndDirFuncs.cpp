@@ -115,6 +115,48 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentsRow{"sys_file", "/sys/kernel/uevent_seqnum", 0, false}),
     [](const auto &info) { return std::string(info.param.Tag); });
 
+// ---- Reading a file's contents up to a bound ----
+
+struct BoundedReadRow
+{
+    const char *Tag;
+    char Kind;           // 'f' file, 'd' folder, 'p' pipe, 'm' nothing there
+    std::string Content; // of the file
+    TContentsRead Result;
+};
+
+class ReadContents : public DirFuncsTree, public ::testing::WithParamInterface<BoundedReadRow>
+{
+};
+
+// The bound is 8 bytes: a file is read whole or not at all, and nothing else is read.
+TEST_P(ReadContents, ReadsARegularFileWholeUpToTheBound)
+{
+    const BoundedReadRow &r = GetParam();
+    const std::string path = Path("x");
+    if (r.Kind == 'f')
+        Write("x", r.Content);
+    else if (r.Kind == 'd')
+        fs::create_directories(path);
+    else if (r.Kind == 'p') {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    std::string bytes = "before";
+    EXPECT_EQ(ReadFileContents(path, 8, bytes), r.Result);
+    EXPECT_EQ(bytes, r.Result == TContentsRead::Read ? r.Content : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DirFuncs, ReadContents,
+    ::testing::Values(BoundedReadRow{"empty", 'f', "", TContentsRead::Read},
+                      BoundedReadRow{"underTheBound", 'f', "1234567", TContentsRead::Read},
+                      BoundedReadRow{"atTheBound", 'f', "12345678", TContentsRead::Read},
+                      BoundedReadRow{"overTheBound", 'f', "123456789", TContentsRead::TooLarge},
+                      BoundedReadRow{"missing", 'm', "", TContentsRead::Missing},
+                      BoundedReadRow{"folder", 'd', "", TContentsRead::NotAFile},
+                      BoundedReadRow{"pipe", 'p', "", TContentsRead::NotAFile}),
+    [](const auto &info) { return std::string(info.param.Tag); });
+
 // ---- Copying ----
 
 struct CopyRow

@@ -1,0 +1,315 @@
+// The files the program keeps for itself between runs, the held changes and the combination
+// holders: written whole, read only as far as they can be what it wrote, and named when passed
+// over. A sync tool, a restore, a full disk or a crash may have left them cut, odd or old.
+#include "engine/QRLHotKeyActions.h"
+
+#include "base/QRLBasic.h"
+#include "base/QRLFileAndDirFuncs.h"
+#include "base/SmallHelpers.h"
+#include "docs/FileSaver.h"
+#include "docs/QRLDocINI.h"
+#include "docs/TextLineReader.h"
+#include "engine/HotKeyFileSections.h"
+#include "engine/KeptText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <system_error>
+#include <unordered_map>
+
+namespace zarnic::QRLHotKeyActions {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSealHeader = "[kept]\r\ncheck=";
+
+std::string sumOf(std::string_view text)
+{
+    TBytesHash hash;
+    hash.add(text);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
+    return hex;
+}
+
+// The "file=" of the first section, as the held change's writer puts it there.
+std::string keptForFile(std::string_view text)
+{
+    TTextLineReader lines(text);
+    std::string_view line;
+    if (!lines.Next(line) || line != "[held]")
+        return {};
+    while (lines.Next(line) && !line.starts_with("["))
+        if (line.starts_with("file="))
+            return TDocINI::UnescapeValue(line.substr(5));
+    return {};
+}
+
+std::string parentOf(const std::string &file)
+{
+    const size_t slash = file.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::string canonicalOrSame(const std::string &path)
+{
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? path : canonical.string();
+}
+
+// A path as it stands, "." and ".." and doubled slashes taken out, never a link resolved: what
+// a relative holder is written against and read back from.
+fs::path plainAbsolute(const std::string &path)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(WithoutTrailingSlash(path), error);
+    return (error ? fs::path(path) : absolute).lexically_normal();
+}
+
+} // namespace
+
+std::string SealKeptText(std::string_view Text)
+{
+    std::string sealed;
+    sealed.reserve(kSealHeader.size() + 18 + Text.size());
+    sealed.append(kSealHeader).append(sumOf(Text)).append("\r\n").append(Text);
+    return sealed;
+}
+
+bool UnsealKeptText(std::string_view Sealed, std::string &Text)
+{
+    if (!Sealed.starts_with(kSealHeader))
+        return false;
+    Sealed.remove_prefix(kSealHeader.size());
+    const std::string_view sum = Sealed.substr(0, 16);
+    Sealed.remove_prefix(sum.size());
+    if (!Sealed.starts_with("\r\n"))
+        return false;
+    Sealed.remove_prefix(2);
+    if (sum != sumOf(Sealed))
+        return false;
+    Text.assign(Sealed);
+    return true;
+}
+
+// ---- Held changes ----
+
+SaveResult THotKeyActionsObj::writeKeptChange(const std::string &path, const std::string &text)
+{
+    const std::string sealed = SealKeptText(text);
+    // Never kept beyond what a start reads back.
+    if (static_cast<int64_t>(sealed.size()) > kKeptFileMaxBytes) {
+        SaveResult result;
+        result.Error = "\"" + path + "\": it would be larger than " +
+                       std::to_string(kKeptFileMaxBytes >> 20) + " MB";
+        return result;
+    }
+    return ReplaceFileContents(path, sealed);
+}
+
+void THotKeyActionsObj::tellKeptFile(const std::string &path, const std::string &reason)
+{
+    const std::string line = reason.empty() ? path : path + ": " + reason;
+    m_unreadFilesToTell.push_back(line);
+    std::cerr << "Not loaded, the file cannot be read: " << line << std::endl;
+}
+
+// Renamed, never removed, and no longer read at a start; "" when it stays where it is.
+std::string THotKeyActionsObj::putKeptAside(const std::string &path)
+{
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = path + (n == 0 ? "" : "." + std::to_string(n)) + ".aside";
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(aside, error)))
+            continue;
+        fs::rename(path, aside, error);
+        return error ? std::string() : aside;
+    }
+    return {};
+}
+
+// Onto a HotKey file directly in one of today's storage folders (a new one too), nothing else:
+// a kept copy from another machine or an older setup may name any file.
+bool THotKeyActionsObj::mayTakeUpOnto(const std::string &fileName) const
+{
+    std::set<std::string> storageFolders;
+    for (const std::string &location : HotKeyStorageLocations())
+        storageFolders.insert(canonicalOrSame(WithoutTrailingSlash(location)));
+    const std::string name = fs::path(fileName).filename().string();
+    if (name.empty() || name == "." || name == ".." ||
+        !HasFileExt(name, FileExtensionHotKeys()))
+        return false;
+    if (!storageFolders.count(canonicalOrSame(parentOf(fileName))))
+        return false;
+    std::error_code error;
+    const fs::file_status status = fs::status(fileName, error);
+    return !fs::exists(status) || fs::is_regular_file(status);
+}
+
+void THotKeyActionsObj::forEachKeptChange(
+    const std::function<void(const std::string &path, const std::string &text)> &takeUp)
+{
+    std::vector<std::string> paths;
+    std::error_code error;
+    fs::directory_iterator it(HeldChangesFolder, error);
+    if (error) {
+        if (error != std::errc::no_such_file_or_directory)
+            keepWaiting({}, {HeldChangesFolder,
+                             ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), ""});
+        return;
+    }
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error))
+        if (it->path().extension() == ".txt")
+            paths.push_back(it->path().string());
+    std::sort(paths.begin(), paths.end());
+    const auto asideReason = [this](const std::string &path, const std::string &reason) {
+        const std::string aside = putKeptAside(path);
+        return aside.empty() ? reason : reason + " " + ReplaceAll(Texts.StrKeptAside, "<X>", aside);
+    };
+    std::string bytes, text;
+    for (const std::string &path : paths) {
+        switch (ReadFileContents(path, kKeptFileMaxBytes, bytes)) {
+        case TContentsRead::Missing:
+            continue;
+        case TContentsRead::NotAFile:
+            tellKeptFile(path, Texts.StrReasonNotAFile);
+            continue;
+        case TContentsRead::Unreadable:
+            // Left as it is, and never written over in this run.
+            keepWaiting(path, {path,
+                               ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>",
+                                          std::generic_category().message(errno)),
+                               ""});
+            continue;
+        case TContentsRead::TooLarge:
+            tellKeptFile(path, asideReason(path, Texts.StrReasonTooLarge));
+            continue;
+        case TContentsRead::Read:
+            break;
+        }
+        const std::string fileName = UnsealKeptText(bytes, text) ? keptForFile(text) : "";
+        bytes.clear();
+        if (fileName.empty()) {
+            tellKeptFile(path, asideReason(path, Texts.StrReasonNotWhole));
+            continue;
+        }
+        takeUp(path, text);
+    }
+}
+
+// ---- Combination holders ----
+
+// "combination<TAB>folder<TAB>name": the folder relative to the holders' own, so that a copy
+// on another machine or under another home still finds the files of a storage folder beside
+// it. A folder that cannot be said so stays absolute, as earlier runs wrote every holder:
+// "combination<TAB>/folder/name".
+std::string THotKeyActionsObj::combinationHoldersText() const
+{
+    const fs::path own = plainAbsolute(parentOf(CombinationHoldersFile));
+    std::unordered_map<std::string, std::string> folders; // a file's folder, as written
+    std::string text;
+    for (const THotKeyRec &hotKey : HotKeys) {
+        const std::string &file = hotKey.FileName;
+        if (file.empty() || file.find('\n') != std::string::npos)
+            continue;
+        const std::string folder = parentOf(file);
+        auto written = folders.find(folder);
+        if (written == folders.end()) {
+            const std::string relative = plainAbsolute(folder).lexically_relative(own).string();
+            written = folders
+                          .emplace(folder, relative.empty() || relative.front() == '/' ||
+                                                   relative.find_first_of("\t\n") !=
+                                                       std::string::npos
+                                               ? std::string()
+                                               : relative)
+                          .first;
+        }
+        text += std::to_string(combinationOf(hotKey.VKMod, hotKey.VKKey)) + "\t";
+        if (written->second.empty())
+            text += file + "\n";
+        else
+            text += written->second + "\t" + file.substr(file.rfind('/') + 1) + "\n";
+    }
+    return text;
+}
+
+void THotKeyActionsObj::readCombinationHolders(
+    const TStrArray &files, const std::function<void(int64_t, const std::string &)> &keep)
+{
+    std::string bytes;
+    switch (ReadFileContents(CombinationHoldersFile, kKeptFileMaxBytes, bytes)) {
+    case TContentsRead::Missing:
+        return;
+    case TContentsRead::NotAFile:
+        return tellKeptFile(CombinationHoldersFile, Texts.StrReasonNotAFile);
+    case TContentsRead::Unreadable:
+        return tellKeptFile(CombinationHoldersFile, {});
+    case TContentsRead::TooLarge:
+        return tellKeptFile(CombinationHoldersFile, Texts.StrReasonTooLarge);
+    case TContentsRead::Read:
+        break;
+    }
+    // Today's files by their storage folder, links resolved once a folder, and by name.
+    using TByName = std::unordered_map<std::string, const std::string *>;
+    std::map<std::string, TByName> byFolder;
+    for (const std::string &file : files)
+        byFolder[canonicalOrSame(parentOf(file))].emplace(file.substr(file.rfind('/') + 1), &file);
+    const fs::path own = plainAbsolute(parentOf(CombinationHoldersFile));
+    std::unordered_map<std::string, const TByName *> folders; // as written
+    bool elsewhere = false;
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const size_t tab = line.find('\t');
+        int64_t combination = 0;
+        const auto [at, error] = std::from_chars(line.data(), line.data() + std::min(tab, line.size()), combination);
+        if (tab == std::string_view::npos || error != std::errc() || at != line.data() + tab)
+            continue;
+        line.remove_prefix(tab + 1);
+        // The written folder, "r" before one relative to the holders' own, "p" before a path.
+        std::string folder;
+        std::string_view name;
+        if (const size_t second = line.find('\t');
+            second != std::string_view::npos && !line.starts_with('/')) {
+            folder = "r" + std::string(line.substr(0, second));
+            name = line.substr(second + 1);
+        } else {
+            const size_t slash = line.rfind('/');
+            folder = "p" + (slash == std::string_view::npos ? std::string(".")
+                            : slash == 0                   ? std::string("/")
+                                                           : std::string(line.substr(0, slash)));
+            name = slash == std::string_view::npos ? line : line.substr(slash + 1);
+        }
+        auto known = folders.find(folder);
+        if (known == folders.end()) {
+            const std::string path = folder.front() == 'p'
+                                         ? folder.substr(1)
+                                         : (own / folder.substr(1)).lexically_normal().string();
+            const auto found = byFolder.find(canonicalOrSame(path));
+            known = folders.emplace(folder, found == byFolder.end() ? nullptr : &found->second)
+                        .first;
+        }
+        if (!known->second) {
+            elsewhere = true;
+            continue;
+        }
+        // A file gone since gave up its combinations with it.
+        if (const auto file = known->second->find(std::string(name)); file != known->second->end())
+            keep(combination, *file->second);
+    }
+    if (elsewhere)
+        tellKeptFile(CombinationHoldersFile, Texts.StrHoldersElsewhere);
+}
+
+} // namespace zarnic::QRLHotKeyActions
