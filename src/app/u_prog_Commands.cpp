@@ -253,8 +253,14 @@ void Tprog::EditHotKey(int32_t AHotKeyIndex)
     const int32_t mod = dialog.HotKeyVKMod();
     const int32_t key = dialog.HotKeyVKKey();
     if (AHotKeyIndex < 0) {
-        engine.AddHotKey(mod, key, dialog.HotKeyName(), dialog.HotKeyActive(),
-                         dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+        // What was just made is what the next command acts on, as with a new list.
+        const int32_t added =
+            engine.AddHotKey(mod, key, dialog.HotKeyName(), dialog.HotKeyActive(),
+                             dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+        if (added >= 0) {
+            SelectedHotKeyID = added;
+            rememberSelectedHotKey();
+        }
     } else {
         // The HotKey opened, wherever it stands now; a HotKey gone meanwhile takes nothing.
         int32_t list = -1;
