@@ -77,10 +77,6 @@ void Tprog::setUpCommands()
     connect(bt_addaction, &QPushButton::clicked, this,
             [this] { NewAction(SelectedHotKeyID, SelectedActionListID); });
     connect(bt_autostart, &QPushButton::clicked, this, [this] { SP->ShowAutostartDialog(); });
-    // Enter presses a focused button here as it does in the dialogs.
-    for (QPushButton *button :
-         {bt_welcome_newhotkey, bt_autostart, bt_newhotkey, bt_newactionlist, bt_addaction})
-        button->setAutoDefault(true);
 
     PopupMenuHotKeyList = new QMenu(lb_hotkeylist);
     pmhk_edit = PopupMenuHotKeyList->addAction(QString());
