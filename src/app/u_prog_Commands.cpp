@@ -250,9 +250,8 @@ void Tprog::EditHotKey(int32_t AHotKeyIndex)
     const int32_t key = dialog.HotKeyVKKey();
     if (AHotKeyIndex < 0) {
         // What was just made is what the next command acts on, as with a new list.
-        const int32_t added =
-            engine.AddHotKey(mod, key, dialog.HotKeyName(), dialog.HotKeyActive(),
-                             dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+        const int32_t added = engine.AddHotKey(mod, key, dialog.HotKeyName(), dialog.HotKeyActive(),
+                                               dialog.HotKeyType(), dialog.HotKeyStorageLocation());
         if (added >= 0) {
             SelectedHotKeyID = added;
             rememberSelectedHotKey();

@@ -27,7 +27,8 @@ protected:
         if (AEvent->type() != QEvent::KeyPress || !isEnter(*static_cast<QKeyEvent *>(AEvent)))
             return false;
         auto *button = qobject_cast<QAbstractButton *>(AWatched);
-        if (!button || (!qobject_cast<QPushButton *>(button) && !qobject_cast<QToolButton *>(button)))
+        if (!button ||
+            (!qobject_cast<QPushButton *>(button) && !qobject_cast<QToolButton *>(button)))
             return false;
         // Taken here in any case: a dialog would otherwise hand Enter on to its default button.
         button->click();

@@ -334,7 +334,7 @@ void AssignMnemonics(QWidget *AForm)
         const QString text = AEntry->text();
         const QVariant marked = AEntry->property(kMarked);
         return marked.isValid() && marked.toString() == text ? AEntry->property(kPlain).toString()
-                                                               : text;
+                                                             : text;
     };
     QString taken;
     const auto mnemonicOf = [](const QString &AText) -> QChar {

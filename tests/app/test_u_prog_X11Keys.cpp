@@ -127,7 +127,8 @@ TEST_F(X11ProgramKeys, ANewHotKeyTakesTheActionAddedRightAfterIt)
     desktop->typist.type({XK_space});
     desktop->typist.type({XK_Return});
     ASSERT_TRUE(focusedWindowIs("Zarnic"));
-    ASSERT_TRUE(WaitUntil([&] { return readFile(hotKeyFile()).find("[CTRL-A]") != std::string::npos; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return readFile(hotKeyFile()).find("[CTRL-A]") != std::string::npos; }));
 
     // The focus is back on "Add Action...": Enter opens the editor, whose Enter saves.
     ASSERT_TRUE(WaitUntil([&] {
@@ -138,8 +139,8 @@ TEST_F(X11ProgramKeys, ANewHotKeyTakesTheActionAddedRightAfterIt)
     ASSERT_TRUE(WaitUntil([&] { return desktop->windows.focusedWindowName() != "Zarnic"; }));
     desktop->typist.type({XK_Return});
     ASSERT_TRUE(focusedWindowIs("Zarnic"));
-    ASSERT_TRUE(WaitUntil(
-        [&] { return count(readFile(hotKeyFile()), "actions|") == actionsBefore + 1; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return count(readFile(hotKeyFile()), "actions|") == actionsBefore + 1; }));
     const std::string file = readFile(hotKeyFile());
     const size_t list = file.find("[CTRL-A|AL1]");
     ASSERT_NE(list, std::string::npos) << file;
@@ -234,8 +235,8 @@ TEST_F(X11ProgramKeys, AfterFrenchPolishFrenchAltPOpensTheSettingsMenu)
     ASSERT_TRUE(command);
     tree.act(*command);
     // The window's caption follows the language chosen.
-    for (const auto &[language, caption] : {std::pair{"Polski", "Ustawienia"},
-                                            std::pair{"Français", "Paramètres"}}) {
+    for (const auto &[language, caption] :
+         {std::pair{"Polski", "Ustawienia"}, std::pair{"Français", "Paramètres"}}) {
         ASSERT_TRUE(focus("radio button", QString::fromUtf8(language)));
         desktop->typist.type({XK_space});
         ASSERT_TRUE(focusedWindowIs(caption)) << language;

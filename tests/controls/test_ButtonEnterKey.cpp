@@ -49,8 +49,8 @@ TEST_P(ButtonEnterKey, EnterPressesTheFocusedButtonAsSpaceDoes)
     auto *field = new QLineEdit;
     auto *ok = new QPushButton("ok");
     auto *other = new QPushButton("other");
-    for (QWidget *control : {static_cast<QWidget *>(field), static_cast<QWidget *>(ok),
-                             static_cast<QWidget *>(other)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(field), static_cast<QWidget *>(ok), static_cast<QWidget *>(other)})
         layout->addWidget(control);
     if (row.dialog) {
         ok->setDefault(true);
@@ -74,21 +74,20 @@ TEST_P(ButtonEnterKey, EnterPressesTheFocusedButtonAsSpaceDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ButtonEnterKey,
-    ::testing::Values(
-        EnterRow{"ReturnInAPlainWindow", false, "other", Qt::Key_Return, Qt::NoModifier, true,
-                 "other "},
-        EnterRow{"KeypadEnterInAPlainWindow", false, "other", Qt::Key_Enter, Qt::KeypadModifier,
-                 true, "other "},
-        EnterRow{"ShiftReturnPressesNothing", false, "other", Qt::Key_Return, Qt::ShiftModifier,
-                 true, ""},
-        EnterRow{"ADisabledButtonIsNotPressed", false, "other", Qt::Key_Return, Qt::NoModifier,
-                 false, ""},
-        EnterRow{"ReturnOnANonDefaultButtonOfADialog", true, "other", Qt::Key_Return,
-                 Qt::NoModifier, true, "other "},
-        EnterRow{"ReturnOnTheDefaultButtonOfADialog", true, "ok", Qt::Key_Return, Qt::NoModifier,
-                 true, "ok "},
-        EnterRow{"ReturnInAFieldOfADialogStillGoesToTheDefault", true, "field", Qt::Key_Return,
-                 Qt::NoModifier, true, "ok "}),
+    ::testing::Values(EnterRow{"ReturnInAPlainWindow", false, "other", Qt::Key_Return,
+                               Qt::NoModifier, true, "other "},
+                      EnterRow{"KeypadEnterInAPlainWindow", false, "other", Qt::Key_Enter,
+                               Qt::KeypadModifier, true, "other "},
+                      EnterRow{"ShiftReturnPressesNothing", false, "other", Qt::Key_Return,
+                               Qt::ShiftModifier, true, ""},
+                      EnterRow{"ADisabledButtonIsNotPressed", false, "other", Qt::Key_Return,
+                               Qt::NoModifier, false, ""},
+                      EnterRow{"ReturnOnANonDefaultButtonOfADialog", true, "other", Qt::Key_Return,
+                               Qt::NoModifier, true, "other "},
+                      EnterRow{"ReturnOnTheDefaultButtonOfADialog", true, "ok", Qt::Key_Return,
+                               Qt::NoModifier, true, "ok "},
+                      EnterRow{"ReturnInAFieldOfADialogStillGoesToTheDefault", true, "field",
+                               Qt::Key_Return, Qt::NoModifier, true, "ok "}),
     [](const auto &AInfo) { return std::string(AInfo.param.tag); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/ActionListWindow.h"
 #include "engine/QRLHotKeyActions.h"
+
 #include "controls/ButtonEnterKey.h"
 
 #include "../common/RecordingHotKeyObj.h"

@@ -518,8 +518,8 @@ TEST_F(SettingsWindowSavePage, EnterOnTheFocusedSaveButtonWritesTheStartFile)
         auto *save = control<QPushButton>("bt_save_save_start");
         ASSERT_TRUE(save);
         save->setFocus();
-        QTest::keyClick(save, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier
-                                                                 : Qt::NoModifier);
+        QTest::keyClick(save, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_TRUE(std::filesystem::exists(startFile)) << "key " << key;
     }
 }

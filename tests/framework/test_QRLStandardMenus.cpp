@@ -1,9 +1,9 @@
 #include "framework/QRLStandardMenus.h"
 
 #include "SettingsTestHome.h"
+#include "base/QRLBasic.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLSettingsObject.h"
-#include "base/QRLBasic.h"
 #include "lang/SprResGlobal.h"
 #include "platform/ShellOpen.h"
 #include "../common/RowPrinter.h"
