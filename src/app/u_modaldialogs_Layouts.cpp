@@ -10,6 +10,8 @@
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
 
+#include <cctype>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -27,9 +29,33 @@ namespace {
 
 const char *const kSeparator = " > ";
 const char *const kDefaultPrinter = "%DEFAULT_PRINTER%";
-// Host names the note panel turns into links by itself.
-const char *const kHelpSite = "www.morvane.test";
-const char *const kGermanHelpSite = "www.morvane-hilfe.test";
+// The program's site, where every help page of the notes lies.
+const char *const kHelpSite = "www.morvane.example";
+const char *const kGermanHelpSite = "www.morvane.example/de";
+
+// The panel links by itself only addresses of a short top-level domain and one path part:
+// the site's addresses in the note are marked as links here. A sentence's full stop after an
+// address stays outside it.
+std::string withSiteLinks(const std::string &text)
+{
+    const std::string site = kHelpSite;
+    std::string result;
+    size_t from = 0;
+    for (size_t at = text.find(site); at != std::string::npos; at = text.find(site, at + 1)) {
+        if (at < from || (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\n'))
+            continue;
+        size_t end = at;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) ||
+                                     std::strchr("./_-", text[end]) != nullptr))
+            ++end;
+        while (end > at && text[end - 1] == '.')
+            --end;
+        const std::string address = text.substr(at, end - at);
+        result += text.substr(from, at - from) + "<a=" + address + ">" + address + "</a>";
+        from = end;
+    }
+    return result + text.substr(from);
+}
 
 // ---- Splitting a stored parameter ----
 
@@ -683,7 +709,7 @@ void TActionEditorDialog::showNote(Stacking &stacking, int32_t actionType, bool 
     m_note.clear();
     if (!wanted)
         return;
-    m_note = ActionEditorNote(actionType, m_language);
+    m_note = withSiteLinks(ActionEditorNote(actionType, m_language));
     stacking.show(la_note_head, GlobalText(kTxtNote));
     hp_note->SetHTML(m_note);
     hp_note->setAccessibleName(toQString(GlobalText(kTxtNote)));

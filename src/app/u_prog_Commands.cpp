@@ -77,10 +77,6 @@ void Tprog::setUpCommands()
     connect(bt_addaction, &QPushButton::clicked, this,
             [this] { NewAction(SelectedHotKeyID, SelectedActionListID); });
     connect(bt_autostart, &QPushButton::clicked, this, [this] { SP->ShowAutostartDialog(); });
-    // Enter presses a focused button here as it does in the dialogs.
-    for (QPushButton *button :
-         {bt_welcome_newhotkey, bt_autostart, bt_newhotkey, bt_newactionlist, bt_addaction})
-        button->setAutoDefault(true);
 
     PopupMenuHotKeyList = new QMenu(lb_hotkeylist);
     pmhk_edit = PopupMenuHotKeyList->addAction(QString());
@@ -253,8 +249,13 @@ void Tprog::EditHotKey(int32_t AHotKeyIndex)
     const int32_t mod = dialog.HotKeyVKMod();
     const int32_t key = dialog.HotKeyVKKey();
     if (AHotKeyIndex < 0) {
-        engine.AddHotKey(mod, key, dialog.HotKeyName(), dialog.HotKeyActive(),
-                         dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+        // What was just made is what the next command acts on, as with a new list.
+        const int32_t added = engine.AddHotKey(mod, key, dialog.HotKeyName(), dialog.HotKeyActive(),
+                                               dialog.HotKeyType(), dialog.HotKeyStorageLocation());
+        if (added >= 0) {
+            SelectedHotKeyID = added;
+            rememberSelectedHotKey();
+        }
     } else {
         // The HotKey opened, wherever it stands now; a HotKey gone meanwhile takes nothing.
         int32_t list = -1;

@@ -149,8 +149,13 @@ void TDirSelectDialog::buildTopAndTree()
     top->addSpacing(6);
     m_cbSearchSubDirsTop = addCheck(m_panelTop, StrSearchSubDirs, SearchSubDirs, {});
     top->addWidget(m_cbSearchSubDirsTop);
-    m_edPath->installEventFilter(
-        new EnterKeyFilter(m_edPath, [this] { navigateTree(fromQString(m_edPath->text())); }));
+    // Enter goes to the typed folder; found there, the keyboard follows it, so that the next
+    // Enter, in the tree, takes it as OK does.
+    m_edPath->installEventFilter(new EnterKeyFilter(m_edPath, [this] {
+        navigateTree(fromQString(m_edPath->text()));
+        if (!m_tree->selectedItems().isEmpty())
+            m_tree->setFocus();
+    }));
     QObject::connect(m_edPath, &QLineEdit::textChanged, m_edPath, [this] { pathEditChanged(); });
 
     auto *center = newBox(QBoxLayout::LeftToRight, m_panelCenter, 0, 10, 0, 0);

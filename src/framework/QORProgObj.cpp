@@ -1,6 +1,7 @@
 #include "framework/QORProgObj.h"
 
 #include "base/Utf8.h"
+#include "controls/ButtonEnterKey.h"
 #include "controls/ContextMenuKey.h"
 #include "controls/WindowPlacement.h"
 #include "framework/QRLConfig.h"
@@ -142,6 +143,7 @@ TQORProgObj::TQORProgObj(QWidget *AOwner)
     zarnic::SetLanguage(m_language);
     InstallWindowPlacementRules();
     InstallContextMenuKeys();
+    InstallButtonEnterKeys();
 }
 
 TQORProgObj::~TQORProgObj()

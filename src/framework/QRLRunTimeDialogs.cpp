@@ -504,7 +504,10 @@ int32_t QuestionDialog(const std::string &ACaption, const std::string &AText,
         QRect(rightmost - buttonWidth - kButtonGap - shift, y, buttonWidth, kButtonHeight));
     QPushButton *no = form.addButton(ANoCaption, mrNo, AShowGlyphs ? "icon_cancel_small" : nullptr,
                                      QRect(rightmost - shift, y, buttonWidth, kButtonHeight));
-    (ADefaultButton == mrNo ? no : yes)->setDefault(true);
+    // The keyboard starts on the default, where Enter presses the button it is on.
+    QPushButton *preset = ADefaultButton == mrNo ? no : yes;
+    preset->setDefault(true);
+    preset->setFocus();
     if (hasCancel)
         form.addButton(ACancelCaption, mrCancel, AShowGlyphs ? "icon_cancel_small" : nullptr,
                        QRect(rightmost, y, buttonWidth, kButtonHeight));

@@ -325,6 +325,17 @@ void AssignMnemonics(QWidget *AForm)
     QMenuBar *bar = AForm->findChild<QMenuBar *>();
     if (!bar)
         return;
+    // A caption marked here on an earlier call is taken as it was before, so that after any
+    // language switch the keys are those a start in that language gives, whatever language the
+    // other entries held when it was marked.
+    static const char *const kPlain = "zarnicMnemonicPlain";
+    static const char *const kMarked = "zarnicMnemonicMarked";
+    const auto plainText = [](const QAction *AEntry) {
+        const QString text = AEntry->text();
+        const QVariant marked = AEntry->property(kMarked);
+        return marked.isValid() && marked.toString() == text ? AEntry->property(kPlain).toString()
+                                                             : text;
+    };
     QString taken;
     const auto mnemonicOf = [](const QString &AText) -> QChar {
         for (qsizetype i = 0; i + 1 < AText.size(); ++i) {
@@ -341,13 +352,17 @@ void AssignMnemonics(QWidget *AForm)
     for (QAction *entry : bar->actions()) {
         const QString name = entry->menu() ? entry->menu()->objectName() : entry->objectName();
         const bool standard = name == "m_settings" || name == "m_software" || name == "m_info";
-        const QChar own = mnemonicOf(entry->text());
+        const QString text = plainText(entry);
+        const QChar own = mnemonicOf(text);
         if (!own.isNull())
             taken += own;
         else if (standard)
             standards.push_back(entry);
-        else if (!entry->text().isEmpty())
+        else if (!text.isEmpty())
             pending.push_back(entry);
+        if (text != entry->text())
+            entry->setText(text);
+        entry->setProperty(kMarked, QVariant());
     }
     pending.insert(pending.end(), standards.begin(), standards.end());
     for (QAction *entry : pending) {
@@ -356,7 +371,10 @@ void AssignMnemonics(QWidget *AForm)
             const QChar c = text[i].toLower();
             if (c.isLetterOrNumber() && !taken.contains(c)) {
                 taken += c;
-                entry->setText(text.left(i) + '&' + text.mid(i));
+                const QString marked = text.left(i) + '&' + text.mid(i);
+                entry->setProperty(kPlain, text);
+                entry->setProperty(kMarked, marked);
+                entry->setText(marked);
                 break;
             }
         }

@@ -1065,14 +1065,17 @@ TEST_F(ActionEditor, TheNoteCarriesTheHintsAndTheHelpPage)
     dialog->show();
     pickType(*dialog, atClipboardPaste);
     EXPECT_TRUE(dialog->hp_note->isVisible());
-    EXPECT_EQ(dialog->NoteMarkup(), ActionEditorNote(18, 0));
-    // The address became a link.
+    // The address became a link, on the program's site.
+    const std::string page = "www.morvane.example/zarnic-actions-pastefromclipboard";
+    EXPECT_NE(dialog->NoteMarkup().find("<a=" + page + ">" + page + "</a>"), std::string::npos)
+        << dialog->NoteMarkup();
     EXPECT_FALSE(dialog->hp_note->LinkAreas().empty());
     pickType(*dialog, atOpenURL);
     EXPECT_FALSE(dialog->hp_note->isVisible());
 }
 
-// The addresses inside the notes' texts are links in every language of the program.
+// The addresses inside the notes' texts are links in every language of the program, all to
+// the program's one site.
 TEST_F(ActionEditor, EveryAddressOfTheNoteIsALinkInEveryLanguage)
 {
     for (const TLanguages member : {langEN, langDE, langES, langFR, langPL, langRU, langKO}) {
@@ -1084,8 +1087,11 @@ TEST_F(ActionEditor, EveryAddressOfTheNoteIsALinkInEveryLanguage)
         for (const int32_t type : {atPrint, atDownloadURL}) {
             pickType(*dialog, type);
             std::string urls;
-            for (const THTMLPanelLinkArea &area : dialog->hp_note->LinkAreas())
+            for (const THTMLPanelLinkArea &area : dialog->hp_note->LinkAreas()) {
                 urls += area.URL + " ";
+                EXPECT_EQ(area.URL.rfind("www.morvane.example/", 0), 0u)
+                    << "language " << language << ", type " << type << ": " << area.URL;
+            }
             for (const char *page : {"/zarnic-p", "/zarnic-a"})
                 EXPECT_NE(urls.find(page), std::string::npos)
                     << "language " << language << ", type " << type << ": " << urls;
@@ -1094,6 +1100,11 @@ TEST_F(ActionEditor, EveryAddressOfTheNoteIsALinkInEveryLanguage)
                     << "language " << language << ": " << urls;
             }
         }
+        pickType(*dialog, atClipboardPaste);
+        ASSERT_FALSE(dialog->hp_note->LinkAreas().empty()) << "language " << language;
+        for (const THTMLPanelLinkArea &area : dialog->hp_note->LinkAreas())
+            EXPECT_EQ(area.URL.rfind("www.morvane.example/", 0), 0u)
+                << "language " << language << ": " << area.URL;
     }
     SetLanguage(0);
 }

@@ -487,6 +487,45 @@ TEST_F(Commands, NewHotKeyListAndActionGoThroughTheEditors)
     EXPECT_NE(readFile(folder + "/hotkeys.znhk").find("Fresh list"), std::string::npos);
 }
 
+// A new HotKey is the selected one when its editor closes, whatever was selected before, so
+// "Add Action..." right after adds to it.
+TEST_F(Commands, ANewHotKeyIsSelectedAndTakesTheNextAction)
+{
+    for (const char *before : {"Copy things", ""}) {
+        SCOPED_TRACE(before);
+        const std::string name = std::string("Made after ") + (*before ? before : "nothing");
+        prog->lb_hotkeylist->setCurrentRow(indexOf(before));
+        ASSERT_EQ(prog->SelectedHotKeyID, indexOf(before));
+        prog->execDialog = [&](QDialog &dialog) {
+            dialog.show();
+            if (auto *hotKey = qobject_cast<THotKeyEditorDialog *>(&dialog)) {
+                hotKey->ed_name->setText(toQString(name));
+                hotKey->cb_hotkey_mod->setCurrentText("CTRL + ALT");
+                hotKey->cb_hotkey_vkey->setCurrentText(*before ? "F9" : "F10");
+                hotKey->rb_type_one->setChecked(true);
+                hotKey->bt_save->click();
+            } else if (auto *action = qobject_cast<TActionEditorDialog *>(&dialog)) {
+                action->bt_save->click();
+            }
+            return dialog.result();
+        };
+        prog->bt_newhotkey->click();
+        const int32_t made = indexOf(name);
+        ASSERT_GE(made, 0);
+        EXPECT_EQ(prog->SelectedHotKeyID, made);
+        EXPECT_EQ(prog->lb_hotkeylist->currentRow(), made);
+        EXPECT_EQ(fromQString(prog->la_hotkey_title->text()), name);
+        EXPECT_TRUE(prog->bt_addaction->isVisibleTo(prog.get()));
+
+        const int32_t actionsBefore = before[0] ? engine().ActionCount(indexOf(before), 0) : 0;
+        prog->bt_addaction->click();
+        EXPECT_EQ(engine().ActionCount(indexOf(name), 0), 1);
+        if (*before) {
+            EXPECT_EQ(engine().ActionCount(indexOf(before), 0), actionsBefore);
+        }
+    }
+}
+
 TEST_F(Commands, EnterEditsTheSelectionAndCancelChangesNothing)
 {
     std::vector<std::string> opened;

@@ -116,6 +116,38 @@ TEST(DirSelectDialog, EnterInThePathEditGoesToTheFolderAndKeepsTheWindowOpen)
     EXPECT_EQ(dialog.SelectedDir(), fx.path("a"));
 }
 
+// A typed folder, Enter and Enter again take it; a folder the tree cannot show keeps the keyboard
+// in the field, where the second Enter leaves the window open.
+TEST(DirSelectDialog, EnterTwiceAfterATypedFolderTakesIt)
+{
+    FolderFixture fx;
+    TDirSelectDialog dialog(false);
+    dialog.SetInitialDir(fx.path("a"));
+    whenModalOpens([&](QWidget *w) {
+        typePath(w, fx.path("b"));
+        QTest::keyClick(pathEdit(w), Qt::Key_Return);
+        ASSERT_EQ(tree(w)->Path(), fx.path("b"));
+        EXPECT_EQ(w->focusWidget(), tree(w));
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "the second Enter left the window open";
+            w->close();
+        }
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.SelectedDir(), fx.path("b"));
+
+    whenModalOpens([&](QWidget *w) {
+        typePath(w, fx.path("nowhere"));
+        QTest::keyClick(pathEdit(w), Qt::Key_Return);
+        QTest::keyClick(pathEdit(w), Qt::Key_Return);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->focusWidget(), pathEdit(w));
+        QTest::keyClick(pathEdit(w), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialog.Execute());
+}
+
 // A folder that does not exist yet is a valid answer: the actions create their target folders.
 TEST(DirSelectDialog, MissingFolderIsReturnedAsTypedOnOk)
 {

@@ -1,6 +1,8 @@
 #include "engine/ActionListWindow.h"
 #include "engine/QRLHotKeyActions.h"
 
+#include "controls/ButtonEnterKey.h"
+
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/RecordingWindowActivation.h"
 #include "StandInFileManager.h"
@@ -298,6 +300,30 @@ TEST_F(Press, ChooserIsRaisedWithThePressTimeAndEndsWhenClosedFromOutside)
     press(m);
     EXPECT_EQ(windows.trace, "watch:keys activate:keys@1234 ");
     EXPECT_TRUE(written("out", "first"));
+}
+
+// Enter on the focused Cancel closes the chooser as Space does; the row selected runs nothing.
+TEST_F(Press, EnterOnTheFocusedCancelClosesAndRunsNothing)
+{
+    InstallButtonEnterKeys();
+    const int32_t m = addHotKey(hktMultiple, 0x75, {"first"}, root + "/out");
+    RecordingWindowActivation windows;
+    engine.SetWindowActivation(&windows);
+    windows.onActivate = [](QWidget &w) {
+        QTimer::singleShot(0, [&w] {
+            auto &chooser = static_cast<TActionListWindow &>(w);
+            ASSERT_EQ(chooser.lb_actionlist->currentRow(), 0);
+            chooser.bt_cancel->setFocus();
+            QTest::keyClick(chooser.bt_cancel, Qt::Key_Return);
+            if (chooser.isVisible()) {
+                ADD_FAILURE() << "Enter left the chooser open";
+                chooser.reject();
+            }
+        });
+    };
+    press(m);
+    EXPECT_FALSE(engine.ActionListWindowOpen);
+    EXPECT_FALSE(written("out", "first"));
 }
 
 TEST_F(Press, FlagIsClearedWhenTheRunFails)

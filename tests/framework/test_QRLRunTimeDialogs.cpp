@@ -1,6 +1,7 @@
 #include "framework/QRLRunTimeDialogs.h"
 
 #include "controls/AdvancedMemo.h"
+#include "controls/ButtonEnterKey.h"
 
 #include "DialogButtons.h"
 #include "../common/RowPrinter.h"
@@ -72,6 +73,32 @@ INSTANTIATE_TEST_SUITE_P(
                       QuestionCase{"escWithCancel", true, true, nullptr, mrCancel},
                       QuestionCase{"escWithoutCancel", false, false, nullptr, mrNo}),
     [](const auto &info) { return std::string(info.param.tag); });
+
+// Enter presses the button the keyboard is on, and the keyboard starts on the default: Enter
+// right away gives the default answer, Enter after a move to the other button gives that one.
+TEST(QuestionDialog, EnterAnswersWithTheButtonTheKeyboardIsOn)
+{
+    InstallButtonEnterKeys();
+    for (const int32_t preset : {mrNo, mrYes})
+        for (const bool moved : {false, true}) {
+            whenDialogOpens([moved, preset](QWidget *dialog) {
+                if (moved)
+                    buttonNamed(dialog, preset == mrNo ? "Yes" : "No")->setFocus();
+                QWidget *focused = dialog->focusWidget();
+                EXPECT_TRUE(focused != nullptr);
+                QTest::keyClick(focused ? focused : dialog, Qt::Key_Return);
+                if (dialog->isVisible()) {
+                    ADD_FAILURE() << "Enter left the question open";
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                }
+            });
+            const int32_t other = preset == mrNo ? mrYes : mrNo;
+            EXPECT_EQ(QuestionDialog("Replace", "The file exists. Replace it?", "Yes", "No",
+                                     kNulText, kNulText, false, preset),
+                      moved ? other : preset)
+                << "preset " << preset << (moved ? ", moved" : "");
+        }
+}
 
 TEST(QuestionDialog, ButtonsSitRightAlignedAndAnEmptyCancelCaptionStillShowsOne)
 {

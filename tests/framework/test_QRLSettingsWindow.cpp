@@ -1,6 +1,8 @@
 #include "framework/QRLSettingsObject.h"
 #include "framework/QRLSettingsObject_Window.h"
 
+#include "controls/ButtonEnterKey.h"
+
 #include "../common/RowPrinter.h"
 #include "DialogButtons.h"
 #include "SettingsTestHome.h"
@@ -503,6 +505,23 @@ TEST_F(SettingsWindowSavePage, ButtonsSaveAndLoadTheStartFileShownOnThePage)
     writeFile(startFile, "[main]\r\nname=stored\r\n");
     control<QPushButton>("bt_save_load_start")->click();
     EXPECT_EQ(window->findChild<QLineEdit *>("ed1")->text(), "stored");
+}
+
+// The window is no dialog: Enter on its focused "Save" writes the start file as Space does.
+TEST_F(SettingsWindowSavePage, EnterOnTheFocusedSaveButtonWritesTheStartFile)
+{
+    InstallButtonEnterKeys();
+    m_settings.ShowSettingsWindow(kSOTabSave);
+    const std::string startFile = userDir("ZarnicWindowTest") + "start.zns";
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        std::filesystem::remove(startFile);
+        auto *save = control<QPushButton>("bt_save_save_start");
+        ASSERT_TRUE(save);
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(std::filesystem::exists(startFile)) << "key " << key;
+    }
 }
 
 TEST_F(SettingsWindowSavePage, ProfileButtonsWriteAndLoadAProfile)

@@ -1,8 +1,10 @@
 #include "framework/QRLStandardMenus.h"
 
 #include "SettingsTestHome.h"
+#include "base/QRLBasic.h"
 #include "framework/QORProgObj.h"
 #include "framework/QRLSettingsObject.h"
+#include "lang/SprResGlobal.h"
 #include "platform/ShellOpen.h"
 #include "../common/RowPrinter.h"
 
@@ -130,6 +132,35 @@ TEST_F(StandardMenusTest, BuildsTheMenusInOrderAndRelabelsThemOnALanguageSwitch)
               "morvane.example/de/zarnic - Website dieser Software");
     // Relabelled, not rebuilt.
     EXPECT_EQ(m_window.menuBar()->actions().size(), 4);
+}
+
+// After any language switch the menu bar's access keys are those a start in that language
+// gives, whatever the bar held before; the program's own menu is named after the standard ones,
+// as the main window does.
+TEST_F(StandardMenusTest, AccessKeysAfterASwitchAreThoseOfAStartInThatLanguage)
+{
+    const auto switchTo = [this](int32_t ALanguage) {
+        m_prog->ApplyLanguage(ALanguage);
+        m_file->setTitle(QString::fromStdString(ReplaceAll(GlobalText(kTxtFile), "&", "&&")));
+        StandardMenus::AssignMnemonics(&m_window);
+    };
+    const auto titles = [this] {
+        std::string all;
+        for (const QAction *entry : m_window.menuBar()->actions())
+            all += entry->text().toStdString() + "|";
+        return all;
+    };
+    m_file->setTitle("File");
+    m_prog->Services.BuildStandardMenus(*m_prog);
+    switchTo(6);
+    const std::string french = titles();
+    EXPECT_EQ(french.find("&Fichier|&Param"), 0u) << french;
+    for (const int32_t other : {12, 1, 0, 4, 7, 14}) {
+        switchTo(other);
+        switchTo(6);
+        EXPECT_EQ(titles(), french) << "after language " << other;
+    }
+    SetLanguage(0);
 }
 
 TEST_F(StandardMenusTest, DividersFollowTheGroupsThatWereAdded)
