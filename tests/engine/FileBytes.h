@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,13 @@ inline std::string readBytes(const std::filesystem::path &path)
 inline void writeBytes(const std::filesystem::path &path, const std::string &bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A file last written long ago: nobody is writing it now.
+inline void settle(const std::filesystem::path &path)
+{
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 // An empty folder of this test alone, named after the process and the running test.

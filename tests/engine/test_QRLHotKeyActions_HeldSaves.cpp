@@ -42,18 +42,13 @@ namespace fs = std::filesystem;
 constexpr int32_t kCtrl = 2;
 
 using zarnic::testing::readBytes;
+using zarnic::testing::settle;
 using zarnic::testing::writeBytes;
 
 // The text with the first AOld replaced by ANew.
 std::string Replaced(std::string text, const std::string &from, const std::string &to)
 {
     return text.replace(text.find(from), from.size(), to);
-}
-
-// A file last written long ago: nobody is writing it now.
-void settle(const fs::path &path)
-{
-    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 // A 256 KiB tmpfs over the folder while it lives (root only; else not mounted).

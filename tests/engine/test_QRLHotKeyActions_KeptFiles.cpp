@@ -22,6 +22,7 @@ using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
 using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::readBytes;
+using zarnic::testing::settle;
 using zarnic::testing::RecordingHotKeyObj;
 using zarnic::testing::writeBytes;
 
@@ -34,11 +35,6 @@ constexpr int32_t kCtrl = 2;
 const std::string kB = "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n";
 const std::string kC = "[CTRL-C]\r\nname=Charlie\r\nactive=0\r\ntype=multiple\r\n";
 const std::string kB2 = "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n";
-
-void settle(const fs::path &path)
-{
-    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
-}
 
 std::string replaced(std::string text, const std::string &from, const std::string &to)
 {
