@@ -134,10 +134,11 @@ int main(int argc, char **argv)
         if (prog.SP->Started())
             prog.SP->Settings().SaveOnExit();
     };
-    // Nobody is asked at a logout: what still cannot be saved is named on stderr. Every loop
-    // ends, a box of the start, a wait of a list or a batch run as well as the main loop, and
-    // none runs any more.
+    // Nobody is asked at a logout: what still cannot be saved, and the lists confirmed to later
+    // starts that will not run, are named on stderr. Every loop ends, a box of the start, a wait
+    // of a list or a batch run as well as the main loop, and none runs any more.
     TPosixEndSignals endSignals([&saveAsAtAQuit, &prog] {
+        prog.DropHandedOverListsAtEnd();
         saveAsAtAQuit();
         if (prog.SP->Started())
             prog.SaveHeldChangesAtEnd();

@@ -660,7 +660,20 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
 
 void Tprog::SPNewInstance(const TStrArray &AParams, bool)
 {
-    m_handedOverStatus = std::max(m_handedOverStatus, runActionListFiles(AParams));
+    m_handedOverStatus = std::max(m_handedOverStatus, runActionListFiles(AParams, true));
+}
+
+void Tprog::DropHandedOverListsAtEnd()
+{
+    std::vector<TStrArray> dropped;
+    if (!m_handedOverInHand.empty())
+        dropped.push_back(std::exchange(m_handedOverInHand, {}));
+    if (m_instanceManager) {
+        std::vector<TStrArray> queued = m_instanceManager->TakeQueuedAtEnd();
+        dropped.insert(dropped.end(), std::make_move_iterator(queued.begin()),
+                       std::make_move_iterator(queued.end()));
+    }
+    TellHandedOverNotRun(dropped);
 }
 
 int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const
@@ -684,8 +697,19 @@ int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) 
     return status;
 }
 
-int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
+int32_t Tprog::runActionListFiles(const TStrArray &AFiles, bool AHandedOver)
 {
+    const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
+    // What a later start was told is taken: named at an end until one of its lists runs.
+    const auto outOfHand = [this](const std::string &AFile) {
+        const auto it = std::find(m_handedOverInHand.begin(), m_handedOverInHand.end(), AFile);
+        if (it != m_handedOverInHand.end())
+            m_handedOverInHand.erase(it);
+    };
+    if (AHandedOver)
+        for (const std::string &file : AFiles)
+            if (HasFileExt(file, extension))
+                m_handedOverInHand.push_back(file);
     // From the first read to the last list the files count as running, whatever boxes they
     // show: lists waiting behind them and a close asked for meanwhile wait for their end.
     ++m_listFilesRunning;
@@ -695,13 +719,16 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
     });
     int32_t status = 0;
     for (const std::string &file : AFiles) {
-        if (!HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
+        if (!HasFileExt(file, extension))
             continue;
+        if (EventLoopsEnding())
+            break;
         // A line the reader could not use is reported while reading; it fails the batch too.
         const int32_t messages = m_hotKeyActions->ErrorMessageCount();
         const auto lists = m_hotKeyActions->readActionListFile(file);
         if (EventLoopsEnding())
             break;
+        outOfHand(file);
         if (m_hotKeyActions->ErrorMessageCount() > messages)
             status = std::max(status, kBatchFailed);
         if (lists.empty()) {
@@ -718,6 +745,8 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
                 status = std::max(status, kBatchFailed);
         }
     }
+    if (EventLoopsEnding())
+        DropHandedOverListsAtEnd();
     return status;
 }
 

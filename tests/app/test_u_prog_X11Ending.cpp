@@ -355,22 +355,46 @@ TEST_F(X11ProgramEnding, TwoSignalsInARowLeaveNoPartFileAndSaveTheSettings)
 }
 
 // A list a later start handed over and had confirmed, waiting behind a busy list, is named on
-// standard error when a signal ends the program before it ran.
+// standard error when a signal ends the program before it ran, whatever road the busy list came
+// by: the first start's own argument, a batch run's, or another later start's.
 TEST_F(X11ProgramEnding, AListHandedOverBeforeASignalIsNamedWhenItDoesNotRun)
 {
-    QProcess *program = start({QString::fromStdString(busyList("busy"))}, {},
-                              testing::ProgramUnderTest(), QProcess::SeparateChannels);
-    ASSERT_TRUE(waitForListener());
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+    enum class Road { ownArgument, batchRun, handedOver };
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    const std::string busy = busyList("busy");
     const std::string handed = home + "/handed.znal";
     writeList(handed, {"CREATE_TEXTFILE|A-FEO|" + out + " > handed > ran"});
-    QProcess *later = start({QString::fromStdString(handed)});
-    ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
-    ASSERT_EQ(later->exitCode(), 0) << "confirmed";
-    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
-    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
-    const std::string errors = program->readAllStandardError().toStdString();
-    EXPECT_TRUE(fs::exists(out + "/handed") || errors.find(handed) != std::string::npos) << errors;
+    for (const Road road : {Road::ownArgument, Road::batchRun, Road::handedOver})
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(road)) + " signal " +
+                         std::to_string(signal));
+            fs::remove(socket);
+            fs::remove(out + "/before");
+            fs::remove(out + "/handed");
+            QStringList arguments;
+            if (road != Road::handedOver)
+                arguments << QString::fromStdString(busy);
+            if (road == Road::batchRun)
+                arguments.prepend("-batch");
+            QProcess *program = start(arguments, {}, testing::ProgramUnderTest(),
+                                      QProcess::SeparateChannels);
+            ASSERT_TRUE(waitForListener());
+            if (road == Road::handedOver) {
+                QProcess *first = start({QString::fromStdString(busy)});
+                ASSERT_TRUE(WaitUntil([&] { return first->state() == QProcess::NotRunning; }));
+                ASSERT_EQ(first->exitCode(), 0) << "confirmed";
+            }
+            ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+            QProcess *later = start({QString::fromStdString(handed)});
+            ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+            ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+            ::kill(static_cast<pid_t>(program->processId()), signal);
+            ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+            const std::string errors = program->readAllStandardError().toStdString();
+            EXPECT_TRUE(fs::exists(out + "/handed") || errors.find(handed) != std::string::npos)
+                << errors;
+            EXPECT_FALSE(fs::exists(out + "/after"));
+        }
 }
 
 // Started with the signal ignored (nohup, a shell's trap), the program keeps ignoring it.
