@@ -44,17 +44,20 @@ namespace {
 constexpr int32_t kDisplayAnswerMs = 5000;
 
 // Qt ends the program with exit() when the X connection breaks, never coming back to main: the
-// settings are saved there as at a quit. Null whenever main is not inside the program's run.
+// end is told and saved there as at a signal. Null whenever main is not inside the program's run.
 zarnic::Tprog *g_runningProg = nullptr;
 
-void saveSettingsAtExit()
+void endAtExit()
 {
     if (!g_runningProg)
         return;
     zarnic::RequestProgramEnd();
     zarnic::RemoveEndTemporaryFiles();
-    if (g_runningProg->SP->Started())
+    g_runningProg->DropHandedOverListsAtEnd();
+    if (g_runningProg->SP->Started()) {
         g_runningProg->SP->Settings().SaveOnExit();
+        g_runningProg->SaveHeldChangesAtEnd();
+    }
     // The objects of main were never taken down and a download's thread may still run: the
     // static ones are not taken down under them either. Qt's status for this end is 1.
     std::fflush(nullptr);
@@ -66,7 +69,7 @@ struct RunningProg
     explicit RunningProg(zarnic::Tprog &AProg)
     {
         g_runningProg = &AProg;
-        std::atexit(saveSettingsAtExit);
+        std::atexit(endAtExit);
     }
     ~RunningProg() { g_runningProg = nullptr; }
 };

@@ -468,6 +468,73 @@ TEST_F(X11ProgramEnding, TheEndOfTheXConnectionStopsACopy)
     EXPECT_TRUE(entriesWith(out + "/target", "big.bin").empty());
 }
 
+// The X server goes away while a list a later start had confirmed waits behind a busy one: it is
+// named on standard error, as at a signal, whatever road the busy list came by.
+TEST_F(X11ProgramEnding, TheEndOfTheXConnectionNamesTheListsItDrops)
+{
+    enum class Road { ownArgument, batchRun, handedOver };
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    const std::string busy = busyList("busy");
+    const std::string handed = home + "/handed.znal";
+    writeList(handed, {"CREATE_TEXTFILE|A-FEO|" + out + " > handed > ran"});
+    for (const Road road : {Road::ownArgument, Road::batchRun, Road::handedOver}) {
+        SCOPED_TRACE(static_cast<int>(road));
+        testing::PrivateXvfb display("800x600");
+        ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+        environment.insert("DISPLAY", display.display());
+        fs::remove(socket);
+        fs::remove(out + "/before");
+        QStringList arguments;
+        if (road != Road::handedOver)
+            arguments << QString::fromStdString(busy);
+        if (road == Road::batchRun)
+            arguments.prepend("-batch");
+        QProcess *program =
+            start(arguments, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        ASSERT_TRUE(waitForListener());
+        if (road == Road::handedOver) {
+            QProcess *first = start({QString::fromStdString(busy)});
+            ASSERT_TRUE(WaitUntil([&] { return first->state() == QProcess::NotRunning; }));
+            ASSERT_EQ(first->exitCode(), 0) << "confirmed";
+        }
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+        QProcess *later = start({QString::fromStdString(handed)});
+        ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+        ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+        display.Stop();
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        const std::string errors = program->readAllStandardError().toStdString();
+        EXPECT_NE(errors.find(handed), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(out + "/handed"));
+    }
+}
+
+// A change an earlier run kept for a HotKey file whose folder is gone is held again at the start;
+// the X server goes away: standard error says it is kept for the next start, as at a signal.
+TEST_F(X11ProgramEnding, TheEndOfTheXConnectionNamesTheHeldChanges)
+{
+    testing::PrivateXvfb display("800x600");
+    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+    environment.insert("DISPLAY", display.display());
+    const std::string heldFor = home + "/gone/mine.znhk";
+    const std::string folder = home + "/config/Morvane/Zarnic/heldchanges";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/0000000000000001.txt", std::ios::binary)
+        << "[held]\r\nfile=" << heldFor << "\r\nexists=0\r\n[CTRL-F9]\r\nname=Mine\r\n"
+        << "active=1\r\ntype=one\r\n[CTRL-F9|AL1]\r\nname=Default\r\nactive=1\r\n";
+    QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+    ASSERT_TRUE(waitForListener());
+    // Held again, and kept under the file's own name.
+    ASSERT_TRUE(WaitUntil([&] { return entriesWith(folder, "0000000000000001").empty(); }));
+    ASSERT_EQ(entriesWith(folder, ".txt").size(), 1u);
+    display.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    const std::string errors = program->readAllStandardError().toStdString();
+    EXPECT_NE(errors.find("kept and saved at the next start:\n\n" + heldFor), std::string::npos)
+        << errors;
+    EXPECT_EQ(entriesWith(folder, ".txt").size(), 1u);
+}
+
 // What a save killed in its middle left in the program's own folders goes at the next start;
 // a file of someone else's stays.
 TEST_F(X11ProgramEnding, AStartRemovesTheTemporaryFilesOfAKilledSave)
