@@ -292,6 +292,8 @@ private:
     // False when the person goes back to changes that could not be saved.
     bool quitAllowed();
     std::string heldChangesText() const;
+    // Names the held changes on stderr: kept for the next start, or lost.
+    void tellHeldChangesAtEnd() const;
     // 0 when every list ran without error, else the batch exit status. Files a later start
     // handed over are named at an end as long as none of their lists ran.
     int32_t runActionListFiles(const TStrArray &AFiles, bool AHandedOver = false);

@@ -478,9 +478,15 @@ void Tprog::saveHeldChanges()
 
 bool Tprog::SaveHeldChangesAtEnd()
 {
-    auto &engine = *m_hotKeyActions;
-    if (engine.SaveHeldChanges())
+    if (m_hotKeyActions->SaveHeldChanges())
         return true;
+    tellHeldChangesAtEnd();
+    return false;
+}
+
+void Tprog::tellHeldChangesAtEnd() const
+{
+    const auto &engine = *m_hotKeyActions;
     if (engine.HeldChangesKept()) {
         std::cerr << "Not saved yet, kept and saved at the next start:";
         for (const std::string &file : engine.HeldChanges())
@@ -489,7 +495,6 @@ bool Tprog::SaveHeldChangesAtEnd()
     } else {
         std::cerr << heldChangesText() << std::endl;
     }
-    return false;
 }
 
 // The changes a quit now would drop, file by file.
@@ -502,22 +507,35 @@ std::string Tprog::heldChangesText() const
     return text;
 }
 
+// Standard error hears of what is held once the end is certain, not while the person decides.
 bool Tprog::quitAllowed()
 {
     // An end the desktop asked for (a logout) has named what is lost already, and waits for no one.
-    if (ProgramEndRequested() || SaveHeldChangesAtEnd() || !PersonPresent())
+    if (ProgramEndRequested() || m_hotKeyActions->SaveHeldChanges())
         return true;
+    if (!PersonPresent()) {
+        tellHeldChangesAtEnd();
+        return true;
+    }
     const std::string text =
         heldChangesText() + "\r\n\r\n" + m_hotKeyActions->Texts.StrQuitAnyway;
-    const ModalScope asking(m_modalDepth);
-    // Enter pressed out of habit keeps the changes.
-    const bool endAnyway =
-        askYesNo ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
-                            GlobalText(kTxtNo))
-                 : QuestionDialogLCL(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
-                                     GlobalText(kTxtNo), kNulText, mrNo) == mrYes;
-    if (endAnyway)
+    bool endAnyway = false;
+    {
+        const ModalScope asking(m_modalDepth);
+        // Enter pressed out of habit keeps the changes.
+        endAnyway = askYesNo ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                                        GlobalText(kTxtNo))
+                             : QuestionDialogLCL(GlobalText(kTxtConfirmation), text,
+                                                 GlobalText(kTxtYes), GlobalText(kTxtNo),
+                                                 kNulText, mrNo) == mrYes;
+    }
+    // A signal that came meanwhile ended the program and named them.
+    if (ProgramEndRequested())
+        return true;
+    if (endAnyway) {
         m_hotKeyActions->ForgetHeldChanges();
+        tellHeldChangesAtEnd();
+    }
     return endAnyway;
 }
 
