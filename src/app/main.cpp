@@ -140,13 +140,15 @@ int main(int argc, char **argv)
     // Nobody is asked at a logout: what still cannot be saved, and the lists confirmed to later
     // starts that will not run, are named on stderr. Every loop ends, a box of the start, a wait
     // of a list or a batch run as well as the main loop, and none runs any more.
-    TPosixEndSignals endSignals([&saveAsAtAQuit, &prog] {
-        prog.DropHandedOverListsAtEnd();
-        saveAsAtAQuit();
-        if (prog.SP->Started())
-            prog.SaveHeldChangesAtEnd();
-        QCoreApplication::exit(0);
-    });
+    TPosixEndSignals endSignals(
+        [&saveAsAtAQuit, &prog] {
+            prog.DropHandedOverListsAtEnd();
+            saveAsAtAQuit();
+            if (prog.SP->Started())
+                prog.SaveHeldChangesAtEnd();
+            QCoreApplication::exit(0);
+        },
+        [&prog] { prog.DropHandedOverListsAtEnd(); });
     // A copy on the GUI thread stops at once when the display goes, as at a signal; Qt then
     // ends the program.
     const x11::TX11ConnectionWatch displayWatch([] { RequestProgramEnd(); });

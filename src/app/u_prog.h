@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <QHash>
@@ -80,7 +81,8 @@ public:
     // cannot go in are named on stderr. True when none is left.
     bool SaveHeldChangesAtEnd();
     // At an end: the list files confirmed to later starts that will not run, waiting or in hand,
-    // are named on stderr. Named once; later starts are turned away from here on.
+    // are named on stderr. Named once; later starts are turned away from here on. Also from
+    // another thread.
     void DropHandedOverListsAtEnd();
     QWidget *HostWindow() override { return this; }
 
@@ -332,6 +334,7 @@ private:
     int32_t m_handedOverStatus = 0;
     // The handed-over list files taken off the queue whose lists have not begun to run.
     TStrArray m_handedOverInHand;
+    std::mutex m_inHandMutex;
     bool m_listsMayRun = false;
     // The action-list files given to this start, when it is the first instance.
     TStrArray m_ownListFiles;

@@ -684,8 +684,11 @@ void Tprog::SPNewInstance(const TStrArray &AParams, bool)
 void Tprog::DropHandedOverListsAtEnd()
 {
     std::vector<TStrArray> dropped;
-    if (!m_handedOverInHand.empty())
-        dropped.push_back(std::exchange(m_handedOverInHand, {}));
+    {
+        const std::lock_guard<std::mutex> lock(m_inHandMutex);
+        if (!m_handedOverInHand.empty())
+            dropped.push_back(std::exchange(m_handedOverInHand, {}));
+    }
     if (m_instanceManager) {
         std::vector<TStrArray> queued = m_instanceManager->TakeQueuedAtEnd();
         dropped.insert(dropped.end(), std::make_move_iterator(queued.begin()),
@@ -720,14 +723,17 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles, bool AHandedOver)
     const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
     // What a later start was told is taken: named at an end until one of its lists runs.
     const auto outOfHand = [this](const std::string &AFile) {
+        const std::lock_guard<std::mutex> lock(m_inHandMutex);
         const auto it = std::find(m_handedOverInHand.begin(), m_handedOverInHand.end(), AFile);
         if (it != m_handedOverInHand.end())
             m_handedOverInHand.erase(it);
     };
-    if (AHandedOver)
+    if (AHandedOver) {
+        const std::lock_guard<std::mutex> lock(m_inHandMutex);
         for (const std::string &file : AFiles)
             if (HasFileExt(file, extension))
                 m_handedOverInHand.push_back(file);
+    }
     // From the first read to the last list the files count as running, whatever boxes they
     // show: lists waiting behind them and a close asked for meanwhile wait for their end.
     ++m_listFilesRunning;

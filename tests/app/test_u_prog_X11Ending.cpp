@@ -354,6 +354,35 @@ TEST_F(X11ProgramEnding, TwoSignalsInARowLeaveNoPartFileAndSaveTheSettings)
     }
 }
 
+// Two signals in a row during a batch run's copy: no settings save is under way for the second
+// to wait for, and it ends the run at once, leaving nothing of the copy.
+TEST_F(X11ProgramEnding, TwoSignalsDuringABatchCopyEndItAtOnce)
+{
+    const std::string source = home + "/big.bin";
+    std::ofstream(source, std::ios::binary).close();
+    fs::resize_file(source, uintmax_t{16} << 30);
+    fs::create_directories(out + "/target");
+    writeList(home + "/copy.znal", {"COPY_FILEORDIR|A-FEO|" + source + " > " + out + "/target"});
+    // How soon a batch run ends by itself after the first signal varies: a few runs.
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        QProcess *program = start({"-batch", QString::fromStdString(home + "/copy.znal")});
+        ASSERT_TRUE(WaitUntil([&] { return !entriesWith(out + "/target", ".tmp").empty(); }));
+        // Well into the copy.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto pid = static_cast<pid_t>(program->processId());
+        ::kill(pid, SIGTERM);
+        ::usleep(30000);
+        ::kill(pid, SIGTERM);
+        const auto second = std::chrono::steady_clock::now();
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        // Far more than the end takes; a wait for a save that never comes took 1.5 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - second, std::chrono::seconds(1));
+        EXPECT_NE(program->exitCode(), 0);
+        EXPECT_TRUE(entriesWith(out + "/target", "big.bin").empty());
+    }
+}
+
 // A list a later start handed over and had confirmed, waiting behind a busy list, is named on
 // standard error when a signal ends the program before it ran, whatever road the busy list came
 // by: the first start's own argument, a batch run's, or another later start's.
