@@ -213,6 +213,25 @@ TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHugeListFileEndsTheProgramAtOnce
     EXPECT_EQ(errors.find(huge), std::string::npos) << errors;
 }
 
+// The same file handed over by a later start, which was told it is taken: the signal during its
+// read names it on standard error, as it will not run.
+TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHandedOverListFileNamesIt)
+{
+    const std::string huge = hugeListFile("huge", uintmax_t{1} << 40);
+    QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+    ASSERT_TRUE(waitForListener());
+    QProcess *later = start({QString::fromStdString(huge)});
+    ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+    ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+    ASSERT_TRUE(WaitUntil([&] { return readPosition(program, huge) > (int64_t{64} << 20); },
+                          3 * testing::kReadyTimeoutMs));
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    EXPECT_FALSE(fs::exists(out + "/huge"));
+    const std::string errors = program->readAllStandardError().toStdString();
+    EXPECT_NE(errors.find("does not run:\n  " + huge), std::string::npos) << errors;
+}
+
 // A first start reads the file while it answers: HotKeys pressed meanwhile run. How far the
 // read has come by then depends on the machine, so only what runs is checked, not when.
 TEST_F(X11ProgramEnding, AFirstStartGivenAHugeListFileAnswersAtOnce)
