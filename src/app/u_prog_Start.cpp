@@ -523,11 +523,11 @@ bool Tprog::quitAllowed()
     {
         const ModalScope asking(m_modalDepth);
         // Enter pressed out of habit keeps the changes.
-        endAnyway = askYesNo ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
-                                        GlobalText(kTxtNo))
-                             : QuestionDialogLCL(GlobalText(kTxtConfirmation), text,
-                                                 GlobalText(kTxtYes), GlobalText(kTxtNo),
-                                                 kNulText, mrNo) == mrYes;
+        endAnyway = askYesNo
+                        ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                                   GlobalText(kTxtNo))
+                        : QuestionDialogLCL(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                                            GlobalText(kTxtNo), kNulText, mrNo) == mrYes;
     }
     // A signal that came meanwhile ended the program and named them.
     if (ProgramEndRequested())

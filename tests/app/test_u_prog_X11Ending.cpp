@@ -424,8 +424,8 @@ TEST_F(X11ProgramEnding, AListHandedOverBeforeASignalIsNamedWhenItDoesNotRun)
                 arguments << QString::fromStdString(busy);
             if (road == Road::batchRun)
                 arguments.prepend("-batch");
-            QProcess *program = start(arguments, {}, testing::ProgramUnderTest(),
-                                      QProcess::SeparateChannels);
+            QProcess *program =
+                start(arguments, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
             ASSERT_TRUE(waitForListener());
             if (road == Road::handedOver) {
                 QProcess *first = start({QString::fromStdString(busy)});

@@ -530,8 +530,8 @@ EndedRun runWhereTheProgramEnds(const std::function<std::string()> &Body)
 struct EndRow
 {
     const char *tag;
-    bool closing;     // the queue is emptied to close, as at a batch run's end
-    bool endAtFirst;  // the end comes while the first list runs, else before any delivery
+    bool closing;    // the queue is emptied to close, as at a batch run's end
+    bool endAtFirst; // the end comes while the first list runs, else before any delivery
     std::string result;
     std::vector<std::string> named; // on standard error
     std::vector<std::string> notNamed;
@@ -582,18 +582,34 @@ TEST_P(InstanceEnds, NothingMoreRunsAndWhatWasConfirmedIsNamed)
         EXPECT_EQ(run.errors.find(name), std::string::npos) << name << "\n" << run.errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, InstanceEnds,
-    ::testing::Values(
-        EndRow{"whileAListRuns", false, true, "1:1;2:1;ran one.znal;4:2;", {"two.znal"},
-               {"one.znal", "four.znal"}},
-        EndRow{"whileAListRunsAtTheClose", true, true, "1:1;2:1;ran one.znal;4:2;",
-               {"two.znal"}, {"one.znal", "four.znal"}},
-        EndRow{"beforeAnyRan", false, false, "1:1;2:1;3:2;4:2;", {"one.znal", "two.znal"},
-               {"three.znal", "four.znal"}},
-        EndRow{"beforeAnyRanAtTheClose", true, false, "1:1;2:1;3:2;4:2;",
-               {"one.znal", "two.znal"}, {"three.znal", "four.znal"}}),
-    [](const ::testing::TestParamInfo<EndRow> &info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(Ends, InstanceEnds,
+                         ::testing::Values(EndRow{"whileAListRuns",
+                                                  false,
+                                                  true,
+                                                  "1:1;2:1;ran one.znal;4:2;",
+                                                  {"two.znal"},
+                                                  {"one.znal", "four.znal"}},
+                                           EndRow{"whileAListRunsAtTheClose",
+                                                  true,
+                                                  true,
+                                                  "1:1;2:1;ran one.znal;4:2;",
+                                                  {"two.znal"},
+                                                  {"one.znal", "four.znal"}},
+                                           EndRow{"beforeAnyRan",
+                                                  false,
+                                                  false,
+                                                  "1:1;2:1;3:2;4:2;",
+                                                  {"one.znal", "two.znal"},
+                                                  {"three.znal", "four.znal"}},
+                                           EndRow{"beforeAnyRanAtTheClose",
+                                                  true,
+                                                  false,
+                                                  "1:1;2:1;3:2;4:2;",
+                                                  {"one.znal", "two.znal"},
+                                                  {"three.znal", "four.znal"}}),
+                         [](const ::testing::TestParamInfo<EndRow> &info) {
+                             return std::string(info.param.tag);
+                         });
 
 } // namespace
 } // namespace zarnic

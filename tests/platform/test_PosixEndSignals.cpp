@@ -27,7 +27,8 @@ int g_said = -1;
 
 void say(const char *AWhat)
 {
-    [[maybe_unused]] const ssize_t n = ::write(g_said, AWhat, std::char_traits<char>::length(AWhat));
+    [[maybe_unused]] const ssize_t n =
+        ::write(g_said, AWhat, std::char_traits<char>::length(AWhat));
 }
 
 SignalsRun runWithEndSignals(const std::function<void()> &AOnEnd,
