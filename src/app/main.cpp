@@ -44,17 +44,20 @@ namespace {
 constexpr int32_t kDisplayAnswerMs = 5000;
 
 // Qt ends the program with exit() when the X connection breaks, never coming back to main: the
-// settings are saved there as at a quit. Null whenever main is not inside the program's run.
+// end is told and saved there as at a signal. Null whenever main is not inside the program's run.
 zarnic::Tprog *g_runningProg = nullptr;
 
-void saveSettingsAtExit()
+void endAtExit()
 {
     if (!g_runningProg)
         return;
     zarnic::RequestProgramEnd();
     zarnic::RemoveEndTemporaryFiles();
-    if (g_runningProg->SP->Started())
+    g_runningProg->DropHandedOverListsAtEnd();
+    if (g_runningProg->SP->Started()) {
         g_runningProg->SP->Settings().SaveOnExit();
+        g_runningProg->SaveHeldChangesAtEnd();
+    }
     // The objects of main were never taken down and a download's thread may still run: the
     // static ones are not taken down under them either. Qt's status for this end is 1.
     std::fflush(nullptr);
@@ -66,7 +69,7 @@ struct RunningProg
     explicit RunningProg(zarnic::Tprog &AProg)
     {
         g_runningProg = &AProg;
-        std::atexit(saveSettingsAtExit);
+        std::atexit(endAtExit);
     }
     ~RunningProg() { g_runningProg = nullptr; }
 };
@@ -134,15 +137,18 @@ int main(int argc, char **argv)
         if (prog.SP->Started())
             prog.SP->Settings().SaveOnExit();
     };
-    // Nobody is asked at a logout: what still cannot be saved is named on stderr. Every loop
-    // ends, a box of the start, a wait of a list or a batch run as well as the main loop, and
-    // none runs any more.
-    TPosixEndSignals endSignals([&saveAsAtAQuit, &prog] {
-        saveAsAtAQuit();
-        if (prog.SP->Started())
-            prog.SaveHeldChangesAtEnd();
-        QCoreApplication::exit(0);
-    });
+    // Nobody is asked at a logout: what still cannot be saved, and the lists confirmed to later
+    // starts that will not run, are named on stderr. Every loop ends, a box of the start, a wait
+    // of a list or a batch run as well as the main loop, and none runs any more.
+    TPosixEndSignals endSignals(
+        [&saveAsAtAQuit, &prog] {
+            prog.DropHandedOverListsAtEnd();
+            saveAsAtAQuit();
+            if (prog.SP->Started())
+                prog.SaveHeldChangesAtEnd();
+            QCoreApplication::exit(0);
+        },
+        [&prog] { prog.DropHandedOverListsAtEnd(); });
     // A copy on the GUI thread stops at once when the display goes, as at a signal; Qt then
     // ends the program.
     const x11::TX11ConnectionWatch displayWatch([] { RequestProgramEnd(); });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <QHash>
@@ -79,6 +80,10 @@ public:
     // At an end: changes held for their HotKey files are tried once more, and those that still
     // cannot go in are named on stderr. True when none is left.
     bool SaveHeldChangesAtEnd();
+    // At an end: the list files confirmed to later starts that will not run, waiting or in hand,
+    // are named on stderr. Named once; later starts are turned away from here on. Also from
+    // another thread.
+    void DropHandedOverListsAtEnd();
     QWidget *HostWindow() override { return this; }
 
     // The rest of the window's creation: settings, the component's start, the HotKeys. After
@@ -289,8 +294,11 @@ private:
     // False when the person goes back to changes that could not be saved.
     bool quitAllowed();
     std::string heldChangesText() const;
-    // 0 when every list ran without error, else the batch exit status.
-    int32_t runActionListFiles(const TStrArray &AFiles);
+    // Names the held changes on stderr: kept for the next start, or lost.
+    void tellHeldChangesAtEnd() const;
+    // 0 when every list ran without error, else the batch exit status. Files a later start
+    // handed over are named at an end as long as none of their lists ran.
+    int32_t runActionListFiles(const TStrArray &AFiles, bool AHandedOver = false);
     // A later start's list files before they are handed over: 0, or the batch exit status
     // with the reason on standard error.
     int32_t checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const;
@@ -324,6 +332,9 @@ private:
     bool m_batchRunning = false;
     int32_t m_listFilesRunning = 0;
     int32_t m_handedOverStatus = 0;
+    // The handed-over list files taken off the queue whose lists have not begun to run.
+    TStrArray m_handedOverInHand;
+    std::mutex m_inHandMutex;
     bool m_listsMayRun = false;
     // The action-list files given to this start, when it is the first instance.
     TStrArray m_ownListFiles;

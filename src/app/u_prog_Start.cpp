@@ -478,9 +478,15 @@ void Tprog::saveHeldChanges()
 
 bool Tprog::SaveHeldChangesAtEnd()
 {
-    auto &engine = *m_hotKeyActions;
-    if (engine.SaveHeldChanges())
+    if (m_hotKeyActions->SaveHeldChanges())
         return true;
+    tellHeldChangesAtEnd();
+    return false;
+}
+
+void Tprog::tellHeldChangesAtEnd() const
+{
+    const auto &engine = *m_hotKeyActions;
     if (engine.HeldChangesKept()) {
         std::cerr << "Not saved yet, kept and saved at the next start:";
         for (const std::string &file : engine.HeldChanges())
@@ -489,7 +495,6 @@ bool Tprog::SaveHeldChangesAtEnd()
     } else {
         std::cerr << heldChangesText() << std::endl;
     }
-    return false;
 }
 
 // The changes a quit now would drop, file by file.
@@ -502,22 +507,35 @@ std::string Tprog::heldChangesText() const
     return text;
 }
 
+// Standard error hears of what is held once the end is certain, not while the person decides.
 bool Tprog::quitAllowed()
 {
     // An end the desktop asked for (a logout) has named what is lost already, and waits for no one.
-    if (ProgramEndRequested() || SaveHeldChangesAtEnd() || !PersonPresent())
+    if (ProgramEndRequested() || m_hotKeyActions->SaveHeldChanges())
         return true;
+    if (!PersonPresent()) {
+        tellHeldChangesAtEnd();
+        return true;
+    }
     const std::string text =
         heldChangesText() + "\r\n\r\n" + m_hotKeyActions->Texts.StrQuitAnyway;
-    const ModalScope asking(m_modalDepth);
-    // Enter pressed out of habit keeps the changes.
-    const bool endAnyway =
-        askYesNo ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
-                            GlobalText(kTxtNo))
-                 : QuestionDialogLCL(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
-                                     GlobalText(kTxtNo), kNulText, mrNo) == mrYes;
-    if (endAnyway)
+    bool endAnyway = false;
+    {
+        const ModalScope asking(m_modalDepth);
+        // Enter pressed out of habit keeps the changes.
+        endAnyway = askYesNo
+                        ? askYesNo(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                                   GlobalText(kTxtNo))
+                        : QuestionDialogLCL(GlobalText(kTxtConfirmation), text, GlobalText(kTxtYes),
+                                            GlobalText(kTxtNo), kNulText, mrNo) == mrYes;
+    }
+    // A signal that came meanwhile ended the program and named them.
+    if (ProgramEndRequested())
+        return true;
+    if (endAnyway) {
         m_hotKeyActions->ForgetHeldChanges();
+        tellHeldChangesAtEnd();
+    }
     return endAnyway;
 }
 
@@ -660,7 +678,23 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
 
 void Tprog::SPNewInstance(const TStrArray &AParams, bool)
 {
-    m_handedOverStatus = std::max(m_handedOverStatus, runActionListFiles(AParams));
+    m_handedOverStatus = std::max(m_handedOverStatus, runActionListFiles(AParams, true));
+}
+
+void Tprog::DropHandedOverListsAtEnd()
+{
+    std::vector<TStrArray> dropped;
+    {
+        const std::lock_guard<std::mutex> lock(m_inHandMutex);
+        if (!m_handedOverInHand.empty())
+            dropped.push_back(std::exchange(m_handedOverInHand, {}));
+    }
+    if (m_instanceManager) {
+        std::vector<TStrArray> queued = m_instanceManager->TakeQueuedAtEnd();
+        dropped.insert(dropped.end(), std::make_move_iterator(queued.begin()),
+                       std::make_move_iterator(queued.end()));
+    }
+    TellHandedOverNotRun(dropped);
 }
 
 int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const
@@ -684,8 +718,22 @@ int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) 
     return status;
 }
 
-int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
+int32_t Tprog::runActionListFiles(const TStrArray &AFiles, bool AHandedOver)
 {
+    const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
+    // What a later start was told is taken: named at an end until one of its lists runs.
+    const auto outOfHand = [this](const std::string &AFile) {
+        const std::lock_guard<std::mutex> lock(m_inHandMutex);
+        const auto it = std::find(m_handedOverInHand.begin(), m_handedOverInHand.end(), AFile);
+        if (it != m_handedOverInHand.end())
+            m_handedOverInHand.erase(it);
+    };
+    if (AHandedOver) {
+        const std::lock_guard<std::mutex> lock(m_inHandMutex);
+        for (const std::string &file : AFiles)
+            if (HasFileExt(file, extension))
+                m_handedOverInHand.push_back(file);
+    }
     // From the first read to the last list the files count as running, whatever boxes they
     // show: lists waiting behind them and a close asked for meanwhile wait for their end.
     ++m_listFilesRunning;
@@ -695,13 +743,16 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
     });
     int32_t status = 0;
     for (const std::string &file : AFiles) {
-        if (!HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
+        if (!HasFileExt(file, extension))
             continue;
+        if (EventLoopsEnding())
+            break;
         // A line the reader could not use is reported while reading; it fails the batch too.
         const int32_t messages = m_hotKeyActions->ErrorMessageCount();
         const auto lists = m_hotKeyActions->readActionListFile(file);
         if (EventLoopsEnding())
             break;
+        outOfHand(file);
         if (m_hotKeyActions->ErrorMessageCount() > messages)
             status = std::max(status, kBatchFailed);
         if (lists.empty()) {
@@ -718,6 +769,8 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles)
                 status = std::max(status, kBatchFailed);
         }
     }
+    if (EventLoopsEnding())
+        DropHandedOverListsAtEnd();
     return status;
 }
 

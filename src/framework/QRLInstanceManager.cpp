@@ -2,6 +2,7 @@
 
 #include "base/ProgramEnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -292,16 +293,14 @@ void TInstanceManager::DeliverQueued()
     // A list run from here lets events in; a delivery then must not start another beside it.
     if (m_delivering)
         return;
-    if (ProgramEndRequested()) {
-        DropQueuedAtEnd();
-        return;
-    }
     m_delivering = true;
     TStrArray params;
-    while (!(ParamsWait && ParamsWait()) &&
-           takeFront(params, false))
+    // An end asked for while a list ran (a signal cuts it short) takes nothing more.
+    while (!ProgramEndRequested() && !(ParamsWait && ParamsWait()) && takeFront(params, false))
         FireNewInstanceParams(params, hasBatchSwitch(params));
     m_delivering = false;
+    if (ProgramEndRequested())
+        DropQueuedAtEnd();
 }
 
 void TInstanceManager::DeliverQueuedAndClose()
@@ -313,20 +312,30 @@ void TInstanceManager::DeliverQueuedAndClose()
         DropQueuedAtEnd();
 }
 
+std::vector<TStrArray> TInstanceManager::TakeQueuedAtEnd()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_closed = true;
+    std::vector<TStrArray> dropped(std::make_move_iterator(m_queue.begin()),
+                                   std::make_move_iterator(m_queue.end()));
+    m_queue.clear();
+    m_queuedNames = 0;
+    m_queuedBytes = 0;
+    return dropped;
+}
+
 void TInstanceManager::DropQueuedAtEnd()
 {
-    std::deque<TStrArray> dropped;
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_closed = true;
-        dropped.swap(m_queue);
-        m_queuedNames = 0;
-        m_queuedBytes = 0;
-    }
-    if (dropped.empty())
+    TellHandedOverNotRun(TakeQueuedAtEnd());
+}
+
+void TellHandedOverNotRun(const std::vector<TStrArray> &ADropped)
+{
+    if (std::all_of(ADropped.begin(), ADropped.end(),
+                    [](const TStrArray &params) { return params.empty(); }))
         return;
     std::cerr << "The program ends: what later starts handed over does not run:" << std::endl;
-    for (const TStrArray &params : dropped)
+    for (const TStrArray &params : ADropped)
         for (const std::string &item : params)
             std::cerr << "  " << item << std::endl;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <QPointer>
 
@@ -70,6 +71,8 @@ public:
     // Once the program was told to end, the queue takes no more and what it holds does not
     // run: the arguments confirmed to later starts are named on standard error instead.
     void DropQueuedAtEnd();
+    // The same without naming them: the caller names them with what it holds itself.
+    std::vector<TStrArray> TakeQueuedAtEnd();
     // Whether handed-over arguments wait in the queue.
     bool HasQueued();
     void FireNewInstanceParams(const TStrArray &Params, bool BatchProcess);
@@ -130,6 +133,10 @@ private:
     std::string m_handOverError;
     std::unique_ptr<TInstanceChannel> m_channel;
 };
+
+// Names on standard error the arguments confirmed to later starts that do not run because the
+// program ends; nothing when there are none.
+void TellHandedOverNotRun(const std::vector<TStrArray> &ADropped);
 
 // The application key: ASCII letters and digits of the name, upper-cased.
 std::string InstanceKeyOf(const std::string &ApplicationName);

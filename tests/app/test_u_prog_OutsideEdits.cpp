@@ -387,5 +387,41 @@ TEST_F(OutsideEdits, AQuitThePersonConfirmsDropsTheKeptChange)
     fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// Standard error names the held change once the end is certain: not while the question is open,
+// not when the person goes back, once when the person ends anyway.
+TEST_F(OutsideEdits, AQuitNamesTheHeldChangeOnStandardErrorOnlyOnceTheEndIsCertain)
+{
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    renameHere("Idle one", "Idle renamed");
+    const auto count = [this](const std::string &AErrors) {
+        size_t found = 0;
+        for (size_t at = AErrors.find(file); at != std::string::npos;
+             at = AErrors.find(file, at + 1))
+            ++found;
+        return found;
+    };
+    bool endAnyway = false;
+    std::string whileAsked;
+    prog->askYesNo = [&](const std::string &, const std::string &, const std::string &,
+                         const std::string &) {
+        whileAsked += ::testing::internal::GetCapturedStderr();
+        ::testing::internal::CaptureStderr();
+        return endAnyway;
+    };
+    SetPersonPresentCheck([] { return true; });
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(prog->close());
+    const std::string wentBack = ::testing::internal::GetCapturedStderr();
+    endAnyway = true;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(prog->close());
+    const std::string ended = ::testing::internal::GetCapturedStderr();
+    SetPersonPresentCheck(nullptr);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(count(whileAsked), 0u) << whileAsked;
+    EXPECT_EQ(count(wentBack), 0u) << wentBack;
+    EXPECT_EQ(count(ended), 1u) << ended;
+}
+
 } // namespace
 } // namespace zarnic

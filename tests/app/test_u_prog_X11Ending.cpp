@@ -213,6 +213,25 @@ TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHugeListFileEndsTheProgramAtOnce
     EXPECT_EQ(errors.find(huge), std::string::npos) << errors;
 }
 
+// The same file handed over by a later start, which was told it is taken: the signal during its
+// read names it on standard error, as it will not run.
+TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHandedOverListFileNamesIt)
+{
+    const std::string huge = hugeListFile("huge", uintmax_t{1} << 40);
+    QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+    ASSERT_TRUE(waitForListener());
+    QProcess *later = start({QString::fromStdString(huge)});
+    ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+    ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+    ASSERT_TRUE(WaitUntil([&] { return readPosition(program, huge) > (int64_t{64} << 20); },
+                          3 * testing::kReadyTimeoutMs));
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    EXPECT_FALSE(fs::exists(out + "/huge"));
+    const std::string errors = program->readAllStandardError().toStdString();
+    EXPECT_NE(errors.find("does not run:\n  " + huge), std::string::npos) << errors;
+}
+
 // A first start reads the file while it answers: HotKeys pressed meanwhile run. How far the
 // read has come by then depends on the machine, so only what runs is checked, not when.
 TEST_F(X11ProgramEnding, AFirstStartGivenAHugeListFileAnswersAtOnce)
@@ -354,23 +373,76 @@ TEST_F(X11ProgramEnding, TwoSignalsInARowLeaveNoPartFileAndSaveTheSettings)
     }
 }
 
+// Two signals in a row during a batch run's copy: no settings save is under way for the second
+// to wait for, and it ends the run at once, leaving nothing of the copy.
+TEST_F(X11ProgramEnding, TwoSignalsDuringABatchCopyEndItAtOnce)
+{
+    const std::string source = home + "/big.bin";
+    std::ofstream(source, std::ios::binary).close();
+    fs::resize_file(source, uintmax_t{16} << 30);
+    fs::create_directories(out + "/target");
+    writeList(home + "/copy.znal", {"COPY_FILEORDIR|A-FEO|" + source + " > " + out + "/target"});
+    // How soon a batch run ends by itself after the first signal varies: a few runs.
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        QProcess *program = start({"-batch", QString::fromStdString(home + "/copy.znal")});
+        ASSERT_TRUE(WaitUntil([&] { return !entriesWith(out + "/target", ".tmp").empty(); }));
+        // Well into the copy.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto pid = static_cast<pid_t>(program->processId());
+        ::kill(pid, SIGTERM);
+        ::usleep(30000);
+        ::kill(pid, SIGTERM);
+        const auto second = std::chrono::steady_clock::now();
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        // Far more than the end takes; a wait for a save that never comes took 1.5 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - second, std::chrono::seconds(1));
+        EXPECT_NE(program->exitCode(), 0);
+        EXPECT_TRUE(entriesWith(out + "/target", "big.bin").empty());
+    }
+}
+
 // A list a later start handed over and had confirmed, waiting behind a busy list, is named on
-// standard error when a signal ends the program before it ran.
+// standard error when a signal ends the program before it ran, whatever road the busy list came
+// by: the first start's own argument, a batch run's, or another later start's.
 TEST_F(X11ProgramEnding, AListHandedOverBeforeASignalIsNamedWhenItDoesNotRun)
 {
-    QProcess *program = start({QString::fromStdString(busyList("busy"))}, {},
-                              testing::ProgramUnderTest(), QProcess::SeparateChannels);
-    ASSERT_TRUE(waitForListener());
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+    enum class Road { ownArgument, batchRun, handedOver };
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    const std::string busy = busyList("busy");
     const std::string handed = home + "/handed.znal";
     writeList(handed, {"CREATE_TEXTFILE|A-FEO|" + out + " > handed > ran"});
-    QProcess *later = start({QString::fromStdString(handed)});
-    ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
-    ASSERT_EQ(later->exitCode(), 0) << "confirmed";
-    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
-    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
-    const std::string errors = program->readAllStandardError().toStdString();
-    EXPECT_TRUE(fs::exists(out + "/handed") || errors.find(handed) != std::string::npos) << errors;
+    for (const Road road : {Road::ownArgument, Road::batchRun, Road::handedOver})
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(road)) + " signal " +
+                         std::to_string(signal));
+            fs::remove(socket);
+            fs::remove(out + "/before");
+            fs::remove(out + "/handed");
+            QStringList arguments;
+            if (road != Road::handedOver)
+                arguments << QString::fromStdString(busy);
+            if (road == Road::batchRun)
+                arguments.prepend("-batch");
+            QProcess *program =
+                start(arguments, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+            ASSERT_TRUE(waitForListener());
+            if (road == Road::handedOver) {
+                QProcess *first = start({QString::fromStdString(busy)});
+                ASSERT_TRUE(WaitUntil([&] { return first->state() == QProcess::NotRunning; }));
+                ASSERT_EQ(first->exitCode(), 0) << "confirmed";
+            }
+            ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+            QProcess *later = start({QString::fromStdString(handed)});
+            ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+            ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+            ::kill(static_cast<pid_t>(program->processId()), signal);
+            ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+            const std::string errors = program->readAllStandardError().toStdString();
+            EXPECT_TRUE(fs::exists(out + "/handed") || errors.find(handed) != std::string::npos)
+                << errors;
+            EXPECT_FALSE(fs::exists(out + "/after"));
+        }
 }
 
 // Started with the signal ignored (nohup, a shell's trap), the program keeps ignoring it.
@@ -442,6 +514,73 @@ TEST_F(X11ProgramEnding, TheEndOfTheXConnectionStopsACopy)
     display.Stop();
     ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
     EXPECT_TRUE(entriesWith(out + "/target", "big.bin").empty());
+}
+
+// The X server goes away while a list a later start had confirmed waits behind a busy one: it is
+// named on standard error, as at a signal, whatever road the busy list came by.
+TEST_F(X11ProgramEnding, TheEndOfTheXConnectionNamesTheListsItDrops)
+{
+    enum class Road { ownArgument, batchRun, handedOver };
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    const std::string busy = busyList("busy");
+    const std::string handed = home + "/handed.znal";
+    writeList(handed, {"CREATE_TEXTFILE|A-FEO|" + out + " > handed > ran"});
+    for (const Road road : {Road::ownArgument, Road::batchRun, Road::handedOver}) {
+        SCOPED_TRACE(static_cast<int>(road));
+        testing::PrivateXvfb display("800x600");
+        ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+        environment.insert("DISPLAY", display.display());
+        fs::remove(socket);
+        fs::remove(out + "/before");
+        QStringList arguments;
+        if (road != Road::handedOver)
+            arguments << QString::fromStdString(busy);
+        if (road == Road::batchRun)
+            arguments.prepend("-batch");
+        QProcess *program =
+            start(arguments, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        ASSERT_TRUE(waitForListener());
+        if (road == Road::handedOver) {
+            QProcess *first = start({QString::fromStdString(busy)});
+            ASSERT_TRUE(WaitUntil([&] { return first->state() == QProcess::NotRunning; }));
+            ASSERT_EQ(first->exitCode(), 0) << "confirmed";
+        }
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+        QProcess *later = start({QString::fromStdString(handed)});
+        ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+        ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+        display.Stop();
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        const std::string errors = program->readAllStandardError().toStdString();
+        EXPECT_NE(errors.find(handed), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(out + "/handed"));
+    }
+}
+
+// A change an earlier run kept for a HotKey file whose folder is gone is held again at the start;
+// the X server goes away: standard error says it is kept for the next start, as at a signal.
+TEST_F(X11ProgramEnding, TheEndOfTheXConnectionNamesTheHeldChanges)
+{
+    testing::PrivateXvfb display("800x600");
+    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+    environment.insert("DISPLAY", display.display());
+    const std::string heldFor = home + "/gone/mine.znhk";
+    const std::string folder = home + "/config/Morvane/Zarnic/heldchanges";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/0000000000000001.txt", std::ios::binary)
+        << "[held]\r\nfile=" << heldFor << "\r\nexists=0\r\n[CTRL-F9]\r\nname=Mine\r\n"
+        << "active=1\r\ntype=one\r\n[CTRL-F9|AL1]\r\nname=Default\r\nactive=1\r\n";
+    QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+    ASSERT_TRUE(waitForListener());
+    // Held again, and kept under the file's own name.
+    ASSERT_TRUE(WaitUntil([&] { return entriesWith(folder, "0000000000000001").empty(); }));
+    ASSERT_EQ(entriesWith(folder, ".txt").size(), 1u);
+    display.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    const std::string errors = program->readAllStandardError().toStdString();
+    EXPECT_NE(errors.find("kept and saved at the next start:\n\n" + heldFor), std::string::npos)
+        << errors;
+    EXPECT_EQ(entriesWith(folder, ".txt").size(), 1u);
 }
 
 // What a save killed in its middle left in the program's own folders goes at the next start;

@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ProgramEnd.h"
+
 #include <algorithm>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QCoreApplication>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zarnic {
 namespace {
@@ -476,6 +483,133 @@ TEST(QRLInstanceManager, ClosingDeliversWhatComesWhileItDeliversAndThenRefuses)
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered.size(), 2u);
 }
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+// What Body gave and wrote on standard error, run in a process of its own: the program's end,
+// once asked for, stays asked for.
+struct EndedRun
+{
+    std::string result;
+    std::string errors;
+};
+
+EndedRun runWhereTheProgramEnds(const std::function<std::string()> &Body)
+{
+    int result[2], errors[2];
+    if (::pipe(result) != 0 || ::pipe(errors) != 0)
+        return {"no pipe", ""};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(errors[1], STDERR_FILENO);
+        const std::string text = Body();
+        std::cerr.flush();
+        [[maybe_unused]] const ssize_t n = ::write(result[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    ::close(errors[1]);
+    EndedRun run{readAll(result[0]), readAll(errors[0])};
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        run.result += " (ended badly)";
+    return run;
+}
+
+// The end comes while the list of one later start runs, another one's waiting behind it; a third
+// start comes after the end was asked for.
+struct EndRow
+{
+    const char *tag;
+    bool closing;    // the queue is emptied to close, as at a batch run's end
+    bool endAtFirst; // the end comes while the first list runs, else before any delivery
+    std::string result;
+    std::vector<std::string> named; // on standard error
+    std::vector<std::string> notNamed;
+};
+
+class InstanceEnds : public ::testing::TestWithParam<EndRow>
+{
+};
+
+TEST_P(InstanceEnds, NothingMoreRunsAndWhatWasConfirmedIsNamed)
+{
+    const EndRow &row = GetParam();
+    const EndedRun run = runWhereTheProgramEnds([&row] {
+        Manager m(L::Acquired, {});
+        std::string result;
+        m.manager.OnNewInstanceParams = [&](const TStrArray &params, bool) {
+            result += "ran " + params.at(0) + ";";
+            if (row.endAtFirst)
+                RequestProgramEnd();
+        };
+        const auto receive = [&](const std::string &name) {
+            int32_t answer = -1;
+            m.manager.ReceiveMessage({kInstanceCopyDataMessage, kInstanceParamsTag, {name}},
+                                     [&](int32_t a) {
+                                         answer = a;
+                                         return true;
+                                     });
+            return answer;
+        };
+        result += "1:" + std::to_string(receive("one.znal")) + ";";
+        result += "2:" + std::to_string(receive("two.znal")) + ";";
+        if (!row.endAtFirst)
+            RequestProgramEnd();
+        // Before the queue closed: the end alone turns a later start away.
+        if (!row.endAtFirst)
+            result += "3:" + std::to_string(receive("three.znal")) + ";";
+        if (row.closing)
+            m.manager.DeliverQueuedAndClose();
+        else
+            m.manager.DeliverQueued();
+        result += "4:" + std::to_string(receive("four.znal")) + ";";
+        return result;
+    });
+    EXPECT_EQ(run.result, row.result);
+    for (const std::string &name : row.named)
+        EXPECT_NE(run.errors.find(name), std::string::npos) << name << "\n" << run.errors;
+    for (const std::string &name : row.notNamed)
+        EXPECT_EQ(run.errors.find(name), std::string::npos) << name << "\n" << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, InstanceEnds,
+                         ::testing::Values(EndRow{"whileAListRuns",
+                                                  false,
+                                                  true,
+                                                  "1:1;2:1;ran one.znal;4:2;",
+                                                  {"two.znal"},
+                                                  {"one.znal", "four.znal"}},
+                                           EndRow{"whileAListRunsAtTheClose",
+                                                  true,
+                                                  true,
+                                                  "1:1;2:1;ran one.znal;4:2;",
+                                                  {"two.znal"},
+                                                  {"one.znal", "four.znal"}},
+                                           EndRow{"beforeAnyRan",
+                                                  false,
+                                                  false,
+                                                  "1:1;2:1;3:2;4:2;",
+                                                  {"one.znal", "two.znal"},
+                                                  {"three.znal", "four.znal"}},
+                                           EndRow{"beforeAnyRanAtTheClose",
+                                                  true,
+                                                  false,
+                                                  "1:1;2:1;3:2;4:2;",
+                                                  {"one.znal", "two.znal"},
+                                                  {"three.znal", "four.znal"}}),
+                         [](const ::testing::TestParamInfo<EndRow> &info) {
+                             return std::string(info.param.tag);
+                         });
 
 } // namespace
 } // namespace zarnic

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -23,7 +24,8 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // How long a second signal waits for the save of the first one's end.
 constexpr auto kSaveWait = std::chrono::milliseconds(1500);
 
-enum EndStage : int { endNotBegun, endSaving, endSaved };
+// endCut: a second signal came before the end's work began, which then never begins.
+enum EndStage : int { endNotBegun, endSaving, endSaved, endCut };
 
 int g_wakeFds[2] = {-1, -1};
 sem_t g_second;
@@ -32,6 +34,7 @@ std::atomic<int> g_lastSignal{SIGTERM};
 std::atomic<int> g_endStage{endNotBegun};
 std::atomic<bool> g_stopping{false};
 bool g_installed[std::size(kSignals)] = {};
+std::function<void()> g_onCut;
 
 void onSignal(int sig)
 {
@@ -55,9 +58,17 @@ void endAtSecondSignal()
     if (g_stopping)
         return;
     RemoveEndTemporaryFiles();
-    const auto giveUp = std::chrono::steady_clock::now() + kSaveWait;
-    while (g_endStage != endSaved && std::chrono::steady_clock::now() < giveUp)
-        ::usleep(10000);
+    // Only a save under way is waited for: a batch run, or a program busy where no event comes
+    // through, would make none.
+    int stage = endNotBegun;
+    if (g_endStage.compare_exchange_strong(stage, endCut)) {
+        if (g_onCut)
+            g_onCut();
+    } else {
+        const auto giveUp = std::chrono::steady_clock::now() + kSaveWait;
+        while (g_endStage == endSaving && std::chrono::steady_clock::now() < giveUp)
+            ::usleep(10000);
+    }
     RemoveEndTemporaryFiles();
     const int sig = g_lastSignal;
     ::signal(sig, SIG_DFL);
@@ -67,10 +78,12 @@ void endAtSecondSignal()
 
 } // namespace
 
-TPosixEndSignals::TPosixEndSignals(std::function<void()> OnEnd) : m_onEnd(std::move(OnEnd))
+TPosixEndSignals::TPosixEndSignals(std::function<void()> OnEnd, std::function<void()> OnCut)
+    : m_onEnd(std::move(OnEnd))
 {
     if (::pipe2(g_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&g_second, 0, 0) != 0)
         return;
+    g_onCut = std::move(OnCut);
     m_notifier = std::make_unique<QSocketNotifier>(g_wakeFds[0], QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
         char bytes[16];
@@ -78,7 +91,9 @@ TPosixEndSignals::TPosixEndSignals(std::function<void()> OnEnd) : m_onEnd(std::m
         }
         if (std::exchange(m_ended, true))
             return;
-        g_endStage = endSaving;
+        int stage = endNotBegun;
+        if (!g_endStage.compare_exchange_strong(stage, endSaving))
+            return;
         if (m_onEnd)
             m_onEnd();
         g_endStage = endSaved;
@@ -111,6 +126,7 @@ TPosixEndSignals::~TPosixEndSignals()
     g_stopping = true;
     ::sem_post(&g_second);
     m_secondSignal.join();
+    g_onCut = nullptr;
     ::sem_destroy(&g_second);
     m_notifier.reset();
     ::close(g_wakeFds[0]);

@@ -10,14 +10,15 @@ namespace zarnic {
 
 // SIGTERM (a desktop's logout), SIGINT and SIGHUP end the program as a quit does: the handler
 // only marks the end as requested, which stops a copy, a download or a list in its tracks, and
-// wakes the event loop, which then calls OnEnd. A second signal ends the program at once, once
-// the end's save is done, and removes the temporary files still being written. A signal the
-// program was started with ignored (nohup) stays ignored. Made and destroyed on the GUI thread,
-// once.
+// wakes the event loop, which then calls OnEnd. A second signal ends the program at once, after
+// OnEnd when that is under way, and removes the temporary files still being written; when OnEnd
+// has not begun, it never runs, and OnCut runs instead on the second signal's own thread (it
+// names what the end drops and must be safe there). A signal the program was started with
+// ignored (nohup) stays ignored. Made and destroyed on the GUI thread, once.
 class TPosixEndSignals final
 {
 public:
-    explicit TPosixEndSignals(std::function<void()> OnEnd);
+    explicit TPosixEndSignals(std::function<void()> OnEnd, std::function<void()> OnCut = {});
     ~TPosixEndSignals();
     TPosixEndSignals(const TPosixEndSignals &) = delete;
     TPosixEndSignals &operator=(const TPosixEndSignals &) = delete;

@@ -1,0 +1,109 @@
+#include "platform/posix/PosixEndSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <QCoreApplication>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zarnic {
+namespace {
+
+// Each case runs in a process of its own: the signals end it.
+struct SignalsRun
+{
+    std::string said; // what the end's steps wrote, in order
+    int endedBy = 0;  // the signal that ended the process, 0 when it ended by itself
+};
+
+int g_said = -1;
+
+void say(const char *AWhat)
+{
+    [[maybe_unused]] const ssize_t n =
+        ::write(g_said, AWhat, std::char_traits<char>::length(AWhat));
+}
+
+SignalsRun runWithEndSignals(const std::function<void()> &AOnEnd,
+                             const std::function<void()> &ABody)
+{
+    int said[2];
+    if (::pipe(said) != 0)
+        return {"no pipe", 0};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(said[0]);
+        g_said = said[1];
+        TPosixEndSignals ends(AOnEnd, [] { say("cut;"); });
+        ABody();
+        say("ended by itself;");
+        ::_exit(0);
+    }
+    ::close(said[1]);
+    SignalsRun run;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;)
+        run.said.append(buffer, static_cast<size_t>(n));
+    ::close(said[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.endedBy = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return run;
+}
+
+void sleepMs(int AMs)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(AMs));
+}
+
+// The event loop runs, as in the running program: the end's save begins and a second signal
+// comes while it is under way. The second signal waits for it, then ends the program.
+TEST(PosixEndSignals, ASecondSignalWaitsForTheSaveUnderWay)
+{
+    const SignalsRun run = runWithEndSignals(
+        [] {
+            say("saving;");
+            ::raise(SIGINT);
+            sleepMs(300);
+            say("saved;");
+        },
+        [] {
+            ::raise(SIGTERM);
+            for (int i = 0; i < 500; ++i) {
+                QCoreApplication::processEvents();
+                sleepMs(10);
+            }
+        });
+    EXPECT_EQ(run.said, "saving;saved;");
+    EXPECT_EQ(run.endedBy, SIGINT);
+}
+
+// No event comes through, as in a batch run's copy: nothing saves, and the second signal ends the
+// program at once, naming what it drops; the end's save never begins after it.
+TEST(PosixEndSignals, ASecondSignalBeforeTheSaveBeganEndsAtOnce)
+{
+    const SignalsRun run = runWithEndSignals([] { say("saving;"); },
+                                             [] {
+                                                 ::raise(SIGTERM);
+                                                 ::raise(SIGHUP);
+                                                 // Far longer than the end takes.
+                                                 sleepMs(1000);
+                                                 say("still running;");
+                                                 for (int i = 0; i < 100; ++i) {
+                                                     QCoreApplication::processEvents();
+                                                     sleepMs(10);
+                                                 }
+                                             });
+    EXPECT_EQ(run.said, "cut;");
+    EXPECT_EQ(run.endedBy, SIGHUP);
+}
+
+} // namespace
+} // namespace zarnic
