@@ -1,3 +1,4 @@
+#include "engine/KeptText.h"
 #include "framework/QRLInstanceManager.h"
 #include "platform/x11/X11KeyboardInput.h"
 
@@ -20,6 +21,7 @@
 
 #include <QProcess>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 // X11 headers last: their macros clash with the others.
@@ -557,19 +559,29 @@ TEST_F(X11ProgramEnding, TheEndOfTheXConnectionNamesTheListsItDrops)
     }
 }
 
-// A change an earlier run kept for a HotKey file whose folder is gone is held again at the start;
-// the X server goes away: standard error says it is kept for the next start, as at a signal.
+// A change an earlier run kept for a HotKey file that another program still writes is held
+// again at the start; the X server goes away: standard error says it is kept for the next start,
+// as at a signal.
 TEST_F(X11ProgramEnding, TheEndOfTheXConnectionNamesTheHeldChanges)
 {
     testing::PrivateXvfb display("800x600");
     ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
     environment.insert("DISPLAY", display.display());
-    const std::string heldFor = home + "/gone/mine.znhk";
+    const std::string heldFor = home + "/data/Morvane/Zarnic/mine.znhk";
+    fs::create_directories(home + "/data/Morvane/Zarnic");
+    const int writer = ::open(heldFor.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(writer, 0);
+    struct Close
+    {
+        int fd;
+        ~Close() { ::close(fd); }
+    } closeWriter{writer};
     const std::string folder = home + "/config/Morvane/Zarnic/heldchanges";
     fs::create_directories(folder);
     std::ofstream(folder + "/0000000000000001.txt", std::ios::binary)
-        << "[held]\r\nfile=" << heldFor << "\r\nexists=0\r\n[CTRL-F9]\r\nname=Mine\r\n"
-        << "active=1\r\ntype=one\r\n[CTRL-F9|AL1]\r\nname=Default\r\nactive=1\r\n";
+        << QRLHotKeyActions::SealKeptText(
+               "[held]\r\nfile=" + heldFor + "\r\nexists=0\r\n[CTRL-F9]\r\nname=Mine\r\n" +
+               "active=1\r\ntype=one\r\n[CTRL-F9|AL1]\r\nname=Default\r\nactive=1\r\n");
     QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
     ASSERT_TRUE(waitForListener());
     // Held again, and kept under the file's own name.
