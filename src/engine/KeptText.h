@@ -16,4 +16,18 @@ std::string SealKeptText(std::string_view Text);
 // The text SealKeptText was given; false for one without the seal or whose bytes differ.
 bool UnsealKeptText(std::string_view Sealed, std::string &Text);
 
+// The HotKey file a held change's text (unsealed) is for; "" when it names none.
+std::string KeptChangeFileOf(std::string_view Text);
+
+// A line of the combination holders: "combination<TAB>folder<TAB>name", the folder relative to
+// the holders' own, or "combination<TAB>/folder/name" as earlier runs wrote every holder.
+struct THolderLine
+{
+    int64_t Combination = 0;
+    bool Relative = false;
+    std::string Folder;
+    std::string Name;
+};
+bool ParseHolderLine(std::string_view Line, THolderLine &Holder);
+
 } // namespace zarnic::QRLHotKeyActions

@@ -8,12 +8,10 @@
 #include "base/SmallHelpers.h"
 #include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
-#include "docs/TextLineReader.h"
 #include "engine/HotKeyFileSections.h"
 #include "engine/KeptText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -26,30 +24,6 @@ namespace zarnic::QRLHotKeyActions {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kSealHeader = "[kept]\r\ncheck=";
-
-std::string sumOf(std::string_view text)
-{
-    TBytesHash hash;
-    hash.add(text);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
-    return hex;
-}
-
-// The "file=" of the first section, as the held change's writer puts it there.
-std::string keptForFile(std::string_view text)
-{
-    TTextLineReader lines(text);
-    std::string_view line;
-    if (!lines.Next(line) || line != "[held]")
-        return {};
-    while (lines.Next(line) && !line.starts_with("["))
-        if (line.starts_with("file="))
-            return TDocINI::UnescapeValue(line.substr(5));
-    return {};
-}
 
 std::string parentOf(const std::string &file)
 {
@@ -76,30 +50,6 @@ fs::path plainAbsolute(const std::string &path)
 }
 
 } // namespace
-
-std::string SealKeptText(std::string_view Text)
-{
-    std::string sealed;
-    sealed.reserve(kSealHeader.size() + 18 + Text.size());
-    sealed.append(kSealHeader).append(sumOf(Text)).append("\r\n").append(Text);
-    return sealed;
-}
-
-bool UnsealKeptText(std::string_view Sealed, std::string &Text)
-{
-    if (!Sealed.starts_with(kSealHeader))
-        return false;
-    Sealed.remove_prefix(kSealHeader.size());
-    const std::string_view sum = Sealed.substr(0, 16);
-    Sealed.remove_prefix(sum.size());
-    if (!Sealed.starts_with("\r\n"))
-        return false;
-    Sealed.remove_prefix(2);
-    if (sum != sumOf(Sealed))
-        return false;
-    Text.assign(Sealed);
-    return true;
-}
 
 // ---- Held changes ----
 
@@ -196,7 +146,7 @@ void THotKeyActionsObj::forEachKeptChange(
         case TContentsRead::Read:
             break;
         }
-        const std::string fileName = UnsealKeptText(bytes, text) ? keptForFile(text) : "";
+        const std::string fileName = UnsealKeptText(bytes, text) ? KeptChangeFileOf(text) : "";
         bytes.clear();
         if (fileName.empty()) {
             tellKeptFile(path, asideReason(path, Texts.StrReasonNotWhole));
@@ -271,26 +221,12 @@ void THotKeyActionsObj::readCombinationHolders(
         const size_t end = std::min(rest.find('\n'), rest.size());
         std::string_view line = rest.substr(0, end);
         rest.remove_prefix(std::min(end + 1, rest.size()));
-        const size_t tab = line.find('\t');
-        int64_t combination = 0;
-        const auto [at, error] = std::from_chars(line.data(), line.data() + std::min(tab, line.size()), combination);
-        if (tab == std::string_view::npos || error != std::errc() || at != line.data() + tab)
+        THolderLine holder;
+        if (!ParseHolderLine(line, holder))
             continue;
-        line.remove_prefix(tab + 1);
         // The written folder, "r" before one relative to the holders' own, "p" before a path.
-        std::string folder;
-        std::string_view name;
-        if (const size_t second = line.find('\t');
-            second != std::string_view::npos && !line.starts_with('/')) {
-            folder = "r" + std::string(line.substr(0, second));
-            name = line.substr(second + 1);
-        } else {
-            const size_t slash = line.rfind('/');
-            folder = "p" + (slash == std::string_view::npos ? std::string(".")
-                            : slash == 0                   ? std::string("/")
-                                                           : std::string(line.substr(0, slash)));
-            name = slash == std::string_view::npos ? line : line.substr(slash + 1);
-        }
+        const std::string folder = (holder.Relative ? "r" : "p") + holder.Folder;
+        const std::string_view name = holder.Name;
         auto known = folders.find(folder);
         if (known == folders.end()) {
             const std::string path = folder.front() == 'p'
@@ -306,7 +242,7 @@ void THotKeyActionsObj::readCombinationHolders(
         }
         // A file gone since gave up its combinations with it.
         if (const auto file = known->second->find(std::string(name)); file != known->second->end())
-            keep(combination, *file->second);
+            keep(holder.Combination, *file->second);
     }
     if (elsewhere)
         tellKeptFile(CombinationHoldersFile, Texts.StrHoldersElsewhere);

@@ -5,6 +5,8 @@
 #include "engine/KeptText.h"
 #include "engine/QRLHotKeyActions.h"
 
+#include "../common/FuzzKeptInput.h"
+#include "../common/FuzzReplay.h"
 #include "../common/RecordingHotKeyObj.h"
 #include "FileBytes.h"
 
@@ -407,6 +409,18 @@ TEST_F(Holders, ThatAreNoFileAreNamed)
     start();
     EXPECT_EQ(told, TStrArray{holders.string() + ": " + engine->Texts.StrReasonNotAFile});
     EXPECT_GE(engine->IndexOfKeyCombination(kCtrl, 'B'), 0);
+}
+
+// The fuzz target's seeds and every crash it found read cleanly, as a start reads them.
+TEST(KeptFuzzInputs, ReplayClean)
+{
+    const std::vector<std::string> files = zarnic::testing::fuzzInputs("engine_kept");
+    EXPECT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = readBytes(file);
+        fuzzing::RunKeptInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    }
 }
 
 } // namespace
