@@ -113,7 +113,18 @@ std::string oneHugeText(int64_t bytes)
     return text + "\r\n";
 }
 
-enum Shape : int64_t { kTenThousandSections, kMillionSections, kHugeText };
+// One HotKey whose name is a single line of about `bytes` bytes.
+std::string oneHugeName(int64_t bytes)
+{
+    const std::string words = "The quick brown fox jumps over the lazy dog ";
+    std::string text = "[CTRL-N]\r\nname=";
+    text.reserve(static_cast<size_t>(bytes) + 128);
+    while (static_cast<int64_t>(text.size()) < bytes)
+        text += words;
+    return text + "\r\nactive=1\r\ntype=multiple\r\n[CTRL-N|AL1]\r\nname=List\r\n";
+}
+
+enum Shape : int64_t { kTenThousandSections, kMillionSections, kHugeText, kHugeName };
 
 std::string shapeText(int64_t shape)
 {
@@ -122,6 +133,8 @@ std::string shapeText(int64_t shape)
         return manySections(10'000);
     case kMillionSections:
         return manySections(1'000'000);
+    case kHugeName:
+        return oneHugeName(40'000'000);
     default:
         return oneHugeText(200'000'000);
     }
@@ -195,9 +208,9 @@ void BM_LoadHotKeyFile(benchmark::State &state)
     state.counters["held_x_file"] = held;
 }
 
-// 0: 10,000 sections, 1: 1,000,000 sections, 2: one text of 200 MB.
-BENCHMARK(BM_PlainReadLines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadHotKeyFile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 0: 10,000 sections, 1: 1,000,000 sections, 2: one text of 200 MB, 3: one name of 40 MB.
+BENCHMARK(BM_PlainReadLines)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadHotKeyFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

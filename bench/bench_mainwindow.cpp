@@ -1,6 +1,8 @@
 // The main window with a HotKey whose one action holds 200 MB on a single line, against the
 // same 200 MB spread over a million ordinary action lines: activating the window and selecting
-// that HotKey should cost about the same for both (the first at most twice the second).
+// that HotKey should cost about the same for both (the first at most twice the second). And
+// from the load to the window shown with a HotKey named with 40 MB on one line, against one
+// named in a few words: within about 10 times the short name's time plus a plain read.
 #include "app/ProgramTexts.h"
 #include "app/u_prog.h"
 #include "engine/KeyCombinationTexts.h"
@@ -156,6 +158,42 @@ void BM_SelectHotKey(benchmark::State &AState)
     }
 }
 
+// The HotKeys loaded, listed and the window shown and painted, with the big HotKey selected.
+void BM_LoadAndShowHugeName(benchmark::State &AState)
+{
+    g_window.reset();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarnic-bench-XXXXXX").string();
+    const std::string folder = mkdtemp(pattern.data());
+    {
+        const std::string words = "The quick brown fox jumps over the lazy dog ";
+        std::string name;
+        while (name.size() < static_cast<size_t>(AState.range(0) ? 40'000'000 : 40))
+            name += words;
+        std::ofstream(folder + "/hotkeys.znhk", std::ios::binary)
+            << "[CTRL-N]\r\nname=" << name << "\r\nactive=1\r\ntype=multiple\r\n"
+            << "[CTRL-N|AL1]\r\nname=List\r\nactions|0=WAIT|A|1\r\n";
+    }
+    for (auto _ : AState) {
+        const auto start = std::chrono::steady_clock::now();
+        AcceptingHotKeyObj system;
+        NoCharsLayout layout;
+        Tprog prog(system, layout, QRLHotKeyActions::TActionServices{});
+        prog.SetLanguage(0);
+        prog.HotKeyActions().SetHotKeyStorageLocations({folder});
+        prog.HotKeyActions().LoadFromStorageLocations();
+        prog.FillHotKeyList();
+        prog.RefreshView();
+        prog.resize(1070, 640);
+        prog.show();
+        prog.lb_hotkeylist->setCurrentRow(0);
+        QApplication::processEvents();
+        prog.repaint();
+        AState.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // Argument 1: one line of 200 MB; 0: the same bytes on a million lines.
 void settings(benchmark::internal::Benchmark *ABench)
 {
@@ -165,6 +203,14 @@ BENCHMARK(BM_ActivateWindow)->Arg(0)->Apply(settings);
 BENCHMARK(BM_SelectHotKey)->Arg(0)->Apply(settings);
 BENCHMARK(BM_ActivateWindow)->Arg(1)->Apply(settings);
 BENCHMARK(BM_SelectHotKey)->Arg(1)->Apply(settings);
+// Argument 1: a name of 40 MB; 0: of 40 bytes.
+BENCHMARK(BM_LoadAndShowHugeName)
+    ->ArgName("huge_name")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
 
 } // namespace
 

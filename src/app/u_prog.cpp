@@ -16,7 +16,7 @@
 #include "framework/QORProgObj.h"
 #include "framework/QRLInstanceManager.h"
 #include "lang/SprResGlobal.h"
-#include "platform/QtText.h"
+#include "platform/ShownText.h"
 
 #include <cmath>
 
@@ -84,9 +84,9 @@ public:
             const THotKeyRec &hotKey = m_engine.HotKeys[static_cast<size_t>(i)];
             QFont bold = option.font;
             bold.setBold(true);
-            width = std::max(QFontMetrics(bold).horizontalAdvance(toQString(hotKey.Name)),
-                             option.fontMetrics.horizontalAdvance(
-                                 toQString(rowKeyText(m_engine, hotKey))));
+            width = std::max(
+                QFontMetrics(bold).horizontalAdvance(toShownQString(hotKey.Name)),
+                option.fontMetrics.horizontalAdvance(toQString(rowKeyText(m_engine, hotKey))));
         }
         return QSize(width + 16, scaled(50));
     }
@@ -106,7 +106,7 @@ public:
             painter->setFont(bold);
             const int ascent = painter->fontMetrics().ascent();
             painter->setPen(hotKey.Active ? QColor(Qt::black) : kGrey);
-            painter->drawText(r.left() + 8, r.top() + 8 + ascent, toQString(hotKey.Name));
+            painter->drawText(r.left() + 8, r.top() + 8 + ascent, toShownQString(hotKey.Name));
             painter->setPen(hotKey.Active ? kGrey : kSilver);
             painter->drawText(r.left() + 8, r.top() + scaled(25) + ascent,
                               toQString(rowKeyText(m_engine, hotKey)));
@@ -282,8 +282,8 @@ void Tprog::refreshHotKeyRowTexts()
             continue;
         const THotKeyRec &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(i)];
         // The delegate paints the row; the name here lets typing its first letters find it.
-        item->setText(toQString(hotKey.Name));
-        item->setData(Qt::AccessibleTextRole, toQString(hotKey.Name));
+        item->setText(toShownQString(hotKey.Name));
+        item->setData(Qt::AccessibleTextRole, toShownQString(hotKey.Name));
         item->setData(Qt::AccessibleDescriptionRole,
                       toQString(rowKeyText(*m_hotKeyActions, hotKey)));
     }

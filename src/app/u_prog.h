@@ -296,6 +296,7 @@ private:
     std::string heldChangesText() const;
     // Names the held changes on stderr: kept for the next start, or lost.
     void tellHeldChangesAtEnd() const;
+    void tellNotLoadedAtEnd() const;
     // 0 when every list ran without error, else the batch exit status. Files a later start
     // handed over are named at an end as long as none of their lists ran.
     int32_t runActionListFiles(const TStrArray &AFiles, bool AHandedOver = false);

@@ -253,6 +253,12 @@ void Tprog::FormCreate()
         m_hotKeyActions->NameWritersAside = true;
         m_hotKeyActions->LoadFromStorageLocations();
         m_hotKeysLoaded = true;
+        // An end heard during the load: what was read is neither shown nor saved, and what
+        // was kept at the last run stays kept for the next start.
+        if (ProgramEndRequested()) {
+            tellNotLoadedAtEnd();
+            return;
+        }
         // An edit made while the files were read came before their watch.
         if (watchStorageFolders())
             scheduleReload();
@@ -495,6 +501,17 @@ void Tprog::tellHeldChangesAtEnd() const
     } else {
         std::cerr << heldChangesText() << std::endl;
     }
+}
+
+void Tprog::tellNotLoadedAtEnd() const
+{
+    const TStrArray &files = m_hotKeyActions->NotLoadedAtEnd();
+    if (files.empty())
+        return;
+    std::cerr << "Ended during the load, not loaded (the files are left as they are):";
+    for (const std::string &file : files)
+        std::cerr << "\n\n" << file;
+    std::cerr << std::endl;
 }
 
 // The changes a quit now would drop, file by file.

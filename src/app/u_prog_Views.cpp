@@ -8,7 +8,7 @@
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "framework/QRLStandardMenus.h"
 #include "lang/SprResGlobal.h"
-#include "platform/QtText.h"
+#include "platform/ShownText.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -265,7 +265,7 @@ void Tprog::RefreshView()
     }
     const THotKeyRec &hotKey = m_hotKeyActions->HotKeys[static_cast<size_t>(SelectedHotKeyID)];
     pa_prog_client_lists->show();
-    la_hotkey_title->setText(toQString(hotKey.Name));
+    la_hotkey_title->setText(toShownQString(hotKey.Name));
     la_hotkey_info->SetCaption(hotKeyInfoText());
     la_hotkey_info->show();
 

@@ -4,7 +4,7 @@
 #include "controls/ImageCheckBox.h"
 #include "controls/OwnDragData.h"
 #include "controls/RowCountModel.h"
-#include "platform/QtText.h"
+#include "platform/ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,21 +166,6 @@ std::string hundredthsPercentText(int64_t AValue)
     return text + " %";
 }
 
-// No row shows more characters than this; Qt lays out a cell's whole text to draw it, which
-// takes minutes for a text of many megabytes and fails beyond a few hundred.
-constexpr size_t kMaxShownBytes = 8192;
-
-QString shownText(const std::string &AText)
-{
-    if (AText.size() <= kMaxShownBytes)
-        return toQString(AText);
-    size_t cut = kMaxShownBytes;
-    // Not inside a UTF-8 sequence.
-    while (cut > 0 && (static_cast<unsigned char>(AText[cut]) & 0xC0) == 0x80)
-        --cut;
-    return toQString(AText.substr(0, cut)) + QChar(0x2026);
-}
-
 // A dynamic text is fetched only from the start of a longer cell for showing it: what the
 // handler makes of it reaches far beyond what a row shows.
 constexpr size_t kMaxFetchedBytes = 32 * kMaxShownBytes;
@@ -218,7 +203,7 @@ QString VirtualListViewModel::displayText(const TVirtualListViewItem &AItem, int
     // A plain string cell is shown without copying it whole first.
     if (info.ColumnType == vlvColCustomStr && info.FormatType != vlvFormatShowOption &&
         dataIndex < AItem.StrCells.size())
-        return shownText(AItem.StrCells[dataIndex]);
+        return toShownQString(AItem.StrCells[dataIndex]);
     // The handler works on placeholders and such, so the start of its text is the start of the
     // whole one; only when it shrank the start to near what a row shows is the whole needed.
     if (info.ColumnType == vlvColCustomStrDynamic && info.FormatType != vlvFormatShowOption &&
@@ -226,9 +211,9 @@ QString VirtualListViewModel::displayText(const TVirtualListViewItem &AItem, int
         const std::string start =
             m_view.cellDisplayText(AItemIndex, AColumnInfoIndex, kMaxFetchedBytes);
         if (start.size() > 2 * kMaxShownBytes)
-            return shownText(start);
+            return toShownQString(start);
     }
-    return shownText(m_view.GetCellDisplayText(AItemIndex, AColumnInfoIndex));
+    return toShownQString(m_view.GetCellDisplayText(AItemIndex, AColumnInfoIndex));
 }
 
 QVariant VirtualListViewModel::data(const QModelIndex &AIndex, int ARole) const

@@ -149,6 +149,10 @@ TFileSectionReader::~TFileSectionReader()
 bool TFileSectionReader::Next(TSectionView &section)
 {
     for (;;) {
+        if (m_stopped || (StopWhen && StopWhen())) {
+            m_stopped = true;
+            return false;
+        }
         if (m_reader) {
             if (m_reader->Next(section))
                 return true;

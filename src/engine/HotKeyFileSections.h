@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,6 +158,10 @@ public:
     // The views of a section stay valid until the next call. Raises EFileError when the file
     // cannot be read on.
     bool Next(TSectionView &section);
+    // Looked at before each section and each slice: once it says so, Next gives false and
+    // Stopped true, however much of the file is left.
+    std::function<bool()> StopWhen;
+    bool Stopped() const { return m_stopped; }
     // The part of the text the section last handed out stands in, and its number.
     std::string_view Part() const { return m_part; }
     uint64_t PartNumber() const { return m_partNumber; }
@@ -189,6 +194,7 @@ private:
     size_t m_cut = 0;       // the last header line read whole after the start; 0 for none
     bool m_end = false;
     bool m_first = true;
+    bool m_stopped = false;
     uint64_t m_textBytes = 0;
     TBytesHash m_hash;
     uint64_t m_linesBefore = 0; // in the parts read through

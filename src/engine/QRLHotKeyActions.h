@@ -473,6 +473,9 @@ public:
     // Loads every HotKey file of every storage location; a file reached through two locations
     // is loaded once. Always true.
     bool LoadFromStorageLocations();
+    // The HotKey files that an end of the program, asked for while they loaded, cut short or
+    // left unread, in load order; they are left as they are. Empty unless such an end came.
+    const TStrArray &NotLoadedAtEnd() const { return m_notLoadedAtEnd; }
     // Forgets every HotKey (unregistered, its file left alone) and loads the storage locations
     // anew, as a start would. A HotKey that comes back from the same file with the same name
     // and combination keeps its Uid, and so do its lists that come back under the same name
@@ -846,6 +849,7 @@ private:
     int32_t m_lastHotKeyPressed = -1;
     bool m_toldNoX11Session = false;
     std::set<std::string> m_unreadableFiles;
+    TStrArray m_notLoadedAtEnd;
     std::map<std::string, std::string> m_toldUnreadFiles; // per file, the state last told
     TStrArray m_unreadFilesToTell;
     std::map<std::string, TStrArray> m_sharedCombinations; // per file

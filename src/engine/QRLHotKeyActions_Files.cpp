@@ -1,5 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/ProgramEnd.h"
 #include "base/QRLBasic.h"
 #include "base/SmallHelpers.h"
 #include "docs/FileSaver.h"
@@ -269,6 +270,7 @@ bool THotKeyActionsObj::LoadFromStorageLocations()
 {
     m_sharedCombinations.clear();
     m_appearedFiles.clear();
+    m_notLoadedAtEnd.clear();
     const TStrArray files = storageLocationFiles();
     std::map<std::string, THotKeyFileRead> reads;
     keepersOfTheLastRun(files, reads);
@@ -300,7 +302,8 @@ void THotKeyActionsObj::keepersOfTheLastRun(const TStrArray &files,
 
 void THotKeyActionsObj::keepCombinationHolders()
 {
-    if (CombinationHoldersFile.empty())
+    // The holders of the files an end left unread would be lost to the next start.
+    if (CombinationHoldersFile.empty() || !m_notLoadedAtEnd.empty())
         return;
     std::string text = combinationHoldersText();
     if (text == m_holdersKept)
@@ -438,6 +441,9 @@ void THotKeyActionsObj::loadFiles(const TStrArray &files,
                                       later.Occurrence, later.File, holder);
     }
     Loading = false;
+    // Nobody is there to answer a box any more; the next start tells it.
+    if (!m_notLoadedAtEnd.empty())
+        return;
     tellSharedCombinations();
     tellLostChanges();
 }
@@ -516,7 +522,7 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
     AutoSaveAfterUpdate = false;
     Loading = true;
     std::vector<TLoadedGroup> groups;
-    bool read = false, readable = !given || given->Read, anySection = false;
+    bool read = false, readable = !given || given->Read, anySection = false, cut = false;
     uint64_t bytesHash = 0;
     std::optional<TContentLook> look;
     {
@@ -533,7 +539,9 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
                 reader.emplace(FileName);
             }
             if (reader) {
+                reader->StopWhen = ProgramEndRequested;
                 groups = loadSections(*reader, FileName, anySection);
+                cut = reader->Stopped();
                 noteNotHeaders(FileName, *reader);
                 read = reader->HeldText();
                 bytesHash = reader->TextHash();
@@ -543,7 +551,12 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
         }
     }
     m_readingFile.clear();
-    if (readable) {
+    if (cut) {
+        // What was read of it is no picture of the file: it is never saved onto.
+        m_unreadableFiles.insert(FileName);
+        m_notLoadedAtEnd.push_back(FileName);
+        rememberFile(FileName, {}, 0, stamp);
+    } else if (readable) {
         m_unreadableFiles.erase(FileName);
         // An empty file is an empty HotKey file: a new HotKey may go into it.
         const std::string reason =
@@ -565,10 +578,12 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
     Loading = loading;
     if (!Loading) {
         sort(-1);
-        tellSharedCombinations();
-        tellLostChanges();
+        if (!cut) {
+            tellSharedCombinations();
+            tellLostChanges();
+        }
     }
-    return read;
+    return read && !cut;
 }
 
 // The HotKeys of a file made section by section as they come: each HotKey section with a name

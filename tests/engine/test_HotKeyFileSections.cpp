@@ -172,6 +172,46 @@ TEST(FileParts, AreSmallSharesOfALargeFileAndOneReadOfASmallOne)
     fs::remove(file);
 }
 
+// Told to stop, the reader stops where it stands: between sections, and between the slices of
+// one huge line, which is then never read to its end.
+TEST(FileReaderStop, ComesBetweenSectionsAndInsideAHugeLine)
+{
+    const fs::path file =
+        fs::temp_directory_path() / ("zarnic_stop_" + std::to_string(::getpid()) + ".znhk");
+    struct Row
+    {
+        const char *tag;
+        std::string text;
+        size_t stopAfterSections; // once these were handed out,
+        int looksThen;            // and the reader looked this often more
+        std::string sections;     // handed out before the stop
+    };
+    const Row rows[] = {
+        {"betweenSections", manyLists(3), 2, 0, "CTRL-A;CTRL-A|AL1;"},
+        {"insideAHugeLine",
+         "[CTRL-A]\r\nname=" + std::string(size_t{4} << 20, 'x') + "\r\n[CTRL-A|AL1]\r\n", 0, 8,
+         ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.tag);
+        std::ofstream(file, std::ios::binary) << row.text;
+        TFileSectionReader reader(file.string(), 4096);
+        size_t handed = 0;
+        int looks = 0;
+        reader.StopWhen = [&] {
+            return handed == row.stopAfterSections && looks++ >= row.looksThen;
+        };
+        std::string sections;
+        for (TSectionView section; reader.Next(section); ++handed)
+            sections += std::string(section.Name) + ";";
+        EXPECT_EQ(sections, row.sections);
+        EXPECT_TRUE(reader.Stopped());
+        TSectionView section;
+        EXPECT_FALSE(reader.Next(section));
+    }
+    fs::remove(file);
+}
+
 // A line that begins with "[" but opens no section is named by its line in the whole text,
 // wherever the slices end and whatever breaks the lines.
 TEST(NotAHeader, IsNumberedInTheWholeText)

@@ -4,9 +4,10 @@
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/RowPrinter.h"
 #include "../common/WaitUntil.h"
+#include "FileBytes.h"
+#include "base/ProgramEnd.h"
 #include "docs/QRLTextFiles.h"
 #include "engine/StorageFolders.h"
-#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zarnic;
@@ -895,6 +897,111 @@ TEST_F(HotKeyFiles, AFileReadInPartsLoadsAsAWhole)
     EXPECT_EQ(errors, "");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
+
+// The system's HotKeys, where the registration of one key asks the program to end.
+class EndAtKey final : public QRLHotKeyObjects::THotKeyObj
+{
+public:
+    explicit EndAtKey(int32_t key) : m_key(key) {}
+    ~EndAtKey() override { RemoveAllHotKeys(); }
+
+protected:
+    bool isAvailable() const override { return true; }
+    bool keyboardFocusIn(uint64_t) const override { return false; }
+    bool registerSystemHotKey(int32_t, int32_t, int32_t Key) override
+    {
+        if (Key == m_key)
+            RequestProgramEnd();
+        return true;
+    }
+    void unregisterSystemHotKey(int32_t, int32_t, int32_t) override {}
+
+private:
+    int32_t m_key;
+};
+
+// An end cannot be taken back: it is asked for in a process of its own.
+std::string inAProcessThatEnds(const std::function<std::string()> &body)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string text = body();
+        [[maybe_unused]] const ssize_t n = ::write(out[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : text + " (ended badly)";
+}
+
+// An end asked for while the HotKeys load stops the load where it stands, whether the files
+// were read whole first (as for the holders of their combinations) or are read slice by
+// slice: the rest of the file and the files after it are named and left as they are, and the
+// holders of the last run are kept for the next start; nothing of the part loaded is told.
+class EndDuringTheLoad : public HotKeyFiles, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EndDuringTheLoad, StopsItNamesWhatWasNotLoadedAndWritesNothing)
+{
+    const bool holders = GetParam();
+    const std::string a = (dir / "a.znhk").string(), b = (dir / "b.znhk").string();
+    // The second Alpha would be told in a box at the end of a whole load.
+    const std::string aText = "[CTRL-A]\r\nname=Alpha\r\nactive=1\r\n"
+                              "[CTRL-A]\r\nname=Alpha again\r\nactive=1\r\n"
+                              "[CTRL-B]\r\nname=Bravo\r\nactive=1\r\n"
+                              "[CTRL-C]\r\nname=Charlie\r\nactive=1\r\n"
+                              "[CTRL-C|AL1]\r\nname=List\r\n";
+    const std::string bText = "[CTRL-D]\r\nname=Delta\r\nactive=1\r\n";
+    writeBytes(a, aText);
+    writeBytes(b, bText);
+    const std::string holdersFile = holders ? (dir / "holders.txt").string() : "";
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.CombinationHoldersFile = holdersFile;
+    engine.LoadFromStorageLocations();
+    ASSERT_EQ(engine.Count(), 4);
+    ASSERT_NE(errors.find("Alpha again"), std::string::npos);
+    const std::string holdersBefore = holders ? readBytes(holdersFile) : "";
+    ASSERT_EQ(holdersBefore.empty(), !holders);
+
+    const std::string result = inAProcessThatEnds([&] {
+        EndAtKey system('B');
+        THotKeyActionsObj run(system, layout);
+        run.SetFileExtensionHotKeys("znhk");
+        run.SetHotKeyStorageLocations({dir.string()});
+        run.CombinationHoldersFile = holdersFile;
+        std::string told;
+        run.errorBox = [&told](const std::string &, const std::string &text) { told += text; };
+        run.stringBox = [&told](const std::string &text) { told += text; };
+        run.LoadFromStorageLocations();
+        std::string out;
+        for (const THotKeyRec &hotKey : run.HotKeys)
+            out += hotKey.Name + ";";
+        out += "|";
+        for (const std::string &file : run.NotLoadedAtEnd())
+            out += fs::path(file).filename().string() + ";";
+        return out + "|" + told;
+    });
+    EXPECT_EQ(result, "Alpha;Bravo;|a.znhk;b.znhk;|");
+    EXPECT_EQ(readBytes(a), aText);
+    EXPECT_EQ(readBytes(b), bText);
+    if (holders) {
+        EXPECT_EQ(readBytes(holdersFile), holdersBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, EndDuringTheLoad, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "readWholeForTheHolders" : "readSliceBySlice");
+});
 
 // Content that is no HotKey file this version reads is never written into.
 struct UnreadableCase
