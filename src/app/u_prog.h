@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/CheckDialogHost.h"
+#include "app/ListsInHand.h"
 #include "base/QRLBasic.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include <QHash>
@@ -81,7 +81,7 @@ public:
     // cannot go in are named on stderr. True when none is left.
     bool SaveHeldChangesAtEnd();
     // At an end: the list files confirmed to later starts that will not run, waiting or in hand,
-    // are named on stderr. Named once; later starts are turned away from here on. Also from
+    // and every list of a file in hand that has not begun, are named on stderr. Named once; later starts are turned away from here on. Also from
     // another thread.
     void DropHandedOverListsAtEnd();
     QWidget *HostWindow() override { return this; }
@@ -297,7 +297,7 @@ private:
     // Names the held changes on stderr: kept for the next start, or lost.
     void tellHeldChangesAtEnd() const;
     // 0 when every list ran without error, else the batch exit status. Files a later start
-    // handed over are named at an end as long as none of their lists ran.
+    // handed over, and each of their lists, are named at an end as long as they have not begun.
     int32_t runActionListFiles(const TStrArray &AFiles, bool AHandedOver = false);
     // A later start's list files before they are handed over: 0, or the batch exit status
     // with the reason on standard error.
@@ -332,9 +332,8 @@ private:
     bool m_batchRunning = false;
     int32_t m_listFilesRunning = 0;
     int32_t m_handedOverStatus = 0;
-    // The handed-over list files taken off the queue whose lists have not begun to run.
-    TStrArray m_handedOverInHand;
-    std::mutex m_inHandMutex;
+    // The handed-over list files taken off the queue, and their lists, that have not begun.
+    TListsInHand m_listsInHand;
     bool m_listsMayRun = false;
     // The action-list files given to this start, when it is the first instance.
     TStrArray m_ownListFiles;

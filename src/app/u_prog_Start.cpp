@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include <QApplication>
@@ -683,12 +684,9 @@ void Tprog::SPNewInstance(const TStrArray &AParams, bool)
 
 void Tprog::DropHandedOverListsAtEnd()
 {
-    std::vector<TStrArray> dropped;
-    {
-        const std::lock_guard<std::mutex> lock(m_inHandMutex);
-        if (!m_handedOverInHand.empty())
-            dropped.push_back(std::exchange(m_handedOverInHand, {}));
-    }
+    std::vector<TStrArray> dropped(1);
+    for (const TListsInHand::TEntry &entry : m_listsInHand.TakeAll())
+        dropped.front().push_back(ListInHandText(entry));
     if (m_instanceManager) {
         std::vector<TStrArray> queued = m_instanceManager->TakeQueuedAtEnd();
         dropped.insert(dropped.end(), std::make_move_iterator(queued.begin()),
@@ -721,19 +719,11 @@ int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) 
 int32_t Tprog::runActionListFiles(const TStrArray &AFiles, bool AHandedOver)
 {
     const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
-    // What a later start was told is taken: named at an end until one of its lists runs.
-    const auto outOfHand = [this](const std::string &AFile) {
-        const std::lock_guard<std::mutex> lock(m_inHandMutex);
-        const auto it = std::find(m_handedOverInHand.begin(), m_handedOverInHand.end(), AFile);
-        if (it != m_handedOverInHand.end())
-            m_handedOverInHand.erase(it);
-    };
-    if (AHandedOver) {
-        const std::lock_guard<std::mutex> lock(m_inHandMutex);
-        for (const std::string &file : AFiles)
-            if (HasFileExt(file, extension))
-                m_handedOverInHand.push_back(file);
-    }
+    // What a later start was told is taken: named at an end until it begins.
+    std::vector<TListsInHand::TTicket> fileTickets;
+    for (const std::string &file : AFiles)
+        if (AHandedOver && HasFileExt(file, extension))
+            fileTickets.push_back(m_listsInHand.HoldFile(file, true));
     // From the first read to the last list the files count as running, whatever boxes they
     // show: lists waiting behind them and a close asked for meanwhile wait for their end.
     ++m_listFilesRunning;
@@ -742,9 +732,12 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles, bool AHandedOver)
             QTimer::singleShot(0, this, &Tprog::runWaitingLists);
     });
     int32_t status = 0;
+    size_t nextTicket = 0;
     for (const std::string &file : AFiles) {
         if (!HasFileExt(file, extension))
             continue;
+        const std::optional<TListsInHand::TTicket> fileTicket =
+            AHandedOver ? std::optional(fileTickets[nextTicket++]) : std::nullopt;
         if (EventLoopsEnding())
             break;
         // A line the reader could not use is reported while reading; it fails the batch too.
@@ -752,18 +745,33 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles, bool AHandedOver)
         const auto lists = m_hotKeyActions->readActionListFile(file);
         if (EventLoopsEnding())
             break;
-        outOfHand(file);
         if (m_hotKeyActions->ErrorMessageCount() > messages)
             status = std::max(status, kBatchFailed);
         if (lists.empty()) {
+            if (fileTicket)
+                m_listsInHand.Release(*fileTicket);
             tellUnusableListFile(file);
             status = kBatchUnreadable;
             continue;
         }
-        // Every list of the file in document order, each once the one before has finished.
-        for (const auto &list : lists) {
+        std::vector<TListsInHand::TTicket> listTickets;
+        if (fileTicket) {
+            TStrArray names;
+            for (const auto &list : lists)
+                names.push_back(list.Name);
+            listTickets = m_listsInHand.HoldLists(*fileTicket, names);
+            // Named already by an end that came from another thread.
+            if (listTickets.empty())
+                break;
+        }
+        // Every list of the file in document order, each once the one before has finished; an
+        // end between two of them leaves the rest to be named.
+        for (size_t i = 0; i < lists.size(); ++i) {
+            if (fileTicket ? !m_listsInHand.Begin(listTickets.at(i), EventLoopsEnding)
+                           : EventLoopsEnding())
+                break;
             const int32_t messages = m_hotKeyActions->ErrorMessageCount();
-            const bool ran = m_hotKeyActions->RunActionList(list);
+            const bool ran = m_hotKeyActions->RunActionList(lists[i]);
             if (!ran || m_hotKeyActions->LastRunErrorCount > 0 ||
                 m_hotKeyActions->ErrorMessageCount() > messages)
                 status = std::max(status, kBatchFailed);

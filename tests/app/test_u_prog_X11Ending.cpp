@@ -36,6 +36,9 @@ using testing::WaitUntil;
 constexpr uint16_t kVkShift = 0x10, kVkControl = 0x11, kVkF6 = 0x75;
 constexpr int32_t kModCtrlShift = 2 | 4;
 
+// How an end reaches the program: a signal, two in a row, or the X server going away.
+enum class EndRoad { term, hangUp, twoTerms, xServer };
+
 class X11ProgramEnding : public testing::X11ProgramRun
 {
 protected:
@@ -155,6 +158,44 @@ protected:
         writeList(file, {"CREATE_TEXTFILE|A-FEO|" + out + " > before > ran", "WAIT|A|60000",
                          "CREATE_TEXTFILE|A-FEO|" + out + " > after > ran"});
         return file;
+    }
+
+    // A file of three lists: the first writes out/before, waits a minute, then writes out/after;
+    // the other two write out/second and out/third.
+    std::string threeLists(const std::string &name)
+    {
+        const std::string file = home + "/" + name + ".znal";
+        std::ofstream(file, std::ios::binary)
+            << "[List1]\r\nname=First\r\nactive=1\r\n"
+            << "actions|0=CREATE_TEXTFILE|A-FEO|" << out << " > before > ran\r\n"
+            << "actions|1=WAIT|A|60000\r\n"
+            << "actions|2=CREATE_TEXTFILE|A-FEO|" << out << " > after > ran\r\n"
+            << "[List2]\r\nname=Second\r\nactive=1\r\n"
+            << "actions|0=CREATE_TEXTFILE|A-FEO|" << out << " > second > ran\r\n"
+            << "[List3]\r\nname=Third\r\nactive=1\r\n"
+            << "actions|0=CREATE_TEXTFILE|A-FEO|" << out << " > third > ran\r\n";
+        return file;
+    }
+
+    static void endBy(QProcess *program, EndRoad road, testing::PrivateXvfb &display)
+    {
+        const auto pid = static_cast<pid_t>(program->processId());
+        switch (road) {
+        case EndRoad::term:
+            ::kill(pid, SIGTERM);
+            break;
+        case EndRoad::hangUp:
+            ::kill(pid, SIGHUP);
+            break;
+        case EndRoad::twoTerms:
+            ::kill(pid, SIGTERM);
+            ::usleep(30000);
+            ::kill(pid, SIGTERM);
+            break;
+        case EndRoad::xServer:
+            display.Stop();
+            break;
+        }
     }
 
     std::string settingsFile() const { return home + "/config/Morvane/Zarnic/start.zns"; }
@@ -445,6 +486,40 @@ TEST_F(X11ProgramEnding, AListHandedOverBeforeASignalIsNamedWhenItDoesNotRun)
                 << errors;
             EXPECT_FALSE(fs::exists(out + "/after"));
         }
+}
+
+// A later start hands over a file of three lists and is told it is taken; the end comes during
+// the first list's WAIT, by each road: the two lists that have not begun are named with their
+// file, the running one is not, and nothing of the three runs on.
+TEST_F(X11ProgramEnding, EveryListOfAHandedOverFileThatHasNotBegunIsNamedAtAnEnd)
+{
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    const std::string multi = threeLists("multi");
+    for (const EndRoad road :
+         {EndRoad::term, EndRoad::hangUp, EndRoad::twoTerms, EndRoad::xServer}) {
+        SCOPED_TRACE(static_cast<int>(road));
+        testing::PrivateXvfb display("800x600");
+        ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+        environment.insert("DISPLAY", display.display());
+        fs::remove(socket);
+        for (const char *name : {"/before", "/after", "/second", "/third"})
+            fs::remove(out + name);
+        QProcess *program =
+            start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        ASSERT_TRUE(waitForListener());
+        QProcess *later = start({QString::fromStdString(multi)});
+        ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+        ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+        endBy(program, road, display);
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        const std::string errors = program->readAllStandardError().toStdString();
+        for (const char *list : {" (list 2 of 3: Second)\n", " (list 3 of 3: Third)\n"})
+            EXPECT_NE(errors.find("  " + multi + list), std::string::npos) << list << errors;
+        EXPECT_EQ(errors.find("list 1 of 3"), std::string::npos) << errors;
+        for (const char *name : {"/after", "/second", "/third"})
+            EXPECT_FALSE(fs::exists(out + name)) << name;
+    }
 }
 
 // Started with the signal ignored (nohup, a shell's trap), the program keeps ignoring it.
