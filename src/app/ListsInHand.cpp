@@ -20,6 +20,15 @@ TListsInHand::TTicket TListsInHand::HoldFile(const std::string &AFile, bool AHan
     return m_next++;
 }
 
+std::optional<std::string> TListsInHand::FileOf(TTicket AFileTicket)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = find(AFileTicket);
+    if (it == m_held.end())
+        return std::nullopt;
+    return it->Entry.File;
+}
+
 std::vector<TListsInHand::TTicket> TListsInHand::HoldLists(TTicket AFileTicket,
                                                            const TStrArray &AListNames)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     };
 
     TTicket HoldFile(const std::string &AFile, bool AHandedOver);
+    // The file of a ticket held for a file; none once the end took it.
+    std::optional<std::string> FileOf(TTicket AFileTicket);
     // The file was read: its lists take its place, in document order. Empty when the end took
     // the file meanwhile, or when it was not held.
     std::vector<TTicket> HoldLists(TTicket AFileTicket, const TStrArray &AListNames);

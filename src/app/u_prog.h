@@ -81,7 +81,8 @@ public:
     // cannot go in are named on stderr. True when none is left.
     bool SaveHeldChangesAtEnd();
     // At an end: the list files confirmed to later starts that will not run, waiting or in hand,
-    // and every list of a file in hand that has not begun, are named on stderr. Named once; later starts are turned away from here on. Also from
+    // and those this start was given, each list of a file read that has not begun, are named on
+    // stderr. Named once; later starts are turned away from here on. Also from
     // another thread.
     void DropHandedOverListsAtEnd();
     QWidget *HostWindow() override { return this; }
@@ -296,9 +297,11 @@ private:
     std::string heldChangesText() const;
     // Names the held changes on stderr: kept for the next start, or lost.
     void tellHeldChangesAtEnd() const;
-    // 0 when every list ran without error, else the batch exit status. Files a later start
-    // handed over, and each of their lists, are named at an end as long as they have not begun.
-    int32_t runActionListFiles(const TStrArray &AFiles, bool AHandedOver = false);
+    // Holds the action-list files among AFiles: from here on each, and then each of its lists,
+    // is named at an end as long as it has not begun.
+    std::vector<TListsInHand::TTicket> holdListFiles(const TStrArray &AFiles, bool AHandedOver);
+    // 0 when every list ran without error, else the batch exit status.
+    int32_t runActionListFiles(const std::vector<TListsInHand::TTicket> &AFiles);
     // A later start's list files before they are handed over: 0, or the batch exit status
     // with the reason on standard error.
     int32_t checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const;
@@ -332,11 +335,12 @@ private:
     bool m_batchRunning = false;
     int32_t m_listFilesRunning = 0;
     int32_t m_handedOverStatus = 0;
-    // The handed-over list files taken off the queue, and their lists, that have not begun.
+    // The list files given to this start or taken off the queue, and their lists, that have not
+    // begun.
     TListsInHand m_listsInHand;
     bool m_listsMayRun = false;
     // The action-list files given to this start, when it is the first instance.
-    TStrArray m_ownListFiles;
+    std::vector<TListsInHand::TTicket> m_ownListFiles;
     QFileSystemWatcher *m_storageWatcher = nullptr;
     QHash<QString, QString> m_watchedIdentities; // of each watched path, when its watch was set
 };

@@ -237,7 +237,7 @@ TEST_F(X11ProgramEnding, AHugeListFileHandedOverKeepsTheProgramAnswering)
 
 // A quit asked for while a list file of a terabyte is read, which whole would take many minutes:
 // the read stops where it is and the program ends at once, without running the file's list and
-// without calling the file unusable.
+// without calling the file unusable: it is named as what does not run.
 TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHugeListFileEndsTheProgramAtOnce)
 {
     const std::string huge = hugeListFile("huge", uintmax_t{1} << 40);
@@ -253,7 +253,10 @@ TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHugeListFileEndsTheProgramAtOnce
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_FALSE(fs::exists(out + "/huge"));
     const std::string errors = program->readAllStandardError().toStdString();
-    EXPECT_EQ(errors.find(huge), std::string::npos) << errors;
+    EXPECT_NE(errors.find("what it was started with does not run:\n  " + huge + "\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("Zarnic: the action-list file"), std::string::npos) << errors;
 }
 
 // The same file handed over by a later start, which was told it is taken: the signal during its
@@ -488,38 +491,51 @@ TEST_F(X11ProgramEnding, AListHandedOverBeforeASignalIsNamedWhenItDoesNotRun)
         }
 }
 
-// A later start hands over a file of three lists and is told it is taken; the end comes during
-// the first list's WAIT, by each road: the two lists that have not begun are named with their
-// file, the running one is not, and nothing of the three runs on.
-TEST_F(X11ProgramEnding, EveryListOfAHandedOverFileThatHasNotBegunIsNamedAtAnEnd)
+// A file of three lists, handed over by a later start that is told it is taken or given to the
+// first start with another file behind it; the end comes during the first list's WAIT, by each
+// road: what has not begun, the other two lists and the file behind, is named with its file
+// under what gave it, the running list is not, and nothing runs on.
+TEST_F(X11ProgramEnding, EveryListThatHasNotBegunIsNamedAtAnEnd)
 {
     const std::string socket = home + "/run/" + InstanceSocketName("ZN");
     const std::string multi = threeLists("multi");
-    for (const EndRoad road :
-         {EndRoad::term, EndRoad::hangUp, EndRoad::twoTerms, EndRoad::xServer}) {
-        SCOPED_TRACE(static_cast<int>(road));
-        testing::PrivateXvfb display("800x600");
-        ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
-        environment.insert("DISPLAY", display.display());
-        fs::remove(socket);
-        for (const char *name : {"/before", "/after", "/second", "/third"})
-            fs::remove(out + name);
-        QProcess *program =
-            start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
-        ASSERT_TRUE(waitForListener());
-        QProcess *later = start({QString::fromStdString(multi)});
-        ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
-        ASSERT_EQ(later->exitCode(), 0) << "confirmed";
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
-        endBy(program, road, display);
-        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
-        const std::string errors = program->readAllStandardError().toStdString();
-        for (const char *list : {" (list 2 of 3: Second)\n", " (list 3 of 3: Third)\n"})
-            EXPECT_NE(errors.find("  " + multi + list), std::string::npos) << list << errors;
-        EXPECT_EQ(errors.find("list 1 of 3"), std::string::npos) << errors;
-        for (const char *name : {"/after", "/second", "/third"})
-            EXPECT_FALSE(fs::exists(out + name)) << name;
-    }
+    const std::string behind = home + "/behind.znal";
+    writeList(behind, {"CREATE_TEXTFILE|A-FEO|" + out + " > behind > ran"});
+    for (const bool handedOver : {true, false})
+        for (const EndRoad road :
+             {EndRoad::term, EndRoad::hangUp, EndRoad::twoTerms, EndRoad::xServer}) {
+            SCOPED_TRACE(std::string(handedOver ? "handed over" : "own arguments") + ", road " +
+                         std::to_string(static_cast<int>(road)));
+            testing::PrivateXvfb display("800x600");
+            ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+            environment.insert("DISPLAY", display.display());
+            fs::remove(socket);
+            for (const char *name : {"/before", "/after", "/second", "/third", "/behind"})
+                fs::remove(out + name);
+            const QStringList files = {QString::fromStdString(multi),
+                                       QString::fromStdString(behind)};
+            QProcess *program = start(handedOver ? QStringList() : files, {},
+                                      testing::ProgramUnderTest(), QProcess::SeparateChannels);
+            ASSERT_TRUE(waitForListener());
+            if (handedOver) {
+                QProcess *later = start(files);
+                ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+                ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+            }
+            ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+            endBy(program, road, display);
+            ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+            const std::string errors = program->readAllStandardError().toStdString();
+            const std::string header = handedOver ? "what later starts handed over does not run:"
+                                                  : "what it was started with does not run:";
+            EXPECT_NE(errors.find(header + "\n  " + multi + " (list 2 of 3: Second)\n  " + multi +
+                                  " (list 3 of 3: Third)\n  " + behind + "\n"),
+                      std::string::npos)
+                << errors;
+            EXPECT_EQ(errors.find("list 1 of 3"), std::string::npos) << errors;
+            for (const char *name : {"/after", "/second", "/third", "/behind"})
+                EXPECT_FALSE(fs::exists(out + name)) << name;
+        }
 }
 
 // Started with the signal ignored (nohup, a shell's trap), the program keeps ignoring it.
