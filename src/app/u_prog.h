@@ -165,6 +165,9 @@ public:
     std::function<bool(const std::string &Caption, const std::string &Text,
                        const std::string &Yes, const std::string &No)>
         askYesNo;
+    // Seam for tests: each list of a list file as it goes to the engine, before (false) and
+    // right after (true) it is marked as begun.
+    std::function<void(const std::string &AListName, bool ABegun)> listHandOff;
 
     bool ShowActionDescriptions() const;
     bool ShowHotKeyStorageLocation() const;

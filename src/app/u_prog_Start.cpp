@@ -770,10 +770,23 @@ int32_t Tprog::runActionListFiles(const std::vector<TListsInHand::TTicket> &AFil
         // Every list of the file in document order, each once the one before has finished; an
         // end between two of them leaves the rest to be named.
         for (size_t i = 0; i < lists.size(); ++i) {
-            if (!m_listsInHand.Begin(listTickets[i], EventLoopsEnding))
-                break;
+            if (listHandOff)
+                listHandOff(lists[i].Name, false);
+            // Begun is marked where the engine would look for the end before the first action:
+            // a list is begun, to be cut by the end, or held, to be named; never neither.
+            bool begun = false;
+            const auto begins = [&] {
+                begun = m_listsInHand.Begin(listTickets[i], EventLoopsEnding);
+                if (begun && listHandOff)
+                    listHandOff(lists[i].Name, true);
+                return begun;
+            };
             const int32_t messages = m_hotKeyActions->ErrorMessageCount();
-            const bool ran = m_hotKeyActions->RunActionList(lists[i]);
+            const bool ran = m_hotKeyActions->RunActionList(lists[i], begins);
+            if (!begun && EventLoopsEnding())
+                break;
+            if (!begun)
+                m_listsInHand.Release(listTickets[i]);
             if (!ran || m_hotKeyActions->LastRunErrorCount > 0 ||
                 m_hotKeyActions->ErrorMessageCount() > messages)
                 status = std::max(status, kBatchFailed);
