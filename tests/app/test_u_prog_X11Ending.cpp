@@ -538,6 +538,36 @@ TEST_F(X11ProgramEnding, EveryListThatHasNotBegunIsNamedAtAnEnd)
         }
 }
 
+// A start whose X display is gone, or that has none, says so in plain words and ends with a
+// status, without Qt's abort and its advice to reinstall the program.
+TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
+{
+    QString gone;
+    {
+        testing::PrivateXvfb display("800x600");
+        ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+        gone = display.display();
+    }
+    struct Case
+    {
+        QString display;
+        std::string said;
+    };
+    for (const Case &c : {Case{gone, "the X display " + gone.toStdString() + " does not answer"},
+                          Case{"", "no X display is set"}}) {
+        SCOPED_TRACE(c.display.toStdString());
+        environment.insert("DISPLAY", c.display);
+        QProcess *program =
+            start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(program->exitCode(), 0);
+        const std::string errors = program->readAllStandardError().toStdString();
+        EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Reinstalling"), std::string::npos) << errors;
+    }
+}
+
 // Started with the signal ignored (nohup, a shell's trap), the program keeps ignoring it.
 TEST_F(X11ProgramEnding, ASignalIgnoredAtTheStartStaysIgnored)
 {
