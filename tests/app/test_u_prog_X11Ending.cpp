@@ -177,6 +177,16 @@ protected:
         return file;
     }
 
+    // The state letter of a process in /proc ('T' when stopped).
+    static char stateOf(pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    }
+
     static void endBy(QProcess *program, EndRoad road, testing::PrivateXvfb &display)
     {
         const auto pid = static_cast<pid_t>(program->processId());
@@ -538,6 +548,37 @@ TEST_F(X11ProgramEnding, EveryListThatHasNotBegunIsNamedAtAnEnd)
         }
 }
 
+// Two signals that come together, before the end's work began on the GUI thread: the second
+// one's own thread ends the program, and names on its way the lists confirmed to a later start.
+// Held stopped while both arrive, so that the second one usually finds the end not begun.
+TEST_F(X11ProgramEnding, TwoSignalsTogetherNameTheListsConfirmedToALaterStart)
+{
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    const std::string multi = threeLists("multi");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(socket);
+        fs::remove(out + "/before");
+        QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        ASSERT_TRUE(waitForListener());
+        QProcess *later = start({QString::fromStdString(multi)});
+        ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+        ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+        const auto pid = static_cast<pid_t>(program->processId());
+        ::kill(pid, SIGSTOP);
+        ASSERT_TRUE(WaitUntil([&] { return stateOf(pid) == 'T'; }));
+        ::kill(pid, SIGTERM);
+        ::kill(pid, SIGHUP);
+        ::kill(pid, SIGCONT);
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        const std::string errors = program->readAllStandardError().toStdString();
+        EXPECT_NE(errors.find("  " + multi + " (list 3 of 3: Third)\n"), std::string::npos)
+            << errors;
+        EXPECT_FALSE(fs::exists(out + "/third"));
+    }
+}
+
 // A start whose X display is gone, or that has none, says so in plain words and ends with a
 // status, without Qt's abort and its advice to reinstall the program.
 TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
@@ -557,8 +598,7 @@ TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
                           Case{"", "no X display is set"}}) {
         SCOPED_TRACE(c.display.toStdString());
         environment.insert("DISPLAY", c.display);
-        QProcess *program =
-            start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
         ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
         EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
         EXPECT_NE(program->exitCode(), 0);
