@@ -722,8 +722,7 @@ int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) 
     return status;
 }
 
-std::vector<TListsInHand::TTicket> Tprog::holdListFiles(const TStrArray &AFiles,
-                                                         bool AHandedOver)
+std::vector<TListsInHand::TTicket> Tprog::holdListFiles(const TStrArray &AFiles, bool AHandedOver)
 {
     std::vector<TListsInHand::TTicket> tickets;
     for (const std::string &file : AFiles)
