@@ -34,6 +34,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <string_view>
 
 #include <QApplication>
 
@@ -64,6 +66,30 @@ void endAtExit()
     ::_exit(1);
 }
 
+// Qt meets an X display it cannot reach with an abort and the advice to reinstall the program:
+// a plain word instead, before Qt tries. Only where Qt has no other platform to fall back on.
+bool displayUnreachable(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && std::string_view(argv[i]) == "-platform")
+            return false;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "xcb")
+        return false;
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) {
+        std::cerr << "Zarnic: no X display is set (DISPLAY is empty); the program needs an X11 "
+                     "session to run."
+                  << std::endl;
+        return true;
+    }
+    if (zarnic::x11::DisplayAnswers({}, kDisplayAnswerMs))
+        return false;
+    std::cerr << "Zarnic: the X display " << display.toStdString()
+              << " does not answer; the program needs an X11 session to run." << std::endl;
+    return true;
+}
+
 struct RunningProg
 {
     explicit RunningProg(zarnic::Tprog &AProg)
@@ -88,6 +114,8 @@ int main(int argc, char **argv)
 
     PrepareBatchModePlatform(argc, argv, true,
                              [] { return x11::DisplayAnswers({}, kDisplayAnswerMs); });
+    if (displayUnreachable(argc, argv))
+        return EXIT_FAILURE;
     QApplication app(argc, argv);
     // After QApplication, which sets the C library's locale from the environment.
     LoadRegionalSettingsFromLocale();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/CheckDialogHost.h"
+#include "app/ListsInHand.h"
 #include "base/QRLBasic.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include <QHash>
@@ -81,7 +81,8 @@ public:
     // cannot go in are named on stderr. True when none is left.
     bool SaveHeldChangesAtEnd();
     // At an end: the list files confirmed to later starts that will not run, waiting or in hand,
-    // are named on stderr. Named once; later starts are turned away from here on. Also from
+    // and those this start was given, each list of a file read that has not begun, are named on
+    // stderr. Named once; later starts are turned away from here on. Also from
     // another thread.
     void DropHandedOverListsAtEnd();
     QWidget *HostWindow() override { return this; }
@@ -164,6 +165,9 @@ public:
     std::function<bool(const std::string &Caption, const std::string &Text,
                        const std::string &Yes, const std::string &No)>
         askYesNo;
+    // Seam for tests: each list of a list file as it goes to the engine, before (false) and
+    // right after (true) it is marked as begun.
+    std::function<void(const std::string &AListName, bool ABegun)> listHandOff;
 
     bool ShowActionDescriptions() const;
     bool ShowHotKeyStorageLocation() const;
@@ -297,9 +301,11 @@ private:
     // Names the held changes on stderr: kept for the next start, or lost.
     void tellHeldChangesAtEnd() const;
     void tellNotLoadedAtEnd() const;
-    // 0 when every list ran without error, else the batch exit status. Files a later start
-    // handed over are named at an end as long as none of their lists ran.
-    int32_t runActionListFiles(const TStrArray &AFiles, bool AHandedOver = false);
+    // Holds the action-list files among AFiles: from here on each, and then each of its lists,
+    // is named at an end as long as it has not begun.
+    std::vector<TListsInHand::TTicket> holdListFiles(const TStrArray &AFiles, bool AHandedOver);
+    // 0 when every list ran without error, else the batch exit status.
+    int32_t runActionListFiles(const std::vector<TListsInHand::TTicket> &AFiles);
     // A later start's list files before they are handed over: 0, or the batch exit status
     // with the reason on standard error.
     int32_t checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const;
@@ -333,12 +339,12 @@ private:
     bool m_batchRunning = false;
     int32_t m_listFilesRunning = 0;
     int32_t m_handedOverStatus = 0;
-    // The handed-over list files taken off the queue whose lists have not begun to run.
-    TStrArray m_handedOverInHand;
-    std::mutex m_inHandMutex;
+    // The list files given to this start or taken off the queue, and their lists, that have not
+    // begun.
+    TListsInHand m_listsInHand;
     bool m_listsMayRun = false;
     // The action-list files given to this start, when it is the first instance.
-    TStrArray m_ownListFiles;
+    std::vector<TListsInHand::TTicket> m_ownListFiles;
     QFileSystemWatcher *m_storageWatcher = nullptr;
     QHash<QString, QString> m_watchedIdentities; // of each watched path, when its watch was set
 };

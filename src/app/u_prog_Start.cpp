@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include <QApplication>
@@ -186,9 +187,8 @@ void Tprog::setUpProgObj()
     // A list of a later start runs after the one running, never beside it.
     SP->NewInstanceParamsWait = [this] { return listsWait(); };
     SP->OnOpenFiles = [this](const TStrArray &AFiles, const TStrArray &) {
-        for (const std::string &file : AFiles)
-            if (HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
-                m_ownListFiles.push_back(file);
+        const auto held = holdListFiles(AFiles, false);
+        m_ownListFiles.insert(m_ownListFiles.end(), held.begin(), held.end());
     };
     SP->QuitAllowed = [this] { return quitAllowed(); };
     // A list that runs, was confirmed to a later start or pressed for, runs to its end as
@@ -682,7 +682,7 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
         status = kBatchUnreadable;
     }
     m_batchRunning = true;
-    status = std::max(status, runActionListFiles(AFiles));
+    status = std::max(status, runActionListFiles(holdListFiles(AFiles, false)));
     m_batchRunning = false;
     // What later starts handed over meanwhile runs before the run ends, and counts in its
     // status; a later start after this one takes over itself.
@@ -695,23 +695,27 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
 
 void Tprog::SPNewInstance(const TStrArray &AParams, bool)
 {
-    m_handedOverStatus = std::max(m_handedOverStatus, runActionListFiles(AParams, true));
+    m_handedOverStatus =
+        std::max(m_handedOverStatus, runActionListFiles(holdListFiles(AParams, true)));
 }
 
 void Tprog::DropHandedOverListsAtEnd()
 {
-    std::vector<TStrArray> dropped;
-    {
-        const std::lock_guard<std::mutex> lock(m_inHandMutex);
-        if (!m_handedOverInHand.empty())
-            dropped.push_back(std::exchange(m_handedOverInHand, {}));
-    }
+    std::vector<TStrArray> dropped(1);
+    TStrArray own;
+    for (const TListsInHand::TEntry &entry : m_listsInHand.TakeAll())
+        (entry.HandedOver ? dropped.front() : own).push_back(ListInHandText(entry));
     if (m_instanceManager) {
         std::vector<TStrArray> queued = m_instanceManager->TakeQueuedAtEnd();
         dropped.insert(dropped.end(), std::make_move_iterator(queued.begin()),
                        std::make_move_iterator(queued.end()));
     }
     TellHandedOverNotRun(dropped);
+    if (own.empty())
+        return;
+    std::cerr << "The program ends: what it was started with does not run:" << std::endl;
+    for (const std::string &item : own)
+        std::cerr << "  " << item << std::endl;
 }
 
 int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const
@@ -735,22 +739,17 @@ int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) 
     return status;
 }
 
-int32_t Tprog::runActionListFiles(const TStrArray &AFiles, bool AHandedOver)
+std::vector<TListsInHand::TTicket> Tprog::holdListFiles(const TStrArray &AFiles, bool AHandedOver)
 {
-    const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
-    // What a later start was told is taken: named at an end until one of its lists runs.
-    const auto outOfHand = [this](const std::string &AFile) {
-        const std::lock_guard<std::mutex> lock(m_inHandMutex);
-        const auto it = std::find(m_handedOverInHand.begin(), m_handedOverInHand.end(), AFile);
-        if (it != m_handedOverInHand.end())
-            m_handedOverInHand.erase(it);
-    };
-    if (AHandedOver) {
-        const std::lock_guard<std::mutex> lock(m_inHandMutex);
-        for (const std::string &file : AFiles)
-            if (HasFileExt(file, extension))
-                m_handedOverInHand.push_back(file);
-    }
+    std::vector<TListsInHand::TTicket> tickets;
+    for (const std::string &file : AFiles)
+        if (HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
+            tickets.push_back(m_listsInHand.HoldFile(file, AHandedOver));
+    return tickets;
+}
+
+int32_t Tprog::runActionListFiles(const std::vector<TListsInHand::TTicket> &AFiles)
+{
     // From the first read to the last list the files count as running, whatever boxes they
     // show: lists waiting behind them and a close asked for meanwhile wait for their end.
     ++m_listFilesRunning;
@@ -759,28 +758,51 @@ int32_t Tprog::runActionListFiles(const TStrArray &AFiles, bool AHandedOver)
             QTimer::singleShot(0, this, &Tprog::runWaitingLists);
     });
     int32_t status = 0;
-    for (const std::string &file : AFiles) {
-        if (!HasFileExt(file, extension))
-            continue;
-        if (EventLoopsEnding())
+    for (const TListsInHand::TTicket fileTicket : AFiles) {
+        // None: named already by an end from another thread.
+        const std::optional<std::string> file = m_listsInHand.FileOf(fileTicket);
+        if (!file || EventLoopsEnding())
             break;
         // A line the reader could not use is reported while reading; it fails the batch too.
         const int32_t messages = m_hotKeyActions->ErrorMessageCount();
-        const auto lists = m_hotKeyActions->readActionListFile(file);
+        const auto lists = m_hotKeyActions->readActionListFile(*file);
         if (EventLoopsEnding())
             break;
-        outOfHand(file);
         if (m_hotKeyActions->ErrorMessageCount() > messages)
             status = std::max(status, kBatchFailed);
         if (lists.empty()) {
-            tellUnusableListFile(file);
+            m_listsInHand.Release(fileTicket);
+            tellUnusableListFile(*file);
             status = kBatchUnreadable;
             continue;
         }
-        // Every list of the file in document order, each once the one before has finished.
-        for (const auto &list : lists) {
+        TStrArray names;
+        for (const auto &list : lists)
+            names.push_back(list.Name);
+        const std::vector<TListsInHand::TTicket> listTickets =
+            m_listsInHand.HoldLists(fileTicket, names);
+        if (listTickets.empty())
+            break;
+        // Every list of the file in document order, each once the one before has finished; an
+        // end between two of them leaves the rest to be named.
+        for (size_t i = 0; i < lists.size(); ++i) {
+            if (listHandOff)
+                listHandOff(lists[i].Name, false);
+            // Begun is marked where the engine would look for the end before the first action:
+            // a list is begun, to be cut by the end, or held, to be named; never neither.
+            bool begun = false;
+            const auto begins = [&] {
+                begun = m_listsInHand.Begin(listTickets[i], EventLoopsEnding);
+                if (begun && listHandOff)
+                    listHandOff(lists[i].Name, true);
+                return begun;
+            };
             const int32_t messages = m_hotKeyActions->ErrorMessageCount();
-            const bool ran = m_hotKeyActions->RunActionList(list);
+            const bool ran = m_hotKeyActions->RunActionList(lists[i], begins);
+            if (!begun && EventLoopsEnding())
+                break;
+            if (!begun)
+                m_listsInHand.Release(listTickets[i]);
             if (!ran || m_hotKeyActions->LastRunErrorCount > 0 ||
                 m_hotKeyActions->ErrorMessageCount() > messages)
                 status = std::max(status, kBatchFailed);

@@ -595,8 +595,10 @@ public:
     // ---- Executor ----
     // Runs the list's actions in order. True when the run reached the end and the last
     // performed action had no failure. A call while a run is in progress (a HotKey pressed
-    // during a wait) starts nothing and gives false.
-    bool RunActionList(THotKeyActionListRec List);
+    // during a wait) starts nothing and gives false. Begins, when given, is asked once as the run
+    // starts and stands for the end check before its first action: false runs nothing. What the
+    // caller marks there as begun then cannot be cut by an end before anything of it ran.
+    bool RunActionList(THotKeyActionListRec List, const std::function<bool()> &Begins = {});
     bool RunInProgress() const { return m_runInProgress; }
     // Called after every run that RunActionList started, once it is no longer in progress.
     std::function<void()> runFinished;

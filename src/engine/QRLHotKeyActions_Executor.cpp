@@ -106,13 +106,19 @@ class ActionRunner
 public:
     explicit ActionRunner(THotKeyActionsObj &engine) : e(engine) {}
 
-    bool run(THotKeyActionListRec &list)
+    bool run(THotKeyActionListRec &list, const std::function<bool()> &begins)
     {
+        bool endChecked = false;
+        if (begins) {
+            if (!begins())
+                return false;
+            endChecked = true;
+        }
         for (THotKeyActionRec &action : list.Actions) {
             if (!list.Active || !action.Active)
                 continue;
             // The program was told to end at once: nothing further runs.
-            if (EventLoopsEnding()) {
+            if (!std::exchange(endChecked, false) && EventLoopsEnding()) {
                 e.RunningActionType = 0;
                 return false;
             }
@@ -771,7 +777,8 @@ private:
     bool m_aborted = false;
 };
 
-bool THotKeyActionsObj::RunActionList(THotKeyActionListRec List)
+bool THotKeyActionsObj::RunActionList(THotKeyActionListRec List,
+                                      const std::function<bool()> &Begins)
 {
     // A HotKey pressed while a run waits must not start a second run inside the first.
     if (m_runInProgress)
@@ -782,7 +789,7 @@ bool THotKeyActionsObj::RunActionList(THotKeyActionListRec List)
         // The waits let the windows run, and an edit there may move the engine's arrays: the
         // run works on its own copy of the list, which List already is.
         ActionRunner runner(*this);
-        result = runner.run(List);
+        result = runner.run(List, Begins);
         LastRunErrorCount = runner.totalErrors();
     } catch (const std::exception &error) {
         RunningActionType = 0;

@@ -36,6 +36,9 @@ using testing::WaitUntil;
 constexpr uint16_t kVkShift = 0x10, kVkControl = 0x11, kVkF6 = 0x75;
 constexpr int32_t kModCtrlShift = 2 | 4;
 
+// How an end reaches the program: a signal, two in a row, or the X server going away.
+enum class EndRoad { term, hangUp, twoTerms, xServer };
+
 class X11ProgramEnding : public testing::X11ProgramRun
 {
 protected:
@@ -157,6 +160,54 @@ protected:
         return file;
     }
 
+    // A file of three lists: the first writes out/before, waits a minute, then writes out/after;
+    // the other two write out/second and out/third.
+    std::string threeLists(const std::string &name)
+    {
+        const std::string file = home + "/" + name + ".znal";
+        std::ofstream(file, std::ios::binary)
+            << "[List1]\r\nname=First\r\nactive=1\r\n"
+            << "actions|0=CREATE_TEXTFILE|A-FEO|" << out << " > before > ran\r\n"
+            << "actions|1=WAIT|A|60000\r\n"
+            << "actions|2=CREATE_TEXTFILE|A-FEO|" << out << " > after > ran\r\n"
+            << "[List2]\r\nname=Second\r\nactive=1\r\n"
+            << "actions|0=CREATE_TEXTFILE|A-FEO|" << out << " > second > ran\r\n"
+            << "[List3]\r\nname=Third\r\nactive=1\r\n"
+            << "actions|0=CREATE_TEXTFILE|A-FEO|" << out << " > third > ran\r\n";
+        return file;
+    }
+
+    // The state letter of a process in /proc ('T' when stopped).
+    static char stateOf(pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    }
+
+    static void endBy(QProcess *program, EndRoad road, testing::PrivateXvfb &display)
+    {
+        const auto pid = static_cast<pid_t>(program->processId());
+        switch (road) {
+        case EndRoad::term:
+            ::kill(pid, SIGTERM);
+            break;
+        case EndRoad::hangUp:
+            ::kill(pid, SIGHUP);
+            break;
+        case EndRoad::twoTerms:
+            ::kill(pid, SIGTERM);
+            ::usleep(30000);
+            ::kill(pid, SIGTERM);
+            break;
+        case EndRoad::xServer:
+            display.Stop();
+            break;
+        }
+    }
+
     std::string settingsFile() const { return home + "/config/Morvane/Zarnic/start.zns"; }
 
     void saveSettingsAutomatically() const
@@ -196,7 +247,7 @@ TEST_F(X11ProgramEnding, AHugeListFileHandedOverKeepsTheProgramAnswering)
 
 // A quit asked for while a list file of a terabyte is read, which whole would take many minutes:
 // the read stops where it is and the program ends at once, without running the file's list and
-// without calling the file unusable.
+// without calling the file unusable: it is named as what does not run.
 TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHugeListFileEndsTheProgramAtOnce)
 {
     const std::string huge = hugeListFile("huge", uintmax_t{1} << 40);
@@ -212,7 +263,10 @@ TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHugeListFileEndsTheProgramAtOnce
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_FALSE(fs::exists(out + "/huge"));
     const std::string errors = program->readAllStandardError().toStdString();
-    EXPECT_EQ(errors.find(huge), std::string::npos) << errors;
+    EXPECT_NE(errors.find("what it was started with does not run:\n  " + huge + "\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("Zarnic: the action-list file"), std::string::npos) << errors;
 }
 
 // The same file handed over by a later start, which was told it is taken: the signal during its
@@ -445,6 +499,113 @@ TEST_F(X11ProgramEnding, AListHandedOverBeforeASignalIsNamedWhenItDoesNotRun)
                 << errors;
             EXPECT_FALSE(fs::exists(out + "/after"));
         }
+}
+
+// A file of three lists, handed over by a later start that is told it is taken or given to the
+// first start with another file behind it; the end comes during the first list's WAIT, by each
+// road: what has not begun, the other two lists and the file behind, is named with its file
+// under what gave it, the running list is not, and nothing runs on.
+TEST_F(X11ProgramEnding, EveryListThatHasNotBegunIsNamedAtAnEnd)
+{
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    const std::string multi = threeLists("multi");
+    const std::string behind = home + "/behind.znal";
+    writeList(behind, {"CREATE_TEXTFILE|A-FEO|" + out + " > behind > ran"});
+    for (const bool handedOver : {true, false})
+        for (const EndRoad road :
+             {EndRoad::term, EndRoad::hangUp, EndRoad::twoTerms, EndRoad::xServer}) {
+            SCOPED_TRACE(std::string(handedOver ? "handed over" : "own arguments") + ", road " +
+                         std::to_string(static_cast<int>(road)));
+            testing::PrivateXvfb display("800x600");
+            ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+            environment.insert("DISPLAY", display.display());
+            fs::remove(socket);
+            for (const char *name : {"/before", "/after", "/second", "/third", "/behind"})
+                fs::remove(out + name);
+            const QStringList files = {QString::fromStdString(multi),
+                                       QString::fromStdString(behind)};
+            QProcess *program = start(handedOver ? QStringList() : files, {},
+                                      testing::ProgramUnderTest(), QProcess::SeparateChannels);
+            ASSERT_TRUE(waitForListener());
+            if (handedOver) {
+                QProcess *later = start(files);
+                ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+                ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+            }
+            ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+            endBy(program, road, display);
+            ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+            const std::string errors = program->readAllStandardError().toStdString();
+            const std::string header = handedOver ? "what later starts handed over does not run:"
+                                                  : "what it was started with does not run:";
+            EXPECT_NE(errors.find(header + "\n  " + multi + " (list 2 of 3: Second)\n  " + multi +
+                                  " (list 3 of 3: Third)\n  " + behind + "\n"),
+                      std::string::npos)
+                << errors;
+            EXPECT_EQ(errors.find("list 1 of 3"), std::string::npos) << errors;
+            for (const char *name : {"/after", "/second", "/third", "/behind"})
+                EXPECT_FALSE(fs::exists(out + name)) << name;
+        }
+}
+
+// Two signals that come together, before the end's work began on the GUI thread: the second
+// one's own thread ends the program, and names on its way the lists confirmed to a later start.
+// Held stopped while both arrive, so that the second one usually finds the end not begun.
+TEST_F(X11ProgramEnding, TwoSignalsTogetherNameTheListsConfirmedToALaterStart)
+{
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    const std::string multi = threeLists("multi");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(socket);
+        fs::remove(out + "/before");
+        QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        ASSERT_TRUE(waitForListener());
+        QProcess *later = start({QString::fromStdString(multi)});
+        ASSERT_TRUE(WaitUntil([&] { return later->state() == QProcess::NotRunning; }));
+        ASSERT_EQ(later->exitCode(), 0) << "confirmed";
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/before"); }));
+        const auto pid = static_cast<pid_t>(program->processId());
+        ::kill(pid, SIGSTOP);
+        ASSERT_TRUE(WaitUntil([&] { return stateOf(pid) == 'T'; }));
+        ::kill(pid, SIGTERM);
+        ::kill(pid, SIGHUP);
+        ::kill(pid, SIGCONT);
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        const std::string errors = program->readAllStandardError().toStdString();
+        EXPECT_NE(errors.find("  " + multi + " (list 3 of 3: Third)\n"), std::string::npos)
+            << errors;
+        EXPECT_FALSE(fs::exists(out + "/third"));
+    }
+}
+
+// A start whose X display is gone, or that has none, says so in plain words and ends with a
+// status, without Qt's abort and its advice to reinstall the program.
+TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
+{
+    QString gone;
+    {
+        testing::PrivateXvfb display("800x600");
+        ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+        gone = display.display();
+    }
+    struct Case
+    {
+        QString display;
+        std::string said;
+    };
+    for (const Case &c : {Case{gone, "the X display " + gone.toStdString() + " does not answer"},
+                          Case{"", "no X display is set"}}) {
+        SCOPED_TRACE(c.display.toStdString());
+        environment.insert("DISPLAY", c.display);
+        QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(program->exitCode(), 0);
+        const std::string errors = program->readAllStandardError().toStdString();
+        EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Reinstalling"), std::string::npos) << errors;
+    }
 }
 
 // Started with the signal ignored (nohup, a shell's trap), the program keeps ignoring it.

@@ -1,4 +1,5 @@
 #include "framework/QRLInstanceManager.h"
+#include "../common/EndedRun.h"
 #include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
@@ -484,46 +485,8 @@ TEST(QRLInstanceManager, ClosingDeliversWhatComesWhileItDeliversAndThenRefuses)
     EXPECT_EQ(delivered.size(), 2u);
 }
 
-std::string readAll(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    ::close(fd);
-    return text;
-}
-
-// What Body gave and wrote on standard error, run in a process of its own: the program's end,
-// once asked for, stays asked for.
-struct EndedRun
-{
-    std::string result;
-    std::string errors;
-};
-
-EndedRun runWhereTheProgramEnds(const std::function<std::string()> &Body)
-{
-    int result[2], errors[2];
-    if (::pipe(result) != 0 || ::pipe(errors) != 0)
-        return {"no pipe", ""};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(errors[1], STDERR_FILENO);
-        const std::string text = Body();
-        std::cerr.flush();
-        [[maybe_unused]] const ssize_t n = ::write(result[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    ::close(errors[1]);
-    EndedRun run{readAll(result[0]), readAll(errors[0])};
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        run.result += " (ended badly)";
-    return run;
-}
+using zarnic::testing::EndedRun;
+using zarnic::testing::RunWhereTheProgramEnds;
 
 // The end comes while the list of one later start runs, another one's waiting behind it; a third
 // start comes after the end was asked for.
@@ -544,7 +507,7 @@ class InstanceEnds : public ::testing::TestWithParam<EndRow>
 TEST_P(InstanceEnds, NothingMoreRunsAndWhatWasConfirmedIsNamed)
 {
     const EndRow &row = GetParam();
-    const EndedRun run = runWhereTheProgramEnds([&row] {
+    const EndedRun run = RunWhereTheProgramEnds([&row] {
         Manager m(L::Acquired, {});
         std::string result;
         m.manager.OnNewInstanceParams = [&](const TStrArray &params, bool) {

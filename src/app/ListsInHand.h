@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/QRLBasic.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarnic {
+
+// The action lists this program took on that have not begun to run: a list file before it is
+// read, then each of its lists. At an end what is still here is named instead of run. A list
+// leaves either as begun or as named, in one step under one lock, so that none is ever neither.
+// Safe from any thread.
+class TListsInHand final
+{
+public:
+    using TTicket = uint64_t;
+    struct TEntry
+    {
+        std::string File;
+        std::string ListName;
+        int32_t Position = 0; // of the list in its file, from 1; 0 while the file is not read
+        int32_t Count = 0;    // lists of the file
+        bool HandedOver = false;
+    };
+
+    TTicket HoldFile(const std::string &AFile, bool AHandedOver);
+    // The file of a ticket held for a file; none once the end took it.
+    std::optional<std::string> FileOf(TTicket AFileTicket);
+    // The file was read: its lists take its place, in document order. Empty when the end took
+    // the file meanwhile, or when it was not held.
+    std::vector<TTicket> HoldLists(TTicket AFileTicket, const TStrArray &AListNames);
+    // The list leaves as begun, unless AEnding gives true (it then stays, to be named) or the end
+    // took it already.
+    bool Begin(TTicket ATicket, const std::function<bool()> &AEnding);
+    // Passed over without running: a file that holds no list, a list that did not start.
+    void Release(TTicket ATicket);
+    // Every entry still held, in the order they came; none is held afterwards.
+    std::vector<TEntry> TakeAll();
+
+private:
+    struct THeld
+    {
+        TTicket Ticket;
+        TEntry Entry;
+    };
+    // Called with the lock held.
+    std::vector<THeld>::iterator find(TTicket ATicket);
+
+    std::mutex m_mutex;
+    std::vector<THeld> m_held;
+    TTicket m_next = 1;
+};
+
+// What one held entry is called on standard error: the file, and which of its lists.
+std::string ListInHandText(const TListsInHand::TEntry &AEntry);
+
+} // namespace zarnic

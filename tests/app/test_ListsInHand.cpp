@@ -1,0 +1,52 @@
+#include "app/ListsInHand.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zarnic {
+namespace {
+
+std::vector<std::string> textsOf(const std::vector<TListsInHand::TEntry> &AEntries)
+{
+    std::vector<std::string> texts;
+    for (const TListsInHand::TEntry &entry : AEntries)
+        texts.push_back(ListInHandText(entry));
+    return texts;
+}
+
+// A file stands for its lists until it is read, then its lists stand in its place; a list that
+// begins leaves, one the end comes before stays to be named.
+TEST(ListsInHand, WhatHasNotBegunIsNamedInTheOrderItCame)
+{
+    TListsInHand hand;
+    const auto a = hand.HoldFile("/w/a.znal", true);
+    hand.HoldFile("/w/b.znal", false);
+    const auto lists = hand.HoldLists(a, {"One", "Two", "Three"});
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_TRUE(hand.Begin(lists[0], [] { return false; }));
+    EXPECT_FALSE(hand.Begin(lists[0], [] { return false; })) << "begun once";
+    EXPECT_FALSE(hand.Begin(lists[1], [] { return true; })) << "the end came first";
+    EXPECT_EQ(textsOf(hand.TakeAll()),
+              (std::vector<std::string>{"/w/a.znal (list 2 of 3: Two)",
+                                        "/w/a.znal (list 3 of 3: Three)", "/w/b.znal"}));
+    // Named once: what the end took neither begins nor is named again.
+    EXPECT_FALSE(hand.Begin(lists[2], [] { return false; }));
+    EXPECT_TRUE(hand.TakeAll().empty());
+}
+
+// The end took a file while it was read: its lists are not held, and none of them begins.
+TEST(ListsInHand, AFileTheEndTookHoldsNoLists)
+{
+    TListsInHand hand;
+    const auto file = hand.HoldFile("/w/a.znal", true);
+    EXPECT_EQ(textsOf(hand.TakeAll()), (std::vector<std::string>{"/w/a.znal"}));
+    EXPECT_TRUE(hand.HoldLists(file, {"One"}).empty());
+    const auto passed = hand.HoldFile("/w/empty.znal", true);
+    hand.Release(passed);
+    EXPECT_TRUE(hand.TakeAll().empty());
+}
+
+} // namespace
+} // namespace zarnic
