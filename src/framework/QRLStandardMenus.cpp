@@ -14,6 +14,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 #include <array>
 #include <vector>
@@ -29,6 +31,8 @@ constexpr int32_t kTagSettingsLanguage = 7001;
 constexpr int32_t kTagSettingsSave = 7002;
 constexpr int32_t kTagSettingsIntegration = 7003;
 constexpr int32_t kInfoPageOtherSoftware = 5002;
+// The English word of an entry whose name carries none.
+constexpr char kHintProperty[] = "zarnicAccessKeyHint";
 
 // The maker's other programs: the program identifier, the page name and a short description in
 // English, German, Italian, French and Spanish.
@@ -207,6 +211,35 @@ QString qtCaption(const std::string &ACaption)
     return toQString(ReplaceAll(ACaption, "&", "&&"));
 }
 
+// Fusion marks a menu bar's entry only while its menu is open: after Alt alone, or Esc out of
+// a menu opened with Alt and a letter, the keyboard stays in the bar with nothing to show where.
+class KeyboardPlaceStyle final : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement AElement, const QStyleOption *AOption, QPainter *APainter,
+                     const QWidget *AWidget) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(AOption);
+        if (AElement == CE_MenuBarItem && item && AWidget && AWidget->hasFocus() &&
+            (item->state & State_Selected)) {
+            QStyleOptionMenuItem shown(*item);
+            shown.state |= State_Sunken;
+            QProxyStyle::drawControl(AElement, &shown, APainter, AWidget);
+            return;
+        }
+        QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
+    }
+};
+
+void showKeyboardPlace(QMenuBar *ABar)
+{
+    if (dynamic_cast<KeyboardPlaceStyle *>(ABar->style()))
+        return;
+    auto *style = new KeyboardPlaceStyle;
+    style->setParent(ABar);
+    ABar->setStyle(style);
+}
+
 QMenuBar *mainMenuOf(QWidget *AForm)
 {
     if (auto *window = qobject_cast<QMainWindow *>(AForm))
@@ -363,13 +396,16 @@ QString MarkAccessKey(const QString &ACaption, const QString &AHint, QString &AT
         }
     }
     // As Korean and Japanese programs write it: "파일(&F)".
-    const QString candidates = AHint.toLower() + "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString candidates;
+    for (const QChar c : AHint.toLower())
+        if (c >= 'a' && c <= 'z')
+            candidates += c;
+    candidates += "abcdefghijklmnopqrstuvwxyz0123456789";
     for (const QChar c : candidates)
-        if (c.isDigit() || (c >= 'a' && c <= 'z'))
-            if (!ATaken.contains(c)) {
-                ATaken += c;
-                return ACaption + "(&" + c.toUpper() + ')';
-            }
+        if (!ATaken.contains(c)) {
+            ATaken += c;
+            return ACaption + "(&" + c.toUpper() + ')';
+        }
     return ACaption;
 }
 
@@ -411,8 +447,10 @@ void markEntries(const std::vector<QAction *> &AEntries, const std::vector<QStri
 
 // The English word an entry's name carries ("m_settings_language": "language"), from which a
 // caption without typable letters takes its key, the same in every language.
-QString hintOf(const QString &AName, const QString &AMenuName)
+QString hintOf(const QAction *AEntry, const QString &AName, const QString &AMenuName)
 {
+    if (const QVariant own = AEntry->property(kHintProperty); own.isValid())
+        return own.toString();
     QString hint = AName;
     if (!AMenuName.isEmpty() && hint.startsWith(AMenuName + '_'))
         hint = hint.mid(AMenuName.size() + 1);
@@ -428,7 +466,7 @@ void markMenu(QMenu *AMenu)
     for (QAction *entry : AMenu->actions())
         if (!entry->isSeparator()) {
             entries.push_back(entry);
-            hints.push_back(hintOf(entry->objectName(), AMenu->objectName()));
+            hints.push_back(hintOf(entry, entry->objectName(), AMenu->objectName()));
         }
     markEntries(entries, hints);
 }
@@ -453,7 +491,7 @@ void AssignMnemonics(QWidget *AForm)
     std::vector<QString> hints;
     for (const QAction *entry : own)
         hints.push_back(
-            hintOf(entry->menu() ? entry->menu()->objectName() : entry->objectName(), {}));
+            hintOf(entry, entry->menu() ? entry->menu()->objectName() : entry->objectName(), {}));
     markEntries(own, hints);
 }
 
@@ -551,6 +589,7 @@ void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &
     if (!form)
         return;
     QMenuBar *bar = mainMenuOf(form);
+    showKeyboardPlace(bar);
 
     if (AProg.MenuSettings) {
         auto *settings = form->findChild<QMenu *>("m_settings");
@@ -577,9 +616,10 @@ void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &
                 continue;
             }
             QAction *item = createItem(software, form, name, i == 20 ? kInfoPageOtherSoftware : 0);
-            if (i == 20)
+            if (i == 20) {
                 connectInfoPage(item, kInfoPageOtherSoftware, AShowInfo);
-            else
+                item->setProperty(kHintProperty, QString("brief"));
+            } else
                 connectWebLink(AProg, item);
         }
         bar->addMenu(software);
@@ -591,6 +631,9 @@ void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &
         for (int32_t i = 0; i <= 5; ++i) {
             QAction *item = createItem(info, form, "m_info" + std::to_string(i), 5000 + i);
             connectInfoPage(item, 5000 + i, AShowInfo);
+            static const char *const kHints[] = {"help",       "report", "other",
+                                                 "individual", "why",    "licence"};
+            item->setProperty(kHintProperty, QString(kHints[i]));
             if (i == 0)
                 item->setShortcut(QKeySequence(Qt::Key_F1));
         }

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 namespace zarnic {
 namespace {
@@ -196,6 +197,31 @@ TEST_F(StandardMenusTest, AccessKeysAfterASwitchAreThoseOfAStartInThatLanguage)
     SetLanguage(0);
 }
 
+// Alt alone puts the keyboard in the menu bar: its first entry shows it, as an open menu's does.
+TEST_F(StandardMenusTest, TheMenuBarShowsTheEntryTheKeyboardIsOn)
+{
+    build();
+    m_window.show();
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    QMenuBar *bar = m_window.menuBar();
+    const QRect file = bar->actionGeometry(m_file->menuAction());
+    const auto marked = [&] {
+        const QImage shown = bar->grab(file).toImage();
+        const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) == highlight)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(marked());
+    QTest::keyPress(&m_window, Qt::Key_Alt);
+    QTest::keyRelease(&m_window, Qt::Key_Alt);
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_TRUE(marked());
+}
+
 TEST_F(StandardMenusTest, DividersFollowTheGroupsThatWereAdded)
 {
     m_prog->SetSettingsTabCodePage(true);
@@ -321,6 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "정보", "abcdefghijklmnopqrstuvwxyz0123456789"},
         AccessKeyRow{"HangulWithATakenLatinWord", "Web 정보", "web", "web", "Web 정보(&A)", "weba"},
         AccessKeyRow{"HangulWithALatinWord", "HotKey 편집", "edit", "", "&HotKey 편집", "h"},
+        AccessKeyRow{"HangulHintDigitsSkipped", "정보", "info4", "info", "정보(&A)", "infoa"},
         AccessKeyRow{"Japanese", "ファイル", "file", "", "ファイル(&F)", "f"},
         AccessKeyRow{"JapaneseKanji", "設定", "settings", "f", "設定(&S)", "fs"},
         AccessKeyRow{"Chinese", "帮助", "help", "", "帮助(&H)", "h"},
