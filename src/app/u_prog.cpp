@@ -234,9 +234,12 @@ void Tprog::buildWindow()
     resize(1070, 640);
     setMinimumSize(600, 400);
     m_file = menuBar()->addMenu(QString());
+    m_file->setObjectName("m_file");
     m_newhotkey = m_file->addAction(QString());
+    m_newhotkey->setObjectName("m_newhotkey");
     m_file->addSeparator();
     m_close = m_file->addAction(QString());
+    m_close->setObjectName("m_close");
     m_close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(m_close, &QAction::triggered, this, &QWidget::close);
 

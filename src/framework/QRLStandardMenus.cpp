@@ -14,8 +14,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 #include <array>
+#include <vector>
 
 namespace zarnic::StandardMenus {
 
@@ -28,6 +31,8 @@ constexpr int32_t kTagSettingsLanguage = 7001;
 constexpr int32_t kTagSettingsSave = 7002;
 constexpr int32_t kTagSettingsIntegration = 7003;
 constexpr int32_t kInfoPageOtherSoftware = 5002;
+// The English word of an entry whose name carries none.
+constexpr char kHintProperty[] = "zarnicAccessKeyHint";
 
 // The maker's other programs: the program identifier, the page name and a short description in
 // English, German, Italian, French and Spanish.
@@ -206,6 +211,35 @@ QString qtCaption(const std::string &ACaption)
     return toQString(ReplaceAll(ACaption, "&", "&&"));
 }
 
+// Fusion marks a menu bar's entry only while its menu is open: after Alt alone, or Esc out of
+// a menu opened with Alt and a letter, the keyboard stays in the bar with nothing to show where.
+class KeyboardPlaceStyle final : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement AElement, const QStyleOption *AOption, QPainter *APainter,
+                     const QWidget *AWidget) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(AOption);
+        if (AElement == CE_MenuBarItem && item && AWidget && AWidget->hasFocus() &&
+            (item->state & State_Selected)) {
+            QStyleOptionMenuItem shown(*item);
+            shown.state |= State_Sunken;
+            QProxyStyle::drawControl(AElement, &shown, APainter, AWidget);
+            return;
+        }
+        QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
+    }
+};
+
+void showKeyboardPlace(QMenuBar *ABar)
+{
+    if (dynamic_cast<KeyboardPlaceStyle *>(ABar->style()))
+        return;
+    auto *style = new KeyboardPlaceStyle;
+    style->setParent(ABar);
+    ABar->setStyle(style);
+}
+
 QMenuBar *mainMenuOf(QWidget *AForm)
 {
     if (auto *window = qobject_cast<QMainWindow *>(AForm))
@@ -320,65 +354,145 @@ void buildSettingsItems(TQORProgObj &AProg, QMenu *AMenu)
 
 } // namespace
 
+bool IsAccessKeyCharacter(QChar AChar)
+{
+    if (!AChar.isLetterOrNumber())
+        return false;
+    // Scripts typed through an input method: no key sends one of their characters.
+    switch (AChar.script()) {
+    case QChar::Script_Hangul:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Yi:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QChar AccessKeyOf(const QString &ACaption)
+{
+    for (qsizetype i = 0; i + 1 < ACaption.size(); ++i) {
+        if (ACaption[i] != '&')
+            continue;
+        if (ACaption[i + 1] != '&')
+            return ACaption[i + 1].toLower();
+        ++i;
+    }
+    return QChar();
+}
+
+QString MarkAccessKey(const QString &ACaption, const QString &AHint, QString &ATaken)
+{
+    if (ACaption.isEmpty())
+        return ACaption;
+    for (qsizetype i = 0; i < ACaption.size(); ++i) {
+        const QChar c = ACaption[i].toLower();
+        if (IsAccessKeyCharacter(c) && !ATaken.contains(c)) {
+            ATaken += c;
+            return ACaption.left(i) + '&' + ACaption.mid(i);
+        }
+    }
+    // As Korean and Japanese programs write it: "파일(&F)".
+    QString candidates;
+    for (const QChar c : AHint.toLower())
+        if (c >= 'a' && c <= 'z')
+            candidates += c;
+    candidates += "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (const QChar c : candidates)
+        if (!ATaken.contains(c)) {
+            ATaken += c;
+            return ACaption + "(&" + c.toUpper() + ')';
+        }
+    return ACaption;
+}
+
+namespace {
+
+// Marks keys in the entries (taken in this order) that have none of their own. A caption marked
+// here on an earlier call is taken as it was before, so that after any language switch the keys
+// are those a start in that language gives, whatever language the other entries held when it
+// was marked.
+void markEntries(const std::vector<QAction *> &AEntries, const std::vector<QString> &AHints)
+{
+    static const char *const kPlain = "zarnicMnemonicPlain";
+    static const char *const kMarked = "zarnicMnemonicMarked";
+    QString taken;
+    std::vector<size_t> pending;
+    for (size_t i = 0; i < AEntries.size(); ++i) {
+        QAction *entry = AEntries[i];
+        const QVariant marked = entry->property(kMarked);
+        if (marked.isValid() && marked.toString() == entry->text())
+            entry->setText(entry->property(kPlain).toString());
+        entry->setProperty(kMarked, QVariant());
+        const QChar own = AccessKeyOf(entry->text());
+        if (!own.isNull())
+            taken += own;
+        else if (!entry->text().isEmpty())
+            pending.push_back(i);
+    }
+    for (const size_t i : pending) {
+        QAction *entry = AEntries[i];
+        const QString text = entry->text();
+        const QString marked = MarkAccessKey(text, AHints[i], taken);
+        if (marked == text)
+            continue;
+        entry->setProperty(kPlain, text);
+        entry->setProperty(kMarked, marked);
+        entry->setText(marked);
+    }
+}
+
+// The English word an entry's name carries ("m_settings_language": "language"), from which a
+// caption without typable letters takes its key, the same in every language.
+QString hintOf(const QAction *AEntry, const QString &AName, const QString &AMenuName)
+{
+    if (const QVariant own = AEntry->property(kHintProperty); own.isValid())
+        return own.toString();
+    QString hint = AName;
+    if (!AMenuName.isEmpty() && hint.startsWith(AMenuName + '_'))
+        hint = hint.mid(AMenuName.size() + 1);
+    else if (hint.startsWith("m_"))
+        hint = hint.mid(2);
+    return hint;
+}
+
+void markMenu(QMenu *AMenu)
+{
+    std::vector<QAction *> entries;
+    std::vector<QString> hints;
+    for (QAction *entry : AMenu->actions())
+        if (!entry->isSeparator()) {
+            entries.push_back(entry);
+            hints.push_back(hintOf(entry, entry->objectName(), AMenu->objectName()));
+        }
+    markEntries(entries, hints);
+}
+
+} // namespace
+
 void AssignMnemonics(QWidget *AForm)
 {
     QMenuBar *bar = AForm->findChild<QMenuBar *>();
     if (!bar)
         return;
-    // A caption marked here on an earlier call is taken as it was before, so that after any
-    // language switch the keys are those a start in that language gives, whatever language the
-    // other entries held when it was marked.
-    static const char *const kPlain = "zarnicMnemonicPlain";
-    static const char *const kMarked = "zarnicMnemonicMarked";
-    const auto plainText = [](const QAction *AEntry) {
-        const QString text = AEntry->text();
-        const QVariant marked = AEntry->property(kMarked);
-        return marked.isValid() && marked.toString() == text ? AEntry->property(kPlain).toString()
-                                                             : text;
-    };
-    QString taken;
-    const auto mnemonicOf = [](const QString &AText) -> QChar {
-        for (qsizetype i = 0; i + 1 < AText.size(); ++i) {
-            if (AText[i] != '&')
-                continue;
-            if (AText[i + 1] != '&')
-                return AText[i + 1].toLower();
-            ++i;
-        }
-        return QChar();
-    };
-    std::vector<QAction *> pending;
+    std::vector<QAction *> own;
     std::vector<QAction *> standards;
     for (QAction *entry : bar->actions()) {
         const QString name = entry->menu() ? entry->menu()->objectName() : entry->objectName();
         const bool standard = name == "m_settings" || name == "m_software" || name == "m_info";
-        const QString text = plainText(entry);
-        const QChar own = mnemonicOf(text);
-        if (!own.isNull())
-            taken += own;
-        else if (standard)
-            standards.push_back(entry);
-        else if (!text.isEmpty())
-            pending.push_back(entry);
-        if (text != entry->text())
-            entry->setText(text);
-        entry->setProperty(kMarked, QVariant());
+        (standard ? standards : own).push_back(entry);
+        if (entry->menu())
+            markMenu(entry->menu());
     }
-    pending.insert(pending.end(), standards.begin(), standards.end());
-    for (QAction *entry : pending) {
-        const QString text = entry->text();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i].toLower();
-            if (c.isLetterOrNumber() && !taken.contains(c)) {
-                taken += c;
-                const QString marked = text.left(i) + '&' + text.mid(i);
-                entry->setProperty(kPlain, text);
-                entry->setProperty(kMarked, marked);
-                entry->setText(marked);
-                break;
-            }
-        }
-    }
+    own.insert(own.end(), standards.begin(), standards.end());
+    std::vector<QString> hints;
+    for (const QAction *entry : own)
+        hints.push_back(
+            hintOf(entry, entry->menu() ? entry->menu()->objectName() : entry->objectName(), {}));
+    markEntries(own, hints);
 }
 
 std::string GetWebPageURL(const TQORProgObj &AProg, int32_t AKind)
@@ -475,6 +589,7 @@ void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &
     if (!form)
         return;
     QMenuBar *bar = mainMenuOf(form);
+    showKeyboardPlace(bar);
 
     if (AProg.MenuSettings) {
         auto *settings = form->findChild<QMenu *>("m_settings");
@@ -501,9 +616,10 @@ void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &
                 continue;
             }
             QAction *item = createItem(software, form, name, i == 20 ? kInfoPageOtherSoftware : 0);
-            if (i == 20)
+            if (i == 20) {
                 connectInfoPage(item, kInfoPageOtherSoftware, AShowInfo);
-            else
+                item->setProperty(kHintProperty, QString("brief"));
+            } else
                 connectWebLink(AProg, item);
         }
         bar->addMenu(software);
@@ -515,6 +631,9 @@ void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &
         for (int32_t i = 0; i <= 5; ++i) {
             QAction *item = createItem(info, form, "m_info" + std::to_string(i), 5000 + i);
             connectInfoPage(item, 5000 + i, AShowInfo);
+            static const char *const kHints[] = {"help",       "report", "other",
+                                                 "individual", "why",    "licence"};
+            item->setProperty(kHintProperty, QString(kHints[i]));
             if (i == 0)
                 item->setShortcut(QKeySequence(Qt::Key_F1));
         }
@@ -538,8 +657,10 @@ void BuildProfilesMenu(TQORProgObj &AProg)
             delete items[i];
         }
     const TStrArray names = AProg.Settings().GetProfileNames(true, true);
-    if (names.empty())
+    if (names.empty()) {
+        AssignMnemonics(form);
         return;
+    }
     createDivider(menu, form, "m_settings_profiles_divider");
     TQORProgObj *prog = &AProg;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -549,6 +670,7 @@ void BuildProfilesMenu(TQORProgObj &AProg)
         QObject::connect(item, &QAction::triggered, item,
                          [prog, name] { prog->Settings().LoadSettings(name, true); });
     }
+    AssignMnemonics(form);
 }
 
 void ApplyLanguage(TQORProgObj &AProg, int32_t ALanguage)

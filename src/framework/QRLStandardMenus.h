@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+#include <QChar>
+#include <QString>
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -38,9 +41,21 @@ bool OpenWebLink(const TQORProgObj &AProg, const std::string &AAddress, const st
 void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &AShowInfo = {});
 void BuildProfilesMenu(TQORProgObj &AProg);
 void ApplyLanguage(TQORProgObj &AProg, int32_t ALanguage);
-// Gives each entry of the form's menu bar that has no Alt mnemonic one that no other entry
-// uses: the program's own entries first, in the bar's order, then the standard menus.
+// Gives each entry of the form's menu bar, and each item of its menus, that has no access key
+// one that no other entry of the bar (of the menu) uses: on the bar the program's own entries
+// first, in the bar's order, then the standard menus.
 void AssignMnemonics(QWidget *AForm);
+
+// True for a letter or digit that a keyboard of its script types with a key of its own; false
+// for Hangul, Chinese and Japanese characters, which come through an input method.
+bool IsAccessKeyCharacter(QChar AChar);
+// The access key marked in a caption ("&Datei": 'd'), lower-cased; null when none is.
+QChar AccessKeyOf(const QString &ACaption);
+// The caption with its first typable character that ATaken does not hold marked as its access
+// key, and that key added to ATaken. A caption with no free typable character (Hangul, or every
+// letter taken) gets a Latin letter in parentheses after it ("파일(&F)"), the first free one of
+// AHint, else of A to Z, then a digit. Unchanged when every key it could take is taken.
+QString MarkAccessKey(const QString &ACaption, const QString &AHint, QString &ATaken);
 
 } // namespace StandardMenus
 

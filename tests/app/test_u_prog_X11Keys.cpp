@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +49,12 @@ size_t count(const std::string &AText, const std::string &APart)
 class X11ProgramKeys : public testing::X11ProgramRun
 {
 protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(std::system("setxkbmap us"), 0);
+        testing::X11ProgramRun::TearDown();
+    }
+
     bool startIn(const char *ALocale)
     {
         if (!tree.ok())
@@ -247,6 +254,39 @@ TEST_F(X11ProgramKeys, AfterFrenchPolishFrenchAltPOpensTheSettingsMenu)
     desktop->typist.type({XK_Alt_L, XK_p});
     EXPECT_TRUE(WaitUntil([&] { return tree.find("menu item", languages).has_value(); }))
         << "open: " << tree.names("menu item");
+}
+
+// Korean captions are Hangul, which no key sends: each menu opens with Alt and the Latin letter
+// shown after its caption, under the us layout and the Korean one.
+TEST_F(X11ProgramKeys, InKoreanAltWithALatinLetterOpensEachMenu)
+{
+    ASSERT_TRUE(startIn("ko_KR.UTF-8")) << "needs openbox and an accessibility bus";
+    std::vector<std::string> layouts{"us"};
+    if (fs::exists("/usr/share/X11/xkb/symbols/kr"))
+        layouts.emplace_back("kr");
+    // A command of each menu, with the letter of its menu.
+    const std::pair<KeySym, int32_t> menus[] = {{XK_f, 982},
+                                                {XK_s, kTxtLanguageSettings},
+                                                {XK_o, kTxtBriefDescriptionOfAll},
+                                                {XK_i, kTxtHelpAndIntroduction}};
+    for (const std::string &layout : layouts) {
+        ASSERT_EQ(std::system(("setxkbmap " + layout).c_str()), 0) << layout;
+        for (const auto &[letter, text] : menus) {
+            const QString command = programText(14, text);
+            const auto shows = [&] {
+                return tree
+                    .findIf([&](const AccessibleObject &AObject) {
+                        return AObject.role == "menu item" && AObject.name.startsWith(command);
+                    })
+                    .has_value();
+            };
+            desktop->typist.type({XK_Alt_L, letter});
+            EXPECT_TRUE(WaitUntil(shows))
+                << layout << " " << command.toStdString() << ", open: " << tree.names("menu item");
+            ASSERT_TRUE(desktop->pressUntil(XK_Escape, [&] { return !shows(); }));
+            ASSERT_TRUE(focusedWindowIs("Zarnic"));
+        }
+    }
 }
 
 } // namespace

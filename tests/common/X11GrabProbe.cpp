@@ -1,5 +1,6 @@
 #include "X11GrabProbe.h"
 
+#include <string>
 #include <utility>
 
 #include <X11/Xatom.h>
@@ -41,6 +42,35 @@ bool X11GrabProbe::isHeld(int32_t Modifiers, int32_t Key)
 
 namespace {
 
+// WM_NAME in UTF-8: the program writes it as STRING (Latin-1) or COMPOUND_TEXT when its locale
+// exists on the machine, as UTF8_STRING when it does not.
+std::string utf8Name(Display *display, const XTextProperty &text)
+{
+    const std::string raw(reinterpret_cast<const char *>(text.value), text.nitems);
+    if (text.encoding == XA_STRING) {
+        std::string name;
+        for (const unsigned char c : raw) {
+            if (c < 0x80) {
+                name += static_cast<char>(c);
+            } else {
+                name += static_cast<char>(0xC0 | (c >> 6));
+                name += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return name;
+    }
+    if (text.encoding != XInternAtom(display, "COMPOUND_TEXT", False))
+        return raw;
+    char **list = nullptr;
+    int count = 0;
+    XTextProperty copy = text;
+    if (Xutf8TextPropertyToTextList(display, &copy, &list, &count) < Success || !list)
+        return raw;
+    std::string name = count > 0 ? list[0] : raw;
+    XFreeStringList(list);
+    return name;
+}
+
 // The name of a viewable window, or of the first named viewable window inside it: a window
 // manager's frame holds the program's window a level or two down.
 bool viewableName(Display *display, Window window, int depth, std::string &name)
@@ -50,7 +80,7 @@ bool viewableName(Display *display, Window window, int depth, std::string &name)
         return false;
     XTextProperty text{};
     if (XGetWMName(display, window, &text) && text.value) {
-        name.assign(reinterpret_cast<const char *>(text.value), text.nitems);
+        name = utf8Name(display, text);
         XFree(text.value);
         return true;
     }
@@ -139,7 +169,7 @@ std::vector<std::string> X11GrabProbe::managedWindowNames()
         for (unsigned long i = 0; i < count; ++i) {
             XTextProperty text{};
             if (XGetWMName(display, windows[i], &text) && text.value) {
-                names.emplace_back(reinterpret_cast<const char *>(text.value), text.nitems);
+                names.push_back(utf8Name(display, text));
                 XFree(text.value);
             }
         }

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 namespace zarnic {
 namespace {
@@ -50,6 +51,7 @@ protected:
         m_prog->SettingsTabAlwaysOnTop = false;
         m_prog->Settings().ShellOpen = &m_shell;
         m_file = m_window.menuBar()->addMenu("&File");
+        m_file->setObjectName("m_file");
         ConnectStandardMenus(*m_prog, [this](int32_t APage) { m_pages.push_back(APage); });
     }
     void TearDown() override
@@ -67,6 +69,20 @@ protected:
 
     QMenu *menu(const char *AName) { return m_window.findChild<QMenu *>(AName); }
     QAction *item(const char *AName) { return m_window.findChild<QAction *>(AName); }
+    // An item's text without the mark of its access key ("&&" stays).
+    QString shown(const char *AName)
+    {
+        const QString text = item(AName)->text();
+        QString result;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&')
+                continue;
+            result += text[i];
+            if (text[i] == '&')
+                result += text[++i];
+        }
+        return result;
+    }
 
     // Names of a menu's items; a separator is written "-name".
     static TStrArray names(const QMenu *AMenu)
@@ -115,20 +131,19 @@ TEST_F(StandardMenusTest, BuildsTheMenusInOrderAndRelabelsThemOnALanguageSwitch)
         {"m_settings_reset", "Reset Settings", "Einstellungen zurücksetzen"},
     };
     for (const Caption &row : captions)
-        EXPECT_EQ(item(row.Name)->text().toStdString(), row.English) << row.Name;
+        EXPECT_EQ(shown(row.Name).toStdString(), row.English) << row.Name;
     EXPECT_EQ(menu("m_settings")->title().toStdString(), "&Settings");
     EXPECT_EQ(menu("m_software")->title().toStdString(), "S&oftware");
     EXPECT_EQ(menu("m_info")->title().toStdString(), "&Info && Help");
-    EXPECT_EQ(item("m_info9")->text().toStdString(),
-              "morvane.example/zarnic - Website of this Software");
+    EXPECT_EQ(shown("m_info9").toStdString(), "morvane.example/zarnic - Website of this Software");
 
     m_prog->ApplyLanguage(1);
     for (const Caption &row : captions)
-        EXPECT_EQ(item(row.Name)->text().toStdString(), row.German) << row.Name;
+        EXPECT_EQ(shown(row.Name).toStdString(), row.German) << row.Name;
     EXPECT_EQ(menu("m_settings")->title().toStdString(), "&Einstellungen");
     EXPECT_EQ(menu("m_software")->title().toStdString(), "&Software");
     EXPECT_EQ(menu("m_info")->title().toStdString(), "&Info && Hilfe");
-    EXPECT_EQ(item("m_info9")->text().toStdString(),
+    EXPECT_EQ(shown("m_info9").toStdString(),
               "morvane.example/de/zarnic - Website dieser Software");
     // Relabelled, not rebuilt.
     EXPECT_EQ(m_window.menuBar()->actions().size(), 4);
@@ -160,7 +175,51 @@ TEST_F(StandardMenusTest, AccessKeysAfterASwitchAreThoseOfAStartInThatLanguage)
         switchTo(6);
         EXPECT_EQ(titles(), french) << "after language " << other;
     }
+    // Hangul is typed through an input method: each menu gets the key of its English name.
+    switchTo(14);
+    const std::string korean = titles();
+    EXPECT_EQ(korean, "파일(&F)|설정(&S)|소프트웨어(&O)|정보 및 도움말(&I)|") << korean;
+    for (const QAction *entry : m_window.menuBar()->actions()) {
+        QString keys;
+        for (const QAction *item : entry->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QChar key = StandardMenus::AccessKeyOf(item->text());
+            EXPECT_TRUE(!key.isNull() && StandardMenus::IsAccessKeyCharacter(key) &&
+                        !keys.contains(key))
+                << item->text().toStdString();
+            keys += key;
+        }
+    }
+    switchTo(0);
+    switchTo(14);
+    EXPECT_EQ(titles(), korean);
     SetLanguage(0);
+}
+
+// Alt alone puts the keyboard in the menu bar: its first entry shows it, as an open menu's does.
+TEST_F(StandardMenusTest, TheMenuBarShowsTheEntryTheKeyboardIsOn)
+{
+    build();
+    m_window.show();
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    QMenuBar *bar = m_window.menuBar();
+    const QRect file = bar->actionGeometry(m_file->menuAction());
+    const auto marked = [&] {
+        const QImage shown = bar->grab(file).toImage();
+        const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) == highlight)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(marked());
+    QTest::keyPress(&m_window, Qt::Key_Alt);
+    QTest::keyRelease(&m_window, Qt::Key_Alt);
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_TRUE(marked());
 }
 
 TEST_F(StandardMenusTest, DividersFollowTheGroupsThatWereAdded)
@@ -172,7 +231,7 @@ TEST_F(StandardMenusTest, DividersFollowTheGroupsThatWereAdded)
     m_prog->SettingsAddTab(12, "general");
     build();
     EXPECT_EQ(names(menu("m_settings")), (TStrArray{"m_settings_tab0", "m_settings_codepage"}));
-    EXPECT_EQ(item("m_settings_codepage")->text().toStdString(), "Storage Format Text Files");
+    EXPECT_EQ(shown("m_settings_codepage").toStdString(), "Storage Format Text Files");
 }
 
 TEST_F(StandardMenusTest, KeepsMenusTheFormDefinesItself)
@@ -186,7 +245,7 @@ TEST_F(StandardMenusTest, KeepsMenusTheFormDefinesItself)
     m_window.menuBar()->addMenu(info);
     build();
     EXPECT_EQ(settings->actions().size(), 1);
-    EXPECT_EQ(settings->actions()[0]->text().toStdString(), "own item");
+    EXPECT_EQ(settings->actions()[0]->text().remove('&').toStdString(), "own item");
     EXPECT_TRUE(info->actions().isEmpty());
     EXPECT_EQ(m_window.findChildren<QMenu *>("m_info").size(), 1);
 }
@@ -201,8 +260,8 @@ TEST_F(StandardMenusTest, ListsTheSavedProfilesOnceEach)
     const TStrArray tail(all.end() - 3, all.end());
     EXPECT_EQ(tail, (TStrArray{"-m_settings_profiles_divider", "m_settings_profiles_0",
                                "m_settings_profiles_1"}));
-    EXPECT_EQ(item("m_settings_profiles_0")->text().toStdString(), "alpha");
-    EXPECT_EQ(item("m_settings_profiles_1")->text().toStdString(), "beta && co");
+    EXPECT_EQ(shown("m_settings_profiles_0").toStdString(), "alpha");
+    EXPECT_EQ(shown("m_settings_profiles_1").toStdString(), "beta && co");
     EXPECT_EQ(m_window.findChildren<QAction *>("m_settings_profiles_divider").size(), 1);
 }
 
@@ -247,6 +306,56 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"caseSensitiveScheme", "HTTP://other.example", "http://www.HTTP://other.example"},
         LinkCase{"doubledAmpersand", "www.other.example/a&&b", "http://www.other.example/ab"}),
     [](const ::testing::TestParamInfo<LinkCase> &AInfo) { return AInfo.param.Tag; });
+
+struct AccessKeyRow
+{
+    const char *Tag;
+    const char *Caption;
+    const char *Hint;
+    const char *Taken;
+    const char *Marked;
+    const char *TakenAfter;
+};
+
+class AccessKeyTable : public ::testing::TestWithParam<AccessKeyRow>
+{
+};
+
+// Scripts typed letter by letter keep their own letters; those typed through an input method get
+// a Latin letter in parentheses, from the entry's English word where it is free.
+TEST_P(AccessKeyTable, MarksAKeyAKeyboardTypes)
+{
+    const AccessKeyRow &row = GetParam();
+    QString taken = QString::fromUtf8(row.Taken);
+    const QString marked =
+        StandardMenus::MarkAccessKey(QString::fromUtf8(row.Caption), row.Hint, taken);
+    EXPECT_EQ(marked.toStdString(), row.Marked);
+    EXPECT_EQ(taken.toStdString(), row.TakenAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, AccessKeyTable,
+    ::testing::Values(
+        AccessKeyRow{"Latin", "File", "file", "", "&File", "f"},
+        AccessKeyRow{"LatinFirstLetterTaken", "Software", "software", "fs", "S&oftware", "fso"},
+        AccessKeyRow{"LatinEveryLetterTaken", "Ab", "", "ab", "Ab(&C)", "abc"},
+        AccessKeyRow{"Hangul", "파일", "file", "", "파일(&F)", "f"},
+        AccessKeyRow{"HangulHintLetterTaken", "소프트웨어", "software", "fs", "소프트웨어(&O)",
+                     "fso"},
+        AccessKeyRow{"HangulWithoutHint", "정보", "", "abc", "정보(&D)", "abcd"},
+        AccessKeyRow{"HangulEveryKeyTaken", "정보", "", "abcdefghijklmnopqrstuvwxyz0123456789",
+                     "정보", "abcdefghijklmnopqrstuvwxyz0123456789"},
+        AccessKeyRow{"HangulWithATakenLatinWord", "Web 정보", "web", "web", "Web 정보(&A)", "weba"},
+        AccessKeyRow{"HangulWithALatinWord", "HotKey 편집", "edit", "", "&HotKey 편집", "h"},
+        AccessKeyRow{"HangulHintDigitsSkipped", "정보", "info4", "info", "정보(&A)", "infoa"},
+        AccessKeyRow{"Japanese", "ファイル", "file", "", "ファイル(&F)", "f"},
+        AccessKeyRow{"JapaneseKanji", "設定", "settings", "f", "設定(&S)", "fs"},
+        AccessKeyRow{"Chinese", "帮助", "help", "", "帮助(&H)", "h"},
+        AccessKeyRow{"Russian", "Файл", "file", "", "&Файл", "ф"},
+        AccessKeyRow{"RussianFirstLetterTaken", "Настройки", "settings", "н", "Н&астройки", "на"},
+        AccessKeyRow{"Greek", "Αρχείο", "file", "", "&Αρχείο", "α"},
+        AccessKeyRow{"Arabic", "ملف", "file", "", "&ملف", "م"}),
+    [](const ::testing::TestParamInfo<AccessKeyRow> &AInfo) { return AInfo.param.Tag; });
 
 } // namespace
 } // namespace zarnic
