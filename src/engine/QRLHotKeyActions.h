@@ -5,6 +5,7 @@
 #include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
 #include "engine/ActionListChooserHost.h"
+#include "engine/BoxList.h"
 #include "platform/FileWriters.h"
 
 #include <chrono>
@@ -227,6 +228,8 @@ struct THotKeyActionsObjSprRec
         "registered.";
     // Ends a box that lists only its first notes; "<N>" how many more there are.
     std::string StrMoreNotListed = "And <N> more like these, not listed here.";
+    // Ends the names of one file's HotKeys where a box cuts them; "<N>" how many more.
+    std::string StrMoreHotKeysNotListed = "And <N> more HotKeys of this file, not listed here.";
     // "<X>" the file, "<Y>" one of the three reasons.
     std::string StrNotWrittenInto =
         "The HotKey file \"<X>\" has content that Zarnic cannot read, so nothing is written "
@@ -388,9 +391,6 @@ using THotKeyStorageType = int8_t;
 constexpr THotKeyStorageType hstOneFile = 1;
 constexpr THotKeyStorageType hstFilePerKeyCombination = 2;
 constexpr THotKeyStorageType hstFilePerName = 3;
-// The notes on loaded files (combinations held twice, lines that are no header) that one box
-// lists; with its OK button they fit a screen of 768 pixels.
-constexpr size_t kNotesInABox = 5;
 
 class TActionListWindow;
 
@@ -551,6 +551,11 @@ public:
     // A line per file with held changes: the file, then the names of its HotKeys changed or
     // deleted here, each on a line of its own.
     TStrArray HeldChanges() const;
+    // A box's list of files or HotKeys, cut to a screenful.
+    TBoxList BoxList(bool BlankBetween = true) const
+    {
+        return TBoxList(Texts.StrMoreNotListed, Texts.StrMoreHotKeysNotListed, BlankBetween);
+    }
     // Called when a change is held; the owner calls SaveHeldChanges from time to time until
     // none is held.
     std::function<void()> changesHeld;
@@ -1141,7 +1146,7 @@ private:
         bool Deleted = false;
     };
     std::map<std::string, std::vector<TSavedChange>> m_savedChanges;
-    std::string m_lostChangesToTell;
+    std::vector<std::pair<std::string, std::string>> m_lostChangesToTell; // file, names
     void checkSavedChanges(const std::string &fileName, const std::vector<TLoadedGroup> &groups);
     void tellLostChanges();
     static TFileStamp stampOf(const std::string &fileName);

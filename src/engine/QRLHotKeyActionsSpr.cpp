@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 70> kProgramTexts = {{
+const std::array<TextRow, 71> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -80,6 +80,7 @@ const std::array<TextRow, 70> kProgramTexts = {{
     {&R::StrOutsideEditsKept, 1202},
     {&R::StrSharedCombination, 1212},
     {&R::StrMoreNotListed, 1229},
+    {&R::StrMoreHotKeysNotListed, 1240},
     {&R::StrNotWrittenInto, 1207},
     {&R::StrReasonByteOrderMark, 1208},
     {&R::StrReasonNulBytes, 1209},
