@@ -299,15 +299,28 @@ struct THotKeyActionsObjSprRec
     std::string StrReasonTooLarge = "It is larger than any such file Zarnic writes.";
     std::string StrReasonNotWhole =
         "It is not whole: it was cut short or changed outside of Zarnic.";
-    // "<X>" the name it is kept under now.
-    std::string StrKeptAside = "The change it holds is not taken up; the file is kept as \"<X>\".";
+    // "<X>" the name it is kept under now; removed at a start 30 days later.
+    std::string StrKeptAside = "The change it holds is not taken up; the file is kept as \"<X>\" "
+                               "for 30 days, then removed.";
     // "<X>" the file the change is for.
     std::string StrReasonNotInStorage =
         "It holds a change to \"<X>\", which is not a HotKey file in the storage folders; the "
         "change is not taken up and the file stays where it is.";
+    // "<X>" the folders.
     std::string StrHoldersElsewhere =
-        "Some of its lines name HotKey files in folders that are not storage folders now; a file "
-        "that appeared since may take their key combinations.";
+        "Some of its lines name HotKey files in folders that are no storage folders now: <X>. "
+        "Their key combinations are no longer kept for them. If you want those HotKeys, add the "
+        "folder to the storage folders in the settings; otherwise nothing needs to be done.";
+    // "<X>" the folders.
+    // "<X>" the HotKey file; then the names of its HotKeys the change was for.
+    std::string StrKeptChangeLost = "It held a change to the HotKey file \"<X>\", which is lost; "
+                                    "make it again in Zarnic for these HotKeys:";
+    std::string StrHoldersUnreachable =
+        "Some of its lines name HotKey files in folders that cannot be reached now (a drive that "
+        "is not mounted, or a folder moved or removed): <X>. Their key combinations are no "
+        "longer kept for them, so a HotKey of another file may take them. If the folder was "
+        "moved, add its new place to the storage folders in the settings; once it can be "
+        "reached, check in the list of HotKeys that its HotKeys are registered.";
     std::string StrOutsideEditsKept =
         "The HotKey file \"<X>\" was changed outside of Zarnic, also in a HotKey that was "
         "changed here. The change made here has been saved; the file as it was changed outside "
@@ -1066,6 +1079,7 @@ private:
     SaveResult writeKeptChange(const std::string &path, const std::string &text);
     // Named in the start's box of files not read, with why (or only the name).
     void tellKeptFile(const std::string &path, const std::string &reason);
+    std::string lostKeptChange(std::string_view bytes) const;
     static std::string putKeptAside(const std::string &path);
     // A HotKey file directly in one of today's storage folders, there or not yet.
     bool mayTakeUpOnto(const std::string &fileName) const;

@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 71> kProgramTexts = {{
+const std::array<TextRow, 73> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -108,6 +108,8 @@ const std::array<TextRow, 71> kProgramTexts = {{
     {&R::StrKeptAside, 1237},
     {&R::StrReasonNotInStorage, 1238},
     {&R::StrHoldersElsewhere, 1239},
+    {&R::StrHoldersUnreachable, 1241},
+    {&R::StrKeptChangeLost, 1242},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

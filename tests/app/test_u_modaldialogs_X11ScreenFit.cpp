@@ -495,19 +495,9 @@ void PrintTo(const LongBox &box, std::ostream *out)
     *out << box.name;
 }
 
-class X11LongBoxFit : public testing::CheckFixture, public ::testing::WithParamInterface<LongBox>
+// The check window's fixture: a program with its engine and texts, and a window manager.
+class X11LongBoxFit : public X11CheckWindowFit, public ::testing::WithParamInterface<LongBox>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        CheckFixture::SetUpTestSuite();
-        windowManager = std::make_unique<testing::WindowManager>();
-        testing::WindowManager::waitUntilItManagesWindows();
-    }
-    static void TearDownTestSuite() { windowManager.reset(); }
-
-    static inline std::unique_ptr<testing::WindowManager> windowManager;
-    testing::X11TestLock lock;
 };
 
 TEST_P(X11LongBoxFit, TheBoxAndItsOkStandOnTheScreenAndTheTextSaysHowManyMore)
