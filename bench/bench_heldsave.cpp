@@ -262,10 +262,12 @@ std::string readAll(const std::string &file)
 
 // A start that finds a kept change deleting every one of `sections` HotKey sections of its file
 // (a section per HotKey, the combinations taken again and again): the time of the take-up, with
-// the save that follows it.
+// the save that follows it; or, with the file away, the time until the text of the box that
+// names the waiting change is ready.
 void BM_TakeUpHeldDeletions(benchmark::State &state)
 {
     const int64_t sections = state.range(0);
+    const bool away = state.range(1) != 0;
     std::string pattern = (fs::temp_directory_path() / "zarnic-bench-takeup-XXXXXX").string();
     const std::string folder = ::mkdtemp(pattern.data());
     const std::string store = folder + "/store", held = folder + "/held";
@@ -327,8 +329,13 @@ void BM_TakeUpHeldDeletions(benchmark::State &state)
                     << SealKeptText(keptText);
             }
         }
+        if (away)
+            fs::rename(file, file + ".away");
         THotKeyActionsObj next(system, layout);
-        next.errorBox = [](const std::string &, const std::string &) {};
+        size_t boxLines = 0;
+        next.errorBox = [&](const std::string &, const std::string &text) {
+            boxLines += static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        };
         next.SetHotKeyStorageLocations({store});
         next.LoadFromStorageLocations();
         next.AutoSaveAfterUpdate = true;
@@ -338,13 +345,15 @@ void BM_TakeUpHeldDeletions(benchmark::State &state)
         next.TakeUpHeldChanges();
         state.counters["takeup_ms"] = msSince(started);
         state.counters["left_in_file"] = static_cast<double>(readAll(file).size());
+        state.counters["box_lines"] = static_cast<double>(boxLines);
     }
     fs::remove_all(folder);
 }
 BENCHMARK(BM_TakeUpHeldDeletions)
-    ->ArgNames({"deletions"})
-    ->Arg(10'000)
-    ->Arg(100'000)
+    ->ArgNames({"deletions", "fileaway"})
+    ->Args({10'000, 0})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -493,14 +493,13 @@ bool Tprog::SaveHeldChangesAtEnd()
 void Tprog::tellHeldChangesAtEnd() const
 {
     const auto &engine = *m_hotKeyActions;
-    if (engine.HeldChangesKept()) {
-        std::cerr << "Not saved yet, kept and saved at the next start:";
-        for (const std::string &file : engine.HeldChanges())
-            std::cerr << "\n\n" << file;
-        std::cerr << std::endl;
-    } else {
-        std::cerr << heldChangesText() << std::endl;
-    }
+    // Standard error has no screen to fit: every file and HotKey is named.
+    std::cerr << (engine.HeldChangesKept()
+                      ? std::string("Not saved yet, kept and saved at the next start:")
+                      : engine.Texts.StrQuitLosesChanges);
+    for (const std::string &file : engine.HeldChanges())
+        std::cerr << "\n\n" << file;
+    std::cerr << std::endl;
 }
 
 void Tprog::tellNotLoadedAtEnd() const
@@ -514,14 +513,17 @@ void Tprog::tellNotLoadedAtEnd() const
     std::cerr << std::endl;
 }
 
-// The changes a quit now would drop, file by file.
+// The changes a quit now would drop, file by file, as much as a box shows.
 std::string Tprog::heldChangesText() const
 {
     const auto &engine = *m_hotKeyActions;
-    std::string text = engine.Texts.StrQuitLosesChanges;
-    for (const std::string &file : engine.HeldChanges())
-        text += "\r\n\r\n" + file;
-    return text;
+    auto list = engine.BoxList();
+    list.Lead(engine.Texts.StrQuitLosesChanges);
+    for (const std::string &file : engine.HeldChanges()) {
+        const size_t names = std::min(file.find_first_of("\r\n"), file.size());
+        list.Add(std::string_view(file).substr(0, names), std::string_view(file).substr(names));
+    }
+    return list.Text();
 }
 
 // Standard error hears of what is held once the end is certain, not while the person decides.
@@ -648,10 +650,11 @@ void Tprog::tellUnreadFiles(TStrArray AConfigFiles)
     files.insert(files.end(), hotKeyFiles.begin(), hotKeyFiles.end());
     if (files.empty() || !PersonPresent())
         return;
-    QString text = toQString(GlobalText(kPtxtFilesNotLoaded)) + QStringLiteral("\n");
+    auto list = m_hotKeyActions->BoxList(false);
+    list.Lead(GlobalText(kPtxtFilesNotLoaded));
     for (const std::string &file : files)
-        text += QStringLiteral("\n") + toQString(file);
-    QTimer::singleShot(0, this, [this, text] {
+        list.Add(file);
+    QTimer::singleShot(0, this, [this, text = toQString(list.Text())] {
         QMessageBox::warning(this, toQString(GlobalText(kTxtWarning)), text);
     });
 }

@@ -5,6 +5,7 @@
 #include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
 #include "engine/ActionListChooserHost.h"
+#include "engine/BoxList.h"
 #include "platform/FileWriters.h"
 
 #include <chrono>
@@ -227,6 +228,8 @@ struct THotKeyActionsObjSprRec
         "registered.";
     // Ends a box that lists only its first notes; "<N>" how many more there are.
     std::string StrMoreNotListed = "And <N> more like these, not listed here.";
+    // Ends the names of one file's HotKeys where a box cuts them; "<N>" how many more.
+    std::string StrMoreHotKeysNotListed = "And <N> more HotKeys of this file, not listed here.";
     // "<X>" the file, "<Y>" one of the three reasons.
     std::string StrNotWrittenInto =
         "The HotKey file \"<X>\" has content that Zarnic cannot read, so nothing is written "
@@ -296,15 +299,28 @@ struct THotKeyActionsObjSprRec
     std::string StrReasonTooLarge = "It is larger than any such file Zarnic writes.";
     std::string StrReasonNotWhole =
         "It is not whole: it was cut short or changed outside of Zarnic.";
-    // "<X>" the name it is kept under now.
-    std::string StrKeptAside = "The change it holds is not taken up; the file is kept as \"<X>\".";
+    // "<X>" the name it is kept under now; removed at a start 30 days later.
+    std::string StrKeptAside = "The change it holds is not taken up; the file is kept as \"<X>\" "
+                               "for 30 days, then removed.";
     // "<X>" the file the change is for.
     std::string StrReasonNotInStorage =
         "It holds a change to \"<X>\", which is not a HotKey file in the storage folders; the "
         "change is not taken up and the file stays where it is.";
+    // "<X>" the folders.
     std::string StrHoldersElsewhere =
-        "Some of its lines name HotKey files in folders that are not storage folders now; a file "
-        "that appeared since may take their key combinations.";
+        "Some of its lines name HotKey files in folders that are no storage folders now: <X>. "
+        "Their key combinations are no longer kept for them. If you want those HotKeys, add the "
+        "folder to the storage folders in the settings; otherwise nothing needs to be done.";
+    // "<X>" the folders.
+    // "<X>" the HotKey file; then the names of its HotKeys the change was for.
+    std::string StrKeptChangeLost = "It held a change to the HotKey file \"<X>\", which is lost; "
+                                    "make it again in Zarnic for these HotKeys:";
+    std::string StrHoldersUnreachable =
+        "Some of its lines name HotKey files in folders that cannot be reached now (a drive that "
+        "is not mounted, or a folder moved or removed): <X>. Their key combinations are no "
+        "longer kept for them, so a HotKey of another file may take them. If the folder was "
+        "moved, add its new place to the storage folders in the settings; once it can be "
+        "reached, check in the list of HotKeys that its HotKeys are registered.";
     std::string StrOutsideEditsKept =
         "The HotKey file \"<X>\" was changed outside of Zarnic, also in a HotKey that was "
         "changed here. The change made here has been saved; the file as it was changed outside "
@@ -388,9 +404,6 @@ using THotKeyStorageType = int8_t;
 constexpr THotKeyStorageType hstOneFile = 1;
 constexpr THotKeyStorageType hstFilePerKeyCombination = 2;
 constexpr THotKeyStorageType hstFilePerName = 3;
-// The notes on loaded files (combinations held twice, lines that are no header) that one box
-// lists; with its OK button they fit a screen of 768 pixels.
-constexpr size_t kNotesInABox = 5;
 
 class TActionListWindow;
 
@@ -554,6 +567,11 @@ public:
     // A line per file with held changes: the file, then the names of its HotKeys changed or
     // deleted here, each on a line of its own.
     TStrArray HeldChanges() const;
+    // A box's list of files or HotKeys, cut to a screenful.
+    TBoxList BoxList(bool BlankBetween = true) const
+    {
+        return TBoxList(Texts.StrMoreNotListed, Texts.StrMoreHotKeysNotListed, BlankBetween);
+    }
     // Called when a change is held; the owner calls SaveHeldChanges from time to time until
     // none is held.
     std::function<void()> changesHeld;
@@ -1067,6 +1085,7 @@ private:
     SaveResult writeKeptChange(const std::string &path, const std::string &text);
     // Named in the start's box of files not read, with why (or only the name).
     void tellKeptFile(const std::string &path, const std::string &reason);
+    std::string lostKeptChange(std::string_view bytes) const;
     static std::string putKeptAside(const std::string &path);
     // A HotKey file directly in one of today's storage folders, there or not yet.
     bool mayTakeUpOnto(const std::string &fileName) const;
@@ -1147,7 +1166,7 @@ private:
         bool Deleted = false;
     };
     std::map<std::string, std::vector<TSavedChange>> m_savedChanges;
-    std::string m_lostChangesToTell;
+    std::vector<std::pair<std::string, std::string>> m_lostChangesToTell; // file, names
     void checkSavedChanges(const std::string &fileName, const std::vector<TLoadedGroup> &groups);
     void tellLostChanges();
     static TFileStamp stampOf(const std::string &fileName);

@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 70> kProgramTexts = {{
+const std::array<TextRow, 73> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -80,6 +80,7 @@ const std::array<TextRow, 70> kProgramTexts = {{
     {&R::StrOutsideEditsKept, 1202},
     {&R::StrSharedCombination, 1212},
     {&R::StrMoreNotListed, 1229},
+    {&R::StrMoreHotKeysNotListed, 1240},
     {&R::StrNotWrittenInto, 1207},
     {&R::StrReasonByteOrderMark, 1208},
     {&R::StrReasonNulBytes, 1209},
@@ -107,6 +108,8 @@ const std::array<TextRow, 70> kProgramTexts = {{
     {&R::StrKeptAside, 1237},
     {&R::StrReasonNotInStorage, 1238},
     {&R::StrHoldersElsewhere, 1239},
+    {&R::StrHoldersUnreachable, 1241},
+    {&R::StrKeptChangeLost, 1242},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

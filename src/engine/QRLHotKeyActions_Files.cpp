@@ -777,23 +777,13 @@ void THotKeyActionsObj::tellSharedCombinations()
 {
     if (m_sharedCombinationsToTell.empty() && m_notHeadersToTell.empty())
         return;
-    // A box taller than the screen hides its OK button: the rest is only counted.
-    std::string text;
-    size_t listed = 0, more = 0;
+    TBoxList notes = BoxList();
     for (TStrArray *told : {&m_notHeadersToTell, &m_sharedCombinationsToTell}) {
         for (const std::string &line : *told)
-            if (listed < kNotesInABox) {
-                text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + line;
-                ++listed;
-            } else {
-                ++more;
-            }
+            notes.Add(line);
         told->clear();
     }
-    if (more > 0)
-        text += std::string(kLineBreak) + kLineBreak +
-                ReplaceAll(Texts.StrMoreNotListed, "<N>", std::to_string(more));
-    showErrorBox(Texts.StrError, text);
+    showErrorBox(Texts.StrError, notes.Text());
 }
 
 int32_t THotKeyActionsObj::loadHotKeyHeader(const TKeyViews &keys, int32_t vkMod, int32_t vkKey,
@@ -1198,22 +1188,20 @@ void THotKeyActionsObj::tellFailedSaves()
 std::string THotKeyActionsObj::failedSavesText(const std::vector<TFailedSave> &failed,
                                                bool held) const
 {
-    std::string text;
+    TBoxList files = BoxList();
     for (const auto &[kind, lead] :
          {std::pair{TFailedWrite::Create, &Texts.StrFileNotCreated},
           std::pair{TFailedWrite::Save, &Texts.StrSavingFailed},
           std::pair{TFailedWrite::Remove, &Texts.StrFileNotDeleted},
           std::pair{TFailedWrite::OwnNameOnly, &Texts.StrSavedOwnNameOnly},
           std::pair{TFailedWrite::Wait, &Texts.StrSaveWaits}}) {
-        std::string files;
+        files.Lead(*lead);
         for (const TFailedSave &save : failed)
             if (save.Kind == kind)
-                files += kLineBreak + save.File +
-                         (save.Reason.empty() ? "" : kLineBreak + save.Reason) + save.Changes;
-        if (!files.empty())
-            text += (text.empty() ? "" : std::string(kLineBreak) + kLineBreak) + *lead +
-                    kLineBreak + files;
+                files.Add(save.Reason.empty() ? save.File : save.File + kLineBreak + save.Reason,
+                          save.Changes);
     }
+    std::string text = files.Text();
     if (held)
         text += std::string(kLineBreak) + kLineBreak + heldChangesClosing();
     return text;

@@ -202,12 +202,14 @@ void THotKeyActionsObj::tellKeptWaiting()
 {
     if (m_keptWaiting.empty())
         return;
-    std::string text = Texts.StrKeptChangesWait + kLineBreak;
+    TBoxList waits = BoxList();
+    waits.Lead(Texts.StrKeptChangesWait);
     for (const TKeptWaiting &waiting : m_keptWaiting)
-        text += kLineBreak + waiting.Shown +
-                (waiting.Reason.empty() ? "" : kLineBreak + waiting.Reason) + waiting.Names;
+        waits.Add(waiting.Reason.empty() ? waiting.Shown
+                                         : waiting.Shown + kLineBreak + waiting.Reason,
+                  waiting.Names);
     m_keptWaiting.clear();
-    showErrorBox(Texts.StrError, text);
+    showErrorBox(Texts.StrError, waits.Text());
 }
 
 const std::string &THotKeyActionsObj::heldChangesClosing() const

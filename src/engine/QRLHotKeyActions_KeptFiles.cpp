@@ -73,7 +73,11 @@ void THotKeyActionsObj::tellKeptFile(const std::string &path, const std::string 
     std::cerr << "Not loaded, the file cannot be read: " << line << std::endl;
 }
 
-// Renamed, never removed, and no longer read at a start; "" when it stays where it is.
+// Long enough to be seen at many starts; the box says so.
+constexpr auto kKeptAsideFor = std::chrono::hours(24 * 30);
+
+// Renamed, no longer read at a start, and removed at a start once kKeptAsideFor has passed;
+// "" when it stays where it is.
 std::string THotKeyActionsObj::putKeptAside(const std::string &path)
 {
     for (int n = 0; n < 100; ++n) {
@@ -82,7 +86,11 @@ std::string THotKeyActionsObj::putKeptAside(const std::string &path)
         if (fs::exists(fs::symlink_status(aside, error)))
             continue;
         fs::rename(path, aside, error);
-        return error ? std::string() : aside;
+        if (error)
+            return {};
+        // Its time counts from now, not from when it was written.
+        fs::last_write_time(aside, fs::file_time_type::clock::now(), error);
+        return aside;
     }
     return {};
 }
@@ -117,9 +125,15 @@ void THotKeyActionsObj::forEachKeptChange(
                              ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), ""});
         return;
     }
-    for (const fs::directory_iterator end; !error && it != end; it.increment(error))
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         if (it->path().extension() == ".txt")
             paths.push_back(it->path().string());
+        std::error_code old;
+        if (it->path().extension() == ".aside" && it->is_regular_file(old) &&
+            now - it->last_write_time(old) > kKeptAsideFor && !old)
+            fs::remove(it->path(), old);
+    }
     std::sort(paths.begin(), paths.end());
     const auto asideReason = [this](const std::string &path, const std::string &reason) {
         const std::string aside = putKeptAside(path);
@@ -147,13 +161,42 @@ void THotKeyActionsObj::forEachKeptChange(
             break;
         }
         const std::string fileName = UnsealKeptText(bytes, text) ? KeptChangeFileOf(text) : "";
-        bytes.clear();
         if (fileName.empty()) {
-            tellKeptFile(path, asideReason(path, Texts.StrReasonNotWhole));
+            tellKeptFile(path, asideReason(path, Texts.StrReasonNotWhole) + lostKeptChange(bytes));
             continue;
         }
+        bytes.clear();
         takeUp(path, text);
     }
+}
+
+// What a kept copy that is not whole still tells: the file its change was for and the HotKeys
+// it changed or deleted, so that the person knows what to make again. "" where it tells nothing.
+std::string THotKeyActionsObj::lostKeptChange(std::string_view bytes) const
+{
+    const size_t held = bytes.find("[held]\r\n");
+    if (held == std::string_view::npos)
+        return {};
+    const std::string text(bytes.substr(held));
+    const std::string fileName = KeptChangeFileOf(text);
+    if (fileName.empty())
+        return {};
+    TDocINI ini;
+    ini.ParseText(text);
+    std::vector<TKnownHotKey> deleted;
+    // A deleted HotKey's line ends in its name, after five numbers.
+    for (const std::string &line : ini.ReadStrArray("held", "deleted")) {
+        size_t at = 0;
+        int commas = 0;
+        while (commas < 5 && (at = line.find(',', at)) != std::string::npos) {
+            ++at;
+            ++commas;
+        }
+        if (commas == 5)
+            deleted.push_back(TKnownHotKey{.Name = line.substr(at)});
+    }
+    return " " + ReplaceAll(Texts.StrKeptChangeLost, "<X>", fileName) +
+           keptChangeNames(ini, deleted);
 }
 
 // ---- Combination holders ----
@@ -215,7 +258,7 @@ void THotKeyActionsObj::readCombinationHolders(
         byFolder[canonicalOrSame(parentOf(file))].emplace(file.substr(file.rfind('/') + 1), &file);
     const fs::path own = plainAbsolute(parentOf(CombinationHoldersFile));
     std::unordered_map<std::string, const TByName *> folders; // as written
-    bool elsewhere = false;
+    std::set<std::string> elsewhere, unreachable;
     std::string_view rest = bytes;
     while (!rest.empty()) {
         const size_t end = std::min(rest.find('\n'), rest.size());
@@ -232,20 +275,34 @@ void THotKeyActionsObj::readCombinationHolders(
             const std::string path = folder.front() == 'p'
                                          ? folder.substr(1)
                                          : (own / folder.substr(1)).lexically_normal().string();
-            const auto found = byFolder.find(canonicalOrSame(path));
+            const std::string canonical = canonicalOrSame(path);
+            const auto found = byFolder.find(canonical);
             known = folders.emplace(folder, found == byFolder.end() ? nullptr : &found->second)
                         .first;
+            std::error_code error;
+            if (found == byFolder.end())
+                (fs::is_directory(canonical, error) ? elsewhere : unreachable).insert(path);
         }
-        if (!known->second) {
-            elsewhere = true;
+        if (!known->second)
             continue;
-        }
         // A file gone since gave up its combinations with it.
         if (const auto file = known->second->find(std::string(name)); file != known->second->end())
             keep(holder.Combination, *file->second);
     }
-    if (elsewhere)
-        tellKeptFile(CombinationHoldersFile, Texts.StrHoldersElsewhere);
+    const auto named = [](const std::set<std::string> &folders) {
+        std::string list;
+        size_t shown = 0;
+        for (const std::string &folder : folders)
+            if (++shown <= 3)
+                list += (list.empty() ? "\"" : ", \"") + folder + "\"";
+        return shown > 3 ? list + ", ..." : list;
+    };
+    if (!unreachable.empty())
+        tellKeptFile(CombinationHoldersFile,
+                     ReplaceAll(Texts.StrHoldersUnreachable, "<X>", named(unreachable)));
+    if (!elsewhere.empty())
+        tellKeptFile(CombinationHoldersFile,
+                     ReplaceAll(Texts.StrHoldersElsewhere, "<X>", named(elsewhere)));
 }
 
 } // namespace zarnic::QRLHotKeyActions

@@ -1129,15 +1129,18 @@ void THotKeyActionsObj::checkSavedChanges(const std::string &fileName,
     }
     m_savedChanges.erase(saved);
     if (!names.empty())
-        m_lostChangesToTell += "\r\n\r\n" + fileName + names;
+        m_lostChangesToTell.emplace_back(fileName, std::move(names));
 }
 
 void THotKeyActionsObj::tellLostChanges()
 {
     if (m_lostChangesToTell.empty())
         return;
-    showErrorBox(Texts.StrError,
-                 Texts.StrSavedChangesLost + std::exchange(m_lostChangesToTell, {}));
+    TBoxList lost = BoxList();
+    lost.Lead(Texts.StrSavedChangesLost);
+    for (const auto &[file, names] : std::exchange(m_lostChangesToTell, {}))
+        lost.Add(file, names);
+    showErrorBox(Texts.StrError, lost.Text());
 }
 
 } // namespace zarnic::QRLHotKeyActions

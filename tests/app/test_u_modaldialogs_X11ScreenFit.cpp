@@ -4,6 +4,7 @@
 #include "controls/WindowPlacement.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "lang/SprResGlobal.h"
+#include "platform/QtText.h"
 
 #include "CheckFixture.h"
 
@@ -27,6 +28,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -478,6 +480,72 @@ TEST_F(X11LateWindowManager, AFormShownBeforeTheManagerAnswersEndsInsideTheWorkA
         << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
 }
 
+// ---- a box that lists files or HotKeys stands on the screen, its OK button too ----
+
+struct LongBox
+{
+    const char *name;
+    size_t files;
+    size_t hotKeysEach;
+    bool blankBetween;
+};
+
+void PrintTo(const LongBox &box, std::ostream *out)
+{
+    *out << box.name;
+}
+
+// The check window's fixture: a program with its engine and texts, and a window manager.
+class X11LongBoxFit : public X11CheckWindowFit, public ::testing::WithParamInterface<LongBox>
+{
+};
+
+TEST_P(X11LongBoxFit, TheBoxAndItsOkStandOnTheScreenAndTheTextSaysHowManyMore)
+{
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    const LongBox &shape = GetParam();
+    const auto &texts = engine().Texts;
+    auto list = engine().BoxList(shape.blankBetween);
+    list.Lead(shape.hotKeysEach == 0 ? GlobalText(kPtxtFilesNotLoaded) : texts.StrKeptChangesWait);
+    for (size_t f = 0; f < shape.files; ++f) {
+        std::string names;
+        for (size_t h = 0; h < shape.hotKeysEach; ++h)
+            names += "\r\nHotKey number " + std::to_string(h);
+        list.Add("/home/someone/.local/share/zarnic/hotkeys/a-rather-long-file-name-" +
+                     std::to_string(f) + ".znhk" + (shape.hotKeysEach == 0 ? ": " : "\r\n") +
+                     texts.StrReasonMissing,
+                 names);
+    }
+    const std::string text = list.Text() + "\r\n\r\n" + texts.StrChangesHeld;
+    EXPECT_TRUE(text.find("more like these") != std::string::npos ||
+                text.find("more HotKeys of this file") != std::string::npos)
+        << text;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), toQString(text),
+                    QMessageBox::Ok);
+    box.show();
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    const QRect area = box.screen()->availableGeometry();
+    const auto okRect = [&] { return QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()); };
+    const auto framed = [&] {
+        const QMargins frame = box.windowHandle()->frameMargins();
+        return box.isVisible() && !frame.isNull();
+    };
+    ASSERT_TRUE(WaitUntil(framed));
+    EXPECT_TRUE(WaitUntil([&] { return area.contains(box.frameGeometry()); }))
+        << "box " << box.frameGeometry().height() << " px high at " << box.frameGeometry().y()
+        << ", screen " << area.height();
+    EXPECT_TRUE(area.contains(okRect())) << "OK at " << okRect().y();
+    box.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, X11LongBoxFit,
+                         ::testing::Values(LongBox{"eightyFiles", 80, 0, false},
+                                           LongBox{"sixtyHotKeysOfOneFile", 1, 60, true},
+                                           LongBox{"twoHundredFiles", 200, 1, true},
+                                           LongBox{"aHundredThousandDeletions", 1, 100000, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // ---- the same table on the small screens of many laptops ----
 
 struct SmallScreen
@@ -499,7 +567,7 @@ TEST_P(X11SmallScreen, EveryEditorAndTheCheckWindowFit)
     testing::PrivateXvfb server(GetParam().size);
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     const testing::TestsElsewhere table = testing::RunTestsOnDisplay(
-        server.display(), "Editors/ScreenFit.*:X11CheckWindowFit.*", 100000);
+        server.display(), "Editors/ScreenFit.*:X11CheckWindowFit.*:Lists/X11LongBoxFit.*", 100000);
     ASSERT_TRUE(table.ended) << table.output;
     EXPECT_EQ(table.exitCode, 0) << table.output;
 }

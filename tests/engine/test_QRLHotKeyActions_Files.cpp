@@ -402,7 +402,7 @@ TEST_F(HotKeyFiles, FailedSaveKeepsTheOldFileAndIsToldOncePerChange)
     errors.clear();
     engine.ReplaceInActions(-1, -1, "1", "2", true, 0);
     EXPECT_EQ(errors, "Error|This file could not be created:\r\n\r\n" + target +
-                          "\r\nNot a directory\r\n" + (blocker / "other.znhk").string() +
+                          "\r\nNot a directory\r\n\r\n" + (blocker / "other.znhk").string() +
                           "\r\nNot a directory" + kHeld + ";");
 }
 
@@ -596,14 +596,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 // Notes past what a box can show are counted, not listed, so that its OK button stays on the
-// screen; the one box of the load says how many it leaves out. Param: the notes past a full box.
+// screen; the one box of the load says how many it leaves out. Param: the notes of the load.
 class NotesOfALoad : public HotKeyFiles, public ::testing::WithParamInterface<size_t>
 {
 };
 
 TEST_P(NotesOfALoad, FillOneBoxAtMostAndTheRestIsCounted)
 {
-    const size_t shared = kNotesInABox + GetParam();
+    const size_t shared = GetParam();
     std::string text;
     for (size_t h = 0; h <= shared; ++h)
         text += "[CTRL-Q]\r\nname=Q" + std::to_string(h) + "\r\n";
@@ -620,17 +620,21 @@ TEST_P(NotesOfALoad, FillOneBoxAtMostAndTheRestIsCounted)
     engine.LoadFromStorageLocations();
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(engine.SharedCombinations().size(), shared);
-    for (size_t h = 1; h <= shared; ++h)
-        EXPECT_EQ(box.find("Q" + std::to_string(h) + " shares") != std::string::npos,
-                  h <= kNotesInABox)
-            << h << "\n" << box;
-    const std::string more = "\r\n\r\n" + std::to_string(GetParam()) + " more";
-    EXPECT_EQ(box.size() >= more.size() && box.compare(box.size() - more.size(), more.size(), more) == 0,
-              GetParam() > 0)
+    size_t listed = 0;
+    while (listed < shared &&
+           box.find("Q" + std::to_string(listed + 1) + " shares") != std::string::npos)
+        ++listed;
+    EXPECT_GE(listed, 1u) << box;
+    EXPECT_EQ(box.find("Q" + std::to_string(listed + 1) + " shares"), std::string::npos) << box;
+    EXPECT_LE(static_cast<size_t>(std::count(box.begin(), box.end(), '\n')), kBoxListLines) << box;
+    const std::string more = "\r\n\r\n" + std::to_string(shared - listed) + " more";
+    EXPECT_EQ(box.size() >= more.size() &&
+                  box.compare(box.size() - more.size(), more.size(), more) == 0,
+              listed < shared)
         << box;
 }
 
-INSTANTIATE_TEST_SUITE_P(HotKeyFiles, NotesOfALoad, ::testing::Values(size_t{0}, size_t{3}));
+INSTANTIATE_TEST_SUITE_P(HotKeyFiles, NotesOfALoad, ::testing::Values(size_t{3}, size_t{60}));
 
 // A HotKey made here on a combination whose section the file already held unloaded goes after
 // it; the section stays.

@@ -393,6 +393,36 @@ TEST_F(HeldAcrossRuns, AFollowedChangeKeepsItsCopyUntilItIsIn)
     EXPECT_EQ(keptCount(), 0u);
 }
 
+// A box never grows past the screen: the names of a long kept change are cut and counted.
+TEST_F(HeldAcrossRuns, TheBoxOfALongWaitingChangeListsAScreenfulAndCountsTheRest)
+{
+    const std::string keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string text;
+    for (const char *mod : {"CTRL", "CTRLSHIFT"})
+        for (char key : keys.substr(0, 30))
+            text += std::string("[") + mod + "-" + key + "]\r\nname=" + mod + " " + key +
+                    "\r\nactive=0\r\ntype=multiple\r\n";
+    writeBytes(file, text);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) {
+        while (run.Count() > 0)
+            run.DeleteHotKey(0);
+    });
+    fs::rename(file, dir / "away.znhk");
+    start();
+    const std::string box = errors;
+    EXPECT_LE(static_cast<size_t>(std::count(box.begin(), box.end(), '\n')), kBoxListLines) << box;
+    size_t named = 0;
+    for (const char *mod : {"CTRL ", "CTRLSHIFT "})
+        for (char key : keys.substr(0, 30))
+            named += box.find(std::string("\n") + mod + key + "\r") != std::string::npos ||
+                     box.find(std::string("\n") + mod + key + ";") != std::string::npos;
+    ASSERT_GT(named, 0u) << box;
+    EXPECT_NE(box.find("\r\nAnd " + std::to_string(60 - named) + " more HotKeys of this file"),
+              std::string::npos)
+        << box;
+}
+
 // Nowhere to be found at the start: the change stays kept as it is and the box names it; it
 // goes in at the start after the file is back.
 TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)

@@ -186,6 +186,7 @@ struct CutRow
 {
     const char *tag;
     std::function<std::string(const std::string &kept)> cut;
+    const char *lost; // the HotKey it still names, "" where it names no file
 };
 
 void PrintTo(const CutRow &row, std::ostream *out)
@@ -208,8 +209,14 @@ TEST_P(NotWhole, IsKeptAsideAndTheFileLeftAlone)
     EXPECT_EQ(readBytes(file), kB + kC);
     EXPECT_EQ(name('B'), "Bravo");
     const fs::path aside = kept.string() + ".aside";
+    const std::string lost = GetParam().lost;
     EXPECT_EQ(told, TStrArray{kept.string() + ": " + engine->Texts.StrReasonNotWhole + " " +
-                              replaced(engine->Texts.StrKeptAside, "<X>", aside.string())});
+                              replaced(engine->Texts.StrKeptAside, "<X>", aside.string()) +
+                              (lost.empty() ? ""
+                                            : " " +
+                                                  replaced(engine->Texts.StrKeptChangeLost, "<X>",
+                                                           file.string()) +
+                                                  "\r\n" + lost)});
     EXPECT_EQ(entries(held), std::vector<fs::path>{aside});
     EXPECT_EQ(readBytes(aside), found);
     // Told once: the next start neither reads it nor names it again.
@@ -223,15 +230,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A copy that stopped inside the changed HotKey's section.
         CutRow{"cutInsideASection",
-               [](const std::string &kept) { return kept.substr(0, kept.find("Bravo 2") + 3); }},
+               [](const std::string &kept) { return kept.substr(0, kept.find("Bravo 2") + 3); },
+               "Bra"},
         CutRow{"cutAfterTheSeal",
-               [](const std::string &kept) { return kept.substr(0, kept.find("[held]")); }},
+               [](const std::string &kept) { return kept.substr(0, kept.find("[held]")); }, ""},
         CutRow{"oneByteChanged",
-               [](const std::string &kept) { return replaced(kept, "Bravo 2", "Bravo 3"); }},
+               [](const std::string &kept) { return replaced(kept, "Bravo 2", "Bravo 3"); },
+               "Bravo 3"},
         CutRow{"withoutTheSeal",
-               [](const std::string &kept) { return kept.substr(kept.find("[held]")); }},
-        CutRow{"empty", [](const std::string &) { return std::string(); }}),
+               [](const std::string &kept) { return kept.substr(kept.find("[held]")); }, "Bravo 2"},
+        CutRow{"empty", [](const std::string &) { return std::string(); }, ""}),
     [](const auto &info) { return std::string(info.param.tag); });
+
+// Named at the start it was put aside, then kept for 30 days from then, whatever its own age.
+TEST_F(KeptFiles, AnAsideCopyIsRemovedAtAStartThirtyDaysLater)
+{
+    const fs::path kept = holdARename();
+    writeBytes(kept, readBytes(kept).substr(0, 20));
+    const auto now = fs::file_time_type::clock::now();
+    const auto daysAgo = [&](int days) { return now - std::chrono::hours(24 * days); };
+    fs::last_write_time(kept, daysAgo(40));
+    start();
+    const fs::path aside = kept.string() + ".aside";
+    ASSERT_TRUE(fs::exists(aside));
+    start();
+    EXPECT_TRUE(fs::exists(aside));
+    fs::last_write_time(aside, daysAgo(29));
+    start();
+    EXPECT_TRUE(fs::exists(aside));
+    fs::last_write_time(aside, daysAgo(31));
+    start();
+    EXPECT_FALSE(fs::exists(aside));
+    EXPECT_EQ(told, TStrArray{});
+}
 
 // ---- Where a kept change may be taken up ----
 
@@ -356,7 +387,7 @@ struct OldHolderRow
     const char *tag;
     std::function<std::string(const fs::path &dir)> line; // Bravo's holder, as written
     bool kept;                                             // the file keeps Bravo
-    bool told;                                             // their loss is said
+    const char *told; // the folder whose loss is said: "unreachable:" or "elsewhere:" before it
 };
 
 void PrintTo(const OldHolderRow &row, std::ostream *out)
@@ -378,9 +409,18 @@ TEST_P(HolderLines, AreReadAsWritten)
     addConflictCopy();
     start();
     EXPECT_EQ(holderOfB() == file.string(), GetParam().kept);
-    EXPECT_EQ(told, GetParam().told ? TStrArray{holders.string() + ": " +
-                                                engine->Texts.StrHoldersElsewhere}
-                                    : TStrArray{});
+    const std::string said = GetParam().told;
+    const bool unreachable = said.starts_with("unreachable:");
+    const std::string folder = said.substr(said.find(':') + 1);
+    EXPECT_EQ(told,
+              said.empty()
+                  ? TStrArray{}
+                  : TStrArray{holders.string() + ": " +
+                              replaced(unreachable ? engine->Texts.StrHoldersUnreachable
+                                                   : engine->Texts.StrHoldersElsewhere,
+                                       "<X>",
+                                       "\"" + (folder.empty() ? dir.string() + "/other" : folder) +
+                                           "\"")});
     start();
     EXPECT_EQ(told, TStrArray{});
 }
@@ -388,18 +428,25 @@ TEST_P(HolderLines, AreReadAsWritten)
 INSTANTIATE_TEST_SUITE_P(
     KeptFiles, HolderLines,
     ::testing::Values(
-        OldHolderRow{"absolute", [](const fs::path &d) { return (d / "store" / "hotkeys.znhk").string(); },
-                     true, false},
-        OldHolderRow{"relative", [](const fs::path &) { return std::string("store\thotkeys.znhk"); },
-                     true, false},
+        OldHolderRow{"absolute",
+                     [](const fs::path &d) { return (d / "store" / "hotkeys.znhk").string(); },
+                     true, ""},
+        OldHolderRow{"relative",
+                     [](const fs::path &) { return std::string("store\thotkeys.znhk"); }, true, ""},
         OldHolderRow{"aFileGoneSince",
                      [](const fs::path &d) { return (d / "store" / "gone.znhk").string(); }, false,
-                     false},
+                     ""},
         OldHolderRow{"anotherMachinesPath",
                      [](const fs::path &) {
                          return std::string("/home/someone/.local/share/Zarnic/hotkeys.znhk");
                      },
-                     false, true}),
+                     false, "unreachable:/home/someone/.local/share/Zarnic"},
+        OldHolderRow{"aFolderThatIsNoStorageFolder",
+                     [](const fs::path &d) {
+                         fs::create_directories(d / "other");
+                         return (d / "other" / "hotkeys.znhk").string();
+                     },
+                     false, "elsewhere:"}),
     [](const auto &info) { return std::string(info.param.tag); });
 
 // A holders file that is a pipe or a folder: the start comes and names it.
