@@ -40,6 +40,15 @@ bool frameSettled(const QWidget *AWindow)
            margins.right() >= 0 && margins.bottom() >= 0;
 }
 
+// The frame as the window manager holds it now. A widget keeps the frame margins it read last
+// until it is moved: read while the frame was still being built, they stay wrong as long as the
+// window stays put, and a window placed by them lands far off.
+QRect frameNow(const QWidget *AWindow)
+{
+    const QWindow *handle = AWindow->windowHandle();
+    return handle ? handle->frameGeometry() : AWindow->frameGeometry();
+}
+
 QMargins frameOf(const QWidget *AWindow)
 {
     if (frameSettled(AWindow))
@@ -232,20 +241,19 @@ void fitNow(QWidget *AWindow, bool APlace)
         AWindow->setProperty(kPlaceWhenFramed, true);
     if (!APlace)
         return;
-    // Moved by its frame's corner, as the window manager places it. Once framed, the frame is
-    // taken as Qt gives it, as the later looks and the move take it: its margins and the
-    // window's own position can come from two different moments of a busy window manager.
-    const QRect framed = frameSettled(AWindow) ? AWindow->frameGeometry()
-                                               : AWindow->geometry().marginsAdded(frame);
+    // Once framed, the frame is taken as the window manager holds it now, as the later looks
+    // take it: its margins and the window's own position can come from two different moments
+    // of a busy window manager.
+    const QRect framed =
+        frameSettled(AWindow) ? frameNow(AWindow) : AWindow->geometry().marginsAdded(frame);
     const QPoint inside(clampInto(framed.x(), framed.width(), area.left(), area.right() + 1),
                         clampInto(framed.y(), framed.height(), area.top(), area.bottom() + 1));
     if (inside == framed.topLeft())
         return;
-    // Qt turns a frame corner into a client corner only with a frame it knows.
-    if (frameSettled(AWindow))
-        AWindow->move(inside);
-    else
-        AWindow->setGeometry(QRect(inside + QPoint(frame.left(), frame.top()), AWindow->size()));
+    // Placed by the client's corner, as every resize places it: a move by the frame's corner
+    // asks another gravity, and a window manager that answers late reads the earlier requests
+    // by the later gravity.
+    AWindow->setGeometry(QRect(inside + QPoint(frame.left(), frame.top()), AWindow->size()));
 }
 
 // A resize sent while Qt still holds a position from before the window manager framed the
@@ -254,7 +262,7 @@ void fitNow(QWidget *AWindow, bool APlace)
 bool titleBarAboveScreen(const QWidget *AWindow)
 {
     const QScreen *screen = screenOf(AWindow);
-    return screen && AWindow->frameGeometry().top() < screen->availableGeometry().top();
+    return screen && frameNow(AWindow).top() < screen->availableGeometry().top();
 }
 
 // The title as the window manager gets it: Qt adds the program's name.
@@ -347,7 +355,7 @@ void checkPlacementSoon(QWidget *AWindow, int AChecksLeft)
         const QScreen *screen = screenOf(AWindow);
         const bool lately = fittedLately(AWindow);
         if (titleBarAboveScreen(AWindow) ||
-            (lately && screen && !screen->availableGeometry().contains(AWindow->frameGeometry())))
+            (lately && screen && !screen->availableGeometry().contains(frameNow(AWindow))))
             placeAgain(AWindow);
         if (lately)
             checkPlacementSoon(AWindow, AChecksLeft - 1);

@@ -57,6 +57,13 @@ const Language kLanguages[] = {{"EN", 0}, {"DE", 1},  {"ES", 4}, {"FR", 6},
 
 enum class Editor { HotKey, ActionList, Action };
 
+// The frame as the window manager holds it now. A widget's own frame keeps the margins it read
+// last until it moves, which may be those of a frame still being built.
+QRect frameNow(const QWidget &AWindow)
+{
+    return AWindow.windowHandle()->frameGeometry();
+}
+
 // Where the window or one of its two buttons leaves the work area; empty when all is inside.
 std::string outside(QDialog &dialog, QPushButton *save, QPushButton *cancel)
 {
@@ -67,7 +74,7 @@ std::string outside(QDialog &dialog, QPushButton *save, QPushButton *cancel)
             faults << what << " " << rect.x() << "," << rect.y() << " " << rect.width() << "x"
                    << rect.height() << " ";
     };
-    check("window", dialog.frameGeometry());
+    check("window", frameNow(dialog));
     for (QPushButton *button : {save, cancel}) {
         check(button == save ? "Save" : "Cancel",
               QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
@@ -238,13 +245,12 @@ TEST_F(X11CheckWindowFit, ItOpensAtItsOwnSizeOrTheWholeWorkArea)
     const auto near = [](int size, int wanted, int slack) {
         return size <= wanted && size >= wanted - slack;
     };
-    WaitUntil(
-        [&] { return window.size() == wantedNow() && area.contains(window.frameGeometry()); },
-        5000);
+    WaitUntil([&] { return window.size() == wantedNow() && area.contains(frameNow(window)); },
+              5000);
     const QSize wanted = wantedNow();
     EXPECT_PRED3(near, window.width(), wanted.width(), 12);
     EXPECT_PRED3(near, window.height(), wanted.height(), 38);
-    EXPECT_TRUE(area.contains(window.frameGeometry()));
+    EXPECT_TRUE(area.contains(frameNow(window)));
 }
 
 // ---- a window put out of reach after the program fitted it ----
@@ -294,7 +300,7 @@ protected:
         if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
             m_lastChange = m_clock.elapsed();
         if (type == QEvent::Move &&
-            !m_window.screen()->availableGeometry().contains(m_window.frameGeometry()))
+            !m_window.screen()->availableGeometry().contains(frameNow(m_window)))
             m_wentOut = true;
         return false;
     }
@@ -342,7 +348,7 @@ TEST_P(X11MovedAfterTheFit, TheProgramBringsBackWhatItPutOutOfReachAndLeavesWhat
     const QRect area = dialog.screen()->availableGeometry();
     const auto inside = [&] {
         const QMargins frame = dialog.windowHandle()->frameMargins();
-        return !frame.isNull() && frame.top() >= 0 && area.contains(dialog.frameGeometry());
+        return !frame.isNull() && frame.top() >= 0 && area.contains(frameNow(dialog));
     };
     ASSERT_TRUE(WaitUntil(inside));
     watch.frameKnown();
@@ -357,7 +363,7 @@ TEST_P(X11MovedAfterTheFit, TheProgramBringsBackWhatItPutOutOfReachAndLeavesWhat
         } else {
             ASSERT_TRUE(WaitUntil([&] { return watch.quietFor() > 3000; }));
         }
-        const QRect frame = dialog.frameGeometry();
+        const QRect frame = frameNow(dialog);
         // Half of it off the side, by the client's width: the frame's may be wrong for a moment
         // on a busy machine, and a window put all but a pixel off is pulled back by openbox.
         put = row.put == Put::TitleBarAboveTheScreen
@@ -372,14 +378,14 @@ TEST_P(X11MovedAfterTheFit, TheProgramBringsBackWhatItPutOutOfReachAndLeavesWhat
             break;
     }
     const auto where = [&] {
-        const QRect frame = dialog.frameGeometry();
+        const QRect frame = frameNow(dialog);
         return std::to_string(frame.x()) + "," + std::to_string(frame.y());
     };
     if (row.broughtBack) {
         EXPECT_TRUE(WaitUntil(inside)) << "left at " << where();
     } else {
         EXPECT_FALSE(WaitUntil(inside, 1500)) << "moved back to " << where();
-        EXPECT_EQ(dialog.frameGeometry().topLeft(), put) << "moved to " << where();
+        EXPECT_EQ(frameNow(dialog).topLeft(), put) << "moved to " << where();
     }
 }
 
@@ -412,7 +418,7 @@ TEST_F(X11LateWindowManager, TheFormThatGrewEndsInsideTheWorkArea)
     const QRect area = dialog.screen()->availableGeometry();
     const auto inside = [&] {
         const QMargins frame = dialog.windowHandle()->frameMargins();
-        return !frame.isNull() && frame.top() >= 0 && area.contains(dialog.frameGeometry());
+        return !frame.isNull() && frame.top() >= 0 && area.contains(frameNow(dialog));
     };
     const auto pick = [&](int32_t AType) {
         dialog.cb_action->setCurrentIndex(AType);
@@ -420,7 +426,7 @@ TEST_F(X11LateWindowManager, TheFormThatGrewEndsInsideTheWorkArea)
     };
     ASSERT_TRUE(WaitUntil(inside));
     const auto where = [&] {
-        const QRect frame = dialog.frameGeometry();
+        const QRect frame = frameNow(dialog);
         return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
                std::to_string(frame.width()) + "x" + std::to_string(frame.height());
     };
@@ -437,12 +443,11 @@ TEST_F(X11LateWindowManager, TheFormThatGrewEndsInsideTheWorkArea)
     ASSERT_LT(dialog.height() + 100, tallestHeight);
     ASSERT_TRUE(WaitUntil([&] { return inside() && watch.quietFor() > 3000; }));
     // Low on the screen, where the tallest form reaches below it.
-    const QPoint low(dialog.frameGeometry().x(),
-                     area.bottom() + 1 - dialog.frameGeometry().height());
+    const QPoint low(frameNow(dialog).x(), area.bottom() + 1 - frameNow(dialog).height());
     moveFrameTo(dialog, low);
-    ASSERT_TRUE(WaitUntil([&] { return dialog.frameGeometry().topLeft() == low; })) << where();
+    ASSERT_TRUE(WaitUntil([&] { return frameNow(dialog).topLeft() == low; })) << where();
     ASSERT_TRUE(WaitUntil([&] { return inside() && watch.quietFor() > 3000; }));
-    ASSERT_GT(dialog.frameGeometry().y() + tallestHeight, area.bottom() + 1)
+    ASSERT_GT(frameNow(dialog).y() + tallestHeight, area.bottom() + 1)
         << "the screen is too high for the form to reach below it: " << where() << " "
         << tallestHeight;
 
@@ -473,11 +478,11 @@ TEST_F(X11LateWindowManager, AFormShownBeforeTheManagerAnswersEndsInsideTheWorkA
     ::kill(static_cast<pid_t>(manager), SIGCONT);
     const auto inside = [&] {
         const QMargins frame = dialog.windowHandle()->frameMargins();
-        return !frame.isNull() && frame.top() >= 0 && area.contains(dialog.frameGeometry());
+        return !frame.isNull() && frame.top() >= 0 && area.contains(frameNow(dialog));
     };
     EXPECT_TRUE(WaitUntil([&] { return inside() && watch.quietFor() > 3000; }))
-        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
-        << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
+        << frameNow(dialog).x() << "," << frameNow(dialog).y() << " " << frameNow(dialog).width()
+        << "x" << frameNow(dialog).height();
 }
 
 // ---- a box that lists files or HotKeys stands on the screen, its OK button too ----
