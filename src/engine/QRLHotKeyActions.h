@@ -1073,7 +1073,24 @@ private:
                                 const std::function<void(int64_t, const std::string &)> &keep);
     std::string heldChangesText(const std::string &fileName) const;
     std::string heldChangesFileOf(const std::string &fileName) const;
-    void takeUpHeld(const std::string &text, const std::string &keptAs);
+    // Start: as a start takes it up, saved at once. OntoNewFile: onto its own file, which is
+    // about to be made anew by a save of this run; that save puts it in.
+    enum class TTakeUp { Start, OntoNewFile };
+    void takeUpHeld(const std::string &text, const std::string &keptAs,
+                    TTakeUp how = TTakeUp::Start);
+    // The waiting kept changes tried again once their file may be there: after a reload, every
+    // one; before a save, those for its file, less what the person changed since.
+    void retryKeptWaiting();
+    void takeUpWaitingBeforeSave(const std::string &fileName);
+    // After a save onto their file: what the engine knows of it now is what they go onto, so
+    // that this save is not taken for someone else's at a later start.
+    void rebaseWaitingOnto(const std::string &fileName);
+    // The kept text without its HotKeys on these combinations; "" when nothing is left.
+    std::string keptWithout(const std::string &text, const std::set<int64_t> &combinations) const;
+    // A kept copy as a start reads it; false when it is gone or not whole.
+    static bool readKeptCopy(const std::string &path, std::string &text);
+    // Set while a kept change is put back: its own save is no later edit of the person.
+    bool m_takingUpKept = false;
     // A kept change a start leaves on disk as it is: its file is nowhere, a combination it
     // needs is taken, or it cannot be read. Told once, at the start.
     struct TKeptWaiting
@@ -1081,10 +1098,13 @@ private:
         std::string Shown; // the HotKey file, or the kept copy where that cannot be read
         std::string Reason;
         std::string Names;
+        std::string File;   // the HotKey file it waits for; "" when it cannot be read
+        std::string KeptAs; // its copy
     };
     std::vector<TKeptWaiting> m_keptWaiting;
-    // Their copies on disk: never written over nor taken away in this run.
-    std::set<std::string> m_keptWaitingPaths;
+    // Their copies on disk, each with the HotKey file it waits for ("" when unread): never
+    // written over, nor taken away unless taken up or the person's edits replace it.
+    std::map<std::string, std::string> m_keptWaitingPaths;
     // Kept copies taken up onto a file of another name: gone once that file's change is saved
     // or kept under its own name.
     std::map<std::string, std::string> m_keptAside;

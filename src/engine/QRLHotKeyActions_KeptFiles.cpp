@@ -105,6 +105,13 @@ bool THotKeyActionsObj::mayTakeUpOnto(const std::string &fileName) const
     return !fs::exists(status) || fs::is_regular_file(status);
 }
 
+bool THotKeyActionsObj::readKeptCopy(const std::string &path, std::string &text)
+{
+    std::string bytes;
+    return ReadFileContents(path, kKeptFileMaxBytes, bytes) == TContentsRead::Read &&
+           UnsealKeptText(bytes, text) && !KeptChangeFileOf(text).empty();
+}
+
 void THotKeyActionsObj::forEachKeptChange(
     const std::function<void(const std::string &path, const std::string &text)> &takeUp)
 {
@@ -114,7 +121,8 @@ void THotKeyActionsObj::forEachKeptChange(
     if (error) {
         if (error != std::errc::no_such_file_or_directory)
             keepWaiting({}, {HeldChangesFolder,
-                             ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), ""});
+                             ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), "",
+                             {}, {}});
         return;
     }
     for (const fs::directory_iterator end; !error && it != end; it.increment(error))
@@ -138,7 +146,7 @@ void THotKeyActionsObj::forEachKeptChange(
             keepWaiting(path, {path,
                                ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>",
                                           std::generic_category().message(errno)),
-                               ""});
+                               "", {}, {}});
             continue;
         case TContentsRead::TooLarge:
             tellKeptFile(path, asideReason(path, Texts.StrReasonTooLarge));

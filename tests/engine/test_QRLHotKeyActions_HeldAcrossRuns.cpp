@@ -65,6 +65,8 @@ protected:
             errors += caption + "|" + text + ";";
         };
         engine->stringBox = [this](const std::string &text) { errors += text + ";"; };
+        outsideSeen = false;
+        engine->filesChangedOutside = [this] { outsideSeen = true; };
         engine->Texts.StrError = "Error";
         engine->HeldChangesFolder = held.string();
         engine->SetHotKeyStorageLocations({store.string()});
@@ -88,6 +90,14 @@ protected:
         const int32_t h = engine->IndexOfKeyCombination(kCtrl, key);
         return h < 0 ? "(none)" : engine->HotKeys[h].Name;
     }
+    // No copy of an outside version, no backup: only the file itself.
+    std::vector<fs::path> storeFiles() const
+    {
+        std::vector<fs::path> files;
+        for (const auto &entry : fs::directory_iterator(store))
+            files.push_back(entry.path());
+        return files;
+    }
     size_t keptCount() const
     {
         std::error_code error;
@@ -99,6 +109,7 @@ protected:
 
     fs::path dir, store, held, file;
     std::string errors;
+    bool outsideSeen = false; // a save took the file for one someone else changed
     RecordingHotKeyObj hotKeyObj;
     FixedKeyboardLayout layout;
     std::unique_ptr<THotKeyActionsObj> engine;
@@ -279,6 +290,7 @@ TEST_P(CombinationTaken, LeavesFileAndKeptChangeAndNamesTheHotKeyThatWaits)
     fs::remove(other);
     start();
     EXPECT_EQ(errors, "");
+    EXPECT_FALSE(outsideSeen);
     EXPECT_EQ(readBytes(file), row.saved);
     EXPECT_EQ(keptCount(), 0u);
 }
@@ -417,6 +429,131 @@ TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)
     EXPECT_EQ(errors, "");
     EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC);
     EXPECT_EQ(keptCount(), 0u);
+}
+
+void renameC(THotKeyActionsObj &run, const std::string &name)
+{
+    run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', name, false, hktMultiple,
+                     "");
+}
+
+std::string section(char key, const std::string &name)
+{
+    return "[CTRL-" + std::string(1, key) + "]\r\nname=" + name + "\r\nactive=0\r\ntype=multiple\r\n";
+}
+
+// Away at the start, back while the program runs: the kept change goes in as the file is read
+// again, and the person's later edit of the same HotKey is what stays.
+TEST_F(HeldAcrossRuns, AFileBackDuringTheRunTakesItsChangeAndALaterEditStays)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) { renameC(run, "Charlie renamed"); });
+    const fs::path away = dir / "away.znhk";
+    fs::rename(file, away);
+    THotKeyActionsObj &run = start();
+    EXPECT_NE(errors.find("The file is missing."), std::string::npos) << errors;
+
+    fs::rename(away, file);
+    settle(file);
+    errors.clear();
+    run.ReloadFromStorageLocations();
+    EXPECT_EQ(name('C'), "Charlie renamed");
+    EXPECT_EQ(readBytes(file), kB + section('C', "Charlie renamed"));
+    EXPECT_EQ(keptCount(), 0u);
+    renameC(run, "Charlie newer");
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(readBytes(file), kB + section('C', "Charlie newer"));
+
+    start();
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(outsideSeen);
+    EXPECT_EQ(name('C'), "Charlie newer");
+    EXPECT_EQ(readBytes(file), kB + section('C', "Charlie newer"));
+    EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
+}
+
+// The file was deleted and the person makes a HotKey that Zarnic saves into a file of that
+// name: the kept change goes into that new file first, and a HotKey the person made anew on
+// its combination is theirs. No later start puts anything over it.
+struct MadeAnewRow
+{
+    const char *tag;
+    char key;
+    std::string name;
+    std::string saved; // the new file
+};
+
+void PrintTo(const MadeAnewRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class FileMadeAnew : public HeldAcrossRuns, public ::testing::WithParamInterface<MadeAnewRow>
+{
+};
+
+TEST_P(FileMadeAnew, TakesUpTheKeptChangeBeforeItsFirstSave)
+{
+    const MadeAnewRow &row = GetParam();
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) { renameC(run, "Charlie renamed"); });
+    fs::remove(file);
+    THotKeyActionsObj &run = start();
+    EXPECT_NE(errors.find("The file is missing."), std::string::npos) << errors;
+    errors.clear();
+
+    run.SaveHotKey(run.AddHotKey(kCtrl, row.key, row.name, false, hktMultiple, store.string()));
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(readBytes(file), row.saved);
+    EXPECT_EQ(keptCount(), 0u);
+
+    start();
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(outsideSeen);
+    EXPECT_EQ(readBytes(file), row.saved);
+    EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldAcrossRuns, FileMadeAnew,
+    ::testing::Values(MadeAnewRow{"anotherHotKey", 'E', "Echo",
+                                  section('E', "Echo") + section('C', "Charlie renamed")},
+                      MadeAnewRow{"theSameCombination", 'C', "Charlie new",
+                                  section('C', "Charlie new")}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+// A kept change waits for a combination another file holds; meanwhile the person changes the
+// same HotKey here. Once the combination is free only the rest of the kept change goes in.
+TEST_F(HeldAcrossRuns, AnEditOfAHotKeyWhoseKeptChangeWaitsWinsOverIt)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) {
+        run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'M', "Bravo moved", false,
+                         hktMultiple, "");
+        renameC(run, "Charlie 2");
+    });
+    const fs::path other = store / "z.znhk";
+    writeBytes(other, section('M', "Other"));
+    settle(other);
+    THotKeyActionsObj &run = start();
+    EXPECT_NE(errors.find("is taken by the HotKey \"Other\""), std::string::npos) << errors;
+    errors.clear();
+    run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'B', "Bravo newer", false,
+                     hktMultiple, "");
+    EXPECT_EQ(readBytes(file), section('B', "Bravo newer") + kC);
+
+    fs::remove(other);
+    settle(file);
+    start();
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(outsideSeen);
+    EXPECT_EQ(readBytes(file), section('B', "Bravo newer") + section('C', "Charlie 2"));
+    EXPECT_EQ(name('M'), "(none)");
+    EXPECT_EQ(keptCount(), 0u);
+    EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
 }
 
 // A change held in this run for a file whose kept change waits goes beside the waiting one, and
