@@ -261,6 +261,16 @@ struct THotKeyActionsObjSprRec
     std::string StrReasonCombinationTaken =
         "The HotKey \"<X>\" waits: its key combination (<Z>) is taken by the HotKey \"<V>\" in "
         "the file \"<W>\".";
+    // Asked under a kept change whose HotKey file is not there, with the buttons below.
+    std::string StrLetGoQuestion =
+        "Keep this change until its file is back, or let it go? A change let go is removed and "
+        "never put in.";
+    std::string StrLetGo = "Let It Go";
+    std::string StrKeepIt = "Keep It";
+    // In place of "The file is missing." where the HotKey stands in another file now: "<X>" the
+    // HotKey, "<Y>" that file.
+    std::string StrReasonHotKeyElsewhere =
+        "The file is not there; the HotKey \"<X>\" is in the file \"<Y>\".";
     // "<X>" why, as the system says it.
     std::string StrReasonKeptUnreadable = "The kept changes cannot be read: <X>";
     // Leads the files whose save waits, each with why.
@@ -732,6 +742,11 @@ public:
     // The string box carries internal notes; the error box has an error icon and one OK button.
     std::function<void(const std::string &Text)> stringBox;
     std::function<void(const std::string &Caption, const std::string &Text)> errorBox;
+    // Whether the person lets a waiting kept change go: true for the first caption, false for
+    // the second (Enter, Esc, closed). Empty: the run-time question box.
+    std::function<bool(const std::string &Caption, const std::string &Text,
+                       const std::string &LetGoCaption, const std::string &KeepCaption)>
+        letGoQuestion;
     // The overwrite question with a check box to remember the answer: 6 yes, 7 no, 10 yes
     // remembered, 9 no remembered, 2 closed.
     std::function<int32_t(const std::string &FileName, const std::string &CaptionAddition)>
@@ -1100,6 +1115,7 @@ private:
         std::string Names;
         std::string File;   // the HotKey file it waits for; "" when it cannot be read
         std::string KeptAs; // its copy
+        bool FileGone = false; // the person may let it go
     };
     std::vector<TKeptWaiting> m_keptWaiting;
     // Their copies on disk, each with the HotKey file it waits for ("" when unread): never
@@ -1110,6 +1126,9 @@ private:
     std::map<std::string, std::string> m_keptAside;
     void keepWaiting(const std::string &keptAs, TKeptWaiting waiting);
     void tellKeptWaiting();
+    bool askLetGo(const TKeptWaiting &waiting) const;
+    // Where the HotKeys a kept change was made to stand now, a line each; "" where nowhere.
+    std::string whereKeptHotKeysAre(const std::vector<TKnownHotKey> &then) const;
     // False when the waiting copy there could not be moved: nothing may be written there.
     bool moveWaitingAside(const std::string &path);
     // The file a kept change goes onto: its own, or the one that holds its HotKeys now after a

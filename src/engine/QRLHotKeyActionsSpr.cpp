@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 70> kProgramTexts = {{
+const std::array<TextRow, 74> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -107,6 +107,10 @@ const std::array<TextRow, 70> kProgramTexts = {{
     {&R::StrKeptAside, 1237},
     {&R::StrReasonNotInStorage, 1238},
     {&R::StrHoldersElsewhere, 1239},
+    {&R::StrLetGoQuestion, 1240},
+    {&R::StrLetGo, 1241},
+    {&R::StrKeepIt, 1242},
+    {&R::StrReasonHotKeyElsewhere, 1243},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

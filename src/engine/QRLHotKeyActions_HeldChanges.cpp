@@ -5,6 +5,7 @@
 #include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
 #include "engine/KeyCombinationTexts.h"
+#include "framework/QRLRunTimeDialogs.h"
 #include "platform/QRLHotKeyObjects.h"
 
 #include <algorithm>
@@ -203,14 +204,70 @@ void THotKeyActionsObj::keepWaiting(const std::string &keptAs, TKeptWaiting wait
 
 void THotKeyActionsObj::tellKeptWaiting()
 {
-    if (m_keptWaiting.empty())
-        return;
-    std::string text = Texts.StrKeptChangesWait + kLineBreak;
-    for (const TKeptWaiting &waiting : m_keptWaiting)
-        text += kLineBreak + waiting.Shown +
-                (waiting.Reason.empty() ? "" : kLineBreak + waiting.Reason) + waiting.Names;
+    std::vector<TKeptWaiting> waiting = std::move(m_keptWaiting);
     m_keptWaiting.clear();
-    showErrorBox(Texts.StrError, text);
+    const auto shown = [](const TKeptWaiting &kept) {
+        return kLineBreak + kept.Shown + (kept.Reason.empty() ? "" : kLineBreak + kept.Reason) +
+               kept.Names;
+    };
+    std::string text;
+    std::error_code error;
+    for (const TKeptWaiting &kept : waiting) {
+        if (!kept.FileGone) {
+            text += shown(kept);
+            continue;
+        }
+        // One question a file: the person may know it gone for good, or coming back.
+        if (!askLetGo(kept))
+            continue;
+        if (fs::remove(kept.KeptAs, error) || !fs::exists(kept.KeptAs, error))
+            m_keptWaitingPaths.erase(kept.KeptAs);
+    }
+    if (!text.empty())
+        showErrorBox(Texts.StrError, Texts.StrKeptChangesWait + kLineBreak + text);
+}
+
+bool THotKeyActionsObj::askLetGo(const TKeptWaiting &waiting) const
+{
+    // Names beyond a screenful are counted, so that the buttons stay on the screen.
+    std::string names;
+    size_t count = 0, at = 0;
+    while ((at = waiting.Names.find(kLineBreak, at)) != std::string::npos) {
+        const size_t next = waiting.Names.find(kLineBreak, at + 2);
+        if (++count <= kNotesInABox * 2)
+            names += waiting.Names.substr(at, next == std::string::npos ? next : next - at);
+        at += 2;
+    }
+    if (count > kNotesInABox * 2)
+        names += kLineBreak + ReplaceAll(Texts.StrMoreNotListed, "<N>",
+                                         std::to_string(count - kNotesInABox * 2));
+    const std::string text = Texts.StrKeptChangesWait + kLineBreak + kLineBreak + waiting.Shown +
+                             kLineBreak + waiting.Reason + names + kLineBreak + kLineBreak +
+                             Texts.StrLetGoQuestion;
+    if (letGoQuestion)
+        return letGoQuestion(Texts.StrError, text, Texts.StrLetGo, Texts.StrKeepIt);
+    if (!personCanAnswer()) {
+        showErrorBox(Texts.StrError, text);
+        return false;
+    }
+    return QuestionDialog(Texts.StrError, text, Texts.StrLetGo, Texts.StrKeepIt, kNulText, kNulText,
+                          true, mrNo) == mrYes;
+}
+
+std::string THotKeyActionsObj::whereKeptHotKeysAre(const std::vector<TKnownHotKey> &then) const
+{
+    std::string lines;
+    for (const TKnownHotKey &hotKey : then)
+        for (const auto &[name, known] : m_knownFiles)
+            if (known.Exists &&
+                std::any_of(known.HotKeys.begin(), known.HotKeys.end(), [&](const TKnownHotKey &k) {
+                    return k.Combination == hotKey.Combination &&
+                           (k.SectionsHash == hotKey.SectionsHash || k.Name == hotKey.Name);
+                }))
+                lines += (lines.empty() ? "" : kLineBreak) +
+                         ReplaceAll(ReplaceAll(Texts.StrReasonHotKeyElsewhere, "<X>", hotKey.Name),
+                                    "<Y>", name);
+    return lines;
 }
 
 const std::string &THotKeyActionsObj::heldChangesClosing() const
@@ -455,11 +512,13 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     if (fileName.empty()) {
         const std::string folder = fs::path(keptFor).parent_path().string();
         std::error_code error;
-        keepWaiting(keptAs, {keptFor,
-                             !folder.empty() && !fs::exists(folder, error)
-                                 ? ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder)
-                                 : Texts.StrReasonMissing,
-                             keptChangeNames(ini, deleted), keptFor, {}});
+        std::string reason = whereKeptHotKeysAre(before);
+        if (reason.empty())
+            reason = !folder.empty() && !fs::exists(folder, error)
+                         ? ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder)
+                         : Texts.StrReasonMissing;
+        keepWaiting(keptAs,
+                    {keptFor, std::move(reason), keptChangeNames(ini, deleted), keptFor, {}, true});
         return;
     }
     if (!mayTakeUpOnto(fileName)) {

@@ -65,6 +65,11 @@ protected:
             errors += caption + "|" + text + ";";
         };
         engine->stringBox = [this](const std::string &text) { errors += text + ";"; };
+        engine->letGoQuestion = [this](const std::string &caption, const std::string &text,
+                                       const std::string &letGo, const std::string &keep) {
+            errors += caption + "?" + text + "[" + letGo + "|" + keep + "];";
+            return letGoAnswer;
+        };
         outsideSeen = false;
         engine->filesChangedOutside = [this] { outsideSeen = true; };
         engine->Texts.StrError = "Error";
@@ -110,6 +115,7 @@ protected:
     fs::path dir, store, held, file;
     std::string errors;
     bool outsideSeen = false; // a save took the file for one someone else changed
+    bool letGoAnswer = false; // the person's answer when asked to let a waiting change go
     RecordingHotKeyObj hotKeyObj;
     FixedKeyboardLayout layout;
     std::unique_ptr<THotKeyActionsObj> engine;
@@ -418,9 +424,12 @@ TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)
     fs::rename(file, away);
 
     start();
-    EXPECT_EQ(errors, "Error|Kept from an earlier run and not put in yet; these changes stay kept "
+    EXPECT_EQ(errors, "Error?Kept from an earlier run and not put in yet; these changes stay kept "
                       "and are put in at a later start:\r\n\r\n" +
-                          file.string() + "\r\nThe file is missing.\r\nBravo 2;");
+                          file.string() +
+                          "\r\nThe file is missing.\r\nBravo 2\r\n\r\nKeep this change until its "
+                          "file is back, or let it go? A change let go is removed and never put "
+                          "in.[Let It Go|Keep It];");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(readBytes(keptCopy), keptBytes);
 
@@ -554,6 +563,48 @@ TEST_F(HeldAcrossRuns, AnEditOfAHotKeyWhoseKeptChangeWaitsWinsOverIt)
     EXPECT_EQ(name('M'), "(none)");
     EXPECT_EQ(keptCount(), 0u);
     EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
+}
+
+// Asked at the start, the person lets a change whose file is gone go: its copy is removed and
+// the next start is silent.
+TEST_F(HeldAcrossRuns, AWaitingChangeLetGoIsRemovedAndNotAskedForAgain)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) { renameC(run, "Charlie renamed"); });
+    fs::remove(file);
+    letGoAnswer = true;
+    start();
+    EXPECT_NE(errors.find("[Let It Go|Keep It]"), std::string::npos) << errors;
+    EXPECT_EQ(keptCount(), 0u);
+
+    start();
+    EXPECT_EQ(errors, "");
+    // A file made anew later takes nothing of it.
+    engine->SaveHotKey(engine->AddHotKey(kCtrl, 'E', "Echo", false, hktMultiple, store.string()));
+    EXPECT_EQ(readBytes(file), section('E', "Echo"));
+}
+
+// The file stands under other names now (renamed beside a copy of the same bytes): the question
+// says where its HotKey is instead of calling the file missing.
+TEST_F(HeldAcrossRuns, AWaitingChangeSaysWhichFilesHoldItsHotKey)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) { renameC(run, "Charlie renamed"); });
+    const fs::path mine = store / "mine.znhk";
+    fs::rename(file, mine);
+    writeBytes(store / "other.znhk", kB + kC);
+    settle(store / "other.znhk");
+
+    start();
+    EXPECT_EQ(errors.find("The file is missing."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\r\nThe file is not there; the HotKey \"Charlie\" is in the file \"" +
+                          mine.string() + "\"."),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(keptCount(), 1u);
+    EXPECT_EQ(readBytes(mine), kB + kC);
 }
 
 // A change held in this run for a file whose kept change waits goes beside the waiting one, and
