@@ -264,6 +264,16 @@ struct THotKeyActionsObjSprRec
     std::string StrReasonCombinationTaken =
         "The HotKey \"<X>\" waits: its key combination (<Z>) is taken by the HotKey \"<V>\" in "
         "the file \"<W>\".";
+    // Asked under a kept change whose HotKey file is not there, with the buttons below.
+    std::string StrLetGoQuestion =
+        "Keep this change until its file is back, or let it go? A change let go is removed and "
+        "never put in.";
+    std::string StrLetGo = "Let It Go";
+    std::string StrKeepIt = "Keep It";
+    // In place of "The file is missing." where the HotKey stands in another file now: "<X>" the
+    // HotKey, "<Y>" that file.
+    std::string StrReasonHotKeyElsewhere =
+        "The file is not there; the HotKey \"<X>\" is in the file \"<Y>\".";
     // "<X>" why, as the system says it.
     std::string StrReasonKeptUnreadable = "The kept changes cannot be read: <X>";
     // Leads the files whose save waits, each with why.
@@ -755,6 +765,11 @@ public:
     // The string box carries internal notes; the error box has an error icon and one OK button.
     std::function<void(const std::string &Text)> stringBox;
     std::function<void(const std::string &Caption, const std::string &Text)> errorBox;
+    // Whether the person lets a waiting kept change go: true for the first caption, false for
+    // the second (Enter, Esc, closed). Empty: the run-time question box.
+    std::function<bool(const std::string &Caption, const std::string &Text,
+                       const std::string &LetGoCaption, const std::string &KeepCaption)>
+        letGoQuestion;
     // The overwrite question with a check box to remember the answer: 6 yes, 7 no, 10 yes
     // remembered, 9 no remembered, 2 closed.
     std::function<int32_t(const std::string &FileName, const std::string &CaptionAddition)>
@@ -1098,7 +1113,24 @@ private:
                                 const std::function<void(int64_t, const std::string &)> &keep);
     std::string heldChangesText(const std::string &fileName) const;
     std::string heldChangesFileOf(const std::string &fileName) const;
-    void takeUpHeld(const std::string &text, const std::string &keptAs);
+    // Start: as a start takes it up, saved at once. OntoNewFile: onto its own file, which is
+    // about to be made anew by a save of this run; that save puts it in.
+    enum class TTakeUp { Start, OntoNewFile };
+    void takeUpHeld(const std::string &text, const std::string &keptAs,
+                    TTakeUp how = TTakeUp::Start);
+    // The waiting kept changes tried again once their file may be there: after a reload, every
+    // one; before a save, those for its file, less what the person changed since.
+    void retryKeptWaiting();
+    void takeUpWaitingBeforeSave(const std::string &fileName);
+    // After a save onto their file: what the engine knows of it now is what they go onto, so
+    // that this save is not taken for someone else's at a later start.
+    void rebaseWaitingOnto(const std::string &fileName);
+    // The kept text without its HotKeys on these combinations; "" when nothing is left.
+    std::string keptWithout(const std::string &text, const std::set<int64_t> &combinations) const;
+    // A kept copy as a start reads it; false when it is gone or not whole.
+    static bool readKeptCopy(const std::string &path, std::string &text);
+    // Set while a kept change is put back: its own save is no later edit of the person.
+    bool m_takingUpKept = false;
     // A kept change a start leaves on disk as it is: its file is nowhere, a combination it
     // needs is taken, or it cannot be read. Told once, at the start.
     struct TKeptWaiting
@@ -1106,15 +1138,22 @@ private:
         std::string Shown; // the HotKey file, or the kept copy where that cannot be read
         std::string Reason;
         std::string Names;
+        std::string File;   // the HotKey file it waits for; "" when it cannot be read
+        std::string KeptAs; // its copy
+        bool FileGone = false; // the person may let it go
     };
     std::vector<TKeptWaiting> m_keptWaiting;
-    // Their copies on disk: never written over nor taken away in this run.
-    std::set<std::string> m_keptWaitingPaths;
+    // Their copies on disk, each with the HotKey file it waits for ("" when unread): never
+    // written over, nor taken away unless taken up or the person's edits replace it.
+    std::map<std::string, std::string> m_keptWaitingPaths;
     // Kept copies taken up onto a file of another name: gone once that file's change is saved
     // or kept under its own name.
     std::map<std::string, std::string> m_keptAside;
     void keepWaiting(const std::string &keptAs, TKeptWaiting waiting);
     void tellKeptWaiting();
+    bool askLetGo(const TKeptWaiting &waiting) const;
+    // Where the HotKeys a kept change was made to stand now, a line each; "" where nowhere.
+    std::string whereKeptHotKeysAre(const std::vector<TKnownHotKey> &then) const;
     // False when the waiting copy there could not be moved: nothing may be written there.
     bool moveWaitingAside(const std::string &path);
     // The file a kept change goes onto: its own, or the one that holds its HotKeys now after a

@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 73> kProgramTexts = {{
+const std::array<TextRow, 77> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -110,6 +110,10 @@ const std::array<TextRow, 73> kProgramTexts = {{
     {&R::StrHoldersElsewhere, 1239},
     {&R::StrHoldersUnreachable, 1241},
     {&R::StrKeptChangeLost, 1242},
+    {&R::StrLetGoQuestion, 1243},
+    {&R::StrLetGo, 1244},
+    {&R::StrKeepIt, 1245},
+    {&R::StrReasonHotKeyElsewhere, 1246},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

@@ -5,6 +5,7 @@
 #include "docs/FileSaver.h"
 #include "docs/QRLDocINI.h"
 #include "engine/KeyCombinationTexts.h"
+#include "framework/QRLRunTimeDialogs.h"
 #include "platform/QRLHotKeyObjects.h"
 
 #include <algorithm>
@@ -172,8 +173,10 @@ void THotKeyActionsObj::keepHeldChanges()
 // over it.
 bool THotKeyActionsObj::moveWaitingAside(const std::string &path)
 {
-    if (!m_keptWaitingPaths.count(path))
+    const auto waiting = m_keptWaitingPaths.find(path);
+    if (waiting == m_keptWaitingPaths.end())
         return true;
+    const std::string waitsFor = waiting->second;
     const fs::path kept(path);
     std::error_code error;
     for (int32_t n = 1; n < 1000; ++n) {
@@ -185,7 +188,7 @@ bool THotKeyActionsObj::moveWaitingAside(const std::string &path)
         if (error)
             break;
         m_keptWaitingPaths.erase(path);
-        m_keptWaitingPaths.insert(aside.string());
+        m_keptWaitingPaths.emplace(aside.string(), waitsFor);
         return true;
     }
     return false;
@@ -194,22 +197,66 @@ bool THotKeyActionsObj::moveWaitingAside(const std::string &path)
 void THotKeyActionsObj::keepWaiting(const std::string &keptAs, TKeptWaiting waiting)
 {
     if (!keptAs.empty())
-        m_keptWaitingPaths.insert(keptAs);
+        m_keptWaitingPaths[keptAs] = waiting.File;
+    waiting.KeptAs = keptAs;
     m_keptWaiting.push_back(std::move(waiting));
 }
 
 void THotKeyActionsObj::tellKeptWaiting()
 {
-    if (m_keptWaiting.empty())
-        return;
+    std::vector<TKeptWaiting> waiting = std::move(m_keptWaiting);
+    m_keptWaiting.clear();
     TBoxList waits = BoxList();
     waits.Lead(Texts.StrKeptChangesWait);
-    for (const TKeptWaiting &waiting : m_keptWaiting)
-        waits.Add(waiting.Reason.empty() ? waiting.Shown
-                                         : waiting.Shown + kLineBreak + waiting.Reason,
-                  waiting.Names);
-    m_keptWaiting.clear();
-    showErrorBox(Texts.StrError, waits.Text());
+    std::error_code error;
+    for (const TKeptWaiting &kept : waiting) {
+        if (!kept.FileGone) {
+            waits.Add(kept.Reason.empty() ? kept.Shown : kept.Shown + kLineBreak + kept.Reason,
+                      kept.Names);
+            continue;
+        }
+        // One question a file: the person may know it gone for good, or coming back.
+        if (!askLetGo(kept))
+            continue;
+        if (fs::remove(kept.KeptAs, error) || !fs::exists(kept.KeptAs, error))
+            m_keptWaitingPaths.erase(kept.KeptAs);
+    }
+    const std::string text = waits.Text();
+    if (!text.empty())
+        showErrorBox(Texts.StrError, text);
+}
+
+bool THotKeyActionsObj::askLetGo(const TKeptWaiting &waiting) const
+{
+    // Names beyond a screenful are counted, so that the buttons stay on the screen.
+    TBoxList list = BoxList();
+    list.Lead(Texts.StrKeptChangesWait);
+    list.Add(waiting.Shown + kLineBreak + waiting.Reason, waiting.Names);
+    const std::string text = list.Text() + kLineBreak + kLineBreak + Texts.StrLetGoQuestion;
+    if (letGoQuestion)
+        return letGoQuestion(Texts.StrError, text, Texts.StrLetGo, Texts.StrKeepIt);
+    if (!personCanAnswer()) {
+        showErrorBox(Texts.StrError, text);
+        return false;
+    }
+    return QuestionDialog(Texts.StrError, text, Texts.StrLetGo, Texts.StrKeepIt, kNulText, kNulText,
+                          true, mrNo) == mrYes;
+}
+
+std::string THotKeyActionsObj::whereKeptHotKeysAre(const std::vector<TKnownHotKey> &then) const
+{
+    std::string lines;
+    for (const TKnownHotKey &hotKey : then)
+        for (const auto &[name, known] : m_knownFiles)
+            if (known.Exists &&
+                std::any_of(known.HotKeys.begin(), known.HotKeys.end(), [&](const TKnownHotKey &k) {
+                    return k.Combination == hotKey.Combination &&
+                           (k.SectionsHash == hotKey.SectionsHash || k.Name == hotKey.Name);
+                }))
+                lines += (lines.empty() ? "" : kLineBreak) +
+                         ReplaceAll(ReplaceAll(Texts.StrReasonHotKeyElsewhere, "<X>", hotKey.Name),
+                                    "<Y>", name);
+    return lines;
 }
 
 const std::string &THotKeyActionsObj::heldChangesClosing() const
@@ -249,6 +296,155 @@ void THotKeyActionsObj::TakeUpHeldChanges()
     tellKeptWaiting();
 }
 
+void THotKeyActionsObj::retryKeptWaiting()
+{
+    std::vector<std::string> paths;
+    for (const auto &[path, file] : m_keptWaitingPaths)
+        if (!file.empty())
+            paths.push_back(path);
+    if (paths.empty())
+        return;
+    const size_t told = m_keptWaiting.size();
+    {
+        TChangeScope change(*this);
+        // Each in turn, as a start takes them up: a later copy goes over an earlier one.
+        const bool taking = std::exchange(m_takingUpKept, true);
+        std::string text;
+        for (const std::string &path : paths) {
+            m_keptWaitingPaths.erase(path);
+            if (readKeptCopy(path, text))
+                takeUpHeld(text, path);
+        }
+        m_takingUpKept = taking;
+    }
+    // Those still waiting were named at the start.
+    m_keptWaiting.resize(told);
+}
+
+// What the person changed in this run is newer than any kept change for the same HotKey: the
+// kept one for it is dropped, never put over it later. The rest goes into a file made anew
+// here before this save writes it; onto a file that is there it waits for a reload or a start.
+void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
+{
+    if (m_takingUpKept)
+        return;
+    std::vector<std::string> paths;
+    for (const auto &[path, file] : m_keptWaitingPaths)
+        if (file == fileName)
+            paths.push_back(path);
+    if (paths.empty())
+        return;
+    const auto known = m_knownFiles.find(fileName);
+    static const TKnownFile unknown;
+    const TLocalChanges local =
+        localChanges(fileName, known == m_knownFiles.end() ? unknown : known->second);
+    std::set<int64_t> edited;
+    for (const TLocalChange &change : local.Changed) {
+        edited.insert(change.Combination);
+        if (change.Known)
+            edited.insert(change.Known->Combination);
+    }
+    for (const TKnownHotKey *gone : local.Deleted)
+        edited.insert(gone->Combination);
+    std::error_code error;
+    const bool madeAnew = known == m_knownFiles.end() && !fs::exists(fileName, error) && !error;
+    const size_t told = m_keptWaiting.size();
+    std::string text;
+    for (const std::string &path : paths) {
+        if (!readKeptCopy(path, text))
+            continue;
+        const std::string rest = keptWithout(text, edited);
+        if (rest.empty()) {
+            if (fs::remove(path, error) || !fs::exists(path, error))
+                m_keptWaitingPaths.erase(path);
+            continue;
+        }
+        if (rest != text && !writeKeptChange(path, rest).Ok) {
+            std::cerr << "The kept change could not be written without what was changed since: "
+                      << path << std::endl;
+            continue;
+        }
+        if (!madeAnew)
+            continue;
+        m_keptWaitingPaths.erase(path);
+        const bool taking = std::exchange(m_takingUpKept, true);
+        takeUpHeld(rest, path, TTakeUp::OntoNewFile);
+        m_takingUpKept = taking;
+    }
+    m_keptWaiting.resize(told);
+}
+
+void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
+{
+    const auto known = m_knownFiles.find(fileName);
+    std::string text;
+    for (const auto &[path, file] : m_keptWaitingPaths) {
+        if (file != fileName || !readKeptCopy(path, text))
+            continue;
+        TDocINI ini;
+        ini.ParseText(text);
+        const TKnownFile now = known == m_knownFiles.end() ? TKnownFile{} : known->second;
+        ini.WriteBool(kHeld, "exists", now.Exists);
+        ini.WriteString(kHeld, "size", std::to_string(now.Size));
+        ini.WriteString(kHeld, "mtime", std::to_string(now.MTime));
+        ini.WriteString(kHeld, "byteshash", std::to_string(now.BytesHash));
+        ini.WriteBool(kHeld, "fromread", now.FromRead);
+        if (!writeKeptChange(path, ini.GetText()).Ok)
+            std::cerr << "The kept change could not be written onto the file as saved now: "
+                      << path << std::endl;
+    }
+}
+
+std::string THotKeyActionsObj::keptWithout(const std::string &text,
+                                           const std::set<int64_t> &combinations) const
+{
+    TDocINI ini;
+    ini.ParseText(text);
+    const int32_t header = ini.IndexOfSection(kHeld);
+    if (combinations.empty() || header < 0)
+        return text;
+    bool dropped = false;
+    TStrArray deleted;
+    for (const std::string &line : ini.ReadStrArray(kHeld, "deleted")) {
+        TKnownHotKey gone;
+        if (knownFromLine(line, gone) && combinations.count(gone.Combination))
+            dropped = true;
+        else
+            deleted.push_back(line);
+    }
+    const TStrArray was = ini.ReadStrArray(kHeld, "was");
+    const TStrArray listKeys = ini.ReadStrArray(kHeld, "listkeys");
+    const std::vector<TSectionGroup> groups = sectionGroups(ini);
+    std::vector<size_t> kept;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        TKnownHotKey then;
+        const bool stood = g < was.size() && !was[g].empty() && knownFromLine(was[g], then);
+        if (combinations.count(groups[g].Combination) ||
+            (stood && combinations.count(then.Combination)))
+            dropped = true;
+        else
+            kept.push_back(g);
+    }
+    if (!dropped)
+        return text;
+    if (kept.empty() && deleted.empty())
+        return {};
+    TDocINI out;
+    out.AppendSection(ini.Sections()[static_cast<size_t>(header)]);
+    TStrArray keptWas, keptListKeys;
+    for (const size_t g : kept) {
+        keptWas.push_back(g < was.size() ? was[g] : "");
+        keptListKeys.push_back(g < listKeys.size() ? listKeys[g] : "");
+    }
+    out.WriteStrArray(kHeld, "deleted", deleted);
+    out.WriteStrArray(kHeld, "was", keptWas);
+    out.WriteStrArray(kHeld, "listkeys", keptListKeys);
+    for (const size_t g : kept)
+        for (const int32_t section : groups[g].Sections)
+            out.AppendSection(ini.Sections()[static_cast<size_t>(section)]);
+    return out.GetText();
+}
+
 // As DeleteHotKey with auto-save off, each of the file's HotKeys with one of the uids.
 void THotKeyActionsObj::deleteHotKeysOf(const std::string &fileName, const std::set<uint64_t> &uids)
 {
@@ -267,8 +463,10 @@ void THotKeyActionsObj::deleteHotKeysOf(const std::string &fileName, const std::
 // The file's HotKeys as it holds them now, with the ones changed or deleted here put back as
 // they were at the end, and what the engine knew of them then: the save then merges them onto
 // the file as it would have in that run, someone else's changes since counting as such.
-void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptAs)
+void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptAs,
+                                   TTakeUp how)
 {
+    const bool anew = how == TTakeUp::OntoNewFile;
     TDocINI ini;
     ini.ParseText(text);
     const std::string keptFor = ini.ReadString(kHeld, "file", "");
@@ -293,15 +491,23 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
             before.push_back(hotKey);
 
     // Nothing of the file is touched before the kept change is known to go onto it.
-    const std::string fileName = keptChangeFile(keptFor, was, before);
+    // A file made anew holds none of them: they go in as new ones, and a deletion has
+    // nothing left to take out.
+    if (anew) {
+        deleted.clear();
+        before.clear();
+    }
+    const std::string fileName = anew ? keptFor : keptChangeFile(keptFor, was, before);
     if (fileName.empty()) {
         const std::string folder = fs::path(keptFor).parent_path().string();
         std::error_code error;
-        keepWaiting(keptAs, {keptFor,
-                             !folder.empty() && !fs::exists(folder, error)
-                                 ? ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder)
-                                 : Texts.StrReasonMissing,
-                             keptChangeNames(ini, deleted)});
+        std::string reason = whereKeptHotKeysAre(before);
+        if (reason.empty())
+            reason = !folder.empty() && !fs::exists(folder, error)
+                         ? ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder)
+                         : Texts.StrReasonMissing;
+        keepWaiting(keptAs,
+                    {keptFor, std::move(reason), keptChangeNames(ini, deleted), keptFor, {}, true});
         return;
     }
     if (!mayTakeUpOnto(fileName)) {
@@ -309,7 +515,8 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         return;
     }
     if (std::string taken = keptCombinationTaken(ini, fileName, before); !taken.empty()) {
-        keepWaiting(keptAs, {fileName, std::move(taken), keptChangeNames(ini, deleted)});
+        keepWaiting(keptAs,
+                    {fileName, std::move(taken), keptChangeNames(ini, deleted), fileName, {}});
         return;
     }
     // Kept anew, or taken away once saved.
@@ -322,8 +529,8 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
 
     const auto current = m_knownFiles.find(fileName);
     const bool loaded = current != m_knownFiles.end();
-    TKnownFile known = loaded ? current->second : was;
-    if (!loaded) {
+    TKnownFile known = anew ? TKnownFile{} : loaded ? current->second : was;
+    if (!loaded || anew) {
         known.HotKeys.clear();
         known.Combinations.clear();
     } else if (known.BytesHash != was.BytesHash || known.Exists != was.Exists) {
@@ -333,7 +540,7 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         known.MTime = was.MTime;
         known.BytesHash = was.BytesHash;
     }
-    known.FromRead = known.FromRead || was.FromRead;
+    known.FromRead = !anew && (known.FromRead || was.FromRead);
     // The HotKey that stands where one changed or deleted here stood makes way; what the engine
     // knew of it is what it knew then.
     // Looked up by combination and occurrence, the first of each: as many entries as a file
@@ -361,7 +568,7 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     std::vector<std::pair<int64_t, int32_t>> changedAt; // where each entry stands in known
     for (const std::string &line : wasLines) {
         TKnownHotKey then;
-        if (line.empty() || !knownFromLine(line, then)) {
+        if (anew || line.empty() || !knownFromLine(line, then)) {
             changedAt.emplace_back(-1, -1);
             continue;
         }
@@ -403,8 +610,11 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     if (ini.ReadBool(kHeld, "backup", false))
         m_backupsOwed.insert(fileName);
     AutoSaveAfterUpdate = autoSave;
-    sort(-1);
     tellSharedCombinations();
+    // The save under way keeps the indexes its caller holds: only added to, not sorted.
+    if (anew)
+        return;
+    sort(-1);
     holdFile(fileName);
     // Made in the last run: the box names them.
     if (!SaveHotKeyFile(fileName))

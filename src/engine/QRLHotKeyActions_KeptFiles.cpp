@@ -113,6 +113,13 @@ bool THotKeyActionsObj::mayTakeUpOnto(const std::string &fileName) const
     return !fs::exists(status) || fs::is_regular_file(status);
 }
 
+bool THotKeyActionsObj::readKeptCopy(const std::string &path, std::string &text)
+{
+    std::string bytes;
+    return ReadFileContents(path, kKeptFileMaxBytes, bytes) == TContentsRead::Read &&
+           UnsealKeptText(bytes, text) && !KeptChangeFileOf(text).empty();
+}
+
 void THotKeyActionsObj::forEachKeptChange(
     const std::function<void(const std::string &path, const std::string &text)> &takeUp)
 {
@@ -122,7 +129,8 @@ void THotKeyActionsObj::forEachKeptChange(
     if (error) {
         if (error != std::errc::no_such_file_or_directory)
             keepWaiting({}, {HeldChangesFolder,
-                             ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), ""});
+                             ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), "",
+                             {}, {}});
         return;
     }
     const auto now = fs::file_time_type::clock::now();
@@ -152,7 +160,7 @@ void THotKeyActionsObj::forEachKeptChange(
             keepWaiting(path, {path,
                                ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>",
                                           std::generic_category().message(errno)),
-                               ""});
+                               "", {}, {}});
             continue;
         case TContentsRead::TooLarge:
             tellKeptFile(path, asideReason(path, Texts.StrReasonTooLarge));

@@ -348,6 +348,7 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
         holdFile(fileName);
         return false;
     }
+    takeUpWaitingBeforeSave(fileName);
     const TFileStamp before = stampOf(fileName);
     // A file still being written is not read while the change waits: its stamp and the writer
     // looks tell first.
@@ -388,6 +389,7 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
         return false;
     }
     rememberSave(fileName, base, local, merged);
+    rebaseWaitingOnto(fileName);
     return true;
 }
 

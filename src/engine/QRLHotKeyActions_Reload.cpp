@@ -443,6 +443,7 @@ bool THotKeyActionsObj::ReloadFromStorageLocations()
         readForReload(*job);
         if (applyReloadJob(*job)) {
             askForAnotherLook(*job);
+            retryKeptWaiting();
             return true;
         }
         earlier = std::move(job->Reads);
@@ -504,8 +505,11 @@ bool THotKeyActionsObj::ApplyReload()
         beginReloadRead(false);
         return false;
     }
-    if (applyReloadJob(*job))
+    if (applyReloadJob(*job)) {
+        // A file that came back takes its kept change before anything else is saved onto it.
+        retryKeptWaiting();
         return true;
+    }
     beginReloadRead(true, std::move(job->Reads));
     return false;
 }

@@ -65,6 +65,13 @@ protected:
             errors += caption + "|" + text + ";";
         };
         engine->stringBox = [this](const std::string &text) { errors += text + ";"; };
+        engine->letGoQuestion = [this](const std::string &caption, const std::string &text,
+                                       const std::string &letGo, const std::string &keep) {
+            errors += caption + "?" + text + "[" + letGo + "|" + keep + "];";
+            return letGoAnswer;
+        };
+        outsideSeen = false;
+        engine->filesChangedOutside = [this] { outsideSeen = true; };
         engine->Texts.StrError = "Error";
         engine->HeldChangesFolder = held.string();
         engine->SetHotKeyStorageLocations({store.string()});
@@ -88,6 +95,14 @@ protected:
         const int32_t h = engine->IndexOfKeyCombination(kCtrl, key);
         return h < 0 ? "(none)" : engine->HotKeys[h].Name;
     }
+    // No copy of an outside version, no backup: only the file itself.
+    std::vector<fs::path> storeFiles() const
+    {
+        std::vector<fs::path> files;
+        for (const auto &entry : fs::directory_iterator(store))
+            files.push_back(entry.path());
+        return files;
+    }
     size_t keptCount() const
     {
         std::error_code error;
@@ -99,6 +114,8 @@ protected:
 
     fs::path dir, store, held, file;
     std::string errors;
+    bool outsideSeen = false; // a save took the file for one someone else changed
+    bool letGoAnswer = false; // the person's answer when asked to let a waiting change go
     RecordingHotKeyObj hotKeyObj;
     FixedKeyboardLayout layout;
     std::unique_ptr<THotKeyActionsObj> engine;
@@ -279,6 +296,7 @@ TEST_P(CombinationTaken, LeavesFileAndKeptChangeAndNamesTheHotKeyThatWaits)
     fs::remove(other);
     start();
     EXPECT_EQ(errors, "");
+    EXPECT_FALSE(outsideSeen);
     EXPECT_EQ(readBytes(file), row.saved);
     EXPECT_EQ(keptCount(), 0u);
 }
@@ -436,9 +454,12 @@ TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)
     fs::rename(file, away);
 
     start();
-    EXPECT_EQ(errors, "Error|Kept from an earlier run and not put in yet; these changes stay kept "
+    EXPECT_EQ(errors, "Error?Kept from an earlier run and not put in yet; these changes stay kept "
                       "and are put in at a later start:\r\n\r\n" +
-                          file.string() + "\r\nThe file is missing.\r\nBravo 2;");
+                          file.string() +
+                          "\r\nThe file is missing.\r\nBravo 2\r\n\r\nKeep this change until its "
+                          "file is back, or let it go? A change let go is removed and never put "
+                          "in.[Let It Go|Keep It];");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(readBytes(keptCopy), keptBytes);
 
@@ -447,6 +468,173 @@ TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)
     EXPECT_EQ(errors, "");
     EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC);
     EXPECT_EQ(keptCount(), 0u);
+}
+
+void renameC(THotKeyActionsObj &run, const std::string &name)
+{
+    run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', name, false, hktMultiple,
+                     "");
+}
+
+std::string section(char key, const std::string &name)
+{
+    return "[CTRL-" + std::string(1, key) + "]\r\nname=" + name + "\r\nactive=0\r\ntype=multiple\r\n";
+}
+
+// Away at the start, back while the program runs: the kept change goes in as the file is read
+// again, and the person's later edit of the same HotKey is what stays.
+TEST_F(HeldAcrossRuns, AFileBackDuringTheRunTakesItsChangeAndALaterEditStays)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) { renameC(run, "Charlie renamed"); });
+    const fs::path away = dir / "away.znhk";
+    fs::rename(file, away);
+    THotKeyActionsObj &run = start();
+    EXPECT_NE(errors.find("The file is missing."), std::string::npos) << errors;
+
+    fs::rename(away, file);
+    settle(file);
+    errors.clear();
+    run.ReloadFromStorageLocations();
+    EXPECT_EQ(name('C'), "Charlie renamed");
+    EXPECT_EQ(readBytes(file), kB + section('C', "Charlie renamed"));
+    EXPECT_EQ(keptCount(), 0u);
+    renameC(run, "Charlie newer");
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(readBytes(file), kB + section('C', "Charlie newer"));
+
+    start();
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(outsideSeen);
+    EXPECT_EQ(name('C'), "Charlie newer");
+    EXPECT_EQ(readBytes(file), kB + section('C', "Charlie newer"));
+    EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
+}
+
+// The file was deleted and the person makes a HotKey that Zarnic saves into a file of that
+// name: the kept change goes into that new file first, and a HotKey the person made anew on
+// its combination is theirs. No later start puts anything over it.
+struct MadeAnewRow
+{
+    const char *tag;
+    char key;
+    std::string name;
+    std::string saved; // the new file
+};
+
+void PrintTo(const MadeAnewRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class FileMadeAnew : public HeldAcrossRuns, public ::testing::WithParamInterface<MadeAnewRow>
+{
+};
+
+TEST_P(FileMadeAnew, TakesUpTheKeptChangeBeforeItsFirstSave)
+{
+    const MadeAnewRow &row = GetParam();
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) { renameC(run, "Charlie renamed"); });
+    fs::remove(file);
+    THotKeyActionsObj &run = start();
+    EXPECT_NE(errors.find("The file is missing."), std::string::npos) << errors;
+    errors.clear();
+
+    run.SaveHotKey(run.AddHotKey(kCtrl, row.key, row.name, false, hktMultiple, store.string()));
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(readBytes(file), row.saved);
+    EXPECT_EQ(keptCount(), 0u);
+
+    start();
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(outsideSeen);
+    EXPECT_EQ(readBytes(file), row.saved);
+    EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldAcrossRuns, FileMadeAnew,
+    ::testing::Values(MadeAnewRow{"anotherHotKey", 'E', "Echo",
+                                  section('E', "Echo") + section('C', "Charlie renamed")},
+                      MadeAnewRow{"theSameCombination", 'C', "Charlie new",
+                                  section('C', "Charlie new")}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+// A kept change waits for a combination another file holds; meanwhile the person changes the
+// same HotKey here. Once the combination is free only the rest of the kept change goes in.
+TEST_F(HeldAcrossRuns, AnEditOfAHotKeyWhoseKeptChangeWaitsWinsOverIt)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) {
+        run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'M', "Bravo moved", false,
+                         hktMultiple, "");
+        renameC(run, "Charlie 2");
+    });
+    const fs::path other = store / "z.znhk";
+    writeBytes(other, section('M', "Other"));
+    settle(other);
+    THotKeyActionsObj &run = start();
+    EXPECT_NE(errors.find("is taken by the HotKey \"Other\""), std::string::npos) << errors;
+    errors.clear();
+    run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'B', "Bravo newer", false,
+                     hktMultiple, "");
+    EXPECT_EQ(readBytes(file), section('B', "Bravo newer") + kC);
+
+    fs::remove(other);
+    settle(file);
+    start();
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(outsideSeen);
+    EXPECT_EQ(readBytes(file), section('B', "Bravo newer") + section('C', "Charlie 2"));
+    EXPECT_EQ(name('M'), "(none)");
+    EXPECT_EQ(keptCount(), 0u);
+    EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
+}
+
+// Asked at the start, the person lets a change whose file is gone go: its copy is removed and
+// the next start is silent.
+TEST_F(HeldAcrossRuns, AWaitingChangeLetGoIsRemovedAndNotAskedForAgain)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) { renameC(run, "Charlie renamed"); });
+    fs::remove(file);
+    letGoAnswer = true;
+    start();
+    EXPECT_NE(errors.find("[Let It Go|Keep It]"), std::string::npos) << errors;
+    EXPECT_EQ(keptCount(), 0u);
+
+    start();
+    EXPECT_EQ(errors, "");
+    // A file made anew later takes nothing of it.
+    engine->SaveHotKey(engine->AddHotKey(kCtrl, 'E', "Echo", false, hktMultiple, store.string()));
+    EXPECT_EQ(readBytes(file), section('E', "Echo"));
+}
+
+// The file stands under other names now (renamed beside a copy of the same bytes): the question
+// says where its HotKey is instead of calling the file missing.
+TEST_F(HeldAcrossRuns, AWaitingChangeSaysWhichFilesHoldItsHotKey)
+{
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) { renameC(run, "Charlie renamed"); });
+    const fs::path mine = store / "mine.znhk";
+    fs::rename(file, mine);
+    writeBytes(store / "other.znhk", kB + kC);
+    settle(store / "other.znhk");
+
+    start();
+    EXPECT_EQ(errors.find("The file is missing."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\r\nThe file is not there; the HotKey \"Charlie\" is in the file \"" +
+                          mine.string() + "\"."),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(keptCount(), 1u);
+    EXPECT_EQ(readBytes(mine), kB + kC);
 }
 
 // A change held in this run for a file whose kept change waits goes beside the waiting one, and
