@@ -320,7 +320,7 @@ TEST_F(MainWindow, TheLanguageSwitchRenamesTheWindowsParts)
     SetLanguage(1);
     prog->SetLanguage(1);
     EXPECT_EQ(fromQString(prog->bt_addaction->text()), txt(744) + "...");
-    EXPECT_EQ(fromQString(prog->m_close->text()), txt(236));
+    EXPECT_EQ(fromQString(prog->m_close->text().remove(QLatin1Char('&'))), txt(236));
     EXPECT_EQ(prog->lv_actions->GetCellDisplayText(0, 1), txt(198));
     EXPECT_NE(prog->la_hotkey_info->Caption().find("STRG"), std::string::npos)
         << prog->la_hotkey_info->Caption();
