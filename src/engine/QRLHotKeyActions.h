@@ -1251,6 +1251,8 @@ private:
     void keepersOfTheLastRun(const TStrArray &files, std::map<std::string, THotKeyFileRead> &reads);
     void keepCombinationHolders();
     std::string m_holdersKept;
+    // The holders file is no regular file, nor a link to one, and that was said in this run.
+    bool m_holdersNamed = false;
     std::vector<TSharedLater> m_sharedLater;
     void beginReloadRead(bool readAll, std::map<std::string, THotKeyFileRead> earlier = {});
     void reloadReadBack(const std::shared_ptr<TReloadJob> &job);

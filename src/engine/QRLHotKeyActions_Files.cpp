@@ -305,8 +305,17 @@ void THotKeyActionsObj::keepCombinationHolders()
     std::string text = combinationHoldersText();
     if (text == m_holdersKept)
         return;
-    if (ReplaceFileContents(CombinationHoldersFile, text).Ok)
+    const SaveResult result = ReplaceFileContents(CombinationHoldersFile, text);
+    std::error_code error;
+    if (result.Ok) {
         m_holdersKept = std::move(text);
+        m_holdersNamed = false;
+    } else if (fs::exists(fs::symlink_status(CombinationHoldersFile, error)) &&
+               !fs::is_regular_file(CombinationHoldersFile, error) && !m_holdersNamed) {
+        // What stands there is left as it is, and said once.
+        m_holdersNamed = true;
+        tellKeptFile(CombinationHoldersFile, systemReason(result.Error));
+    }
 }
 
 // What was changed here for a file whose save failed or waits goes onto the file once it can;
