@@ -31,6 +31,38 @@ std::string resolveTarget(const std::string &fileName)
     return ec ? fileName : real.string();
 }
 
+const char *kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "no regular file";
+}
+
+// Empty when a save may go to the name: nothing there yet, a regular file or a link to one. A
+// link is written through on purpose (a dotfile manager's), but what it leads to is no file we
+// may put one in the place of.
+std::string notReplaceable(const std::string &fileName)
+{
+    struct stat st
+    {
+    };
+    if (lstat(fileName.c_str(), &st) != 0)
+        return {};
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && stat(fileName.c_str(), &st) != 0)
+        return "cannot replace \"" + fileName + "\": it is a symbolic link that leads to nothing";
+    if (S_ISREG(st.st_mode))
+        return {};
+    return "cannot replace \"" + fileName + "\": it is " + (link ? "a symbolic link to " : "") +
+           kindOf(st.st_mode);
+}
+
 std::string randomSuffix()
 {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -145,6 +177,22 @@ bool writeOver(int fd, std::string_view bytes, int &err)
 
 } // namespace
 
+FileLook LookAtFile(const std::string &FileName)
+{
+    struct stat st
+    {
+    };
+    if (stat(FileName.c_str(), &st) != 0)
+        return {};
+    constexpr int64_t kNs = 1000000000;
+    return FileLook{true,
+                    static_cast<uint64_t>(st.st_dev),
+                    static_cast<uint64_t>(st.st_ino),
+                    static_cast<uint64_t>(st.st_size),
+                    st.st_mtim.tv_sec * kNs + st.st_mtim.tv_nsec,
+                    st.st_ctim.tv_sec * kNs + st.st_ctim.tv_nsec};
+}
+
 InPlaceWrite WriteInPlace(const std::string &FileName, std::string_view Bytes, int &Err)
 {
     const int fd = open(FileName.c_str(), O_RDWR | O_CLOEXEC);
@@ -165,13 +213,17 @@ InPlaceWrite WriteInPlace(const std::string &FileName, std::string_view Bytes, i
     return result;
 }
 
-SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Bytes)
+SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Bytes,
+                               const ReplaceCheck *Check)
 {
     SaveResult result;
     if (FileName.empty()) {
         result.Error = "no file name";
         return result;
     }
+    result.Error = notReplaceable(FileName);
+    if (!result.Error.empty())
+        return result;
     const std::string target = resolveTarget(FileName);
     std::string tempPath;
     const int fd = createTempFile(target, tempPath, result.Error);
@@ -199,6 +251,17 @@ SaveResult ReplaceFileContents(const std::string &FileName, std::string_view Byt
         err = errno;
         step = "cannot close";
         ok = false;
+    }
+    // The copy took its time: what someone else wrote meanwhile would be lost under it.
+    if (ok && Check) {
+        if (Check->BeforeLook)
+            Check->BeforeLook();
+        if (!(LookAtFile(target) == Check->Unchanged)) {
+            unlink(tempPath.c_str());
+            result.Changed = true;
+            result.Error = "not replaced \"" + target + "\": it changed while it was saved";
+            return result;
+        }
     }
     const bool linked = S_ISREG(old.st_mode) && old.st_nlink > 1;
     int inPlaceErr = 0;

@@ -520,6 +520,9 @@ public:
     // Reads a HotKey file's text for a load and for a reload's read, the latter off the GUI
     // thread: it must hold nothing of the engine. Raises EFileError. Empty: the file as UTF-8.
     std::function<std::string(const std::string &FileName)> readHotKeyFileText;
+    // Called when a save of a HotKey file has its new copy ready, right before the file is
+    // looked at again and replaced. Empty: nothing.
+    std::function<void(const std::string &FileName)> beforeReplacingHotKeyFile;
     // False for a missing, empty or unreadable file. An unreadable file is never saved over.
     // A HotKey on a combination already loaded stays in its file, unregistered; the person is
     // told once.
@@ -866,8 +869,15 @@ private:
     bool backupHotKeyFile(const std::string &fileName) const;
     // Files whose backup is due before the change waiting for them is written.
     std::set<std::string> m_backupsOwed;
-    // ownFolder: the file's folder must be there; it is never made.
-    bool saveText(const std::string &text, const std::string &fileName, bool ownFolder = false);
+    enum class TWriteEnd {
+        Written,
+        Failed,
+        ChangedMeanwhile, // someone else wrote the file after it was read: left as it is
+    };
+    // ownFolder: the file's folder must be there; it is never made. check: the file is replaced
+    // only while it looks as the caller read it.
+    TWriteEnd saveText(const std::string &text, const std::string &fileName, bool ownFolder = false,
+                       const ReplaceCheck *check = nullptr);
     // removing: the file was to be taken away, as nothing is left in it.
     void reportSaveFailure(const std::string &fileName, const std::string &reason = {},
                            bool removing = false);
@@ -966,6 +976,7 @@ private:
         bool Blank = false;   // nothing but blanks, no section
         // When Outside: the bytes the save goes onto, for the copy of the other side's version.
         std::string OutsideBytes;
+        FileLook Look; // the file right before it was read
     };
     struct TLocalChange
     {
@@ -990,8 +1001,11 @@ private:
         std::string Text;
         std::string KeptAs; // the copy of someone else's version
     };
-    // text: the found file's text, read to find it.
-    std::string followRenamedFile(const std::string &fileName, std::optional<std::string> &text);
+    // text: the found file's text, read to find it; look: the file as it stood before that read.
+    std::string followRenamedFile(const std::string &fileName, std::optional<std::string> &text,
+                                  FileLook &look);
+    // fileName: the file asked for, then the one saved or held, when it was found renamed.
+    TWriteEnd saveHotKeyFileOnce(std::string &fileName);
     bool readSaveBase(const std::string &fileName, TSaveBase &base);
     // What a person is told of a text that holds something but nothing readable as HotKeys.
     struct TContentLook
@@ -1016,7 +1030,7 @@ private:
     static void keepActionLines(const TStrArray &lines, TDocINISection &section);
     // The list's action lines as a save writes them, kept lines among them.
     TStrArray listLines(const THotKeyActionListRec &list) const;
-    bool writeMerged(const std::string &fileName, const TSaveBase &base, TMergedFile &merged);
+    TWriteEnd writeMerged(const std::string &fileName, const TSaveBase &base, TMergedFile &merged);
     std::string writeAccessReason(const std::string &fileName, bool exists) const;
     void rememberSave(const std::string &fileName, const TSaveBase &base,
                       const TLocalChanges &local, const TMergedFile &merged);
@@ -1301,6 +1315,8 @@ private:
     void keepersOfTheLastRun(const TStrArray &files, std::map<std::string, THotKeyFileRead> &reads);
     void keepCombinationHolders();
     std::string m_holdersKept;
+    // The holders file is no regular file, nor a link to one, and that was said in this run.
+    bool m_holdersNamed = false;
     std::vector<TSharedLater> m_sharedLater;
     void beginReloadRead(bool readAll, std::map<std::string, THotKeyFileRead> earlier = {});
     void reloadReadBack(const std::shared_ptr<TReloadJob> &job);

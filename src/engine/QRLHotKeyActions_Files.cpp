@@ -308,8 +308,17 @@ void THotKeyActionsObj::keepCombinationHolders()
     std::string text = combinationHoldersText();
     if (text == m_holdersKept)
         return;
-    if (ReplaceFileContents(CombinationHoldersFile, text).Ok)
+    const SaveResult result = ReplaceFileContents(CombinationHoldersFile, text);
+    std::error_code error;
+    if (result.Ok) {
         m_holdersKept = std::move(text);
+        m_holdersNamed = false;
+    } else if (fs::exists(fs::symlink_status(CombinationHoldersFile, error)) &&
+               !fs::is_regular_file(CombinationHoldersFile, error) && !m_holdersNamed) {
+        // What stands there is left as it is, and said once.
+        m_holdersNamed = true;
+        tellKeptFile(CombinationHoldersFile, systemReason(result.Error));
+    }
 }
 
 // What was changed here for a file whose save failed or waits goes onto the file once it can;
@@ -1071,7 +1080,7 @@ bool THotKeyActionsObj::ExportActionList(int32_t HotKeyIndex, int32_t ActionList
         return false;
     TDocINI ini;
     WriteActionListSection(HotKeyIndex, ActionListIndex, ini, kActionListSection);
-    return saveText(ini.GetText(), FileName);
+    return saveText(ini.GetText(), FileName) == TWriteEnd::Written;
 }
 
 THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string &FileName) const
@@ -1117,14 +1126,17 @@ THotKeyActionListRecArr THotKeyActionsObj::readActionListFile(const std::string 
     return lists;
 }
 
-bool THotKeyActionsObj::saveText(const std::string &text, const std::string &fileName,
-                                 bool ownFolder)
+THotKeyActionsObj::TWriteEnd THotKeyActionsObj::saveText(const std::string &text,
+                                                         const std::string &fileName,
+                                                         bool ownFolder, const ReplaceCheck *check)
 {
     std::error_code error;
     const std::string folder = fs::path(fileName).parent_path().string();
     if (!ownFolder && !folder.empty() && !fs::is_directory(folder, error))
         fs::create_directories(folder, error);
-    const SaveResult result = ReplaceFileContents(fileName, text);
+    const SaveResult result = ReplaceFileContents(fileName, text, check);
+    if (result.Changed)
+        return TWriteEnd::ChangedMeanwhile;
     // A file with other names (hard links) that could take the bytes only under its own name
     // is saved: the person hears what the other names hold.
     const bool saved = result.Saved && fs::is_regular_file(fileName, error);
@@ -1137,7 +1149,7 @@ bool THotKeyActionsObj::saveText(const std::string &text, const std::string &fil
                    systemReason(result.Error) +
                        (result.Others == OtherNames::Cut ? " " + Texts.StrOtherNamesCut : ""),
                    TFailedWrite::OwnNameOnly);
-    return saved;
+    return saved ? TWriteEnd::Written : TWriteEnd::Failed;
 }
 
 void THotKeyActionsObj::reportSaveFailure(const std::string &fileName, const std::string &reason,

@@ -251,6 +251,7 @@ void THotKeyActionsObj::readCombinationHolders(
     case TContentsRead::Missing:
         return;
     case TContentsRead::NotAFile:
+        m_holdersNamed = true;
         return tellKeptFile(CombinationHoldersFile, Texts.StrReasonNotAFile);
     case TContentsRead::Unreadable:
         return tellKeptFile(CombinationHoldersFile, {});

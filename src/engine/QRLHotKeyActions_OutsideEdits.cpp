@@ -331,11 +331,26 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
     if (FileName.empty())
         return false;
     TChangeScope change(*this);
+    // What someone else writes while the new copy is made is read and merged again; a file that
+    // goes on changing under every try is waited for as any file being written.
+    constexpr int32_t kTries = 3;
+    std::string fileName = FileName;
+    for (int32_t tries = 0; tries < kTries; ++tries)
+        if (const TWriteEnd end = saveHotKeyFileOnce(fileName); end != TWriteEnd::ChangedMeanwhile)
+            return end == TWriteEnd::Written;
+    reportSave(fileName, Texts.StrReasonBeingWritten, TFailedWrite::Wait);
+    holdFile(fileName);
+    return false;
+}
+
+THotKeyActionsObj::TWriteEnd THotKeyActionsObj::saveHotKeyFileOnce(std::string &fileName)
+{
     TSaveBase base;
-    const std::string fileName = followRenamedFile(FileName, base.Text);
-    if (fileName != FileName) {
-        m_unsavedFiles.erase(FileName);
-        if (m_backupsOwed.erase(FileName))
+    const std::string asked = fileName;
+    fileName = followRenamedFile(asked, base.Text, base.Look);
+    if (fileName != asked) {
+        m_unsavedFiles.erase(asked);
+        if (m_backupsOwed.erase(asked))
             m_backupsOwed.insert(fileName);
     }
     std::error_code error;
@@ -346,7 +361,7 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
         reportSave(fileName, ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder),
                    TFailedWrite::Wait);
         holdFile(fileName);
-        return false;
+        return TWriteEnd::Failed;
     }
     takeUpWaitingBeforeSave(fileName);
     const TFileStamp before = stampOf(fileName);
@@ -359,7 +374,7 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
             !wait.empty()) {
             reportSave(fileName, wait, TFailedWrite::Wait, nameLater);
             holdFile(fileName);
-            return false;
+            return TWriteEnd::Failed;
         }
     bool saved = readSaveBase(fileName, base);
     const TLocalChanges local = localChanges(fileName, base.Known);
@@ -368,29 +383,42 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
             !wait.empty()) {
             reportSave(fileName, wait, TFailedWrite::Wait, nameLater);
             holdFile(fileName);
-            return false;
+            return TWriteEnd::Failed;
         }
     // Nothing of ours to put in: the file stays as it is, byte for byte.
     if (saved && local.Changed.empty() && local.Deleted.empty() && base.Exists) {
         m_backupsOwed.erase(fileName);
         if (m_unsavedFiles.erase(fileName) && base.Outside && filesChangedOutside)
             filesChangedOutside();
-        return true;
+        return TWriteEnd::Written;
     }
     TMergedFile merged;
+    TWriteEnd end = TWriteEnd::Failed;
     if (saved) {
+        // A merge names the lists by the sections it writes; one not written leaves them named
+        // by what the file holds, for the next try to find.
+        std::vector<std::string> keys;
+        for (const TLocalChange &change : local.Changed)
+            for (const THotKeyActionListRec &list : HotKeys[change.Index].ActionLists)
+                keys.push_back(list.Key());
         merged = mergeOnto(base, local);
         if (base.Exists && m_backupsOwed.count(fileName) && backupHotKeyFile(fileName))
             m_backupsOwed.erase(fileName);
-        saved = writeMerged(fileName, base, merged);
+        end = writeMerged(fileName, base, merged);
+        if (end != TWriteEnd::Written) {
+            auto key = keys.begin();
+            for (const TLocalChange &change : local.Changed)
+                for (THotKeyActionListRec &list : HotKeys[change.Index].ActionLists)
+                    list.SetKey(*key++);
+        }
     }
-    if (!saved) {
+    if (end == TWriteEnd::Failed)
         holdFile(fileName);
-        return false;
+    if (end == TWriteEnd::Written) {
+        rememberSave(fileName, base, local, merged);
+        rebaseWaitingOnto(fileName);
     }
-    rememberSave(fileName, base, local, merged);
-    rebaseWaitingOnto(fileName);
-    return true;
+    return end;
 }
 
 THotKeyActionsObj::TWriterLook THotKeyActionsObj::lookForWriters(const std::string &fileName,
@@ -487,7 +515,7 @@ std::string THotKeyActionsObj::unsettledReason(const std::string &fileName, cons
 // found in the storage locations by its unchanged bytes, whose text then goes on to the save.
 // The name as it was when none is found.
 std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName,
-                                                 std::optional<std::string> &text)
+                                                 std::optional<std::string> &text, FileLook &look)
 {
     const auto known = m_knownFiles.find(fileName);
     std::error_code error;
@@ -504,6 +532,7 @@ std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName,
         if (m_knownFiles.count(candidate) || stampOf(candidate).Size != known->second.Size)
             continue;
         std::string read;
+        const FileLook before = LookAtFile(candidate);
         try {
             read = readFileText(candidate);
         } catch (const EFileError &) {
@@ -512,6 +541,7 @@ std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName,
         if (textHash(read) != known->second.BytesHash)
             continue;
         text = std::move(read);
+        look = before;
         TKnownFile moved = std::move(known->second);
         m_knownFiles.erase(known);
         const TFileStamp stamp = stampOf(candidate);
@@ -537,6 +567,8 @@ bool THotKeyActionsObj::readSaveBase(const std::string &fileName, TSaveBase &bas
         base.Known = known->second;
     const TStampLook look = lookAtStamp(fileName);
     base.Outside = base.Known.Behind || look == TStampLook::Changed;
+    if (!base.Text)
+        base.Look = LookAtFile(fileName);
     std::error_code error;
     base.Exists = fs::is_regular_file(fileName, error);
     // A file we could not read is never written before it is read: its rights may have changed.
@@ -982,17 +1014,18 @@ void THotKeyActionsObj::keepActionLines(const TStrArray &lines, TDocINISection &
     section.Keys = std::move(keys);
 }
 
-bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase &base,
-                                    TMergedFile &merged)
+THotKeyActionsObj::TWriteEnd THotKeyActionsObj::writeMerged(const std::string &fileName,
+                                                            const TSaveBase &base,
+                                                            TMergedFile &merged)
 {
     std::error_code error;
     const std::string reason = writeAccessReason(fileName, base.Exists);
     const bool empty = merged.Doc.Sections().empty() && merged.Doc.LeadingLines().empty();
     if (empty && !base.Exists)
-        return true;
+        return TWriteEnd::Written;
     if (!reason.empty()) {
         reportSaveFailure(fileName, reason, empty);
-        return false;
+        return TWriteEnd::Failed;
     }
     if (merged.Collision && base.Exists && base.Outside) {
         // The copy holds the bytes the save went onto, which the box names.
@@ -1001,20 +1034,34 @@ bool THotKeyActionsObj::writeMerged(const std::string &fileName, const TSaveBase
         if (!kept.Ok) {
             merged.KeptAs.clear();
             reportSaveFailure(fileName, systemReason(kept.Error));
-            return false;
+            return TWriteEnd::Failed;
         }
     }
     merged.Text = merged.Doc.GetText();
+    TWriteEnd end = TWriteEnd::Written;
     // A file is taken away only when nothing is left in it.
     if (empty) {
-        if (!fs::remove(fileName, error) && error) {
+        if (beforeReplacingHotKeyFile)
+            beforeReplacingHotKeyFile(fileName);
+        if (!(LookAtFile(fileName) == base.Look)) {
+            end = TWriteEnd::ChangedMeanwhile;
+        } else if (!fs::remove(fileName, error) && error) {
             reportSaveFailure(fileName, error.message(), true);
-            return false;
+            end = TWriteEnd::Failed;
         }
-        return true;
+    } else {
+        ReplaceCheck check{base.Look, {}};
+        if (beforeReplacingHotKeyFile)
+            check.BeforeLook = [&] { beforeReplacingHotKeyFile(fileName); };
+        // The text is built once: it is what is known of the file afterwards.
+        end = saveText(merged.Text, fileName, true, &check);
     }
-    // The text is built once: it is what is known of the file afterwards.
-    return saveText(merged.Text, fileName, true);
+    // The next try keeps the version it goes onto, when it must.
+    if (end == TWriteEnd::ChangedMeanwhile && !merged.KeptAs.empty()) {
+        fs::remove(merged.KeptAs, error);
+        merged.KeptAs.clear();
+    }
+    return end;
 }
 
 // Empty when the file may be written; else why not. Also root honours a file or folder marked

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <sys/inotify.h>
 #include <sys/mount.h>
@@ -381,6 +383,139 @@ TEST_F(TextFiles, ReplaceKeepsModeAndSymbolicLinks)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(testing::countEntries(m_tmp.root()), 2u);
 }
+
+// A name that holds, or links to, something other than a regular file is left as it is: a save
+// through a link to a pipe or a device would put a file in its place.
+struct NoRegularFileRow
+{
+    const char *tag;
+    std::function<void(const TempFolder &)> make; // makes "holders.txt"
+    const char *said;
+};
+
+class ReplaceNoRegularFile : public ::testing::TestWithParam<NoRegularFileRow>
+{
+protected:
+    TempFolder m_tmp;
+};
+
+TEST_P(ReplaceNoRegularFile, LeavesItAsItIs)
+{
+    const std::string name = m_tmp.path("holders.txt");
+    GetParam().make(m_tmp);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(lstat(name.c_str(), &before), 0);
+    const size_t entries = testing::countEntries(m_tmp.root());
+
+    const SaveResult r = ReplaceFileContents(name, "1\tholder\n");
+
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Saved);
+    EXPECT_NE(r.Error.find(GetParam().said), std::string::npos) << r.Error;
+    struct stat after
+    {
+    };
+    ASSERT_EQ(lstat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (std::filesystem::exists(m_tmp.path("pipe"))) {
+        EXPECT_TRUE(std::filesystem::is_fifo(m_tmp.path("pipe")));
+    }
+    EXPECT_EQ(testing::countEntries(m_tmp.root()), entries) << "temporary file left behind";
+}
+
+void makePipe(const TempFolder &tmp)
+{
+    ASSERT_EQ(mkfifo(tmp.path("pipe").c_str(), 0600), 0);
+}
+
+const NoRegularFileRow kNoRegularFiles[] = {
+    {"linkToAPipe",
+     [](const TempFolder &t) {
+         makePipe(t);
+         std::filesystem::create_symlink("pipe", t.path("holders.txt"));
+     },
+     "a symbolic link to a named pipe"},
+    {"linkToALinkToAPipe",
+     [](const TempFolder &t) {
+         makePipe(t);
+         std::filesystem::create_symlink("pipe", t.path("between"));
+         std::filesystem::create_symlink(t.path("between"), t.path("holders.txt"));
+     },
+     "a symbolic link to a named pipe"},
+    {"aPipe",
+     [](const TempFolder &t) { ASSERT_EQ(mkfifo(t.path("holders.txt").c_str(), 0600), 0); },
+     "it is a named pipe"},
+    {"linkToAFolder",
+     [](const TempFolder &t) {
+         std::filesystem::create_directory(t.path("folder"));
+         std::filesystem::create_symlink("folder", t.path("holders.txt"));
+     },
+     "a symbolic link to a folder"},
+    {"danglingLink",
+     [](const TempFolder &t) { std::filesystem::create_symlink("gone", t.path("holders.txt")); },
+     "leads to nothing"},
+    {"linkLoop",
+     [](const TempFolder &t) {
+         std::filesystem::create_symlink("holders.txt", t.path("holders.txt"));
+     },
+     "leads to nothing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, ReplaceNoRegularFile, ::testing::ValuesIn(kNoRegularFiles),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
+// What someone else does to the file while its new copy is written: the file stays as they
+// left it, and the save says so.
+struct ChangedMeanwhileRow
+{
+    const char *tag;
+    std::function<void(const std::string &file)> meanwhile;
+    const char *left; // the file's bytes afterwards
+    bool changed;
+};
+
+class ReplaceChangedMeanwhile : public ::testing::TestWithParam<ChangedMeanwhileRow>
+{
+protected:
+    TempFolder m_tmp;
+};
+
+TEST_P(ReplaceChangedMeanwhile, LeavesTheirVersion)
+{
+    const std::string file = m_tmp.path("hotkeys.znhk");
+    writeBytes(file, "old\n");
+    ReplaceCheck check{LookAtFile(file), [&] { GetParam().meanwhile(file); }};
+
+    const SaveResult r = ReplaceFileContents(file, "new\n", &check);
+
+    EXPECT_EQ(r.Changed, GetParam().changed) << r.Error;
+    EXPECT_EQ(r.Ok, !GetParam().changed);
+    EXPECT_EQ(readBytes(file), GetParam().left);
+    EXPECT_EQ(testing::countEntries(m_tmp.root()), std::filesystem::exists(file) ? 1u : 0u)
+        << "temporary file left behind";
+}
+
+const ChangedMeanwhileRow kChangedMeanwhile[] = {
+    {"nothing", [](const std::string &) {}, "new\n", false},
+    {"appended", [](const std::string &f) { std::ofstream(f, std::ios::app) << "added\n"; },
+     "old\nadded\n", true},
+    // Same size and time: only the file's identity tells.
+    {"renamedOverWithTheSameTime",
+     [](const std::string &f) {
+         const auto time = std::filesystem::last_write_time(f);
+         writeBytes(f + ".other", "odd\n");
+         std::filesystem::last_write_time(f + ".other", time);
+         std::filesystem::rename(f + ".other", f);
+     },
+     "odd\n", true},
+    {"removed", [](const std::string &f) { std::filesystem::remove(f); }, "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, ReplaceChangedMeanwhile, ::testing::ValuesIn(kChangedMeanwhile),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 // Every name of a file with hard links shows what was written, as one file.
 TEST_F(TextFiles, ReplaceKeepsHardLinks)

@@ -2102,3 +2102,120 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReadOnceRow> &info) { return std::string(info.param.tag); });
 
 } // namespace
+
+namespace {
+
+// Another program appends to hotkeys.znhk (as ">>" does) while a save has its new copy ready and
+// is about to put it in place: the line stays, whatever the save does.
+struct AppendDuringASaveRow
+{
+    const char *tag;
+    std::function<void(THotKeyActionsObj &)> before; // done before anyone appends
+    std::function<void(THotKeyActionsObj &)> here;
+    int32_t appends; // at as many tries of the save, the first ones
+    bool held;
+    std::vector<std::string> inFile;
+    std::vector<std::string> notInFile;
+    std::vector<std::string> inFileOnceHeldAreSaved;
+};
+
+class AppendDuringASave : public HotKeyFiles,
+                          public ::testing::WithParamInterface<AppendDuringASaveRow>
+{
+};
+
+std::string appendedLine(int32_t n)
+{
+    return "[CTRL-" + std::string(1, static_cast<char>('Q' + n)) + "]\nname=Appended " +
+           std::to_string(n) + "\n";
+}
+
+std::string appendedName(int32_t n)
+{
+    return "name=Appended " + std::to_string(n);
+}
+
+TEST_P(AppendDuringASave, KeepsTheLine)
+{
+    const AppendDuringASaveRow &row = GetParam();
+    const fs::path file = dir / "hotkeys.znhk";
+    writeBytes(file, "[CTRL-A]\r\nname=Alpha\r\nactive=0\r\ntype=multiple\r\n"
+                     "[CTRL-A|AL7]\r\nname=One\r\nactive=1\r\nactions|0=WAIT|A|100\r\n"
+                     "# written into AL7\r\n"
+                     "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n");
+    engine.AutoSaveAfterUpdate = true;
+    engine.SetHotKeyStorageLocations({dir.string()});
+    engine.LoadFromStorageLocations();
+    ASSERT_EQ(engine.Count(), 2);
+    row.before(engine);
+    int32_t tries = 0;
+    engine.beforeReplacingHotKeyFile = [&](const std::string &name) {
+        EXPECT_EQ(name, file.string());
+        if (tries < row.appends)
+            std::ofstream(name, std::ios::app | std::ios::binary) << appendedLine(tries);
+        ++tries;
+    };
+    engine.Texts.StrReasonBeingWritten = "being written";
+
+    row.here(engine);
+
+    const std::string after = readBytes(file);
+    for (int32_t n = 0; n < row.appends; ++n)
+        EXPECT_NE(after.find(appendedName(n)), std::string::npos) << n << "\n" << after;
+    for (const std::string &part : row.inFile)
+        EXPECT_NE(after.find(part), std::string::npos) << part << "\n" << after;
+    for (const std::string &part : row.notInFile)
+        EXPECT_EQ(after.find(part), std::string::npos) << part << "\n" << after;
+    EXPECT_EQ(engine.ChangesHeld(), row.held);
+    EXPECT_EQ(errors.find("being written") != std::string::npos, row.held) << errors;
+    // Once the other program is done, the change held goes onto all it wrote.
+    engine.beforeReplacingHotKeyFile = nullptr;
+    ASSERT_TRUE(engine.SaveHeldChanges());
+    const std::string last = readBytes(file);
+    for (int32_t n = 0; n < row.appends; ++n)
+        EXPECT_NE(last.find(appendedName(n)), std::string::npos) << n << "\n" << last;
+    for (const std::string &part : row.inFileOnceHeldAreSaved)
+        EXPECT_NE(last.find(part), std::string::npos) << part << "\n" << last;
+}
+
+void nothingBefore(THotKeyActionsObj &) {}
+
+void deleteAlpha(THotKeyActionsObj &AEngine)
+{
+    AEngine.DeleteHotKey(AEngine.IndexOfKeyCombination(kCtrl, 'A'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, AppendDuringASave,
+    ::testing::Values(AppendDuringASaveRow{"renamedHere",
+                                           nothingBefore,
+                                           renameAlpha,
+                                           1,
+                                           false,
+                                           {"name=Alpha here", "name=Bravo", "# written into AL7"},
+                                           {"name=Alpha\r\n"},
+                                           {"name=Alpha here"}},
+                      // A file no longer taken away: it holds someone else's line now.
+                      AppendDuringASaveRow{"lastDeletedHere",
+                                           deleteAlpha,
+                                           [](THotKeyActionsObj &e) {
+                                               e.DeleteHotKey(e.IndexOfKeyCombination(kCtrl, 'B'));
+                                           },
+                                           1,
+                                           false,
+                                           {},
+                                           {"name=Bravo", "name=Alpha"},
+                                           {}},
+                      AppendDuringASaveRow{"appendedAtEveryTry",
+                                           nothingBefore,
+                                           renameAlpha,
+                                           3,
+                                           true,
+                                           {"name=Alpha\r\n"},
+                                           {"name=Alpha here"},
+                                           {"name=Alpha here", "# written into AL7"}}),
+    [](const ::testing::TestParamInfo<AppendDuringASaveRow> &info) {
+        return std::string(info.param.tag);
+    });
+
+} // namespace

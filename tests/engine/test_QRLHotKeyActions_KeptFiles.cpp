@@ -449,14 +449,104 @@ INSTANTIATE_TEST_SUITE_P(
                      false, "elsewhere:"}),
     [](const auto &info) { return std::string(info.param.tag); });
 
-// A holders file that is a pipe or a folder: the start comes and names it.
-TEST_F(Holders, ThatAreNoFileAreNamed)
+// A holders file that is, or links to, a pipe, a folder or nothing: the start comes, names it
+// once and leaves it as it is, through every save. A link to a regular file (a dotfile
+// manager's) is written through and stays a link.
+struct OddHoldersRow
 {
-    ASSERT_EQ(::mkfifo(holders.c_str(), 0600), 0);
-    start();
-    EXPECT_EQ(told, TStrArray{holders.string() + ": " + engine->Texts.StrReasonNotAFile});
-    EXPECT_GE(engine->IndexOfKeyCombination(kCtrl, 'B'), 0);
+    const char *tag;
+    std::function<void(const fs::path &dir, const fs::path &holders)> make;
+    const char *reason; // as the start names it; "" for a link to a file, written through
+};
+
+void PrintTo(const OddHoldersRow &row, std::ostream *out)
+{
+    *out << row.tag;
 }
+
+class OddHolders : public Holders, public ::testing::WithParamInterface<OddHoldersRow>
+{
+};
+
+TEST_P(OddHolders, AreLeftAsTheyAreAndNamedOnce)
+{
+    const OddHoldersRow &row = GetParam();
+    row.make(dir, holders);
+    const fs::file_status was = fs::symlink_status(holders);
+    const fs::path pointsTo = fs::is_symlink(was) ? fs::read_symlink(holders) : fs::path();
+    const std::string reason = row.reason;
+    const auto leftAsItIs = [&] {
+        EXPECT_EQ(fs::symlink_status(holders).type(), was.type());
+        if (fs::is_symlink(was)) {
+            EXPECT_EQ(fs::read_symlink(holders), pointsTo);
+        }
+        if (fs::exists(dir / "pipe")) {
+            EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+        }
+    };
+
+    THotKeyActionsObj &run = start();
+    leftAsItIs();
+    if (reason.empty()) {
+        EXPECT_EQ(told, TStrArray{});
+        EXPECT_NE(readBytes(dir / "dotfiles" / "holders.txt").find("hotkeys.znhk"),
+                  std::string::npos);
+    } else {
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_EQ(told.front().rfind(holders.string() + ": ", 0), 0u) << told.front();
+        EXPECT_NE(told.front().find(reason), std::string::npos) << told.front();
+    }
+    // A change moves the holders: still nothing in the pipe's place, and nothing said again.
+    run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'B', "Bravo 2", false,
+                     hktMultiple, "");
+    run.DeleteHotKey(run.IndexOfKeyCombination(kCtrl, 'C'));
+    leftAsItIs();
+    EXPECT_EQ(run.TakeUnreadFilesToTell(), TStrArray{});
+    EXPECT_EQ(readBytes(file), kB2);
+    EXPECT_EQ(errors, "");
+    if (reason.empty()) {
+        const std::string kept = readBytes(dir / "dotfiles" / "holders.txt");
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 1) << kept;
+    }
+}
+
+void makePipe(const fs::path &dir)
+{
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptFiles, OddHolders,
+    ::testing::Values(OddHoldersRow{"aPipe",
+                                    [](const fs::path &, const fs::path &h) {
+                                        ASSERT_EQ(::mkfifo(h.c_str(), 0600), 0);
+                                    },
+                                    "It is not an ordinary file"},
+                      OddHoldersRow{"linkToAPipe",
+                                    [](const fs::path &d, const fs::path &h) {
+                                        makePipe(d);
+                                        fs::create_symlink("pipe", h);
+                                    },
+                                    "It is not an ordinary file"},
+                      OddHoldersRow{"linkToAFolder",
+                                    [](const fs::path &d, const fs::path &h) {
+                                        fs::create_directory(d / "folder");
+                                        fs::create_symlink(d / "folder", h);
+                                    },
+                                    "It is not an ordinary file"},
+                      OddHoldersRow{"danglingLink",
+                                    [](const fs::path &, const fs::path &h) {
+                                        fs::create_symlink("nowhere/holders.txt", h);
+                                    },
+                                    "leads to nothing"},
+                      OddHoldersRow{"linkToAFile",
+                                    [](const fs::path &d, const fs::path &h) {
+                                        fs::create_directories(d / "dotfiles");
+                                        writeBytes(d / "dotfiles" / "holders.txt", "");
+                                        fs::create_symlink(d / "dotfiles" / "holders.txt", h);
+                                    },
+                                    ""}),
+    [](const auto &info) { return std::string(info.param.tag); });
 
 // The fuzz target's seeds and every crash it found read cleanly, as a start reads them.
 TEST(KeptFuzzInputs, ReplayClean)
