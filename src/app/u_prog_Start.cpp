@@ -654,7 +654,7 @@ void Tprog::tellUnreadFiles(TStrArray AConfigFiles)
     list.Lead(GlobalText(kPtxtFilesNotLoaded));
     for (const std::string &file : files)
         list.Add(file);
-    QTimer::singleShot(0, this, [this, text = toQString(list.Text())] {
+    QTimer::singleShot(0, this, [this, text = toQString(ReplaceAll(list.Text(), "\r\n", "\n"))] {
         QMessageBox::warning(this, toQString(GlobalText(kTxtWarning)), text);
     });
 }

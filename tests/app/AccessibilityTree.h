@@ -134,6 +134,16 @@ public:
         return found;
     }
 
+    // A caption whose letters no keyboard types shows its access key after it: "일반(G)".
+    static QString withoutAddedKey(const QString &AName)
+    {
+        const qsizetype n = AName.size();
+        if (n > 3 && AName[n - 3] == u'(' && AName[n - 1] == u')' &&
+            AName[n - 2].isLetterOrNumber() && AName[n - 2].unicode() < 0x80)
+            return AName.left(n - 3);
+        return AName;
+    }
+
     // A command of the main window's menu bar, also while its menu is closed: a screen reader
     // offers them so.
     std::optional<AccessibleObject> menuCommand(const QString &AName)
@@ -142,7 +152,7 @@ public:
         if (!m_program.isEmpty())
             collect({m_program, kRoot, {}, {}, {}}, found, 0, true);
         for (const AccessibleObject &object : found)
-            if (object.role == "menu item" && object.name == AName)
+            if (object.role == "menu item" && withoutAddedKey(object.name) == AName)
                 return object;
         return std::nullopt;
     }
