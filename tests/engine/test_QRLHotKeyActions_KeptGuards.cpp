@@ -209,6 +209,37 @@ GuardRow cutInsideTheCheckLine(const char *tag, size_t kept)
             }};
 }
 
+// Taken up, not saved and not kept anew, then dropped by an end the person chose: the
+// next start does not bring it back.
+GuardRow droppedAfterTakeUp(const char *tag, bool renamedCopy)
+{
+    return {tag, [renamedCopy](KeptGuards &t) {
+                t.holdInARun(renameB);
+                if (renamedCopy)
+                    fs::rename(t.onlyCopy(), t.held / "conflicted copy.txt");
+                t.readOnly(true);
+                // A file-size limit stands in for a full disk.
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit old{};
+                ::getrlimit(RLIMIT_FSIZE, &old);
+                rlimit small = old;
+                small.rlim_cur = 40;
+                ::setrlimit(RLIMIT_FSIZE, &small);
+                THotKeyActionsObj &next = t.start();
+                renameTo(next, 'C', "Charlie 2");
+                ::setrlimit(RLIMIT_FSIZE, &old);
+                EXPECT_TRUE(next.ChangesHeld());
+                EXPECT_FALSE(next.HeldChangesKept());
+                next.ForgetHeldChanges();
+                t.engine.reset();
+                t.readOnly(false);
+                t.start();
+                EXPECT_EQ(t.errors, "");
+                EXPECT_EQ(t.name('B'), "Bravo");
+                EXPECT_EQ(readBytes(t.file), kB + kC);
+            }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KeptGuards, KeptGuardRoads,
     ::testing::Values(
@@ -274,32 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(readBytes(t.file), kBravo2 + section('C', "Charlie 3"));
                      EXPECT_TRUE(t.keptCopies().empty());
                  }},
-        // Taken up, not saved and not kept anew, then dropped by an end the person chose: the
-        // next start does not bring it back.
-        GuardRow{"droppedAfterTakeUp",
-                 [](KeptGuards &t) {
-                     t.holdInARun(renameB);
-                     t.readOnly(true);
-                     // A file-size limit stands in for a full disk.
-                     std::signal(SIGXFSZ, SIG_IGN);
-                     rlimit old{};
-                     ::getrlimit(RLIMIT_FSIZE, &old);
-                     rlimit small = old;
-                     small.rlim_cur = 40;
-                     ::setrlimit(RLIMIT_FSIZE, &small);
-                     THotKeyActionsObj &next = t.start();
-                     renameTo(next, 'C', "Charlie 2");
-                     ::setrlimit(RLIMIT_FSIZE, &old);
-                     EXPECT_TRUE(next.ChangesHeld());
-                     EXPECT_FALSE(next.HeldChangesKept());
-                     next.ForgetHeldChanges();
-                     t.engine.reset();
-                     t.readOnly(false);
-                     t.start();
-                     EXPECT_EQ(t.errors, "");
-                     EXPECT_EQ(t.name('B'), "Bravo");
-                     EXPECT_EQ(readBytes(t.file), kB + kC);
-                 }},
+        droppedAfterTakeUp("droppedAfterTakeUp", false),
+        droppedAfterTakeUp("droppedAfterTakeUpOfARenamedCopy", true),
         // A HotKey of the same file the change did not touch took the combination.
         GuardRow{"combinationTakenInTheSameFile",
                  [](KeptGuards &t) {
