@@ -230,6 +230,8 @@ GuardRow droppedAfterTakeUp(const char *tag, bool renamedCopy)
                 ::setrlimit(RLIMIT_FSIZE, &old);
                 EXPECT_TRUE(next.ChangesHeld());
                 EXPECT_FALSE(next.HeldChangesKept());
+                // Not kept anew: the copy it came from stays until the change is in.
+                EXPECT_EQ(t.keptCopies().size(), 1u);
                 next.ForgetHeldChanges();
                 t.engine.reset();
                 t.readOnly(false);
@@ -304,6 +306,52 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(next.SaveHeldChanges());
                      EXPECT_EQ(readBytes(t.file), kBravo2 + section('C', "Charlie 3"));
                      EXPECT_TRUE(t.keptCopies().empty());
+                 }},
+        // A renamed copy taken up and kept anew under its own name: one copy stays, not two.
+        GuardRow{"renamedCopyKeptAnew",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     const fs::path copy = t.onlyCopy();
+                     fs::rename(copy, t.held / "conflicted copy.txt");
+                     t.readOnly(true);
+                     EXPECT_TRUE(t.start().HeldChangesKept());
+                     EXPECT_EQ(t.keptCopies(), std::vector<fs::path>{copy});
+                     t.engine.reset();
+                     t.readOnly(false);
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), kBravo2 + kC);
+                     EXPECT_TRUE(t.keptCopies().empty());
+                 }},
+        // Two kept copies wait for one file; a change held now goes beside both.
+        GuardRow{"heldBesideTwoWaiting",
+                 [](KeptGuards &t) {
+                     writeBytes(t.file, kB + kC + section('D', "Delta"));
+                     settle(t.file);
+                     t.holdInARun(renameB);
+                     const auto takes = [&t](char key) {
+                         const fs::path other = t.store / (std::string("a") + key + ".znhk");
+                         writeBytes(other, section(key, "Other"));
+                         settle(other);
+                         return other;
+                     };
+                     const fs::path takesB = takes('B');
+                     t.holdInARun([](THotKeyActionsObj &run) {
+                         const int32_t h = run.IndexOfKeyCombination(kCtrl, 'D');
+                         run.UpdateHotKey(h, kCtrl, 'Q', "Delta", false, hktMultiple, "");
+                     });
+                     const fs::path takesQ = takes('Q');
+                     t.holdInARun([](THotKeyActionsObj &run) { renameTo(run, 'C', "Charlie 2"); });
+                     EXPECT_EQ(t.keptCopies().size(), 3u);
+                     fs::remove(takesB);
+                     fs::remove(takesQ);
+                     for (int run = 0; run < 3; ++run) {
+                         settle(t.file);
+                         t.start();
+                     }
+                     EXPECT_EQ(t.name('B'), "Bravo 2");
+                     EXPECT_EQ(t.name('C'), "Charlie 2");
+                     EXPECT_EQ(t.name('Q'), "Delta");
                  }},
         droppedAfterTakeUp("droppedAfterTakeUp", false),
         droppedAfterTakeUp("droppedAfterTakeUpOfARenamedCopy", true),
