@@ -2,8 +2,7 @@
 // follows, the copies it is kept in, the combination it takes and the folder it goes into.
 #include "engine/QRLHotKeyActions.h"
 
-#include "../common/RecordingHotKeyObj.h"
-#include "FileBytes.h"
+#include "HeldRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +14,10 @@
 #include <sstream>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
-using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::readBytes;
-using zarnic::testing::RecordingHotKeyObj;
 using zarnic::testing::settle;
 using zarnic::testing::writeBytes;
 
@@ -42,67 +37,13 @@ const std::string kB = section('B', "Bravo");
 const std::string kC = section('C', "Charlie");
 const std::string kBravo2 = section('B', "Bravo 2");
 
-// Each run is an engine of its own on the same folders; a run ends by going away, saving
-// nothing, as a killed program does.
-class KeptGuards : public ::testing::Test
+class KeptGuards : public zarnic::testing::HeldRuns
 {
 public:
-    KeptGuards()
+    KeptGuards() : HeldRuns("zarnic_keptguards_")
     {
-        dir = zarnic::testing::freshTestFolder("zarnic_keptguards_");
-        store = dir / "store";
-        storeAs = store;
-        held = dir / "data" / "heldchanges";
-        fs::create_directories(store);
-        file = store / "hotkeys.znhk";
         writeBytes(file, kB + kC);
         settle(file);
-    }
-    ~KeptGuards() override
-    {
-        std::error_code error;
-        for (const fs::path &folder : {store, held})
-            fs::permissions(folder, fs::perms::owner_all, error);
-        fs::remove_all(dir);
-    }
-    THotKeyActionsObj &start()
-    {
-        engine.reset();
-        errors.clear();
-        engine = std::make_unique<THotKeyActionsObj>(hotKeyObj, layout);
-        engine->SetFileExtensionHotKeys("znhk");
-        engine->DefaultFileName = "hotkeys.znhk";
-        engine->errorBox = [this](const std::string &caption, const std::string &text) {
-            errors += caption + "|" + text + ";";
-        };
-        engine->stringBox = [this](const std::string &text) { errors += text + ";"; };
-        engine->Texts.StrError = "Error";
-        engine->HeldChangesFolder = held.string();
-        engine->SetHotKeyStorageLocations({storeAs.string()});
-        engine->LoadFromStorageLocations();
-        engine->AutoSaveAfterUpdate = true;
-        engine->TakeUpHeldChanges();
-        return *engine;
-    }
-    void readOnly(bool on)
-    {
-        fs::permissions(store,
-                        on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
-    }
-    // A run whose change to the file cannot be saved: the folder takes no writing.
-    void holdInARun(const std::function<void(THotKeyActionsObj &)> &change)
-    {
-        THotKeyActionsObj &run = start();
-        readOnly(true);
-        change(run);
-        ASSERT_TRUE(run.ChangesHeld());
-        engine.reset();
-        readOnly(false);
-    }
-    std::string name(char key) const
-    {
-        const int32_t h = engine->IndexOfKeyCombination(kCtrl, key);
-        return h < 0 ? "(none)" : engine->HotKeys[h].Name;
     }
     std::vector<fs::path> keptCopies() const
     {
@@ -123,12 +64,6 @@ public:
     {
         EXPECT_NE(errors.find(words), std::string::npos) << errors;
     }
-
-    fs::path dir, store, storeAs, held, file;
-    std::string errors;
-    RecordingHotKeyObj hotKeyObj;
-    FixedKeyboardLayout layout;
-    std::unique_ptr<THotKeyActionsObj> engine;
 };
 
 void renameTo(THotKeyActionsObj &run, char key, const std::string &name)
@@ -150,26 +85,6 @@ void moveBOntoM(THotKeyActionsObj &run)
 
 // kB + kC under other combinations: as many bytes, other bytes.
 const std::string kSameSize = section('D', "Bravo") + section('E', "Charlie");
-
-// Runs a step as an unprivileged user where the test runs as root, so that rights bite.
-void withoutPrivileges(const fs::path &dir, const std::function<void()> &step)
-{
-    if (::geteuid() == 0) {
-        for (const auto &entry : fs::recursive_directory_iterator(dir))
-            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
-        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        step();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
 
 struct GuardRow
 {
@@ -418,14 +333,16 @@ INSTANTIATE_TEST_SUITE_P(
                      t.holdInARun(renameB);
                      const fs::path copy = t.onlyCopy();
                      const std::string kept = readBytes(copy);
-                     withoutPrivileges(t.dir, [&t] {
-                         fs::permissions(t.held, fs::perms::owner_write | fs::perms::owner_exec);
-                         THotKeyActionsObj &run = t.start();
-                         t.readOnly(true);
-                         renameTo(run, 'C', "Charlie 2");
-                         if (!run.ChangesHeld() || run.HeldChangesKept())
-                             ::_exit(1);
-                     });
+                     zarnic::testing::giveToNobody(t.dir);
+                     EXPECT_EQ(zarnic::testing::runWithoutPrivileges([&t] {
+                                   fs::permissions(t.held,
+                                                   fs::perms::owner_write | fs::perms::owner_exec);
+                                   THotKeyActionsObj &run = t.start();
+                                   t.readOnly(true);
+                                   renameTo(run, 'C', "Charlie 2");
+                                   return run.ChangesHeld() && !run.HeldChangesKept();
+                               }),
+                               1);
                      fs::permissions(t.held, fs::perms::owner_all);
                      fs::permissions(t.store, fs::perms::owner_all);
                      EXPECT_EQ(readBytes(copy), kept);
