@@ -318,15 +318,9 @@ TEST_F(HeldAcrossRuns, AFollowedChangeKeepsItsCopyUntilItIsIn)
     fs::path moved = store;
     const fs::path mine = renamedToMine(moved);
 
-    // A file-size limit stands in for a full disk: neither the file nor a new copy is written.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 40;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    THotKeyActionsObj &next = start();
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    // Neither the file nor a new copy is written.
+    zarnic::testing::withFullDisk([this] { start(); });
+    THotKeyActionsObj &next = *engine;
     EXPECT_TRUE(next.ChangesHeld());
     EXPECT_FALSE(next.HeldChangesKept());
     EXPECT_EQ(readBytes(mine), kB + kC);

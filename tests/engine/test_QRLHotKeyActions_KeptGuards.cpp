@@ -6,14 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
-
-#include <sys/resource.h>
 
 using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
@@ -133,16 +130,8 @@ GuardRow droppedAfterTakeUp(const char *tag, bool renamedCopy)
                 if (renamedCopy)
                     fs::rename(t.onlyCopy(), t.held / "conflicted copy.txt");
                 t.readOnly(true);
-                // A file-size limit stands in for a full disk.
-                std::signal(SIGXFSZ, SIG_IGN);
-                rlimit old{};
-                ::getrlimit(RLIMIT_FSIZE, &old);
-                rlimit small = old;
-                small.rlim_cur = 40;
-                ::setrlimit(RLIMIT_FSIZE, &small);
-                THotKeyActionsObj &next = t.start();
-                renameTo(next, 'C', "Charlie 2");
-                ::setrlimit(RLIMIT_FSIZE, &old);
+                zarnic::testing::withFullDisk([&t] { renameTo(t.start(), 'C', "Charlie 2"); });
+                THotKeyActionsObj &next = *t.engine;
                 EXPECT_TRUE(next.ChangesHeld());
                 EXPECT_FALSE(next.HeldChangesKept());
                 // Not kept anew: the copy it came from stays until the change is in.
