@@ -270,6 +270,10 @@ void THotKeyActionsObj::ForgetHeldChanges()
     for (const auto &kept : m_heldKept)
         fs::remove(heldChangesFileOf(kept.first), error);
     m_heldKept.clear();
+    // A copy kept earlier, where keeping it anew failed.
+    for (const std::string &file : m_unsavedFiles)
+        if (!m_keptWaitingPaths.count(heldChangesFileOf(file)))
+            fs::remove(heldChangesFileOf(file), error);
     for (const auto &aside : m_keptAside)
         fs::remove(aside.first, error);
     m_keptAside.clear();

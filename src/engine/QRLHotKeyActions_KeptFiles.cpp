@@ -126,13 +126,6 @@ void THotKeyActionsObj::forEachKeptChange(
     std::vector<std::string> paths;
     std::error_code error;
     fs::directory_iterator it(HeldChangesFolder, error);
-    if (error) {
-        if (error != std::errc::no_such_file_or_directory)
-            keepWaiting({}, {HeldChangesFolder,
-                             ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), "",
-                             {}, {}});
-        return;
-    }
     const auto now = fs::file_time_type::clock::now();
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         if (it->path().extension() == ".txt")
@@ -141,6 +134,17 @@ void THotKeyActionsObj::forEachKeptChange(
         if (it->path().extension() == ".aside" && it->is_regular_file(old) &&
             now - it->last_write_time(old) > kKeptAsideFor && !old)
             fs::remove(it->path(), old);
+    }
+    if (error) {
+        if (error != std::errc::no_such_file_or_directory) {
+            keepWaiting({},
+                        {HeldChangesFolder,
+                         ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), "",
+                         {}, {}});
+            // What it holds unread is never written over: nothing is kept there in this run.
+            HeldChangesFolder.clear();
+        }
+        return;
     }
     std::sort(paths.begin(), paths.end());
     const auto asideReason = [this](const std::string &path, const std::string &reason) {

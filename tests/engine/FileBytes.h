@@ -1,13 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace zarnic::testing {
@@ -43,6 +46,20 @@ inline std::filesystem::path freshTestFolder(const std::string &prefix)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Runs a step under a file-size limit, which stands in for a full disk: a write of more than a
+// few bytes fails as it would there.
+inline void withFullDisk(const std::function<void()> &step)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 40;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    step();
+    ::setrlimit(RLIMIT_FSIZE, &old);
 }
 
 // The end of every box that tells of a change waiting for its file.

@@ -2,8 +2,7 @@
 // signal, a lost display) is kept on disk and goes onto its file at the next start.
 #include "engine/QRLHotKeyActions.h"
 
-#include "../common/RecordingHotKeyObj.h"
-#include "FileBytes.h"
+#include "HeldRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +19,9 @@
 
 using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
-using zarnic::testing::FixedKeyboardLayout;
 using zarnic::testing::readBytes;
+using zarnic::testing::runWithoutPrivileges;
 using zarnic::testing::settle;
-using zarnic::testing::RecordingHotKeyObj;
 using zarnic::testing::writeBytes;
 
 namespace {
@@ -36,65 +34,10 @@ const std::string kB = "[CTRL-B]\r\nname=Bravo\r\nactive=0\r\ntype=multiple\r\n"
 const std::string kC = "[CTRL-C]\r\nname=Charlie\r\nactive=0\r\ntype=multiple\r\n";
 const std::string kD = "[CTRL-D]\r\nname=Delta\r\nactive=0\r\ntype=multiple\r\n";
 
-// Each run is an engine of its own on the same storage folder and the same place for held
-// changes; a run ends by going away, saving nothing, as a killed program does.
-class HeldAcrossRuns : public ::testing::Test
+class HeldAcrossRuns : public zarnic::testing::HeldRuns
 {
 protected:
-    HeldAcrossRuns()
-    {
-        dir = zarnic::testing::freshTestFolder("zarnic_heldruns_");
-        store = dir / "store";
-        held = dir / "data" / "heldchanges";
-        fs::create_directories(store);
-        file = store / "hotkeys.znhk";
-    }
-    ~HeldAcrossRuns() override
-    {
-        fs::permissions(store, fs::perms::owner_all);
-        fs::remove_all(dir);
-    }
-    THotKeyActionsObj &start()
-    {
-        engine.reset();
-        errors.clear();
-        engine = std::make_unique<THotKeyActionsObj>(hotKeyObj, layout);
-        engine->SetFileExtensionHotKeys("znhk");
-        engine->DefaultFileName = "hotkeys.znhk";
-        engine->errorBox = [this](const std::string &caption, const std::string &text) {
-            errors += caption + "|" + text + ";";
-        };
-        engine->stringBox = [this](const std::string &text) { errors += text + ";"; };
-        engine->letGoQuestion = [this](const std::string &caption, const std::string &text,
-                                       const std::string &letGo, const std::string &keep) {
-            errors += caption + "?" + text + "[" + letGo + "|" + keep + "];";
-            return letGoAnswer;
-        };
-        outsideSeen = false;
-        engine->filesChangedOutside = [this] { outsideSeen = true; };
-        engine->Texts.StrError = "Error";
-        engine->HeldChangesFolder = held.string();
-        engine->SetHotKeyStorageLocations({store.string()});
-        engine->LoadFromStorageLocations();
-        engine->AutoSaveAfterUpdate = true;
-        engine->TakeUpHeldChanges();
-        return *engine;
-    }
-    // A run whose change to the file cannot be saved: the folder takes no writing.
-    void holdInARun(const std::function<void(THotKeyActionsObj &)> &change)
-    {
-        THotKeyActionsObj &run = start();
-        fs::permissions(store, fs::perms::owner_read | fs::perms::owner_exec);
-        change(run);
-        ASSERT_TRUE(run.ChangesHeld());
-        engine.reset();
-        fs::permissions(store, fs::perms::owner_all);
-    }
-    std::string name(char key) const
-    {
-        const int32_t h = engine->IndexOfKeyCombination(kCtrl, key);
-        return h < 0 ? "(none)" : engine->HotKeys[h].Name;
-    }
+    HeldAcrossRuns() : HeldRuns("zarnic_heldruns_") { letGoAnswer = false; }
     // No copy of an outside version, no backup: only the file itself.
     std::vector<fs::path> storeFiles() const
     {
@@ -111,14 +54,6 @@ protected:
             ++count;
         return count;
     }
-
-    fs::path dir, store, held, file;
-    std::string errors;
-    bool outsideSeen = false; // a save took the file for one someone else changed
-    bool letGoAnswer = false; // the person's answer when asked to let a waiting change go
-    RecordingHotKeyObj hotKeyObj;
-    FixedKeyboardLayout layout;
-    std::unique_ptr<THotKeyActionsObj> engine;
 };
 
 void renameB(THotKeyActionsObj &run)
@@ -392,15 +327,9 @@ TEST_F(HeldAcrossRuns, AFollowedChangeKeepsItsCopyUntilItIsIn)
     fs::path moved = store;
     const fs::path mine = renamedToMine(moved);
 
-    // A file-size limit stands in for a full disk: neither the file nor a new copy is written.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 40;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    THotKeyActionsObj &next = start();
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    // Neither the file nor a new copy is written.
+    zarnic::testing::withFullDisk([this] { start(); });
+    THotKeyActionsObj &next = *engine;
     EXPECT_TRUE(next.ChangesHeld());
     EXPECT_FALSE(next.HeldChangesKept());
     EXPECT_EQ(readBytes(mine), kB + kC);
@@ -710,21 +639,6 @@ TEST_F(HeldAcrossRuns, AnEndThePersonChoseDropsIt)
     EXPECT_EQ(readBytes(file), kB + kC);
 }
 
-// Runs a check as an unprivileged user where the test runs as root, so that rights bite; its
-// exit code, 1 when the check held.
-int runWithoutPrivileges(const std::function<bool()> &check)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        ::_exit(check() ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // A kept change the program may not read, or a folder of them it may not list, is named at the
 // start and left as it is.
 class UnreadableKept : public HeldAcrossRuns, public ::testing::WithParamInterface<bool>
@@ -739,11 +653,7 @@ TEST_P(UnreadableKept, IsNamedAndLeftAsItIs)
     holdInARun(renameB);
     const fs::path keptCopy = fs::directory_iterator(held)->path();
     const std::string keptBytes = readBytes(keptCopy);
-    if (::geteuid() == 0) {
-        for (const auto &entry : fs::recursive_directory_iterator(dir))
-            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
-        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
-    }
+    zarnic::testing::giveToNobody(dir);
     fs::permissions(wholeFolder ? held : keptCopy, fs::perms::none);
 
     const std::string named = wholeFolder ? held.string() : keptCopy.string();

@@ -743,14 +743,7 @@ TEST_F(HeldSaves, AFailedSaveSaysWhyAndGoesInOnceItCan)
 {
     load(kTwo);
     // A file-size limit stands in for a full disk: the write fails the same way.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 40;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    rename('B', "Bravo 2");
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    zarnic::testing::withFullDisk([&] { rename('B', "Bravo 2"); });
     EXPECT_EQ(readBytes(file), kTwo);
     // The limit keeps the change from being kept on disk too: the box promises no later start.
     EXPECT_EQ(errors, "Error|Saving Failed\r\n\r\n" + file.string() + "\r\nFile too large" +

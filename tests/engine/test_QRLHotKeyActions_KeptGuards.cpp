@@ -1,0 +1,342 @@
+// Roads a person takes between runs that each meet one check of a kept change: the file it
+// follows, the copies it is kept in, the combination it takes and the folder it goes into.
+#include "engine/QRLHotKeyActions.h"
+
+#include "HeldRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+using namespace zarnic;
+using namespace zarnic::QRLHotKeyActions;
+using zarnic::testing::readBytes;
+using zarnic::testing::settle;
+using zarnic::testing::writeBytes;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kCtrl = 2;
+
+std::string section(char key, const std::string &name, bool active = false)
+{
+    return "[CTRL-" + std::string(1, key) + "]\r\nname=" + name +
+           "\r\nactive=" + (active ? "1" : "0") + "\r\ntype=multiple\r\n";
+}
+
+const std::string kB = section('B', "Bravo");
+const std::string kC = section('C', "Charlie");
+const std::string kBravo2 = section('B', "Bravo 2");
+
+class KeptGuards : public zarnic::testing::HeldRuns
+{
+public:
+    KeptGuards() : HeldRuns("zarnic_keptguards_")
+    {
+        writeBytes(file, kB + kC);
+        settle(file);
+    }
+    std::vector<fs::path> keptCopies() const
+    {
+        std::vector<fs::path> copies;
+        std::error_code error;
+        for (fs::directory_iterator it(held, error), end; !error && it != end; it.increment(error))
+            copies.push_back(it->path());
+        std::sort(copies.begin(), copies.end());
+        return copies;
+    }
+    fs::path onlyCopy() const
+    {
+        const std::vector<fs::path> copies = keptCopies();
+        EXPECT_EQ(copies.size(), 1u);
+        return copies.empty() ? fs::path() : copies.front();
+    }
+    void said(const std::string &words) const
+    {
+        EXPECT_NE(errors.find(words), std::string::npos) << errors;
+    }
+};
+
+void renameTo(THotKeyActionsObj &run, char key, const std::string &name)
+{
+    run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, key), kCtrl, key, name, false, hktMultiple,
+                     "");
+}
+
+void renameB(THotKeyActionsObj &run)
+{
+    renameTo(run, 'B', "Bravo 2");
+}
+
+void moveBOntoM(THotKeyActionsObj &run)
+{
+    const int32_t h = run.IndexOfKeyCombination(kCtrl, 'B');
+    run.UpdateHotKey(h, kCtrl, 'M', "Bravo", run.HotKeys[h].Active, hktMultiple, "");
+}
+
+// kB + kC under other combinations: as many bytes, other bytes.
+const std::string kSameSize = section('D', "Bravo") + section('E', "Charlie");
+
+struct GuardRow
+{
+    const char *tag;
+    std::function<void(KeptGuards &)> road;
+};
+
+void PrintTo(const GuardRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class KeptGuardRoads : public KeptGuards, public ::testing::WithParamInterface<GuardRow>
+{
+};
+
+TEST_P(KeptGuardRoads, KeepWhatThePersonDid)
+{
+    GetParam().road(*this);
+}
+
+// A kept copy cut inside its check line, at each of these lengths of the line's value.
+GuardRow cutInsideTheCheckLine(const char *tag, size_t kept)
+{
+    return {tag, [kept](KeptGuards &t) {
+                t.holdInARun(renameB);
+                const fs::path copy = t.onlyCopy();
+                const std::string bytes = readBytes(copy);
+                writeBytes(copy, bytes.substr(0, std::string("[kept]\r\ncheck=").size() + kept));
+                t.start();
+                EXPECT_EQ(t.name('B'), "Bravo");
+                EXPECT_EQ(readBytes(t.file), kB + kC);
+                EXPECT_TRUE(fs::exists(copy.string() + ".aside"));
+                const TStrArray told = t.engine->TakeUnreadFilesToTell();
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_EQ(told[0].rfind(copy.string() + ": ", 0), 0u) << told[0];
+            }};
+}
+
+// Taken up, not saved and not kept anew, then dropped by an end the person chose: the
+// next start does not bring it back.
+GuardRow droppedAfterTakeUp(const char *tag, bool renamedCopy)
+{
+    return {tag, [renamedCopy](KeptGuards &t) {
+                t.holdInARun(renameB);
+                if (renamedCopy)
+                    fs::rename(t.onlyCopy(), t.held / "conflicted copy.txt");
+                t.readOnly(true);
+                zarnic::testing::withFullDisk([&t] { renameTo(t.start(), 'C', "Charlie 2"); });
+                THotKeyActionsObj &next = *t.engine;
+                EXPECT_TRUE(next.ChangesHeld());
+                EXPECT_FALSE(next.HeldChangesKept());
+                // Not kept anew: the copy it came from stays until the change is in.
+                EXPECT_EQ(t.keptCopies().size(), 1u);
+                next.ForgetHeldChanges();
+                t.engine.reset();
+                t.readOnly(false);
+                t.start();
+                EXPECT_EQ(t.errors, "");
+                EXPECT_EQ(t.name('B'), "Bravo");
+                EXPECT_EQ(readBytes(t.file), kB + kC);
+            }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptGuards, KeptGuardRoads,
+    ::testing::Values(
+        // Renamed beside a file of as many bytes: only the bytes tell which it is.
+        GuardRow{"renamedBesideAFileOfTheSameSize",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     const fs::path mine = t.store / "mine.znhk";
+                     fs::rename(t.file, mine);
+                     const fs::path other = t.store / "other.znhk";
+                     writeBytes(other, kSameSize);
+                     settle(other);
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(mine), kBravo2 + kC);
+                     EXPECT_EQ(readBytes(other), kSameSize);
+                     EXPECT_TRUE(t.keptCopies().empty());
+                 }},
+        // Gone, and a file of as many bytes stands there: that one is not it.
+        GuardRow{"goneBesideAFileOfTheSameSize",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     fs::rename(t.file, t.dir / "away.znhk");
+                     const fs::path other = t.store / "other.znhk";
+                     writeBytes(other, kSameSize);
+                     settle(other);
+                     t.start();
+                     t.said("The file is missing.");
+                     EXPECT_EQ(readBytes(other), kSameSize);
+                     EXPECT_EQ(t.keptCopies().size(), 1u);
+                 }},
+        // A sync tool renamed the kept copy: taken up once, then gone.
+        GuardRow{"keptCopyRenamed",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     const fs::path copy = t.onlyCopy();
+                     fs::rename(copy, t.held / "conflicted copy.txt");
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), kBravo2 + kC);
+                     EXPECT_TRUE(t.keptCopies().empty());
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), kBravo2 + kC);
+                 }},
+        // Two kept copies of one file, the earlier waiting: the later change of the same HotKey
+        // goes on last.
+        GuardRow{"olderCopyBeforeNewer",
+                 [](KeptGuards &t) {
+                     t.holdInARun([](THotKeyActionsObj &run) {
+                         renameB(run);
+                         renameTo(run, 'C', "Charlie 2");
+                     });
+                     const fs::path other = t.store / "a.znhk";
+                     writeBytes(other, section('B', "Other"));
+                     settle(other);
+                     t.holdInARun([](THotKeyActionsObj &run) { renameTo(run, 'C', "Charlie 3"); });
+                     EXPECT_EQ(t.keptCopies().size(), 2u);
+                     fs::remove(other);
+                     THotKeyActionsObj &next = t.start();
+                     settle(t.file);
+                     EXPECT_TRUE(next.SaveHeldChanges());
+                     EXPECT_EQ(readBytes(t.file), kBravo2 + section('C', "Charlie 3"));
+                     EXPECT_TRUE(t.keptCopies().empty());
+                 }},
+        // A renamed copy taken up and kept anew under its own name: one copy stays, not two.
+        GuardRow{"renamedCopyKeptAnew",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     const fs::path copy = t.onlyCopy();
+                     fs::rename(copy, t.held / "conflicted copy.txt");
+                     t.readOnly(true);
+                     EXPECT_TRUE(t.start().HeldChangesKept());
+                     EXPECT_EQ(t.keptCopies(), std::vector<fs::path>{copy});
+                     t.engine.reset();
+                     t.readOnly(false);
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), kBravo2 + kC);
+                     EXPECT_TRUE(t.keptCopies().empty());
+                 }},
+        // Two kept copies wait for one file; a change held now goes beside both.
+        GuardRow{"heldBesideTwoWaiting",
+                 [](KeptGuards &t) {
+                     writeBytes(t.file, kB + kC + section('D', "Delta"));
+                     settle(t.file);
+                     t.holdInARun(renameB);
+                     const auto takes = [&t](char key) {
+                         const fs::path other = t.store / (std::string("a") + key + ".znhk");
+                         writeBytes(other, section(key, "Other"));
+                         settle(other);
+                         return other;
+                     };
+                     const fs::path takesB = takes('B');
+                     t.holdInARun([](THotKeyActionsObj &run) {
+                         const int32_t h = run.IndexOfKeyCombination(kCtrl, 'D');
+                         run.UpdateHotKey(h, kCtrl, 'Q', "Delta", false, hktMultiple, "");
+                     });
+                     const fs::path takesQ = takes('Q');
+                     t.holdInARun([](THotKeyActionsObj &run) { renameTo(run, 'C', "Charlie 2"); });
+                     EXPECT_EQ(t.keptCopies().size(), 3u);
+                     fs::remove(takesB);
+                     fs::remove(takesQ);
+                     for (int run = 0; run < 3; ++run) {
+                         settle(t.file);
+                         t.start();
+                     }
+                     EXPECT_EQ(t.name('B'), "Bravo 2");
+                     EXPECT_EQ(t.name('C'), "Charlie 2");
+                     EXPECT_EQ(t.name('Q'), "Delta");
+                 }},
+        droppedAfterTakeUp("droppedAfterTakeUp", false),
+        droppedAfterTakeUp("droppedAfterTakeUpOfARenamedCopy", true),
+        // A HotKey of the same file the change did not touch took the combination.
+        GuardRow{"combinationTakenInTheSameFile",
+                 [](KeptGuards &t) {
+                     t.holdInARun(moveBOntoM);
+                     const fs::path copy = t.onlyCopy();
+                     const std::string kept = readBytes(copy);
+                     const std::string theirs = kB + kC + section('M', "Mike");
+                     writeBytes(t.file, theirs);
+                     settle(t.file);
+                     t.start();
+                     t.said("is taken by the HotKey \"Mike\" in the file \"" + t.file.string() +
+                            "\".");
+                     EXPECT_EQ(readBytes(t.file), theirs);
+                     EXPECT_EQ(readBytes(copy), kept);
+                     EXPECT_EQ(t.name('B'), "Bravo");
+                     EXPECT_EQ(t.name('M'), "Mike");
+                 }},
+        // The storage folder is named by a link to it.
+        GuardRow{"storageThroughALink",
+                 [](KeptGuards &t) {
+                     const fs::path link = t.dir / "linked";
+                     fs::create_directory_symlink(t.store, link);
+                     t.storeAs = link;
+                     t.holdInARun(renameB);
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), kBravo2 + kC);
+                     EXPECT_TRUE(t.keptCopies().empty());
+                 }},
+        cutInsideTheCheckLine("cutInsideTheCheckSum", 8),
+        cutInsideTheCheckLine("cutAfterTheCheckSum", 16),
+        cutInsideTheCheckLine("cutInsideTheCheckLineBreak", 17),
+        // Moved onto another combination: the old one is free in the whole system again.
+        GuardRow{"oldCombinationReleased",
+                 [](KeptGuards &t) {
+                     writeBytes(t.file,
+                                section('B', "Bravo", true) + section('C', "Charlie", true));
+                     settle(t.file);
+                     t.holdInARun(moveBOntoM);
+                     t.hotKeyObj.takeTrace();
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file),
+                               section('M', "Bravo", true) + section('C', "Charlie", true));
+                     // What the system holds now, from the grabs and releases of this run.
+                     std::map<std::string, std::string> grabbed;
+                     std::istringstream trace(t.hotKeyObj.takeTrace());
+                     for (std::string step; trace >> step;) {
+                         const std::string id = step.substr(1, step.find(':') - 1);
+                         if (step[0] == '+')
+                             grabbed[id] = step.substr(step.find(':') + 1);
+                         else if (step[0] == '-')
+                             grabbed.erase(id);
+                     }
+                     EXPECT_EQ(grabbed.size(), 2u);
+                 }},
+        // A folder of kept changes that can be written but not listed: what waits there unread
+        // is not written over by a change held now.
+        GuardRow{"unlistedFolderNotWrittenOver",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     const fs::path copy = t.onlyCopy();
+                     const std::string kept = readBytes(copy);
+                     zarnic::testing::giveToNobody(t.dir);
+                     EXPECT_EQ(zarnic::testing::runWithoutPrivileges([&t] {
+                                   fs::permissions(t.held,
+                                                   fs::perms::owner_write | fs::perms::owner_exec);
+                                   THotKeyActionsObj &run = t.start();
+                                   t.readOnly(true);
+                                   renameTo(run, 'C', "Charlie 2");
+                                   return run.ChangesHeld() && !run.HeldChangesKept();
+                               }),
+                               1);
+                     fs::permissions(t.held, fs::perms::owner_all);
+                     fs::permissions(t.store, fs::perms::owner_all);
+                     EXPECT_EQ(readBytes(copy), kept);
+                     EXPECT_EQ(readBytes(t.file), kB + kC);
+                 }}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+} // namespace
