@@ -1152,8 +1152,8 @@ private:
         std::string Shown; // the HotKey file, or the kept copy where that cannot be read
         std::string Reason;
         std::string Names;
-        std::string File;   // the HotKey file it waits for; "" when it cannot be read
-        std::string KeptAs; // its copy
+        std::string File;      // the HotKey file it waits for; "" when it cannot be read
+        std::string KeptAs;    // its copy
         bool FileGone = false; // the person may let it go
     };
     std::vector<TKeptWaiting> m_keptWaiting;

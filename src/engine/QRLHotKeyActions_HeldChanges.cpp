@@ -394,8 +394,8 @@ void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
         ini.WriteString(kHeld, "byteshash", std::to_string(now.BytesHash));
         ini.WriteBool(kHeld, "fromread", now.FromRead);
         if (!writeKeptChange(path, ini.GetText()).Ok)
-            std::cerr << "The kept change could not be written onto the file as saved now: "
-                      << path << std::endl;
+            std::cerr << "The kept change could not be written onto the file as saved now: " << path
+                      << std::endl;
     }
 }
 
@@ -467,8 +467,7 @@ void THotKeyActionsObj::deleteHotKeysOf(const std::string &fileName, const std::
 // The file's HotKeys as it holds them now, with the ones changed or deleted here put back as
 // they were at the end, and what the engine knew of them then: the save then merges them onto
 // the file as it would have in that run, someone else's changes since counting as such.
-void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptAs,
-                                   TTakeUp how)
+void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptAs, TTakeUp how)
 {
     const bool anew = how == TTakeUp::OntoNewFile;
     TDocINI ini;

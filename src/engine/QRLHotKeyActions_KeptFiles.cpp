@@ -137,10 +137,11 @@ void THotKeyActionsObj::forEachKeptChange(
     }
     if (error) {
         if (error != std::errc::no_such_file_or_directory) {
-            keepWaiting({},
-                        {HeldChangesFolder,
-                         ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()), "",
-                         {}, {}});
+            keepWaiting({}, {HeldChangesFolder,
+                             ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()),
+                             "",
+                             {},
+                             {}});
             // What it holds unread is never written over: nothing is kept there in this run.
             HeldChangesFolder.clear();
         }
@@ -164,7 +165,9 @@ void THotKeyActionsObj::forEachKeptChange(
             keepWaiting(path, {path,
                                ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>",
                                           std::generic_category().message(errno)),
-                               "", {}, {}});
+                               "",
+                               {},
+                               {}});
             continue;
         case TContentsRead::TooLarge:
             tellKeptFile(path, asideReason(path, Texts.StrReasonTooLarge));

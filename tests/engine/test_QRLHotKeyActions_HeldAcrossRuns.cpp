@@ -407,7 +407,8 @@ void renameC(THotKeyActionsObj &run, const std::string &name)
 
 std::string section(char key, const std::string &name)
 {
-    return "[CTRL-" + std::string(1, key) + "]\r\nname=" + name + "\r\nactive=0\r\ntype=multiple\r\n";
+    return "[CTRL-" + std::string(1, key) + "]\r\nname=" + name +
+           "\r\nactive=0\r\ntype=multiple\r\n";
 }
 
 // Away at the start, back while the program runs: the kept change goes in as the file is read
@@ -484,13 +485,13 @@ TEST_P(FileMadeAnew, TakesUpTheKeptChangeBeforeItsFirstSave)
     EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HeldAcrossRuns, FileMadeAnew,
-    ::testing::Values(MadeAnewRow{"anotherHotKey", 'E', "Echo",
-                                  section('E', "Echo") + section('C', "Charlie renamed")},
-                      MadeAnewRow{"theSameCombination", 'C', "Charlie new",
-                                  section('C', "Charlie new")}),
-    [](const auto &info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(HeldAcrossRuns, FileMadeAnew,
+                         ::testing::Values(MadeAnewRow{"anotherHotKey", 'E', "Echo",
+                                                       section('E', "Echo") +
+                                                           section('C', "Charlie renamed")},
+                                           MadeAnewRow{"theSameCombination", 'C', "Charlie new",
+                                                       section('C', "Charlie new")}),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 // A kept change waits for a combination another file holds; meanwhile the person changes the
 // same HotKey here. Once the combination is free only the rest of the kept change goes in.

@@ -1,6 +1,6 @@
-#include "framework/QRLInstanceManager.h"
 #include "../common/EndedRun.h"
 #include "../common/RowPrinter.h"
+#include "framework/QRLInstanceManager.h"
 
 #include <gtest/gtest.h>
 
