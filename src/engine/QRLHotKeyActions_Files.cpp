@@ -48,13 +48,6 @@ std::string folderOf(const std::string &fileName)
     return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
 }
 
-std::string canonicalOrSame(const std::string &path)
-{
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(path, error);
-    return error ? path : canonical.string();
-}
-
 // The HotKey files directly in a folder, by name, so every start loads them in one order.
 TStrArray hotKeyFilesIn(const std::string &folder, const std::string &extension)
 {
@@ -474,7 +467,7 @@ TStrArray THotKeyActionsObj::storageLocationFiles(const TStrArray &locations,
         if (!IsExistingDirectory(location))
             continue;
         for (const std::string &file : hotKeyFilesIn(location, extension))
-            if (seen.insert(canonicalOrSame(file)).second)
+            if (seen.insert(ResolvedPathOrAsGiven(file)).second)
                 files.push_back(file);
     }
     return files;

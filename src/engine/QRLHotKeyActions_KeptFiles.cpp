@@ -33,13 +33,6 @@ std::string parentOf(const std::string &file)
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-std::string canonicalOrSame(const std::string &path)
-{
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(path, error);
-    return error ? path : canonical.string();
-}
-
 // A path as it stands, "." and ".." and doubled slashes taken out, never a link resolved: what
 // a relative holder is written against and read back from.
 fs::path plainAbsolute(const std::string &path)
@@ -101,12 +94,12 @@ bool THotKeyActionsObj::mayTakeUpOnto(const std::string &fileName) const
 {
     std::set<std::string> storageFolders;
     for (const std::string &location : HotKeyStorageLocations())
-        storageFolders.insert(canonicalOrSame(WithoutTrailingSlash(location)));
+        storageFolders.insert(ResolvedPathOrAsGiven(WithoutTrailingSlash(location)));
     const std::string name = fs::path(fileName).filename().string();
     if (name.empty() || name == "." || name == ".." ||
         !HasFileExt(name, FileExtensionHotKeys()))
         return false;
-    if (!storageFolders.count(canonicalOrSame(parentOf(fileName))))
+    if (!storageFolders.count(ResolvedPathOrAsGiven(parentOf(fileName))))
         return false;
     std::error_code error;
     const fs::file_status status = fs::status(fileName, error);
@@ -271,7 +264,8 @@ void THotKeyActionsObj::readCombinationHolders(
     using TByName = std::unordered_map<std::string, const std::string *>;
     std::map<std::string, TByName> byFolder;
     for (const std::string &file : files)
-        byFolder[canonicalOrSame(parentOf(file))].emplace(file.substr(file.rfind('/') + 1), &file);
+        byFolder[ResolvedPathOrAsGiven(parentOf(file))].emplace(file.substr(file.rfind('/') + 1),
+                                                                &file);
     const fs::path own = plainAbsolute(parentOf(CombinationHoldersFile));
     std::unordered_map<std::string, const TByName *> folders; // as written
     std::set<std::string> elsewhere, unreachable;
@@ -291,7 +285,7 @@ void THotKeyActionsObj::readCombinationHolders(
             const std::string path = folder.front() == 'p'
                                          ? folder.substr(1)
                                          : (own / folder.substr(1)).lexically_normal().string();
-            const std::string canonical = canonicalOrSame(path);
+            const std::string canonical = ResolvedPathOrAsGiven(path);
             const auto found = byFolder.find(canonical);
             known = folders.emplace(folder, found == byFolder.end() ? nullptr : &found->second)
                         .first;
