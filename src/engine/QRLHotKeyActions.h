@@ -1115,10 +1115,11 @@ private:
     // Named in the start's box of files not read, with why (or only the name).
     void tellKeptFile(const std::string &path, const std::string &reason);
     std::string lostKeptChange(std::string_view bytes) const;
-    static std::string putKeptAside(const std::string &path);
+    // A kept copy that cannot be read is renamed "<path>.aside", so no start reads it again.
+    static std::string moveUnreadableKeptCopyAway(const std::string &path);
     // A HotKey file directly in one of today's storage folders, there or not yet.
     bool mayTakeUpOnto(const std::string &fileName) const;
-    // Each kept change that is whole; any other is named, and put aside where it cannot be one.
+    // Each kept change that is whole; any other is named, and moved away where it cannot be one.
     void forEachKeptChange(
         const std::function<void(const std::string &path, const std::string &text)> &takeUp);
     std::string combinationHoldersText() const;
@@ -1160,16 +1161,18 @@ private:
     // Their copies on disk, each with the HotKey file it waits for ("" when unread): never
     // written over, nor taken away unless taken up or the person's edits replace it.
     std::map<std::string, std::string> m_keptWaitingPaths;
-    // Kept copies taken up onto a file of another name: gone once that file's change is saved
-    // or kept under its own name.
-    std::map<std::string, std::string> m_keptAside;
+    // Kept copies taken up whose own name is not their file's (a rename between runs, a copy
+    // moved to a free name), each with that file: removed once its change is saved or kept
+    // under the file's own name.
+    std::map<std::string, std::string> m_takenUpUnderOtherName;
     void keepWaiting(const std::string &keptAs, TKeptWaiting waiting);
     void tellKeptWaiting();
     bool askLetGo(const TKeptWaiting &waiting) const;
     // Where the HotKeys a kept change was made to stand now, a line each; "" where nowhere.
     std::string whereKeptHotKeysAre(const std::vector<TKnownHotKey> &then) const;
-    // False when the waiting copy there could not be moved: nothing may be written there.
-    bool moveWaitingAside(const std::string &path);
+    // A waiting copy at path moves to a free numbered name beside it, so that a change held now
+    // can be kept at path; false when it could not: nothing may be written there.
+    bool moveWaitingCopyToFreeName(const std::string &path);
     // The file a kept change goes onto: its own, or the one that holds its HotKeys now after a
     // rename or move between runs; empty when none is found.
     std::string keptChangeFile(const std::string &fileName, const TKnownFile &was,

@@ -128,7 +128,7 @@ std::string THotKeyActionsObj::heldChangesText(const std::string &fileName) cons
 void THotKeyActionsObj::keepHeldChanges()
 {
     if (HeldChangesFolder.empty() ||
-        (m_unsavedFiles.empty() && m_heldKept.empty() && m_keptAside.empty()))
+        (m_unsavedFiles.empty() && m_heldKept.empty() && m_takenUpUnderOtherName.empty()))
         return;
     std::error_code error;
     for (auto kept = m_heldKept.begin(); kept != m_heldKept.end();) {
@@ -148,7 +148,7 @@ void THotKeyActionsObj::keepHeldChanges()
             kept != m_heldKept.end() && kept->second == text)
             continue;
         fs::create_directories(HeldChangesFolder, error);
-        const SaveResult result = moveWaitingAside(heldChangesFileOf(file))
+        const SaveResult result = moveWaitingCopyToFreeName(heldChangesFileOf(file))
                                       ? writeKeptChange(heldChangesFileOf(file), text)
                                       : SaveResult{false, "a kept change waits there"};
         if (!result.Ok) {
@@ -159,19 +159,18 @@ void THotKeyActionsObj::keepHeldChanges()
         }
         m_heldKept[file] = std::move(text);
     }
-    for (auto aside = m_keptAside.begin(); aside != m_keptAside.end();) {
-        if (m_unsavedFiles.count(aside->second) && !m_heldKept.count(aside->second)) {
-            ++aside;
+    for (auto copy = m_takenUpUnderOtherName.begin(); copy != m_takenUpUnderOtherName.end();) {
+        if (m_unsavedFiles.count(copy->second) && !m_heldKept.count(copy->second)) {
+            ++copy;
             continue;
         }
-        fs::remove(aside->first, error);
-        aside = m_keptAside.erase(aside);
+        fs::remove(copy->first, error);
+        copy = m_takenUpUnderOtherName.erase(copy);
     }
 }
 
-// A change held now for a file whose kept change from an earlier run waits goes beside it, not
-// over it.
-bool THotKeyActionsObj::moveWaitingAside(const std::string &path)
+// A change held now for a file whose kept change from an earlier run waits never goes over it.
+bool THotKeyActionsObj::moveWaitingCopyToFreeName(const std::string &path)
 {
     const auto waiting = m_keptWaitingPaths.find(path);
     if (waiting == m_keptWaitingPaths.end())
@@ -180,15 +179,15 @@ bool THotKeyActionsObj::moveWaitingAside(const std::string &path)
     const fs::path kept(path);
     std::error_code error;
     for (int32_t n = 1; n < 1000; ++n) {
-        const fs::path aside =
+        const fs::path free =
             kept.parent_path() / (kept.stem().string() + "-" + std::to_string(n) + ".txt");
-        if (fs::exists(aside, error) || error)
+        if (fs::exists(free, error) || error)
             continue;
-        fs::rename(kept, aside, error);
+        fs::rename(kept, free, error);
         if (error)
             break;
         m_keptWaitingPaths.erase(path);
-        m_keptWaitingPaths.emplace(aside.string(), waitsFor);
+        m_keptWaitingPaths.emplace(free.string(), waitsFor);
         return true;
     }
     return false;
@@ -274,9 +273,9 @@ void THotKeyActionsObj::ForgetHeldChanges()
     for (const std::string &file : m_unsavedFiles)
         if (!m_keptWaitingPaths.count(heldChangesFileOf(file)))
             fs::remove(heldChangesFileOf(file), error);
-    for (const auto &aside : m_keptAside)
-        fs::remove(aside.first, error);
-    m_keptAside.clear();
+    for (const auto &copy : m_takenUpUnderOtherName)
+        fs::remove(copy.first, error);
+    m_takenUpUnderOtherName.clear();
     // Nor kept again in the time left.
     HeldChangesFolder.clear();
 }
@@ -526,7 +525,7 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     if (keptAs == heldChangesFileOf(fileName))
         m_heldKept[fileName] = text;
     else
-        m_keptAside[keptAs] = fileName;
+        m_takenUpUnderOtherName[keptAs] = fileName;
     const bool autoSave = AutoSaveAfterUpdate;
     AutoSaveAfterUpdate = false;
 

@@ -67,23 +67,22 @@ void THotKeyActionsObj::tellKeptFile(const std::string &path, const std::string 
 }
 
 // Long enough to be seen at many starts; the box says so.
-constexpr auto kKeptAsideFor = std::chrono::hours(24 * 30);
+constexpr auto kMovedAwayKeptFor = std::chrono::hours(24 * 30);
 
-// Renamed, no longer read at a start, and removed at a start once kKeptAsideFor has passed;
-// "" when it stays where it is.
-std::string THotKeyActionsObj::putKeptAside(const std::string &path)
+// Removed at a start once kMovedAwayKeptFor has passed; "" when it stays where it is.
+std::string THotKeyActionsObj::moveUnreadableKeptCopyAway(const std::string &path)
 {
     for (int n = 0; n < 100; ++n) {
-        const std::string aside = path + (n == 0 ? "" : "." + std::to_string(n)) + ".aside";
+        const std::string movedTo = path + (n == 0 ? "" : "." + std::to_string(n)) + ".aside";
         std::error_code error;
-        if (fs::exists(fs::symlink_status(aside, error)))
+        if (fs::exists(fs::symlink_status(movedTo, error)))
             continue;
-        fs::rename(path, aside, error);
+        fs::rename(path, movedTo, error);
         if (error)
             return {};
         // Its time counts from now, not from when it was written.
-        fs::last_write_time(aside, fs::file_time_type::clock::now(), error);
-        return aside;
+        fs::last_write_time(movedTo, fs::file_time_type::clock::now(), error);
+        return movedTo;
     }
     return {};
 }
@@ -125,7 +124,7 @@ void THotKeyActionsObj::forEachKeptChange(
             paths.push_back(it->path().string());
         std::error_code old;
         if (it->path().extension() == ".aside" && it->is_regular_file(old) &&
-            now - it->last_write_time(old) > kKeptAsideFor && !old)
+            now - it->last_write_time(old) > kMovedAwayKeptFor && !old)
             fs::remove(it->path(), old);
     }
     if (error) {
@@ -141,9 +140,10 @@ void THotKeyActionsObj::forEachKeptChange(
         return;
     }
     std::sort(paths.begin(), paths.end());
-    const auto asideReason = [this](const std::string &path, const std::string &reason) {
-        const std::string aside = putKeptAside(path);
-        return aside.empty() ? reason : reason + " " + ReplaceAll(Texts.StrKeptAside, "<X>", aside);
+    const auto movedAwayReason = [this](const std::string &path, const std::string &reason) {
+        const std::string movedTo = moveUnreadableKeptCopyAway(path);
+        return movedTo.empty() ? reason
+                               : reason + " " + ReplaceAll(Texts.StrKeptAside, "<X>", movedTo);
     };
     std::string bytes, text;
     for (const std::string &path : paths) {
@@ -163,14 +163,15 @@ void THotKeyActionsObj::forEachKeptChange(
                                {}});
             continue;
         case TContentsRead::TooLarge:
-            tellKeptFile(path, asideReason(path, Texts.StrReasonTooLarge));
+            tellKeptFile(path, movedAwayReason(path, Texts.StrReasonTooLarge));
             continue;
         case TContentsRead::Read:
             break;
         }
         const std::string fileName = UnsealKeptText(bytes, text) ? KeptChangeFileOf(text) : "";
         if (fileName.empty()) {
-            tellKeptFile(path, asideReason(path, Texts.StrReasonNotWhole) + lostKeptChange(bytes));
+            tellKeptFile(path,
+                         movedAwayReason(path, Texts.StrReasonNotWhole) + lostKeptChange(bytes));
             continue;
         }
         bytes.clear();
