@@ -1120,8 +1120,9 @@ private:
     // A HotKey file directly in one of today's storage folders, there or not yet.
     bool mayTakeUpOnto(const std::string &fileName) const;
     // Each kept change that is whole; any other is named, and moved away where it cannot be one.
-    void forEachKeptChange(
-        const std::function<void(const std::string &path, const std::string &text)> &takeUp);
+    void
+    forEachKeptChange(const std::function<void(const std::string &path, const std::string &text,
+                                               const std::string &keptFor)> &takeUp);
     std::string combinationHoldersText() const;
     // Each holder of the last run whose file is among files.
     void readCombinationHolders(const TStrArray &files,
@@ -1131,7 +1132,8 @@ private:
     // Start: as a start takes it up, saved at once. OntoNewFile: onto its own file, which is
     // about to be made anew by a save of this run; that save puts it in.
     enum class TTakeUp { Start, OntoNewFile };
-    void takeUpHeld(const std::string &text, const std::string &keptAs,
+    // keptFor: the HotKey file the kept text names, as its reader found it.
+    void takeUpHeld(const std::string &text, const std::string &keptFor, const std::string &keptAs,
                     TTakeUp how = TTakeUp::Start);
     // The waiting kept changes tried again once their file may be there: after a reload, every
     // one; before a save, those for its file, less what the person changed since.
@@ -1142,8 +1144,9 @@ private:
     void rebaseWaitingOnto(const std::string &fileName);
     // The kept text without its HotKeys on these combinations; "" when nothing is left.
     std::string keptWithout(const std::string &text, const std::set<int64_t> &combinations) const;
-    // A kept copy as a start reads it; false when it is gone or not whole.
-    static bool readKeptCopy(const std::string &path, std::string &text);
+    // A kept copy as a start reads it, and the HotKey file it is for; "" when it is gone or not
+    // whole.
+    static std::string readKeptCopy(const std::string &path, std::string &text);
     // Set while a kept change is put back: its own save is no later edit of the person.
     bool m_takingUpKept = false;
     // A kept change a start leaves on disk as it is: its file is nowhere, a combination it

@@ -293,8 +293,8 @@ void THotKeyActionsObj::TakeUpHeldChanges()
         return;
     {
         TChangeScope change(*this);
-        forEachKeptChange(
-            [this](const std::string &path, const std::string &text) { takeUpHeld(text, path); });
+        forEachKeptChange([this](const std::string &path, const std::string &text,
+                                 const std::string &keptFor) { takeUpHeld(text, keptFor, path); });
     }
     tellKeptWaiting();
 }
@@ -315,8 +315,8 @@ void THotKeyActionsObj::retryKeptWaiting()
         std::string text;
         for (const std::string &path : paths) {
             m_keptWaitingPaths.erase(path);
-            if (readKeptCopy(path, text))
-                takeUpHeld(text, path);
+            if (const std::string keptFor = readKeptCopy(path, text); !keptFor.empty())
+                takeUpHeld(text, keptFor, path);
         }
         m_takingUpKept = taking;
     }
@@ -354,7 +354,8 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
     const size_t told = m_keptWaiting.size();
     std::string text;
     for (const std::string &path : paths) {
-        if (!readKeptCopy(path, text))
+        const std::string keptFor = readKeptCopy(path, text);
+        if (keptFor.empty())
             continue;
         const std::string rest = keptWithout(text, edited);
         if (rest.empty()) {
@@ -371,7 +372,7 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
             continue;
         m_keptWaitingPaths.erase(path);
         const bool taking = std::exchange(m_takingUpKept, true);
-        takeUpHeld(rest, path, TTakeUp::OntoNewFile);
+        takeUpHeld(rest, keptFor, path, TTakeUp::OntoNewFile);
         m_takingUpKept = taking;
     }
     m_keptWaiting.resize(told);
@@ -382,7 +383,7 @@ void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
     const auto known = m_knownFiles.find(fileName);
     std::string text;
     for (const auto &[path, file] : m_keptWaitingPaths) {
-        if (file != fileName || !readKeptCopy(path, text))
+        if (file != fileName || readKeptCopy(path, text).empty())
             continue;
         TDocINI ini;
         ini.ParseText(text);
@@ -466,14 +467,14 @@ void THotKeyActionsObj::deleteHotKeysOf(const std::string &fileName, const std::
 // The file's HotKeys as it holds them now, with the ones changed or deleted here put back as
 // they were at the end, and what the engine knew of them then: the save then merges them onto
 // the file as it would have in that run, someone else's changes since counting as such.
-void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptAs, TTakeUp how)
+void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptFor,
+                                   const std::string &keptAs, TTakeUp how)
 {
     const bool anew = how == TTakeUp::OntoNewFile;
-    TDocINI ini;
-    ini.ParseText(text);
-    const std::string keptFor = ini.ReadString(kHeld, "file", "");
     if (keptFor.empty())
         return;
+    TDocINI ini;
+    ini.ParseText(text);
     TKnownFile was;
     was.Exists = ini.ReadBool(kHeld, "exists", false);
     numberOf(ini.ReadString(kHeld, "size", "0"), was.Size);

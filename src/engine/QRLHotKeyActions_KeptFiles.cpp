@@ -105,15 +105,18 @@ bool THotKeyActionsObj::mayTakeUpOnto(const std::string &fileName) const
     return !fs::exists(status) || fs::is_regular_file(status);
 }
 
-bool THotKeyActionsObj::readKeptCopy(const std::string &path, std::string &text)
+std::string THotKeyActionsObj::readKeptCopy(const std::string &path, std::string &text)
 {
     std::string bytes;
-    return ReadFileContents(path, kKeptFileMaxBytes, bytes) == TContentsRead::Read &&
-           UnsealKeptText(bytes, text) && !KeptChangeFileOf(text).empty();
+    if (ReadFileContents(path, kKeptFileMaxBytes, bytes) != TContentsRead::Read ||
+        !UnsealKeptText(bytes, text))
+        return {};
+    return KeptChangeFileOf(text);
 }
 
 void THotKeyActionsObj::forEachKeptChange(
-    const std::function<void(const std::string &path, const std::string &text)> &takeUp)
+    const std::function<void(const std::string &path, const std::string &text,
+                             const std::string &keptFor)> &takeUp)
 {
     std::vector<std::string> paths;
     std::error_code error;
@@ -175,7 +178,7 @@ void THotKeyActionsObj::forEachKeptChange(
             continue;
         }
         bytes.clear();
-        takeUp(path, text);
+        takeUp(path, text, fileName);
     }
 }
 
