@@ -302,7 +302,6 @@ struct THotKeyActionsObjSprRec
     std::string StrQuitLosesChanges =
         "These changes could not be saved and are lost when Zarnic ends now:";
     std::string StrQuitAnyway = "End Zarnic anyway?";
-    // "<X>" the HotKey file, "<Y>" the copy of the other side's version.
     // Why a file the program keeps for itself (a held change, the combination holders) was
     // passed over at the start.
     std::string StrReasonNotAFile = "It is not an ordinary file, but a folder, a pipe or a device.";
@@ -321,16 +320,17 @@ struct THotKeyActionsObjSprRec
         "Some of its lines name HotKey files in folders that are no storage folders now: <X>. "
         "Their key combinations are no longer kept for them. If you want those HotKeys, add the "
         "folder to the storage folders in the settings; otherwise nothing needs to be done.";
-    // "<X>" the folders.
     // "<X>" the HotKey file; then the names of its HotKeys the change was for.
     std::string StrKeptChangeLost = "It held a change to the HotKey file \"<X>\", which is lost; "
                                     "make it again in Zarnic for these HotKeys:";
+    // "<X>" the folders.
     std::string StrHoldersUnreachable =
         "Some of its lines name HotKey files in folders that cannot be reached now (a drive that "
         "is not mounted, or a folder moved or removed): <X>. Their key combinations are no "
         "longer kept for them, so a HotKey of another file may take them. If the folder was "
         "moved, add its new place to the storage folders in the settings; once it can be "
         "reached, check in the list of HotKeys that its HotKeys are registered.";
+    // "<X>" the HotKey file, "<Y>" the copy of the other side's version.
     std::string StrOutsideEditsKept =
         "The HotKey file \"<X>\" was changed outside of Zarnic, also in a HotKey that was "
         "changed here. The change made here has been saved; the file as it was changed outside "
