@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -1135,8 +1136,9 @@ private:
     // keptFor: the HotKey file the kept text names, as its reader found it.
     void takeUpHeld(const std::string &text, const std::string &keptFor, const std::string &keptAs,
                     TTakeUp how = TTakeUp::Start);
-    // The waiting kept changes tried again once their file may be there: after a reload, every
-    // one; before a save, those for its file, less what the person changed since.
+    // The waiting kept changes tried again once their file may be there: after a reload, those
+    // whose wait may have ended; before a save, those for its file, less what the person changed
+    // since.
     void retryKeptWaiting();
     void takeUpWaitingBeforeSave(const std::string &fileName);
     // After a save onto their file: what the engine knows of it now is what they go onto, so
@@ -1164,11 +1166,29 @@ private:
     // Their copies on disk, each with the HotKey file it waits for ("" when unread): never
     // written over, nor taken away unless taken up or the person's edits replace it.
     std::map<std::string, std::string> m_keptWaitingPaths;
+    // What a copy waits for, looked at after a reload without reading the copy again. None: it
+    // is read again at every reload.
+    struct TWaitEnds
+    {
+        // Its file is missing: found again as keptChangeFile finds it.
+        bool FileGone = false;
+        TKnownFile Was;
+        std::vector<TKnownHotKey> Then;
+        // A combination taken: each of its combinations with the Uid of the HotKey that held it
+        // (0 none), and its file as known then.
+        std::vector<std::tuple<int32_t, int32_t, uint64_t>> Holders;
+        std::string Onto;
+        std::optional<TKnownFile> OntoThen;
+    };
+    std::map<std::string, TWaitEnds> m_keptWaitEnds;
+    bool mayEndWait(const std::string &path, const std::string &file) const;
+    TWaitEnds waitEndsOfTaken(const TDocINI &ini, const std::string &fileName) const;
     // Kept copies taken up whose own name is not their file's (a rename between runs, a copy
     // moved to a free name), each with that file: removed once its change is saved or kept
     // under the file's own name.
     std::map<std::string, std::string> m_takenUpUnderOtherName;
-    void keepWaiting(const std::string &keptAs, TKeptWaiting waiting);
+    void keepWaiting(const std::string &keptAs, TKeptWaiting waiting,
+                     std::optional<TWaitEnds> ends = std::nullopt);
     void tellKeptWaiting();
     bool askLetGo(const TKeptWaiting &waiting) const;
     // Where the HotKeys a kept change was made to stand now, a line each; "" where nowhere.

@@ -188,15 +188,25 @@ bool THotKeyActionsObj::moveWaitingCopyToFreeName(const std::string &path)
             break;
         m_keptWaitingPaths.erase(path);
         m_keptWaitingPaths.emplace(free.string(), waitsFor);
+        if (const auto ends = m_keptWaitEnds.find(path); ends != m_keptWaitEnds.end()) {
+            m_keptWaitEnds[free.string()] = std::move(ends->second);
+            m_keptWaitEnds.erase(path);
+        }
         return true;
     }
     return false;
 }
 
-void THotKeyActionsObj::keepWaiting(const std::string &keptAs, TKeptWaiting waiting)
+void THotKeyActionsObj::keepWaiting(const std::string &keptAs, TKeptWaiting waiting,
+                                    std::optional<TWaitEnds> ends)
 {
-    if (!keptAs.empty())
+    if (!keptAs.empty()) {
         m_keptWaitingPaths[keptAs] = waiting.File;
+        if (ends)
+            m_keptWaitEnds[keptAs] = std::move(*ends);
+        else
+            m_keptWaitEnds.erase(keptAs);
+    }
     waiting.KeptAs = keptAs;
     m_keptWaiting.push_back(std::move(waiting));
 }
@@ -303,7 +313,7 @@ void THotKeyActionsObj::retryKeptWaiting()
 {
     std::vector<std::string> paths;
     for (const auto &[path, file] : m_keptWaitingPaths)
-        if (!file.empty())
+        if (!file.empty() && mayEndWait(path, file))
             paths.push_back(path);
     if (paths.empty())
         return;
@@ -363,6 +373,9 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
                 m_keptWaitingPaths.erase(path);
             continue;
         }
+        // Read again at the next reload: what it waits for may have gone with what was dropped.
+        if (rest != text)
+            m_keptWaitEnds.erase(path);
         if (rest != text && !writeKeptChange(path, rest).Ok) {
             std::cerr << "The kept change could not be written without what was changed since: "
                       << path << std::endl;
@@ -393,6 +406,7 @@ void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
         ini.WriteString(kHeld, "mtime", std::to_string(now.MTime));
         ini.WriteString(kHeld, "byteshash", std::to_string(now.BytesHash));
         ini.WriteBool(kHeld, "fromread", now.FromRead);
+        m_keptWaitEnds.erase(path);
         if (!writeKeptChange(path, ini.GetText()).Ok)
             std::cerr << "The kept change could not be written onto the file as saved now: " << path
                       << std::endl;
@@ -510,7 +524,8 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
                          ? ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder)
                          : Texts.StrReasonMissing;
         keepWaiting(keptAs,
-                    {keptFor, std::move(reason), keptChangeNames(ini, deleted), keptFor, {}, true});
+                    {keptFor, std::move(reason), keptChangeNames(ini, deleted), keptFor, {}, true},
+                    TWaitEnds{true, was, before, {}, {}, {}});
         return;
     }
     if (!mayTakeUpOnto(fileName)) {
@@ -519,7 +534,8 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     }
     if (std::string taken = keptCombinationTaken(ini, fileName, before); !taken.empty()) {
         keepWaiting(keptAs,
-                    {fileName, std::move(taken), keptChangeNames(ini, deleted), fileName, {}});
+                    {fileName, std::move(taken), keptChangeNames(ini, deleted), fileName, {}},
+                    waitEndsOfTaken(ini, fileName));
         return;
     }
     // Kept anew, or taken away once saved.
@@ -660,6 +676,47 @@ std::string THotKeyActionsObj::keptChangeFile(const std::string &fileName, const
         }
     }
     return holding == 1 ? found : std::string();
+}
+
+THotKeyActionsObj::TWaitEnds THotKeyActionsObj::waitEndsOfTaken(const TDocINI &ini,
+                                                                const std::string &fileName) const
+{
+    TWaitEnds ends;
+    for (const TSectionGroup &group : sectionGroups(ini)) {
+        const int32_t holder = IndexOfKeyCombination(group.VKMod, group.VKKey);
+        ends.Holders.emplace_back(group.VKMod, group.VKKey, holder < 0 ? 0 : HotKeys[holder].Uid);
+    }
+    ends.Onto = fileName;
+    if (const auto known = m_knownFiles.find(fileName); known != m_knownFiles.end()) {
+        ends.OntoThen = known->second;
+        ends.OntoThen->HotKeys.clear();
+        ends.OntoThen->Combinations.clear();
+    }
+    return ends;
+}
+
+// Nothing a waiting copy's wait hangs on has changed: reading it again would change nothing.
+bool THotKeyActionsObj::mayEndWait(const std::string &path, const std::string &file) const
+{
+    const auto found = m_keptWaitEnds.find(path);
+    if (found == m_keptWaitEnds.end())
+        return true;
+    const TWaitEnds &ends = found->second;
+    if (ends.FileGone)
+        return !keptChangeFile(file, ends.Was, ends.Then).empty();
+    for (const auto &[vkMod, vkKey, uid] : ends.Holders) {
+        const int32_t holder = IndexOfKeyCombination(vkMod, vkKey);
+        if ((holder < 0 ? 0 : HotKeys[holder].Uid) != uid)
+            return true;
+    }
+    const auto known = m_knownFiles.find(ends.Onto);
+    if ((known != m_knownFiles.end()) != ends.OntoThen.has_value())
+        return true;
+    if (known == m_knownFiles.end())
+        return false;
+    const TKnownFile &now = known->second, &then = *ends.OntoThen;
+    return now.Exists != then.Exists || now.Size != then.Size || now.MTime != then.MTime ||
+           now.BytesHash != then.BytesHash || now.Behind != then.Behind;
 }
 
 // A combination of a kept HotKey that a HotKey of another file, or one the change did not

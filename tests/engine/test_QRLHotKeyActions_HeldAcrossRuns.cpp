@@ -442,6 +442,78 @@ TEST_F(HeldAcrossRuns, AFileBackDuringTheRunTakesItsChangeAndALaterEditStays)
     EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
 }
 
+// A waiting copy is read again only once what it waits for may have changed: a reload that
+// finds it still waiting leaves it unread (here it is cut short by a sync tool just then, and
+// whole again before its wait ends), and the reload that ends the wait takes it up.
+struct WaitRow
+{
+    const char *tag;
+    std::function<void(const fs::path &file, const fs::path &other)> before; // the start after
+    std::function<void(const fs::path &file, const fs::path &other)> ends;   // during the run
+    char key;
+    std::string name;
+};
+
+void PrintTo(const WaitRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class WaitEndsAtAReload : public HeldAcrossRuns, public ::testing::WithParamInterface<WaitRow>
+{
+};
+
+TEST_P(WaitEndsAtAReload, AndOnlyThenIsTheKeptCopyReadAgain)
+{
+    const WaitRow &row = GetParam();
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([&](THotKeyActionsObj &run) {
+        run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, row.key, row.name, false,
+                         hktMultiple, "");
+    });
+    const fs::path other = store / "z.znhk";
+    row.before(file, other);
+    THotKeyActionsObj &run = start();
+    EXPECT_NE(errors.find("Kept from an earlier run"), std::string::npos) << errors;
+    const fs::path keptCopy = fs::directory_iterator(held)->path();
+    const std::string keptBytes = readBytes(keptCopy);
+
+    writeBytes(keptCopy, keptBytes.substr(0, keptBytes.size() / 2));
+    errors.clear();
+    run.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "");
+    writeBytes(keptCopy, keptBytes);
+
+    row.ends(file, other);
+    run.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(name(row.key), row.name);
+    EXPECT_EQ(readBytes(file), kB + section(row.key, row.name));
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAcrossRuns, WaitEndsAtAReload,
+                         ::testing::Values(WaitRow{"fileAwayComesBack",
+                                                   [](const fs::path &file, const fs::path &) {
+                                                       fs::rename(file, file.string() + ".away");
+                                                   },
+                                                   [](const fs::path &file, const fs::path &) {
+                                                       fs::rename(file.string() + ".away", file);
+                                                       settle(file);
+                                                   },
+                                                   'C', "Charlie renamed"},
+                                           WaitRow{"combinationTakenIsFreed",
+                                                   [](const fs::path &, const fs::path &other) {
+                                                       writeBytes(other, section('M', "Other"));
+                                                       settle(other);
+                                                   },
+                                                   [](const fs::path &, const fs::path &other) {
+                                                       fs::remove(other);
+                                                   },
+                                                   'M', "Charlie moved"}),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
 // The file was deleted and the person makes a HotKey that Zarnic saves into a file of that
 // name: the kept change goes into that new file first, and a HotKey the person made anew on
 // its combination is theirs. No later start puts anything over it.
