@@ -1006,7 +1006,8 @@ private:
     std::string followRenamedFile(const std::string &fileName, std::optional<std::string> &text,
                                   FileLook &look);
     // fileName: the file asked for, then the one saved or held, when it was found renamed.
-    TWriteEnd saveHotKeyFileOnce(std::string &fileName);
+    // tookUpFor: the file whose waiting kept changes a try of this save took up already.
+    TWriteEnd saveHotKeyFileOnce(std::string &fileName, std::string &tookUpFor);
     bool readSaveBase(const std::string &fileName, TSaveBase &base);
     // What a person is told of a text that holds something but nothing readable as HotKeys.
     struct TContentLook
