@@ -290,6 +290,7 @@ bool THotKeyActionsObj::HeldChangesKept() const
 
 void THotKeyActionsObj::TakeUpHeldChanges()
 {
+    m_keptTakenUp = true;
     if (HeldChangesFolder.empty())
         return;
     {
@@ -297,6 +298,8 @@ void THotKeyActionsObj::TakeUpHeldChanges()
         forEachKeptChange(
             [this](const std::string &path, const std::string &text) { takeUpHeld(text, path); });
     }
+    if (std::exchange(m_sharedWaitForTakeUp, false))
+        tellSharedCombinations();
     tellKeptWaiting();
 }
 
