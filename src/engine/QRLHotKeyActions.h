@@ -1194,6 +1194,9 @@ private:
     std::string keptCombinationTaken(const TDocINI &ini, const std::string &fileName,
                                      const std::vector<TKnownHotKey> &then) const;
     std::string keptChangeNames(const TDocINI &ini, const std::vector<TKnownHotKey> &deleted) const;
+    // The file holds the kept change as it is: its copy came twice, or came back after it went in.
+    bool keptChangeIsIn(const TDocINI &ini, const std::string &fileName,
+                        const std::vector<TKnownHotKey> &deleted) const;
     const std::string &heldChangesClosing() const;
     void deleteHotKeysOf(const std::string &fileName, const std::set<uint64_t> &uids);
     std::vector<TLoadedGroup> loadSectionsOf(std::string text, const std::string &fileName);
