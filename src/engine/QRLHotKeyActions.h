@@ -898,9 +898,22 @@ private:
     TStrArray m_notLoadedAtEnd;
     std::map<std::string, std::string> m_toldUnreadFiles; // per file, the state last told
     TStrArray m_unreadFilesToTell;
-    std::map<std::string, TStrArray> m_sharedCombinations; // per file
+    // A HotKey left out for its combination, and the one that held the combination then.
+    struct TSharedNote
+    {
+        std::string Name;
+        std::string File;
+        int32_t VKMod = 0;
+        int32_t VKKey = 0;
+        std::string HolderName;
+        std::string HolderFile;
+    };
+    std::map<std::string, std::vector<TSharedNote>> m_sharedCombinations; // per file
     std::set<std::string> m_toldSharedCombinations;
-    TStrArray m_sharedCombinationsToTell;
+    std::vector<TSharedNote> m_sharedCombinationsToTell;
+    // Told after the start's kept changes are taken up: one may rename the holder.
+    bool m_sharedWaitForTakeUp = false;
+    bool m_keptTakenUp = false;
     std::set<std::string> m_toldNotHeaders; // file, line number and line
     TStrArray m_notHeadersToTell;
     // Files whose last save failed: what was changed here for them is not in them yet.
@@ -1058,6 +1071,9 @@ private:
                                const std::string &fileName, int32_t holder);
     void noteNotHeaders(const std::string &fileName, const TFileSectionReader &reader);
     void tellSharedCombinations();
+    // Named by the HotKey that holds the combination now, as the person finds it in the list.
+    std::vector<std::string>
+    sharedCombinationTexts(const std::vector<const TSharedNote *> &notes) const;
     static int64_t combinationOf(int32_t vkMod, int32_t vkKey);
     static uint64_t textHash(std::string_view text);
     // "AL1" for the first list: the list's part of its section name.
@@ -1205,6 +1221,9 @@ private:
     std::string keptCombinationTaken(const TDocINI &ini, const std::string &fileName,
                                      const std::vector<TKnownHotKey> &then) const;
     std::string keptChangeNames(const TDocINI &ini, const std::vector<TKnownHotKey> &deleted) const;
+    // The file holds the kept change as it is: its copy came twice, or came back after it went in.
+    bool keptChangeIsIn(const TDocINI &ini, const std::string &fileName,
+                        const std::vector<TKnownHotKey> &deleted) const;
     const std::string &heldChangesClosing() const;
     void deleteHotKeysOf(const std::string &fileName, const std::set<uint64_t> &uids);
     std::vector<TLoadedGroup> loadSectionsOf(std::string text, const std::string &fileName);

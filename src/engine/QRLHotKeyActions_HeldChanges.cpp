@@ -299,13 +299,24 @@ bool THotKeyActionsObj::HeldChangesKept() const
 
 void THotKeyActionsObj::TakeUpHeldChanges()
 {
+    m_keptTakenUp = true;
     if (HeldChangesFolder.empty())
         return;
     {
         TChangeScope change(*this);
-        forEachKeptChange([this](const std::string &path, const std::string &text,
-                                 const std::string &keptFor) { takeUpHeld(text, keptFor, path); });
+        // A sync tool's copy of a kept file beside it is the same change: taken up once.
+        std::set<std::string> taken;
+        forEachKeptChange([this, &taken](const std::string &path, const std::string &text,
+                                         const std::string &keptFor) {
+            if (taken.insert(text).second)
+                takeUpHeld(text, keptFor, path);
+            else if (std::error_code error; !fs::remove(path, error) && error)
+                std::cerr << "A second copy of a kept change could not be removed: " << path
+                          << std::endl;
+        });
     }
+    if (std::exchange(m_sharedWaitForTakeUp, false))
+        tellSharedCombinations();
     tellKeptWaiting();
 }
 
@@ -532,6 +543,12 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         tellKeptFile(keptAs, ReplaceAll(Texts.StrReasonNotInStorage, "<X>", fileName));
         return;
     }
+    if (!anew && keptChangeIsIn(ini, fileName, deleted)) {
+        if (std::error_code error; !fs::remove(keptAs, error) && error)
+            std::cerr << "A kept change already in its file could not be removed: " << keptAs
+                      << std::endl;
+        return;
+    }
     if (std::string taken = keptCombinationTaken(ini, fileName, before); !taken.empty()) {
         keepWaiting(keptAs,
                     {fileName, std::move(taken), keptChangeNames(ini, deleted), fileName, {}},
@@ -717,6 +734,30 @@ bool THotKeyActionsObj::mayEndWait(const std::string &path, const std::string &f
     const TKnownFile &now = known->second, &then = *ends.OntoThen;
     return now.Exists != then.Exists || now.Size != then.Size || now.MTime != then.MTime ||
            now.BytesHash != then.BytesHash || now.Behind != then.Behind;
+}
+
+bool THotKeyActionsObj::keptChangeIsIn(const TDocINI &ini, const std::string &fileName,
+                                       const std::vector<TKnownHotKey> &deleted) const
+{
+    const auto known = m_knownFiles.find(fileName);
+    if (known == m_knownFiles.end() || !known->second.Exists)
+        return false;
+    std::set<std::pair<int64_t, uint64_t>> holds;
+    std::set<int64_t> combinations;
+    for (const TKnownHotKey &hotKey : known->second.HotKeys) {
+        holds.emplace(hotKey.Combination, hotKey.SectionsHash);
+        combinations.insert(hotKey.Combination);
+    }
+    std::set<int64_t> changed;
+    for (const TSectionGroup &group : sectionGroups(ini)) {
+        if (!holds.count({group.Combination, group.Hash}))
+            return false;
+        changed.insert(group.Combination);
+    }
+    // A deleted HotKey is out only where nothing stands on its combination.
+    return std::none_of(deleted.begin(), deleted.end(), [&](const TKnownHotKey &gone) {
+        return combinations.count(gone.Combination) && !changed.count(gone.Combination);
+    });
 }
 
 // A combination of a kept HotKey that a HotKey of another file, or one the change did not

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -252,6 +253,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "z.znhk", 'M', "The HotKey \"Bravo moved\" waits: its key combination (",
                  "[CTRL-M]\r\nname=Bravo moved\r\nactive=0\r\ntype=multiple\r\n" + kC}),
     [](const auto &info) { return std::string(info.param.tag); });
+
+// A sync tool's conflict copy of the file as it was: at the start its HotKeys stay out, and the
+// box names the HotKey that holds their combination as the kept change made it.
+TEST_F(HeldAcrossRuns, AConflictCopysBoxNamesTheHotKeyAsTheKeptChangeMadeIt)
+{
+    holders = dir / "combinationholders.txt";
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun(renameB);
+    const fs::path copy = store / "hotkeys (conflicted copy).znhk";
+    writeBytes(copy, kB + kC);
+    settle(copy);
+
+    start();
+    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC);
+    EXPECT_EQ(name('B'), "Bravo 2");
+    EXPECT_EQ(engine->HotKeys[engine->IndexOfKeyCombination(kCtrl, 'B')].FileName, file.string());
+    const std::string bravo =
+        "The HotKey \"Bravo\" in the file \"" + copy.string() + "\" has the same key combination (";
+    const std::string holder = ") as the HotKey \"Bravo 2\" in the file \"" + file.string() + "\".";
+    EXPECT_NE(errors.find(bravo), std::string::npos) << errors;
+    EXPECT_NE(errors.find(holder), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("as the HotKey \"Bravo\""), std::string::npos) << errors;
+    const TStrArray shared = engine->SharedCombinations();
+    EXPECT_TRUE(std::any_of(shared.begin(), shared.end(), [&](const std::string &text) {
+        return text.find(holder) != std::string::npos;
+    }));
+}
 
 fs::path renamedToMine(fs::path &store)
 {
