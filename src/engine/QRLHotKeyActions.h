@@ -1153,6 +1153,20 @@ private:
     // keptFor: the HotKey file the kept text names, as its reader found it.
     void takeUpHeld(const std::string &text, const std::string &keptFor, const std::string &keptAs,
                     TTakeUp how = TTakeUp::Start);
+    // A kept change as read: the file it goes onto and what the last run knew of it.
+    struct TKeptChange
+    {
+        TDocINI Ini;
+        std::string FileName;
+        TKnownFile Was;
+        std::vector<TKnownHotKey> Deleted;
+        TStrArray WasLines, ListKeys;
+    };
+    bool checkKeptChange(const std::string &text, const std::string &keptFor,
+                         const std::string &keptAs, TTakeUp how, TKeptChange &kept);
+    void putBackKept(const std::string &text, const std::string &keptAs, TTakeUp how,
+                     const TKeptChange &kept);
+    void saveTakenUp(const std::string &fileName);
     // The waiting kept changes tried again once their file may be there: after a reload, those
     // whose wait may have ended; before a save, those for its file, less what the person changed
     // since.

@@ -495,26 +495,39 @@ void THotKeyActionsObj::deleteHotKeysOf(const std::string &fileName, const std::
 void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptFor,
                                    const std::string &keptAs, TTakeUp how)
 {
+    TKeptChange kept;
+    if (!checkKeptChange(text, keptFor, keptAs, how, kept))
+        return;
+    putBackKept(text, keptAs, how, kept);
+    // The save under way keeps the indexes its caller holds: only added to, not sorted.
+    if (how == TTakeUp::Start)
+        saveTakenUp(kept.FileName);
+}
+
+// Read and checked: false where it waits, is named, or is in its file already.
+bool THotKeyActionsObj::checkKeptChange(const std::string &text, const std::string &keptFor,
+                                        const std::string &keptAs, TTakeUp how, TKeptChange &kept)
+{
     const bool anew = how == TTakeUp::OntoNewFile;
     if (keptFor.empty())
-        return;
-    TDocINI ini;
+        return false;
+    TDocINI &ini = kept.Ini;
     ini.ParseText(text);
-    TKnownFile was;
+    TKnownFile &was = kept.Was;
     was.Exists = ini.ReadBool(kHeld, "exists", false);
     numberOf(ini.ReadString(kHeld, "size", "0"), was.Size);
     numberOf(ini.ReadString(kHeld, "mtime", "0"), was.MTime);
     numberOf(ini.ReadString(kHeld, "byteshash", "0"), was.BytesHash);
     was.FromRead = ini.ReadBool(kHeld, "fromread", false);
-    std::vector<TKnownHotKey> deleted;
+    std::vector<TKnownHotKey> &deleted = kept.Deleted;
     for (const std::string &line : ini.ReadStrArray(kHeld, "deleted"))
         if (TKnownHotKey hotKey; knownFromLine(line, hotKey))
             deleted.push_back(hotKey);
-    const TStrArray wasLines = ini.ReadStrArray(kHeld, "was");
-    const TStrArray listKeys = ini.ReadStrArray(kHeld, "listkeys");
+    kept.WasLines = ini.ReadStrArray(kHeld, "was");
+    kept.ListKeys = ini.ReadStrArray(kHeld, "listkeys");
     // What the kept HotKeys were when read: the file holds them there still.
     std::vector<TKnownHotKey> before = deleted;
-    for (const std::string &line : wasLines)
+    for (const std::string &line : kept.WasLines)
         if (TKnownHotKey hotKey; !line.empty() && knownFromLine(line, hotKey))
             before.push_back(hotKey);
 
@@ -525,7 +538,8 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         deleted.clear();
         before.clear();
     }
-    const std::string fileName = anew ? keptFor : keptChangeFile(keptFor, was, before);
+    kept.FileName = anew ? keptFor : keptChangeFile(keptFor, was, before);
+    const std::string &fileName = kept.FileName;
     if (fileName.empty()) {
         const std::string folder = fs::path(keptFor).parent_path().string();
         std::error_code error;
@@ -537,24 +551,36 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         keepWaiting(keptAs,
                     {keptFor, std::move(reason), keptChangeNames(ini, deleted), keptFor, {}, true},
                     TWaitEnds{true, was, before, {}, {}, {}});
-        return;
+        return false;
     }
     if (!mayTakeUpOnto(fileName)) {
         tellKeptFile(keptAs, ReplaceAll(Texts.StrReasonNotInStorage, "<X>", fileName));
-        return;
+        return false;
     }
     if (!anew && keptChangeIsIn(ini, fileName, deleted)) {
         if (std::error_code error; !fs::remove(keptAs, error) && error)
             std::cerr << "A kept change already in its file could not be removed: " << keptAs
                       << std::endl;
-        return;
+        return false;
     }
     if (std::string taken = keptCombinationTaken(ini, fileName, before); !taken.empty()) {
         keepWaiting(keptAs,
                     {fileName, std::move(taken), keptChangeNames(ini, deleted), fileName, {}},
                     waitEndsOfTaken(ini, fileName));
-        return;
+        return false;
     }
+    return true;
+}
+
+void THotKeyActionsObj::putBackKept(const std::string &text, const std::string &keptAs, TTakeUp how,
+                                    const TKeptChange &kept)
+{
+    const bool anew = how == TTakeUp::OntoNewFile;
+    const TDocINI &ini = kept.Ini;
+    const std::string &fileName = kept.FileName;
+    const TKnownFile &was = kept.Was;
+    const std::vector<TKnownHotKey> &deleted = kept.Deleted;
+    const TStrArray &wasLines = kept.WasLines, &listKeys = kept.ListKeys;
     // Kept anew, or taken away once saved.
     if (keptAs == heldChangesFileOf(fileName))
         m_heldKept[fileName] = text;
@@ -647,9 +673,11 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         m_backupsOwed.insert(fileName);
     AutoSaveAfterUpdate = autoSave;
     tellSharedCombinations();
-    // The save under way keeps the indexes its caller holds: only added to, not sorted.
-    if (anew)
-        return;
+}
+
+// Put back in the last run's order of things, then saved at once; held where it cannot be.
+void THotKeyActionsObj::saveTakenUp(const std::string &fileName)
+{
     sort(-1);
     holdFile(fileName);
     // Made in the last run: the box names them.
