@@ -1,6 +1,8 @@
 #include "base/SmallHelpers.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,13 @@ std::string WithoutTrailingSlash(std::string_view Path)
     while (Path.size() > 1 && Path.back() == '/')
         Path.remove_suffix(1);
     return std::string(Path);
+}
+
+std::string ResolvedPathOrAsGiven(const std::string &Path)
+{
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(Path, error);
+    return error ? Path : resolved.string();
 }
 
 int64_t ReadFully(int Fd, char *Into, size_t Count, int64_t Offset)

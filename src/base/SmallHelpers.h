@@ -28,6 +28,10 @@ std::string WithTrailingSlash(std::string_view Folder);
 // Path without the slashes at its end; the root "/" stays.
 std::string WithoutTrailingSlash(std::string_view Path);
 
+// Path with links, "." and ".." resolved as far as it exists, so two names of one file compare
+// equal; Path as given when that fails (a link loop, no access).
+std::string ResolvedPathOrAsGiven(const std::string &Path);
+
 // Reads Count bytes into Into, from Offset or, when Offset is negative, from where the file
 // stands; an interrupted or short read is read on. Fewer bytes only where the file ends; -1 with
 // errno set when a read fails.

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -302,7 +303,6 @@ struct THotKeyActionsObjSprRec
     std::string StrQuitLosesChanges =
         "These changes could not be saved and are lost when Zarnic ends now:";
     std::string StrQuitAnyway = "End Zarnic anyway?";
-    // "<X>" the HotKey file, "<Y>" the copy of the other side's version.
     // Why a file the program keeps for itself (a held change, the combination holders) was
     // passed over at the start.
     std::string StrReasonNotAFile = "It is not an ordinary file, but a folder, a pipe or a device.";
@@ -321,16 +321,17 @@ struct THotKeyActionsObjSprRec
         "Some of its lines name HotKey files in folders that are no storage folders now: <X>. "
         "Their key combinations are no longer kept for them. If you want those HotKeys, add the "
         "folder to the storage folders in the settings; otherwise nothing needs to be done.";
-    // "<X>" the folders.
     // "<X>" the HotKey file; then the names of its HotKeys the change was for.
     std::string StrKeptChangeLost = "It held a change to the HotKey file \"<X>\", which is lost; "
                                     "make it again in Zarnic for these HotKeys:";
+    // "<X>" the folders.
     std::string StrHoldersUnreachable =
         "Some of its lines name HotKey files in folders that cannot be reached now (a drive that "
         "is not mounted, or a folder moved or removed): <X>. Their key combinations are no "
         "longer kept for them, so a HotKey of another file may take them. If the folder was "
         "moved, add its new place to the storage folders in the settings; once it can be "
         "reached, check in the list of HotKeys that its HotKeys are registered.";
+    // "<X>" the HotKey file, "<Y>" the copy of the other side's version.
     std::string StrOutsideEditsKept =
         "The HotKey file \"<X>\" was changed outside of Zarnic, also in a HotKey that was "
         "changed here. The change made here has been saved; the file as it was changed outside "
@@ -897,9 +898,22 @@ private:
     TStrArray m_notLoadedAtEnd;
     std::map<std::string, std::string> m_toldUnreadFiles; // per file, the state last told
     TStrArray m_unreadFilesToTell;
-    std::map<std::string, TStrArray> m_sharedCombinations; // per file
+    // A HotKey left out for its combination, and the one that held the combination then.
+    struct TSharedNote
+    {
+        std::string Name;
+        std::string File;
+        int32_t VKMod = 0;
+        int32_t VKKey = 0;
+        std::string HolderName;
+        std::string HolderFile;
+    };
+    std::map<std::string, std::vector<TSharedNote>> m_sharedCombinations; // per file
     std::set<std::string> m_toldSharedCombinations;
-    TStrArray m_sharedCombinationsToTell;
+    std::vector<TSharedNote> m_sharedCombinationsToTell;
+    // Told after the start's kept changes are taken up: one may rename the holder.
+    bool m_sharedWaitForTakeUp = false;
+    bool m_keptTakenUp = false;
     std::set<std::string> m_toldNotHeaders; // file, line number and line
     TStrArray m_notHeadersToTell;
     // Files whose last save failed: what was changed here for them is not in them yet.
@@ -1005,7 +1019,8 @@ private:
     std::string followRenamedFile(const std::string &fileName, std::optional<std::string> &text,
                                   FileLook &look);
     // fileName: the file asked for, then the one saved or held, when it was found renamed.
-    TWriteEnd saveHotKeyFileOnce(std::string &fileName);
+    // tookUpFor: the file whose waiting kept changes a try of this save took up already.
+    TWriteEnd saveHotKeyFileOnce(std::string &fileName, std::string &tookUpFor);
     bool readSaveBase(const std::string &fileName, TSaveBase &base);
     // What a person is told of a text that holds something but nothing readable as HotKeys.
     struct TContentLook
@@ -1056,6 +1071,9 @@ private:
                                const std::string &fileName, int32_t holder);
     void noteNotHeaders(const std::string &fileName, const TFileSectionReader &reader);
     void tellSharedCombinations();
+    // Named by the HotKey that holds the combination now, as the person finds it in the list.
+    std::vector<std::string>
+    sharedCombinationTexts(const std::vector<const TSharedNote *> &notes) const;
     static int64_t combinationOf(int32_t vkMod, int32_t vkKey);
     static uint64_t textHash(std::string_view text);
     // "AL1" for the first list: the list's part of its section name.
@@ -1115,12 +1133,14 @@ private:
     // Named in the start's box of files not read, with why (or only the name).
     void tellKeptFile(const std::string &path, const std::string &reason);
     std::string lostKeptChange(std::string_view bytes) const;
-    static std::string putKeptAside(const std::string &path);
+    // A kept copy that cannot be read is renamed "<path>.aside", so no start reads it again.
+    static std::string moveUnreadableKeptCopyAway(const std::string &path);
     // A HotKey file directly in one of today's storage folders, there or not yet.
     bool mayTakeUpOnto(const std::string &fileName) const;
-    // Each kept change that is whole; any other is named, and put aside where it cannot be one.
-    void forEachKeptChange(
-        const std::function<void(const std::string &path, const std::string &text)> &takeUp);
+    // Each kept change that is whole; any other is named, and moved away where it cannot be one.
+    void
+    forEachKeptChange(const std::function<void(const std::string &path, const std::string &text,
+                                               const std::string &keptFor)> &takeUp);
     std::string combinationHoldersText() const;
     // Each holder of the last run whose file is among files.
     void readCombinationHolders(const TStrArray &files,
@@ -1130,10 +1150,26 @@ private:
     // Start: as a start takes it up, saved at once. OntoNewFile: onto its own file, which is
     // about to be made anew by a save of this run; that save puts it in.
     enum class TTakeUp { Start, OntoNewFile };
-    void takeUpHeld(const std::string &text, const std::string &keptAs,
+    // keptFor: the HotKey file the kept text names, as its reader found it.
+    void takeUpHeld(const std::string &text, const std::string &keptFor, const std::string &keptAs,
                     TTakeUp how = TTakeUp::Start);
-    // The waiting kept changes tried again once their file may be there: after a reload, every
-    // one; before a save, those for its file, less what the person changed since.
+    // A kept change as read: the file it goes onto and what the last run knew of it.
+    struct TKeptChange
+    {
+        TDocINI Ini;
+        std::string FileName;
+        TKnownFile Was;
+        std::vector<TKnownHotKey> Deleted;
+        TStrArray WasLines, ListKeys;
+    };
+    bool checkKeptChange(const std::string &text, const std::string &keptFor,
+                         const std::string &keptAs, TTakeUp how, TKeptChange &kept);
+    void putBackKept(const std::string &text, const std::string &keptAs, TTakeUp how,
+                     const TKeptChange &kept);
+    void saveTakenUp(const std::string &fileName);
+    // The waiting kept changes tried again once their file may be there: after a reload, those
+    // whose wait may have ended; before a save, those for its file, less what the person changed
+    // since.
     void retryKeptWaiting();
     void takeUpWaitingBeforeSave(const std::string &fileName);
     // After a save onto their file: what the engine knows of it now is what they go onto, so
@@ -1141,8 +1177,9 @@ private:
     void rebaseWaitingOnto(const std::string &fileName);
     // The kept text without its HotKeys on these combinations; "" when nothing is left.
     std::string keptWithout(const std::string &text, const std::set<int64_t> &combinations) const;
-    // A kept copy as a start reads it; false when it is gone or not whole.
-    static bool readKeptCopy(const std::string &path, std::string &text);
+    // A kept copy as a start reads it, and the HotKey file it is for; "" when it is gone or not
+    // whole.
+    static std::string readKeptCopy(const std::string &path, std::string &text);
     // Set while a kept change is put back: its own save is no later edit of the person.
     bool m_takingUpKept = false;
     // A kept change a start leaves on disk as it is: its file is nowhere, a combination it
@@ -1160,16 +1197,36 @@ private:
     // Their copies on disk, each with the HotKey file it waits for ("" when unread): never
     // written over, nor taken away unless taken up or the person's edits replace it.
     std::map<std::string, std::string> m_keptWaitingPaths;
-    // Kept copies taken up onto a file of another name: gone once that file's change is saved
-    // or kept under its own name.
-    std::map<std::string, std::string> m_keptAside;
-    void keepWaiting(const std::string &keptAs, TKeptWaiting waiting);
+    // What a copy waits for, looked at after a reload without reading the copy again. None: it
+    // is read again at every reload.
+    struct TWaitEnds
+    {
+        // Its file is missing: found again as keptChangeFile finds it.
+        bool FileGone = false;
+        TKnownFile Was;
+        std::vector<TKnownHotKey> Then;
+        // A combination taken: each of its combinations with the Uid of the HotKey that held it
+        // (0 none), and its file as known then.
+        std::vector<std::tuple<int32_t, int32_t, uint64_t>> Holders;
+        std::string Onto;
+        std::optional<TKnownFile> OntoThen;
+    };
+    std::map<std::string, TWaitEnds> m_keptWaitEnds;
+    bool mayEndWait(const std::string &path, const std::string &file) const;
+    TWaitEnds waitEndsOfTaken(const TDocINI &ini, const std::string &fileName) const;
+    // Kept copies taken up whose own name is not their file's (a rename between runs, a copy
+    // moved to a free name), each with that file: removed once its change is saved or kept
+    // under the file's own name.
+    std::map<std::string, std::string> m_takenUpUnderOtherName;
+    void keepWaiting(const std::string &keptAs, TKeptWaiting waiting,
+                     std::optional<TWaitEnds> ends = std::nullopt);
     void tellKeptWaiting();
     bool askLetGo(const TKeptWaiting &waiting) const;
     // Where the HotKeys a kept change was made to stand now, a line each; "" where nowhere.
     std::string whereKeptHotKeysAre(const std::vector<TKnownHotKey> &then) const;
-    // False when the waiting copy there could not be moved: nothing may be written there.
-    bool moveWaitingAside(const std::string &path);
+    // A waiting copy at path moves to a free numbered name beside it, so that a change held now
+    // can be kept at path; false when it could not: nothing may be written there.
+    bool moveWaitingCopyToFreeName(const std::string &path);
     // The file a kept change goes onto: its own, or the one that holds its HotKeys now after a
     // rename or move between runs; empty when none is found.
     std::string keptChangeFile(const std::string &fileName, const TKnownFile &was,
@@ -1178,6 +1235,9 @@ private:
     std::string keptCombinationTaken(const TDocINI &ini, const std::string &fileName,
                                      const std::vector<TKnownHotKey> &then) const;
     std::string keptChangeNames(const TDocINI &ini, const std::vector<TKnownHotKey> &deleted) const;
+    // The file holds the kept change as it is: its copy came twice, or came back after it went in.
+    bool keptChangeIsIn(const TDocINI &ini, const std::string &fileName,
+                        const std::vector<TKnownHotKey> &deleted) const;
     const std::string &heldChangesClosing() const;
     void deleteHotKeysOf(const std::string &fileName, const std::set<uint64_t> &uids);
     std::vector<TLoadedGroup> loadSectionsOf(std::string text, const std::string &fileName);

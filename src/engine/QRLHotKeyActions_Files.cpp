@@ -48,13 +48,6 @@ std::string folderOf(const std::string &fileName)
     return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
 }
 
-std::string canonicalOrSame(const std::string &path)
-{
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(path, error);
-    return error ? path : canonical.string();
-}
-
 // The HotKey files directly in a folder, by name, so every start loads them in one order.
 TStrArray hotKeyFilesIn(const std::string &folder, const std::string &extension)
 {
@@ -271,6 +264,11 @@ bool THotKeyActionsObj::LoadFromStorageLocations()
     m_sharedCombinations.clear();
     m_appearedFiles.clear();
     m_notLoadedAtEnd.clear();
+    if (!m_keptTakenUp && Count() == 0 && !HeldChangesFolder.empty()) {
+        std::error_code error;
+        const fs::directory_iterator kept(HeldChangesFolder, error);
+        m_sharedWaitForTakeUp = !error && kept != fs::directory_iterator();
+    }
     const TStrArray files = storageLocationFiles();
     std::map<std::string, THotKeyFileRead> reads;
     keepersOfTheLastRun(files, reads);
@@ -474,7 +472,7 @@ TStrArray THotKeyActionsObj::storageLocationFiles(const TStrArray &locations,
         if (!IsExistingDirectory(location))
             continue;
         for (const std::string &file : hotKeyFilesIn(location, extension))
-            if (seen.insert(canonicalOrSame(file)).second)
+            if (seen.insert(ResolvedPathOrAsGiven(file)).second)
                 files.push_back(file);
     }
     return files;
@@ -746,26 +744,47 @@ void THotKeyActionsObj::noteSharedCombination(const std::string &hotKeyName,
                                               const std::string &fileName, int32_t holder)
 {
     const THotKeyRec &held = HotKeys[holder];
-    const std::string text = ReplaceAll(
-        ReplaceAll(ReplaceAll(ReplaceAll(ReplaceAll(Texts.StrSharedCombination, "<X>", hotKeyName),
-                                         "<Y>", fileName),
-                              "<Z>", GetHotKeyDisplayText(m_layout, vkMod, vkKey, Texts.Language)),
-                   "<V>", held.Name),
-        "<W>", held.FileName);
-    m_sharedCombinations[fileName].push_back(text);
+    const TSharedNote note{hotKeyName, fileName, vkMod, vkKey, held.Name, held.FileName};
+    m_sharedCombinations[fileName].push_back(note);
     // Told once, not again at every reload.
     if (m_toldSharedCombinations
             .insert(fileName + "\n" + std::string(section) + "\n" + std::to_string(occurrence))
             .second)
-        m_sharedCombinationsToTell.push_back(text);
+        m_sharedCombinationsToTell.push_back(note);
+}
+
+std::vector<std::string>
+THotKeyActionsObj::sharedCombinationTexts(const std::vector<const TSharedNote *> &notes) const
+{
+    std::unordered_map<int64_t, int32_t> holders;
+    if (!notes.empty())
+        for (int32_t h = Count() - 1; h >= 0; --h)
+            holders[combinationOf(HotKeys[h].VKMod, HotKeys[h].VKKey)] = h;
+    std::vector<std::string> texts;
+    texts.reserve(notes.size());
+    for (const TSharedNote *note : notes) {
+        const auto holder = holders.find(combinationOf(note->VKMod, note->VKKey));
+        const bool held = holder != holders.end();
+        texts.push_back(ReplaceAll(
+            ReplaceAll(
+                ReplaceAll(
+                    ReplaceAll(ReplaceAll(Texts.StrSharedCombination, "<X>", note->Name), "<Y>",
+                               note->File),
+                    "<Z>",
+                    GetHotKeyDisplayText(m_layout, note->VKMod, note->VKKey, Texts.Language)),
+                "<V>", held ? HotKeys[holder->second].Name : note->HolderName),
+            "<W>", held ? HotKeys[holder->second].FileName : note->HolderFile));
+    }
+    return texts;
 }
 
 TStrArray THotKeyActionsObj::SharedCombinations() const
 {
-    TStrArray all;
-    for (const auto &[file, texts] : m_sharedCombinations)
-        all.insert(all.end(), texts.begin(), texts.end());
-    return all;
+    std::vector<const TSharedNote *> all;
+    for (const auto &[file, notes] : m_sharedCombinations)
+        for (const TSharedNote &note : notes)
+            all.push_back(&note);
+    return sharedCombinationTexts(all);
 }
 
 // Told once, not again at every reload.
@@ -784,14 +803,17 @@ void THotKeyActionsObj::noteNotHeaders(const std::string &fileName,
 
 void THotKeyActionsObj::tellSharedCombinations()
 {
-    if (m_sharedCombinationsToTell.empty() && m_notHeadersToTell.empty())
+    if ((m_sharedCombinationsToTell.empty() && m_notHeadersToTell.empty()) || m_sharedWaitForTakeUp)
         return;
     TBoxList notes = BoxList();
-    for (TStrArray *told : {&m_notHeadersToTell, &m_sharedCombinationsToTell}) {
-        for (const std::string &line : *told)
-            notes.Add(line);
-        told->clear();
-    }
+    for (const std::string &line : std::exchange(m_notHeadersToTell, {}))
+        notes.Add(line);
+    std::vector<const TSharedNote *> shared;
+    for (const TSharedNote &note : m_sharedCombinationsToTell)
+        shared.push_back(&note);
+    for (const std::string &line : sharedCombinationTexts(shared))
+        notes.Add(line);
+    m_sharedCombinationsToTell.clear();
     showErrorBox(Texts.StrError, notes.Text());
 }
 

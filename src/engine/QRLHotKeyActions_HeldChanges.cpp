@@ -128,7 +128,7 @@ std::string THotKeyActionsObj::heldChangesText(const std::string &fileName) cons
 void THotKeyActionsObj::keepHeldChanges()
 {
     if (HeldChangesFolder.empty() ||
-        (m_unsavedFiles.empty() && m_heldKept.empty() && m_keptAside.empty()))
+        (m_unsavedFiles.empty() && m_heldKept.empty() && m_takenUpUnderOtherName.empty()))
         return;
     std::error_code error;
     for (auto kept = m_heldKept.begin(); kept != m_heldKept.end();) {
@@ -148,7 +148,7 @@ void THotKeyActionsObj::keepHeldChanges()
             kept != m_heldKept.end() && kept->second == text)
             continue;
         fs::create_directories(HeldChangesFolder, error);
-        const SaveResult result = moveWaitingAside(heldChangesFileOf(file))
+        const SaveResult result = moveWaitingCopyToFreeName(heldChangesFileOf(file))
                                       ? writeKeptChange(heldChangesFileOf(file), text)
                                       : SaveResult{false, "a kept change waits there"};
         if (!result.Ok) {
@@ -159,19 +159,18 @@ void THotKeyActionsObj::keepHeldChanges()
         }
         m_heldKept[file] = std::move(text);
     }
-    for (auto aside = m_keptAside.begin(); aside != m_keptAside.end();) {
-        if (m_unsavedFiles.count(aside->second) && !m_heldKept.count(aside->second)) {
-            ++aside;
+    for (auto copy = m_takenUpUnderOtherName.begin(); copy != m_takenUpUnderOtherName.end();) {
+        if (m_unsavedFiles.count(copy->second) && !m_heldKept.count(copy->second)) {
+            ++copy;
             continue;
         }
-        fs::remove(aside->first, error);
-        aside = m_keptAside.erase(aside);
+        fs::remove(copy->first, error);
+        copy = m_takenUpUnderOtherName.erase(copy);
     }
 }
 
-// A change held now for a file whose kept change from an earlier run waits goes beside it, not
-// over it.
-bool THotKeyActionsObj::moveWaitingAside(const std::string &path)
+// A change held now for a file whose kept change from an earlier run waits never goes over it.
+bool THotKeyActionsObj::moveWaitingCopyToFreeName(const std::string &path)
 {
     const auto waiting = m_keptWaitingPaths.find(path);
     if (waiting == m_keptWaitingPaths.end())
@@ -180,24 +179,34 @@ bool THotKeyActionsObj::moveWaitingAside(const std::string &path)
     const fs::path kept(path);
     std::error_code error;
     for (int32_t n = 1; n < 1000; ++n) {
-        const fs::path aside =
+        const fs::path free =
             kept.parent_path() / (kept.stem().string() + "-" + std::to_string(n) + ".txt");
-        if (fs::exists(aside, error) || error)
+        if (fs::exists(free, error) || error)
             continue;
-        fs::rename(kept, aside, error);
+        fs::rename(kept, free, error);
         if (error)
             break;
         m_keptWaitingPaths.erase(path);
-        m_keptWaitingPaths.emplace(aside.string(), waitsFor);
+        m_keptWaitingPaths.emplace(free.string(), waitsFor);
+        if (const auto ends = m_keptWaitEnds.find(path); ends != m_keptWaitEnds.end()) {
+            m_keptWaitEnds[free.string()] = std::move(ends->second);
+            m_keptWaitEnds.erase(path);
+        }
         return true;
     }
     return false;
 }
 
-void THotKeyActionsObj::keepWaiting(const std::string &keptAs, TKeptWaiting waiting)
+void THotKeyActionsObj::keepWaiting(const std::string &keptAs, TKeptWaiting waiting,
+                                    std::optional<TWaitEnds> ends)
 {
-    if (!keptAs.empty())
+    if (!keptAs.empty()) {
         m_keptWaitingPaths[keptAs] = waiting.File;
+        if (ends)
+            m_keptWaitEnds[keptAs] = std::move(*ends);
+        else
+            m_keptWaitEnds.erase(keptAs);
+    }
     waiting.KeptAs = keptAs;
     m_keptWaiting.push_back(std::move(waiting));
 }
@@ -274,9 +283,9 @@ void THotKeyActionsObj::ForgetHeldChanges()
     for (const std::string &file : m_unsavedFiles)
         if (!m_keptWaitingPaths.count(heldChangesFileOf(file)))
             fs::remove(heldChangesFileOf(file), error);
-    for (const auto &aside : m_keptAside)
-        fs::remove(aside.first, error);
-    m_keptAside.clear();
+    for (const auto &copy : m_takenUpUnderOtherName)
+        fs::remove(copy.first, error);
+    m_takenUpUnderOtherName.clear();
     // Nor kept again in the time left.
     HeldChangesFolder.clear();
 }
@@ -290,13 +299,24 @@ bool THotKeyActionsObj::HeldChangesKept() const
 
 void THotKeyActionsObj::TakeUpHeldChanges()
 {
+    m_keptTakenUp = true;
     if (HeldChangesFolder.empty())
         return;
     {
         TChangeScope change(*this);
-        forEachKeptChange(
-            [this](const std::string &path, const std::string &text) { takeUpHeld(text, path); });
+        // A sync tool's copy of a kept file beside it is the same change: taken up once.
+        std::set<std::string> taken;
+        forEachKeptChange([this, &taken](const std::string &path, const std::string &text,
+                                         const std::string &keptFor) {
+            if (taken.insert(text).second)
+                takeUpHeld(text, keptFor, path);
+            else if (std::error_code error; !fs::remove(path, error) && error)
+                std::cerr << "A second copy of a kept change could not be removed: " << path
+                          << std::endl;
+        });
     }
+    if (std::exchange(m_sharedWaitForTakeUp, false))
+        tellSharedCombinations();
     tellKeptWaiting();
 }
 
@@ -304,7 +324,7 @@ void THotKeyActionsObj::retryKeptWaiting()
 {
     std::vector<std::string> paths;
     for (const auto &[path, file] : m_keptWaitingPaths)
-        if (!file.empty())
+        if (!file.empty() && mayEndWait(path, file))
             paths.push_back(path);
     if (paths.empty())
         return;
@@ -316,8 +336,8 @@ void THotKeyActionsObj::retryKeptWaiting()
         std::string text;
         for (const std::string &path : paths) {
             m_keptWaitingPaths.erase(path);
-            if (readKeptCopy(path, text))
-                takeUpHeld(text, path);
+            if (const std::string keptFor = readKeptCopy(path, text); !keptFor.empty())
+                takeUpHeld(text, keptFor, path);
         }
         m_takingUpKept = taking;
     }
@@ -355,7 +375,8 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
     const size_t told = m_keptWaiting.size();
     std::string text;
     for (const std::string &path : paths) {
-        if (!readKeptCopy(path, text))
+        const std::string keptFor = readKeptCopy(path, text);
+        if (keptFor.empty())
             continue;
         const std::string rest = keptWithout(text, edited);
         if (rest.empty()) {
@@ -363,6 +384,9 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
                 m_keptWaitingPaths.erase(path);
             continue;
         }
+        // Read again at the next reload: what it waits for may have gone with what was dropped.
+        if (rest != text)
+            m_keptWaitEnds.erase(path);
         if (rest != text && !writeKeptChange(path, rest).Ok) {
             std::cerr << "The kept change could not be written without what was changed since: "
                       << path << std::endl;
@@ -372,7 +396,7 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
             continue;
         m_keptWaitingPaths.erase(path);
         const bool taking = std::exchange(m_takingUpKept, true);
-        takeUpHeld(rest, path, TTakeUp::OntoNewFile);
+        takeUpHeld(rest, keptFor, path, TTakeUp::OntoNewFile);
         m_takingUpKept = taking;
     }
     m_keptWaiting.resize(told);
@@ -383,7 +407,7 @@ void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
     const auto known = m_knownFiles.find(fileName);
     std::string text;
     for (const auto &[path, file] : m_keptWaitingPaths) {
-        if (file != fileName || !readKeptCopy(path, text))
+        if (file != fileName || readKeptCopy(path, text).empty())
             continue;
         TDocINI ini;
         ini.ParseText(text);
@@ -393,6 +417,7 @@ void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
         ini.WriteString(kHeld, "mtime", std::to_string(now.MTime));
         ini.WriteString(kHeld, "byteshash", std::to_string(now.BytesHash));
         ini.WriteBool(kHeld, "fromread", now.FromRead);
+        m_keptWaitEnds.erase(path);
         if (!writeKeptChange(path, ini.GetText()).Ok)
             std::cerr << "The kept change could not be written onto the file as saved now: " << path
                       << std::endl;
@@ -467,29 +492,42 @@ void THotKeyActionsObj::deleteHotKeysOf(const std::string &fileName, const std::
 // The file's HotKeys as it holds them now, with the ones changed or deleted here put back as
 // they were at the end, and what the engine knew of them then: the save then merges them onto
 // the file as it would have in that run, someone else's changes since counting as such.
-void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptAs, TTakeUp how)
+void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptFor,
+                                   const std::string &keptAs, TTakeUp how)
+{
+    TKeptChange kept;
+    if (!checkKeptChange(text, keptFor, keptAs, how, kept))
+        return;
+    putBackKept(text, keptAs, how, kept);
+    // The save under way keeps the indexes its caller holds: only added to, not sorted.
+    if (how == TTakeUp::Start)
+        saveTakenUp(kept.FileName);
+}
+
+// Read and checked: false where it waits, is named, or is in its file already.
+bool THotKeyActionsObj::checkKeptChange(const std::string &text, const std::string &keptFor,
+                                        const std::string &keptAs, TTakeUp how, TKeptChange &kept)
 {
     const bool anew = how == TTakeUp::OntoNewFile;
-    TDocINI ini;
-    ini.ParseText(text);
-    const std::string keptFor = ini.ReadString(kHeld, "file", "");
     if (keptFor.empty())
-        return;
-    TKnownFile was;
+        return false;
+    TDocINI &ini = kept.Ini;
+    ini.ParseText(text);
+    TKnownFile &was = kept.Was;
     was.Exists = ini.ReadBool(kHeld, "exists", false);
     numberOf(ini.ReadString(kHeld, "size", "0"), was.Size);
     numberOf(ini.ReadString(kHeld, "mtime", "0"), was.MTime);
     numberOf(ini.ReadString(kHeld, "byteshash", "0"), was.BytesHash);
     was.FromRead = ini.ReadBool(kHeld, "fromread", false);
-    std::vector<TKnownHotKey> deleted;
+    std::vector<TKnownHotKey> &deleted = kept.Deleted;
     for (const std::string &line : ini.ReadStrArray(kHeld, "deleted"))
         if (TKnownHotKey hotKey; knownFromLine(line, hotKey))
             deleted.push_back(hotKey);
-    const TStrArray wasLines = ini.ReadStrArray(kHeld, "was");
-    const TStrArray listKeys = ini.ReadStrArray(kHeld, "listkeys");
+    kept.WasLines = ini.ReadStrArray(kHeld, "was");
+    kept.ListKeys = ini.ReadStrArray(kHeld, "listkeys");
     // What the kept HotKeys were when read: the file holds them there still.
     std::vector<TKnownHotKey> before = deleted;
-    for (const std::string &line : wasLines)
+    for (const std::string &line : kept.WasLines)
         if (TKnownHotKey hotKey; !line.empty() && knownFromLine(line, hotKey))
             before.push_back(hotKey);
 
@@ -500,7 +538,8 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         deleted.clear();
         before.clear();
     }
-    const std::string fileName = anew ? keptFor : keptChangeFile(keptFor, was, before);
+    kept.FileName = anew ? keptFor : keptChangeFile(keptFor, was, before);
+    const std::string &fileName = kept.FileName;
     if (fileName.empty()) {
         const std::string folder = fs::path(keptFor).parent_path().string();
         std::error_code error;
@@ -510,23 +549,43 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
                          ? ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder)
                          : Texts.StrReasonMissing;
         keepWaiting(keptAs,
-                    {keptFor, std::move(reason), keptChangeNames(ini, deleted), keptFor, {}, true});
-        return;
+                    {keptFor, std::move(reason), keptChangeNames(ini, deleted), keptFor, {}, true},
+                    TWaitEnds{true, was, before, {}, {}, {}});
+        return false;
     }
     if (!mayTakeUpOnto(fileName)) {
         tellKeptFile(keptAs, ReplaceAll(Texts.StrReasonNotInStorage, "<X>", fileName));
-        return;
+        return false;
+    }
+    if (!anew && keptChangeIsIn(ini, fileName, deleted)) {
+        if (std::error_code error; !fs::remove(keptAs, error) && error)
+            std::cerr << "A kept change already in its file could not be removed: " << keptAs
+                      << std::endl;
+        return false;
     }
     if (std::string taken = keptCombinationTaken(ini, fileName, before); !taken.empty()) {
         keepWaiting(keptAs,
-                    {fileName, std::move(taken), keptChangeNames(ini, deleted), fileName, {}});
-        return;
+                    {fileName, std::move(taken), keptChangeNames(ini, deleted), fileName, {}},
+                    waitEndsOfTaken(ini, fileName));
+        return false;
     }
+    return true;
+}
+
+void THotKeyActionsObj::putBackKept(const std::string &text, const std::string &keptAs, TTakeUp how,
+                                    const TKeptChange &kept)
+{
+    const bool anew = how == TTakeUp::OntoNewFile;
+    const TDocINI &ini = kept.Ini;
+    const std::string &fileName = kept.FileName;
+    const TKnownFile &was = kept.Was;
+    const std::vector<TKnownHotKey> &deleted = kept.Deleted;
+    const TStrArray &wasLines = kept.WasLines, &listKeys = kept.ListKeys;
     // Kept anew, or taken away once saved.
     if (keptAs == heldChangesFileOf(fileName))
         m_heldKept[fileName] = text;
     else
-        m_keptAside[keptAs] = fileName;
+        m_takenUpUnderOtherName[keptAs] = fileName;
     const bool autoSave = AutoSaveAfterUpdate;
     AutoSaveAfterUpdate = false;
 
@@ -614,9 +673,11 @@ void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         m_backupsOwed.insert(fileName);
     AutoSaveAfterUpdate = autoSave;
     tellSharedCombinations();
-    // The save under way keeps the indexes its caller holds: only added to, not sorted.
-    if (anew)
-        return;
+}
+
+// Put back in the last run's order of things, then saved at once; held where it cannot be.
+void THotKeyActionsObj::saveTakenUp(const std::string &fileName)
+{
     sort(-1);
     holdFile(fileName);
     // Made in the last run: the box names them.
@@ -660,6 +721,71 @@ std::string THotKeyActionsObj::keptChangeFile(const std::string &fileName, const
         }
     }
     return holding == 1 ? found : std::string();
+}
+
+THotKeyActionsObj::TWaitEnds THotKeyActionsObj::waitEndsOfTaken(const TDocINI &ini,
+                                                                const std::string &fileName) const
+{
+    TWaitEnds ends;
+    for (const TSectionGroup &group : sectionGroups(ini)) {
+        const int32_t holder = IndexOfKeyCombination(group.VKMod, group.VKKey);
+        ends.Holders.emplace_back(group.VKMod, group.VKKey, holder < 0 ? 0 : HotKeys[holder].Uid);
+    }
+    ends.Onto = fileName;
+    if (const auto known = m_knownFiles.find(fileName); known != m_knownFiles.end()) {
+        ends.OntoThen = known->second;
+        ends.OntoThen->HotKeys.clear();
+        ends.OntoThen->Combinations.clear();
+    }
+    return ends;
+}
+
+// Nothing a waiting copy's wait hangs on has changed: reading it again would change nothing.
+bool THotKeyActionsObj::mayEndWait(const std::string &path, const std::string &file) const
+{
+    const auto found = m_keptWaitEnds.find(path);
+    if (found == m_keptWaitEnds.end())
+        return true;
+    const TWaitEnds &ends = found->second;
+    if (ends.FileGone)
+        return !keptChangeFile(file, ends.Was, ends.Then).empty();
+    for (const auto &[vkMod, vkKey, uid] : ends.Holders) {
+        const int32_t holder = IndexOfKeyCombination(vkMod, vkKey);
+        if ((holder < 0 ? 0 : HotKeys[holder].Uid) != uid)
+            return true;
+    }
+    const auto known = m_knownFiles.find(ends.Onto);
+    if ((known != m_knownFiles.end()) != ends.OntoThen.has_value())
+        return true;
+    if (known == m_knownFiles.end())
+        return false;
+    const TKnownFile &now = known->second, &then = *ends.OntoThen;
+    return now.Exists != then.Exists || now.Size != then.Size || now.MTime != then.MTime ||
+           now.BytesHash != then.BytesHash || now.Behind != then.Behind;
+}
+
+bool THotKeyActionsObj::keptChangeIsIn(const TDocINI &ini, const std::string &fileName,
+                                       const std::vector<TKnownHotKey> &deleted) const
+{
+    const auto known = m_knownFiles.find(fileName);
+    if (known == m_knownFiles.end() || !known->second.Exists)
+        return false;
+    std::set<std::pair<int64_t, uint64_t>> holds;
+    std::set<int64_t> combinations;
+    for (const TKnownHotKey &hotKey : known->second.HotKeys) {
+        holds.emplace(hotKey.Combination, hotKey.SectionsHash);
+        combinations.insert(hotKey.Combination);
+    }
+    std::set<int64_t> changed;
+    for (const TSectionGroup &group : sectionGroups(ini)) {
+        if (!holds.count({group.Combination, group.Hash}))
+            return false;
+        changed.insert(group.Combination);
+    }
+    // A deleted HotKey is out only where nothing stands on its combination.
+    return std::none_of(deleted.begin(), deleted.end(), [&](const TKnownHotKey &gone) {
+        return combinations.count(gone.Combination) && !changed.count(gone.Combination);
+    });
 }
 
 // A combination of a kept HotKey that a HotKey of another file, or one the change did not

@@ -33,13 +33,6 @@ std::string parentOf(const std::string &file)
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-std::string canonicalOrSame(const std::string &path)
-{
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(path, error);
-    return error ? path : canonical.string();
-}
-
 // A path as it stands, "." and ".." and doubled slashes taken out, never a link resolved: what
 // a relative holder is written against and read back from.
 fs::path plainAbsolute(const std::string &path)
@@ -74,23 +67,22 @@ void THotKeyActionsObj::tellKeptFile(const std::string &path, const std::string 
 }
 
 // Long enough to be seen at many starts; the box says so.
-constexpr auto kKeptAsideFor = std::chrono::hours(24 * 30);
+constexpr auto kMovedAwayKeptFor = std::chrono::hours(24 * 30);
 
-// Renamed, no longer read at a start, and removed at a start once kKeptAsideFor has passed;
-// "" when it stays where it is.
-std::string THotKeyActionsObj::putKeptAside(const std::string &path)
+// Removed at a start once kMovedAwayKeptFor has passed; "" when it stays where it is.
+std::string THotKeyActionsObj::moveUnreadableKeptCopyAway(const std::string &path)
 {
     for (int n = 0; n < 100; ++n) {
-        const std::string aside = path + (n == 0 ? "" : "." + std::to_string(n)) + ".aside";
+        const std::string movedTo = path + (n == 0 ? "" : "." + std::to_string(n)) + ".aside";
         std::error_code error;
-        if (fs::exists(fs::symlink_status(aside, error)))
+        if (fs::exists(fs::symlink_status(movedTo, error)))
             continue;
-        fs::rename(path, aside, error);
+        fs::rename(path, movedTo, error);
         if (error)
             return {};
         // Its time counts from now, not from when it was written.
-        fs::last_write_time(aside, fs::file_time_type::clock::now(), error);
-        return aside;
+        fs::last_write_time(movedTo, fs::file_time_type::clock::now(), error);
+        return movedTo;
     }
     return {};
 }
@@ -101,27 +93,30 @@ bool THotKeyActionsObj::mayTakeUpOnto(const std::string &fileName) const
 {
     std::set<std::string> storageFolders;
     for (const std::string &location : HotKeyStorageLocations())
-        storageFolders.insert(canonicalOrSame(WithoutTrailingSlash(location)));
+        storageFolders.insert(ResolvedPathOrAsGiven(WithoutTrailingSlash(location)));
     const std::string name = fs::path(fileName).filename().string();
     if (name.empty() || name == "." || name == ".." ||
         !HasFileExt(name, FileExtensionHotKeys()))
         return false;
-    if (!storageFolders.count(canonicalOrSame(parentOf(fileName))))
+    if (!storageFolders.count(ResolvedPathOrAsGiven(parentOf(fileName))))
         return false;
     std::error_code error;
     const fs::file_status status = fs::status(fileName, error);
     return !fs::exists(status) || fs::is_regular_file(status);
 }
 
-bool THotKeyActionsObj::readKeptCopy(const std::string &path, std::string &text)
+std::string THotKeyActionsObj::readKeptCopy(const std::string &path, std::string &text)
 {
     std::string bytes;
-    return ReadFileContents(path, kKeptFileMaxBytes, bytes) == TContentsRead::Read &&
-           UnsealKeptText(bytes, text) && !KeptChangeFileOf(text).empty();
+    if (ReadFileContents(path, kKeptFileMaxBytes, bytes) != TContentsRead::Read ||
+        !UnsealKeptText(bytes, text))
+        return {};
+    return KeptChangeFileOf(text);
 }
 
 void THotKeyActionsObj::forEachKeptChange(
-    const std::function<void(const std::string &path, const std::string &text)> &takeUp)
+    const std::function<void(const std::string &path, const std::string &text,
+                             const std::string &keptFor)> &takeUp)
 {
     std::vector<std::string> paths;
     std::error_code error;
@@ -132,7 +127,7 @@ void THotKeyActionsObj::forEachKeptChange(
             paths.push_back(it->path().string());
         std::error_code old;
         if (it->path().extension() == ".aside" && it->is_regular_file(old) &&
-            now - it->last_write_time(old) > kKeptAsideFor && !old)
+            now - it->last_write_time(old) > kMovedAwayKeptFor && !old)
             fs::remove(it->path(), old);
     }
     if (error) {
@@ -148,9 +143,10 @@ void THotKeyActionsObj::forEachKeptChange(
         return;
     }
     std::sort(paths.begin(), paths.end());
-    const auto asideReason = [this](const std::string &path, const std::string &reason) {
-        const std::string aside = putKeptAside(path);
-        return aside.empty() ? reason : reason + " " + ReplaceAll(Texts.StrKeptAside, "<X>", aside);
+    const auto movedAwayReason = [this](const std::string &path, const std::string &reason) {
+        const std::string movedTo = moveUnreadableKeptCopyAway(path);
+        return movedTo.empty() ? reason
+                               : reason + " " + ReplaceAll(Texts.StrKeptAside, "<X>", movedTo);
     };
     std::string bytes, text;
     for (const std::string &path : paths) {
@@ -170,18 +166,19 @@ void THotKeyActionsObj::forEachKeptChange(
                                {}});
             continue;
         case TContentsRead::TooLarge:
-            tellKeptFile(path, asideReason(path, Texts.StrReasonTooLarge));
+            tellKeptFile(path, movedAwayReason(path, Texts.StrReasonTooLarge));
             continue;
         case TContentsRead::Read:
             break;
         }
         const std::string fileName = UnsealKeptText(bytes, text) ? KeptChangeFileOf(text) : "";
         if (fileName.empty()) {
-            tellKeptFile(path, asideReason(path, Texts.StrReasonNotWhole) + lostKeptChange(bytes));
+            tellKeptFile(path,
+                         movedAwayReason(path, Texts.StrReasonNotWhole) + lostKeptChange(bytes));
             continue;
         }
         bytes.clear();
-        takeUp(path, text);
+        takeUp(path, text, fileName);
     }
 }
 
@@ -271,7 +268,8 @@ void THotKeyActionsObj::readCombinationHolders(
     using TByName = std::unordered_map<std::string, const std::string *>;
     std::map<std::string, TByName> byFolder;
     for (const std::string &file : files)
-        byFolder[canonicalOrSame(parentOf(file))].emplace(file.substr(file.rfind('/') + 1), &file);
+        byFolder[ResolvedPathOrAsGiven(parentOf(file))].emplace(file.substr(file.rfind('/') + 1),
+                                                                &file);
     const fs::path own = plainAbsolute(parentOf(CombinationHoldersFile));
     std::unordered_map<std::string, const TByName *> folders; // as written
     std::set<std::string> elsewhere, unreachable;
@@ -291,7 +289,7 @@ void THotKeyActionsObj::readCombinationHolders(
             const std::string path = folder.front() == 'p'
                                          ? folder.substr(1)
                                          : (own / folder.substr(1)).lexically_normal().string();
-            const std::string canonical = canonicalOrSame(path);
+            const std::string canonical = ResolvedPathOrAsGiven(path);
             const auto found = byFolder.find(canonical);
             known = folders.emplace(folder, found == byFolder.end() ? nullptr : &found->second)
                         .first;

@@ -334,16 +334,18 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
     // What someone else writes while the new copy is made is read and merged again; a file that
     // goes on changing under every try is waited for as any file being written.
     constexpr int32_t kTries = 3;
-    std::string fileName = FileName;
+    std::string fileName = FileName, tookUpFor;
     for (int32_t tries = 0; tries < kTries; ++tries)
-        if (const TWriteEnd end = saveHotKeyFileOnce(fileName); end != TWriteEnd::ChangedMeanwhile)
+        if (const TWriteEnd end = saveHotKeyFileOnce(fileName, tookUpFor);
+            end != TWriteEnd::ChangedMeanwhile)
             return end == TWriteEnd::Written;
     reportSave(fileName, Texts.StrReasonBeingWritten, TFailedWrite::Wait);
     holdFile(fileName);
     return false;
 }
 
-THotKeyActionsObj::TWriteEnd THotKeyActionsObj::saveHotKeyFileOnce(std::string &fileName)
+THotKeyActionsObj::TWriteEnd THotKeyActionsObj::saveHotKeyFileOnce(std::string &fileName,
+                                                                   std::string &tookUpFor)
 {
     TSaveBase base;
     const std::string asked = fileName;
@@ -363,7 +365,12 @@ THotKeyActionsObj::TWriteEnd THotKeyActionsObj::saveHotKeyFileOnce(std::string &
         holdFile(fileName);
         return TWriteEnd::Failed;
     }
-    takeUpWaitingBeforeSave(fileName);
+    // Once a save: a later try finds the copies trimmed or taken up already, unless the file was
+    // found under another name since, or is gone and made anew by this try.
+    if (tookUpFor != fileName || !fs::exists(fileName, error)) {
+        takeUpWaitingBeforeSave(fileName);
+        tookUpFor = fileName;
+    }
     const TFileStamp before = stampOf(fileName);
     // A file still being written is not read while the change waits: its stamp and the writer
     // looks tell first.

@@ -4,33 +4,23 @@
 // slowly or not at all; the HotKeys change on the GUI thread, in one step.
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/SmallHelpers.h"
 #include "engine/HotKeyFileSections.h"
 #include "engine/KeyCombinationTexts.h"
 #include "engine/WorkerHandBack.h"
 #include "platform/QRLHotKeyObjects.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string_view>
-#include <system_error>
 #include <tuple>
 #include <unordered_map>
 
 namespace zarnic::QRLHotKeyActions {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string canonicalName(const std::string &path)
-{
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(path, error);
-    return error ? path : canonical.string();
-}
 
 // Lists are matched parents first, so a list's parent already carries its kept Uid.
 void keepListIdentities(const THotKeyActionListRecArr &old, THotKeyActionListRecArr &lists)
@@ -142,17 +132,17 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
 {
     job.Files = storageLocationFiles(job.Locations, job.Extension);
     for (const std::string &file : job.Files)
-        job.Canonical.emplace(file, canonicalName(file));
+        job.Canonical.emplace(file, ResolvedPathOrAsGiven(file));
     std::map<std::string, std::string> knownByCanonical;
     for (const auto &[fileName, state] : job.Known) {
         const std::string &canonical =
-            job.Canonical.emplace(fileName, canonicalName(fileName)).first->second;
+            job.Canonical.emplace(fileName, ResolvedPathOrAsGiven(fileName)).first->second;
         job.Stamps.emplace(fileName, stampOf(fileName));
         knownByCanonical.emplace(canonical, fileName);
     }
     std::set<std::string> held;
     for (const std::string &fileName : job.Held)
-        held.insert(job.Canonical.emplace(fileName, canonicalName(fileName)).first->second);
+        held.insert(job.Canonical.emplace(fileName, ResolvedPathOrAsGiven(fileName)).first->second);
     const auto unsettled = [&job](const std::string &file, const TFileStamp &stamp) {
         TWriterLook writer;
         const int32_t wait =

@@ -121,6 +121,25 @@ TEST(SmallHelpers, RegularFileIsOnlyAnExistingFileOrALinkToOne)
     fs::remove_all(dir);
 }
 
+TEST(SmallHelpers, ResolvedPathFollowsLinksAndKeepsWhatItCannotResolve)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("zarnic_resolved_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "real");
+    fs::create_directory_symlink(dir / "real", dir / "link");
+    fs::create_symlink(dir / "loop", dir / "loop");
+    const std::string real = fs::canonical(dir / "real").string();
+
+    EXPECT_EQ(ResolvedPathOrAsGiven((dir / "link" / "a.hk").string()), real + "/a.hk");
+    EXPECT_EQ(ResolvedPathOrAsGiven((dir / "real" / ".." / "link").string()), real);
+    EXPECT_EQ(ResolvedPathOrAsGiven((dir / "link" / "gone" / "a.hk").string()),
+              real + "/gone/a.hk");
+    const std::string looped = (dir / "loop" / "a.hk").string();
+    EXPECT_EQ(ResolvedPathOrAsGiven(looped), looped);
+    fs::remove_all(dir);
+}
+
 struct ReadRow
 {
     const char *Tag;

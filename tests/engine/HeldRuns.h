@@ -60,6 +60,8 @@ public:
         engine->filesChangedOutside = [this] { outsideSeen = true; };
         engine->Texts.StrError = "Error";
         engine->HeldChangesFolder = held.string();
+        if (!holders.empty())
+            engine->CombinationHoldersFile = holders.string();
         engine->SetHotKeyStorageLocations({(storeAs.empty() ? store : storeAs).string()});
         engine->LoadFromStorageLocations();
         engine->AutoSaveAfterUpdate = true;
@@ -90,6 +92,7 @@ public:
 
     std::filesystem::path dir, store, held, file;
     std::filesystem::path storeAs; // how the storage folder is named, where not as `store`
+    std::filesystem::path holders; // "combinationholders.txt", where the run keeps one
     std::string errors;
     bool outsideSeen = false; // a save took the file for one someone else changed
     // The person's answer when asked to let a waiting change go; unset: nobody is asked.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -253,6 +254,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "[CTRL-M]\r\nname=Bravo moved\r\nactive=0\r\ntype=multiple\r\n" + kC}),
     [](const auto &info) { return std::string(info.param.tag); });
 
+// A sync tool's conflict copy of the file as it was: at the start its HotKeys stay out, and the
+// box names the HotKey that holds their combination as the kept change made it.
+TEST_F(HeldAcrossRuns, AConflictCopysBoxNamesTheHotKeyAsTheKeptChangeMadeIt)
+{
+    holders = dir / "combinationholders.txt";
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun(renameB);
+    const fs::path copy = store / "hotkeys (conflicted copy).znhk";
+    writeBytes(copy, kB + kC);
+    settle(copy);
+
+    start();
+    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC);
+    EXPECT_EQ(name('B'), "Bravo 2");
+    EXPECT_EQ(engine->HotKeys[engine->IndexOfKeyCombination(kCtrl, 'B')].FileName, file.string());
+    const std::string bravo =
+        "The HotKey \"Bravo\" in the file \"" + copy.string() + "\" has the same key combination (";
+    const std::string holder = ") as the HotKey \"Bravo 2\" in the file \"" + file.string() + "\".";
+    EXPECT_NE(errors.find(bravo), std::string::npos) << errors;
+    EXPECT_NE(errors.find(holder), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("as the HotKey \"Bravo\""), std::string::npos) << errors;
+    const TStrArray shared = engine->SharedCombinations();
+    EXPECT_TRUE(std::any_of(shared.begin(), shared.end(), [&](const std::string &text) {
+        return text.find(holder) != std::string::npos;
+    }));
+}
+
 fs::path renamedToMine(fs::path &store)
 {
     fs::rename(store / "hotkeys.znhk", store / "mine.znhk");
@@ -441,6 +470,78 @@ TEST_F(HeldAcrossRuns, AFileBackDuringTheRunTakesItsChangeAndALaterEditStays)
     EXPECT_EQ(readBytes(file), kB + section('C', "Charlie newer"));
     EXPECT_EQ(storeFiles(), std::vector<fs::path>{file});
 }
+
+// A waiting copy is read again only once what it waits for may have changed: a reload that
+// finds it still waiting leaves it unread (here it is cut short by a sync tool just then, and
+// whole again before its wait ends), and the reload that ends the wait takes it up.
+struct WaitRow
+{
+    const char *tag;
+    std::function<void(const fs::path &file, const fs::path &other)> before; // the start after
+    std::function<void(const fs::path &file, const fs::path &other)> ends;   // during the run
+    char key;
+    std::string name;
+};
+
+void PrintTo(const WaitRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class WaitEndsAtAReload : public HeldAcrossRuns, public ::testing::WithParamInterface<WaitRow>
+{
+};
+
+TEST_P(WaitEndsAtAReload, AndOnlyThenIsTheKeptCopyReadAgain)
+{
+    const WaitRow &row = GetParam();
+    writeBytes(file, kB + kC);
+    settle(file);
+    holdInARun([&](THotKeyActionsObj &run) {
+        run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, row.key, row.name, false,
+                         hktMultiple, "");
+    });
+    const fs::path other = store / "z.znhk";
+    row.before(file, other);
+    THotKeyActionsObj &run = start();
+    EXPECT_NE(errors.find("Kept from an earlier run"), std::string::npos) << errors;
+    const fs::path keptCopy = fs::directory_iterator(held)->path();
+    const std::string keptBytes = readBytes(keptCopy);
+
+    writeBytes(keptCopy, keptBytes.substr(0, keptBytes.size() / 2));
+    errors.clear();
+    run.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "");
+    writeBytes(keptCopy, keptBytes);
+
+    row.ends(file, other);
+    run.ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(name(row.key), row.name);
+    EXPECT_EQ(readBytes(file), kB + section(row.key, row.name));
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAcrossRuns, WaitEndsAtAReload,
+                         ::testing::Values(WaitRow{"fileAwayComesBack",
+                                                   [](const fs::path &file, const fs::path &) {
+                                                       fs::rename(file, file.string() + ".away");
+                                                   },
+                                                   [](const fs::path &file, const fs::path &) {
+                                                       fs::rename(file.string() + ".away", file);
+                                                       settle(file);
+                                                   },
+                                                   'C', "Charlie renamed"},
+                                           WaitRow{"combinationTakenIsFreed",
+                                                   [](const fs::path &, const fs::path &other) {
+                                                       writeBytes(other, section('M', "Other"));
+                                                       settle(other);
+                                                   },
+                                                   [](const fs::path &, const fs::path &other) {
+                                                       fs::remove(other);
+                                                   },
+                                                   'M', "Charlie moved"}),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 // The file was deleted and the person makes a HotKey that Zarnic saves into a file of that
 // name: the kept change goes into that new file first, and a HotKey the person made anew on

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -60,6 +61,22 @@ public:
     void said(const std::string &words) const
     {
         EXPECT_NE(errors.find(words), std::string::npos) << errors;
+    }
+    // The change is in, as saved by this program: nothing called outside, nothing backed up,
+    // no copy left, and the next start is silent.
+    void takenUpOnce()
+    {
+        EXPECT_EQ(errors, "");
+        EXPECT_FALSE(outsideSeen);
+        EXPECT_EQ(readBytes(file), kBravo2 + kC);
+        std::vector<fs::path> files;
+        for (const auto &entry : fs::directory_iterator(store))
+            files.push_back(entry.path());
+        EXPECT_EQ(files, std::vector<fs::path>{file});
+        EXPECT_TRUE(keptCopies().empty());
+        start();
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(readBytes(file), kBravo2 + kC);
     }
 };
 
@@ -143,6 +160,18 @@ GuardRow droppedAfterTakeUp(const char *tag, bool renamedCopy)
                 EXPECT_EQ(t.errors, "");
                 EXPECT_EQ(t.name('B'), "Bravo");
                 EXPECT_EQ(readBytes(t.file), kB + kC);
+            }};
+}
+
+// The kept copy and a copy of its bytes beside it under another name, as sync tools leave them.
+GuardRow keptTwice(const char *tag, const std::string &suffix, const std::string &prefix = "")
+{
+    return {tag, [suffix, prefix](KeptGuards &t) {
+                t.holdInARun(renameB);
+                const fs::path copy = t.onlyCopy();
+                fs::copy_file(copy, t.held / (prefix + copy.stem().string() + suffix));
+                t.start();
+                t.takenUpOnce();
             }};
 }
 
@@ -256,6 +285,40 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t.name('B'), "Bravo 2");
                      EXPECT_EQ(t.name('C'), "Charlie 2");
                      EXPECT_EQ(t.name('Q'), "Delta");
+                 }},
+        keptTwice("keptCopyAndASyncToolsCopyAfterIt", " (conflicted copy).txt"),
+        keptTwice("keptCopyAndASyncToolsCopyBeforeIt", ".sync-conflict.txt", "0"),
+        // Both copies wait for a combination another file took: the change is named once.
+        GuardRow{"keptTwiceAndWaiting",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     const fs::path copy = t.onlyCopy();
+                     fs::copy_file(copy,
+                                   t.held / (copy.stem().string() + " (conflicted copy).txt"));
+                     const fs::path other = t.store / "a.znhk";
+                     writeBytes(other, section('B', "Other"));
+                     settle(other);
+                     t.start();
+                     const std::string waits = "The HotKey \"Bravo 2\" waits";
+                     const size_t first = t.errors.find(waits);
+                     EXPECT_NE(first, std::string::npos) << t.errors;
+                     EXPECT_EQ(t.errors.find(waits, first + 1), std::string::npos) << t.errors;
+                     EXPECT_EQ(t.keptCopies().size(), 1u);
+                     fs::remove(other);
+                     t.start();
+                     t.takenUpOnce();
+                 }},
+        // The copy comes back after its change went in (a sync tool or a restore brought it).
+        GuardRow{"keptCopyOfAChangeAlreadyIn",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     const fs::path copy = t.onlyCopy();
+                     const std::string kept = readBytes(copy);
+                     t.start();
+                     EXPECT_TRUE(t.keptCopies().empty());
+                     writeBytes(copy, kept);
+                     t.start();
+                     t.takenUpOnce();
                  }},
         droppedAfterTakeUp("droppedAfterTakeUp", false),
         droppedAfterTakeUp("droppedAfterTakeUpOfARenamedCopy", true),
