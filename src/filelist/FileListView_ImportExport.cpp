@@ -40,9 +40,7 @@ constexpr int32_t kMaxListNesting = 16;
 // The same file reached by another spelling of its path counts as the same list.
 std::string listKey(const std::string &AFileName)
 {
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(AFileName, error);
-    return error ? AFileName : canonical.string();
+    return ResolvedPathOrAsGiven(AFileName);
 }
 
 bool exists(const std::string &APath)
