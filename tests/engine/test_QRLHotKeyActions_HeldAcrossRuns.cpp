@@ -567,6 +567,45 @@ TEST_F(HeldAcrossRuns, AWaitingChangeSaysWhichFilesHoldItsHotKey)
     EXPECT_EQ(readBytes(mine), kB + kC);
 }
 
+// The file stands under another name beside a copy, and the kept change is of many HotKeys: the
+// question names where a part of them are and counts the rest, so that its buttons stay on the
+// screen.
+TEST_F(HeldAcrossRuns, TheQuestionOfAWaitingChangeOfManyHotKeysElsewhereListsAScreenful)
+{
+    std::string text;
+    for (const char *mod : {"CTRL", "CTRLSHIFT"})
+        for (char key = 'A'; key <= 'T'; ++key)
+            text += std::string("[") + mod + "-" + key + "]\r\nname=" + mod + " " + key +
+                    "\r\nactive=0\r\ntype=multiple\r\n";
+    constexpr size_t kHotKeys = 40;
+    writeBytes(file, text);
+    settle(file);
+    holdInARun([](THotKeyActionsObj &run) {
+        while (run.Count() > 0)
+            run.DeleteHotKey(0);
+    });
+    fs::rename(file, store / "mine.znhk");
+    writeBytes(store / "other.znhk", text);
+    settle(store / "other.znhk");
+    letGoAnswer = false;
+    start();
+    const size_t from = errors.find("Error?");
+    const size_t question = errors.find("Keep this change until its file is back", from);
+    ASSERT_NE(question, std::string::npos) << errors;
+    const std::string box = errors.substr(from, question - from);
+    EXPECT_LE(static_cast<size_t>(std::count(box.begin(), box.end(), '\n')), kBoxListLines) << box;
+    size_t named = 0;
+    for (size_t at = box.find("is in the file"); at != std::string::npos;
+         at = box.find("is in the file", at + 1))
+        ++named;
+    ASSERT_GT(named, 0u) << box;
+    EXPECT_NE(box.find("\r\nAnd " + std::to_string(kHotKeys - named) + " more like these"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find(" more HotKeys of this file"), std::string::npos) << box;
+    EXPECT_EQ(keptCount(), 1u);
+}
+
 // A change held in this run for a file whose kept change waits goes beside the waiting one, and
 // the next start with the combination free takes up both.
 TEST_F(HeldAcrossRuns, AChangeHeldBesideAWaitingOneKeepsBoth)
