@@ -384,7 +384,8 @@ TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)
 
     start();
     EXPECT_EQ(errors, "Error?Kept from an earlier run and not put in yet; these changes stay kept "
-                      "and are put in at a later start:\r\n\r\n" +
+                      "and are put in once they can be, when the HotKey files are read again or "
+                      "at a later start:\r\n\r\n" +
                           file.string() +
                           "\r\nThe file is missing.\r\nBravo 2\r\n\r\nKeep this change until its "
                           "file is back, or let it go? A change let go is removed and never put "
