@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -60,6 +62,23 @@ void renameB(THotKeyActionsObj &run)
 {
     run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'B', "Bravo 2", false,
                      hktMultiple, "");
+}
+
+// A HotKey file of a HotKey for each key with Ctrl and for each with Ctrl+Shift.
+std::string hotKeysOn(std::string_view keys)
+{
+    std::string text;
+    for (const char *mod : {"CTRL", "CTRLSHIFT"})
+        for (char key : keys)
+            text += std::string("[") + mod + "-" + key + "]\r\nname=" + mod + " " + key +
+                    "\r\nactive=0\r\ntype=multiple\r\n";
+    return text;
+}
+
+void deleteAll(THotKeyActionsObj &run)
+{
+    while (run.Count() > 0)
+        run.DeleteHotKey(0);
 }
 
 struct HeldRow
@@ -344,17 +363,9 @@ TEST_F(HeldAcrossRuns, AFollowedChangeKeepsItsCopyUntilItIsIn)
 TEST_F(HeldAcrossRuns, TheBoxOfALongWaitingChangeListsAScreenfulAndCountsTheRest)
 {
     const std::string keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string text;
-    for (const char *mod : {"CTRL", "CTRLSHIFT"})
-        for (char key : keys.substr(0, 30))
-            text += std::string("[") + mod + "-" + key + "]\r\nname=" + mod + " " + key +
-                    "\r\nactive=0\r\ntype=multiple\r\n";
-    writeBytes(file, text);
+    writeBytes(file, hotKeysOn(keys.substr(0, 30)));
     settle(file);
-    holdInARun([](THotKeyActionsObj &run) {
-        while (run.Count() > 0)
-            run.DeleteHotKey(0);
-    });
+    holdInARun(deleteAll);
     fs::rename(file, dir / "away.znhk");
     start();
     const std::string box = errors;
@@ -573,18 +584,11 @@ TEST_F(HeldAcrossRuns, AWaitingChangeSaysWhichFilesHoldItsHotKey)
 // screen.
 TEST_F(HeldAcrossRuns, TheQuestionOfAWaitingChangeOfManyHotKeysElsewhereListsAScreenful)
 {
-    std::string text;
-    for (const char *mod : {"CTRL", "CTRLSHIFT"})
-        for (char key = 'A'; key <= 'T'; ++key)
-            text += std::string("[") + mod + "-" + key + "]\r\nname=" + mod + " " + key +
-                    "\r\nactive=0\r\ntype=multiple\r\n";
+    const std::string text = hotKeysOn("ABCDEFGHIJKLMNOPQRST");
     constexpr size_t kHotKeys = 40;
     writeBytes(file, text);
     settle(file);
-    holdInARun([](THotKeyActionsObj &run) {
-        while (run.Count() > 0)
-            run.DeleteHotKey(0);
-    });
+    holdInARun(deleteAll);
     fs::rename(file, store / "mine.znhk");
     writeBytes(store / "other.znhk", text);
     settle(store / "other.znhk");
