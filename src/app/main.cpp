@@ -34,7 +34,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include <QApplication>
@@ -68,7 +70,9 @@ void endAtExit()
 
 // Qt meets an X display it cannot reach with an abort and the advice to reinstall the program:
 // a plain word instead, before Qt tries. Only where Qt has no other platform to fall back on.
-bool displayUnreachable(int argc, char **argv)
+// Display is the one the program was started with; a batch run may have let it go since.
+bool displayUnreachable(int argc, char **argv, const QByteArray &display,
+                        const std::function<bool()> &answers)
 {
     for (int i = 1; i < argc; ++i)
         if (argv[i] && std::string_view(argv[i]) == "-platform")
@@ -76,14 +80,13 @@ bool displayUnreachable(int argc, char **argv)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && platform != "xcb")
         return false;
-    const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) {
         std::cerr << "Zarnic: no X display is set (DISPLAY is empty); the program needs an X11 "
                      "session to run."
                   << std::endl;
         return true;
     }
-    if (zarnic::x11::DisplayAnswers({}, kDisplayAnswerMs))
+    if (answers())
         return false;
     std::cerr << "Zarnic: the X display " << display.toStdString()
               << " does not answer; the program needs an X11 session to run." << std::endl;
@@ -112,9 +115,16 @@ int main(int argc, char **argv)
     SetDefaultBinaryFileTest(
         [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
 
-    PrepareBatchModePlatform(argc, argv, true,
-                             [] { return x11::DisplayAnswers({}, kDisplayAnswerMs); });
-    if (displayUnreachable(argc, argv))
+    // Asked once a start: a display that never answers costs its time limit once.
+    const QByteArray display = qgetenv("DISPLAY");
+    std::optional<bool> displayAnswered;
+    const std::function<bool()> displayAnswers = [&display, &displayAnswered] {
+        if (!displayAnswered)
+            displayAnswered = x11::DisplayAnswers(display.toStdString(), kDisplayAnswerMs);
+        return *displayAnswered;
+    };
+    PrepareBatchModePlatform(argc, argv, true, displayAnswers);
+    if (displayUnreachable(argc, argv, display, displayAnswers))
         return EXIT_FAILURE;
     QApplication app(argc, argv);
     // After QApplication, which sets the C library's locale from the environment.

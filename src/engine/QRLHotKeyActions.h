@@ -258,8 +258,9 @@ struct THotKeyActionsObjSprRec
         "they could not be kept on disk for a later start.";
     // Leads the changes kept by an earlier run that a start leaves kept as they are, each with
     // its file, why, and the names of its HotKeys.
-    std::string StrKeptChangesWait = "Kept from an earlier run and not put in yet; these changes "
-                                     "stay kept and are put in at a later start:";
+    std::string StrKeptChangesWait =
+        "Kept from an earlier run and not put in yet; these changes stay kept and are put in once "
+        "they can be, when the HotKey files are read again or at a later start:";
     // "<X>" the HotKey kept, "<Z>" its key combination, "<V>" and "<W>" the HotKey and file that
     // hold the combination now.
     std::string StrReasonCombinationTaken =

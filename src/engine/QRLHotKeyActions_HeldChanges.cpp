@@ -240,7 +240,15 @@ bool THotKeyActionsObj::askLetGo(const TKeptWaiting &waiting) const
     // Names beyond a screenful are counted, so that the buttons stay on the screen.
     TBoxList list = BoxList();
     list.Lead(Texts.StrKeptChangesWait);
-    list.Add(waiting.Shown + kLineBreak + waiting.Reason, waiting.Names);
+    // So are the files that hold its HotKeys now, a line each: up to half the screenful.
+    TBoxList where(Texts.StrMoreNotListed, {}, false, kBoxListLines / 2);
+    const std::string_view reason = waiting.Reason, lineBreak = kLineBreak;
+    for (size_t start = 0; start < reason.size();) {
+        const size_t end = std::min(reason.find(lineBreak, start), reason.size());
+        where.Add(reason.substr(start, end - start));
+        start = end + lineBreak.size();
+    }
+    list.Add(waiting.Shown + kLineBreak + where.Text(), waiting.Names);
     const std::string text = list.Text() + kLineBreak + kLineBreak + Texts.StrLetGoQuestion;
     if (letGoQuestion)
         return letGoQuestion(Texts.StrError, text, Texts.StrLetGo, Texts.StrKeepIt);

@@ -580,7 +580,8 @@ TEST_F(X11ProgramEnding, TwoSignalsTogetherNameTheListsConfirmedToALaterStart)
 }
 
 // A start whose X display is gone, or that has none, says so in plain words and ends with a
-// status, without Qt's abort and its advice to reinstall the program.
+// status, without Qt's abort and its advice to reinstall the program. A batch run held to the X
+// platform names the display it was started with, not the one it let go.
 TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
 {
     QString gone;
@@ -589,21 +590,31 @@ TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
         ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
         gone = display.display();
     }
+    const std::string goneSaid = "the X display " + gone.toStdString() + " does not answer;";
     struct Case
     {
         QString display;
+        QStringList arguments;
+        QString platform;
         std::string said;
     };
-    for (const Case &c : {Case{gone, "the X display " + gone.toStdString() + " does not answer"},
-                          Case{"", "no X display is set"}}) {
-        SCOPED_TRACE(c.display.toStdString());
+    for (const Case &c :
+         {Case{gone, {}, {}, goneSaid}, Case{"", {}, {}, "no X display is set (DISPLAY is empty);"},
+          Case{gone, {"-batch"}, "xcb", goneSaid}}) {
+        SCOPED_TRACE(c.display.toStdString() + " " + c.arguments.join(' ').toStdString());
         environment.insert("DISPLAY", c.display);
-        QProcess *program = start({}, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        if (c.platform.isEmpty())
+            environment.remove("QT_QPA_PLATFORM");
+        else
+            environment.insert("QT_QPA_PLATFORM", c.platform);
+        QProcess *program =
+            start(c.arguments, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
         ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
         EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-        EXPECT_NE(program->exitCode(), 0);
+        EXPECT_EQ(program->exitCode(), 1);
         const std::string errors = program->readAllStandardError().toStdString();
-        EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.said + " the program needs an X11 session"), std::string::npos)
+            << errors;
         EXPECT_EQ(errors.find("Reinstalling"), std::string::npos) << errors;
     }
 }

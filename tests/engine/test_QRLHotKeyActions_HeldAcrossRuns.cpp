@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -61,6 +63,23 @@ void renameB(THotKeyActionsObj &run)
 {
     run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'B', "Bravo 2", false,
                      hktMultiple, "");
+}
+
+// A HotKey file of a HotKey for each key with Ctrl and for each with Ctrl+Shift.
+std::string hotKeysOn(std::string_view keys)
+{
+    std::string text;
+    for (const char *mod : {"CTRL", "CTRLSHIFT"})
+        for (char key : keys)
+            text += std::string("[") + mod + "-" + key + "]\r\nname=" + mod + " " + key +
+                    "\r\nactive=0\r\ntype=multiple\r\n";
+    return text;
+}
+
+void deleteAll(THotKeyActionsObj &run)
+{
+    while (run.Count() > 0)
+        run.DeleteHotKey(0);
 }
 
 struct HeldRow
@@ -373,17 +392,9 @@ TEST_F(HeldAcrossRuns, AFollowedChangeKeepsItsCopyUntilItIsIn)
 TEST_F(HeldAcrossRuns, TheBoxOfALongWaitingChangeListsAScreenfulAndCountsTheRest)
 {
     const std::string keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string text;
-    for (const char *mod : {"CTRL", "CTRLSHIFT"})
-        for (char key : keys.substr(0, 30))
-            text += std::string("[") + mod + "-" + key + "]\r\nname=" + mod + " " + key +
-                    "\r\nactive=0\r\ntype=multiple\r\n";
-    writeBytes(file, text);
+    writeBytes(file, hotKeysOn(keys.substr(0, 30)));
     settle(file);
-    holdInARun([](THotKeyActionsObj &run) {
-        while (run.Count() > 0)
-            run.DeleteHotKey(0);
-    });
+    holdInARun(deleteAll);
     fs::rename(file, dir / "away.znhk");
     start();
     const std::string box = errors;
@@ -413,7 +424,8 @@ TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)
 
     start();
     EXPECT_EQ(errors, "Error?Kept from an earlier run and not put in yet; these changes stay kept "
-                      "and are put in at a later start:\r\n\r\n" +
+                      "and are put in once they can be, when the HotKey files are read again or "
+                      "at a later start:\r\n\r\n" +
                           file.string() +
                           "\r\nThe file is missing.\r\nBravo 2\r\n\r\nKeep this change until its "
                           "file is back, or let it go? A change let go is removed and never put "
@@ -666,6 +678,38 @@ TEST_F(HeldAcrossRuns, AWaitingChangeSaysWhichFilesHoldItsHotKey)
         << errors;
     EXPECT_EQ(keptCount(), 1u);
     EXPECT_EQ(readBytes(mine), kB + kC);
+}
+
+// The file stands under another name beside a copy, and the kept change is of many HotKeys: the
+// question names where a part of them are and counts the rest, so that its buttons stay on the
+// screen.
+TEST_F(HeldAcrossRuns, TheQuestionOfAWaitingChangeOfManyHotKeysElsewhereListsAScreenful)
+{
+    const std::string text = hotKeysOn("ABCDEFGHIJKLMNOPQRST");
+    constexpr size_t kHotKeys = 40;
+    writeBytes(file, text);
+    settle(file);
+    holdInARun(deleteAll);
+    fs::rename(file, store / "mine.znhk");
+    writeBytes(store / "other.znhk", text);
+    settle(store / "other.znhk");
+    letGoAnswer = false;
+    start();
+    const size_t from = errors.find("Error?");
+    const size_t question = errors.find("Keep this change until its file is back", from);
+    ASSERT_NE(question, std::string::npos) << errors;
+    const std::string box = errors.substr(from, question - from);
+    EXPECT_LE(static_cast<size_t>(std::count(box.begin(), box.end(), '\n')), kBoxListLines) << box;
+    size_t named = 0;
+    for (size_t at = box.find("is in the file"); at != std::string::npos;
+         at = box.find("is in the file", at + 1))
+        ++named;
+    ASSERT_GT(named, 0u) << box;
+    EXPECT_NE(box.find("\r\nAnd " + std::to_string(kHotKeys - named) + " more like these"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find(" more HotKeys of this file"), std::string::npos) << box;
+    EXPECT_EQ(keptCount(), 1u);
 }
 
 // A change held in this run for a file whose kept change waits goes beside the waiting one, and
