@@ -230,7 +230,7 @@ bool THotKeyActionsObj::askLetGo(const TKeptWaiting &waiting) const
 {
     // Names beyond a screenful are counted, so that the buttons stay on the screen.
     TBoxList list = BoxList();
-    list.Lead(Texts.StrKeptChangesWait);
+    list.Lead(Texts.StrKeptChangeAsks);
     list.Add(waiting.Shown + kLineBreak + waiting.Reason, waiting.Names);
     const std::string text = list.Text() + kLineBreak + kLineBreak + Texts.StrLetGoQuestion;
     if (letGoQuestion)
