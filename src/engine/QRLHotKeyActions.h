@@ -266,6 +266,8 @@ struct THotKeyActionsObjSprRec
     std::string StrReasonCombinationTaken =
         "The HotKey \"<X>\" waits: its key combination (<Z>) is taken by the HotKey \"<V>\" in "
         "the file \"<W>\".";
+    // Heads the question below: it promises no later start, as the change may be let go.
+    std::string StrKeptChangeAsks = "Kept from an earlier run and not put in yet:";
     // Asked under a kept change whose HotKey file is not there, with the buttons below.
     std::string StrLetGoQuestion =
         "Keep this change until its file is back, or let it go? A change let go is removed and "

@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 77> kProgramTexts = {{
+const std::array<TextRow, 78> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -114,6 +114,7 @@ const std::array<TextRow, 77> kProgramTexts = {{
     {&R::StrLetGo, 1244},
     {&R::StrKeepIt, 1245},
     {&R::StrReasonHotKeyElsewhere, 1246},
+    {&R::StrKeptChangeAsks, 1247},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

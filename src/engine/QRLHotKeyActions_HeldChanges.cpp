@@ -239,7 +239,7 @@ bool THotKeyActionsObj::askLetGo(const TKeptWaiting &waiting) const
 {
     // Names beyond a screenful are counted, so that the buttons stay on the screen.
     TBoxList list = BoxList();
-    list.Lead(Texts.StrKeptChangesWait);
+    list.Lead(Texts.StrKeptChangeAsks);
     // So are the files that hold its HotKeys now, a line each: up to half the screenful.
     TBoxList where(Texts.StrMoreNotListed, {}, false, kBoxListLines / 2);
     const std::string_view reason = waiting.Reason, lineBreak = kLineBreak;

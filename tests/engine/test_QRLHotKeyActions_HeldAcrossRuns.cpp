@@ -423,10 +423,8 @@ TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)
     fs::rename(file, away);
 
     start();
-    EXPECT_EQ(errors, "Error?Kept from an earlier run and not put in yet; these changes stay kept "
-                      "and are put in once they can be, when the HotKey files are read again or "
-                      "at a later start:\r\n\r\n" +
-                          file.string() +
+    // The question promises no later start: the answer may be to let the change go.
+    EXPECT_EQ(errors, "Error?Kept from an earlier run and not put in yet:\r\n\r\n" + file.string() +
                           "\r\nThe file is missing.\r\nBravo 2\r\n\r\nKeep this change until its "
                           "file is back, or let it go? A change let go is removed and never put "
                           "in.[Let It Go|Keep It];");
