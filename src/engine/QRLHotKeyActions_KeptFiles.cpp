@@ -264,9 +264,12 @@ void THotKeyActionsObj::readCombinationHolders(
     case TContentsRead::Read:
         break;
     }
-    // Today's files by their storage folder, links resolved once a folder, and by name.
+    // Today's files by their storage folder, links resolved once a folder, and by name. A storage
+    // folder left without files is still one.
     using TByName = std::unordered_map<std::string, const std::string *>;
     std::map<std::string, TByName> byFolder;
+    for (const std::string &location : HotKeyStorageLocations())
+        byFolder[ResolvedPathOrAsGiven(WithoutTrailingSlash(location))];
     for (const std::string &file : files)
         byFolder[ResolvedPathOrAsGiven(parentOf(file))].emplace(file.substr(file.rfind('/') + 1),
                                                                 &file);

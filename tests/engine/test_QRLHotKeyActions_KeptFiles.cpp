@@ -382,6 +382,18 @@ TEST_F(Holders, SurviveACopyToAnotherPlace)
     fs::remove_all(was);
 }
 
+// The last HotKey file of a storage folder deleted: the folder is still one, and nothing is said.
+TEST_F(Holders, OfAStorageFolderLeftWithoutFilesAreDroppedSilently)
+{
+    start();
+    ASSERT_NE(readBytes(holders).find("hotkeys.znhk"), std::string::npos);
+    engine.reset();
+    fs::remove(file);
+    start();
+    EXPECT_EQ(told, TStrArray{});
+    EXPECT_EQ(holderOfB(), "");
+}
+
 struct OldHolderRow
 {
     const char *tag;
