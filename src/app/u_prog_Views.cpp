@@ -353,7 +353,7 @@ void Tprog::SetLanguage(int32_t ALanguage)
     lv_actions->SetColumnCaption(vlvColCustomStrDynamic, 0, GlobalText(kTxtValue));
     lv_actions->SetColumnOptions(vlvColCustomInt, 1, {GlobalText(kTxtNo), GlobalText(kTxtYes)});
     setCommandTexts();
-    StandardMenus::AssignMnemonics(this);
+    StandardMenus::AssignMnemonics(this, ALanguage);
 
     m_hotKeyActions->SetLanguage(ALanguage);
     m_hotKeyActions->fillProgramTexts();

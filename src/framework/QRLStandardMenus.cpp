@@ -354,22 +354,63 @@ void buildSettingsItems(TQORProgObj &AProg, QMenu *AMenu)
 
 } // namespace
 
-bool IsAccessKeyCharacter(QChar AChar)
+namespace {
+
+// Lower-case letters and digits the language's own keyboard layout types with one key press,
+// Shift allowed; what needs a dead key or AltGr is left out (Spanish ó, Polish ó on the
+// programmer's layout). Korean and the languages without a layout of their own here type Latin
+// through the US layout.
+const QString &layoutKeys(int32_t ALanguage)
 {
-    if (!AChar.isLetterOrNumber())
-        return false;
-    // Scripts typed through an input method: no key sends one of their characters.
-    switch (AChar.script()) {
-    case QChar::Script_Hangul:
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Bopomofo:
-    case QChar::Script_Yi:
-        return false;
+    static const QString kLatin = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    static const QString kGerman = kLatin + QString::fromUtf8("äöüß");
+    static const QString kSpanish = kLatin + QString::fromUtf8("ñç");
+    static const QString kFrench = kLatin + QString::fromUtf8("éèàçù");
+    static const QString kRussian =
+        QString::fromUtf8("абвгдеёжзийклмнопрстуфхцчшщъыьэюя0123456789");
+    switch (ALanguage) {
+    case 1:
+        return kGerman;
+    case 4:
+        return kSpanish;
+    case 6:
+        return kFrench;
+    case 7:
+        return kRussian;
     default:
-        return true;
+        return kLatin;
     }
+}
+
+// Letters of other scripts drawn like a Latin letter or a digit count as that one.
+QChar lookOf(QChar AChar)
+{
+    static constexpr std::pair<char16_t, char16_t> kAlike[] = {
+        {u'а', u'a'}, {u'в', u'b'}, {u'е', u'e'}, {u'з', u'3'}, {u'к', u'k'}, {u'м', u'm'},
+        {u'н', u'h'}, {u'о', u'o'}, {u'0', u'o'}, {u'р', u'p'}, {u'с', u'c'}, {u'т', u't'},
+        {u'у', u'y'}, {u'х', u'x'}, {u'і', u'i'}, {u'ј', u'j'}, {u'ѕ', u's'}};
+    const QChar c = AChar.toLower();
+    for (const auto &[other, latin] : kAlike)
+        if (c == QChar(other))
+            return QChar(latin);
+    return c;
+}
+
+// A key that looks like one already taken would show the menu one key twice.
+bool takenByLook(const QString &ATaken, QChar AChar)
+{
+    const QChar look = lookOf(AChar);
+    for (const QChar taken : ATaken)
+        if (lookOf(taken) == look)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool IsAccessKeyCharacter(QChar AChar, int32_t ALanguage)
+{
+    return layoutKeys(ALanguage).contains(AChar.toLower());
 }
 
 QChar AccessKeyOf(const QString &ACaption)
@@ -384,25 +425,31 @@ QChar AccessKeyOf(const QString &ACaption)
     return QChar();
 }
 
-QString MarkAccessKey(const QString &ACaption, const QString &AHint, QString &ATaken)
+QString MarkAccessKey(const QString &ACaption, const QString &AHint, QString &ATaken,
+                      int32_t ALanguage)
 {
     if (ACaption.isEmpty())
         return ACaption;
-    for (qsizetype i = 0; i < ACaption.size(); ++i) {
-        const QChar c = ACaption[i].toLower();
-        if (IsAccessKeyCharacter(c) && !ATaken.contains(c)) {
-            ATaken += c;
-            return ACaption.left(i) + '&' + ACaption.mid(i);
+    const QString &keys = layoutKeys(ALanguage);
+    const auto free = [&](QChar AChar) {
+        return keys.contains(AChar) && !takenByLook(ATaken, AChar);
+    };
+    // A plain letter first: an accented one is the harder key to find, where a layout has it.
+    for (const bool plainOnly : {true, false})
+        for (qsizetype i = 0; i < ACaption.size(); ++i) {
+            const QChar c = ACaption[i].toLower();
+            if ((!plainOnly || c.decomposition().isEmpty()) && free(c)) {
+                ATaken += c;
+                return ACaption.left(i) + '&' + ACaption.mid(i);
+            }
         }
-    }
     // As Korean and Japanese programs write it: "파일(&F)".
     QString candidates;
     for (const QChar c : AHint.toLower())
-        if (c >= 'a' && c <= 'z')
+        if (c.isLetter())
             candidates += c;
-    candidates += "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (const QChar c : candidates)
-        if (!ATaken.contains(c)) {
+    for (const QChar c : candidates + keys)
+        if (free(c)) {
             ATaken += c;
             return ACaption + "(&" + c.toUpper() + ')';
         }
@@ -415,7 +462,8 @@ namespace {
 // here on an earlier call is taken as it was before, so that after any language switch the keys
 // are those a start in that language gives, whatever language the other entries held when it
 // was marked.
-void markEntries(const std::vector<QAction *> &AEntries, const std::vector<QString> &AHints)
+void markEntries(const std::vector<QAction *> &AEntries, const std::vector<QString> &AHints,
+                 int32_t ALanguage)
 {
     static const char *const kPlain = "zarnicMnemonicPlain";
     static const char *const kMarked = "zarnicMnemonicMarked";
@@ -436,7 +484,7 @@ void markEntries(const std::vector<QAction *> &AEntries, const std::vector<QStri
     for (const size_t i : pending) {
         QAction *entry = AEntries[i];
         const QString text = entry->text();
-        const QString marked = MarkAccessKey(text, AHints[i], taken);
+        const QString marked = MarkAccessKey(text, AHints[i], taken, ALanguage);
         if (marked == text)
             continue;
         entry->setProperty(kPlain, text);
@@ -459,7 +507,7 @@ QString hintOf(const QAction *AEntry, const QString &AName, const QString &AMenu
     return hint;
 }
 
-void markMenu(QMenu *AMenu)
+void markMenu(QMenu *AMenu, int32_t ALanguage)
 {
     std::vector<QAction *> entries;
     std::vector<QString> hints;
@@ -468,12 +516,12 @@ void markMenu(QMenu *AMenu)
             entries.push_back(entry);
             hints.push_back(hintOf(entry, entry->objectName(), AMenu->objectName()));
         }
-    markEntries(entries, hints);
+    markEntries(entries, hints, ALanguage);
 }
 
 } // namespace
 
-void AssignMnemonics(QWidget *AForm)
+void AssignMnemonics(QWidget *AForm, int32_t ALanguage)
 {
     QMenuBar *bar = AForm->findChild<QMenuBar *>();
     if (!bar)
@@ -485,14 +533,14 @@ void AssignMnemonics(QWidget *AForm)
         const bool standard = name == "m_settings" || name == "m_software" || name == "m_info";
         (standard ? standards : own).push_back(entry);
         if (entry->menu())
-            markMenu(entry->menu());
+            markMenu(entry->menu(), ALanguage);
     }
     own.insert(own.end(), standards.begin(), standards.end());
     std::vector<QString> hints;
     for (const QAction *entry : own)
         hints.push_back(
             hintOf(entry, entry->menu() ? entry->menu()->objectName() : entry->objectName(), {}));
-    markEntries(own, hints);
+    markEntries(own, hints, ALanguage);
 }
 
 std::string GetWebPageURL(const TQORProgObj &AProg, int32_t AKind)
@@ -658,7 +706,7 @@ void BuildProfilesMenu(TQORProgObj &AProg)
         }
     const TStrArray names = AProg.Settings().GetProfileNames(true, true);
     if (names.empty()) {
-        AssignMnemonics(form);
+        AssignMnemonics(form, AProg.Language());
         return;
     }
     createDivider(menu, form, "m_settings_profiles_divider");
@@ -670,7 +718,7 @@ void BuildProfilesMenu(TQORProgObj &AProg)
         QObject::connect(item, &QAction::triggered, item,
                          [prog, name] { prog->Settings().LoadSettings(name, true); });
     }
-    AssignMnemonics(form);
+    AssignMnemonics(form, AProg.Language());
 }
 
 void ApplyLanguage(TQORProgObj &AProg, int32_t ALanguage)
@@ -733,7 +781,7 @@ void ApplyLanguage(TQORProgObj &AProg, int32_t ALanguage)
         if (auto *action = qobject_cast<QAction *>(preferences))
             action->setText(qtCaption(caption));
     }
-    AssignMnemonics(form);
+    AssignMnemonics(form, ALanguage);
 }
 
 } // namespace zarnic::StandardMenus

@@ -42,20 +42,25 @@ void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &
 void BuildProfilesMenu(TQORProgObj &AProg);
 void ApplyLanguage(TQORProgObj &AProg, int32_t ALanguage);
 // Gives each entry of the form's menu bar, and each item of its menus, that has no access key
-// one that no other entry of the bar (of the menu) uses: on the bar the program's own entries
-// first, in the bar's order, then the standard menus.
-void AssignMnemonics(QWidget *AForm);
+// one that no other entry of the bar (of the menu) uses or looks like: on the bar the program's
+// own entries first, in the bar's order, then the standard menus. Keys are those the keyboard
+// layout of ALanguage types.
+void AssignMnemonics(QWidget *AForm, int32_t ALanguage);
 
-// True for a letter or digit that a keyboard of its script types with a key of its own; false
-// for Hangul, Chinese and Japanese characters, which come through an input method.
-bool IsAccessKeyCharacter(QChar AChar);
+// True for a letter or digit that the keyboard layout of the language types with one key press
+// (Shift allowed, no dead key, no AltGr): the Cyrillic letters for Russian, Latin ones for the
+// others, with the layout's own letters for German, Spanish and French.
+bool IsAccessKeyCharacter(QChar AChar, int32_t ALanguage);
 // The access key marked in a caption ("&Datei": 'd'), lower-cased; null when none is.
 QChar AccessKeyOf(const QString &ACaption);
-// The caption with its first typable character that ATaken does not hold marked as its access
-// key, and that key added to ATaken. A caption with no free typable character (Hangul, or every
-// letter taken) gets a Latin letter in parentheses after it ("파일(&F)"), the first free one of
-// AHint, else of A to Z, then a digit. Unchanged when every key it could take is taken.
-QString MarkAccessKey(const QString &ACaption, const QString &AHint, QString &ATaken);
+// The caption with its first character that the language's layout types and that neither is in
+// ATaken nor looks like one there (Latin c and Cyrillic с) marked as its access key, a plain
+// letter before an accented one, and that key added to ATaken. A caption with no such character
+// (Hangul, Latin in Russian, or every letter taken) gets a letter in parentheses after it
+// ("파일(&F)"), the first free one of AHint, else of the layout's letters, then a digit.
+// Unchanged when every key it could take is taken.
+QString MarkAccessKey(const QString &ACaption, const QString &AHint, QString &ATaken,
+                      int32_t ALanguage);
 
 } // namespace StandardMenus
 

@@ -157,7 +157,7 @@ TEST_F(StandardMenusTest, AccessKeysAfterASwitchAreThoseOfAStartInThatLanguage)
     const auto switchTo = [this](int32_t ALanguage) {
         m_prog->ApplyLanguage(ALanguage);
         m_file->setTitle(QString::fromStdString(ReplaceAll(GlobalText(kTxtFile), "&", "&&")));
-        StandardMenus::AssignMnemonics(&m_window);
+        StandardMenus::AssignMnemonics(&m_window, ALanguage);
     };
     const auto titles = [this] {
         std::string all;
@@ -185,7 +185,7 @@ TEST_F(StandardMenusTest, AccessKeysAfterASwitchAreThoseOfAStartInThatLanguage)
             if (item->isSeparator())
                 continue;
             const QChar key = StandardMenus::AccessKeyOf(item->text());
-            EXPECT_TRUE(!key.isNull() && StandardMenus::IsAccessKeyCharacter(key) &&
+            EXPECT_TRUE(!key.isNull() && StandardMenus::IsAccessKeyCharacter(key, 14) &&
                         !keys.contains(key))
                 << item->text().toStdString();
             keys += key;
@@ -310,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct AccessKeyRow
 {
     const char *Tag;
+    int32_t Language;
     const char *Caption;
     const char *Hint;
     const char *Taken;
@@ -321,14 +322,14 @@ class AccessKeyTable : public ::testing::TestWithParam<AccessKeyRow>
 {
 };
 
-// Scripts typed letter by letter keep their own letters; those typed through an input method get
-// a Latin letter in parentheses, from the entry's English word where it is free.
-TEST_P(AccessKeyTable, MarksAKeyAKeyboardTypes)
+// A caption keeps a letter of its own that the language's keyboard types with one key press;
+// otherwise it gets one in parentheses, from the entry's English word where that is free.
+TEST_P(AccessKeyTable, MarksAKeyTheLanguagesKeyboardTypes)
 {
     const AccessKeyRow &row = GetParam();
     QString taken = QString::fromUtf8(row.Taken);
-    const QString marked =
-        StandardMenus::MarkAccessKey(QString::fromUtf8(row.Caption), row.Hint, taken);
+    const QString marked = StandardMenus::MarkAccessKey(QString::fromUtf8(row.Caption), row.Hint,
+                                                        taken, row.Language);
     EXPECT_EQ(marked.toStdString(), row.Marked);
     EXPECT_EQ(taken.toStdString(), row.TakenAfter);
 }
@@ -336,25 +337,40 @@ TEST_P(AccessKeyTable, MarksAKeyAKeyboardTypes)
 INSTANTIATE_TEST_SUITE_P(
     Scripts, AccessKeyTable,
     ::testing::Values(
-        AccessKeyRow{"Latin", "File", "file", "", "&File", "f"},
-        AccessKeyRow{"LatinFirstLetterTaken", "Software", "software", "fs", "S&oftware", "fso"},
-        AccessKeyRow{"LatinEveryLetterTaken", "Ab", "", "ab", "Ab(&C)", "abc"},
-        AccessKeyRow{"Hangul", "파일", "file", "", "파일(&F)", "f"},
-        AccessKeyRow{"HangulHintLetterTaken", "소프트웨어", "software", "fs", "소프트웨어(&O)",
+        AccessKeyRow{"Latin", 0, "File", "file", "", "&File", "f"},
+        AccessKeyRow{"LatinFirstLetterTaken", 0, "Software", "software", "fs", "S&oftware", "fso"},
+        AccessKeyRow{"LatinEveryLetterTaken", 0, "Ab", "", "ab", "Ab(&C)", "abc"},
+        AccessKeyRow{"Hangul", 14, "파일", "file", "", "파일(&F)", "f"},
+        AccessKeyRow{"HangulHintLetterTaken", 14, "소프트웨어", "software", "fs", "소프트웨어(&O)",
                      "fso"},
-        AccessKeyRow{"HangulWithoutHint", "정보", "", "abc", "정보(&D)", "abcd"},
-        AccessKeyRow{"HangulEveryKeyTaken", "정보", "", "abcdefghijklmnopqrstuvwxyz0123456789",
+        AccessKeyRow{"HangulWithoutHint", 14, "정보", "", "abc", "정보(&D)", "abcd"},
+        AccessKeyRow{"HangulEveryKeyTaken", 14, "정보", "", "abcdefghijklmnopqrstuvwxyz0123456789",
                      "정보", "abcdefghijklmnopqrstuvwxyz0123456789"},
-        AccessKeyRow{"HangulWithATakenLatinWord", "Web 정보", "web", "web", "Web 정보(&A)", "weba"},
-        AccessKeyRow{"HangulWithALatinWord", "HotKey 편집", "edit", "", "&HotKey 편집", "h"},
-        AccessKeyRow{"HangulHintDigitsSkipped", "정보", "info4", "info", "정보(&A)", "infoa"},
-        AccessKeyRow{"Japanese", "ファイル", "file", "", "ファイル(&F)", "f"},
-        AccessKeyRow{"JapaneseKanji", "設定", "settings", "f", "設定(&S)", "fs"},
-        AccessKeyRow{"Chinese", "帮助", "help", "", "帮助(&H)", "h"},
-        AccessKeyRow{"Russian", "Файл", "file", "", "&Файл", "ф"},
-        AccessKeyRow{"RussianFirstLetterTaken", "Настройки", "settings", "н", "Н&астройки", "на"},
-        AccessKeyRow{"Greek", "Αρχείο", "file", "", "&Αρχείο", "α"},
-        AccessKeyRow{"Arabic", "ملف", "file", "", "&ملف", "م"}),
+        AccessKeyRow{"HangulWithATakenLatinWord", 14, "Web 정보", "web", "web", "Web 정보(&A)",
+                     "weba"},
+        AccessKeyRow{"HangulWithALatinWord", 14, "HotKey 편집", "edit", "", "&HotKey 편집", "h"},
+        AccessKeyRow{"HangulHintDigitsSkipped", 14, "정보", "info4", "info", "정보(&A)", "infoa"},
+        AccessKeyRow{"Japanese", 0, "ファイル", "file", "", "ファイル(&F)", "f"},
+        AccessKeyRow{"Chinese", 0, "帮助", "help", "", "帮助(&H)", "h"},
+        AccessKeyRow{"SpanishPlainBeforeAccented", 4, "Adaptación", "", "adptci", "Adaptació&n",
+                     "adptcin"},
+        AccessKeyRow{"SpanishDeadKeyLetterNever", 4, "Ración", "", "racin", "Ración(&B)",
+                     "racinb"},
+        AccessKeyRow{"SpanishOwnLetter", 4, "Año", "", "ao", "A&ño", "aoñ"},
+        AccessKeyRow{"PolishAltGrLetterNever", 12, "Krótki", "", "krti", "Krótki(&A)", "krtia"},
+        AccessKeyRow{"GermanPlainBeforeUmlaut", 1, "Über", "", "", "Ü&ber", "b"},
+        AccessKeyRow{"GermanUmlautWhenNoPlainFree", 1, "Über", "", "ber", "&Über", "berü"},
+        AccessKeyRow{"FrenchAccentedKeyOfItsOwn", 6, "Été", "", "t", "&Été", "té"},
+        AccessKeyRow{"FrenchDeadKeyLetterNever", 6, "Fenêtre", "", "fentr", "Fenêtre(&A)",
+                     "fentra"},
+        AccessKeyRow{"Russian", 7, "Файл", "file", "", "&Файл", "ф"},
+        AccessKeyRow{"RussianFirstLetterTaken", 7, "Настройки", "settings", "н", "Н&астройки",
+                     "на"},
+        AccessKeyRow{"RussianLatinCaption", 7, "Check Function", "check", "",
+                     "Check Function(&А)", "а"},
+        AccessKeyRow{"RussianLookingLikeATakenLatin", 7, "Сохранить", "", "c", "С&охранить",
+                     "cо"},
+        AccessKeyRow{"LatinLookingLikeATakenCyrillic", 0, "Copy", "", "со", "Co&py", "соp"}),
     [](const ::testing::TestParamInfo<AccessKeyRow> &AInfo) { return AInfo.param.Tag; });
 
 } // namespace
