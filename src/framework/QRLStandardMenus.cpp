@@ -240,6 +240,20 @@ void showKeyboardPlace(QMenuBar *ABar)
     ABar->setStyle(style);
 }
 
+// The profiles make the Settings menu as long as a person saves: one scrolling column, which
+// Home, End and the page keys go through, in place of columns that cover the window.
+class ScrollingMenuStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint AHint, const QStyleOption *AOption, const QWidget *AWidget,
+                  QStyleHintReturn *AReturn) const override
+    {
+        if (AHint == SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+    }
+};
+
 QMenuBar *mainMenuOf(QWidget *AForm)
 {
     if (auto *window = qobject_cast<QMainWindow *>(AForm))
@@ -645,6 +659,9 @@ void BuildStandardMenus(TQORProgObj &AProg, const std::function<void(int32_t)> &
         if (created) {
             settings = new QMenu(form);
             settings->setObjectName("m_settings");
+            auto *style = new ScrollingMenuStyle;
+            style->setParent(settings);
+            settings->setStyle(style);
         }
         if (settings->actions().isEmpty()) {
             settings->setTitle("m_settings");

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 namespace zarnic {
@@ -220,6 +222,40 @@ TEST_F(StandardMenusTest, TheMenuBarShowsTheEntryTheKeyboardIsOn)
     QTest::keyRelease(&m_window, Qt::Key_Alt);
     ASSERT_TRUE(bar->hasFocus());
     EXPECT_TRUE(marked());
+}
+
+using StandardMenusX11 = StandardMenusTest;
+
+// A Settings menu with more profiles than the screen holds stays on the screen, and the keyboard
+// reaches and runs its last profile.
+TEST_F(StandardMenusX11, ALongSettingsMenuFitsTheScreenAndIsUsedToItsEnd)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Items are over 16 pixels high: taller than any screen this runs on, 46 at 768 pixels.
+    const int count = std::max(46, screen.height() / 16);
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(m_prog->Settings().SaveProfile("profile " + std::to_string(100 + i), false));
+    build();
+    m_window.show();
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    QMenu *settings = menu("m_settings");
+    QTest::keyClick(&m_window, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible(); }));
+    EXPECT_TRUE(screen.contains(settings->geometry()))
+        << settings->geometry().y() << "+" << settings->geometry().height();
+
+    QAction *last = item(("m_settings_profiles_" + std::to_string(count - 1)).c_str());
+    ASSERT_NE(last, nullptr);
+    QTest::keyClick(settings, Qt::Key_End);
+    ASSERT_EQ(settings->activeAction(), last);
+    EXPECT_TRUE(settings->rect().contains(settings->actionGeometry(last)));
+    // Loading the profile would answer with a box; that it is run is what counts here.
+    QObject::disconnect(last, &QAction::triggered, nullptr, nullptr);
+    int runs = 0;
+    QObject::connect(last, &QAction::triggered, [&runs] { ++runs; });
+    QTest::keyClick(settings, Qt::Key_Return);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(StandardMenusTest, DividersFollowTheGroupsThatWereAdded)
