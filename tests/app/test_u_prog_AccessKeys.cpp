@@ -6,6 +6,8 @@
 #include "framework/QRLStandardMenus.h"
 #include "lang/SprResGlobal.h"
 
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +16,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 struct LayoutRow
 {
@@ -38,7 +42,8 @@ QChar looks(QChar AKey)
 
 // The running program with saved profiles, in the row's language as its settings window
 // switches it.
-class ProgramAccessKeys : public testing::ProgramStart, public ::testing::WithParamInterface<LayoutRow>
+class ProgramAccessKeys : public testing::ProgramStart,
+                          public ::testing::WithParamInterface<LayoutRow>
 {
 protected:
     static void SetUpTestSuite() { LanguageChangeCallback = AppendProgramTexts; }
@@ -84,16 +89,15 @@ TEST_P(ProgramAccessKeys, EveryMenuHasKeysTheLanguagesKeyboardTypesEachOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, ProgramAccessKeys,
-    ::testing::Values(
-        LayoutRow{"English", 0, "abcdefghijklmnopqrstuvwxyz0123456789"},
-        LayoutRow{"German", 1, "abcdefghijklmnopqrstuvwxyzäöüß0123456789"},
-        LayoutRow{"Spanish", 4, "abcdefghijklmnopqrstuvwxyzñç0123456789"},
-        LayoutRow{"French", 6, "abcdefghijklmnopqrstuvwxyzéèàçù0123456789"},
-        LayoutRow{"Russian", 7, "абвгдеёжзийклмнопрстуфхцчшщъыьэюя0123456789"},
-        // The programmer's layout: Polish letters need AltGr.
-        LayoutRow{"Polish", 12, "abcdefghijklmnopqrstuvwxyz0123456789"},
-        // Hangul comes through an input method; Latin through the US layout.
-        LayoutRow{"Korean", 14, "abcdefghijklmnopqrstuvwxyz0123456789"}),
+    ::testing::Values(LayoutRow{"English", 0, "abcdefghijklmnopqrstuvwxyz0123456789"},
+                      LayoutRow{"German", 1, "abcdefghijklmnopqrstuvwxyzäöüß0123456789"},
+                      LayoutRow{"Spanish", 4, "abcdefghijklmnopqrstuvwxyzñç0123456789"},
+                      LayoutRow{"French", 6, "abcdefghijklmnopqrstuvwxyzéèàçù0123456789"},
+                      LayoutRow{"Russian", 7, "абвгдеёжзийклмнопрстуфхцчшщъыьэюя0123456789"},
+                      // The programmer's layout: Polish letters need AltGr.
+                      LayoutRow{"Polish", 12, "abcdefghijklmnopqrstuvwxyz0123456789"},
+                      // Hangul comes through an input method; Latin through the US layout.
+                      LayoutRow{"Korean", 14, "abcdefghijklmnopqrstuvwxyz0123456789"}),
     [](const ::testing::TestParamInfo<LayoutRow> &AInfo) { return AInfo.param.Tag; });
 
 } // namespace

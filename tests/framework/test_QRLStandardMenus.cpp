@@ -364,8 +364,8 @@ TEST_P(AccessKeyTable, MarksAKeyTheLanguagesKeyboardTypes)
 {
     const AccessKeyRow &row = GetParam();
     QString taken = QString::fromUtf8(row.Taken);
-    const QString marked = StandardMenus::MarkAccessKey(QString::fromUtf8(row.Caption), row.Hint,
-                                                        taken, row.Language);
+    const QString marked =
+        StandardMenus::MarkAccessKey(QString::fromUtf8(row.Caption), row.Hint, taken, row.Language);
     EXPECT_EQ(marked.toStdString(), row.Marked);
     EXPECT_EQ(taken.toStdString(), row.TakenAfter);
 }
@@ -390,8 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccessKeyRow{"Chinese", 0, "帮助", "help", "", "帮助(&H)", "h"},
         AccessKeyRow{"SpanishPlainBeforeAccented", 4, "Adaptación", "", "adptci", "Adaptació&n",
                      "adptcin"},
-        AccessKeyRow{"SpanishDeadKeyLetterNever", 4, "Ración", "", "racin", "Ración(&B)",
-                     "racinb"},
+        AccessKeyRow{"SpanishDeadKeyLetterNever", 4, "Ración", "", "racin", "Ración(&B)", "racinb"},
         AccessKeyRow{"SpanishOwnLetter", 4, "Año", "", "ao", "A&ño", "aoñ"},
         AccessKeyRow{"PolishAltGrLetterNever", 12, "Krótki", "", "krti", "Krótki(&A)", "krtia"},
         AccessKeyRow{"GermanPlainBeforeUmlaut", 1, "Über", "", "", "Ü&ber", "b"},
@@ -402,10 +401,9 @@ INSTANTIATE_TEST_SUITE_P(
         AccessKeyRow{"Russian", 7, "Файл", "file", "", "&Файл", "ф"},
         AccessKeyRow{"RussianFirstLetterTaken", 7, "Настройки", "settings", "н", "Н&астройки",
                      "на"},
-        AccessKeyRow{"RussianLatinCaption", 7, "Check Function", "check", "",
-                     "Check Function(&А)", "а"},
-        AccessKeyRow{"RussianLookingLikeATakenLatin", 7, "Сохранить", "", "c", "С&охранить",
-                     "cо"},
+        AccessKeyRow{"RussianLatinCaption", 7, "Check Function", "check", "", "Check Function(&А)",
+                     "а"},
+        AccessKeyRow{"RussianLookingLikeATakenLatin", 7, "Сохранить", "", "c", "С&охранить", "cо"},
         AccessKeyRow{"LatinLookingLikeATakenCyrillic", 0, "Copy", "", "со", "Co&py", "соp"}),
     [](const ::testing::TestParamInfo<AccessKeyRow> &AInfo) { return AInfo.param.Tag; });
 
