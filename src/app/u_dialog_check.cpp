@@ -10,6 +10,7 @@
 #include "framework/QRLRunTimeDialogs.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
+#include "platform/ShownText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -610,9 +611,10 @@ bool Tdialog_check::refreshScopeText()
         return false;
     }
     const auto &hotKey = m_prog.HotKeyActions().HotKeys[static_cast<size_t>(ScopeHotKeyIndex)];
-    ScopeText = hotKey.Name;
+    ScopeText = ShownText(hotKey.Name);
     if (ScopeKind == 2)
-        ScopeText += " > " + hotKey.ActionLists[static_cast<size_t>(ScopeActionListIndex)].Name;
+        ScopeText +=
+            " > " + ShownText(hotKey.ActionLists[static_cast<size_t>(ScopeActionListIndex)].Name);
     m_scopeName = ScopeText;
     return true;
 }
@@ -1018,7 +1020,9 @@ void Tdialog_check::pm_errors_showinmainwindowClick()
     if (!m_prog.HotKeyActions().FindRecords(records, hotKey, list))
         return showBox(true, GlobalText(kTxtError),
                        ReplaceAll(GlobalText(kPtxtHotKeyGone), "<X>",
-                                  cells.size() > 1 ? cells[0] + " > " + cells[1] : std::string()));
+                                  cells.size() > 1
+                                      ? ShownText(cells[0]) + " > " + ShownText(cells[1])
+                                      : std::string()));
     m_prog.SelectHotKeyAndActionList(hotKey, list);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/KeyboardLayout.h"
 #include "platform/QRLHotKeyObjects.h"
 #include "platform/QtText.h"
+#include "platform/ShownText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,7 +94,7 @@ void showErrorBox(const TEditorErrorBox &box, QWidget *parent, const std::string
 
 std::string unchangedOr(const QString &text, const std::string &shown)
 {
-    return text == toQString(shown) ? shown : fromQString(text);
+    return text == toShownQString(shown) ? shown : fromQString(text);
 }
 
 int contentHeight(QWidget *container, int width)
@@ -433,7 +434,7 @@ THotKeyEditorDialog::THotKeyEditorDialog(THotKeyActionsObj &Engine, int32_t HotK
     pa_client = CreatePanel(this, this, false);
     QLabel *nameHeading = CreateLabel(this, pa_client, GlobalText(kTxtName), counter, true);
     m_shownName = initial.Name;
-    ed_name = CreateEdit(this, pa_client, initial.Name, counter);
+    ed_name = CreateEdit(this, pa_client, ShownText(initial.Name), counter);
     nameHeading->setBuddy(ed_name);
     QLabel *keyHeading =
         CreateLabel(this, pa_client, GlobalText(kTxtKeyboardShortcut), counter, true);
@@ -654,7 +655,7 @@ TActionListEditorDialog::TActionListEditorDialog(THotKeyActionsObj &Engine, int3
     pa_client = CreatePanel(this, this, false);
     QLabel *nameHeading = CreateLabel(this, pa_client, GlobalText(kTxtName), counter, true);
     m_shownName = name;
-    ed_name = CreateEdit(this, pa_client, name, counter);
+    ed_name = CreateEdit(this, pa_client, ShownText(name), counter);
     nameHeading->setBuddy(ed_name);
     CreateLabel(this, pa_client, GlobalText(kTxtOptions), counter, true);
     cb_actionlistactive = CreateCheckBox(this, pa_client, GlobalText(kTxtActive), counter, active);

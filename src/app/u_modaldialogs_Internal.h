@@ -27,7 +27,8 @@ void showErrorBox(const TEditorErrorBox &box, QWidget *parent, const std::string
 // The placeholder a choice stands for; "" for the other choice.
 std::string choicePlaceholder(int32_t choice);
 // What a field holds: the bytes it was filled with while it shows them unchanged, so that a name
-// or a path that is no UTF-8 keeps its bytes through a save that left it alone; else its text.
+// that is no UTF-8, or too long to be shown whole, keeps its bytes through a save that left it
+// alone; else its text.
 std::string unchangedOr(const QString &text, const std::string &shown);
 // The height the container's content needs at the given width.
 int contentHeight(QWidget *container, int width);

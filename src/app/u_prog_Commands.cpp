@@ -10,6 +10,7 @@
 #include "lang/SprResGlobal.h"
 #include "platform/Clipboard.h"
 #include "platform/QtText.h"
+#include "platform/ShownText.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -485,9 +486,9 @@ void Tprog::ExportActionListWithDialog(int32_t AHotKeyIndex, int32_t AActionList
         return;
     const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
     const std::string defaultName = ReplaceInvalidFileNameChars(
-        m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)]
-                .ActionLists[static_cast<size_t>(AActionListIndex)]
-                .Name +
+        ShownText(m_hotKeyActions->HotKeys[static_cast<size_t>(AHotKeyIndex)]
+                      .ActionLists[static_cast<size_t>(AActionListIndex)]
+                      .Name) +
             "." + extension,
         "", false);
     const TRecordUids exported = m_hotKeyActions->RecordUidsAt(AHotKeyIndex, AActionListIndex);

@@ -548,7 +548,8 @@ std::string WrapText(std::string_view Text, int32_t MaxChars, const TCharSet &Br
         if (n - from <= width) {
             lineEnd = n;
         } else {
-            lineEnd = from + width;
+            // Without a break character the line ends between two characters, never inside one.
+            lineEnd = from + utf8::CutLength(Text.substr(from), width);
             for (size_t i = from + width - 1; i > from; --i) {
                 if (BreakChars.test(static_cast<unsigned char>(Text[i]))) {
                     lineEnd = i + 1;

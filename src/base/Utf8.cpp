@@ -1,6 +1,12 @@
 #include "base/Utf8.h"
 
+#include <climits>
+#include <memory>
+
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 namespace zarnic::utf8 {
 
@@ -32,7 +38,100 @@ std::string mapCase(std::string_view s, Map map)
     return out;
 }
 
+// A character as a reader sees it is rarely longer than a family emoji with skin tones (41
+// bytes); a longer one is a pile of marks and gets no exception from the room.
+constexpr size_t kLongestWholeChar = 64;
+// What the break rules look at behind a cut.
+constexpr size_t kContextBytes = 256;
+
+struct BreakIteratorClose
+{
+    void operator()(UBreakIterator *b) const { ubrk_close(b); }
+};
+
+UBreakIterator *characterBreaks()
+{
+    thread_local const std::unique_ptr<UBreakIterator, BreakIteratorClose> breaks = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UBreakIterator *b = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+        return std::unique_ptr<UBreakIterator, BreakIteratorClose>(U_SUCCESS(status) ? b : nullptr);
+    }();
+    return breaks.get();
+}
+
+// The start of the code point that pos falls in; pos < s.size() <= INT32_MAX.
+size_t codePointStart(std::string_view s, size_t pos)
+{
+    auto i = static_cast<int32_t>(pos);
+    U8_SET_CP_START(reinterpret_cast<const uint8_t *>(s.data()), 0, i);
+    return static_cast<size_t>(i);
+}
+
+size_t firstCodePointLength(std::string_view s)
+{
+    int32_t i = 0;
+    U8_FWD_1(reinterpret_cast<const uint8_t *>(s.data()), i, static_cast<int32_t>(s.size()));
+    return static_cast<size_t>(i);
+}
+
+// The last character boundary at or before pos (0 when none follows the start), and the end
+// of the first character; false when the break rules are not at hand.
+bool characterBounds(std::string_view s, size_t pos, size_t &atOrBefore, size_t &firstEnd)
+{
+    UBreakIterator *breaks = characterBreaks();
+    if (breaks == nullptr)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    UText text = UTEXT_INITIALIZER;
+    utext_openUTF8(&text, s.data(), static_cast<int64_t>(s.size()), &status);
+    ubrk_setUText(breaks, &text, &status);
+    if (U_SUCCESS(status)) {
+        const auto at = static_cast<int32_t>(pos);
+        const int32_t before = ubrk_isBoundary(breaks, at) ? at : ubrk_preceding(breaks, at);
+        atOrBefore = before == UBRK_DONE ? 0 : static_cast<size_t>(before);
+        const int32_t end = ubrk_following(breaks, 0);
+        firstEnd = end == UBRK_DONE ? s.size() : static_cast<size_t>(end);
+    }
+    utext_close(&text);
+    return U_SUCCESS(status);
+}
+
 } // namespace
+
+size_t CutLength(std::string_view s, size_t maxBytes)
+{
+    if (s.size() <= maxBytes)
+        return s.size();
+    if (maxBytes == 0)
+        return 0;
+    if (maxBytes >= INT32_MAX - kContextBytes) {
+        size_t cut = maxBytes;
+        while (cut > 0 && isContinuation(static_cast<unsigned char>(s[cut])))
+            --cut;
+        return cut;
+    }
+    const std::string_view near = s.substr(0, maxBytes + kContextBytes);
+    // The break rules answer for the start of a code point only.
+    const size_t codePointCut = codePointStart(near, maxBytes);
+    size_t cut = 0;
+    size_t firstEnd = near.size();
+    if (characterBounds(near, codePointCut, cut, firstEnd) && cut > 0)
+        return cut;
+    if (firstEnd <= kLongestWholeChar)
+        return firstEnd;
+    return codePointCut > 0 ? codePointCut : firstCodePointLength(near);
+}
+
+size_t CutLengthChars(std::string_view s, size_t maxChars)
+{
+    size_t at = 0;
+    for (size_t n = 0; n < maxChars && at < s.size(); ++n) {
+        ++at;
+        while (at < s.size() && isContinuation(static_cast<unsigned char>(s[at])))
+            ++at;
+    }
+    return CutLength(s, at);
+}
 
 DecodedChar Decode(std::string_view s, size_t pos)
 {

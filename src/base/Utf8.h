@@ -25,6 +25,16 @@ DecodedChar Decode(std::string_view s, size_t pos);
 void Encode(uint32_t cp, std::string &out);
 std::string Encode(uint32_t cp);
 
+// The length of the start of s to show when at most maxBytes bytes of it fit: it ends between
+// two characters as a reader sees them (a letter with its combining marks, an emoji sequence),
+// never inside one. When the first character alone is longer, it is taken whole, unless it is
+// a run of marks longer than any real letter: that is cut between its code points, so the
+// result stays bounded. The first code point is always taken whole, unless maxBytes is 0.
+size_t CutLength(std::string_view s, size_t maxBytes);
+
+// The same for a room counted in code points.
+size_t CutLengthChars(std::string_view s, size_t maxChars);
+
 // Conversion to and from 16-bit text. Bytes that start no valid sequence become the unit of
 // their byte value; overlong sequences and values beyond U+10FFFF become U+FFFD. Unpaired
 // surrogates in 16-bit text become U+FFFD.

@@ -1,6 +1,7 @@
 #include "controls/VirtualIDTreeView.h"
 
 #include "platform/QtText.h"
+#include "platform/ShownText.h"
 
 #include <algorithm>
 
@@ -135,7 +136,7 @@ public:
     {
         if (!AIndex.isValid() || ARole != Qt::DisplayRole)
             return QVariant();
-        return toQString(static_cast<TVirtualIDTreeNode *>(AIndex.internalPointer())->Caption);
+        return toShownQString(static_cast<TVirtualIDTreeNode *>(AIndex.internalPointer())->Caption);
     }
     Qt::ItemFlags flags(const QModelIndex &AIndex) const override
     {
@@ -552,7 +553,7 @@ void TVirtualIDTreeView::drawRow(QPainter *APainter, const QStyleOptionViewItem 
             APainter->drawLine(xc, yc - button + 2, xc, yc + button - 2);
     }
 
-    const QString caption = toQString(node->Caption);
+    const QString caption = toShownQString(node->Caption);
     const QFontMetrics metrics = fontMetrics();
     const int textLeft = (level + 1) * indent + row.left();
     if (selectionModel()->isSelected(AIndex))

@@ -2,6 +2,7 @@
 
 #include "platform/FileManagerFolders.h"
 #include "platform/QtText.h"
+#include "platform/ShownText.h"
 #include "platform/WindowActivation.h"
 
 #include <QAccessible>
@@ -55,7 +56,7 @@ public:
         painter->setFont(font);
         painter->setPen(Qt::black);
         const QFontMetrics metrics(font);
-        const QString text = toQString(row.Name);
+        const QString text = toShownQString(row.Name);
         const int textWidth = metrics.horizontalAdvance(text);
         const int x = m_window.CenterText ? r.left() + (r.width() - textWidth) / 2 : r.left() + 12;
         const int y = r.top() + (itemHeight - metrics.height()) / 2;
@@ -118,12 +119,12 @@ TActionListWindow::TActionListWindow(TActionListChooserHost &Host, int32_t HotKe
       ItemHeight(std::max(1, ItemHeight)), AutoHeight(AutoHeight), AutoWidth(AutoWidth),
       CenterText(CenterText), m_hotKeyIndex(HotKeyIndex)
 {
-    const QString title = toQString(Host.ChooserTitle(HotKeyIndex));
+    const QString title = toShownQString(Host.ChooserTitle(HotKeyIndex));
     int width = Width;
     if (AutoWidth) {
         const QFontMetrics metrics(font());
         for (const TChooserList &list : Host.ChooserLists(HotKeyIndex))
-            width = std::max(width, metrics.horizontalAdvance(toQString(list.Name)) + 40);
+            width = std::max(width, metrics.horizontalAdvance(toShownQString(list.Name)) + 40);
     }
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -242,7 +243,7 @@ void TActionListWindow::ShowLevel(int32_t ParentIndex)
             continue;
         Rows.push_back({i, lists[i].HasChildren, lists[i].Name});
         auto *item = new QListWidgetItem(lb_actionlist);
-        item->setData(Qt::AccessibleTextRole, toQString(lists[i].Name));
+        item->setData(Qt::AccessibleTextRole, toShownQString(lists[i].Name));
         item->setSizeHint(QSize(0, ItemHeight));
     }
     RefreshAutoHeight();

@@ -1,5 +1,7 @@
 #include "engine/BoxList.h"
 
+#include "base/Utf8.h"
+
 #include <algorithm>
 
 namespace zarnic::QRLHotKeyActions {
@@ -38,16 +40,7 @@ size_t weightOf(std::string_view text)
 std::string_view cutLine(std::string_view line, bool &cut)
 {
     cut = line.size() > kMostCharsOfALine * 4 || charsOf(line) > kMostCharsOfALine;
-    if (!cut)
-        return line;
-    size_t chars = 0, end = 0;
-    while (end < line.size() && chars < kMostCharsOfALine) {
-        ++end;
-        while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-            ++end;
-        ++chars;
-    }
-    return line.substr(0, end);
+    return cut ? line.substr(0, utf8::CutLengthChars(line, kMostCharsOfALine)) : line;
 }
 
 std::string counted(const std::string &text, size_t count)

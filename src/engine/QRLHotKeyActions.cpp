@@ -1,5 +1,6 @@
 #include "engine/QRLHotKeyActions.h"
 
+#include "base/ShownText.h"
 #include "base/SmallHelpers.h"
 #include "base/Utf8.h"
 #include "engine/KeyCombinationTexts.h"
@@ -767,7 +768,8 @@ bool THotKeyActionsObj::ask(const std::string &caption, const std::string &quest
     // Nobody to answer: the safe answer, no.
     if (!personCanAnswer())
         return false;
-    return AskYesNo(caption, ReplaceTextEx(question, "<X>", name, 3), yesCaption, noCaption, false);
+    return AskYesNo(caption, ReplaceTextEx(question, "<X>", ShownText(name), 3), yesCaption,
+                    noCaption, false);
 }
 
 } // namespace zarnic::QRLHotKeyActions

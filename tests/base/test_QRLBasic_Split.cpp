@@ -272,5 +272,17 @@ TEST(QRLBasicSplit, WrapLinesWrapsLongAndMultiLineElements)
     EXPECT_EQ(lines, (TStrArray{"aaa", "bbb", "c"}));
 }
 
+// A long path without spaces in the question box: every line holds whole characters.
+TEST(QRLBasicSplit, WrapLinesCutsKoreanPathBetweenCharacters)
+{
+    TStrArray result;
+    WrapLines(80, CharSetOf(" "), result,
+              {"/home/사용자/문서/업무보고서_자동정리_단축키모음_2024년_하반기_최종본_수정본_"
+               "검토완료_결재대기_보관용_사본/업무보고서_자동정리_단축키모음_2024년_하반기.znhk"});
+    EXPECT_EQ(result, (TStrArray{"/home/사용자/문서/업무보고서_자동정리_단축키모음_2024년_하",
+                                 "반기_최종본_수정본_검토완료_결재대기_보관용_사본/업무보",
+                                 "고서_자동정리_단축키모음_2024년_하반기.znhk"}));
+}
+
 } // namespace
 } // namespace zarnic

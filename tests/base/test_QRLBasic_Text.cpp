@@ -391,6 +391,47 @@ TEST(QRLBasicText, WrapTextBreaksAtLastBreakChar)
     EXPECT_EQ(WrapText("abc", 0, space, "|"), "a|b|c"); // a width below 1 still ends
 }
 
+std::string marks(int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += kCOMBINING;
+    return out;
+}
+
+struct WrapCase
+{
+    const char *tag;
+    std::string text;
+    int32_t width;
+    std::string lines; // joined with "|"
+};
+
+class WrapTextCharsTest : public ::testing::TestWithParam<WrapCase>
+{};
+
+// A line without a break character ends between two characters as a reader sees them.
+TEST_P(WrapTextCharsTest, CutsBetweenCharacters)
+{
+    const WrapCase &c = GetParam();
+    EXPECT_EQ(WrapText(c.text, c.width, CharSetOf(" "), "|"), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QRLBasicText, WrapTextCharsTest,
+    ::testing::Values(
+        WrapCase{"korean", "가나다라", 4, "가|나|다|라"}, WrapCase{"accented", "ééé", 3, "é|é|é"},
+        WrapCase{"cyrillic", "привет", 5, "пр|ив|ет"},
+        WrapCase{"combining_mark", "e"s + kCOMBINING + "e" + kCOMBINING, 4,
+                 "e"s + kCOMBINING + "|e" + kCOMBINING},
+        WrapCase{"emoji", "😀😀", 5, "😀|😀"},
+        WrapCase{"zwj_sequence", "👨‍👩‍👧x", 10, "👨‍👩‍👧|x"},
+        WrapCase{"first_wider_than_width", "한글", 1, "한|글"},
+        WrapCase{"break_char_kept", "가나 다라", 7, "가나|다라"},
+        // A pile of marks is no letter: it is cut between code points, a line stays bounded.
+        WrapCase{"pile_of_marks", "a" + marks(40), 40, "a" + marks(19) + "|" + marks(21)}),
+    tagOf<WrapCase>);
+
 // ---- streams ----
 
 TEST(QRLBasicText, StreamsEqualComparesSizeThenContent)

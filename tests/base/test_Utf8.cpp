@@ -48,6 +48,61 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"nul", std::string(1, '\0'), 0, 1}),
     [](const auto &info) { return std::string(info.param.tag); });
 
+struct CutCase
+{
+    const char *tag;
+    std::string text;
+    size_t maxBytes;
+    size_t length;
+};
+
+std::string marks(int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += "\xCC\x81"; // U+0301
+    return out;
+}
+
+class CutLengthTest : public ::testing::TestWithParam<CutCase>
+{};
+
+TEST_P(CutLengthTest, EndsBetweenCharacters)
+{
+    const CutCase &c = GetParam();
+    EXPECT_EQ(CutLength(c.text, c.maxBytes), c.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, CutLengthTest,
+    ::testing::Values(CutCase{"fits", "abc", 3, 3}, CutCase{"ascii", "abcdef", 4, 4},
+                      CutCase{"accented", "a\xC3\xA9", 2, 1}, CutCase{"korean", "가나", 4, 3},
+                      CutCase{"korean_after_the_first", "가나다", 7, 6},
+                      CutCase{"before_mark", "ae" + marks(1) + "x", 3, 1},
+                      CutCase{"zwj_sequence", "a👨‍👩‍👧", 10, 1},
+                      CutCase{"flag_pairs", "🇰🇷🇩🇪", 12, 8},
+                      CutCase{"jamo_syllable", "\u1112\u1161\u11AB\u1112\u1161\u11AB", 12, 9},
+                      CutCase{"crlf", "a\r\nb", 2, 1}, CutCase{"first_wider", "한글", 1, 3},
+                      CutCase{"first_sequence_wider", "👨‍👩‍👧x", 10, 18},
+                      // A pile of marks is no letter: the room bounds it.
+                      CutCase{"pile_of_marks", "a" + marks(40), 40, 39},
+                      CutCase{"stray_byte",
+                              "a\xFF"
+                              "b",
+                              2, 2}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+TEST(Utf8, CutLengthCharsCountsCodePoints)
+{
+    EXPECT_EQ(CutLengthChars("\xC3\xA9"
+                             "e" +
+                                 marks(1) + "x",
+                             2),
+              2u);
+    EXPECT_EQ(CutLengthChars("가나다", 2), 6u);
+    EXPECT_EQ(CutLengthChars("가나", 5), 6u);
+}
+
 TEST(Utf8, EncodeDropsNulAndOutOfRange)
 {
     EXPECT_EQ(Encode(0), "");
