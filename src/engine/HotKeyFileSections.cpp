@@ -136,8 +136,7 @@ TFileSectionReader::TFileSectionReader(const std::string &fileName, size_t slice
 TFileSectionReader::TFileSectionReader(TText text)
     : m_sliceSize(kSliceSize), m_buffer(std::move(text.Bytes)), m_end(true), m_first(false)
 {
-    m_hash.add(m_buffer);
-    m_textBytes = m_buffer.size();
+    take(m_buffer);
 }
 
 TFileSectionReader::~TFileSectionReader()
@@ -228,13 +227,19 @@ bool TFileSectionReader::readSlice()
             got -= 3;
         }
     }
-    m_hash.add(std::string_view(m_buffer).substr(m_buffer.size() - got));
-    m_textBytes += got;
+    take(std::string_view(m_buffer).substr(m_buffer.size() - got));
     return true;
 }
 
 // The part read through ends in a line break but the text's last part, which the reader
 // counts as one more, empty line.
+void TFileSectionReader::take(std::string_view bytes)
+{
+    m_hash.add(bytes);
+    m_textBytes += bytes.size();
+    m_nulByte = m_nulByte || bytes.find('\0') != std::string_view::npos;
+}
+
 void TFileSectionReader::takeNotHeaders()
 {
     for (const TSectionReader::TNotAHeader &line : m_reader->NotHeaders())

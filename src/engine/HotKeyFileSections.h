@@ -168,6 +168,8 @@ public:
     // Once Next gave false: whether the file held any text, and the hash of that text.
     bool HeldText() const { return m_textBytes > 0; }
     uint64_t TextHash() const { return m_hash.value(); }
+    // Whether the text read so far holds a NUL byte.
+    bool HeldNulByte() const { return m_nulByte; }
     // The lines that begin with "[" but are no header, numbered in the whole text, of the
     // sections handed out so far.
     struct TNotAHeader
@@ -179,6 +181,7 @@ public:
 
 private:
     bool readSlice();
+    void take(std::string_view bytes);
     void findHeaders();
     void takeNotHeaders();
 
@@ -197,6 +200,7 @@ private:
     bool m_stopped = false;
     uint64_t m_textBytes = 0;
     TBytesHash m_hash;
+    bool m_nulByte = false;
     uint64_t m_linesBefore = 0; // in the parts read through
     std::vector<TNotAHeader> m_notHeaders;
 };

@@ -1035,6 +1035,8 @@ private:
     static TContentLook lookAtContent(std::string_view text);
     std::string noHotKeyReason(const std::string &fileName, const std::optional<TContentLook> &look,
                                bool anySection) const;
+    std::string refusedContentReason(const std::string &fileName) const;
+    std::string notWrittenIntoText(const std::string &fileName, const std::string &reason) const;
     // Empty when nothing in the look makes the text unreadable.
     std::string unreadableContentReason(const TContentLook &look, bool anySection) const;
     TLocalChanges localChanges(const std::string &fileName, const TKnownFile &known) const;
@@ -1073,6 +1075,7 @@ private:
                                int32_t vkMod, int32_t vkKey, int32_t occurrence,
                                const std::string &fileName, int32_t holder);
     void noteNotHeaders(const std::string &fileName, const TFileSectionReader &reader);
+    void unloadRefused(const std::string &fileName, std::vector<TLoadedGroup> &groups);
     void tellSharedCombinations();
     // Named by the HotKey that holds the combination now, as the person finds it in the list.
     std::vector<std::string>

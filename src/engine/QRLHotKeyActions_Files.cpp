@@ -529,7 +529,8 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
     AutoSaveAfterUpdate = false;
     Loading = true;
     std::vector<TLoadedGroup> groups;
-    bool read = false, readable = !given || given->Read, anySection = false, cut = false;
+    bool read = false, readable = !given || given->Read, anySection = false, cut = false,
+         refused = false;
     uint64_t bytesHash = 0;
     std::optional<TContentLook> look;
     {
@@ -549,7 +550,11 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
                 reader->StopWhen = ProgramEndRequested;
                 groups = loadSections(*reader, FileName, anySection);
                 cut = reader->Stopped();
-                noteNotHeaders(FileName, *reader);
+                refused = !cut && reader->HeldNulByte();
+                if (refused)
+                    unloadRefused(FileName, groups);
+                else
+                    noteNotHeaders(FileName, *reader);
                 read = reader->HeldText();
                 bytesHash = reader->TextHash();
             }
@@ -566,8 +571,11 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
     } else if (readable) {
         m_unreadableFiles.erase(FileName);
         // An empty file is an empty HotKey file: a new HotKey may go into it.
-        const std::string reason =
+        std::string reason =
             read && groups.empty() ? noHotKeyReason(FileName, look, anySection) : "";
+        // Named for what it held when read, whatever it holds by now.
+        if (reason.empty() && refused)
+            reason = Texts.StrReasonNulBytes;
         if (!reason.empty())
             reportUnreadFile(FileName, reason, bytesHash);
         else
@@ -684,6 +692,28 @@ THotKeyActionsObj::loadSections(TFileSectionReader &reader, const std::string &f
     return groups;
 }
 
+// A file that holds a NUL byte is not loaded at all, as a save refuses to write into it: its
+// HotKeys would take changes that could never be put in. Made section by section as they came,
+// they go again, and so does what they told of.
+void THotKeyActionsObj::unloadRefused(const std::string &fileName,
+                                      std::vector<TLoadedGroup> &groups)
+{
+    std::set<uint64_t> uids;
+    for (const TLoadedGroup &group : groups)
+        if (group.HotKey >= 0)
+            uids.insert(HotKeys[group.HotKey].Uid);
+    deleteHotKeysOf(fileName, uids);
+    groups.clear();
+    m_sharedCombinations.erase(fileName);
+    const auto ofFile = [&fileName](const auto &note) { return note.File == fileName; };
+    std::erase_if(m_sharedLater, ofFile);
+    std::erase_if(m_sharedCombinationsToTell, ofFile);
+    std::erase_if(m_toldSharedCombinations,
+                  [prefix = fileName + "\n"](const std::string &told) {
+                      return told.starts_with(prefix);
+                  });
+}
+
 // HotKeys of a file not read from it: loaded as the file's own are, registered where they may be.
 std::vector<THotKeyActionsObj::TLoadedGroup>
 THotKeyActionsObj::loadSectionsOf(std::string text, const std::string &fileName)
@@ -712,6 +742,20 @@ std::string THotKeyActionsObj::noHotKeyReason(const std::string &fileName,
         return unreadableContentReason(*look, anySection);
     try {
         return unreadableContentReason(lookAtContent(readFileText(fileName)), anySection);
+    } catch (const EFileError &) {
+        return {};
+    }
+}
+
+// Why nothing goes onto a file not loaded for what it holds, as a save onto it says; "" where
+// it holds nothing a save refuses.
+std::string THotKeyActionsObj::refusedContentReason(const std::string &fileName) const
+{
+    if (!m_toldUnreadFiles.count(fileName))
+        return {};
+    try {
+        return notWrittenIntoText(
+            fileName, unreadableContentReason(lookAtContent(readFileText(fileName)), true));
     } catch (const EFileError &) {
         return {};
     }

@@ -565,6 +565,13 @@ bool THotKeyActionsObj::checkKeptChange(const std::string &text, const std::stri
         tellKeptFile(keptAs, ReplaceAll(Texts.StrReasonNotInStorage, "<X>", fileName));
         return false;
     }
+    // A save onto it would be refused: it waits for the file to be mended.
+    if (std::string refused = refusedContentReason(fileName); !refused.empty()) {
+        keepWaiting(keptAs,
+                    {fileName, std::move(refused), keptChangeNames(ini, deleted), fileName, {}},
+                    waitEndsOfTaken(ini, fileName));
+        return false;
+    }
     if (!anew && keptChangeIsIn(ini, fileName, deleted)) {
         if (std::error_code error; !fs::remove(keptAs, error) && error)
             std::cerr << "A kept change already in its file could not be removed: " << keptAs

@@ -602,15 +602,24 @@ bool THotKeyActionsObj::readSaveBase(const std::string &fileName, TSaveBase &bas
         base.OutsideBytes = bytes;
     // A file we cannot read as HotKeys is never written into: what we wrote would be mixed with
     // bytes that neither side reads again.
-    const std::string reason = unreadableContentReason(content, !base.Doc.Sections().empty());
-    if (!reason.empty()) {
-        reportSaveFailure(fileName, ReplaceAll(ReplaceAll(Texts.StrNotWrittenInto, "<X>", fileName),
-                                               "<Y>", reason));
+    if (const std::string reason =
+            notWrittenIntoText(fileName, unreadableContentReason(content, !base.Doc.Sections().empty()));
+        !reason.empty()) {
+        reportSaveFailure(fileName, reason);
         return false;
     }
     // The document holds it now; a huge text is not kept twice through the save.
     base.Text.reset();
     return true;
+}
+
+// "" for no reason.
+std::string THotKeyActionsObj::notWrittenIntoText(const std::string &fileName,
+                                                  const std::string &reason) const
+{
+    return reason.empty() ? reason
+                          : ReplaceAll(ReplaceAll(Texts.StrNotWrittenInto, "<X>", fileName), "<Y>",
+                                       reason);
 }
 
 THotKeyActionsObj::TContentLook THotKeyActionsObj::lookAtContent(std::string_view text)

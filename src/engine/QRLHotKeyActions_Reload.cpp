@@ -411,9 +411,10 @@ bool THotKeyActionsObj::keptForAnotherFile(int64_t combination, const std::strin
         m_knownFiles.count(keeper->second))
         return false;
     auto [named, added] = m_keepers->Named.try_emplace(keeper->second);
+    // One that holds a NUL byte is not loaded: it keeps nothing.
     if (added)
         if (const auto read = m_keepers->Reads->find(keeper->second);
-            read != m_keepers->Reads->end() && read->second.Read)
+            read != m_keepers->Reads->end() && read->second.Read && !read->second.Look.NulBytes)
             named->second = namedCombinations(read->second.Text);
     return std::find(named->second.begin(), named->second.end(), combination) !=
            named->second.end();

@@ -44,6 +44,7 @@ const std::string &kHeld = zarnic::testing::kKeptUntilSaved;
 
 using zarnic::testing::readBytes;
 using zarnic::testing::writeBytes;
+using namespace std::string_literals;
 
 class HotKeyFiles : public ::testing::Test
 {
@@ -1120,6 +1121,56 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"utf32", std::string("\0\0\xFE\xFF\0\0\0[", 8), "BOM"},
         UnreadableCase{"nulBytes", std::string("[CTRL-N]\r\nactive=1\r\n\0\0\r\n", 24), "NUL"},
         UnreadableCase{"noSection", "just some notes\r\nname=x\r\n", "no section"}),
+    [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
+
+// A NUL byte anywhere in a file that otherwise reads as HotKeys: none of them is loaded, so none
+// can take a change that no save would put in; the file is named with why, at a start (read a
+// slice at a time) and at a reload (read whole), and left as it is.
+struct NulByteRow
+{
+    const char *Tag;
+    std::string Bytes;
+};
+
+class NulByteFiles : public HotKeyFiles, public ::testing::WithParamInterface<NulByteRow>
+{
+};
+
+TEST_P(NulByteFiles, AreNotLoadedButNamed)
+{
+    engine.Texts.StrReasonNulBytes = "NUL";
+    const std::string file = (dir / "hotkeys.znhk").string();
+    const std::string clean = "[CTRL-A]\r\nname=Alpha\r\nactive=1\r\n"
+                              "[CTRL-A|AL1]\r\nname=List\r\nactions|0=WAIT|A|100\r\n";
+    writeBytes(file, GetParam().Bytes);
+    writeBytes(dir / "other.znhk", "[CTRL-O]\r\nname=O\r\nactive=1\r\n");
+    engine.SetHotKeyStorageLocations({dir.string()});
+    const auto loaded = [&] {
+        std::string names;
+        for (const THotKeyRec &hotKey : engine.HotKeys)
+            names += hotKey.Name + ";";
+        return names + (hotKeyObj.IndexOfHotKey(kCtrl, 'A') >= 0 ? "A registered" : "");
+    };
+    engine.LoadFromStorageLocations();
+    EXPECT_EQ(loaded(), "O;");
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{file + ": NUL"});
+    writeBytes(file, clean);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(loaded(), "Alpha;O;A registered");
+    writeBytes(file, GetParam().Bytes);
+    engine.ReloadFromStorageLocations();
+    EXPECT_EQ(loaded(), "O;");
+    EXPECT_EQ(engine.TakeUnreadFilesToTell(), TStrArray{file + ": NUL"});
+    EXPECT_EQ(readBytes(file), GetParam().Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyFiles, NulByteFiles,
+    ::testing::Values(
+        NulByteRow{"inAName", "[CTRL-A]\r\nname=Al\0pha\r\nactive=1\r\n"s},
+        NulByteRow{"inAKeyLine", "[CTRL-A]\r\nname=Alpha\r\nact\0ive=1\r\n"s},
+        NulByteRow{"inAListLine", "[CTRL-A]\r\nname=Alpha\r\nactive=1\r\n[CTRL-A|AL1]\r\n"
+                                  "name=List\r\nactions|0=WAIT|A|1\0" "00\r\n"s}),
     [](const auto &AInfo) { return std::string(AInfo.param.Tag); });
 
 // An empty file, or one of comments only, is an empty HotKey file: nothing is told of it at a

@@ -26,6 +26,7 @@ using zarnic::testing::readBytes;
 using zarnic::testing::runWithoutPrivileges;
 using zarnic::testing::settle;
 using zarnic::testing::writeBytes;
+using namespace std::string_literals;
 
 namespace {
 
@@ -817,5 +818,69 @@ TEST_P(UnreadableKept, IsNamedAndLeftAsItIs)
 
 INSTANTIATE_TEST_SUITE_P(HeldAcrossRuns, UnreadableKept, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "folder" : "file"; });
+
+// Another program writes a NUL byte into the file after the load: the change made then is
+// refused and kept; a later start that finds the file so loads none of it, puts nothing back
+// and saves nothing, but says at each start why the change waits, until the file is mended and
+// read again.
+struct NulRow
+{
+    const char *tag;
+    std::string bytes;
+};
+
+void PrintTo(const NulRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class NulByteWritten : public HeldAcrossRuns, public ::testing::WithParamInterface<NulRow>
+{
+};
+
+TEST_P(NulByteWritten, KeepsTheChangeWaitingUntilTheFileIsMended)
+{
+    const std::string refused = "The HotKey file \"" + file.string() +
+                                "\" has content that Zarnic cannot read, so nothing is written "
+                                "into it: it holds NUL bytes.";
+    writeBytes(file, kB + kC);
+    settle(file);
+    THotKeyActionsObj &run = start();
+    writeBytes(file, GetParam().bytes);
+    settle(file);
+    renameB(run);
+    EXPECT_TRUE(run.ChangesHeld());
+    EXPECT_NE(errors.find(refused), std::string::npos) << errors;
+
+    for (int starts = 0; starts < 2; ++starts) {
+        THotKeyActionsObj &next = start();
+        EXPECT_EQ(next.Count(), 0);
+        EXPECT_FALSE(next.ChangesHeld());
+        EXPECT_EQ(errors.find("Saving Failed"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Kept from an earlier run and not put in yet; "), std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find(file.string() + "\r\n" + refused + "\r\nBravo 2"), std::string::npos)
+            << errors;
+        EXPECT_EQ(readBytes(file), GetParam().bytes);
+        EXPECT_EQ(keptCount(), 1u);
+    }
+    writeBytes(file, kB + kC);
+    settle(file);
+    errors.clear();
+    engine->ReloadFromStorageLocations();
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(name('B'), "Bravo 2");
+    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC);
+    EXPECT_EQ(keptCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldAcrossRuns, NulByteWritten,
+    ::testing::Values(
+        NulRow{"inAName", "[CTRL-B]\r\nname=Bra\0vo\r\nactive=0\r\ntype=multiple\r\n"s + kC},
+        NulRow{"inAKeyLine", kB + "[CTRL-C]\r\nname=Charlie\r\nact\0ive=0\r\ntype=multiple\r\n"s},
+        NulRow{"inAListLine",
+               kB + kC + "[CTRL-C|AL1]\r\nname=List\r\nactions|0=WAIT|A|1\0" "00\r\n"s}),
+    [](const auto &info) { return std::string(info.param.tag); });
 
 } // namespace
