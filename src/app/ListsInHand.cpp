@@ -1,6 +1,9 @@
 #include "app/ListsInHand.h"
 
+#include "framework/QRLInstanceManager.h"
+
 #include <algorithm>
+#include <iostream>
 
 namespace zarnic {
 
@@ -63,12 +66,24 @@ bool TListsInHand::Begin(TTicket ATicket, const std::function<bool()> &AEnding)
     return true;
 }
 
-void TListsInHand::Release(TTicket ATicket)
+bool TListsInHand::Release(TTicket ATicket)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = find(ATicket);
-    if (it != m_held.end())
-        m_held.erase(it);
+    if (it == m_held.end())
+        return false;
+    m_held.erase(it);
+    return true;
+}
+
+std::vector<std::pair<TListsInHand::TTicket, std::string>> TListsInHand::Files(bool AHandedOver)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::pair<TTicket, std::string>> files;
+    for (const THeld &held : m_held)
+        if (held.Entry.Position == 0 && held.Entry.HandedOver == AHandedOver)
+            files.emplace_back(held.Ticket, held.Entry.File);
+    return files;
 }
 
 std::vector<TListsInHand::TEntry> TListsInHand::TakeAll()
@@ -87,6 +102,21 @@ std::string ListInHandText(const TListsInHand::TEntry &AEntry)
         return AEntry.File;
     return AEntry.File + " (list " + std::to_string(AEntry.Position) + " of " +
            std::to_string(AEntry.Count) + ": " + AEntry.ListName + ")";
+}
+
+void TellListsInHandNotRun(TListsInHand &ALists, const std::vector<TStrArray> &AQueued)
+{
+    std::vector<TStrArray> dropped(1);
+    TStrArray own;
+    for (const TListsInHand::TEntry &entry : ALists.TakeAll())
+        (entry.HandedOver ? dropped.front() : own).push_back(ListInHandText(entry));
+    dropped.insert(dropped.end(), AQueued.begin(), AQueued.end());
+    TellHandedOverNotRun(dropped);
+    if (own.empty())
+        return;
+    std::cerr << "The program ends: what it was started with does not run:" << std::endl;
+    for (const std::string &item : own)
+        std::cerr << "  " << item << std::endl;
 }
 
 } // namespace zarnic

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zarnic {
@@ -37,8 +38,11 @@ public:
     // The list leaves as begun, unless AEnding gives true (it then stays, to be named) or the end
     // took it already.
     bool Begin(TTicket ATicket, const std::function<bool()> &AEnding);
-    // Passed over without running: a file that holds no list, a list that did not start.
-    void Release(TTicket ATicket);
+    // Passed over without running: a file that holds no list, a list that did not start. False
+    // when it was not held (the end took it).
+    bool Release(TTicket ATicket);
+    // The files held and not read yet, of one kind, with their tickets, in the order they came.
+    std::vector<std::pair<TTicket, std::string>> Files(bool AHandedOver);
     // Every entry still held, in the order they came; none is held afterwards.
     std::vector<TEntry> TakeAll();
 
@@ -58,5 +62,10 @@ private:
 
 // What one held entry is called on standard error: the file, and which of its lists.
 std::string ListInHandText(const TListsInHand::TEntry &AEntry);
+
+// At an end: takes every entry still held and names it on standard error, under what gave it;
+// AQueued, the arguments confirmed to later starts that still wait, with those handed over.
+// Take the queue before the lists: what leaves the queue is held in the same step.
+void TellListsInHandNotRun(TListsInHand &ALists, const std::vector<TStrArray> &AQueued = {});
 
 } // namespace zarnic

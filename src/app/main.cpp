@@ -1,3 +1,4 @@
+#include "app/ListsInHand.h"
 #include "app/ProgramSettings.h"
 #include "app/ProgramTexts.h"
 #include "app/u_prog.h"
@@ -40,6 +41,7 @@
 #include <string_view>
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <unistd.h>
 
@@ -93,6 +95,24 @@ bool displayUnreachable(int argc, char **argv, const QByteArray &display,
     return true;
 }
 
+// An end heard before the program runs says so in its status: 128 + the signal, as a shell
+// reports a program the signal ended and as a second signal ends it; 1 for the end of the X
+// connection, Qt's status for it.
+int endedStartStatus()
+{
+    const int signal = zarnic::TPosixEndSignals::Heard();
+    return signal > 0 ? 128 + signal : EXIT_FAILURE;
+}
+
+// The first of the program's own instructions, as soon as its libraries are loaded and before
+// any of them or our static objects are set up: an end that comes from here on waits to be
+// heard in main.
+void holdBackEndSignals()
+{
+    zarnic::TPosixEndSignals::HoldBack();
+}
+[[gnu::used, gnu::section(".preinit_array")]] void (*const g_holdBackAtLoad)() = holdBackEndSignals;
+
 struct RunningProg
 {
     explicit RunningProg(zarnic::Tprog &AProg)
@@ -107,6 +127,20 @@ struct RunningProg
 int main(int argc, char **argv)
 {
     using namespace zarnic;
+    // An end is heard from the first instruction on; what comes before the start's own list
+    // files are held waits for them, so that an end names them whenever it comes.
+    TPosixEndSignals::HoldBack();
+    TListsInHand startLists;
+    for (int i = 1; i < argc; ++i)
+        if (HasFileExt(argv[i], kActionListFileExtension))
+            startLists.HoldFile(argv[i], false);
+    TPosixEndSignals endSignals([&startLists] { TellListsInHandNotRun(startLists); });
+    const auto endedBeforeTheProgram = [&startLists] {
+        TellListsInHandNotRun(startLists);
+        return endedStartStatus();
+    };
+    if (ProgramEndRequested())
+        return endedBeforeTheProgram();
     // Installed before anything can switch the language or search for files.
     LanguageChangeCallback = AppendProgramTexts;
     SetCategoryTextReader(GlobalText);
@@ -125,8 +159,10 @@ int main(int argc, char **argv)
     };
     PrepareBatchModePlatform(argc, argv, true, displayAnswers);
     if (displayUnreachable(argc, argv, display, displayAnswers))
-        return EXIT_FAILURE;
+        return ProgramEndRequested() ? endedBeforeTheProgram() : EXIT_FAILURE;
     QApplication app(argc, argv);
+    if (ProgramEndRequested())
+        return endedBeforeTheProgram();
     // After QApplication, which sets the C library's locale from the environment.
     LoadRegionalSettingsFromLocale();
     // The tray icon, the chooser and the icon image copy it when they are made.
@@ -159,6 +195,7 @@ int main(int argc, char **argv)
     TDBusFileManagerFolders fileManagerFolders({}, 500,
                                                [&windows] { return windows.FocusedWindowID(); });
     Tprog prog(hotKeys, layout, services);
+    prog.UseStartLists(startLists);
     prog.HotKeyActions().SetFileManagerFolders(&fileManagerFolders);
     prog.HotKeyActions().SetWindowActivation(&windows);
     prog.SP->SystemIntegration = &integration;
@@ -178,7 +215,7 @@ int main(int argc, char **argv)
     // Nobody is asked at a logout: what still cannot be saved, and the lists confirmed to later
     // starts that will not run, are named on stderr. Every loop ends, a box of the start, a wait
     // of a list or a batch run as well as the main loop, and none runs any more.
-    TPosixEndSignals endSignals(
+    endSignals.Attach(
         [&saveAsAtAQuit, &prog] {
             prog.DropHandedOverListsAtEnd();
             saveAsAtAQuit();
@@ -187,25 +224,28 @@ int main(int argc, char **argv)
             QCoreApplication::exit(0);
         },
         [&prog] { prog.DropHandedOverListsAtEnd(); });
+    const auto detachEnd = qScopeGuard([&endSignals] { endSignals.Detach(); });
+    // The start was ended before the program runs: what it was given and did not run is named.
+    const auto endedDuringTheStart = [&saveAsAtAQuit, &prog] {
+        saveAsAtAQuit();
+        prog.DropHandedOverListsAtEnd();
+        return endedStartStatus();
+    };
     // A copy on the GUI thread stops at once when the display goes, as at a signal; Qt then
     // ends the program.
     const x11::TX11ConnectionWatch displayWatch([] { RequestProgramEnd(); });
     prog.FormCreate();
+    if (ProgramEndRequested())
+        return endedDuringTheStart();
     if (prog.SP->InstanceWillBeClosed || prog.SP->BatchMode)
         return prog.SP->BatchExitCode;
-    if (ProgramEndRequested()) {
-        saveAsAtAQuit();
-        return 0;
-    }
     if (prog.SP->ShowMainForm)
         prog.show();
     prog.CreateCheckDialogs(&printers);
     prog.RunStartupChecks();
     prog.BeginRunningLists();
     // A quit asked for while the start still ran ended only the loops of the start.
-    if (ProgramEndRequested()) {
-        saveAsAtAQuit();
-        return 0;
-    }
+    if (ProgramEndRequested())
+        return endedDuringTheStart();
     return app.exec();
 }

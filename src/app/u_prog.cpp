@@ -205,7 +205,7 @@ Tprog::Tprog(QRLHotKeyObjects::THotKeyObj &AHotKeyObj, const TKeyboardLayout &AL
     SelectedActionListID = -1;
     m_hotKeyActions = std::make_unique<THotKeyActionsObjSpr>(AHotKeyObj, ALayout, AServices);
     m_hotKeyActions->SetFileExtensionHotKeys("znhk");
-    m_hotKeyActions->SetFileExtensionActionLists("znal");
+    m_hotKeyActions->SetFileExtensionActionLists(kActionListFileExtension);
     // A later start's files that came during a run wait for its end.
     m_hotKeyActions->runFinished = [this] {
         QTimer::singleShot(0, this, &Tprog::runWaitingLists);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QHash>
@@ -60,6 +61,8 @@ class THotKeyActionsObjSpr;
 
 // The selection colour of the program's own lists (red 215, green 235, blue 255).
 inline constexpr uint32_t kSelectionColor = 16772055;
+// The extension of the program's action-list files.
+inline constexpr char kActionListFileExtension[] = "znal";
 
 // How the action list shows a parameter: placeholders by their names in the current language,
 // the small whole number of a wait as milliseconds or seconds.
@@ -85,6 +88,10 @@ public:
     // stderr. Named once; later starts are turned away from here on. Also from
     // another thread.
     void DropHandedOverListsAtEnd();
+    // The holder of the start's own list files, made before the window, that holds them since
+    // the program's first instructions; it must outlive the window. Without one, FormCreate holds
+    // them here as it begins.
+    void UseStartLists(TListsInHand &ALists);
     QWidget *HostWindow() override { return this; }
 
     // The rest of the window's creation: settings, the component's start, the HotKeys. After
@@ -304,6 +311,12 @@ private:
     // Holds the action-list files among AFiles: from here on each, and then each of its lists,
     // is named at an end as long as it has not begun.
     std::vector<TListsInHand::TTicket> holdListFiles(const TStrArray &AFiles, bool AHandedOver);
+    // The start's own list files among AFiles (those the parser found as files), each in the
+    // place held for it since the start began.
+    std::vector<TListsInHand::TTicket> takeOwnListFiles(const TStrArray &AFiles);
+    // The start's own list files still held and not in AKept cannot be used (missing, a folder):
+    // each is named with the reason and let go. How many were named.
+    int32_t tellUnusableOwnListFiles(const std::vector<TListsInHand::TTicket> &AKept);
     // 0 when every list ran without error, else the batch exit status.
     int32_t runActionListFiles(const std::vector<TListsInHand::TTicket> &AFiles);
     // A later start's list files before they are handed over: 0, or the batch exit status
@@ -341,7 +354,11 @@ private:
     int32_t m_handedOverStatus = 0;
     // The list files given to this start or taken off the queue, and their lists, that have not
     // begun.
-    TListsInHand m_listsInHand;
+    TListsInHand m_listsHeldHere;
+    TListsInHand *m_listsInHand = &m_listsHeldHere;
+    bool m_startListsGiven = false;
+    // What the last hand-over taken off the queue holds, held in that same step.
+    std::optional<std::vector<TListsInHand::TTicket>> m_takenFromQueue;
     bool m_listsMayRun = false;
     // The action-list files given to this start, when it is the first instance.
     std::vector<TListsInHand::TTicket> m_ownListFiles;

@@ -187,8 +187,11 @@ void Tprog::setUpProgObj()
     // A list of a later start runs after the one running, never beside it.
     SP->NewInstanceParamsWait = [this] { return listsWait(); };
     SP->OnOpenFiles = [this](const TStrArray &AFiles, const TStrArray &) {
-        const auto held = holdListFiles(AFiles, false);
+        const auto held = takeOwnListFiles(AFiles);
         m_ownListFiles.insert(m_ownListFiles.end(), held.begin(), held.end());
+    };
+    SP->NewInstanceParamsTaken = [this](const TStrArray &AParams) {
+        m_takenFromQueue = holdListFiles(AParams, true);
     };
     SP->QuitAllowed = [this] { return quitAllowed(); };
     // A list that runs, was confirmed to a later start or pressed for, runs to its end as
@@ -230,8 +233,16 @@ void Tprog::FormCreate()
     SP->SettingsAddSplitterRatio(sp_prog, "windowsize", "ratio_main");
     // Without a settings file nothing is loaded: the engine starts from the schema's defaults.
     applySettingsToEngine();
+    if (!m_startListsGiven)
+        holdListFiles(SP->CommandLine(), false);
 
     SP->Start();
+    // A later start's files were handed over, or refused with the reason.
+    if (SP->InstanceWillBeClosed)
+        for (const auto &file : m_listsInHand->Files(false))
+            m_listsInHand->Release(file.first);
+    else if (!SP->BatchMode)
+        tellUnusableOwnListFiles(m_ownListFiles);
 
     // The component counts these texts from the first program text.
     SP->SetInfoHelpTexts(QVariant(kPtxtInfoAbout - kFirstProgramText),
@@ -661,7 +672,7 @@ void Tprog::tellUnreadFiles(TStrArray AConfigFiles)
 
 // ---- action-list files from the command line ----
 
-void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TStrArray &AParameters)
+void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TStrArray &)
 {
     // The component calls this before FormCreate reaches its own language step.
     SetLanguage(SP->Language());
@@ -671,12 +682,10 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
     m_hotKeyActions->PrintAnswerWaitMs = m_hotKeyActions->PrintGiveUpMs;
     const std::string &extension = m_hotKeyActions->FileExtensionActionLists();
     int32_t status = 0;
-    // A named list that is not there never reaches AFiles: the parser saw no file.
-    for (const std::string &param : AParameters)
-        if (HasFileExt(param, extension)) {
-            tellUnusableListFile(param);
-            status = kBatchUnreadable;
-        }
+    // A named list that is not there, or a folder, never reaches AFiles: the parser saw no file.
+    const std::vector<TListsInHand::TTicket> files = takeOwnListFiles(AFiles);
+    if (tellUnusableOwnListFiles(files) > 0)
+        status = kBatchUnreadable;
     bool anyList = false;
     for (const std::string &file : AFiles)
         anyList = anyList || HasFileExt(file, extension);
@@ -685,7 +694,7 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
         status = kBatchUnreadable;
     }
     m_batchRunning = true;
-    status = std::max(status, runActionListFiles(holdListFiles(AFiles, false)));
+    status = std::max(status, runActionListFiles(files));
     m_batchRunning = false;
     // What later starts handed over meanwhile runs before the run ends, and counts in its
     // status; a later start after this one takes over itself.
@@ -698,27 +707,28 @@ void Tprog::SPBatchProcess(const TStrArray &AFiles, const TStrArray &, const TSt
 
 void Tprog::SPNewInstance(const TStrArray &AParams, bool)
 {
-    m_handedOverStatus =
-        std::max(m_handedOverStatus, runActionListFiles(holdListFiles(AParams, true)));
+    // Off the queue they were held as they left it; given otherwise, they are held now.
+    std::vector<TListsInHand::TTicket> files = m_takenFromQueue
+                                                   ? std::move(*m_takenFromQueue)
+                                                   : holdListFiles(AParams, true);
+    m_takenFromQueue.reset();
+    m_handedOverStatus = std::max(m_handedOverStatus, runActionListFiles(files));
 }
 
 void Tprog::DropHandedOverListsAtEnd()
 {
-    std::vector<TStrArray> dropped(1);
-    TStrArray own;
-    for (const TListsInHand::TEntry &entry : m_listsInHand.TakeAll())
-        (entry.HandedOver ? dropped.front() : own).push_back(ListInHandText(entry));
-    if (m_instanceManager) {
-        std::vector<TStrArray> queued = m_instanceManager->TakeQueuedAtEnd();
-        dropped.insert(dropped.end(), std::make_move_iterator(queued.begin()),
-                       std::make_move_iterator(queued.end()));
-    }
-    TellHandedOverNotRun(dropped);
-    if (own.empty())
-        return;
-    std::cerr << "The program ends: what it was started with does not run:" << std::endl;
-    for (const std::string &item : own)
-        std::cerr << "  " << item << std::endl;
+    // The queue first: what leaves it is held in the same step, so it is found in one or the
+    // other.
+    std::vector<TStrArray> queued;
+    if (m_instanceManager)
+        queued = m_instanceManager->TakeQueuedAtEnd();
+    TellListsInHandNotRun(*m_listsInHand, queued);
+}
+
+void Tprog::UseStartLists(TListsInHand &ALists)
+{
+    m_listsInHand = &ALists;
+    m_startListsGiven = true;
 }
 
 int32_t Tprog::checkHandOverFiles(const TStrArray &AParams, bool ABatchProcess) const
@@ -747,8 +757,38 @@ std::vector<TListsInHand::TTicket> Tprog::holdListFiles(const TStrArray &AFiles,
     std::vector<TListsInHand::TTicket> tickets;
     for (const std::string &file : AFiles)
         if (HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
-            tickets.push_back(m_listsInHand.HoldFile(file, AHandedOver));
+            tickets.push_back(m_listsInHand->HoldFile(file, AHandedOver));
     return tickets;
+}
+
+std::vector<TListsInHand::TTicket> Tprog::takeOwnListFiles(const TStrArray &AFiles)
+{
+    auto held = m_listsInHand->Files(false);
+    std::vector<TListsInHand::TTicket> tickets;
+    for (const std::string &file : AFiles) {
+        if (!HasFileExt(file, m_hotKeyActions->FileExtensionActionLists()))
+            continue;
+        // None: an end took it and named it.
+        const auto place = std::find_if(held.begin(), held.end(),
+                                        [&file](const auto &AHeld) { return AHeld.second == file; });
+        if (place == held.end())
+            continue;
+        tickets.push_back(place->first);
+        held.erase(place);
+    }
+    return tickets;
+}
+
+int32_t Tprog::tellUnusableOwnListFiles(const std::vector<TListsInHand::TTicket> &AKept)
+{
+    int32_t told = 0;
+    for (const auto &[ticket, file] : m_listsInHand->Files(false))
+        if (std::find(AKept.begin(), AKept.end(), ticket) == AKept.end() &&
+            m_listsInHand->Release(ticket)) {
+            tellUnusableListFile(file);
+            ++told;
+        }
+    return told;
 }
 
 int32_t Tprog::runActionListFiles(const std::vector<TListsInHand::TTicket> &AFiles)
@@ -763,7 +803,7 @@ int32_t Tprog::runActionListFiles(const std::vector<TListsInHand::TTicket> &AFil
     int32_t status = 0;
     for (const TListsInHand::TTicket fileTicket : AFiles) {
         // None: named already by an end from another thread.
-        const std::optional<std::string> file = m_listsInHand.FileOf(fileTicket);
+        const std::optional<std::string> file = m_listsInHand->FileOf(fileTicket);
         if (!file || EventLoopsEnding())
             break;
         // A line the reader could not use is reported while reading; it fails the batch too.
@@ -774,7 +814,7 @@ int32_t Tprog::runActionListFiles(const std::vector<TListsInHand::TTicket> &AFil
         if (m_hotKeyActions->ErrorMessageCount() > messages)
             status = std::max(status, kBatchFailed);
         if (lists.empty()) {
-            m_listsInHand.Release(fileTicket);
+            m_listsInHand->Release(fileTicket);
             tellUnusableListFile(*file);
             status = kBatchUnreadable;
             continue;
@@ -783,7 +823,7 @@ int32_t Tprog::runActionListFiles(const std::vector<TListsInHand::TTicket> &AFil
         for (const auto &list : lists)
             names.push_back(list.Name);
         const std::vector<TListsInHand::TTicket> listTickets =
-            m_listsInHand.HoldLists(fileTicket, names);
+            m_listsInHand->HoldLists(fileTicket, names);
         if (listTickets.empty())
             break;
         // Every list of the file in document order, each once the one before has finished; an
@@ -795,7 +835,7 @@ int32_t Tprog::runActionListFiles(const std::vector<TListsInHand::TTicket> &AFil
             // a list is begun, to be cut by the end, or held, to be named; never neither.
             bool begun = false;
             const auto begins = [&] {
-                begun = m_listsInHand.Begin(listTickets[i], EventLoopsEnding);
+                begun = m_listsInHand->Begin(listTickets[i], EventLoopsEnding);
                 if (begun && listHandOff)
                     listHandOff(lists[i].Name, true);
                 return begun;
@@ -805,7 +845,7 @@ int32_t Tprog::runActionListFiles(const std::vector<TListsInHand::TTicket> &AFil
             if (!begun && EventLoopsEnding())
                 break;
             if (!begun)
-                m_listsInHand.Release(listTickets[i]);
+                m_listsInHand->Release(listTickets[i]);
             if (!ran || m_hotKeyActions->LastRunErrorCount > 0 ||
                 m_hotKeyActions->ErrorMessageCount() > messages)
                 status = std::max(status, kBatchFailed);

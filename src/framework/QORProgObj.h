@@ -154,6 +154,9 @@ public:
     std::function<int32_t(const TStrArray &AParams, bool ABatchProcess)> CheckHandOverParams;
     // While this answers true, arguments handed over by later starts wait in a bounded queue.
     std::function<bool()> NewInstanceParamsWait;
+    // Called as arguments leave that queue, before OnNewInstance gets them, in one step with
+    // their leaving: an end that takes the queue finds them there or where this put them.
+    std::function<void(const TStrArray &AParams)> NewInstanceParamsTaken;
     // Asked when a close would end the program: true when the program still has lists to run
     // and ends itself afterwards (QuitRequested tells it so); the windows hide at once. A
     // second close ends the program at once; the main window shown again calls the end off.

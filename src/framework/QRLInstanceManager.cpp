@@ -285,6 +285,8 @@ bool TInstanceManager::takeFront(TStrArray &AParams, bool ACloseWhenEmpty)
     m_queue.pop_front();
     m_queuedNames -= AParams.size();
     m_queuedBytes -= bytesOf(AParams);
+    if (ParamsTaken)
+        ParamsTaken(AParams);
     return true;
 }
 

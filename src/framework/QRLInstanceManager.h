@@ -106,6 +106,9 @@ public:
     bool FirstShowsNoWindow = false;
     // First instance: while this answers true, handed-over arguments wait in the queue.
     std::function<bool()> ParamsWait;
+    // First instance: called with the queue's lock held as arguments leave it for delivery, so
+    // that no moment exists where they are neither queued nor where this puts them.
+    std::function<void(const TStrArray &AParams)> ParamsTaken;
     // First instance: answer notifications with kInstanceAnswerNoWindow. Set before
     // CheckOtherInstance.
     std::atomic<bool> ShowsNoWindow{false};

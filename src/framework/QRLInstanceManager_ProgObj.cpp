@@ -104,6 +104,10 @@ void ConnectInstanceManager(TQORProgObj &AProgObj, std::unique_ptr<TInstanceMana
         AManager->ParamsWait = [&AProg] {
             return AProg.NewInstanceParamsWait && AProg.NewInstanceParamsWait();
         };
+        AManager->ParamsTaken = [&AProg](const TStrArray &AParams) {
+            if (AProg.NewInstanceParamsTaken)
+                AProg.NewInstanceParamsTaken(AParams);
+        };
         if (AManager->CheckOtherInstance()) {
             reportHandOver(AProg, *AManager);
             return true;

@@ -554,6 +554,24 @@ TEST_F(ProgramStart, TheInformationWindowShowsTheProgramsHeader)
     delete info->Window();
 }
 
+// A first start names each list file it was given and cannot use, with the reason, as a later
+// start does; the one it can use runs later and is not named.
+TEST_F(ProgramStart, AFirstStartNamesEachListFileItCannotUse)
+{
+    const std::string good = home + "/good.znal";
+    std::ofstream(good, std::ios::binary) << "[List]\r\nname=Good\r\nactive=1\r\n";
+    const std::string missing = home + "/missing.znal";
+    const std::string folder = home + "/folder.znal";
+    fs::create_directories(folder);
+    ::testing::internal::CaptureStderr();
+    start([&](Tprog &P) { P.SP->SetCommandLine({good, missing, folder}); });
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(testing::Holds(errors, "Zarnic: the action-list file cannot be read: " + missing))
+        << errors;
+    EXPECT_TRUE(testing::Holds(errors, ": " + folder + "\n")) << errors;
+    EXPECT_FALSE(testing::Holds(errors, good)) << errors;
+}
+
 TEST_F(ProgramStart, ABatchStartShowsNoSplash)
 {
     prog = std::make_unique<Tprog>(hotKeys, layout, QRLHotKeyActions::TActionServices{});

@@ -12,13 +12,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <fcntl.h>
@@ -329,20 +333,106 @@ TEST_F(X11ProgramEnding, ASignalSavesTheSettingsAsAQuit)
     }
 }
 
-// A box of the start stands before the main window (a HotKey file that begins with a line that
-// is no header): the desktop's SIGTERM ends the program all the same, as a quit.
-TEST_F(X11ProgramEnding, ASignalEndsAStartThatShowsABox)
+// Where an end meets a start: while the X display is asked (a server that takes the connection
+// and never answers), before the toolkit exists; in the pause "-wait750" asks for before the
+// instance check, where no event comes through; or while a box of the start stands before the
+// main window (a HotKey file that begins with a line that is no header).
+enum class StartMoment { askingTheDisplay, pauseBeforeTheCheck, boxOfTheStart };
+
+struct StartEndRow
 {
-    saveSettingsAutomatically();
-    std::ofstream(home + "/data/Morvane/Zarnic/broken.znhk", std::ios::binary)
-        << "[CTRL-F9]\r\nname=Mine\r\n[CTRL-F9] ; no header\r\n";
-    desktop.emplace();
-    ASSERT_TRUE(desktop->ok()) << "needs openbox";
-    QProcess *program = start({});
-    ASSERT_TRUE(WaitUntil([&] { return desktop->shows("Error"); }));
-    EXPECT_TRUE(endsAsAQuit(program, SIGTERM));
-    EXPECT_TRUE(settingsSaved()) << contentOf(settingsFile());
+    const char *tag;
+    StartMoment moment;
+    int signal;
+};
+
+class X11StartEnding : public X11ProgramEnding, public ::testing::WithParamInterface<StartEndRow>
+{
+protected:
+    // Whether a connection to the local port stands: the program is asking the display there.
+    static bool connectedTo(uint16_t port)
+    {
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line);
+        char wanted[8];
+        std::snprintf(wanted, sizeof wanted, ":%04X", port);
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            if (fields >> slot >> local >> remote >> state && remote.ends_with(wanted) &&
+                state == "01")
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the process's main thread sleeps (clock_nanosleep).
+    static bool sleeping(pid_t pid)
+    {
+        std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+        long number = -1;
+        return call >> number && number == 230;
+    }
+};
+
+// An end heard at any moment of a start: each of the start's own list files runs or is named as
+// not run, and the status says the program was ended, as a shell says it of a program the signal
+// ended. Settings saved automatically are saved once they were loaded, as at a quit.
+TEST_P(X11StartEnding, EachListFileOfTheStartRunsOrIsNamedAndTheStatusSaysItWasEnded)
+{
+    const StartEndRow &row = GetParam();
+    QStringList files;
+    for (const char *name : {"a", "b"}) {
+        const std::string file = home + "/" + name + ".znal";
+        writeList(file, {"CREATE_TEXTFILE|A-FEO|" + out + " > " + name + " > ran"});
+        files << QString::fromStdString(file);
+    }
+    std::unique_ptr<testing::SilentServer> silent;
+    QProcess *program = nullptr;
+    if (row.moment == StartMoment::askingTheDisplay) {
+        std::string name;
+        silent = testing::SilentX11Display(name);
+        ASSERT_TRUE(silent);
+        environment.insert("DISPLAY", QString::fromStdString(name));
+        program = start(files, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        ASSERT_TRUE(WaitUntil([&] { return connectedTo(silent->port()); }));
+    } else if (row.moment == StartMoment::pauseBeforeTheCheck) {
+        program = start(QStringList(files) << "-wait750", {}, testing::ProgramUnderTest(),
+                        QProcess::SeparateChannels);
+        ASSERT_TRUE(WaitUntil([&] { return sleeping(static_cast<pid_t>(program->processId())); }));
+    } else {
+        saveSettingsAutomatically();
+        std::ofstream(home + "/data/Morvane/Zarnic/broken.znhk", std::ios::binary)
+            << "[CTRL-F9]\r\nname=Mine\r\n[CTRL-F9] ; no header\r\n";
+        desktop.emplace();
+        ASSERT_TRUE(desktop->ok()) << "needs openbox";
+        program = start(files, {}, testing::ProgramUnderTest(), QProcess::SeparateChannels);
+        ASSERT_TRUE(WaitUntil([&] { return desktop->shows("Error"); }));
+    }
+    ::kill(static_cast<pid_t>(program->processId()), row.signal);
+    ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 128 + row.signal);
+    const std::string errors = program->readAllStandardError().toStdString();
+    for (const QString &file : files) {
+        const std::string name = QFileInfo(file).baseName().toStdString();
+        EXPECT_TRUE(fs::exists(out + "/" + name) ||
+                    errors.find("  " + file.toStdString() + "\n") != std::string::npos)
+            << name << ": " << errors;
+    }
+    if (row.moment == StartMoment::boxOfTheStart) {
+        EXPECT_TRUE(settingsSaved()) << contentOf(settingsFile());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, X11StartEnding,
+    ::testing::Values(StartEndRow{"displayTerm", StartMoment::askingTheDisplay, SIGTERM},
+                      StartEndRow{"displayInt", StartMoment::askingTheDisplay, SIGINT},
+                      StartEndRow{"pauseHangUp", StartMoment::pauseBeforeTheCheck, SIGHUP},
+                      StartEndRow{"boxTerm", StartMoment::boxOfTheStart, SIGTERM}),
+    [](const auto &info) { return std::string(info.param.tag); });
 
 // A WAIT of a list, in a batch run as in the running program, ends with the program: nothing
 // after it runs, and the batch run fails.

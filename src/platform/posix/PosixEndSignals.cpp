@@ -7,11 +7,13 @@
 #include <chrono>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <utility>
 
 #include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
@@ -30,11 +32,15 @@ enum EndStage : int { endNotBegun, endSaving, endSaved, endCut };
 int g_wakeFds[2] = {-1, -1};
 sem_t g_second;
 std::atomic<int> g_signals{0};
-std::atomic<int> g_lastSignal{SIGTERM};
+std::atomic<int> g_lastSignal{0};
 std::atomic<int> g_endStage{endNotBegun};
 std::atomic<bool> g_stopping{false};
 bool g_installed[std::size(kSignals)] = {};
+// Replaced by Attach while the second signal's thread may be reading it.
+std::mutex g_cutMutex;
 std::function<void()> g_onCut;
+bool g_heldBack = false;
+sigset_t g_maskBefore;
 
 void onSignal(int sig)
 {
@@ -62,6 +68,7 @@ void endAtSecondSignal()
     // through, would make none.
     int stage = endNotBegun;
     if (g_endStage.compare_exchange_strong(stage, endCut)) {
+        const std::lock_guard<std::mutex> lock(g_cutMutex);
         if (g_onCut)
             g_onCut();
     } else {
@@ -78,26 +85,19 @@ void endAtSecondSignal()
 
 } // namespace
 
-TPosixEndSignals::TPosixEndSignals(std::function<void()> OnEnd, std::function<void()> OnCut)
-    : m_onEnd(std::move(OnEnd))
+TPosixEndSignals::TPosixEndSignals(std::function<void()> OnCut)
 {
-    if (::pipe2(g_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&g_second, 0, 0) != 0)
+    const auto letThrough = [] {
+        if (std::exchange(g_heldBack, false))
+            ::pthread_sigmask(SIG_SETMASK, &g_maskBefore, nullptr);
+    };
+    if (::pipe2(g_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&g_second, 0, 0) != 0) {
+        letThrough();
         return;
+    }
+    m_made = true;
+    m_cutAtStart = OnCut;
     g_onCut = std::move(OnCut);
-    m_notifier = std::make_unique<QSocketNotifier>(g_wakeFds[0], QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
-        char bytes[16];
-        while (::read(g_wakeFds[0], bytes, sizeof bytes) > 0) {
-        }
-        if (std::exchange(m_ended, true))
-            return;
-        int stage = endNotBegun;
-        if (!g_endStage.compare_exchange_strong(stage, endSaving))
-            return;
-        if (m_onEnd)
-            m_onEnd();
-        g_endStage = endSaved;
-    });
     m_secondSignal = std::thread(endAtSecondSignal);
     struct sigaction action
     {
@@ -113,11 +113,70 @@ TPosixEndSignals::TPosixEndSignals(std::function<void()> OnEnd, std::function<vo
             continue;
         g_installed[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
     }
+    letThrough();
+}
+
+TPosixEndSignals::TPosixEndSignals(std::function<void()> OnEnd, std::function<void()> OnCut)
+    : TPosixEndSignals(std::function<void()>())
+{
+    Attach(std::move(OnEnd), std::move(OnCut));
+}
+
+void TPosixEndSignals::Attach(std::function<void()> OnEnd, std::function<void()> OnCut)
+{
+    if (!m_made || m_notifier)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(g_cutMutex);
+        g_onCut = std::move(OnCut);
+    }
+    m_onEnd = std::move(OnEnd);
+    // A signal that came before left its byte in the pipe: the notifier fires at once.
+    m_notifier = std::make_unique<QSocketNotifier>(g_wakeFds[0], QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+        char bytes[16];
+        while (::read(g_wakeFds[0], bytes, sizeof bytes) > 0) {
+        }
+        if (std::exchange(m_ended, true))
+            return;
+        int stage = endNotBegun;
+        if (!g_endStage.compare_exchange_strong(stage, endSaving))
+            return;
+        if (m_onEnd)
+            m_onEnd();
+        g_endStage = endSaved;
+    });
+}
+
+void TPosixEndSignals::Detach()
+{
+    {
+        const std::lock_guard<std::mutex> lock(g_cutMutex);
+        g_onCut = m_cutAtStart;
+    }
+    m_notifier.reset();
+    m_onEnd = nullptr;
+}
+
+void TPosixEndSignals::HoldBack()
+{
+    if (g_heldBack)
+        return;
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int sig : kSignals)
+        sigaddset(&held, sig);
+    g_heldBack = ::pthread_sigmask(SIG_BLOCK, &held, &g_maskBefore) == 0;
+}
+
+int TPosixEndSignals::Heard()
+{
+    return g_lastSignal;
 }
 
 TPosixEndSignals::~TPosixEndSignals()
 {
-    if (!m_notifier)
+    if (!m_made)
         return;
     // A signal from here on ends the program as it would without us.
     for (size_t i = 0; i < std::size(kSignals); ++i)
@@ -126,7 +185,10 @@ TPosixEndSignals::~TPosixEndSignals()
     g_stopping = true;
     ::sem_post(&g_second);
     m_secondSignal.join();
-    g_onCut = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(g_cutMutex);
+        g_onCut = nullptr;
+    }
     ::sem_destroy(&g_second);
     m_notifier.reset();
     ::close(g_wakeFds[0]);
