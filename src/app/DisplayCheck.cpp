@@ -5,13 +5,13 @@
 #include "base/TextLines.h"
 #include "framework/QORProgObj.h"
 
+#include "platform/QtText.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <utility>
-#include "platform/QtText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,9 +108,8 @@ std::string screenOf(const std::string &display)
 
 std::string xDisplayReason(const TQtDisplayChoice &choice, const TXDisplayReply &reply)
 {
-    const std::string display =
-        "the X display " + OnOneLine(choice.XDisplay, kShownNameChars) +
-        (choice.XDisplayGiven ? " (named by -display)" : "");
+    const std::string display = "the X display " + OnOneLine(choice.XDisplay, kShownNameChars) +
+                                (choice.XDisplayGiven ? " (named by -display)" : "");
     switch (reply.Answer) {
     case TXDisplayAnswer::answers:
         break;
@@ -122,8 +121,8 @@ std::string xDisplayReason(const TQtDisplayChoice &choice, const TXDisplayReply 
         return display + " takes the connection and does not answer";
     case TXDisplayAnswer::noSuchScreen:
         return display + " names screen " + OnOneLine(screenOf(choice.XDisplay), 12) +
-               ", which does not exist on that display (it has " +
-               std::to_string(reply.Screens) + (reply.Screens == 1 ? " screen)" : " screens)");
+               ", which does not exist on that display (it has " + std::to_string(reply.Screens) +
+               (reply.Screens == 1 ? " screen)" : " screens)");
     case TXDisplayAnswer::badName:
         return quoted(choice.XDisplay) + (choice.XDisplayGiven ? " (named by -display)" : "") +
                " is no X display name";
@@ -203,7 +202,8 @@ TQtDisplayChoice ReadQtDisplayChoice(const std::vector<std::string> &AArgs,
     choice.PluginPath = AEnvironment("QT_QPA_PLATFORM_PLUGIN_PATH").value_or("");
     const std::vector<std::string> rest =
         readPlatformOptions(AArgs, platformName, choice.PluginPath);
-    for (const std::string &entry : ExplodeByCharSetEx(platformName, false, false, true, CharSetOf(";"))) {
+    for (const std::string &entry :
+         ExplodeByCharSetEx(platformName, false, false, true, CharSetOf(";"))) {
         const std::string name = AsciiLowerCase(entry.substr(0, entry.find(':')));
         if (!name.empty())
             choice.Platforms.push_back(name);
@@ -300,7 +300,8 @@ void TPlatformStartGuard::EndAtAbort() const
         std::string platforms;
         for (const std::string &platform : m_choice.Platforms)
             platforms += (platforms.empty() ? "" : ";") + platform;
-        line = "Zarnic: Qt could start none of its platforms (" + OnOneLine(platforms, kShownNameChars) +
+        line = "Zarnic: Qt could start none of its platforms (" +
+               OnOneLine(platforms, kShownNameChars) +
                ") though they answer; the program needs an X11 session to run.";
     }
     std::cerr << line << std::endl;
@@ -337,7 +338,8 @@ bool QtPlatformPluginInstalled(const std::string &APlatform, const std::string &
     QStringList folders;
     if (!APluginPath.empty())
         folders << toQString(APluginPath);
-    for (const QString &path : qEnvironmentVariable("QT_PLUGIN_PATH").split(':', Qt::SkipEmptyParts))
+    for (const QString &path :
+         qEnvironmentVariable("QT_PLUGIN_PATH").split(':', Qt::SkipEmptyParts))
         folders << path + "/platforms";
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms";
     folders << toQString(GetProgramDir()) + "platforms";

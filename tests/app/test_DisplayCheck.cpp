@@ -38,22 +38,23 @@ protected:
     {
         std::vector<std::string> args{"zarnic"};
         args.insert(args.end(), row.args.begin(), row.args.end());
-        const TQtDisplayChoice choice =
-            ReadQtDisplayChoice(args, [&row](const std::string &name) -> std::optional<std::string> {
+        const TQtDisplayChoice choice = ReadQtDisplayChoice(
+            args, [&row](const std::string &name) -> std::optional<std::string> {
                 const auto found = row.env.find(name);
                 return found == row.env.end() ? std::nullopt : std::optional(found->second);
             });
         return DisplayRefusal(
-            choice, {[&row](const std::string &platform, const std::string &) {
-                         return row.plugins.count(platform) > 0;
-                     },
-                     [&row](const std::string &display) {
-                         const auto found = row.xDisplays.find(display);
-                         return found == row.xDisplays.end()
-                                    ? TXDisplayReply{TXDisplayAnswer::nothingListens}
-                                    : found->second;
-                     },
-                     [&row](const std::string &socket) { return row.compositors.count(socket) > 0; }});
+            choice,
+            {[&row](const std::string &platform, const std::string &) {
+                 return row.plugins.count(platform) > 0;
+             },
+             [&row](const std::string &display) {
+                 const auto found = row.xDisplays.find(display);
+                 return found == row.xDisplays.end()
+                            ? TXDisplayReply{TXDisplayAnswer::nothingListens}
+                            : found->second;
+             },
+             [&row](const std::string &socket) { return row.compositors.count(socket) > 0; }});
     }
 };
 
@@ -79,69 +80,147 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DisplayRow{"liveDisplay", {}, {{"DISPLAY", ":15"}}, {{":15", kAnswers}}, ""},
         DisplayRow{"displayUnset", {}, {}, {}, "no X display is set (DISPLAY is unset)"},
-        DisplayRow{"displayEmpty", {}, {{"DISPLAY", ""}}, {}, "no X display is set (DISPLAY is empty)"},
-        DisplayRow{"dashDisplayWithEmptyDisplay", {"-display", ":15"}, {{"DISPLAY", ""}},
-                   {{":15", kAnswers}}, ""},
+        DisplayRow{
+            "displayEmpty", {}, {{"DISPLAY", ""}}, {}, "no X display is set (DISPLAY is empty)"},
+        DisplayRow{"dashDisplayWithEmptyDisplay",
+                   {"-display", ":15"},
+                   {{"DISPLAY", ""}},
+                   {{":15", kAnswers}},
+                   ""},
         DisplayRow{"doubleDashDisplay", {"--display", ":15"}, {}, {{":15", kAnswers}}, ""},
-        DisplayRow{"displayEqualsIsNoQtOption", {"-display=:15"}, {{"DISPLAY", ""}},
-                   {{":15", kAnswers}}, "(DISPLAY is empty)"},
-        DisplayRow{"dashDisplayNamesNothing", {"-display", ":4999"}, {{"DISPLAY", ":15"}},
-                   {{":15", kAnswers}}, "no X server listens at the X display :4999 (named by -display)"},
-        DisplayRow{"lastDashDisplayCounts", {"-display", ":4999", "-display", ":15"}, {},
-                   {{":15", kAnswers}}, ""},
-        DisplayRow{"emptyDashDisplayLeavesDisplay", {"-display", ""}, {{"DISPLAY", ":15"}},
-                   {{":15", kAnswers}}, ""},
-        DisplayRow{"dashDisplayWithoutValue", {"-display"}, {{"DISPLAY", ":15"}},
-                   {{":15", kAnswers}}, ""},
+        DisplayRow{"displayEqualsIsNoQtOption",
+                   {"-display=:15"},
+                   {{"DISPLAY", ""}},
+                   {{":15", kAnswers}},
+                   "(DISPLAY is empty)"},
+        DisplayRow{"dashDisplayNamesNothing",
+                   {"-display", ":4999"},
+                   {{"DISPLAY", ":15"}},
+                   {{":15", kAnswers}},
+                   "no X server listens at the X display :4999 (named by -display)"},
+        DisplayRow{"lastDashDisplayCounts",
+                   {"-display", ":4999", "-display", ":15"},
+                   {},
+                   {{":15", kAnswers}},
+                   ""},
+        DisplayRow{"emptyDashDisplayLeavesDisplay",
+                   {"-display", ""},
+                   {{"DISPLAY", ":15"}},
+                   {{":15", kAnswers}},
+                   ""},
+        DisplayRow{
+            "dashDisplayWithoutValue", {"-display"}, {{"DISPLAY", ":15"}}, {{":15", kAnswers}}, ""},
         // Qt reads "-name" with its value before "-display" could be read.
-        DisplayRow{"nameSwallowsDashDisplay", {"-name", "-display", ":4999"}, {{"DISPLAY", ":15"}},
-                   {{":15", kAnswers}}, ""},
-        DisplayRow{"silentDisplay", {"-display", "127.0.0.1:100"}, {},
+        DisplayRow{"nameSwallowsDashDisplay",
+                   {"-name", "-display", ":4999"},
+                   {{"DISPLAY", ":15"}},
+                   {{":15", kAnswers}},
+                   ""},
+        DisplayRow{"silentDisplay",
+                   {"-display", "127.0.0.1:100"},
+                   {},
                    {{"127.0.0.1:100", {TXDisplayAnswer::silent}}},
                    "the X display 127.0.0.1:100 (named by -display) takes the connection and does "
                    "not answer"},
-        DisplayRow{"silentDisplayHoldsItsFallback", {}, {{"DISPLAY", ":7"}, {"QT_QPA_PLATFORM", "xcb;offscreen"}},
-                   {{":7", {TXDisplayAnswer::silent}}}, "does not answer"},
-        DisplayRow{"deadDisplayFallsBack", {}, {{"DISPLAY", ":7"}, {"QT_QPA_PLATFORM", "xcb;offscreen"}},
-                   {}, ""},
-        DisplayRow{"refused", {}, {{"DISPLAY", ":7"}}, {{":7", {TXDisplayAnswer::refused}}},
+        DisplayRow{"silentDisplayHoldsItsFallback",
+                   {},
+                   {{"DISPLAY", ":7"}, {"QT_QPA_PLATFORM", "xcb;offscreen"}},
+                   {{":7", {TXDisplayAnswer::silent}}},
+                   "does not answer"},
+        DisplayRow{"deadDisplayFallsBack",
+                   {},
+                   {{"DISPLAY", ":7"}, {"QT_QPA_PLATFORM", "xcb;offscreen"}},
+                   {},
+                   ""},
+        DisplayRow{"refused",
+                   {},
+                   {{"DISPLAY", ":7"}},
+                   {{":7", {TXDisplayAnswer::refused}}},
                    "the X display :7 refuses the program's connection"},
-        DisplayRow{"noSuchScreen", {}, {{"DISPLAY", ":460.99"}},
-                   {{":460.99", {TXDisplayAnswer::noSuchScreen, 1}}},
-                   "the X display :460.99 names screen 99, which does not exist on that display (it "
-                   "has 1 screen)"},
-        DisplayRow{"badName", {}, {{"DISPLAY", "foo"}}, {{"foo", {TXDisplayAnswer::badName}}},
+        DisplayRow{
+            "noSuchScreen",
+            {},
+            {{"DISPLAY", ":460.99"}},
+            {{":460.99", {TXDisplayAnswer::noSuchScreen, 1}}},
+            "the X display :460.99 names screen 99, which does not exist on that display (it "
+            "has 1 screen)"},
+        DisplayRow{"badName",
+                   {},
+                   {{"DISPLAY", "foo"}},
+                   {{"foo", {TXDisplayAnswer::badName}}},
                    "\"foo\" is no X display name"},
-        DisplayRow{"hugeDisplayCut", {}, {{"DISPLAY", kHugeDisplay}},
-                   {{kHugeDisplay, {TXDisplayAnswer::badName}}}, "\"444444444444"},
+        DisplayRow{"hugeDisplayCut",
+                   {},
+                   {{"DISPLAY", kHugeDisplay}},
+                   {{kHugeDisplay, {TXDisplayAnswer::badName}}},
+                   "\"444444444444"},
         DisplayRow{"doubleDashPlatform", {"--platform", "offscreen"}, {}, {}, ""},
-        DisplayRow{"platformEqualsIsNoQtOption", {"-platform=offscreen"}, {}, {}, "(DISPLAY is unset)"},
-        DisplayRow{"platformOptionOverEnvironment", {"-platform", "offscreen"},
-                   {{"QT_QPA_PLATFORM", "xcb"}}, {}, ""},
+        DisplayRow{
+            "platformEqualsIsNoQtOption", {"-platform=offscreen"}, {}, {}, "(DISPLAY is unset)"},
+        DisplayRow{"platformOptionOverEnvironment",
+                   {"-platform", "offscreen"},
+                   {{"QT_QPA_PLATFORM", "xcb"}},
+                   {},
+                   ""},
         // While the platform is xcb, "-title" takes the next argument as its value.
-        DisplayRow{"titleSwallowsPlatform", {"-title", "-platform", "offscreen"}, {}, {},
+        DisplayRow{"titleSwallowsPlatform",
+                   {"-title", "-platform", "offscreen"},
+                   {},
+                   {},
                    "(DISPLAY is unset)"},
         DisplayRow{"platformInCapitals", {}, {{"QT_QPA_PLATFORM", "OFFSCREEN:size=10"}}, {}, ""},
-        DisplayRow{"unknownPlatform", {}, {{"QT_QPA_PLATFORM", "nosuch"}}, {},
+        DisplayRow{"unknownPlatform",
+                   {},
+                   {{"QT_QPA_PLATFORM", "nosuch"}},
+                   {},
                    "Qt has no platform plugin \"nosuch\""},
-        DisplayRow{"waylandWithoutCompositor", {}, {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/run/u"}},
-                   {}, "no Wayland compositor listens at /run/u/wayland-0"},
-        DisplayRow{"waylandWithoutRuntimeFolder", {}, {{"QT_QPA_PLATFORM", "wayland"}}, {},
+        DisplayRow{"waylandWithoutCompositor",
+                   {},
+                   {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/run/u"}},
+                   {},
+                   "no Wayland compositor listens at /run/u/wayland-0"},
+        DisplayRow{"waylandWithoutRuntimeFolder",
+                   {},
+                   {{"QT_QPA_PLATFORM", "wayland"}},
+                   {},
                    "no Wayland compositor can be found (XDG_RUNTIME_DIR is unset)"},
-        DisplayRow{"waylandWithoutPlugin", {}, {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/r"}},
-                   {}, "Qt has no platform plugin \"wayland\"", {"xcb"}, {"/r/wayland-0"}},
-        DisplayRow{"waylandCompositor", {}, {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "/w/s"}},
-                   {}, "", {"wayland"}, {"/w/s"}},
-        DisplayRow{"waylandThenLiveX", {}, {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":15"}},
-                   {{":15", kAnswers}}, ""},
-        DisplayRow{"waylandThenNoX", {}, {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"XDG_RUNTIME_DIR", "/r"}},
-                   {}, "no Wayland compositor listens at /r/wayland-0, and no X display is set "
-                       "(DISPLAY is unset)"},
+        DisplayRow{"waylandWithoutPlugin",
+                   {},
+                   {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/r"}},
+                   {},
+                   "Qt has no platform plugin \"wayland\"",
+                   {"xcb"},
+                   {"/r/wayland-0"}},
+        DisplayRow{"waylandCompositor",
+                   {},
+                   {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "/w/s"}},
+                   {},
+                   "",
+                   {"wayland"},
+                   {"/w/s"}},
+        DisplayRow{"waylandThenLiveX",
+                   {},
+                   {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":15"}},
+                   {{":15", kAnswers}},
+                   ""},
+        DisplayRow{"waylandThenNoX",
+                   {},
+                   {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"XDG_RUNTIME_DIR", "/r"}},
+                   {},
+                   "no Wayland compositor listens at /r/wayland-0, and no X display is set "
+                   "(DISPLAY is unset)"},
         // A Wayland session without a platform chosen: Qt tries Wayland first, then X11.
-        DisplayRow{"waylandSession", {}, {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_RUNTIME_DIR", "/r"}},
-                   {}, "", {"wayland"}, {"/r/wayland-0"}},
-        DisplayRow{"waylandSessionWithoutCompositor", {},
-                   {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_RUNTIME_DIR", "/r"}}, {},
+        DisplayRow{"waylandSession",
+                   {},
+                   {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_RUNTIME_DIR", "/r"}},
+                   {},
+                   "",
+                   {"wayland"},
+                   {"/r/wayland-0"}},
+        DisplayRow{"waylandSessionWithoutCompositor",
+                   {},
+                   {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_RUNTIME_DIR", "/r"}},
+                   {},
                    "no Wayland compositor listens at /r/wayland-0, and no X display is set"}),
     [](const ::testing::TestParamInfo<DisplayRow> &info) { return std::string(info.param.tag); });
 

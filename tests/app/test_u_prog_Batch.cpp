@@ -227,7 +227,8 @@ TEST_F(BatchRun, ANamedListThatIsNoFileSaysWhatItIs)
 {
     fs::create_directories(home + "/dir.znal");
     ASSERT_EQ(::mkfifo((home + "/pipe.znal").c_str(), 0600), 0);
-    const std::string longName = home + "/a\nb/" + std::string(200, 'n') + "/" + std::string(200, 'n');
+    const std::string longName =
+        home + "/a\nb/" + std::string(200, 'n') + "/" + std::string(200, 'n');
     fs::create_directories(longName + ".znal");
     struct Row
     {
@@ -373,7 +374,9 @@ TEST_F(BatchRunWithLaterStarts, AListThatIsMissingOrHoldsNoListIsRefusedByTheLat
         {"textWithoutASection", {"-batch", QString::fromStdString(home + "/text.znal")},
          "text.znal"},
         {"noListFile", {"-batch", QString::fromStdString(home + "/notes.txt")}, ".znal"},
-        {"folder", {QString::fromStdString(home + "/dir.znal")}, "but a folder: " + home + "/dir.znal"},
+        {"folder",
+         {"-batch", QString::fromStdString(home + "/dir.znal")},
+         "but a folder: " + home + "/dir.znal"},
         {"pipe", {"-batch", QString::fromStdString(home + "/pipe.znal")},
          "but a named pipe: " + home + "/pipe.znal"}};
     QProcess *first = startFirst(60000);

@@ -622,7 +622,8 @@ TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
         {"hugeDisplay", QString(100000, '4'), {}, {}, "4444...\" is no X display name;"},
         // Wayland fails here: the plugin or the compositor is missing.
         {"wayland", std::nullopt, {}, "wayland", ""},
-        {"waylandThenX", std::nullopt, {}, "wayland;xcb", "and no X display is set (DISPLAY is unset);"},
+        {"waylandThenX", std::nullopt, {}, "wayland;xcb",
+         "and no X display is set (DISPLAY is unset);"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);

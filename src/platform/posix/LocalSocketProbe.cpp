@@ -19,8 +19,8 @@ bool LocalSocketAccepts(const std::string &Address)
     const bool abstract = Address.front() == '@';
     if (abstract)
         address.sun_path[0] = '\0';
-    const auto length = static_cast<socklen_t>(
-        offsetof(sockaddr_un, sun_path) + Address.size() + (abstract ? 0 : 1));
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + Address.size() +
+                                               (abstract ? 0 : 1));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
