@@ -1,3 +1,4 @@
+#include "app/DisplayCheck.h"
 #include "app/ListsInHand.h"
 #include "app/ProgramSettings.h"
 #include "app/ProgramTexts.h"
@@ -18,6 +19,7 @@
 #include "platform/curl/CurlDownloader.h"
 #include "platform/dbus/DBusFileManagerFolders.h"
 #include "platform/dbus/DBusItemProperties.h"
+#include "platform/posix/LocalSocketProbe.h"
 #include "platform/posix/PosixEndSignals.h"
 #include "platform/posix/PosixInstanceChannel.h"
 #include "platform/posix/PosixProcessLauncher.h"
@@ -68,31 +70,6 @@ void endAtExit()
     // static ones are not taken down under them either. Qt's status for this end is 1.
     std::fflush(nullptr);
     ::_exit(1);
-}
-
-// Qt meets an X display it cannot reach with an abort and the advice to reinstall the program:
-// a plain word instead, before Qt tries. Only where Qt has no other platform to fall back on.
-// Display is the one the program was started with; a batch run may have let it go since.
-bool displayUnreachable(int argc, char **argv, const QByteArray &display,
-                        const std::function<bool()> &answers)
-{
-    for (int i = 1; i < argc; ++i)
-        if (argv[i] && std::string_view(argv[i]) == "-platform")
-            return false;
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && platform != "xcb")
-        return false;
-    if (display.isEmpty()) {
-        std::cerr << "Zarnic: no X display is set (DISPLAY is empty); the program needs an X11 "
-                     "session to run."
-                  << std::endl;
-        return true;
-    }
-    if (answers())
-        return false;
-    std::cerr << "Zarnic: the X display " << display.toStdString()
-              << " does not answer; the program needs an X11 session to run." << std::endl;
-    return true;
 }
 
 // An end heard before the program runs says so in its status: 128 + the signal, as a shell
@@ -149,18 +126,19 @@ int main(int argc, char **argv)
     SetDefaultBinaryFileTest(
         [](const std::string &FileName) { return IsBinaryFile(FileName, 10000, 100000); });
 
-    // Asked once a start: a display that never answers costs its time limit once.
-    const QByteArray display = qgetenv("DISPLAY");
-    std::optional<bool> displayAnswered;
-    const std::function<bool()> displayAnswers = [&display, &displayAnswered] {
-        if (!displayAnswered)
-            displayAnswered = x11::DisplayAnswers(display.toStdString(), kDisplayAnswerMs);
-        return *displayAnswered;
-    };
-    PrepareBatchModePlatform(argc, argv, true, displayAnswers);
-    if (displayUnreachable(argc, argv, display, displayAnswers))
+    const TDisplayAnswerers displayAnswerers{
+        QtPlatformPluginInstalled,
+        [](const std::string &Display) { return x11::DisplayReply(Display, kDisplayAnswerMs); },
+        LocalSocketAccepts};
+    const TStartDisplay display = CheckStartDisplay(argc, argv, displayAnswerers);
+    if (!display.Refusal.empty()) {
+        std::cerr << display.Refusal << std::endl;
         return ProgramEndRequested() ? endedBeforeTheProgram() : EXIT_FAILURE;
+    }
+    TPlatformStartGuard platformStart(display.Choice, displayAnswerers,
+                                      x11::ApplicationConnectionBroken);
     QApplication app(argc, argv);
+    platformStart.PlatformStarted();
     if (ProgramEndRequested())
         return endedBeforeTheProgram();
     // After QApplication, which sets the C library's locale from the environment.

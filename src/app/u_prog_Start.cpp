@@ -4,6 +4,7 @@
 #include "app/ProgramTexts.h"
 
 #include "base/QRLBasic.h"
+#include "base/TextLines.h"
 #include "controls/SplitterPanel.h"
 #include "docs/QRLDocINI.h"
 #include "docs/QRLTextFiles.h"
@@ -60,11 +61,29 @@ constexpr int32_t kSettingShowHotKeyStorageLocation = 42;
 constexpr int32_t kBatchFailed = 1;
 constexpr int32_t kBatchUnreadable = 2;
 
+// A path longer than a line is cut to one; what the file is comes before it.
+constexpr size_t kShownPathChars = 240;
+
+// What the file named as an action-list file is, when it is no file that can be read as one.
+const char *unusableListFileWords(const std::string &AFile)
+{
+    struct stat status{};
+    if (::stat(AFile.c_str(), &status) != 0)
+        return "the action-list file cannot be read: ";
+    if (S_ISDIR(status.st_mode))
+        return "not an action-list file but a folder: ";
+    if (S_ISFIFO(status.st_mode))
+        return "not an action-list file but a named pipe: ";
+    if (!S_ISREG(status.st_mode))
+        return "not an action-list file but a socket or device: ";
+    return ::access(AFile.c_str(), R_OK) == 0 ? "the action-list file holds no action list: "
+                                              : "the action-list file cannot be read: ";
+}
+
 void tellUnusableListFile(const std::string &AFile)
 {
-    std::cerr << "Zarnic: the action-list file "
-              << (::access(AFile.c_str(), R_OK) == 0 ? "holds no action list: " : "cannot be read: ")
-              << AFile << std::endl;
+    std::cerr << "Zarnic: " << unusableListFileWords(AFile) << OnOneLine(AFile, kShownPathChars)
+              << std::endl;
 }
 
 void tellNoListFile(const std::string &AExtension)
@@ -109,7 +128,8 @@ void tellListFileRefused(const std::string &AFile, ListFileKind AKind)
 {
     if (AKind == ListFileKind::noListNearItsStart)
         std::cerr << "Zarnic: the action-list file holds no action list in its first "
-                  << (kListSearchBytes >> 20) << " MiB: " << AFile << std::endl;
+                  << (kListSearchBytes >> 20) << " MiB: " << OnOneLine(AFile, kShownPathChars)
+                  << std::endl;
     else
         tellUnusableListFile(AFile);
 }

@@ -1,5 +1,6 @@
 #include "framework/QORProgObj.h"
 
+#include "base/TextLines.h"
 #include "base/Utf8.h"
 #include "controls/ButtonEnterKey.h"
 #include "controls/ContextMenuKey.h"
@@ -96,7 +97,8 @@ void PrepareBatchModePlatform(int argc, char **argv, bool AEnableBatchProcessor,
         if (arg == "-batch" || arg == "-cl") {
             // Neither Qt nor Xlib gives up on a server that never answers.
             if (!qEnvironmentVariableIsEmpty("DISPLAY") && ADisplayAnswers && !ADisplayAnswers()) {
-                std::cerr << "Zarnic: the X display " << qgetenv("DISPLAY").toStdString()
+                std::cerr << "Zarnic: the X display "
+                          << OnOneLine(qgetenv("DISPLAY").toStdString(), 60)
                           << " does not answer; the run goes on without a display" << std::endl;
                 qunsetenv("DISPLAY");
             }

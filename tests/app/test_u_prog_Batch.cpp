@@ -222,6 +222,40 @@ TEST_F(BatchRun, AListFileThatCannotBeReadOrHoldsNoListGivesTwo)
     EXPECT_NE(empty.errors.find("empty.znal"), std::string::npos) << empty.errors;
 }
 
+// A name given as a list file that is no file says what it is, by its name, and gives two.
+TEST_F(BatchRun, ANamedListThatIsNoFileSaysWhatItIs)
+{
+    fs::create_directories(home + "/dir.znal");
+    ASSERT_EQ(::mkfifo((home + "/pipe.znal").c_str(), 0600), 0);
+    const std::string longName =
+        home + "/a\nb/" + std::string(200, 'n') + "/" + std::string(200, 'n');
+    fs::create_directories(longName + ".znal");
+    struct Row
+    {
+        const char *tag;
+        std::string argument;
+        std::string said;
+    };
+    const Row rows[] = {
+        {"folder", "dir.znal", "Zarnic: not an action-list file but a folder: dir.znal\n"},
+        {"folderWithSlash", home + "/dir.znal/",
+         "Zarnic: not an action-list file but a folder: " + home + "/dir.znal\n"},
+        {"pipe", home + "/pipe.znal",
+         "Zarnic: not an action-list file but a named pipe: " + home + "/pipe.znal\n"},
+        // Cut to one line: the break in the name shown as "?", the rest cut.
+        {"longNameWithABreak", longName + ".znal",
+         "Zarnic: not an action-list file but a folder: " + home + "/a?b/nnn"}};
+    for (const Row &row : rows) {
+        const Outcome outcome = run({"-batch", QString::fromStdString(row.argument)});
+        EXPECT_EQ(outcome.code, 2) << row.tag << ": " << outcome.errors;
+        EXPECT_NE(outcome.errors.find(row.said), std::string::npos) << row.tag << outcome.errors;
+        EXPECT_EQ(outcome.errors.find("no action-list file (.znal) to run"), std::string::npos)
+            << row.tag << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1)
+            << row.tag << outcome.errors;
+    }
+}
+
 TEST_F(BatchRun, AnExistingTargetWithoutAnOverwriteFlagIsLeftAlone)
 {
     const std::string list = listFile({"COPY_FILEORDIR|A|" + home + "/W/a.txt > " + home + "/W/out"});
@@ -325,11 +359,13 @@ TEST_F(BatchRunWithLaterStarts, AListThatIsMissingOrHoldsNoListIsRefusedByTheLat
     write(home + "/empty.znal", "");
     write(home + "/notes.txt", "not a list");
     write(home + "/text.znal", "some words\r\nkey=value\r\n[]\r\n");
+    fs::create_directories(home + "/dir.znal");
+    ASSERT_EQ(::mkfifo((home + "/pipe.znal").c_str(), 0600), 0);
     struct Row
     {
         const char *tag;
         QStringList arguments;
-        const char *reason;
+        std::string reason;
     };
     const std::vector<Row> rows{
         {"missing", {"-batch", QString::fromStdString(home + "/typo.znal")}, "typo.znal"},
@@ -337,7 +373,12 @@ TEST_F(BatchRunWithLaterStarts, AListThatIsMissingOrHoldsNoListIsRefusedByTheLat
         {"noList", {"-batch", QString::fromStdString(home + "/empty.znal")}, "empty.znal"},
         {"textWithoutASection", {"-batch", QString::fromStdString(home + "/text.znal")},
          "text.znal"},
-        {"noListFile", {"-batch", QString::fromStdString(home + "/notes.txt")}, ".znal"}};
+        {"noListFile", {"-batch", QString::fromStdString(home + "/notes.txt")}, ".znal"},
+        {"folder",
+         {"-batch", QString::fromStdString(home + "/dir.znal")},
+         "but a folder: " + home + "/dir.znal"},
+        {"pipe", {"-batch", QString::fromStdString(home + "/pipe.znal")},
+         "but a named pipe: " + home + "/pipe.znal"}};
     QProcess *first = startFirst(60000);
     for (const Row &row : rows) {
         const Outcome later = run(row.arguments);

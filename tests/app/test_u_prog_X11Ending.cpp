@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -669,9 +670,10 @@ TEST_F(X11ProgramEnding, TwoSignalsTogetherNameTheListsConfirmedToALaterStart)
     }
 }
 
-// A start whose X display is gone, or that has none, says so in plain words and ends with a
-// status, without Qt's abort and its advice to reinstall the program. A batch run held to the X
-// platform names the display it was started with, not the one it let go.
+// A start whose X display is gone, or that has none, or whose platform Qt could start on none,
+// says so in one plain line and ends with status 1, without Qt's abort and its advice to
+// reinstall the program. A batch run held to the X platform names the display it was started
+// with, not the one it let go.
 TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
 {
     QString gone;
@@ -680,19 +682,45 @@ TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
         ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
         gone = display.display();
     }
-    const std::string goneSaid = "the X display " + gone.toStdString() + " does not answer;";
+    std::string silent;
+    const auto silentServer = testing::SilentX11Display(silent);
+    ASSERT_TRUE(silentServer);
+    const QString live = environment.value("DISPLAY");
+    ASSERT_FALSE(live.isEmpty());
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("XDG_SESSION_TYPE");
+    const std::string goneSaid = "no X server listens at the X display " + gone.toStdString() + ";";
     struct Case
     {
-        QString display;
+        const char *tag;
+        std::optional<QString> display; // none: unset
         QStringList arguments;
         QString platform;
         std::string said;
     };
-    for (const Case &c :
-         {Case{gone, {}, {}, goneSaid}, Case{"", {}, {}, "no X display is set (DISPLAY is empty);"},
-          Case{gone, {"-batch"}, "xcb", goneSaid}}) {
-        SCOPED_TRACE(c.display.toStdString() + " " + c.arguments.join(' ').toStdString());
-        environment.insert("DISPLAY", c.display);
+    const Case cases[] = {
+        {"gone", gone, {}, {}, goneSaid},
+        {"empty", "", {}, {}, "no X display is set (DISPLAY is empty);"},
+        {"unset", std::nullopt, {}, {}, "no X display is set (DISPLAY is unset);"},
+        {"batchHeldToX", gone, {"-batch"}, "xcb", goneSaid},
+        {"dashDisplayNamesNothing", live, {"-display", ":4999"}, {},
+         "no X server listens at the X display :4999 (named by -display);"},
+        {"dashDisplaySilent", live, {"--display", QString::fromStdString(silent)}, {},
+         "takes the connection and does not answer;"},
+        {"noSuchScreen", live + ".99", {}, {},
+         "names screen 99, which does not exist on that display (it has 1 screen);"},
+        {"hugeDisplay", QString(100000, '4'), {}, {}, "4444...\" is no X display name;"},
+        // Wayland fails here: the plugin or the compositor is missing.
+        {"wayland", std::nullopt, {}, "wayland", ""},
+        {"waylandThenX", std::nullopt, {}, "wayland;xcb",
+         "and no X display is set (DISPLAY is unset);"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        if (c.display)
+            environment.insert("DISPLAY", *c.display);
+        else
+            environment.remove("DISPLAY");
         if (c.platform.isEmpty())
             environment.remove("QT_QPA_PLATFORM");
         else
@@ -703,9 +731,49 @@ TEST_F(X11ProgramEnding, AStartWithoutAReachableDisplaySaysSoAndEndsWithAStatus)
         EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program->exitCode(), 1);
         const std::string errors = program->readAllStandardError().toStdString();
-        EXPECT_NE(errors.find(c.said + " the program needs an X11 session"), std::string::npos)
+        EXPECT_NE(errors.find(c.said + " the program needs an X11 session to run.\n"),
+                  std::string::npos)
             << errors;
-        EXPECT_EQ(errors.find("Reinstalling"), std::string::npos) << errors;
+        EXPECT_LT(errors.size(), 400u) << errors.substr(0, 400);
+        EXPECT_EQ(errors.find("Reinstalling"), std::string::npos) << errors.substr(0, 400);
+    }
+}
+
+// Where Qt would start, the program starts: a display named by Qt's own option, whose HotKeys
+// it then holds as well, and Qt's double-dash spelling of its platform option.
+TEST_F(X11ProgramEnding, AStartOnTheDisplayQtUsesRuns)
+{
+    const QString live = environment.value("DISPLAY");
+    ASSERT_FALSE(live.isEmpty());
+    struct Case
+    {
+        const char *tag;
+        std::optional<QString> display;
+        QStringList arguments;
+        bool holdsHotKeys;
+    };
+    const Case cases[] = {
+        {"emptyDisplayDashDisplay", "", {"-display", live}, true},
+        {"doubleDashPlatform", std::nullopt, {"--platform", "offscreen"}, false},
+    };
+    const std::string socket = home + "/run/" + InstanceSocketName("ZN");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        fs::remove(socket);
+        if (c.display)
+            environment.insert("DISPLAY", *c.display);
+        else
+            environment.remove("DISPLAY");
+        QProcess *program = startListening(c.arguments);
+        ASSERT_NE(program, nullptr);
+        if (c.holdsHotKeys) {
+            testing::X11GrabProbe grabs;
+            ASSERT_TRUE(grabs.ok());
+            EXPECT_TRUE(WaitUntil([&] { return grabs.isHeld(kModCtrlShift, kVkF6); }));
+        }
+        program->terminate();
+        ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     }
 }
 

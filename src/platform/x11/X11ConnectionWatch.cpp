@@ -10,8 +10,16 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace zarnic::x11 {
+
+bool ApplicationConnectionBroken()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    return connection && xcb_connection_has_error(connection) != 0;
+}
 
 TX11ConnectionWatch::TX11ConnectionWatch(std::function<void()> OnLost) : m_onLost(std::move(OnLost))
 {

@@ -5,6 +5,9 @@
 
 namespace zarnic::x11 {
 
+// Whether the application's X connection has broken (the server went away); false without one.
+bool ApplicationConnectionBroken();
+
 // Watches the application's X connection from a thread of its own: OnLost runs there, once,
 // when the server hangs up. Qt hears of it only when the GUI thread next reads events, which a
 // copy on that thread may put off for minutes. Made on the GUI thread after the application.
