@@ -343,9 +343,12 @@ void THotKeyActionsObj::retryKeptWaiting()
         const bool taking = std::exchange(m_takingUpKept, true);
         std::string text;
         for (const std::string &path : paths) {
+            // One that cannot be read now keeps its guard: nothing is written over it.
+            const std::string keptFor = readKeptCopy(path, text);
+            if (keptFor.empty())
+                continue;
             m_keptWaitingPaths.erase(path);
-            if (const std::string keptFor = readKeptCopy(path, text); !keptFor.empty())
-                takeUpHeld(text, keptFor, path);
+            takeUpHeld(text, keptFor, path);
         }
         m_takingUpKept = taking;
     }

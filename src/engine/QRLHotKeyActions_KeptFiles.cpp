@@ -92,8 +92,11 @@ std::string THotKeyActionsObj::moveUnreadableKeptCopyAway(const std::string &pat
     std::error_code error;
     if (movedTo.empty() || (fs::rename(path, movedTo, error), error))
         return {};
-    // Its time counts from now, not from when it was written.
+    // Its time counts from now, not from when it was written; where it cannot be set, an old
+    // time would have it removed at once: it stays where it is.
     fs::last_write_time(movedTo, fs::file_time_type::clock::now(), error);
+    if (error && (fs::rename(movedTo, path, error), !error))
+        return {};
     return movedTo;
 }
 
@@ -148,9 +151,13 @@ void THotKeyActionsObj::forEachKeptChange(
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         if (it->path().extension() == ".txt")
             paths.push_back(it->path().string());
+        if (it->path().extension() != ".aside")
+            continue;
         std::error_code old;
-        if (it->path().extension() == ".aside" && it->is_regular_file(old) &&
-            now - it->last_write_time(old) > kMovedAwayKeptFor && !old)
+        if (!it->is_regular_file(old) || old)
+            continue;
+        const auto time = it->last_write_time(old);
+        if (!old && now - time > kMovedAwayKeptFor)
             fs::remove(it->path(), old);
     }
     if (error) {

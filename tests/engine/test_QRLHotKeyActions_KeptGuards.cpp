@@ -409,6 +409,50 @@ INSTANTIATE_TEST_SUITE_P(
         handEdit("deletedByHand", false, kB, kB),
         handEdit("otherHotKeyStillGoesIn", true, kB + section('C', "Charlie hand"),
                  kBravo2 + section('C', "Charlie hand")),
+        // Its wait may end at a reload, but it cannot be read then: a change held afterwards
+        // for its file is not written over it.
+        GuardRow{"unreadAtAReloadKeepsItsGuard",
+                 [](KeptGuards &t) {
+                     t.holdInARun(moveBOntoM);
+                     const fs::path other = t.store / "a.znhk";
+                     writeBytes(other, section('M', "Other"));
+                     settle(other);
+                     THotKeyActionsObj &run = t.start();
+                     const fs::path copy = t.onlyCopy();
+                     const std::string cut = readBytes(copy).substr(0, 20);
+                     writeBytes(copy, cut);
+                     fs::remove(other);
+                     run.ReloadFromStorageLocations();
+                     t.readOnly(true);
+                     renameTo(run, 'C', "Charlie 2");
+                     EXPECT_TRUE(run.HeldChangesKept());
+                     t.readOnly(false);
+                     const std::vector<fs::path> copies = t.keptCopies();
+                     EXPECT_EQ(copies.size(), 2u);
+                     EXPECT_TRUE(std::any_of(copies.begin(), copies.end(), [&](const fs::path &p) {
+                         return readBytes(p) == cut;
+                     }));
+                 }},
+        // A copy that is not whole, which the person running Zarnic may move but whose time
+        // they may not set: it is not put aside under its old time, to be removed at once.
+        GuardRow{"asideOnlyWithItsTimeSet",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     const fs::path copy = t.onlyCopy();
+                     writeBytes(copy, readBytes(copy).substr(0, 20));
+                     fs::last_write_time(copy, fs::file_time_type::clock::now() -
+                                                   std::chrono::hours(24 * 40));
+                     zarnic::testing::giveToNobody(t.dir);
+                     if (::geteuid() == 0) {
+                         ASSERT_EQ(::chown(copy.c_str(), 0, 0), 0);
+                     }
+                     EXPECT_EQ(zarnic::testing::runWithoutPrivileges([&t] {
+                                   t.start();
+                                   t.start();
+                                   return !t.keptCopies().empty();
+                               }),
+                               1);
+                 }},
         cutInsideTheCheckLine("cutInsideTheCheckSum", 8),
         cutInsideTheCheckLine("cutAfterTheCheckSum", 16),
         cutInsideTheCheckLine("cutInsideTheCheckLineBreak", 17),
