@@ -278,6 +278,23 @@ struct THotKeyActionsObjSprRec
     // HotKey, "<Y>" that file.
     std::string StrReasonHotKeyElsewhere =
         "The file is not there; the HotKey \"<X>\" is in the file \"<Y>\".";
+    // Leads the kept changes set aside at a start, each with its file, where its text is and a
+    // line per HotKey.
+    std::string StrKeptPassedOver =
+        "Kept from an earlier run and not put in: the HotKey was changed in its file after the "
+        "change was kept (renamed, moved to another key, edited or deleted there), so the file "
+        "keeps the HotKey as it is now:";
+    // "<X>" the copy that holds the kept change.
+    std::string StrKeptSetAside = "The kept change is in \"<X>\" for 30 days, then removed.";
+    // "<X>" the HotKey as the change found it, "<V>" and "<Z>" its name and key combination as
+    // the change made them.
+    std::string StrKeptChangedTo = "The HotKey \"<X>\": the kept change made it \"<V>\" on <Z>.";
+    std::string StrKeptDeletedIt = "The HotKey \"<X>\": the kept change deleted it.";
+    // "<X>" the HotKey file; then the names of the HotKeys that came in with the change.
+    std::string StrKeptIntoNewFile =
+        "A change kept from an earlier run for the HotKey file \"<X>\", which was not there, "
+        "was put into the new file of that name made here. With it, the file holds these "
+        "HotKeys too:";
     // "<X>" why, as the system says it.
     std::string StrReasonKeptUnreadable = "The kept changes cannot be read: <X>";
     // Leads the files whose save waits, each with why.
@@ -1141,6 +1158,9 @@ private:
     std::string lostKeptChange(std::string_view bytes) const;
     // A kept copy that cannot be read is renamed "<path>.aside", so no start reads it again.
     static std::string moveUnreadableKeptCopyAway(const std::string &path);
+    // The part of a kept copy that is not taken up, written beside it as an ".aside" copy for
+    // the person to look at; "" when it could not be written.
+    std::string setKeptTextAside(const std::string &path, const std::string &text);
     // A HotKey file directly in one of today's storage folders, there or not yet.
     bool mayTakeUpOnto(const std::string &fileName) const;
     // Each kept change that is whole; any other is named, and moved away where it cannot be one.
@@ -1157,21 +1177,53 @@ private:
     // about to be made anew by a save of this run; that save puts it in.
     enum class TTakeUp { Start, OntoNewFile };
     // keptFor: the HotKey file the kept text names, as its reader found it.
-    void takeUpHeld(const std::string &text, const std::string &keptFor, const std::string &keptAs,
+    // False where nothing was put back.
+    bool takeUpHeld(const std::string &text, const std::string &keptFor, const std::string &keptAs,
                     TTakeUp how = TTakeUp::Start);
+    // Per file made anew in this run, the HotKeys of kept changes put into it, told once saved.
+    std::map<std::string, std::string> m_keptIntoNewFile;
+    void tellKeptIntoNewFile(const std::string &fileName);
+    // The stamp of each file as this run last wrote it: a file that still has it is written by
+    // nobody else, however fresh its time.
+    std::map<std::string, TFileStamp> m_ownWrites;
     // A kept change as read: the file it goes onto and what the last run knew of it.
     struct TKeptChange
     {
+        std::string Text;
         TDocINI Ini;
+        std::vector<TSectionGroup> Groups; // of the changed HotKeys
         std::string FileName;
         TKnownFile Was;
-        std::vector<TKnownHotKey> Deleted;
+        TStrArray DeletedLines;
+        std::vector<TKnownHotKey> Deleted; // of the lines that read as one
         TStrArray WasLines, ListKeys;
     };
-    bool checkKeptChange(const std::string &text, const std::string &keptFor,
-                         const std::string &keptAs, TTakeUp how, TKeptChange &kept);
-    void putBackKept(const std::string &text, const std::string &keptAs, TTakeUp how,
-                     const TKeptChange &kept);
+    // Parsed once, for every check and step that follows.
+    void readKeptChange(std::string text, TKeptChange &kept) const;
+    bool checkKeptChange(const std::string &keptFor, const std::string &keptAs, TTakeUp how,
+                         TKeptChange &kept);
+    void putBackKept(const std::string &keptAs, TTakeUp how, const TKeptChange &kept);
+    // The kept text with only the HotKeys keeps picks (then: as the change found it, nullptr
+    // for one new there; group: its sections in the change, nullptr for a deletion); the text
+    // itself when it picks all, "" when none.
+    std::string keptTextWith(
+        const TKeptChange &kept,
+        const std::function<bool(const TKnownHotKey *then, const TSectionGroup *group)> &keeps)
+        const;
+    // What the file held of each kept HotKey before this take-up put any change back, so that
+    // a later copy of the same file is checked against the file, not against an earlier copy.
+    std::map<std::string, TKnownFile> m_foundBeforeTakeUp;
+    // The HotKeys the file no longer holds as the change found them keep what they are now:
+    // their part of the change is set aside and named. False when nothing is left to put in.
+    bool passOverChangedSince(TKeptChange &kept, const std::string &keptAs);
+    std::string passedOverNames(const std::string &text) const;
+    // Kept changes set aside at this start or reload: the file, where the text is, the HotKeys.
+    struct TPassedOver
+    {
+        std::string File, Aside, Names;
+    };
+    std::vector<TPassedOver> m_keptPassedOver;
+    void tellKeptPassedOver();
     void saveTakenUp(const std::string &fileName);
     // The waiting kept changes tried again once their file may be there: after a reload, those
     // whose wait may have ended; before a save, those for its file, less what the person changed
@@ -1242,8 +1294,7 @@ private:
                                      const std::vector<TKnownHotKey> &then) const;
     std::string keptChangeNames(const TDocINI &ini, const std::vector<TKnownHotKey> &deleted) const;
     // The file holds the kept change as it is: its copy came twice, or came back after it went in.
-    bool keptChangeIsIn(const TDocINI &ini, const std::string &fileName,
-                        const std::vector<TKnownHotKey> &deleted) const;
+    bool keptChangeIsIn(const TKeptChange &kept) const;
     const std::string &heldChangesClosing() const;
     void deleteHotKeysOf(const std::string &fileName, const std::set<uint64_t> &uids);
     std::vector<TLoadedGroup> loadSectionsOf(std::string text, const std::string &fileName);

@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 78> kProgramTexts = {{
+const std::array<TextRow, 83> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -115,6 +115,11 @@ const std::array<TextRow, 78> kProgramTexts = {{
     {&R::StrKeepIt, 1245},
     {&R::StrReasonHotKeyElsewhere, 1246},
     {&R::StrKeptChangeAsks, 1247},
+    {&R::StrKeptPassedOver, 1248},
+    {&R::StrKeptSetAside, 1249},
+    {&R::StrKeptChangedTo, 1250},
+    {&R::StrKeptDeletedIt, 1251},
+    {&R::StrKeptIntoNewFile, 1252},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

@@ -17,7 +17,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <set>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -326,6 +325,7 @@ void THotKeyActionsObj::TakeUpHeldChanges()
     if (std::exchange(m_sharedWaitForTakeUp, false))
         tellSharedCombinations();
     tellKeptWaiting();
+    tellKeptPassedOver();
 }
 
 void THotKeyActionsObj::retryKeptWaiting()
@@ -343,14 +343,18 @@ void THotKeyActionsObj::retryKeptWaiting()
         const bool taking = std::exchange(m_takingUpKept, true);
         std::string text;
         for (const std::string &path : paths) {
+            // One that cannot be read now keeps its guard: nothing is written over it.
+            const std::string keptFor = readKeptCopy(path, text);
+            if (keptFor.empty())
+                continue;
             m_keptWaitingPaths.erase(path);
-            if (const std::string keptFor = readKeptCopy(path, text); !keptFor.empty())
-                takeUpHeld(text, keptFor, path);
+            takeUpHeld(text, keptFor, path);
         }
         m_takingUpKept = taking;
     }
     // Those still waiting were named at the start.
     m_keptWaiting.resize(told);
+    tellKeptPassedOver();
 }
 
 // What the person changed in this run is newer than any kept change for the same HotKey: the
@@ -435,51 +439,164 @@ void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
 std::string THotKeyActionsObj::keptWithout(const std::string &text,
                                            const std::set<int64_t> &combinations) const
 {
-    TDocINI ini;
-    ini.ParseText(text);
-    const int32_t header = ini.IndexOfSection(kHeld);
-    if (combinations.empty() || header < 0)
+    if (combinations.empty())
         return text;
+    TKeptChange kept;
+    readKeptChange(text, kept);
+    return keptTextWith(kept, [&](const TKnownHotKey *then, const TSectionGroup *group) {
+        return !(then && combinations.count(then->Combination)) &&
+               !(group && combinations.count(group->Combination));
+    });
+}
+
+std::string THotKeyActionsObj::keptTextWith(
+    const TKeptChange &kept,
+    const std::function<bool(const TKnownHotKey *then, const TSectionGroup *group)> &keeps) const
+{
+    const int32_t header = kept.Ini.IndexOfSection(kHeld);
+    if (header < 0)
+        return kept.Text;
     bool dropped = false;
     TStrArray deleted;
-    for (const std::string &line : ini.ReadStrArray(kHeld, "deleted")) {
+    for (const std::string &line : kept.DeletedLines) {
         TKnownHotKey gone;
-        if (knownFromLine(line, gone) && combinations.count(gone.Combination))
+        if (knownFromLine(line, gone) && !keeps(&gone, nullptr))
             dropped = true;
         else
             deleted.push_back(line);
     }
-    const TStrArray was = ini.ReadStrArray(kHeld, "was");
-    const TStrArray listKeys = ini.ReadStrArray(kHeld, "listkeys");
-    const std::vector<TSectionGroup> groups = sectionGroups(ini);
-    std::vector<size_t> kept;
-    for (size_t g = 0; g < groups.size(); ++g) {
+    const TStrArray &was = kept.WasLines, &listKeys = kept.ListKeys;
+    std::vector<size_t> left;
+    for (size_t g = 0; g < kept.Groups.size(); ++g) {
         TKnownHotKey then;
         const bool stood = g < was.size() && !was[g].empty() && knownFromLine(was[g], then);
-        if (combinations.count(groups[g].Combination) ||
-            (stood && combinations.count(then.Combination)))
-            dropped = true;
+        if (keeps(stood ? &then : nullptr, &kept.Groups[g]))
+            left.push_back(g);
         else
-            kept.push_back(g);
+            dropped = true;
     }
     if (!dropped)
-        return text;
-    if (kept.empty() && deleted.empty())
+        return kept.Text;
+    if (left.empty() && deleted.empty())
         return {};
     TDocINI out;
-    out.AppendSection(ini.Sections()[static_cast<size_t>(header)]);
-    TStrArray keptWas, keptListKeys;
-    for (const size_t g : kept) {
-        keptWas.push_back(g < was.size() ? was[g] : "");
-        keptListKeys.push_back(g < listKeys.size() ? listKeys[g] : "");
+    out.AppendSection(kept.Ini.Sections()[static_cast<size_t>(header)]);
+    TStrArray leftWas, leftListKeys;
+    for (const size_t g : left) {
+        leftWas.push_back(g < was.size() ? was[g] : "");
+        leftListKeys.push_back(g < listKeys.size() ? listKeys[g] : "");
     }
     out.WriteStrArray(kHeld, "deleted", deleted);
-    out.WriteStrArray(kHeld, "was", keptWas);
-    out.WriteStrArray(kHeld, "listkeys", keptListKeys);
-    for (const size_t g : kept)
-        for (const int32_t section : groups[g].Sections)
-            out.AppendSection(ini.Sections()[static_cast<size_t>(section)]);
+    out.WriteStrArray(kHeld, "was", leftWas);
+    out.WriteStrArray(kHeld, "listkeys", leftListKeys);
+    for (const size_t g : left)
+        for (const int32_t section : kept.Groups[g].Sections)
+            out.AppendSection(kept.Ini.Sections()[static_cast<size_t>(section)]);
     return out.GetText();
+}
+
+bool THotKeyActionsObj::passOverChangedSince(TKeptChange &kept, const std::string &keptAs)
+{
+    const auto current = m_knownFiles.find(kept.FileName);
+    if (current == m_knownFiles.end())
+        return true;
+    const TKnownFile &found =
+        m_foundBeforeTakeUp.try_emplace(kept.FileName, current->second).first->second;
+    std::set<std::tuple<int64_t, int32_t, uint64_t>> stands;
+    std::set<std::pair<int64_t, uint64_t>> holds;
+    std::set<TGroupKey> loaded;
+    for (const TKnownHotKey &hotKey : found.HotKeys) {
+        stands.emplace(hotKey.Combination, hotKey.Occurrence, hotKey.SectionsHash);
+        holds.emplace(hotKey.Combination, hotKey.SectionsHash);
+        loaded.emplace(hotKey.Combination, hotKey.Occurrence);
+    }
+    std::map<int64_t, int32_t> sections; // per combination, as many as the file has
+    for (const int64_t combination : found.Combinations)
+        ++sections[combination];
+    enum class TFate { GoesIn, AlreadyIn, PassedOver };
+    const auto fate = [&](const TKnownHotKey *then, const TSectionGroup *group) {
+        if (!then || stands.count({then->Combination, then->Occurrence, then->SectionsHash}))
+            return TFate::GoesIn;
+        // Left out at the load (another file holds its combination): what it holds is not
+        // known, and the change waits for the combination as before.
+        const auto there = sections.find(then->Combination);
+        if (there != sections.end() && there->second > then->Occurrence &&
+            !loaded.count({then->Combination, then->Occurrence}))
+            return TFate::GoesIn;
+        // Made by hand as the change made it: nothing to set aside.
+        const bool in = group ? holds.count({group->Combination, group->Hash}) > 0
+                              : !sections.count(then->Combination);
+        return in ? TFate::AlreadyIn : TFate::PassedOver;
+    };
+    std::string rest = keptTextWith(kept, [&](const TKnownHotKey *then, const TSectionGroup *group) {
+        return fate(then, group) == TFate::GoesIn;
+    });
+    if (rest == kept.Text)
+        return true;
+    const std::string over =
+        keptTextWith(kept, [&](const TKnownHotKey *then, const TSectionGroup *group) {
+            return fate(then, group) == TFate::PassedOver;
+        });
+    std::error_code error;
+    if (!over.empty()) {
+        const std::string aside = setKeptTextAside(keptAs, over);
+        if (aside.empty()) {
+            // Nothing of it is put in while its part for the person cannot be set aside; the
+            // copy is never written over in this run, and a later start tries again.
+            m_keptWaitingPaths[keptAs] = "";
+            m_keptPassedOver.push_back({kept.FileName, keptAs, passedOverNames(over)});
+            return false;
+        }
+        m_keptPassedOver.push_back({kept.FileName, aside, passedOverNames(over)});
+    }
+    if (rest.empty()) {
+        if (!fs::remove(keptAs, error) && error)
+            std::cerr << "A kept change set aside could not be removed: " << keptAs << std::endl;
+        return false;
+    }
+    if (!writeKeptChange(keptAs, rest).Ok)
+        std::cerr << "The kept change could not be written without what was set aside: " << keptAs
+                  << std::endl;
+    std::string fileName = std::move(kept.FileName);
+    readKeptChange(std::move(rest), kept);
+    kept.FileName = std::move(fileName);
+    return true;
+}
+
+// A line per HotKey of the change: as the change found it, and what the change made of it.
+std::string THotKeyActionsObj::passedOverNames(const std::string &text) const
+{
+    TKeptChange over;
+    readKeptChange(text, over);
+    std::string names;
+    for (size_t g = 0; g < over.Groups.size(); ++g) {
+        const TSectionGroup &group = over.Groups[g];
+        const std::string made = sectionValue(over.Ini, group.Header, "name", "");
+        TKnownHotKey then;
+        if (g >= over.WasLines.size() || !knownFromLine(over.WasLines[g], then))
+            then.Name = made;
+        std::string line = ReplaceAll(Texts.StrKeptChangedTo, "<X>", then.Name);
+        line = ReplaceAll(line, "<V>", made);
+        names += kLineBreak + ReplaceAll(line, "<Z>",
+                                         GetHotKeyDisplayText(m_layout, group.VKMod, group.VKKey,
+                                                              Texts.Language));
+    }
+    for (const TKnownHotKey &gone : over.Deleted)
+        names += kLineBreak + ReplaceAll(Texts.StrKeptDeletedIt, "<X>", gone.Name);
+    return names;
+}
+
+void THotKeyActionsObj::tellKeptPassedOver()
+{
+    m_foundBeforeTakeUp.clear();
+    if (m_keptPassedOver.empty())
+        return;
+    TBoxList list = BoxList();
+    list.Lead(Texts.StrKeptPassedOver);
+    for (const TPassedOver &over : std::exchange(m_keptPassedOver, {}))
+        list.Add(over.File + kLineBreak + ReplaceAll(Texts.StrKeptSetAside, "<X>", over.Aside),
+                 over.Names);
+    showErrorBox(Texts.StrError, list.Text());
 }
 
 // As DeleteHotKey with auto-save off, each of the file's HotKeys with one of the uids.
@@ -500,39 +617,67 @@ void THotKeyActionsObj::deleteHotKeysOf(const std::string &fileName, const std::
 // The file's HotKeys as it holds them now, with the ones changed or deleted here put back as
 // they were at the end, and what the engine knew of them then: the save then merges them onto
 // the file as it would have in that run, someone else's changes since counting as such.
-void THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptFor,
+bool THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &keptFor,
                                    const std::string &keptAs, TTakeUp how)
 {
     TKeptChange kept;
-    if (!checkKeptChange(text, keptFor, keptAs, how, kept))
-        return;
-    putBackKept(text, keptAs, how, kept);
+    readKeptChange(text, kept);
+    if (!checkKeptChange(keptFor, keptAs, how, kept))
+        return false;
+    putBackKept(keptAs, how, kept);
     // The save under way keeps the indexes its caller holds: only added to, not sorted.
     if (how == TTakeUp::Start)
         saveTakenUp(kept.FileName);
+    else
+        m_keptIntoNewFile[kept.FileName] += keptChangeNames(kept.Ini, {});
+    return true;
 }
 
-// Read and checked: false where it waits, is named, or is in its file already.
-bool THotKeyActionsObj::checkKeptChange(const std::string &text, const std::string &keptFor,
-                                        const std::string &keptAs, TTakeUp how, TKeptChange &kept)
+// The person made a file of that name here; that it holds a HotKey of another run too is said.
+void THotKeyActionsObj::tellKeptIntoNewFile(const std::string &fileName)
 {
-    const bool anew = how == TTakeUp::OntoNewFile;
-    if (keptFor.empty())
-        return false;
+    const auto names = m_keptIntoNewFile.find(fileName);
+    if (names == m_keptIntoNewFile.end())
+        return;
+    TBoxList list = BoxList();
+    list.Lead(ReplaceAll(Texts.StrKeptIntoNewFile, "<X>", fileName));
+    list.Add(fileName, names->second);
+    m_keptIntoNewFile.erase(names);
+    showErrorBox(Texts.StrError, list.Text());
+}
+
+void THotKeyActionsObj::readKeptChange(std::string text, TKeptChange &kept) const
+{
+    kept.Text = std::move(text);
     TDocINI &ini = kept.Ini;
-    ini.ParseText(text);
+    ini = TDocINI();
+    ini.ParseText(kept.Text);
+    kept.Groups = sectionGroups(ini);
     TKnownFile &was = kept.Was;
     was.Exists = ini.ReadBool(kHeld, "exists", false);
     numberOf(ini.ReadString(kHeld, "size", "0"), was.Size);
     numberOf(ini.ReadString(kHeld, "mtime", "0"), was.MTime);
     numberOf(ini.ReadString(kHeld, "byteshash", "0"), was.BytesHash);
     was.FromRead = ini.ReadBool(kHeld, "fromread", false);
-    std::vector<TKnownHotKey> &deleted = kept.Deleted;
-    for (const std::string &line : ini.ReadStrArray(kHeld, "deleted"))
+    kept.DeletedLines = ini.ReadStrArray(kHeld, "deleted");
+    kept.Deleted.clear();
+    for (const std::string &line : kept.DeletedLines)
         if (TKnownHotKey hotKey; knownFromLine(line, hotKey))
-            deleted.push_back(hotKey);
+            kept.Deleted.push_back(hotKey);
     kept.WasLines = ini.ReadStrArray(kHeld, "was");
     kept.ListKeys = ini.ReadStrArray(kHeld, "listkeys");
+}
+
+// Read and checked: false where it waits, is named, or is in its file already.
+bool THotKeyActionsObj::checkKeptChange(const std::string &keptFor, const std::string &keptAs,
+                                        TTakeUp how, TKeptChange &kept)
+{
+    const bool anew = how == TTakeUp::OntoNewFile;
+    if (keptFor.empty())
+        return false;
+    const TDocINI &ini = kept.Ini;
+    const TKnownFile &was = kept.Was;
+    std::vector<TKnownHotKey> &deleted = kept.Deleted;
     // What the kept HotKeys were when read: the file holds them there still.
     std::vector<TKnownHotKey> before = deleted;
     for (const std::string &line : kept.WasLines)
@@ -572,11 +717,19 @@ bool THotKeyActionsObj::checkKeptChange(const std::string &text, const std::stri
                     waitEndsOfTaken(ini, fileName));
         return false;
     }
-    if (!anew && keptChangeIsIn(ini, fileName, deleted)) {
+    if (!anew && keptChangeIsIn(kept)) {
         if (std::error_code error; !fs::remove(keptAs, error) && error)
             std::cerr << "A kept change already in its file could not be removed: " << keptAs
                       << std::endl;
         return false;
+    }
+    if (!anew) {
+        if (!passOverChangedSince(kept, keptAs))
+            return false;
+        before = kept.Deleted;
+        for (const std::string &line : kept.WasLines)
+            if (TKnownHotKey hotKey; !line.empty() && knownFromLine(line, hotKey))
+                before.push_back(hotKey);
     }
     if (std::string taken = keptCombinationTaken(ini, fileName, before); !taken.empty()) {
         keepWaiting(keptAs,
@@ -587,10 +740,11 @@ bool THotKeyActionsObj::checkKeptChange(const std::string &text, const std::stri
     return true;
 }
 
-void THotKeyActionsObj::putBackKept(const std::string &text, const std::string &keptAs, TTakeUp how,
+void THotKeyActionsObj::putBackKept(const std::string &keptAs, TTakeUp how,
                                     const TKeptChange &kept)
 {
     const bool anew = how == TTakeUp::OntoNewFile;
+    const std::string &text = kept.Text;
     const TDocINI &ini = kept.Ini;
     const std::string &fileName = kept.FileName;
     const TKnownFile &was = kept.Was;
@@ -779,10 +933,9 @@ bool THotKeyActionsObj::mayEndWait(const std::string &path, const std::string &f
            now.BytesHash != then.BytesHash || now.Behind != then.Behind;
 }
 
-bool THotKeyActionsObj::keptChangeIsIn(const TDocINI &ini, const std::string &fileName,
-                                       const std::vector<TKnownHotKey> &deleted) const
+bool THotKeyActionsObj::keptChangeIsIn(const TKeptChange &kept) const
 {
-    const auto known = m_knownFiles.find(fileName);
+    const auto known = m_knownFiles.find(kept.FileName);
     if (known == m_knownFiles.end() || !known->second.Exists)
         return false;
     std::set<std::pair<int64_t, uint64_t>> holds;
@@ -792,13 +945,13 @@ bool THotKeyActionsObj::keptChangeIsIn(const TDocINI &ini, const std::string &fi
         combinations.insert(hotKey.Combination);
     }
     std::set<int64_t> changed;
-    for (const TSectionGroup &group : sectionGroups(ini)) {
+    for (const TSectionGroup &group : kept.Groups) {
         if (!holds.count({group.Combination, group.Hash}))
             return false;
         changed.insert(group.Combination);
     }
     // A deleted HotKey is out only where nothing stands on its combination.
-    return std::none_of(deleted.begin(), deleted.end(), [&](const TKnownHotKey &gone) {
+    return std::none_of(kept.Deleted.begin(), kept.Deleted.end(), [&](const TKnownHotKey &gone) {
         return combinations.count(gone.Combination) && !changed.count(gone.Combination);
     });
 }

@@ -69,22 +69,48 @@ void THotKeyActionsObj::tellKeptFile(const std::string &path, const std::string 
 // Long enough to be seen at many starts; the box says so.
 constexpr auto kMovedAwayKeptFor = std::chrono::hours(24 * 30);
 
+namespace {
+
+// A name beside path no file has yet; "" when none is found.
+std::string freeAsideName(const std::string &path)
+{
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = path + (n == 0 ? "" : "." + std::to_string(n)) + ".aside";
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(name, error)))
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
 // Removed at a start once kMovedAwayKeptFor has passed; "" when it stays where it is.
 std::string THotKeyActionsObj::moveUnreadableKeptCopyAway(const std::string &path)
 {
-    for (int n = 0; n < 100; ++n) {
-        const std::string movedTo = path + (n == 0 ? "" : "." + std::to_string(n)) + ".aside";
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(movedTo, error)))
-            continue;
-        fs::rename(path, movedTo, error);
-        if (error)
-            return {};
-        // Its time counts from now, not from when it was written.
-        fs::last_write_time(movedTo, fs::file_time_type::clock::now(), error);
-        return movedTo;
+    const std::string movedTo = freeAsideName(path);
+    std::error_code error;
+    if (movedTo.empty() || (fs::rename(path, movedTo, error), error))
+        return {};
+    // Its time counts from now, not from when it was written; where it cannot be set, an old
+    // time would have it removed at once: it stays where it is.
+    fs::last_write_time(movedTo, fs::file_time_type::clock::now(), error);
+    if (error && (fs::rename(movedTo, path, error), !error))
+        return {};
+    return movedTo;
+}
+
+std::string THotKeyActionsObj::setKeptTextAside(const std::string &path, const std::string &text)
+{
+    const std::string aside = freeAsideName(path);
+    if (aside.empty())
+        return {};
+    // Sealed as a kept copy is: renamed back to ".txt" it is taken up again.
+    if (const SaveResult written = writeKeptChange(aside, text); !written.Ok) {
+        std::cerr << "A kept change could not be set aside: " << written.Error << std::endl;
+        return {};
     }
-    return {};
+    return aside;
 }
 
 // Onto a HotKey file directly in one of today's storage folders (a new one too), nothing else:
@@ -125,9 +151,13 @@ void THotKeyActionsObj::forEachKeptChange(
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         if (it->path().extension() == ".txt")
             paths.push_back(it->path().string());
+        if (it->path().extension() != ".aside")
+            continue;
         std::error_code old;
-        if (it->path().extension() == ".aside" && it->is_regular_file(old) &&
-            now - it->last_write_time(old) > kMovedAwayKeptFor && !old)
+        if (!it->is_regular_file(old) || old)
+            continue;
+        const auto time = it->last_write_time(old);
+        if (!old && now - time > kMovedAwayKeptFor)
             fs::remove(it->path(), old);
     }
     if (error) {

@@ -424,6 +424,7 @@ THotKeyActionsObj::TWriteEnd THotKeyActionsObj::saveHotKeyFileOnce(std::string &
     if (end == TWriteEnd::Written) {
         rememberSave(fileName, base, local, merged);
         rebaseWaitingOnto(fileName);
+        tellKeptIntoNewFile(fileName);
     }
     return end;
 }
@@ -486,6 +487,8 @@ std::string THotKeyActionsObj::beingWrittenReason(const std::string &fileName,
 {
     // Where the system tells that someone writes, the walk only names them, and need not
     // hold up the window; where it cannot tell, the walk is what knows.
+    if (const auto own = m_ownWrites.find(fileName); own != m_ownWrites.end() && own->second == stamp)
+        return {};
     const bool naming = m_heldTries == 0;
     const bool aside = NameWritersAside && naming && m_services.FileWriters;
     TWriterLook writer;
@@ -1109,6 +1112,7 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
     TKnownFile &known = m_knownFiles[fileName];
     known = base.Known;
     const TFileStamp stamp = stampOf(fileName);
+    m_ownWrites[fileName] = stamp;
     known.Exists = stamp.Exists;
     known.Size = stamp.Size;
     known.MTime = stamp.MTime;

@@ -172,27 +172,6 @@ TEST_F(HeldAcrossRuns, AChangeThatStillCannotBeSavedIsHeldAndTold)
     EXPECT_EQ(keptCount(), 0u);
 }
 
-// Someone else changed the same HotKey between the runs: the change made here stands, as in a
-// running program, and their file is kept beside it and named.
-TEST_F(HeldAcrossRuns, TheirChangeToTheSameHotKeyIsKeptBeside)
-{
-    writeBytes(file, kB + kC);
-    settle(file);
-    holdInARun(renameB);
-    const std::string theirs = "[CTRL-B]\r\nname=Bravo X\r\nactive=0\r\ntype=multiple\r\n" + kC;
-    writeBytes(file, theirs);
-    settle(file);
-
-    start();
-    EXPECT_EQ(readBytes(file), "[CTRL-B]\r\nname=Bravo 2\r\nactive=0\r\ntype=multiple\r\n" + kC);
-    std::vector<std::string> beside;
-    for (const auto &entry : fs::directory_iterator(store))
-        if (entry.path() != file)
-            beside.push_back(readBytes(entry.path()));
-    EXPECT_EQ(beside, std::vector<std::string>{theirs});
-    EXPECT_NE(errors.find("changed outside"), std::string::npos) << errors;
-}
-
 // A file took the combination of a changed HotKey between the runs: the change cannot show,
 // so the file and the kept change stay as they are, the box names the HotKey that waits, and
 // the change goes in at a start after the combination is free again.
@@ -556,13 +535,15 @@ INSTANTIATE_TEST_SUITE_P(HeldAcrossRuns, WaitEndsAtAReload,
 
 // The file was deleted and the person makes a HotKey that Zarnic saves into a file of that
 // name: the kept change goes into that new file first, and a HotKey the person made anew on
-// its combination is theirs. No later start puts anything over it.
+// its combination is theirs. No later start puts anything over it. The person hears which
+// HotKeys came into the new file with the kept change.
 struct MadeAnewRow
 {
     const char *tag;
     char key;
     std::string name;
     std::string saved; // the new file
+    std::string told;  // the names the box gives; "" when no box
 };
 
 void PrintTo(const MadeAnewRow &row, std::ostream *out)
@@ -586,7 +567,15 @@ TEST_P(FileMadeAnew, TakesUpTheKeptChangeBeforeItsFirstSave)
     errors.clear();
 
     run.SaveHotKey(run.AddHotKey(kCtrl, row.key, row.name, false, hktMultiple, store.string()));
-    EXPECT_EQ(errors, "");
+    if (row.told.empty())
+        EXPECT_EQ(errors, "");
+    else
+        EXPECT_NE(errors.find("\"" + file.string() + "\", which was not there, was put into the "
+                              "new file of that name made here. With it, the file holds these "
+                              "HotKeys too:\r\n\r\n" +
+                              file.string() + row.told),
+                  std::string::npos)
+            << errors;
     EXPECT_EQ(readBytes(file), row.saved);
     EXPECT_EQ(keptCount(), 0u);
 
@@ -600,9 +589,10 @@ TEST_P(FileMadeAnew, TakesUpTheKeptChangeBeforeItsFirstSave)
 INSTANTIATE_TEST_SUITE_P(HeldAcrossRuns, FileMadeAnew,
                          ::testing::Values(MadeAnewRow{"anotherHotKey", 'E', "Echo",
                                                        section('E', "Echo") +
-                                                           section('C', "Charlie renamed")},
+                                                           section('C', "Charlie renamed"),
+                                                       "\r\nCharlie renamed;"},
                                            MadeAnewRow{"theSameCombination", 'C', "Charlie new",
-                                                       section('C', "Charlie new")}),
+                                                       section('C', "Charlie new"), ""}),
                          [](const auto &info) { return std::string(info.param.tag); });
 
 // A kept change waits for a combination another file holds; meanwhile the person changes the

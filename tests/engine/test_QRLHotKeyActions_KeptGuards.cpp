@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace zarnic;
 using namespace zarnic::QRLHotKeyActions;
@@ -97,6 +100,22 @@ void moveBOntoM(THotKeyActionsObj &run)
     run.UpdateHotKey(h, kCtrl, 'M', "Bravo", run.HotKeys[h].Active, hktMultiple, "");
 }
 
+// Two kept copies of one file: the first renames Bravo and Charlie and waits for Bravo's
+// combination, which another file took; the second, made meanwhile, renames Charlie again.
+void twoCopiesOfOneFile(KeptGuards &t)
+{
+    t.holdInARun([](THotKeyActionsObj &run) {
+        renameB(run);
+        renameTo(run, 'C', "Charlie 2");
+    });
+    const fs::path other = t.store / "a.znhk";
+    writeBytes(other, section('B', "Other"));
+    settle(other);
+    t.holdInARun([](THotKeyActionsObj &run) { renameTo(run, 'C', "Charlie 3"); });
+    EXPECT_EQ(t.keptCopies().size(), 2u);
+    fs::remove(other);
+}
+
 // kB + kC under other combinations: as many bytes, other bytes.
 const std::string kSameSize = section('D', "Bravo") + section('E', "Charlie");
 
@@ -175,6 +194,39 @@ GuardRow keptTwice(const char *tag, const std::string &suffix, const std::string
             }};
 }
 
+// A kept change to Charlie, and Bravo too where both: the file edited by hand between the runs
+// to theirs. What the hand made of Charlie stays, the box names the change set aside, the rest
+// goes in, and the next start is silent.
+GuardRow handEdit(const char *tag, bool both, const std::string &theirs, const std::string &after)
+{
+    return {tag, [both, theirs, after](KeptGuards &t) {
+                t.holdInARun([both](THotKeyActionsObj &run) {
+                    if (both)
+                        renameB(run);
+                    renameTo(run, 'C', "Charlie renamed");
+                });
+                writeBytes(t.file, theirs);
+                settle(t.file);
+                t.start();
+                EXPECT_EQ(readBytes(t.file), after);
+                EXPECT_EQ(t.engine->CountHotKeysInFile(t.file.string()),
+                          static_cast<int32_t>(std::count(after.begin(), after.end(), '[')));
+                t.said("The HotKey \"Charlie\": the kept change made it \"Charlie renamed\"");
+                EXPECT_EQ(t.errors.find("changed outside"), std::string::npos) << t.errors;
+                const std::vector<fs::path> copies = t.keptCopies();
+                ASSERT_EQ(copies.size(), 1u);
+                EXPECT_EQ(copies[0].extension(), ".aside");
+                t.said("\"" + copies[0].string() + "\"");
+                EXPECT_NE(readBytes(copies[0]).find("name=Charlie renamed"), std::string::npos);
+                EXPECT_EQ(readBytes(copies[0]).find("Bravo 2"), std::string::npos);
+                for (const auto &entry : fs::directory_iterator(t.store))
+                    EXPECT_EQ(entry.path(), t.file);
+                t.start();
+                EXPECT_EQ(t.errors, "");
+                EXPECT_EQ(readBytes(t.file), after);
+            }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KeptGuards, KeptGuardRoads,
     ::testing::Values(
@@ -224,19 +276,19 @@ INSTANTIATE_TEST_SUITE_P(
         // goes on last.
         GuardRow{"olderCopyBeforeNewer",
                  [](KeptGuards &t) {
-                     t.holdInARun([](THotKeyActionsObj &run) {
-                         renameB(run);
-                         renameTo(run, 'C', "Charlie 2");
-                     });
-                     const fs::path other = t.store / "a.znhk";
-                     writeBytes(other, section('B', "Other"));
-                     settle(other);
-                     t.holdInARun([](THotKeyActionsObj &run) { renameTo(run, 'C', "Charlie 3"); });
-                     EXPECT_EQ(t.keptCopies().size(), 2u);
-                     fs::remove(other);
+                     twoCopiesOfOneFile(t);
                      THotKeyActionsObj &next = t.start();
                      settle(t.file);
                      EXPECT_TRUE(next.SaveHeldChanges());
+                     EXPECT_EQ(readBytes(t.file), kBravo2 + section('C', "Charlie 3"));
+                     EXPECT_TRUE(t.keptCopies().empty());
+                 }},
+        // Both go in at the start: the save of the first is this program's own, nobody writes.
+        GuardRow{"twoCopiesOfOneFileSavedAtTheStart",
+                 [](KeptGuards &t) {
+                     twoCopiesOfOneFile(t);
+                     EXPECT_FALSE(t.start().ChangesHeld());
+                     EXPECT_EQ(t.errors, "");
                      EXPECT_EQ(readBytes(t.file), kBravo2 + section('C', "Charlie 3"));
                      EXPECT_TRUE(t.keptCopies().empty());
                  }},
@@ -350,6 +402,56 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t.errors, "");
                      EXPECT_EQ(readBytes(t.file), kBravo2 + kC);
                      EXPECT_TRUE(t.keptCopies().empty());
+                 }},
+        handEdit("movedByHand", false, kB + section('D', "Charlie"), kB + section('D', "Charlie")),
+        handEdit("renamedByHand", false, kB + section('C', "Charlie hand"),
+                 kB + section('C', "Charlie hand")),
+        handEdit("deletedByHand", false, kB, kB),
+        handEdit("otherHotKeyStillGoesIn", true, kB + section('C', "Charlie hand"),
+                 kBravo2 + section('C', "Charlie hand")),
+        // Its wait may end at a reload, but it cannot be read then: a change held afterwards
+        // for its file is not written over it.
+        GuardRow{"unreadAtAReloadKeepsItsGuard",
+                 [](KeptGuards &t) {
+                     t.holdInARun(moveBOntoM);
+                     const fs::path other = t.store / "a.znhk";
+                     writeBytes(other, section('M', "Other"));
+                     settle(other);
+                     THotKeyActionsObj &run = t.start();
+                     const fs::path copy = t.onlyCopy();
+                     const std::string cut = readBytes(copy).substr(0, 20);
+                     writeBytes(copy, cut);
+                     fs::remove(other);
+                     run.ReloadFromStorageLocations();
+                     t.readOnly(true);
+                     renameTo(run, 'C', "Charlie 2");
+                     EXPECT_TRUE(run.HeldChangesKept());
+                     t.readOnly(false);
+                     const std::vector<fs::path> copies = t.keptCopies();
+                     EXPECT_EQ(copies.size(), 2u);
+                     EXPECT_TRUE(std::any_of(copies.begin(), copies.end(), [&](const fs::path &p) {
+                         return readBytes(p) == cut;
+                     }));
+                 }},
+        // A copy that is not whole, which the person running Zarnic may move but whose time
+        // they may not set: it is not put aside under its old time, to be removed at once.
+        GuardRow{"asideOnlyWithItsTimeSet",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     const fs::path copy = t.onlyCopy();
+                     writeBytes(copy, readBytes(copy).substr(0, 20));
+                     fs::last_write_time(copy, fs::file_time_type::clock::now() -
+                                                   std::chrono::hours(24 * 40));
+                     zarnic::testing::giveToNobody(t.dir);
+                     if (::geteuid() == 0) {
+                         ASSERT_EQ(::chown(copy.c_str(), 0, 0), 0);
+                     }
+                     EXPECT_EQ(zarnic::testing::runWithoutPrivileges([&t] {
+                                   t.start();
+                                   t.start();
+                                   return !t.keptCopies().empty();
+                               }),
+                               1);
                  }},
         cutInsideTheCheckLine("cutInsideTheCheckSum", 8),
         cutInsideTheCheckLine("cutAfterTheCheckSum", 16),
