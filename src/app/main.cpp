@@ -104,8 +104,8 @@ struct RunningProg
 int main(int argc, char **argv)
 {
     using namespace zarnic;
-    // An end is heard from the first instruction on; what comes before the start's own list
-    // files are held waits for them, so that an end names them whenever it comes.
+    // Held back since the program was loaded (here too, should that not have run) until the
+    // start's own list files are held: an end then names them whenever it comes.
     TPosixEndSignals::HoldBack();
     TListsInHand startLists;
     for (int i = 1; i < argc; ++i)

@@ -316,8 +316,9 @@ TEST_F(X11ProgramEnding, AFirstStartGivenAHugeListFileAnswersAtOnce)
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(out + "/huge"); }));
 }
 
-// A desktop ending the session sends SIGTERM; a terminal SIGINT or SIGHUP. Each ends the program
-// as a quit does, which saves the settings when they are saved automatically.
+// A desktop ending the session sends SIGTERM; a terminal SIGINT or SIGHUP. Each ends the running
+// program as a quit does, which saves the settings when they are saved automatically. The
+// program runs once the list file of its start has run.
 TEST_F(X11ProgramEnding, ASignalSavesTheSettingsAsAQuit)
 {
     const std::string settings = home + "/config/Morvane/Zarnic/start.zns";
@@ -326,8 +327,12 @@ TEST_F(X11ProgramEnding, ASignalSavesTheSettingsAsAQuit)
         fs::create_directories(fs::path(settings).parent_path());
         std::ofstream(settings, std::ios::binary | std::ios::trunc)
             << "[settings]\r\nautosave=1\r\n";
-        QProcess *program = startListening();
+        const std::string ran = "ran" + std::to_string(signal);
+        writeList(home + "/" + ran + ".znal",
+                  {"CREATE_TEXTFILE|A-FEO|" + out + " > " + ran + " > ran"});
+        QProcess *program = startListening({QString::fromStdString(home + "/" + ran + ".znal")});
         ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out + "/" + ran); }));
         EXPECT_TRUE(endsAsAQuit(program, signal));
         EXPECT_NE(contentOf(settings).find("[windowsize]"), std::string::npos)
             << contentOf(settings);
