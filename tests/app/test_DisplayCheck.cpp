@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"DISPLAY", kHugeDisplay}},
                    {{kHugeDisplay, {TXDisplayAnswer::badName}}},
                    "\"444444444444"},
+        DisplayRow{"hugeDisplayNothingListens", {}, {{"DISPLAY", ":" + kHugeDisplay}}, {},
+                   "no X server listens at the X display :444444444"},
         DisplayRow{"doubleDashPlatform", {"--platform", "offscreen"}, {}, {}, ""},
         DisplayRow{
             "platformEqualsIsNoQtOption", {"-platform=offscreen"}, {}, {}, "(DISPLAY is unset)"},
