@@ -311,6 +311,15 @@ void TPlatformStartGuard::EndAtAbort() const
 
 void TPlatformStartGuard::EndAtExit() const
 {
+    // Xlib ends the process itself at a connection that broke while Qt still starts.
+    if (m_starting) {
+        const std::string line = DisplayRefusal(m_choice, m_answerers);
+        if (!line.empty()) {
+            std::cerr << line << std::endl;
+            std::fflush(nullptr);
+            ::_exit(1);
+        }
+    }
     if (!m_connectionBroken || !m_connectionBroken())
         return;
     std::cerr << "Zarnic: the connection to the X display "

@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"DISPLAY", kHugeDisplay}},
                    {{kHugeDisplay, {TXDisplayAnswer::badName}}},
                    "\"444444444444"},
+        DisplayRow{"hugeDisplayNothingListens", {}, {{"DISPLAY", ":" + kHugeDisplay}}, {},
+                   "no X server listens at the X display :444444444"},
         DisplayRow{"doubleDashPlatform", {"--platform", "offscreen"}, {}, {}, ""},
         DisplayRow{
             "platformEqualsIsNoQtOption", {"-platform=offscreen"}, {}, {}, "(DISPLAY is unset)"},
@@ -266,6 +268,19 @@ TEST(PlatformStartGuardDeathTest, QtsAbortAtItsPlatformBecomesTheLineOfTheCheck)
         "an abort of its own");
 }
 
+// Xlib's own exit at a connection that broke while Qt starts.
+TEST(PlatformStartGuardDeathTest, AnExitWhileQtStartsAndTheDisplayIsGoneGivesTheLineOfTheCheck)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TPlatformStartGuard guard(onDisplay7(), goneDisplay(), {});
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(1),
+        "Zarnic: no X server listens at the X display :7; the program needs an X11 session");
+}
+
 TEST(PlatformStartGuardDeathTest, AnExitAtABrokenConnectionSaysSoAndGivesOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -274,6 +289,7 @@ TEST(PlatformStartGuardDeathTest, AnExitAtABrokenConnectionSaysSoAndGivesOne)
         EXPECT_EXIT(
             {
                 TPlatformStartGuard guard(onDisplay7(), goneDisplay(), [broken] { return broken; });
+                guard.PlatformStarted();
                 std::exit(3);
             },
             ::testing::ExitedWithCode(broken ? 1 : 3),
