@@ -452,6 +452,7 @@ TEST_F(HeldSaves, AHardLinkedFileOnAFullDiskIsSavedUnderItsOwnNameAndSaysSo)
 TEST_F(HeldSaves, AConflictCopyTakesNoCombinationAtTheNextStart)
 {
     const std::string holders = (dir / "combinationholders.txt").string();
+    const std::string nul(1, '\0');
     engine.CombinationHoldersFile = holders;
     load(kTwo);
     const fs::path copy = store / "hotkeys (conflicted copy 2026-12-01).znhk";
@@ -472,18 +473,23 @@ TEST_F(HeldSaves, AConflictCopyTakesNoCombinationAtTheNextStart)
     EXPECT_EQ(next.HotKeys[b].FileName, file.string());
     EXPECT_NE(told.find("\"Bravo old\" in the file \"" + copy.string()), std::string::npos)
         << told;
-    // Once the copy is the only file that names it, the copy holds it.
-    writeBytes(file, "");
-    settle(file);
-    RecordingHotKeyObj thirdKeys;
-    THotKeyActionsObj third{thirdKeys, layout};
-    third.errorBox = [](const std::string &, const std::string &) {};
-    third.SetFileExtensionHotKeys("znhk");
-    third.CombinationHoldersFile = holders;
-    third.SetHotKeyStorageLocations({store.string()});
-    third.LoadFromStorageLocations();
-    ASSERT_GE(third.IndexOfKeyCombination(kCtrl, 'B'), 0);
-    EXPECT_EQ(third.HotKeys[third.IndexOfKeyCombination(kCtrl, 'B')].FileName, copy.string());
+    // Once the copy is the only file that names it, or the only one loaded, the copy holds it.
+    const std::string heldBy = readBytes(holders);
+    for (const std::string &left : {std::string(), Replaced(kTwo, "=Bravo", "=Bra" + nul + "vo")}) {
+        SCOPED_TRACE(left.size());
+        writeBytes(holders, heldBy);
+        writeBytes(file, left);
+        settle(file);
+        RecordingHotKeyObj thirdKeys;
+        THotKeyActionsObj third{thirdKeys, layout};
+        third.errorBox = [](const std::string &, const std::string &) {};
+        third.SetFileExtensionHotKeys("znhk");
+        third.CombinationHoldersFile = holders;
+        third.SetHotKeyStorageLocations({store.string()});
+        third.LoadFromStorageLocations();
+        ASSERT_GE(third.IndexOfKeyCombination(kCtrl, 'B'), 0);
+        EXPECT_EQ(third.HotKeys[third.IndexOfKeyCombination(kCtrl, 'B')].FileName, copy.string());
+    }
 }
 
 // Tried again from time to time, a held change reads its file only once the file, its folder or
