@@ -227,6 +227,30 @@ GuardRow handEdit(const char *tag, bool both, const std::string &theirs, const s
             }};
 }
 
+// A kept change moves Bravo onto M and renames Charlie; it waits, as another file holds M.
+// Meanwhile the person does this to Bravo here. Once M is free, only the rename goes in.
+GuardRow editWhileWaiting(const char *tag, const std::function<void(THotKeyActionsObj &)> &edit,
+                          const std::string &after)
+{
+    return {tag, [edit, after](KeptGuards &t) {
+                t.holdInARun([](THotKeyActionsObj &run) {
+                    moveBOntoM(run);
+                    renameTo(run, 'C', "Charlie 2");
+                });
+                const fs::path other = t.store / "z.znhk";
+                writeBytes(other, section('M', "Other"));
+                settle(other);
+                edit(t.start());
+                fs::remove(other);
+                settle(t.file);
+                t.start();
+                EXPECT_EQ(t.errors, "");
+                EXPECT_EQ(readBytes(t.file), after);
+                EXPECT_EQ(t.name('M'), "(none)");
+                EXPECT_TRUE(t.keptCopies().empty());
+            }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KeptGuards, KeptGuardRoads,
     ::testing::Values(
@@ -453,6 +477,17 @@ INSTANTIATE_TEST_SUITE_P(
                                }),
                                1);
                  }},
+        editWhileWaiting(
+            "movedWhileItsKeptChangeWaits",
+            [](THotKeyActionsObj &run) {
+                run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'N', "Bravo", false,
+                                 hktMultiple, "");
+            },
+            section('N', "Bravo") + section('C', "Charlie 2")),
+        editWhileWaiting(
+            "deletedWhileItsKeptChangeWaits",
+            [](THotKeyActionsObj &run) { run.DeleteHotKey(run.IndexOfKeyCombination(kCtrl, 'B')); },
+            section('C', "Charlie 2")),
         cutInsideTheCheckLine("cutInsideTheCheckSum", 8),
         cutInsideTheCheckLine("cutAfterTheCheckSum", 16),
         cutInsideTheCheckLine("cutInsideTheCheckLineBreak", 17),
