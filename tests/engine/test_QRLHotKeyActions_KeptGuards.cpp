@@ -488,6 +488,26 @@ INSTANTIATE_TEST_SUITE_P(
             "deletedWhileItsKeptChangeWaits",
             [](THotKeyActionsObj &run) { run.DeleteHotKey(run.IndexOfKeyCombination(kCtrl, 'B')); },
             section('C', "Charlie 2")),
+        // A kept deletion waits for its file, which is gone; the person makes a HotKey that
+        // makes the file anew: there is nothing for the deletion to take out, and nothing to say.
+        GuardRow{"keptDeletionMeetsAFileMadeAnew",
+                 [](KeptGuards &t) {
+                     t.holdInARun([](THotKeyActionsObj &run) {
+                         run.DeleteHotKey(run.IndexOfKeyCombination(kCtrl, 'B'));
+                     });
+                     fs::remove(t.file);
+                     t.letGoAnswer = false;
+                     THotKeyActionsObj &run = t.start();
+                     t.errors.clear();
+                     run.SaveHotKey(
+                         run.AddHotKey(kCtrl, 'E', "Echo", false, hktMultiple, t.store.string()));
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), section('E', "Echo"));
+                     EXPECT_TRUE(t.keptCopies().empty());
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), section('E', "Echo"));
+                 }},
         cutInsideTheCheckLine("cutInsideTheCheckSum", 8),
         cutInsideTheCheckLine("cutAfterTheCheckSum", 16),
         cutInsideTheCheckLine("cutInsideTheCheckLineBreak", 17),
