@@ -508,6 +508,33 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t.errors, "");
                      EXPECT_EQ(readBytes(t.file), section('E', "Echo"));
                  }},
+        // Two kept copies of one file, each waiting for a combination another file holds; both
+        // are freed and both go in at the same reload.
+        GuardRow{"twoWaitingCopiesTakenUpAtOneReload",
+                 [](KeptGuards &t) {
+                     const auto takes = [&t](char key) {
+                         const fs::path other = t.store / (std::string("a") + key + ".znhk");
+                         writeBytes(other, section(key, "Other"));
+                         settle(other);
+                         return other;
+                     };
+                     t.holdInARun(moveBOntoM);
+                     const fs::path takesM = takes('M');
+                     t.holdInARun([](THotKeyActionsObj &run) {
+                         const int32_t h = run.IndexOfKeyCombination(kCtrl, 'C');
+                         run.UpdateHotKey(h, kCtrl, 'N', "Charlie", false, hktMultiple, "");
+                     });
+                     const fs::path takesN = takes('N');
+                     THotKeyActionsObj &run = t.start();
+                     EXPECT_EQ(t.keptCopies().size(), 2u);
+                     t.errors.clear();
+                     fs::remove(takesM);
+                     fs::remove(takesN);
+                     run.ReloadFromStorageLocations();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), section('M', "Bravo") + section('N', "Charlie"));
+                     EXPECT_TRUE(t.keptCopies().empty());
+                 }},
         cutInsideTheCheckLine("cutInsideTheCheckSum", 8),
         cutInsideTheCheckLine("cutAfterTheCheckSum", 16),
         cutInsideTheCheckLine("cutInsideTheCheckLineBreak", 17),
