@@ -628,8 +628,8 @@ bool THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
     // The save under way keeps the indexes its caller holds: only added to, not sorted.
     if (how == TTakeUp::Start)
         saveTakenUp(kept.FileName);
-    else
-        m_keptIntoNewFile[kept.FileName] += keptChangeNames(kept.Ini, {});
+    else if (const std::string names = keptChangeNames(kept.Ini, {}); !names.empty())
+        m_keptIntoNewFile[kept.FileName] += names;
     return true;
 }
 

@@ -512,6 +512,14 @@ const ChangedMeanwhileRow kChangedMeanwhile[] = {
      },
      "odd\n", true},
     {"removed", [](const std::string &f) { std::filesystem::remove(f); }, "", true},
+    // Rewritten in place to as many bytes, its time put back: only the change time tells.
+    {"rewrittenInPlaceWithTheSameTime",
+     [](const std::string &f) {
+         const auto time = std::filesystem::last_write_time(f);
+         std::ofstream(f, std::ios::in | std::ios::out) << "odd\n";
+         std::filesystem::last_write_time(f, time);
+     },
+     "odd\n", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Saves, ReplaceChangedMeanwhile, ::testing::ValuesIn(kChangedMeanwhile),

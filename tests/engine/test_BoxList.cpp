@@ -1,16 +1,27 @@
+// A box's list line that would wrap past the screen is cut after 360 characters, counted in
+// characters, not bytes, and never inside one.
 #include "engine/BoxList.h"
 
 #include "../common/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zarnic::QRLHotKeyActions {
 namespace {
 
 using zarnic::testing::PrintTo;
 
-// A box cuts a line after 360 characters.
 const std::string kStart(359, 'a');
+
+std::string times(size_t n, const std::string &one)
+{
+    std::string text;
+    for (size_t i = 0; i < n; ++i)
+        text += one;
+    return text;
+}
 
 struct LineCutCase
 {
@@ -32,6 +43,11 @@ TEST_P(BoxListLineCut, EndsBetweenCharacters)
 INSTANTIATE_TEST_SUITE_P(
     Lines, BoxListLineCut,
     ::testing::Values(LineCutCase{"fits", kStart + "b", kStart + "b"},
+                      LineCutCase{"of361", times(361, "x"), times(360, "x") + "..."},
+                      LineCutCase{"of361TwoByteLetters", times(361, "\xC3\xA9"),
+                                  times(360, "\xC3\xA9") + "..."},
+                      LineCutCase{"of200TwoByteLetters", times(200, "\xC3\xA9"),
+                                  times(200, "\xC3\xA9")},
                       LineCutCase{"mark_after_the_cut", kStart + "e\xCC\x81" + "tail",
                                   kStart + "..."},
                       LineCutCase{"emoji_sequence_at_the_cut",

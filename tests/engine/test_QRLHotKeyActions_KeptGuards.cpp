@@ -227,6 +227,30 @@ GuardRow handEdit(const char *tag, bool both, const std::string &theirs, const s
             }};
 }
 
+// A kept change moves Bravo onto M and renames Charlie; it waits, as another file holds M.
+// Meanwhile the person does this to Bravo here. Once M is free, only the rename goes in.
+GuardRow editWhileWaiting(const char *tag, const std::function<void(THotKeyActionsObj &)> &edit,
+                          const std::string &after)
+{
+    return {tag, [edit, after](KeptGuards &t) {
+                t.holdInARun([](THotKeyActionsObj &run) {
+                    moveBOntoM(run);
+                    renameTo(run, 'C', "Charlie 2");
+                });
+                const fs::path other = t.store / "z.znhk";
+                writeBytes(other, section('M', "Other"));
+                settle(other);
+                edit(t.start());
+                fs::remove(other);
+                settle(t.file);
+                t.start();
+                EXPECT_EQ(t.errors, "");
+                EXPECT_EQ(readBytes(t.file), after);
+                EXPECT_EQ(t.name('M'), "(none)");
+                EXPECT_TRUE(t.keptCopies().empty());
+            }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KeptGuards, KeptGuardRoads,
     ::testing::Values(
@@ -452,6 +476,64 @@ INSTANTIATE_TEST_SUITE_P(
                                    return !t.keptCopies().empty();
                                }),
                                1);
+                 }},
+        editWhileWaiting(
+            "movedWhileItsKeptChangeWaits",
+            [](THotKeyActionsObj &run) {
+                run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'N', "Bravo", false,
+                                 hktMultiple, "");
+            },
+            section('N', "Bravo") + section('C', "Charlie 2")),
+        editWhileWaiting(
+            "deletedWhileItsKeptChangeWaits",
+            [](THotKeyActionsObj &run) { run.DeleteHotKey(run.IndexOfKeyCombination(kCtrl, 'B')); },
+            section('C', "Charlie 2")),
+        // A kept deletion waits for its file, which is gone; the person makes a HotKey that
+        // makes the file anew: there is nothing for the deletion to take out, and nothing to say.
+        GuardRow{"keptDeletionMeetsAFileMadeAnew",
+                 [](KeptGuards &t) {
+                     t.holdInARun([](THotKeyActionsObj &run) {
+                         run.DeleteHotKey(run.IndexOfKeyCombination(kCtrl, 'B'));
+                     });
+                     fs::remove(t.file);
+                     t.letGoAnswer = false;
+                     THotKeyActionsObj &run = t.start();
+                     t.errors.clear();
+                     run.SaveHotKey(
+                         run.AddHotKey(kCtrl, 'E', "Echo", false, hktMultiple, t.store.string()));
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), section('E', "Echo"));
+                     EXPECT_TRUE(t.keptCopies().empty());
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), section('E', "Echo"));
+                 }},
+        // Two kept copies of one file, each waiting for a combination another file holds; both
+        // are freed and both go in at the same reload.
+        GuardRow{"twoWaitingCopiesTakenUpAtOneReload",
+                 [](KeptGuards &t) {
+                     const auto takes = [&t](char key) {
+                         const fs::path other = t.store / (std::string("a") + key + ".znhk");
+                         writeBytes(other, section(key, "Other"));
+                         settle(other);
+                         return other;
+                     };
+                     t.holdInARun(moveBOntoM);
+                     const fs::path takesM = takes('M');
+                     t.holdInARun([](THotKeyActionsObj &run) {
+                         const int32_t h = run.IndexOfKeyCombination(kCtrl, 'C');
+                         run.UpdateHotKey(h, kCtrl, 'N', "Charlie", false, hktMultiple, "");
+                     });
+                     const fs::path takesN = takes('N');
+                     THotKeyActionsObj &run = t.start();
+                     EXPECT_EQ(t.keptCopies().size(), 2u);
+                     t.errors.clear();
+                     fs::remove(takesM);
+                     fs::remove(takesN);
+                     run.ReloadFromStorageLocations();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), section('M', "Bravo") + section('N', "Charlie"));
+                     EXPECT_TRUE(t.keptCopies().empty());
                  }},
         cutInsideTheCheckLine("cutInsideTheCheckSum", 8),
         cutInsideTheCheckLine("cutAfterTheCheckSum", 16),
