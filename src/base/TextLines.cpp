@@ -1,5 +1,7 @@
 #include "base/TextLines.h"
 
+#include "base/Utf8.h"
+
 namespace zarnic {
 
 std::string_view NextLineAtAnyBreak(std::string_view Text, size_t &From)
@@ -17,23 +19,16 @@ std::string_view NextLineAtAnyBreak(std::string_view Text, size_t &From)
 
 std::string OnOneLine(std::string_view Text, size_t MostChars)
 {
-    const auto startsChar = [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; };
-    size_t chars = 0;
-    size_t keptEnd = 0; // where a cut text ends before its "..."
+    const bool cut = utf8::CutLengthChars(Text, MostChars) < Text.size();
     const size_t kept = MostChars > 3 ? MostChars - 3 : 0;
-    for (size_t i = 0; i < Text.size(); ++i)
-        if (startsChar(Text[i]) && ++chars == kept + 1)
-            keptEnd = i;
-    if (chars <= kept)
-        keptEnd = Text.size();
+    const std::string_view shown = cut ? Text.substr(0, utf8::CutLengthChars(Text, kept)) : Text;
     std::string line;
-    const std::string_view shown = chars > MostChars ? Text.substr(0, keptEnd) : Text;
     line.reserve(shown.size() + 3);
     for (const char ch : shown) {
         const auto byte = static_cast<unsigned char>(ch);
         line += byte < 0x20 || byte == 0x7F ? '?' : ch;
     }
-    if (chars > MostChars)
+    if (cut)
         line += "...";
     return line;
 }
