@@ -108,9 +108,14 @@ int main(int argc, char **argv)
     // start's own list files are held: an end then names them whenever it comes.
     TPosixEndSignals::HoldBack();
     TListsInHand startLists;
-    for (int i = 1; i < argc; ++i)
-        if (HasFileExt(argv[i], kActionListFileExtension))
-            startLists.HoldFile(argv[i], false);
+    for (int i = 1; i < argc; ++i) {
+        // "dir.znal/" names the folder dir.znal, which is then named as no list file.
+        std::string given = argv[i];
+        while (given.size() > 1 && given.back() == '/')
+            given.pop_back();
+        if (HasFileExt(given, kActionListFileExtension))
+            startLists.HoldFile(given, false);
+    }
     TPosixEndSignals endSignals([&startLists] { TellListsInHandNotRun(startLists); });
     const auto endedBeforeTheProgram = [&startLists] {
         TellListsInHandNotRun(startLists);
