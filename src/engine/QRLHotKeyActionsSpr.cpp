@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 78> kProgramTexts = {{
+const std::array<TextRow, 84> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -115,6 +115,12 @@ const std::array<TextRow, 78> kProgramTexts = {{
     {&R::StrKeepIt, 1245},
     {&R::StrReasonHotKeyElsewhere, 1246},
     {&R::StrKeptChangeAsks, 1247},
+    {&R::StrLetGoAllQuestion, 1248},
+    {&R::StrLetAllGo, 1249},
+    {&R::StrOneByOne, 1250},
+    {&R::StrKeepAll, 1251},
+    {&R::StrLetGoFailed, 1252},
+    {&R::StrReasonNotRemoved, 1253},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

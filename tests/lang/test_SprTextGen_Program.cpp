@@ -30,7 +30,7 @@ const ProgramCase kProgramCases[] = {
      {{"EN.txt", "1182\t<X> changed.\n"}, {"DE.txt", "1182\t<X> geändert.\n"}},
      true},
     {"LibraryNumber", {{"EN.txt", "974\tOld\n"}}, false},
-    {"BeyondTheTable", {{"EN.txt", "1248\tNew\n"}}, false},
+    {"BeyondTheTable", {{"EN.txt", "1254\tNew\n"}}, false},
     {"TranslationWithoutEnglish", {{"DE.txt", "1182\t<X> geändert.\n"}}, false},
     {"PlaceholderLost",
      {{"EN.txt", "1182\t<X> changed.\n"}, {"DE.txt", "1182\tgeändert.\n"}},
