@@ -596,9 +596,10 @@ TEST_F(X11CheckWindowFit, TheQuestionAboutManyWaitingChangesStandsOnTheScreenWit
         EXPECT_TRUE(WaitUntil([&] {
             return box->isVisible() && !box->windowHandle()->frameMargins().isNull() &&
                    area.contains(box->frameGeometry());
-        })) << "box "
-            << box->frameGeometry().height() << " px high at " << box->frameGeometry().y()
-            << ", screen " << area.height();
+        })) << "box " << box->frameGeometry().x() << "," << box->frameGeometry().y() << " "
+            << box->frameGeometry().width() << "x" << box->frameGeometry().height()
+            << ", frame " << box->windowHandle()->frameMargins().top() << ", screen "
+            << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
         const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
         EXPECT_EQ(buttons.size(), 3);
         for (const QPushButton *button : buttons)
