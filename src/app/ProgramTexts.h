@@ -5,7 +5,7 @@
 namespace zarnic {
 
 inline constexpr int32_t kFirstProgramText = 975;
-inline constexpr int32_t kLastProgramText = 1252;
+inline constexpr int32_t kLastProgramText = 1258;
 // Program texts with a job of their own.
 inline constexpr int32_t kPtxtHotKey = 975;
 inline constexpr int32_t kPtxtHotKeys = 976;
@@ -16,7 +16,7 @@ inline constexpr int32_t kPtxtInfoHowTo = 1205;
 inline constexpr int32_t kPtxtInfoMore = 1206;
 inline constexpr int32_t kPtxtFilesNotLoaded = 1213;
 
-// The program's language hook: appends entries 975 to 1252 to GlobalTexts after the library's
+// The program's language hook: appends entries 975 to 1258 to GlobalTexts after the library's
 // texts were filled, English first, then the language's own texts where it has them. The main
 // window installs it as LanguageChangeCallback before the first language switch.
 void AppendProgramTexts(int32_t ALanguage);

@@ -274,6 +274,20 @@ struct THotKeyActionsObjSprRec
         "never put in.";
     std::string StrLetGo = "Let It Go";
     std::string StrKeepIt = "Keep It";
+    // Asked once under the kept changes of a start whose HotKey files are not there, with the
+    // three buttons below: all at once, or each with the question above.
+    std::string StrLetGoAllQuestion =
+        "Keep these changes until their files are back, or let them all go? You can also decide "
+        "for each change on its own. A change let go is removed and never put in.";
+    std::string StrLetAllGo = "Let All Go";
+    std::string StrOneByOne = "One by One";
+    std::string StrKeepAll = "Keep All";
+    // Leads the changes let go whose kept copies stay, each with the reason below.
+    std::string StrLetGoFailed =
+        "These changes could not be let go, as their kept copies could not be removed. They are "
+        "not put in while Zarnic runs, and the next start asks about them again:";
+    // "<X>" the kept copy, "<Y>" why, as the system says it.
+    std::string StrReasonNotRemoved = "The kept copy \"<X>\" could not be removed: <Y>";
     // In place of "The file is missing." where the HotKey stands in another file now: "<X>" the
     // HotKey, "<Y>" that file.
     std::string StrReasonHotKeyElsewhere =
@@ -794,6 +808,14 @@ public:
     std::function<bool(const std::string &Caption, const std::string &Text,
                        const std::string &LetGoCaption, const std::string &KeepCaption)>
         letGoQuestion;
+    // The same for all the waiting kept changes of a start at once, where more than one waits:
+    // KeepAll for Enter, Esc and closing. Empty: the run-time question box.
+    enum class TLetGoAnswer { KeepAll, LetAllGo, OneByOne };
+    std::function<TLetGoAnswer(const std::string &Caption, const std::string &Text,
+                               const std::string &LetAllGoCaption,
+                               const std::string &OneByOneCaption,
+                               const std::string &KeepAllCaption)>
+        letGoAllQuestion;
     // The overwrite question with a check box to remember the answer: 6 yes, 7 no, 10 yes
     // remembered, 9 no remembered, 2 closed.
     std::function<int32_t(const std::string &FileName, const std::string &CaptionAddition)>
@@ -1279,7 +1301,13 @@ private:
     void keepWaiting(const std::string &keptAs, TKeptWaiting waiting,
                      std::optional<TWaitEnds> ends = std::nullopt);
     void tellKeptWaiting();
+    // The waiting changes whose files are gone, asked about together; those let go are removed.
+    void askLetGoAll(const std::vector<const TKeptWaiting *> &gone);
+    TLetGoAnswer askLetGoAllQuestion(const std::vector<const TKeptWaiting *> &gone) const;
     bool askLetGo(const TKeptWaiting &waiting) const;
+    // Its reason's lines, as many as fit these lines of a box, the rest counted.
+    std::string waitingReasonLines(const TKeptWaiting &waiting, size_t lines) const;
+    void letGo(const std::vector<const TKeptWaiting *> &going);
     // Where the HotKeys a kept change was made to stand now, a line each; "" where nowhere.
     std::string whereKeptHotKeysAre(const std::vector<TKnownHotKey> &then) const;
     // A waiting copy at path moves to a free numbered name beside it, so that a change held now

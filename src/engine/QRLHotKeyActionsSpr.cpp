@@ -39,7 +39,7 @@ const std::array<TextRow, 18> kLibraryTexts = {{
     {&R::StrFilesNotCopied, 179},
 }};
 
-const std::array<TextRow, 83> kProgramTexts = {{
+const std::array<TextRow, 89> kProgramTexts = {{
     {&R::StrPlaceholderEmpty, 1089},
     {&R::StrParameterErroneous, 1090},
     {&R::StrNoExplorerWindow, 1083},
@@ -120,6 +120,12 @@ const std::array<TextRow, 83> kProgramTexts = {{
     {&R::StrKeptChangedTo, 1250},
     {&R::StrKeptDeletedIt, 1251},
     {&R::StrKeptIntoNewFile, 1252},
+    {&R::StrLetGoAllQuestion, 1253},
+    {&R::StrLetAllGo, 1254},
+    {&R::StrOneByOne, 1255},
+    {&R::StrKeepAll, 1256},
+    {&R::StrLetGoFailed, 1257},
+    {&R::StrReasonNotRemoved, 1258},
     {&R::StrSavedChangesLost, 1221},
     {&R::StrQuitLosesChanges, 1222},
     {&R::StrQuitAnyway, 1223},

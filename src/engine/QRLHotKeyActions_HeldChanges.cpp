@@ -210,55 +210,6 @@ void THotKeyActionsObj::keepWaiting(const std::string &keptAs, TKeptWaiting wait
     m_keptWaiting.push_back(std::move(waiting));
 }
 
-void THotKeyActionsObj::tellKeptWaiting()
-{
-    std::vector<TKeptWaiting> waiting = std::move(m_keptWaiting);
-    m_keptWaiting.clear();
-    TBoxList waits = BoxList();
-    waits.Lead(Texts.StrKeptChangesWait);
-    std::error_code error;
-    for (const TKeptWaiting &kept : waiting) {
-        if (!kept.FileGone) {
-            waits.Add(kept.Reason.empty() ? kept.Shown : kept.Shown + kLineBreak + kept.Reason,
-                      kept.Names);
-            continue;
-        }
-        // One question a file: the person may know it gone for good, or coming back.
-        if (!askLetGo(kept))
-            continue;
-        if (fs::remove(kept.KeptAs, error) || !fs::exists(kept.KeptAs, error))
-            m_keptWaitingPaths.erase(kept.KeptAs);
-    }
-    const std::string text = waits.Text();
-    if (!text.empty())
-        showErrorBox(Texts.StrError, text);
-}
-
-bool THotKeyActionsObj::askLetGo(const TKeptWaiting &waiting) const
-{
-    // Names beyond a screenful are counted, so that the buttons stay on the screen.
-    TBoxList list = BoxList();
-    list.Lead(Texts.StrKeptChangeAsks);
-    // So are the files that hold its HotKeys now, a line each: up to half the screenful.
-    TBoxList where(Texts.StrMoreNotListed, {}, false, kBoxListLines / 2);
-    const std::string_view reason = waiting.Reason, lineBreak = kLineBreak;
-    for (size_t start = 0; start < reason.size();) {
-        const size_t end = std::min(reason.find(lineBreak, start), reason.size());
-        where.Add(reason.substr(start, end - start));
-        start = end + lineBreak.size();
-    }
-    list.Add(waiting.Shown + kLineBreak + where.Text(), waiting.Names);
-    const std::string text = list.Text() + kLineBreak + kLineBreak + Texts.StrLetGoQuestion;
-    if (letGoQuestion)
-        return letGoQuestion(Texts.StrError, text, Texts.StrLetGo, Texts.StrKeepIt);
-    if (!personCanAnswer()) {
-        showErrorBox(Texts.StrError, text);
-        return false;
-    }
-    return QuestionDialog(Texts.StrError, text, Texts.StrLetGo, Texts.StrKeepIt, kNulText, kNulText,
-                          true, mrNo) == mrYes;
-}
-
 std::string THotKeyActionsObj::whereKeptHotKeysAre(const std::vector<TKnownHotKey> &then) const
 {
     std::string lines;

@@ -504,13 +504,17 @@ int32_t QuestionDialog(const std::string &ACaption, const std::string &AText,
         QRect(rightmost - buttonWidth - kButtonGap - shift, y, buttonWidth, kButtonHeight));
     QPushButton *no = form.addButton(ANoCaption, mrNo, AShowGlyphs ? "icon_cancel_small" : nullptr,
                                      QRect(rightmost - shift, y, buttonWidth, kButtonHeight));
+    QPushButton *cancel =
+        hasCancel ? form.addButton(ACancelCaption, mrCancel,
+                                   AShowGlyphs ? "icon_cancel_small" : nullptr,
+                                   QRect(rightmost, y, buttonWidth, kButtonHeight))
+                  : nullptr;
     // The keyboard starts on the default, where Enter presses the button it is on.
-    QPushButton *preset = ADefaultButton == mrNo ? no : yes;
+    QPushButton *preset = ADefaultButton == mrCancel && cancel ? cancel
+                          : ADefaultButton == mrNo             ? no
+                                                               : yes;
     preset->setDefault(true);
     preset->setFocus();
-    if (hasCancel)
-        form.addButton(ACancelCaption, mrCancel, AShowGlyphs ? "icon_cancel_small" : nullptr,
-                       QRect(rightmost, y, buttonWidth, kButtonHeight));
     // Esc and closing answer like the cancel button: Cancel when there is one, else No.
     form.m_escapeResult = hasCancel ? mrCancel : mrNo;
     form.setClientSize(width, y + kButtonHeight + kMargin, false);

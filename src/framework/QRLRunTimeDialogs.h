@@ -60,7 +60,7 @@ void InputMemoDialog(const std::string &ACaption, const std::string &APrompt,
 
 // Yes (6), No (7) or Cancel (2); with the check box ticked, Yes gives 10 and No 9. The none
 // value as Cancel or check-box caption leaves that control out; an empty text does not.
-// ADefaultButton (mrYes or mrNo) is the button that Enter presses.
+// ADefaultButton (mrYes, mrNo, or mrCancel where there is one) is the button that Enter presses.
 int32_t QuestionDialog(const std::string &ACaption, const std::string &AText,
                        const std::string &AYesCaption, const std::string &ANoCaption,
                        const std::string &ACancelCaption = kNulText,

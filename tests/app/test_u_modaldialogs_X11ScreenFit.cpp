@@ -2,6 +2,7 @@
 #include "app/u_modaldialogs.h"
 #include "controls/ComboBoxSpr.h"
 #include "controls/WindowPlacement.h"
+#include "engine/KeptText.h"
 #include "engine/QRLHotKeyActionsSpr.h"
 #include "lang/SprResGlobal.h"
 #include "platform/QtText.h"
@@ -11,13 +12,16 @@
 #include "../common/PrivateXvfb.h"
 #include "../common/RecordingHotKeyObj.h"
 #include "../common/WaitUntil.h"
+#include "../common/WhenModalOpens.h"
 #include "../platform/X11TestLock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,9 +32,12 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 
 #include <signal.h>
@@ -550,6 +557,64 @@ INSTANTIATE_TEST_SUITE_P(Lists, X11LongBoxFit,
                                            LongBox{"twoHundredFiles", 200, 1, true},
                                            LongBox{"aHundredThousandDeletions", 1, 100000, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- the question about many kept changes whose files are gone ----
+
+// Their copies, as a start finds them when a storage folder is on a drive not mounted: the
+// question lists a screenful, counts the rest and stands on the screen with its three buttons;
+// Esc keeps them all.
+TEST_F(X11CheckWindowFit, TheQuestionAboutManyWaitingChangesStandsOnTheScreenWithItsButtons)
+{
+    ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
+    constexpr size_t kWaiting = 200;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const fs::path held = fs::path(tmp.path().toStdString()) / "heldchanges";
+    const fs::path store = fs::path(tmp.path().toStdString()) / "store";
+    fs::create_directories(held);
+    fs::create_directories(store);
+    for (size_t n = 0; n < kWaiting; ++n)
+        std::ofstream(held / ("w" + std::to_string(n) + ".txt"), std::ios::binary)
+            << QRLHotKeyActions::SealKeptText(
+                   "[held]\r\nfile=/media/someone/usb-stick/zarnic/hotkeys-" +
+                   std::to_string(n) + ".znhk\r\nexists=1\r\nsize=50\r\nmtime=1\r\n"
+                   "byteshash=1\r\n[CTRL-C]\r\nname=Charlie renamed\r\nactive=0\r\n");
+    testing::RecordingHotKeyObj hotKeys;
+    const testing::FixedKeyboardLayout layout;
+    QRLHotKeyActions::THotKeyActionsObj waiting(hotKeys, layout);
+    waiting.Texts = engine().Texts;
+    waiting.SetFileExtensionHotKeys("znhk");
+    waiting.SetHotKeyStorageLocations({store.string()});
+    waiting.LoadFromStorageLocations();
+    waiting.HeldChangesFolder = held.string();
+    const std::string &more = waiting.Texts.StrMoreNotListed;
+    const QString counted = toQString(more.substr(more.find("<N>") + 3));
+    bool asked = false;
+    testing::WhenModalOpens([&](QWidget *box) {
+        asked = true;
+        const QRect area = box->screen()->availableGeometry();
+        EXPECT_TRUE(WaitUntil([&] {
+            return box->isVisible() && !box->windowHandle()->frameMargins().isNull() &&
+                   area.contains(box->frameGeometry());
+        })) << "box " << box->frameGeometry().x() << "," << box->frameGeometry().y() << " "
+            << box->frameGeometry().width() << "x" << box->frameGeometry().height()
+            << ", frame " << box->windowHandle()->frameMargins().top() << ", screen "
+            << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+        const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+        EXPECT_EQ(buttons.size(), 3);
+        for (const QPushButton *button : buttons)
+            EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                << button->text().toStdString() << " at " << button->mapToGlobal(QPoint(0, 0)).y();
+        const QLabel *text = box->findChild<QLabel *>();
+        EXPECT_TRUE(text && text->text().contains(counted));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    waiting.TakeUpHeldChanges();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(held),
+                                                fs::directory_iterator())),
+              kWaiting);
+}
 
 // ---- the same table on the small screens of many laptops ----
 

@@ -54,7 +54,20 @@ public:
             engine->letGoQuestion = [this](const std::string &caption, const std::string &text,
                                            const std::string &letGo, const std::string &keep) {
                 errors += caption + "?" + text + "[" + letGo + "|" + keep + "];";
+                if (whenAsked)
+                    whenAsked();
                 return *letGoAnswer;
+            };
+        if (letGoAllAnswer)
+            engine->letGoAllQuestion = [this](const std::string &caption, const std::string &text,
+                                              const std::string &letAllGo,
+                                              const std::string &oneByOne,
+                                              const std::string &keepAll) {
+                errors += caption + "?" + text + "[" + letAllGo + "|" + oneByOne + "|" + keepAll +
+                          "];";
+                if (whenAsked)
+                    whenAsked();
+                return *letGoAllAnswer;
             };
         outsideSeen = false;
         engine->filesChangedOutside = [this] { outsideSeen = true; };
@@ -97,6 +110,9 @@ public:
     bool outsideSeen = false; // a save took the file for one someone else changed
     // The person's answer when asked to let a waiting change go; unset: nobody is asked.
     std::optional<bool> letGoAnswer;
+    // The same when all the waiting changes of a start are asked about at once.
+    std::optional<QRLHotKeyActions::THotKeyActionsObj::TLetGoAnswer> letGoAllAnswer;
+    std::function<void()> whenAsked; // after each of those questions
     RecordingHotKeyObj hotKeyObj;
     FixedKeyboardLayout layout;
     std::unique_ptr<QRLHotKeyActions::THotKeyActionsObj> engine;

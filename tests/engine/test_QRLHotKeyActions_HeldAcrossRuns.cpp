@@ -1,7 +1,10 @@
 // A change held when the program ends without the person choosing to drop it (a logout, a
 // signal, a lost display) is kept on disk and goes onto its file at the next start.
+#include "base/ProgramEnd.h"
+#include "engine/KeptText.h"
 #include "engine/QRLHotKeyActions.h"
 
+#include "../common/EndedRun.h"
 #include "HeldRuns.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +14,14 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,7 +63,58 @@ protected:
             ++count;
         return count;
     }
+    // A rename held in a run for a file gone since, its kept copy made the copy of `count` such
+    // files: as a storage folder on a drive not mounted at the start leaves them.
+    void keepForGoneFiles(size_t count)
+    {
+        writeBytes(file, kB + kC);
+        settle(file);
+        holdInARun([](THotKeyActionsObj &run) {
+            run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', "Charlie renamed",
+                             false, hktMultiple, "");
+        });
+        fs::remove(file);
+        std::string text;
+        ASSERT_TRUE(UnsealKeptText(readBytes(fs::directory_iterator(held)->path()), text));
+        const std::string line = "file=" + file.string() + "\r\n";
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << text;
+        for (size_t n = 1; n < count; ++n) {
+            const std::string name = "gone" + std::to_string(n);
+            std::string copy = text;
+            copy.replace(at, line.size(), "file=" + (store / (name + ".znhk")).string() + "\r\n");
+            writeBytes(held / (name + ".txt"), SealKeptText(copy));
+        }
+    }
+    // Each kept copy as it stands: its bytes, and the inode and time a write would change.
+    std::map<std::string, std::string> keptStamps() const
+    {
+        std::map<std::string, std::string> stamps;
+        for (const auto &entry : fs::directory_iterator(held)) {
+            struct stat st
+            {
+            };
+            ::stat(entry.path().c_str(), &st);
+            stamps[entry.path().string()] = std::to_string(st.st_ino) + "@" +
+                                            std::to_string(st.st_mtim.tv_sec) + "." +
+                                            std::to_string(st.st_mtim.tv_nsec) + ":" +
+                                            readBytes(entry.path());
+        }
+        return stamps;
+    }
 };
+
+size_t timesIn(const std::string &text, const std::string &what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+using TLetGoAnswer = THotKeyActionsObj::TLetGoAnswer;
+const std::string kAskedAll = "[Let All Go|One by One|Keep All];";
+const std::string kAskedOne = "[Let It Go|Keep It];";
 
 void renameB(THotKeyActionsObj &run)
 {
@@ -824,6 +880,22 @@ void PrintTo(const NulRow &row, std::ostream *out)
     *out << row.tag;
 }
 
+// ---- kept changes whose files are gone, at a start ----
+
+struct GoneRow
+{
+    const char *tag;
+    std::optional<TLetGoAnswer> all; // none: nobody can answer
+    bool eachLetGo;
+    size_t eachAsked;
+    size_t keptAfter;
+};
+
+void PrintTo(const GoneRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
 class NulByteWritten : public HeldAcrossRuns, public ::testing::WithParamInterface<NulRow>
 {
 };
@@ -872,5 +944,132 @@ INSTANTIATE_TEST_SUITE_P(
         NulRow{"inAListLine",
                kB + kC + "[CTRL-C|AL1]\r\nname=List\r\nactions|0=WAIT|A|1\0" "00\r\n"s}),
     [](const auto &info) { return std::string(info.param.tag); });
+
+class GoneFilesAtAStart : public HeldAcrossRuns, public ::testing::WithParamInterface<GoneRow>
+{
+};
+
+// One question for all of them, a screenful of them listed and the rest counted; each is asked
+// about on its own only when the person wants it so.
+TEST_P(GoneFilesAtAStart, AreAskedAboutInOneQuestionThatListsAScreenful)
+{
+    constexpr size_t kGone = 200;
+    keepForGoneFiles(kGone);
+    const GoneRow &row = GetParam();
+    letGoAllAnswer = row.all;
+    letGoAnswer = row.all ? std::optional<bool>(row.eachLetGo) : std::nullopt;
+    start();
+    EXPECT_EQ(timesIn(errors, kAskedAll), row.all ? 1u : 0u);
+    EXPECT_EQ(timesIn(errors, kAskedOne), row.eachAsked);
+    EXPECT_EQ(timesIn(errors, "Error"), 1 + row.eachAsked) << errors;
+    EXPECT_EQ(keptCount(), row.keptAfter);
+
+    const size_t question = errors.find("Keep these changes until their files are back");
+    ASSERT_NE(question, std::string::npos) << errors;
+    const std::string list = errors.substr(0, question);
+    EXPECT_LE(static_cast<size_t>(std::count(list.begin(), list.end(), '\n')),
+              kBoxListLines + 2)
+        << list;
+    const size_t listed = timesIn(list, "The file is missing.");
+    ASSERT_GT(listed, 1u) << list;
+    EXPECT_NE(list.find("\r\nAnd " + std::to_string(kGone - listed) + " more like these"),
+              std::string::npos)
+        << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldAcrossRuns, GoneFilesAtAStart,
+    ::testing::Values(GoneRow{"keepAll", TLetGoAnswer::KeepAll, true, 0, 200},
+                      GoneRow{"letAllGo", TLetGoAnswer::LetAllGo, false, 0, 0},
+                      GoneRow{"oneByOneLettingGo", TLetGoAnswer::OneByOne, true, 200, 0},
+                      GoneRow{"oneByOneKeeping", TLetGoAnswer::OneByOne, false, 200, 200},
+                      GoneRow{"nobodyToAsk", std::nullopt, false, 0, 200}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+// A change let go whose kept copy cannot be removed (a read-only folder of kept changes): the
+// box says which copy stays and that the next start asks again, as it does.
+class LetGoStuck : public HeldAcrossRuns, public ::testing::WithParamInterface<size_t>
+{
+};
+
+TEST_P(LetGoStuck, IsSaidInABoxAndAskedAgainAtTheNextStart)
+{
+    const size_t gone = GetParam();
+    keepForGoneFiles(gone);
+    const std::map<std::string, std::string> before = keptStamps();
+    letGoAnswer = true;
+    letGoAllAnswer = TLetGoAnswer::LetAllGo;
+    const std::string asked = gone == 1 ? kAskedOne : kAskedAll;
+    zarnic::testing::giveToNobody(dir);
+    fs::permissions(held, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(runWithoutPrivileges([&] {
+                  start();
+                  bool said = timesIn(errors, asked) == 1 &&
+                              timesIn(errors, "Error|These changes could not be let go") == 1;
+                  for (const auto &[copy, stamp] : before)
+                      said = said && errors.find("\r\nThe kept copy \"" + copy +
+                                                 "\" could not be removed: Permission denied") !=
+                                         std::string::npos;
+                  if (!said)
+                      std::cerr << errors << std::endl;
+                  start();
+                  return said && timesIn(errors, asked) == 1;
+              }),
+              1);
+    fs::permissions(held, fs::perms::owner_all);
+    EXPECT_EQ(keptStamps(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAcrossRuns, LetGoStuck, ::testing::Values(1, 3),
+                         [](const auto &info) { return info.param == 1 ? "one" : "all"; });
+
+// An end heard while waiting changes are asked about (a logout, a signal) asks nothing more and
+// leaves every kept copy as it is, neither written again nor removed.
+struct EndRow
+{
+    const char *tag;
+    size_t endAt; // the question the end comes at; 0: before the first
+    std::string asked;
+};
+
+void PrintTo(const EndRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class EndWhileAsked : public HeldAcrossRuns, public ::testing::WithParamInterface<EndRow>
+{
+};
+
+TEST_P(EndWhileAsked, AsksNoMoreAndLeavesEveryCopyAsItIs)
+{
+    keepForGoneFiles(200);
+    const std::map<std::string, std::string> before = keptStamps();
+    const EndRow &row = GetParam();
+    letGoAllAnswer = TLetGoAnswer::OneByOne;
+    // As a box the end closes answers.
+    letGoAnswer = false;
+    const zarnic::testing::EndedRun run = zarnic::testing::RunWhereTheProgramEnds([&] {
+        size_t questions = 0;
+        whenAsked = [&] {
+            if (++questions == row.endAt)
+                RequestProgramEnd();
+        };
+        if (row.endAt == 0)
+            RequestProgramEnd();
+        THotKeyActionsObj &ended = start();
+        const bool saved = ended.SaveHeldChanges();
+        return std::to_string(timesIn(errors, kAskedAll)) + "/" +
+               std::to_string(timesIn(errors, kAskedOne)) + (saved ? "" : " held");
+    });
+    EXPECT_EQ(run.result, row.asked);
+    EXPECT_EQ(keptStamps(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAcrossRuns, EndWhileAsked,
+                         ::testing::Values(EndRow{"beforeTheQuestion", 0, "0/0"},
+                                           EndRow{"atTheQuestionOfAll", 1, "1/0"},
+                                           EndRow{"atTheFirstOfEach", 2, "1/1"}),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 } // namespace

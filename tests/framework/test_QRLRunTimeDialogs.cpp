@@ -100,6 +100,29 @@ TEST(QuestionDialog, EnterAnswersWithTheButtonTheKeyboardIsOn)
         }
 }
 
+// Where the safe answer is the third button, the keyboard starts on it: Enter and Esc give it.
+TEST(QuestionDialog, TheCancelButtonMayBeTheDefault)
+{
+    InstallButtonEnterKeys();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        whenDialogOpens([key](QWidget *dialog) {
+            QPushButton *keep = buttonNamed(dialog, "Keep All");
+            ASSERT_TRUE(keep);
+            EXPECT_TRUE(keep->isDefault());
+            EXPECT_EQ(dialog->focusWidget(), keep);
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, key);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the key left the question open";
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
+        });
+        EXPECT_EQ(QuestionDialog("Kept", "Let them go?", "Let All Go", "One by One", "Keep All",
+                                 kNulText, true, mrCancel),
+                  mrCancel)
+            << key;
+    }
+}
+
 TEST(QuestionDialog, ButtonsSitRightAlignedAndAnEmptyCancelCaptionStillShowsOne)
 {
     whenDialogOpens([](QWidget *dialog) {

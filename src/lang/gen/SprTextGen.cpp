@@ -31,7 +31,7 @@ struct NumberRange
 
 // The library's part of the table; the program appends its own entries behind it.
 constexpr NumberRange kLibraryRange{1, 974};
-constexpr NumberRange kProgramRange{975, 1252};
+constexpr NumberRange kProgramRange{975, 1258};
 
 // A data file for any other name would never be read.
 const std::set<std::string> kLanguageCodes = {"EN", "DE", "DA", "PTBR", "ES", "ZHSIMP",
