@@ -134,12 +134,13 @@ public:
         return found;
     }
 
-    // A caption whose letters no keyboard types shows its access key after it: "일반(G)".
+    // A caption whose letters the language's keyboard does not type shows its access key after
+    // it: "일반(G)", "Check Function(А)" in Russian.
     static QString withoutAddedKey(const QString &AName)
     {
         const qsizetype n = AName.size();
         if (n > 3 && AName[n - 3] == u'(' && AName[n - 1] == u')' &&
-            AName[n - 2].isLetterOrNumber() && AName[n - 2].unicode() < 0x80)
+            AName[n - 2].isLetterOrNumber())
             return AName.left(n - 3);
         return AName;
     }
