@@ -50,6 +50,8 @@
 namespace {
 // A display that has not answered in this time counts as none for a batch run.
 constexpr int32_t kDisplayAnswerMs = 5000;
+// Long enough for a server going down to close its socket; a live one answers at once.
+constexpr int32_t kFaultAnswerMs = 2000;
 
 // Qt ends the program with exit() when the X connection breaks, never coming back to main: the
 // end is told and saved there as at a signal. Null whenever main is not inside the program's run.
@@ -140,8 +142,10 @@ int main(int argc, char **argv)
         std::cerr << display.Refusal << std::endl;
         return ProgramEndRequested() ? endedBeforeTheProgram() : EXIT_FAILURE;
     }
+    const x11::TX11DisplayKnock displayKnock(display.Choice.XDisplay);
     TPlatformStartGuard platformStart(display.Choice, displayAnswerers,
-                                      x11::ApplicationConnectionBroken);
+                                      x11::ApplicationConnectionBroken,
+                                      [&displayKnock] { return displayKnock.Ask(kFaultAnswerMs); });
     QApplication app(argc, argv);
     platformStart.PlatformStarted();
     if (ProgramEndRequested())
