@@ -234,5 +234,7 @@ int main(int argc, char **argv)
     // A quit asked for while the start still ran ended only the loops of the start.
     if (ProgramEndRequested())
         return endedDuringTheStart();
-    return app.exec();
+    const int status = app.exec();
+    // An end after the start that dropped its own lists ended what the program was started for.
+    return startLists.DroppedOwnLists() ? endedStartStatus() : status;
 }
