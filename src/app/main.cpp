@@ -135,12 +135,17 @@ int main(int argc, char **argv)
 
     const TDisplayAnswerers displayAnswerers{
         QtPlatformPluginInstalled,
-        [](const std::string &Display) { return x11::DisplayReply(Display, kDisplayAnswerMs); },
+        [](const std::string &Display) {
+            return x11::DisplayReply(Display, kDisplayAnswerMs, ProgramEndRequested);
+        },
         LocalSocketAccepts};
     const TStartDisplay display = CheckStartDisplay(argc, argv, displayAnswerers);
+    // An end stops the asking: what the display would have answered is not known.
+    if (ProgramEndRequested())
+        return endedBeforeTheProgram();
     if (!display.Refusal.empty()) {
         std::cerr << display.Refusal << std::endl;
-        return ProgramEndRequested() ? endedBeforeTheProgram() : EXIT_FAILURE;
+        return EXIT_FAILURE;
     }
     const x11::TX11DisplayKnock displayKnock(display.Choice.XDisplay);
     TPlatformStartGuard platformStart(display.Choice, displayAnswerers,

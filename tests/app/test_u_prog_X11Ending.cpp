@@ -431,6 +431,10 @@ TEST_P(X11StartEnding, EachListFileOfTheStartRunsOrIsNamedAndTheStatusSaysItWasE
     if (row.moment == StartMoment::boxOfTheStart) {
         EXPECT_TRUE(settingsSaved()) << contentOf(settingsFile());
     }
+    // Heard at once, not once the display's time to answer is out.
+    if (row.moment == StartMoment::askingTheDisplay) {
+        EXPECT_EQ(errors.find("does not answer"), std::string::npos) << errors;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstddef>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -169,12 +169,22 @@ TXDisplayAnswer TX11DisplayKnock::Ask(int32_t TimeoutMs) const
     }
 }
 
-TXDisplayReply DisplayReply(const std::string &DisplayName, int32_t TimeoutMs)
+TXDisplayReply DisplayReply(const std::string &DisplayName, int32_t TimeoutMs,
+                            const std::function<bool()> &Stop)
 {
     // xcb has no time limit for the server's first answer.
     const TBoundedCall<TXDisplayReply> asked([DisplayName] { return ask(DisplayName); },
                                              TXDisplayReply{TXDisplayAnswer::silent});
-    return asked.WaitFor(TimeoutMs) ? asked.Answer() : TXDisplayReply{TXDisplayAnswer::silent};
+    // Looked at in short steps: what says stop may be a signal handler, which cannot wake us.
+    constexpr int32_t kStopLookMs = 20;
+    const int64_t giveUp = nowMs() + TimeoutMs;
+    for (;;) {
+        const int64_t left = giveUp - nowMs();
+        if (asked.WaitFor(static_cast<int32_t>(std::clamp<int64_t>(left, 0, kStopLookMs))))
+            return asked.Answer();
+        if (left <= kStopLookMs || (Stop && Stop()))
+            return {TXDisplayAnswer::silent};
+    }
 }
 
 } // namespace zarnic::x11

@@ -3,14 +3,17 @@
 #include "platform/DisplayAnswer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace zarnic::x11 {
 
 // How the X server of the display (empty: $DISPLAY) answers a connection within TimeoutMs. A
-// server that accepts the connection and never answers (a stopped one) gives silent in time.
-TXDisplayReply DisplayReply(const std::string &DisplayName, int32_t TimeoutMs);
+// server that accepts the connection and never answers (a stopped one) gives silent in time,
+// and so does the wait as soon as Stop says so.
+TXDisplayReply DisplayReply(const std::string &DisplayName, int32_t TimeoutMs,
+                            const std::function<bool()> &Stop = {});
 
 // The server of a display asked from a signal handler: where it listens is found when this is
 // made, and Ask uses only async-signal-safe calls.

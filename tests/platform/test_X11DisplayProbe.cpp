@@ -66,5 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
                                TXDisplayAnswer::nothingListens}),
     [](const auto &info) { return std::string(info.param.tag); });
 
+// The program's end stops the wait for a display that takes the connection and never answers,
+// however long the wait was to be.
+TEST(X11DisplayReply, AWaitForASilentDisplayStopsWhenToldTo)
+{
+    std::string display;
+    const auto server = testing::SilentX11Display(display);
+    ASSERT_TRUE(server);
+    int asked = 0;
+    const TXDisplayReply reply =
+        x11::DisplayReply(display, 60 * 60 * 1000, [&asked] { return ++asked > 2; });
+    EXPECT_EQ(reply.Answer, TXDisplayAnswer::silent);
+}
+
 } // namespace
 } // namespace zarnic
