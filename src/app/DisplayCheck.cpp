@@ -22,6 +22,7 @@
 #include <QStaticPlugin>
 #include <QtGlobal>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace zarnic {
@@ -143,6 +144,28 @@ void abortAsALine(QtMsgType type, const QMessageLogContext &context, const QStri
         g_previousHandler(type, context, text);
     else
         std::cerr << qFormatLogMessage(type, context, text).toStdString() << std::endl;
+}
+
+struct sigaction g_faultActionBefore;
+
+void endAtFaultAsALine(int)
+{
+    if (g_guard)
+        g_guard->EndAtFault();
+    // Not the display's fault: met as it would be without the guard, once this handler returns.
+    ::sigaction(SIGSEGV, &g_faultActionBefore, nullptr);
+    ::raise(SIGSEGV);
+}
+
+// The line of the check for an X display that answers as given, with a new line.
+std::string faultLine(TQtDisplayChoice choice, TXDisplayAnswer answer)
+{
+    choice.Platforms = {"xcb"};
+    const std::string line = DisplayRefusal(
+        choice, {[](const std::string &, const std::string &) { return true; },
+                 [answer](const std::string &) { return TXDisplayReply{answer}; },
+                 [](const std::string &) { return false; }});
+    return line.empty() ? line : line + "\n";
 }
 
 // Main has not returned while a guard lives: the exit came from inside the run.
@@ -268,14 +291,27 @@ TStartDisplay CheckStartDisplay(int argc, char **argv, const TDisplayAnswerers &
 }
 
 TPlatformStartGuard::TPlatformStartGuard(TQtDisplayChoice AChoice, TDisplayAnswerers AAnswerers,
-                                         std::function<bool()> AConnectionBroken)
+                                         std::function<bool()> AConnectionBroken,
+                                         TDisplayAskAtFault AAskAtFault)
     : m_choice(std::move(AChoice)), m_answerers(std::move(AAnswerers)),
-      m_connectionBroken(std::move(AConnectionBroken))
+      m_connectionBroken(std::move(AConnectionBroken)), m_askAtFault(std::move(AAskAtFault))
 {
     g_guard = this;
     g_previousHandler = qInstallMessageHandler(abortAsALine);
     static const bool registered = std::atexit(endAtExitAsALine) == 0;
     (void)registered;
+    const auto &platforms = m_choice.Platforms;
+    if (!m_askAtFault || m_choice.XDisplay.empty() ||
+        std::find(platforms.begin(), platforms.end(), "xcb") == platforms.end())
+        return;
+    m_goneLine = faultLine(m_choice, TXDisplayAnswer::nothingListens);
+    m_silentLine = faultLine(m_choice, TXDisplayAnswer::silent);
+    struct sigaction action
+    {
+    };
+    action.sa_handler = endAtFaultAsALine;
+    sigemptyset(&action.sa_mask);
+    m_faultHandled = ::sigaction(SIGSEGV, &action, &g_faultActionBefore) == 0;
 }
 
 TPlatformStartGuard::~TPlatformStartGuard()
@@ -289,6 +325,8 @@ void TPlatformStartGuard::PlatformStarted()
     if (!m_starting)
         return;
     m_starting = false;
+    if (std::exchange(m_faultHandled, false))
+        ::sigaction(SIGSEGV, &g_faultActionBefore, nullptr);
     qInstallMessageHandler(g_previousHandler);
 }
 
@@ -326,6 +364,20 @@ void TPlatformStartGuard::EndAtExit() const
               << OnOneLine(m_choice.XDisplay, kShownNameChars) << " broke; the program ends."
               << std::endl;
     std::fflush(nullptr);
+    ::_exit(1);
+}
+
+void TPlatformStartGuard::EndAtFault() const
+{
+    if (!m_starting || !m_faultHandled)
+        return;
+    const TXDisplayAnswer answer = m_askAtFault();
+    const std::string *line = answer == TXDisplayAnswer::nothingListens ? &m_goneLine
+                              : answer == TXDisplayAnswer::silent       ? &m_silentLine
+                                                                        : nullptr;
+    if (!line || line->empty())
+        return;
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line->data(), line->size());
     ::_exit(1);
 }
 

@@ -58,15 +58,23 @@ struct TStartDisplay
 // it was started with.
 TStartDisplay CheckStartDisplay(int argc, char **argv, const TDisplayAnswerers &AAnswerers);
 
+// How the X display answers when asked from a signal handler: it must call only
+// async-signal-safe functions.
+using TDisplayAskAtFault = std::function<TXDisplayAnswer()>;
+
 // The display may go between the check and Qt's start, or while the program runs. While the
-// guard lives, Qt's abort at a platform it cannot start (until PlatformStarted) and its exit at
-// an X connection that broke (ConnectionBroken says so) end the program with a plain line and
-// status 1, not with a core or in a teardown under running threads. One guard at a time.
+// guard lives, Qt's abort at a platform it cannot start (until PlatformStarted), a fault while
+// Qt starts on an X display that AAskAtFault then finds gone or silent (Qt reads the replies of a
+// connection that broke as if they came), and its exit at an X connection that broke
+// (ConnectionBroken says so) end the program with a plain line and status 1, not with a core or
+// in a teardown under running threads. Any other fault is met as without the guard. One guard
+// at a time.
 class TPlatformStartGuard final
 {
 public:
     TPlatformStartGuard(TQtDisplayChoice AChoice, TDisplayAnswerers AAnswerers,
-                        std::function<bool()> AConnectionBroken);
+                        std::function<bool()> AConnectionBroken,
+                        TDisplayAskAtFault AAskAtFault = {});
     ~TPlatformStartGuard();
     TPlatformStartGuard(const TPlatformStartGuard &) = delete;
     TPlatformStartGuard &operator=(const TPlatformStartGuard &) = delete;
@@ -76,12 +84,19 @@ public:
 
     [[noreturn]] void EndAtAbort() const;
     void EndAtExit() const;
+    // From the fault's signal handler: returns when the fault is not the display's.
+    void EndAtFault() const;
 
 private:
     TQtDisplayChoice m_choice;
     TDisplayAnswerers m_answerers;
     std::function<bool()> m_connectionBroken;
-    bool m_starting = true;
+    TDisplayAskAtFault m_askAtFault;
+    // Made beforehand: a signal handler cannot build them.
+    std::string m_goneLine;
+    std::string m_silentLine;
+    bool m_faultHandled = false;
+    volatile bool m_starting = true;
 };
 
 // Whether a Qt platform plugin of that name is installed, searched where Qt searches.

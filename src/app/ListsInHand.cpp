@@ -90,10 +90,18 @@ std::vector<TListsInHand::TEntry> TListsInHand::TakeAll()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<TEntry> entries;
-    for (THeld &held : m_held)
+    for (THeld &held : m_held) {
+        m_droppedOwn = m_droppedOwn || !held.Entry.HandedOver;
         entries.push_back(std::move(held.Entry));
+    }
     m_held.clear();
     return entries;
+}
+
+bool TListsInHand::DroppedOwnLists()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_droppedOwn;
 }
 
 std::string ListInHandText(const TListsInHand::TEntry &AEntry)

@@ -45,6 +45,8 @@ public:
     std::vector<std::pair<TTicket, std::string>> Files(bool AHandedOver);
     // Every entry still held, in the order they came; none is held afterwards.
     std::vector<TEntry> TakeAll();
+    // Whether TakeAll took any entry of the start's own (not handed over).
+    bool DroppedOwnLists();
 
 private:
     struct THeld
@@ -58,6 +60,7 @@ private:
     std::mutex m_mutex;
     std::vector<THeld> m_held;
     TTicket m_next = 1;
+    bool m_droppedOwn = false;
 };
 
 // What one held entry is called on standard error: the file, and which of its lists.

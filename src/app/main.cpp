@@ -50,6 +50,8 @@
 namespace {
 // A display that has not answered in this time counts as none for a batch run.
 constexpr int32_t kDisplayAnswerMs = 5000;
+// Long enough for a server going down to close its socket; a live one answers at once.
+constexpr int32_t kFaultAnswerMs = 2000;
 
 // Qt ends the program with exit() when the X connection breaks, never coming back to main: the
 // end is told and saved there as at a signal. Null whenever main is not inside the program's run.
@@ -133,15 +135,22 @@ int main(int argc, char **argv)
 
     const TDisplayAnswerers displayAnswerers{
         QtPlatformPluginInstalled,
-        [](const std::string &Display) { return x11::DisplayReply(Display, kDisplayAnswerMs); },
+        [](const std::string &Display) {
+            return x11::DisplayReply(Display, kDisplayAnswerMs, ProgramEndRequested);
+        },
         LocalSocketAccepts};
     const TStartDisplay display = CheckStartDisplay(argc, argv, displayAnswerers);
+    // An end stops the asking: what the display would have answered is not known.
+    if (ProgramEndRequested())
+        return endedBeforeTheProgram();
     if (!display.Refusal.empty()) {
         std::cerr << display.Refusal << std::endl;
-        return ProgramEndRequested() ? endedBeforeTheProgram() : EXIT_FAILURE;
+        return EXIT_FAILURE;
     }
+    const x11::TX11DisplayKnock displayKnock(display.Choice.XDisplay);
     TPlatformStartGuard platformStart(display.Choice, displayAnswerers,
-                                      x11::ApplicationConnectionBroken);
+                                      x11::ApplicationConnectionBroken,
+                                      [&displayKnock] { return displayKnock.Ask(kFaultAnswerMs); });
     QApplication app(argc, argv);
     platformStart.PlatformStarted();
     if (ProgramEndRequested())
@@ -230,5 +239,7 @@ int main(int argc, char **argv)
     // A quit asked for while the start still ran ended only the loops of the start.
     if (ProgramEndRequested())
         return endedDuringTheStart();
-    return app.exec();
+    const int status = app.exec();
+    // An end after the start that dropped its own lists ended what the program was started for.
+    return startLists.DroppedOwnLists() ? endedStartStatus() : status;
 }

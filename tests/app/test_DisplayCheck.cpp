@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -296,6 +297,51 @@ TEST(PlatformStartGuardDeathTest, AnExitAtABrokenConnectionSaysSoAndGivesOne)
             broken ? "Zarnic: the connection to the X display :7 broke; the program ends." : "");
     }
 }
+
+// A fault while Qt starts, as Qt's reading of the replies of a connection that broke gives: where
+// the display is then gone or silent, the line of the check and 1; where it still answers, or
+// once the platform started, a fault as without the guard.
+struct FaultRow
+{
+    const char *tag;
+    TXDisplayAnswer atFault;
+    bool platformStarted;
+    const char *said; // null: the fault ends the program
+};
+
+class PlatformStartGuardFaultDeathTest : public ::testing::TestWithParam<FaultRow>
+{
+};
+
+TEST_P(PlatformStartGuardFaultDeathTest, AFaultWhereTheDisplayWentAwayGivesTheLineOfTheCheck)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const FaultRow &row = GetParam();
+    const auto faultWhileStarting = [&row] {
+        TPlatformStartGuard guard(onDisplay7(), goneDisplay(), {},
+                                  [&row] { return row.atFault; });
+        if (row.platformStarted)
+            guard.PlatformStarted();
+        volatile int *volatile nowhere = nullptr;
+        *nowhere = 1;
+    };
+    if (row.said)
+        EXPECT_EXIT(faultWhileStarting(), ::testing::ExitedWithCode(1), row.said);
+    else
+        EXPECT_EXIT(faultWhileStarting(), ::testing::KilledBySignal(SIGSEGV), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PlatformStartGuardFaultDeathTest,
+    ::testing::Values(
+        FaultRow{"gone", TXDisplayAnswer::nothingListens, false,
+                 "Zarnic: no X server listens at the X display :7; the program needs an X11 "
+                 "session to run.\n"},
+        FaultRow{"silent", TXDisplayAnswer::silent, false,
+                 "the X display :7 takes the connection and does not answer"},
+        FaultRow{"answers", TXDisplayAnswer::answers, false, nullptr},
+        FaultRow{"started", TXDisplayAnswer::nothingListens, true, nullptr}),
+    [](const auto &info) { return std::string(info.param.tag); });
 
 } // namespace
 } // namespace zarnic

@@ -1,5 +1,7 @@
 #include "app/ListsInHand.h"
 
+#include "../common/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +9,8 @@
 
 namespace zarnic {
 namespace {
+
+using zarnic::testing::PrintTo;
 
 std::vector<std::string> textsOf(const std::vector<TListsInHand::TEntry> &AEntries)
 {
@@ -47,6 +51,43 @@ TEST(ListsInHand, AFileTheEndTookHoldsNoLists)
     hand.Release(passed);
     EXPECT_TRUE(hand.TakeAll().empty());
 }
+
+// What the end took tells whether the start's own lists were dropped: the status then says the
+// program was ended.
+struct DroppedRow
+{
+    const char *tag;
+    bool handedOver;
+    bool begunBeforeTheEnd;
+    bool dropped;
+};
+
+class ListsInHandDropped : public ::testing::TestWithParam<DroppedRow>
+{
+};
+
+TEST_P(ListsInHandDropped, SaysWhetherTheEndTookAnyOfTheStartsOwnLists)
+{
+    const DroppedRow &row = GetParam();
+    TListsInHand hand;
+    hand.HoldFile("/w/handed.znal", true);
+    const auto file = hand.HoldFile("/w/a.znal", row.handedOver);
+    const auto lists = hand.HoldLists(file, {"One"});
+    ASSERT_EQ(lists.size(), 1u);
+    if (row.begunBeforeTheEnd)
+        hand.Begin(lists[0], [] { return false; });
+    EXPECT_FALSE(hand.DroppedOwnLists()) << "before the end";
+    hand.TakeAll();
+    EXPECT_EQ(hand.DroppedOwnLists(), row.dropped);
+    hand.TakeAll();
+    EXPECT_EQ(hand.DroppedOwnLists(), row.dropped) << "an end that took nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ListsInHandDropped,
+                         ::testing::Values(DroppedRow{"ownWaits", false, false, true},
+                                           DroppedRow{"ownBegun", false, true, false},
+                                           DroppedRow{"handedOverWaits", true, false, false}),
+                         [](const auto &info) { return std::string(info.param.tag); });
 
 } // namespace
 } // namespace zarnic

@@ -252,7 +252,8 @@ TEST_F(X11ProgramEnding, AHugeListFileHandedOverKeepsTheProgramAnswering)
 
 // A quit asked for while a list file of a terabyte is read, which whole would take many minutes:
 // the read stops where it is and the program ends at once, without running the file's list and
-// without calling the file unusable: it is named as what does not run.
+// without calling the file unusable: it is named as what does not run, and the status says the
+// program was ended.
 TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHugeListFileEndsTheProgramAtOnce)
 {
     const std::string huge = hugeListFile("huge", uintmax_t{1} << 40);
@@ -265,7 +266,7 @@ TEST_F(X11ProgramEnding, ASignalDuringTheReadOfAHugeListFileEndsTheProgramAtOnce
     ASSERT_TRUE(WaitUntil([&] { return program->state() == QProcess::NotRunning; }))
         << "still reading at " << readPosition(program, huge);
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(program->exitCode(), 128 + SIGTERM);
     EXPECT_FALSE(fs::exists(out + "/huge"));
     const std::string errors = program->readAllStandardError().toStdString();
     EXPECT_NE(errors.find("what it was started with does not run:\n  " + huge + "\n"),
@@ -429,6 +430,10 @@ TEST_P(X11StartEnding, EachListFileOfTheStartRunsOrIsNamedAndTheStatusSaysItWasE
     }
     if (row.moment == StartMoment::boxOfTheStart) {
         EXPECT_TRUE(settingsSaved()) << contentOf(settingsFile());
+    }
+    // Heard at once, not once the display's time to answer is out.
+    if (row.moment == StartMoment::askingTheDisplay) {
+        EXPECT_EQ(errors.find("does not answer"), std::string::npos) << errors;
     }
 }
 
@@ -641,6 +646,12 @@ TEST_F(X11ProgramEnding, EveryListThatHasNotBegunIsNamedAtAnEnd)
             EXPECT_EQ(errors.find("list 1 of 3"), std::string::npos) << errors;
             for (const char *name : {"/after", "/second", "/third", "/behind"})
                 EXPECT_FALSE(fs::exists(out + name)) << name;
+            // What the program was started with was dropped: the status says it was ended.
+            if (!handedOver && (road == EndRoad::term || road == EndRoad::hangUp)) {
+                EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+                EXPECT_EQ(program->exitCode(), road == EndRoad::term ? 128 + SIGTERM
+                                                                     : 128 + SIGHUP);
+            }
         }
 }
 
