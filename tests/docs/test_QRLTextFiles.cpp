@@ -525,9 +525,10 @@ const ChangedMeanwhileRow kChangedMeanwhile[] = {
 INSTANTIATE_TEST_SUITE_P(Saves, ReplaceChangedMeanwhile, ::testing::ValuesIn(kChangedMeanwhile),
                          [](const auto &info) { return std::string(info.param.tag); });
 
-// The file as the caller read it told from the file as it is by one field of the look alone:
-// a file system mounted over it, another file of the same size and times put in its place, a
-// write that kept its time, one that kept its size. Each keeps the file as it is.
+// The file as the caller read it told from the file as it is by one field of the look alone
+// (the change time alone is the rewrite in place above): a file system mounted over it, another
+// file of the same size and times put in its place, a write that kept its time, one that kept
+// its size. Each keeps the file as it is.
 struct LookFieldRow
 {
     const char *tag;
@@ -558,7 +559,6 @@ const LookFieldRow kLookFields[] = {
     {"inode", [](FileLook &l) { ++l.Ino; }},
     {"size", [](FileLook &l) { ++l.Size; }},
     {"modified", [](FileLook &l) { ++l.MTimeNs; }},
-    {"changed", [](FileLook &l) { ++l.CTimeNs; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Saves, ReplaceLookedOtherwise, ::testing::ValuesIn(kLookFields),

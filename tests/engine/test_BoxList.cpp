@@ -54,11 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   kStart + "👨‍👩‍👧" + "tail", kStart + "..."}),
     [](const auto &info) { return std::string(info.param.tag); });
 
-// A cut line takes the room of what it shows: as many names fit under it as under a line of 360.
+// A cut line takes the room of what it shows: after a first entry, as many names fit under it
+// as under a line of 360.
 TEST(BoxListLongLine, TakesTheRoomOfWhatItShows)
 {
     const auto namesShown = [](const std::string &head) {
         TBoxList box("<N> more", "<N> more names");
+        box.Add("first");
         box.Add(head, times(40, "\r\nname"));
         const std::string text = box.Text();
         size_t shown = 0;

@@ -252,29 +252,35 @@ GuardRow editWhileWaiting(const char *tag, const std::function<void(THotKeyActio
             }};
 }
 
-// Two kept copies of one file, each waiting for a combination another file holds: the earlier
-// moves Bravo onto M and names Charlie as given, the later moves Charlie onto N as "Charlie 3"
-// where Charlie kept its name, else as "Charlie". Both are freed at the same reload.
-GuardRow twoWaitingCopies(const char *tag, const std::string &charlie, const std::string &after)
+// Two kept copies of one file, each waiting for a combination another file holds: the first
+// moves Bravo onto M, the second moves Charlie onto N. Both are freed at the same reload. Where
+// the first came back only after the second was made (a sync tool brought it), it renames
+// Charlie too, and the second, made without it, goes over it as at a start.
+GuardRow twoWaitingCopies(const char *tag, bool firstCameBackLater, const std::string &after)
 {
-    return {tag, [charlie, after](KeptGuards &t) {
+    return {tag, [firstCameBackLater, after](KeptGuards &t) {
                 const auto takes = [&t](char key) {
                     const fs::path other = t.store / (std::string("a") + key + ".znhk");
                     writeBytes(other, section(key, "Other"));
                     settle(other);
                     return other;
                 };
-                t.holdInARun([charlie](THotKeyActionsObj &run) {
+                t.holdInARun([firstCameBackLater](THotKeyActionsObj &run) {
                     moveBOntoM(run);
-                    if (charlie != "Charlie")
-                        renameTo(run, 'C', charlie);
+                    if (firstCameBackLater)
+                        renameTo(run, 'C', "Charlie 2");
                 });
+                const fs::path stash = t.dir / "first.txt";
+                if (firstCameBackLater)
+                    fs::rename(t.onlyCopy(), stash);
                 const fs::path takesM = takes('M');
-                t.holdInARun([charlie](THotKeyActionsObj &run) {
+                t.holdInARun([firstCameBackLater](THotKeyActionsObj &run) {
                     const int32_t h = run.IndexOfKeyCombination(kCtrl, 'C');
-                    run.UpdateHotKey(h, kCtrl, 'N', charlie == "Charlie" ? "Charlie" : "Charlie 3",
+                    run.UpdateHotKey(h, kCtrl, 'N', firstCameBackLater ? "Charlie 3" : "Charlie",
                                      false, hktMultiple, "");
                 });
+                if (firstCameBackLater)
+                    fs::rename(stash, t.held / "0 came back.txt");
                 const fs::path takesN = takes('N');
                 THotKeyActionsObj &run = t.start();
                 EXPECT_EQ(t.keptCopies().size(), 2u);
@@ -547,10 +553,9 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         // Two kept copies of one file, each waiting for a combination another file holds; both
         // are freed and both go in at the same reload.
-        twoWaitingCopies("twoWaitingCopiesTakenUpAtOneReload", "Charlie",
+        twoWaitingCopies("twoWaitingCopiesTakenUpAtOneReload", false,
                          section('M', "Bravo") + section('N', "Charlie")),
-        // The earlier one renamed Charlie too: the later one goes over it, as at a start.
-        twoWaitingCopies("laterWaitingCopyGoesOverAnEarlierAtOneReload", "Charlie 2",
+        twoWaitingCopies("twoWaitingCopiesOfOneHotKeyAtOneReload", true,
                          section('M', "Bravo") + section('N', "Charlie 3")),
         // The file is away at the start and back during the run; the reload read off the GUI
         // thread and applied once the program is ready takes the kept change up.
