@@ -525,6 +525,45 @@ const ChangedMeanwhileRow kChangedMeanwhile[] = {
 INSTANTIATE_TEST_SUITE_P(Saves, ReplaceChangedMeanwhile, ::testing::ValuesIn(kChangedMeanwhile),
                          [](const auto &info) { return std::string(info.param.tag); });
 
+// The file as the caller read it told from the file as it is by one field of the look alone
+// (the change time alone is the rewrite in place above): a file system mounted over it, another
+// file of the same size and times put in its place, a write that kept its time, one that kept
+// its size. Each keeps the file as it is.
+struct LookFieldRow
+{
+    const char *tag;
+    std::function<void(FileLook &)> asRead;
+};
+
+class ReplaceLookedOtherwise : public ::testing::TestWithParam<LookFieldRow>
+{
+protected:
+    TempFolder m_tmp;
+};
+
+TEST_P(ReplaceLookedOtherwise, LeavesTheFile)
+{
+    const std::string file = m_tmp.path("hotkeys.znhk");
+    writeBytes(file, "old\n");
+    ReplaceCheck check{LookAtFile(file), {}};
+    GetParam().asRead(check.Unchanged);
+
+    const SaveResult r = ReplaceFileContents(file, "new\n", &check);
+
+    EXPECT_TRUE(r.Changed) << r.Error;
+    EXPECT_EQ(readBytes(file), "old\n");
+}
+
+const LookFieldRow kLookFields[] = {
+    {"device", [](FileLook &l) { ++l.Dev; }},
+    {"inode", [](FileLook &l) { ++l.Ino; }},
+    {"size", [](FileLook &l) { ++l.Size; }},
+    {"modified", [](FileLook &l) { ++l.MTimeNs; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, ReplaceLookedOtherwise, ::testing::ValuesIn(kLookFields),
+                         [](const auto &info) { return std::string(info.param.tag); });
+
 // Every name of a file with hard links shows what was written, as one file.
 TEST_F(TextFiles, ReplaceKeepsHardLinks)
 {

@@ -54,5 +54,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   kStart + "👨‍👩‍👧" + "tail", kStart + "..."}),
     [](const auto &info) { return std::string(info.param.tag); });
 
+// A cut line takes the room of what it shows: after a first entry, as many names fit under it
+// as under a line of 360.
+TEST(BoxListLongLine, TakesTheRoomOfWhatItShows)
+{
+    const auto namesShown = [](const std::string &head) {
+        TBoxList box("<N> more", "<N> more names");
+        box.Add("first");
+        box.Add(head, times(40, "\r\nname"));
+        const std::string text = box.Text();
+        size_t shown = 0;
+        for (size_t at = text.find("\r\nname"); at != std::string::npos;
+             at = text.find("\r\nname", at + 1))
+            ++shown;
+        return shown;
+    };
+    EXPECT_GT(namesShown(times(2000, "x")), 0u);
+    EXPECT_EQ(namesShown(times(2000, "x")), namesShown(times(360, "x")));
+}
+
 } // namespace
 } // namespace zarnic::QRLHotKeyActions

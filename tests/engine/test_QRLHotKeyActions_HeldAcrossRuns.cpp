@@ -754,6 +754,8 @@ TEST_F(HeldAcrossRuns, TheQuestionOfAWaitingChangeOfManyHotKeysElsewhereListsASc
               std::string::npos)
         << box;
     EXPECT_NE(box.find(" more HotKeys of this file"), std::string::npos) << box;
+    // Where they are takes half the box at most: the HotKeys themselves are named in the rest.
+    EXPECT_NE(box.find("\r\nCTRL"), std::string::npos) << box;
     EXPECT_EQ(keptCount(), 1u);
 }
 

@@ -2,6 +2,7 @@
 // follows, the copies it is kept in, the combination it takes and the folder it goes into.
 #include "engine/QRLHotKeyActions.h"
 
+#include "../common/WaitUntil.h"
 #include "HeldRuns.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,48 @@ GuardRow editWhileWaiting(const char *tag, const std::function<void(THotKeyActio
                 EXPECT_EQ(t.errors, "");
                 EXPECT_EQ(readBytes(t.file), after);
                 EXPECT_EQ(t.name('M'), "(none)");
+                EXPECT_TRUE(t.keptCopies().empty());
+            }};
+}
+
+// Two kept copies of one file, each waiting for a combination another file holds: the first
+// moves Bravo onto M, the second moves Charlie onto N. Both are freed at the same reload. Where
+// the first came back only after the second was made (a sync tool brought it), it renames
+// Charlie too, and the second, made without it, goes over it as at a start.
+GuardRow twoWaitingCopies(const char *tag, bool firstCameBackLater, const std::string &after)
+{
+    return {tag, [firstCameBackLater, after](KeptGuards &t) {
+                const auto takes = [&t](char key) {
+                    const fs::path other = t.store / (std::string("a") + key + ".znhk");
+                    writeBytes(other, section(key, "Other"));
+                    settle(other);
+                    return other;
+                };
+                t.holdInARun([firstCameBackLater](THotKeyActionsObj &run) {
+                    moveBOntoM(run);
+                    if (firstCameBackLater)
+                        renameTo(run, 'C', "Charlie 2");
+                });
+                const fs::path stash = t.dir / "first.txt";
+                if (firstCameBackLater)
+                    fs::rename(t.onlyCopy(), stash);
+                const fs::path takesM = takes('M');
+                t.holdInARun([firstCameBackLater](THotKeyActionsObj &run) {
+                    const int32_t h = run.IndexOfKeyCombination(kCtrl, 'C');
+                    run.UpdateHotKey(h, kCtrl, 'N', firstCameBackLater ? "Charlie 3" : "Charlie",
+                                     false, hktMultiple, "");
+                });
+                if (firstCameBackLater)
+                    fs::rename(stash, t.held / "0 came back.txt");
+                const fs::path takesN = takes('N');
+                THotKeyActionsObj &run = t.start();
+                EXPECT_EQ(t.keptCopies().size(), 2u);
+                t.errors.clear();
+                fs::remove(takesM);
+                fs::remove(takesN);
+                run.ReloadFromStorageLocations();
+                EXPECT_EQ(t.errors, "");
+                EXPECT_EQ(readBytes(t.file), after);
                 EXPECT_TRUE(t.keptCopies().empty());
             }};
 }
@@ -510,29 +553,75 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         // Two kept copies of one file, each waiting for a combination another file holds; both
         // are freed and both go in at the same reload.
-        GuardRow{"twoWaitingCopiesTakenUpAtOneReload",
+        twoWaitingCopies("twoWaitingCopiesTakenUpAtOneReload", false,
+                         section('M', "Bravo") + section('N', "Charlie")),
+        twoWaitingCopies("twoWaitingCopiesOfOneHotKeyAtOneReload", true,
+                         section('M', "Bravo") + section('N', "Charlie 3")),
+        // The file is away at the start and back during the run; the reload read off the GUI
+        // thread and applied once the program is ready takes the kept change up.
+        GuardRow{"fileBackAtAnAppliedReload",
                  [](KeptGuards &t) {
-                     const auto takes = [&t](char key) {
-                         const fs::path other = t.store / (std::string("a") + key + ".znhk");
-                         writeBytes(other, section(key, "Other"));
-                         settle(other);
-                         return other;
-                     };
-                     t.holdInARun(moveBOntoM);
-                     const fs::path takesM = takes('M');
-                     t.holdInARun([](THotKeyActionsObj &run) {
-                         const int32_t h = run.IndexOfKeyCombination(kCtrl, 'C');
-                         run.UpdateHotKey(h, kCtrl, 'N', "Charlie", false, hktMultiple, "");
-                     });
-                     const fs::path takesN = takes('N');
+                     t.holdInARun([](THotKeyActionsObj &run) { renameTo(run, 'C', "Charlie 2"); });
+                     const fs::path away = t.dir / "away.znhk";
+                     fs::rename(t.file, away);
                      THotKeyActionsObj &run = t.start();
-                     EXPECT_EQ(t.keptCopies().size(), 2u);
+                     t.said("The file is missing.");
+                     fs::rename(away, t.file);
+                     settle(t.file);
                      t.errors.clear();
-                     fs::remove(takesM);
-                     fs::remove(takesN);
-                     run.ReloadFromStorageLocations();
+                     bool ready = false;
+                     run.reloadReady = [&ready] { ready = true; };
+                     run.StartReload();
+                     ASSERT_TRUE(zarnic::testing::WaitUntil([&ready] { return ready; }));
+                     EXPECT_TRUE(run.ApplyReload());
                      EXPECT_EQ(t.errors, "");
-                     EXPECT_EQ(readBytes(t.file), section('M', "Bravo") + section('N', "Charlie"));
+                     EXPECT_EQ(t.name('C'), "Charlie 2");
+                     EXPECT_EQ(readBytes(t.file), kB + section('C', "Charlie 2"));
+                     EXPECT_TRUE(t.keptCopies().empty());
+                 }},
+        // A change held here for the file moves the waiting copy aside; a later save here of
+        // the HotKeys it changed takes them out of that copy too: the next start puts nothing
+        // over them.
+        GuardRow{"waitingCopyMovedAsideThenTrimmed",
+                 [](KeptGuards &t) {
+                     t.holdInARun([](THotKeyActionsObj &run) {
+                         moveBOntoM(run);
+                         renameTo(run, 'C', "Charlie 2");
+                     });
+                     const fs::path other = t.store / "z.znhk";
+                     writeBytes(other, section('M', "Other"));
+                     settle(other);
+                     THotKeyActionsObj &run = t.start();
+                     t.readOnly(true);
+                     renameTo(run, 'C', "Charlie 3");
+                     t.readOnly(false);
+                     EXPECT_EQ(t.keptCopies().size(), 2u);
+                     run.UpdateHotKey(run.IndexOfKeyCombination(kCtrl, 'B'), kCtrl, 'N', "Bravo",
+                                      false, hktMultiple, "");
+                     EXPECT_TRUE(t.keptCopies().empty());
+                     fs::remove(other);
+                     settle(t.file);
+                     t.start();
+                     EXPECT_EQ(t.errors, "");
+                     EXPECT_EQ(readBytes(t.file), section('N', "Bravo") + section('C', "Charlie 3"));
+                 }},
+        // A change let go at the start, then one held for a file of that name made here: the
+        // new one is kept, nothing of the one let go in its way.
+        GuardRow{"letGoThenHeldForAFileOfThatName",
+                 [](KeptGuards &t) {
+                     t.holdInARun(renameB);
+                     fs::remove(t.file);
+                     t.letGoAnswer = true;
+                     THotKeyActionsObj &run = t.start();
+                     EXPECT_TRUE(t.keptCopies().empty());
+                     t.readOnly(true);
+                     run.SaveHotKey(
+                         run.AddHotKey(kCtrl, 'E', "Echo", false, hktMultiple, t.store.string()));
+                     EXPECT_TRUE(run.HeldChangesKept());
+                     t.engine.reset();
+                     t.readOnly(false);
+                     t.start();
+                     EXPECT_EQ(readBytes(t.file), section('E', "Echo"));
                      EXPECT_TRUE(t.keptCopies().empty());
                  }},
         cutInsideTheCheckLine("cutInsideTheCheckSum", 8),
