@@ -266,6 +266,8 @@ struct THotKeyActionsObjSprRec
     std::string StrReasonCombinationTaken =
         "The HotKey \"<X>\" waits: its key combination (<Z>) is taken by the HotKey \"<V>\" in "
         "the file \"<W>\".";
+    // The caption of the questions about kept changes: the program's own word for a question.
+    std::string StrConfirmation = "Confirmation";
     // Heads the question below: it promises no later start, as the change may be let go.
     std::string StrKeptChangeAsks = "Kept from an earlier run and not put in yet:";
     // Asked under a kept change whose HotKey file is not there, with the buttons below.

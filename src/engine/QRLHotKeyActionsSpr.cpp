@@ -18,10 +18,11 @@ struct TextRow
 
 using R = THotKeyActionsObjSprRec;
 
-const std::array<TextRow, 18> kLibraryTexts = {{
+const std::array<TextRow, 19> kLibraryTexts = {{
     {&R::StrNoWriteAccess, 177},
     {&R::StrSavingFailed, 161},
     {&R::StrError, 8},
+    {&R::StrConfirmation, 2},
     {&R::StrFileNotFound, 164},
     {&R::StrDirectoryNotFound, 186},
     {&R::StrOK, 197},

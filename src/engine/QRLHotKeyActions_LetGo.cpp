@@ -28,16 +28,21 @@ constexpr size_t kReasonLinesInAList = 4;
 void THotKeyActionsObj::tellKeptWaiting()
 {
     const std::vector<TKeptWaiting> waiting = std::exchange(m_keptWaiting, {});
-    TBoxList waits = BoxList();
-    waits.Lead(Texts.StrKeptChangesWait);
     std::vector<const TKeptWaiting *> gone;
     for (const TKeptWaiting &kept : waiting)
         if (kept.FileGone)
             gone.push_back(&kept);
-        else
+    // With nobody to answer, those are told with the others: they stay kept all the same, and
+    // no question is put that nobody answers.
+    const bool ask = gone.size() == 1 ? canAsk(letGoQuestion) : canAsk(letGoAllQuestion);
+    TBoxList waits = BoxList();
+    waits.Lead(Texts.StrKeptChangesWait);
+    for (const TKeptWaiting &kept : waiting)
+        if (!kept.FileGone || !ask)
             waits.Add(kept.Reason.empty() ? kept.Shown : kept.Shown + kLineBreak + kept.Reason,
                       kept.Names);
-    askLetGoAll(gone);
+    if (ask)
+        askLetGoAll(gone);
     const std::string text = waits.Text();
     if (!text.empty())
         showErrorBox(Texts.StrError, text);
@@ -87,14 +92,11 @@ THotKeyActionsObj::askLetGoAllQuestion(const std::vector<const TKeptWaiting *> &
     }
     const std::string text = list.Text() + kLineBreak + kLineBreak + Texts.StrLetGoAllQuestion;
     if (letGoAllQuestion)
-        return letGoAllQuestion(Texts.StrError, text, Texts.StrLetAllGo, Texts.StrOneByOne,
+        return letGoAllQuestion(Texts.StrConfirmation, text, Texts.StrLetAllGo, Texts.StrOneByOne,
                                 Texts.StrKeepAll);
-    if (!personCanAnswer()) {
-        showErrorBox(Texts.StrError, text);
-        return TLetGoAnswer::KeepAll;
-    }
-    switch (QuestionDialog(Texts.StrError, text, Texts.StrLetAllGo, Texts.StrOneByOne,
-                           Texts.StrKeepAll, kNulText, true, mrCancel)) {
+    // No tick and cross: the safe answer sits where the dialog would put the cross.
+    switch (QuestionDialog(Texts.StrConfirmation, text, Texts.StrLetAllGo, Texts.StrOneByOne,
+                           Texts.StrKeepAll, kNulText, false, mrCancel)) {
     case mrYes:
         return TLetGoAnswer::LetAllGo;
     case mrNo:
@@ -114,13 +116,9 @@ bool THotKeyActionsObj::askLetGo(const TKeptWaiting &waiting) const
              waiting.Names);
     const std::string text = list.Text() + kLineBreak + kLineBreak + Texts.StrLetGoQuestion;
     if (letGoQuestion)
-        return letGoQuestion(Texts.StrError, text, Texts.StrLetGo, Texts.StrKeepIt);
-    if (!personCanAnswer()) {
-        showErrorBox(Texts.StrError, text);
-        return false;
-    }
-    return QuestionDialog(Texts.StrError, text, Texts.StrLetGo, Texts.StrKeepIt, kNulText, kNulText,
-                          true, mrNo) == mrYes;
+        return letGoQuestion(Texts.StrConfirmation, text, Texts.StrLetGo, Texts.StrKeepIt);
+    return QuestionDialog(Texts.StrConfirmation, text, Texts.StrLetGo, Texts.StrKeepIt, kNulText,
+                          kNulText, false, mrNo) == mrYes;
 }
 
 std::string THotKeyActionsObj::waitingReasonLines(const TKeptWaiting &waiting, size_t lines) const

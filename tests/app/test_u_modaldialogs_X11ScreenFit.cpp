@@ -558,22 +558,39 @@ INSTANTIATE_TEST_SUITE_P(Lists, X11LongBoxFit,
                                            LongBox{"aHundredThousandDeletions", 1, 100000, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// ---- the question about many kept changes whose files are gone ----
+// ---- the question about kept changes whose files are gone ----
+
+struct GoneQuestion
+{
+    const char *name;
+    size_t waiting;
+    int buttons;
+    bool counted; // the rest beyond a screenful are counted
+};
+
+void PrintTo(const GoneQuestion &question, std::ostream *out)
+{
+    *out << question.name;
+}
+
+class X11GoneQuestion : public X11CheckWindowFit, public ::testing::WithParamInterface<GoneQuestion>
+{
+};
 
 // Their copies, as a start finds them when a storage folder is on a drive not mounted: the
-// question lists a screenful, counts the rest and stands on the screen with its three buttons;
-// Esc keeps them all.
-TEST_F(X11CheckWindowFit, TheQuestionAboutManyWaitingChangesStandsOnTheScreenWithItsButtons)
+// question lists a screenful, counts the rest and stands on the screen with its buttons, titled
+// as a question, no button marked as wrong; Esc keeps them all.
+TEST_P(X11GoneQuestion, StandsOnTheScreenWithItsButtonsAndEscKeepsThem)
 {
     ASSERT_TRUE(testing::WindowManager::managed()) << "needs openbox";
-    constexpr size_t kWaiting = 200;
+    const GoneQuestion &row = GetParam();
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const fs::path held = fs::path(tmp.path().toStdString()) / "heldchanges";
     const fs::path store = fs::path(tmp.path().toStdString()) / "store";
     fs::create_directories(held);
     fs::create_directories(store);
-    for (size_t n = 0; n < kWaiting; ++n)
+    for (size_t n = 0; n < row.waiting; ++n)
         std::ofstream(held / ("w" + std::to_string(n) + ".txt"), std::ios::binary)
             << QRLHotKeyActions::SealKeptText(
                    "[held]\r\nfile=/media/someone/usb-stick/zarnic/hotkeys-" +
@@ -600,21 +617,29 @@ TEST_F(X11CheckWindowFit, TheQuestionAboutManyWaitingChangesStandsOnTheScreenWit
             << box->frameGeometry().width() << "x" << box->frameGeometry().height()
             << ", frame " << box->windowHandle()->frameMargins().top() << ", screen "
             << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+        EXPECT_EQ(fromQString(box->windowTitle()), GlobalText(kTxtConfirmation));
         const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
-        EXPECT_EQ(buttons.size(), 3);
-        for (const QPushButton *button : buttons)
+        EXPECT_EQ(buttons.size(), row.buttons);
+        for (const QPushButton *button : buttons) {
             EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
                 << button->text().toStdString() << " at " << button->mapToGlobal(QPoint(0, 0)).y();
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+        }
         const QLabel *text = box->findChild<QLabel *>();
-        EXPECT_TRUE(text && text->text().contains(counted));
+        EXPECT_TRUE(text && text->text().contains(counted) == row.counted);
         QTest::keyClick(box, Qt::Key_Escape);
     });
     waiting.TakeUpHeldChanges();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(held),
-                                                fs::directory_iterator())),
-              kWaiting);
+    EXPECT_EQ(
+        static_cast<size_t>(std::distance(fs::directory_iterator(held), fs::directory_iterator())),
+        row.waiting);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kept, X11GoneQuestion,
+                         ::testing::Values(GoneQuestion{"twoHundredAtOnce", 200, 3, true},
+                                           GoneQuestion{"oneOnItsOwn", 1, 2, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- the same table on the small screens of many laptops ----
 
@@ -637,7 +662,9 @@ TEST_P(X11SmallScreen, EveryEditorAndTheCheckWindowFit)
     testing::PrivateXvfb server(GetParam().size);
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     const testing::TestsElsewhere table = testing::RunTestsOnDisplay(
-        server.display(), "Editors/ScreenFit.*:X11CheckWindowFit.*:Lists/X11LongBoxFit.*", 100000);
+        server.display(),
+        "Editors/ScreenFit.*:X11CheckWindowFit.*:Lists/X11LongBoxFit.*:Kept/X11GoneQuestion.*",
+        100000);
     ASSERT_TRUE(table.ended) << table.output;
     EXPECT_EQ(table.exitCode, 0) << table.output;
 }

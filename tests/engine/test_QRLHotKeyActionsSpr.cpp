@@ -68,6 +68,15 @@ TEST_F(EngineTexts, LanguageSwitchFillsTheRecordFromTheTable)
               "Cut File or Folder to Clipboard");
 }
 
+// The questions about kept changes are titled in the person's language, not in the English
+// the record starts with.
+TEST_F(EngineTexts, TheQuestionCaptionFollowsTheLanguage)
+{
+    SetLanguage(1);
+    engine.SetLanguage(1);
+    EXPECT_EQ(engine.Texts.StrConfirmation, "Bestätigung");
+}
+
 TEST_F(EngineTexts, SetLanguageWithAnEmptyTableOnlyStoresTheNumber)
 {
     GlobalTexts.clear();

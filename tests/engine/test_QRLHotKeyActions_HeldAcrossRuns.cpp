@@ -115,6 +115,8 @@ size_t timesIn(const std::string &text, const std::string &what)
 using TLetGoAnswer = THotKeyActionsObj::TLetGoAnswer;
 const std::string kAskedAll = "[Let All Go|One by One|Keep All];";
 const std::string kAskedOne = "[Let It Go|Keep It];";
+const std::string kStayKept =
+    "Kept from an earlier run and not put in yet; these changes stay kept";
 
 void renameB(THotKeyActionsObj &run)
 {
@@ -460,7 +462,8 @@ TEST_F(HeldAcrossRuns, AChangeWhoseFileIsNowhereStaysKeptAndIsNamed)
 
     start();
     // The question promises no later start: the answer may be to let the change go.
-    EXPECT_EQ(errors, "Error?Kept from an earlier run and not put in yet:\r\n\r\n" + file.string() +
+    EXPECT_EQ(errors, "Confirmation?Kept from an earlier run and not put in yet:\r\n\r\n" +
+                          file.string() +
                           "\r\nThe file is missing.\r\nBravo 2\r\n\r\nKeep this change until its "
                           "file is back, or let it go? A change let go is removed and never put "
                           "in.[Let It Go|Keep It];");
@@ -740,7 +743,7 @@ TEST_F(HeldAcrossRuns, TheQuestionOfAWaitingChangeOfManyHotKeysElsewhereListsASc
     settle(store / "other.znhk");
     letGoAnswer = false;
     start();
-    const size_t from = errors.find("Error?");
+    const size_t from = errors.find("Confirmation?");
     const size_t question = errors.find("Keep this change until its file is back", from);
     ASSERT_NE(question, std::string::npos) << errors;
     const std::string box = errors.substr(from, question - from);
@@ -963,12 +966,16 @@ TEST_P(GoneFilesAtAStart, AreAskedAboutInOneQuestionThatListsAScreenful)
     start();
     EXPECT_EQ(timesIn(errors, kAskedAll), row.all ? 1u : 0u);
     EXPECT_EQ(timesIn(errors, kAskedOne), row.eachAsked);
-    EXPECT_EQ(timesIn(errors, "Error"), 1 + row.eachAsked) << errors;
+    // Questions are titled as questions; with nobody to answer, one box tells that all stay.
+    EXPECT_EQ(timesIn(errors, "Confirmation?"), (row.all ? 1 : 0) + row.eachAsked) << errors;
+    EXPECT_EQ(timesIn(errors, "Error|" + kStayKept), row.all ? 0u : 1u) << errors;
+    EXPECT_EQ(timesIn(errors, "Error"), row.all ? 0u : 1u) << errors;
     EXPECT_EQ(keptCount(), row.keptAfter);
 
-    const size_t question = errors.find("Keep these changes until their files are back");
+    const size_t question =
+        errors.find(row.all ? "Keep these changes until their files are back" : kStayKept.c_str());
     ASSERT_NE(question, std::string::npos) << errors;
-    const std::string list = errors.substr(0, question);
+    const std::string list = row.all ? errors.substr(0, question) : errors.substr(question);
     EXPECT_LE(static_cast<size_t>(std::count(list.begin(), list.end(), '\n')),
               kBoxListLines + 2)
         << list;
