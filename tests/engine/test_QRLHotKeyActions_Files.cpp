@@ -705,6 +705,25 @@ TEST_F(HotKeyFiles, AWriteIntoAFileFollowedToItsNewNameIsAChangeOutside)
     EXPECT_TRUE(engine.HotKeyFilesChangedOutside());
 }
 
+// A chmod while a save reads the file moves no byte of it: nobody is writing it.
+TEST_F(HotKeyFiles, AChmodDuringTheSavesReadIsNoWriter)
+{
+    const std::string file = (dir / "hotkeys.znhk").string();
+    writeBytes(file, kAlphaFile);
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    bool changed = false;
+    engine.readHotKeyFileText = [&](const std::string &AFile) {
+        const std::string text = readBytes(AFile);
+        if (!std::exchange(changed, true))
+            fs::permissions(AFile, fs::perms::owner_exec, fs::perm_options::add);
+        return text;
+    };
+    engine.UpdateHotKey(engine.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', "Charlie 2", false,
+                        hktMultiple, "");
+    EXPECT_TRUE(engine.SaveHotKeyFile(file));
+    EXPECT_EQ(errors, "");
+}
+
 // Lines a person wrote survive every save where they stood: at the top, inside a HotKey's
 // sections (also one changed here) and between sections.
 TEST_F(HotKeyFiles, CommentsSurviveEverySave)
