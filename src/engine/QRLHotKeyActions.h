@@ -1192,7 +1192,8 @@ private:
     std::map<std::string, std::string> m_keptIntoNewFile;
     void tellKeptIntoNewFile(const std::string &fileName);
     // The stamp of each file as this run last wrote it: a file that still has it is written by
-    // nobody else, however fresh its time.
+    // nobody else, however fresh its time. Not the known file's: a kept change taken up puts
+    // back the one it was made on, and a read of our own write makes that one a read's.
     std::map<std::string, FileLook> m_ownWrites;
     // A kept change as read: the file it goes onto and what the last run knew of it.
     struct TKeptChange
