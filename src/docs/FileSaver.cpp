@@ -189,8 +189,14 @@ FileLook LookAtFile(const std::string &FileName)
                     static_cast<uint64_t>(st.st_dev),
                     static_cast<uint64_t>(st.st_ino),
                     static_cast<uint64_t>(st.st_size),
+                    static_cast<uint32_t>(st.st_mode),
                     st.st_mtim.tv_sec * kNs + st.st_mtim.tv_nsec,
                     st.st_ctim.tv_sec * kNs + st.st_ctim.tv_nsec};
+}
+
+bool FileLook::IsFile() const
+{
+    return Exists && S_ISREG(Mode);
 }
 
 InPlaceWrite WriteInPlace(const std::string &FileName, std::string_view Bytes, int &Err)

@@ -14,13 +14,16 @@ enum class OtherNames {
     Cut,  // a write that could not finish cut them, and the old bytes could not be put back
 };
 
-// A file as stat shows it through a symbolic link; all zero when there is none.
+// A file as stat shows it through a symbolic link; all zero when there is none. Times are
+// nanoseconds since 1970.
 struct FileLook
 {
     bool Exists = false;
     uint64_t Dev = 0, Ino = 0, Size = 0;
+    uint32_t Mode = 0;
     int64_t MTimeNs = 0, CTimeNs = 0;
     bool operator==(const FileLook &) const = default;
+    bool IsFile() const; // a regular file, not a folder, pipe or device
 };
 
 FileLook LookAtFile(const std::string &FileName);

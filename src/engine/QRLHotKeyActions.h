@@ -1135,25 +1135,11 @@ private:
     bool isHotKeyHeader(const TDocINI &ini, int32_t index, int32_t &vkMod, int32_t &vkKey) const;
     void writeHotKeySections(int32_t index, TDocINI &ini) const;
     uint64_t recordHash(int32_t index) const;
-    struct TFileStamp
-    {
-        bool Exists = false;
-        uintmax_t Size = 0;
-        int64_t MTime = 0;
-        bool operator==(const TFileStamp &) const = default;
-    };
     // tell: the person hears of saves that still fail.
     void saveHeld();
-    struct TStatLook
-    {
-        uint64_t Dev = 0, Ino = 0, Size = 0;
-        uint32_t Mode = 0;
-        int64_t MTime = 0, CTime = 0;
-        bool operator==(const TStatLook &) const = default;
-    };
     struct THeldLook
     {
-        TStatLook File, Folder;
+        FileLook File, Folder;
         uint64_t Room = 0;
         bool operator==(const THeldLook &) const = default;
     };
@@ -1208,8 +1194,9 @@ private:
     std::map<std::string, std::string> m_keptIntoNewFile;
     void tellKeptIntoNewFile(const std::string &fileName);
     // The stamp of each file as this run last wrote it: a file that still has it is written by
-    // nobody else, however fresh its time.
-    std::map<std::string, TFileStamp> m_ownWrites;
+    // nobody else, however fresh its time. Not the known file's: a kept change taken up puts
+    // back the one it was made on, and a read of our own write makes that one a read's.
+    std::map<std::string, FileLook> m_ownWrites;
     // A kept change as read: the file it goes onto and what the last run knew of it.
     struct TKeptChange
     {
@@ -1338,21 +1325,21 @@ private:
                                       const TFileWritersLook &names, bool nameThem);
     // How long before a file with this stamp counts as written whole: 0 once it has stood still
     // for stillMs and no process holds it open for writing.
-    static int32_t settleWaitMs(const std::string &fileName, const TFileStamp &stamp,
-                                int32_t stillMs, const TOpenForWritingLook &open,
-                                const TFileWritersLook &names, bool nameThem, TWriterLook &writer);
+    static int32_t settleWaitMs(const std::string &fileName, const FileLook &stamp, int32_t stillMs,
+                                const TOpenForWritingLook &open, const TFileWritersLook &names,
+                                bool nameThem, TWriterLook &writer);
     std::string writerNames(const std::vector<TFileWriter> &writers) const;
     // Whether a save must first know that nobody is writing the file: it changed outside, or is
     // known only from a read.
-    bool mayBeBeingWritten(const std::string &fileName, const TFileStamp &stamp) const;
+    bool mayBeBeingWritten(const std::string &fileName, const FileLook &stamp) const;
     // Told by the stamp and the writer looks alone; empty when the file may be read.
     // nameLater: someone writes it, and their names are still to be looked for.
-    std::string beingWrittenReason(const std::string &fileName, const TFileStamp &stamp,
+    std::string beingWrittenReason(const std::string &fileName, const FileLook &stamp,
                                    bool &nameLater) const;
     // Why a file changed outside is no base for a save yet; empty when it is one. looked: the
     // writers were looked for before the read, and only a change since tells.
     std::string unsettledReason(const std::string &fileName, const TSaveBase &base,
-                                const TFileStamp &before, bool looked, bool &nameLater) const;
+                                const FileLook &before, bool looked, bool &nameLater) const;
     void holdFile(const std::string &fileName);
     std::string localChangeNames(const std::string &fileName) const;
     // What a save put into a file or took out of it, until the file is read again: a read that
@@ -1369,10 +1356,12 @@ private:
     std::vector<std::pair<std::string, std::string>> m_lostChangesToTell; // file, names
     void checkSavedChanges(const std::string &fileName, const std::vector<TLoadedGroup> &groups);
     void tellLostChanges();
-    static TFileStamp stampOf(const std::string &fileName);
+    // Whether a file holds what it held by its size and time alone, as a look for a change
+    // outside takes them: a chmod or a new link, which move only its ctime, is none.
+    static bool sameSizeAndTime(const FileLook &a, const FileLook &b);
     // stamp: the file's as it was before the read.
     void rememberFile(const std::string &fileName, const std::vector<TLoadedGroup> &groups,
-                      uint64_t bytesHash, const TFileStamp &stamp);
+                      uint64_t bytesHash, const FileLook &stamp);
     void keepKnownIdentities(const std::vector<uint64_t> &loadedUids);
     struct THotKeyFileRead;
     // A file with a read in reads is loaded from it, any other read now.
@@ -1393,7 +1382,7 @@ private:
     struct THotKeyFileRead
     {
         bool IsFile = false;
-        TFileStamp Stamp;  // taken before the read
+        FileLook Stamp;    // taken before the read
         bool Read = false; // false: the file could not be read
         uint64_t BytesHash = 0;
         // The text as read: the GUI thread makes the HotKeys of it slice by slice, as a load

@@ -29,7 +29,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace zarnic::QRLHotKeyActions {
@@ -345,23 +344,16 @@ bool THotKeyActionsObj::SaveHeldChanges()
 THotKeyActionsObj::THeldLook THotKeyActionsObj::heldLookOf(const std::string &fileName)
 {
     THeldLook look;
-    struct stat st
+    look.File = LookAtFile(fileName);
+    std::string folder = fs::path(fileName).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    look.Folder = LookAtFile(folder);
+    struct statvfs room
     {
     };
-    if (::stat(fileName.c_str(), &st) == 0)
-        look.File = {st.st_dev, st.st_ino, static_cast<uint64_t>(st.st_size), st.st_mode,
-                     st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                     st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
-    const std::string folder = fs::path(fileName).parent_path().string();
-    if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0) {
-        look.Folder = {st.st_dev, st.st_ino, 0, st.st_mode, 0,
-                       st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
-        struct statvfs room
-        {
-        };
-        if (::statvfs(folder.empty() ? "." : folder.c_str(), &room) == 0)
-            look.Room = room.f_bavail;
-    }
+    if (look.Folder.Exists && ::statvfs(folder.c_str(), &room) == 0)
+        look.Room = room.f_bavail;
     return look;
 }
 
@@ -497,7 +489,7 @@ THotKeyActionsObj::readHotKeyFile(const std::string &fileName, const THotKeyFile
     if (!read.IsFile)
         return read;
     // Taken first: a change during the read then shows at the next look.
-    read.Stamp = stampOf(fileName);
+    read.Stamp = LookAtFile(fileName);
     try {
         read.Text = reader ? reader(fileName) : ReadTextFile(fileName, 65001, 0, 0);
         read.BytesHash = textHash(read.Text);
@@ -512,7 +504,7 @@ THotKeyActionsObj::readHotKeyFile(const std::string &fileName, const THotKeyFile
 // read now, a slice at a time.
 bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyFileRead *given)
 {
-    TFileStamp stamp;
+    FileLook stamp;
     if (given) {
         if (!given->IsFile)
             return false;
@@ -522,7 +514,7 @@ bool THotKeyActionsObj::loadHotKeyFileRead(const std::string &FileName, THotKeyF
         if (!fs::is_regular_file(FileName, error))
             return false;
         // Taken first: a change during the read then shows at the next look.
-        stamp = stampOf(FileName);
+        stamp = LookAtFile(FileName);
     }
     m_readingFile = FileName;
     const bool autoSave = AutoSaveAfterUpdate, loading = Loading;

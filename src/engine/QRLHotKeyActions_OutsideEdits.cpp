@@ -62,18 +62,11 @@ bool onlyComments(std::string_view text)
 
 } // namespace
 
-THotKeyActionsObj::TFileStamp THotKeyActionsObj::stampOf(const std::string &fileName)
+bool THotKeyActionsObj::sameSizeAndTime(const FileLook &a, const FileLook &b)
 {
-    std::error_code error;
-    TFileStamp stamp;
-    if (!fs::is_regular_file(fileName, error))
-        return stamp;
-    stamp.Size = fs::file_size(fileName, error);
-    if (error)
-        return {};
-    stamp.MTime = fs::last_write_time(fileName, error).time_since_epoch().count();
-    stamp.Exists = !error;
-    return stamp;
+    if (!a.IsFile() || !b.IsFile())
+        return a.IsFile() == b.IsFile();
+    return a.Size == b.Size && a.MTimeNs == b.MTimeNs;
 }
 
 // As a load hashes the text it reads slice by slice.
@@ -230,10 +223,10 @@ uint64_t THotKeyActionsObj::recordHash(int32_t index) const
 
 void THotKeyActionsObj::rememberFile(const std::string &fileName,
                                      const std::vector<TLoadedGroup> &groups, uint64_t bytesHash,
-                                     const TFileStamp &stamp)
+                                     const FileLook &stamp)
 {
     TKnownFile &known = m_knownFiles[fileName];
-    known = TKnownFile{stamp.Exists, stamp.Size, stamp.MTime, bytesHash, {}, {}, false, true};
+    known = TKnownFile{stamp.IsFile(), stamp.Size, stamp.MTimeNs, bytesHash, {}, {}, false, true};
     known.Combinations.reserve(groups.size());
     for (const TLoadedGroup &group : groups) {
         known.Combinations.push_back(group.Combination);
@@ -246,18 +239,18 @@ void THotKeyActionsObj::rememberFile(const std::string &fileName,
 
 THotKeyActionsObj::TStampLook THotKeyActionsObj::lookAtStamp(const std::string &fileName) const
 {
-    const TFileStamp now = stampOf(fileName);
+    const FileLook now = LookAtFile(fileName);
     const auto it = m_knownFiles.find(fileName);
     if (it == m_knownFiles.end())
-        return now.Exists ? TStampLook::Changed : TStampLook::Same;
+        return now.IsFile() ? TStampLook::Changed : TStampLook::Same;
     const TKnownFile &known = it->second;
-    if (!now.Exists || !known.Exists)
-        return now.Exists != known.Exists ? TStampLook::Changed : TStampLook::Same;
+    if (!now.IsFile() || !known.Exists)
+        return now.IsFile() != known.Exists ? TStampLook::Changed : TStampLook::Same;
     // Other bytes need no reading to be told apart; a file touched or edited to its old size
     // is told by its bytes.
     if (now.Size != known.Size)
         return TStampLook::Changed;
-    return now.MTime == known.MTime ? TStampLook::Same : TStampLook::BytesTell;
+    return now.MTimeNs == known.MTime ? TStampLook::Same : TStampLook::BytesTell;
 }
 
 bool THotKeyActionsObj::changedOutside(const std::string &fileName, bool compareBytes) const
@@ -371,7 +364,7 @@ THotKeyActionsObj::TWriteEnd THotKeyActionsObj::saveHotKeyFileOnce(std::string &
         takeUpWaitingBeforeSave(fileName);
         tookUpFor = fileName;
     }
-    const TFileStamp before = stampOf(fileName);
+    const FileLook before = LookAtFile(fileName);
     // A file still being written is not read while the change waits: its stamp and the writer
     // looks tell first.
     const bool looked = mayBeBeingWritten(fileName, before);
@@ -443,14 +436,14 @@ THotKeyActionsObj::TWriterLook THotKeyActionsObj::lookForWriters(const std::stri
     return look;
 }
 
-int32_t THotKeyActionsObj::settleWaitMs(const std::string &fileName, const TFileStamp &stamp,
+int32_t THotKeyActionsObj::settleWaitMs(const std::string &fileName, const FileLook &stamp,
                                         int32_t stillMs, const TOpenForWritingLook &open,
                                         const TFileWritersLook &names, bool nameThem,
                                         TWriterLook &writer)
 {
     writer = {};
-    const auto age = fs::file_time_type::clock::now().time_since_epoch() -
-                     fs::file_time_type::duration(stamp.MTime);
+    const auto age = std::chrono::system_clock::now().time_since_epoch() -
+                     std::chrono::nanoseconds(stamp.MTimeNs);
     // A time ahead of the clock is a clock's doing, not a writer's.
     if (age >= decltype(age)::zero() && age < std::chrono::milliseconds(stillMs))
         return static_cast<int32_t>(
@@ -471,10 +464,9 @@ std::string THotKeyActionsObj::writerNames(const std::vector<TFileWriter> &write
     return " " + ReplaceAll(Texts.StrReasonOpenBy, "<X>", names);
 }
 
-bool THotKeyActionsObj::mayBeBeingWritten(const std::string &fileName,
-                                          const TFileStamp &stamp) const
+bool THotKeyActionsObj::mayBeBeingWritten(const std::string &fileName, const FileLook &stamp) const
 {
-    if (!stamp.Exists)
+    if (!stamp.IsFile())
         return false;
     if (const auto known = m_knownFiles.find(fileName);
         known != m_knownFiles.end() && (known->second.Behind || known->second.FromRead))
@@ -483,11 +475,12 @@ bool THotKeyActionsObj::mayBeBeingWritten(const std::string &fileName,
 }
 
 std::string THotKeyActionsObj::beingWrittenReason(const std::string &fileName,
-                                                  const TFileStamp &stamp, bool &nameLater) const
+                                                  const FileLook &stamp, bool &nameLater) const
 {
     // Where the system tells that someone writes, the walk only names them, and need not
     // hold up the window; where it cannot tell, the walk is what knows.
-    if (const auto own = m_ownWrites.find(fileName); own != m_ownWrites.end() && own->second == stamp)
+    if (const auto own = m_ownWrites.find(fileName);
+        own != m_ownWrites.end() && sameSizeAndTime(own->second, stamp))
         return {};
     const bool naming = m_heldTries == 0;
     const bool aside = NameWritersAside && naming && m_services.FileWriters;
@@ -503,15 +496,15 @@ std::string THotKeyActionsObj::beingWrittenReason(const std::string &fileName,
 // onto: what we wrote would lose their HotKeys, or be lost under their bytes. A file known
 // only from a read may still be open to the writer that the read came between.
 std::string THotKeyActionsObj::unsettledReason(const std::string &fileName, const TSaveBase &base,
-                                               const TFileStamp &before, bool looked,
+                                               const FileLook &before, bool looked,
                                                bool &nameLater) const
 {
     if (!base.Outside && !(base.Exists && base.Known.FromRead))
         return {};
     if (!base.Exists)
         return Texts.StrReasonMissing;
-    const TFileStamp after = stampOf(fileName);
-    if (!(after == before))
+    const FileLook after = LookAtFile(fileName);
+    if (!sameSizeAndTime(after, before))
         return Texts.StrReasonBeingWritten;
     if (!looked)
         if (std::string reason = beingWrittenReason(fileName, after, nameLater); !reason.empty())
@@ -538,11 +531,13 @@ std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName,
         !folder.empty() && !fs::exists(folder, error))
         return fileName;
     for (const std::string &candidate : storageLocationFiles()) {
+        if (m_knownFiles.count(candidate))
+            continue;
         // A file of another size holds other bytes: it is not read.
-        if (m_knownFiles.count(candidate) || stampOf(candidate).Size != known->second.Size)
+        const FileLook before = LookAtFile(candidate);
+        if (before.Size != known->second.Size)
             continue;
         std::string read;
-        const FileLook before = LookAtFile(candidate);
         try {
             read = readFileText(candidate);
         } catch (const EFileError &) {
@@ -554,9 +549,8 @@ std::string THotKeyActionsObj::followRenamedFile(const std::string &fileName,
         look = before;
         TKnownFile moved = std::move(known->second);
         m_knownFiles.erase(known);
-        const TFileStamp stamp = stampOf(candidate);
-        moved.Size = stamp.Size;
-        moved.MTime = stamp.MTime;
+        moved.Size = before.Size;
+        moved.MTime = before.MTimeNs;
         m_knownFiles[candidate] = std::move(moved);
         for (THotKeyRec &hotKey : HotKeys)
             if (hotKey.FileName == fileName) {
@@ -1111,11 +1105,11 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
     m_backupsOwed.erase(fileName);
     TKnownFile &known = m_knownFiles[fileName];
     known = base.Known;
-    const TFileStamp stamp = stampOf(fileName);
+    const FileLook stamp = LookAtFile(fileName);
     m_ownWrites[fileName] = stamp;
-    known.Exists = stamp.Exists;
+    known.Exists = stamp.IsFile();
     known.Size = stamp.Size;
-    known.MTime = stamp.MTime;
+    known.MTime = stamp.MTimeNs;
     known.BytesHash = textHash(merged.Text);
     known.Behind = base.Outside;
     known.FromRead = false;
@@ -1161,7 +1155,7 @@ void THotKeyActionsObj::rememberSave(const std::string &fileName, const TSaveBas
                           was ? was->SectionsHash : 0, hotKeys.back().SectionsHash, false});
     }
     known.HotKeys = std::move(hotKeys);
-    if (!stamp.Exists && CountHotKeysInFile(fileName) == 0)
+    if (!stamp.IsFile() && CountHotKeysInFile(fileName) == 0)
         m_knownFiles.erase(fileName);
     if (!merged.KeptAs.empty())
         showErrorBox(Texts.StrError,

@@ -83,7 +83,7 @@ struct THotKeyActionsObj::TReloadJob
     bool Complete = false;
     TStrArray Files;                              // of the storage locations, in load order
     std::map<std::string, std::string> Canonical; // of those and of the known files
-    std::map<std::string, TFileStamp> Stamps;     // of the known files
+    std::map<std::string, FileLook> Stamps;       // of the known files
     std::map<std::string, THotKeyFileRead> Reads; // by the name in Files
     // Changed files someone is still writing: left unread, the known ones as the engine knew
     // them, the new ones out of Files, until a later look finds them still.
@@ -137,13 +137,13 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
     for (const auto &[fileName, state] : job.Known) {
         const std::string &canonical =
             job.Canonical.emplace(fileName, ResolvedPathOrAsGiven(fileName)).first->second;
-        job.Stamps.emplace(fileName, stampOf(fileName));
+        job.Stamps.emplace(fileName, LookAtFile(fileName));
         knownByCanonical.emplace(canonical, fileName);
     }
     std::set<std::string> held;
     for (const std::string &fileName : job.Held)
         held.insert(job.Canonical.emplace(fileName, ResolvedPathOrAsGiven(fileName)).first->second);
-    const auto unsettled = [&job](const std::string &file, const TFileStamp &stamp) {
+    const auto unsettled = [&job](const std::string &file, const FileLook &stamp) {
         TWriterLook writer;
         const int32_t wait =
             settleWaitMs(file, stamp, job.StillMs, job.OpenForWriting, job.Writers, false, writer);
@@ -165,8 +165,9 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
         bool changed = outside;
         if (!outside) {
             const TKnownState &was = job.Known.at(known->second);
-            const TFileStamp &now = job.Stamps.at(known->second);
-            outside = !was.Exists || !now.Exists || now.Size != was.Size || now.MTime != was.MTime;
+            const FileLook &now = job.Stamps.at(known->second);
+            outside =
+                !was.Exists || !now.IsFile() || now.Size != was.Size || now.MTimeNs != was.MTime;
             changed = outside || was.Behind || was.Unreadable;
         }
         if (!changed && !job.ReadAll)
@@ -174,21 +175,21 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
         // Read a moment ago by a read that could not be taken in alone: not read twice.
         if (const auto earlier = job.Earlier.find(file);
             earlier != job.Earlier.end() && earlier->second.Read &&
-            earlier->second.Stamp == stampOf(file)) {
+            sameSizeAndTime(earlier->second.Stamp, LookAtFile(file))) {
             job.Reads.insert_or_assign(file, std::move(earlier->second));
             continue;
         }
         // A file read while someone writes it would give their first part for the whole, and
         // a save onto that would cut off the rest.
-        if (outside && unsettled(file, stampOf(file))) {
+        if (outside && unsettled(file, LookAtFile(file))) {
             if (known != knownByCanonical.end())
                 job.UnsettledKnown.insert(known->second);
             continue;
         }
         try {
             THotKeyFileRead read = readHotKeyFile(file, job.Reader);
-            if (outside && read.IsFile && !(read.Stamp == stampOf(file)) &&
-                unsettled(file, stampOf(file))) {
+            if (outside && read.IsFile && !sameSizeAndTime(read.Stamp, LookAtFile(file)) &&
+                unsettled(file, LookAtFile(file))) {
                 if (known != knownByCanonical.end())
                     job.UnsettledKnown.insert(known->second);
                 continue;
@@ -198,7 +199,7 @@ void THotKeyActionsObj::readForReload(TReloadJob &job)
             // Too large to hold, say: such a file is never written into either.
             THotKeyFileRead failed;
             failed.IsFile = true;
-            failed.Stamp = stampOf(file);
+            failed.Stamp = LookAtFile(file);
             job.Reads.insert_or_assign(file, std::move(failed));
         }
     }
@@ -273,7 +274,7 @@ void THotKeyActionsObj::keepStampsOfSameBytes(const TReloadJob &job,
         if (read == readByCanonical.end() || known == m_knownFiles.end())
             continue;
         known->second.Size = read->second->Stamp.Size;
-        known->second.MTime = read->second->Stamp.MTime;
+        known->second.MTime = read->second->Stamp.MTimeNs;
     }
 }
 

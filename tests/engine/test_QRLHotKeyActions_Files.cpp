@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -656,8 +657,8 @@ TEST_F(HotKeyFiles, ANewHotKeyNeverTakesTheSectionOfAnUnloadedOne)
                                            "[CTRL-B]\r\nname=New\r\nactive=0\r\ntype=multiple\r\n");
 }
 
-// A file renamed by someone else while the program holds it: the next save follows it.
-TEST_F(HotKeyFiles, ASaveFollowsAFileRenamedOutside)
+// The storage folder of one file, loaded and then renamed there by someone else.
+fs::path renamedOnceLoaded(THotKeyActionsObj &engine, const fs::path &dir)
 {
     const fs::path store = dir / "store";
     fs::create_directories(store);
@@ -665,6 +666,13 @@ TEST_F(HotKeyFiles, ASaveFollowsAFileRenamedOutside)
     engine.SetHotKeyStorageLocations({store.string()});
     engine.LoadFromStorageLocations();
     fs::rename(store / "hotkeys.znhk", store / "mine.znhk");
+    return store;
+}
+
+// A file renamed by someone else while the program holds it: the next save follows it.
+TEST_F(HotKeyFiles, ASaveFollowsAFileRenamedOutside)
+{
+    const fs::path store = renamedOnceLoaded(engine, dir);
     engine.AutoSaveAfterUpdate = true;
     engine.UpdateHotKey(engine.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', "Charlie 2", false,
                         hktMultiple, "");
@@ -672,6 +680,47 @@ TEST_F(HotKeyFiles, ASaveFollowsAFileRenamedOutside)
     std::string expected = kAlphaFile;
     expected.replace(expected.find("Charlie"), 7, "Charlie 2");
     EXPECT_EQ(readBytes(store / "mine.znhk"), expected);
+    EXPECT_EQ(errors, "");
+}
+
+// Someone writing the renamed file while the save reads it there: their HotKey stays beside
+// the change and the engine knows it has to read the file again.
+TEST_F(HotKeyFiles, AWriteIntoAFileFollowedToItsNewNameIsAChangeOutside)
+{
+    const fs::path store = renamedOnceLoaded(engine, dir);
+    const std::string delta = "[CTRL-D]\r\nname=Delta\r\nactive=0\r\ntype=multiple\r\n";
+    bool written = false;
+    engine.readHotKeyFileText = [&](const std::string &AFile) {
+        const std::string text = readBytes(AFile);
+        if (!std::exchange(written, true))
+            writeBytes(AFile, text + delta);
+        return text;
+    };
+    engine.AutoSaveAfterUpdate = true;
+    engine.UpdateHotKey(engine.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', "Charlie 2", false,
+                        hktMultiple, "");
+    std::string expected = kAlphaFile + delta;
+    expected.replace(expected.find("Charlie"), 7, "Charlie 2");
+    EXPECT_EQ(readBytes(store / "mine.znhk"), expected);
+    EXPECT_TRUE(engine.HotKeyFilesChangedOutside());
+}
+
+// A chmod while a save reads the file moves no byte of it: nobody is writing it.
+TEST_F(HotKeyFiles, AChmodDuringTheSavesReadIsNoWriter)
+{
+    const std::string file = (dir / "hotkeys.znhk").string();
+    writeBytes(file, kAlphaFile);
+    ASSERT_TRUE(engine.LoadHotKeyFile(file));
+    bool changed = false;
+    engine.readHotKeyFileText = [&](const std::string &AFile) {
+        const std::string text = readBytes(AFile);
+        if (!std::exchange(changed, true))
+            fs::permissions(AFile, fs::perms::owner_exec, fs::perm_options::add);
+        return text;
+    };
+    engine.UpdateHotKey(engine.IndexOfKeyCombination(kCtrl, 'C'), kCtrl, 'C', "Charlie 2", false,
+                        hktMultiple, "");
+    EXPECT_TRUE(engine.SaveHotKeyFile(file));
     EXPECT_EQ(errors, "");
 }
 
