@@ -1063,6 +1063,11 @@ private:
     // fileName: the file asked for, then the one saved or held, when it was found renamed.
     // tookUpFor: the file whose waiting kept changes a try of this save took up already.
     TWriteEnd saveHotKeyFileOnce(std::string &fileName, std::string &tookUpFor);
+    // Reported as a wait, the file held: Failed.
+    TWriteEnd holdSave(const std::string &fileName, const std::string &reason,
+                       bool nameLater = false);
+    // Ours merged onto the file as read, written, and what was written remembered.
+    TWriteEnd putChangesInto(const std::string &fileName, const TSaveBase &base);
     bool readSaveBase(const std::string &fileName, TSaveBase &base);
     // What a person is told of a text that holds something but nothing readable as HotKeys.
     struct TContentLook
