@@ -1282,6 +1282,8 @@ private:
     // since.
     void retryKeptWaiting();
     void takeUpWaitingBeforeSave(const std::string &fileName);
+    // The combinations of the file's HotKeys changed or deleted in this run, now and before.
+    std::set<int64_t> combinationsEditedHere(const std::string &fileName) const;
     // After a save onto their file: what the engine knows of it now is what they go onto, so
     // that this save is not taken for someone else's at a later start.
     void rebaseWaitingOnto(const std::string &fileName);

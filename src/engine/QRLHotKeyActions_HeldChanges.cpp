@@ -328,20 +328,9 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
             paths.push_back(path);
     if (paths.empty())
         return;
-    const auto known = m_knownFiles.find(fileName);
-    static const TKnownFile unknown;
-    const TLocalChanges local =
-        localChanges(fileName, known == m_knownFiles.end() ? unknown : known->second);
-    std::set<int64_t> edited;
-    for (const TLocalChange &change : local.Changed) {
-        edited.insert(change.Combination);
-        if (change.Known)
-            edited.insert(change.Known->Combination);
-    }
-    for (const TKnownHotKey *gone : local.Deleted)
-        edited.insert(gone->Combination);
+    const std::set<int64_t> edited = combinationsEditedHere(fileName);
     std::error_code error;
-    const bool madeAnew = known == m_knownFiles.end() && !fs::exists(fileName, error) && !error;
+    const bool madeAnew = !m_knownFiles.count(fileName) && !fs::exists(fileName, error) && !error;
     const size_t told = m_keptWaiting.size();
     std::string text;
     for (const std::string &path : paths) {
@@ -370,6 +359,23 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
         m_takingUpKept = taking;
     }
     m_keptWaiting.resize(told);
+}
+
+std::set<int64_t> THotKeyActionsObj::combinationsEditedHere(const std::string &fileName) const
+{
+    const auto known = m_knownFiles.find(fileName);
+    static const TKnownFile unknown;
+    const TLocalChanges local =
+        localChanges(fileName, known == m_knownFiles.end() ? unknown : known->second);
+    std::set<int64_t> edited;
+    for (const TLocalChange &change : local.Changed) {
+        edited.insert(change.Combination);
+        if (change.Known)
+            edited.insert(change.Known->Combination);
+    }
+    for (const TKnownHotKey *gone : local.Deleted)
+        edited.insert(gone->Combination);
+    return edited;
 }
 
 void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
