@@ -1065,6 +1065,11 @@ private:
     // fileName: the file asked for, then the one saved or held, when it was found renamed.
     // tookUpFor: the file whose waiting kept changes a try of this save took up already.
     TWriteEnd saveHotKeyFileOnce(std::string &fileName, std::string &tookUpFor);
+    // Reported as a wait, the file held: Failed.
+    TWriteEnd holdSave(const std::string &fileName, const std::string &reason,
+                       bool nameLater = false);
+    // Ours merged onto the file as read, written, and what was written remembered.
+    TWriteEnd putChangesInto(const std::string &fileName, const TSaveBase &base);
     bool readSaveBase(const std::string &fileName, TSaveBase &base);
     // What a person is told of a text that holds something but nothing readable as HotKeys.
     struct TContentLook
@@ -1177,19 +1182,24 @@ private:
     void
     forEachKeptChange(const std::function<void(const std::string &path, const std::string &text,
                                                const std::string &keptFor)> &takeUp);
+    // A kept copy read whole, and the HotKey file it is for; "" where it is not one: named, and
+    // moved away where it cannot be one.
+    std::string readKeptCopyOrTell(const std::string &path, std::string &bytes, std::string &text);
+    // The reason, with where the copy was moved away to where it could be.
+    std::string movedAwayReason(const std::string &path, const std::string &reason);
     std::string combinationHoldersText() const;
     // Each holder of the last run whose file is among files.
     void readCombinationHolders(const TStrArray &files,
                                 const std::function<void(int64_t, const std::string &)> &keep);
     std::string heldChangesText(const std::string &fileName) const;
     std::string heldChangesFileOf(const std::string &fileName) const;
-    // Start: as a start takes it up, saved at once. OntoNewFile: onto its own file, which is
-    // about to be made anew by a save of this run; that save puts it in.
-    enum class TTakeUp { Start, OntoNewFile };
+    // Start, Reload: saved at once. OntoNewFile: onto its own file, which is about to be made
+    // anew by a save of this run; that save puts it in.
+    enum class TTakeUp { Start, Reload, OntoNewFile };
     // keptFor: the HotKey file the kept text names, as its reader found it.
     // False where nothing was put back.
     bool takeUpHeld(const std::string &text, const std::string &keptFor, const std::string &keptAs,
-                    TTakeUp how = TTakeUp::Start);
+                    TTakeUp how);
     // Per file made anew in this run, the HotKeys of kept changes put into it, told once saved.
     std::map<std::string, std::string> m_keptIntoNewFile;
     void tellKeptIntoNewFile(const std::string &fileName);
@@ -1208,12 +1218,25 @@ private:
         TStrArray DeletedLines;
         std::vector<TKnownHotKey> Deleted; // of the lines that read as one
         TStrArray WasLines, ListKeys;
+        // Per line of WasLines, the HotKey as the change found it; none for one new there.
+        std::vector<std::optional<TKnownHotKey>> Then;
     };
     // Parsed once, for every check and step that follows.
     void readKeptChange(std::string text, TKeptChange &kept) const;
+    static const TKnownHotKey *thenOf(const TKeptChange &kept, size_t changed);
+    // Every HotKey the change deleted or changed, as it found them.
+    static std::vector<TKnownHotKey> keptThen(const TKeptChange &kept);
     bool checkKeptChange(const std::string &keptFor, const std::string &keptAs, TTakeUp how,
                          TKeptChange &kept);
+    void waitForKeptFile(const std::string &keptFor, const std::string &keptAs,
+                         const TKeptChange &kept, const std::vector<TKnownHotKey> &before);
+    // It waits on its file for the reason, until what it waits on changes.
+    void keepWaitingOnto(const std::string &keptAs, const TKeptChange &kept, std::string reason);
     void putBackKept(const std::string &keptAs, TTakeUp how, const TKeptChange &kept);
+    TKnownFile knownBeforeKept(const TKeptChange &kept, bool anew) const;
+    std::vector<std::optional<size_t>> makeWayForKept(const TKeptChange &kept, TKnownFile &known);
+    void loadKeptHotKeys(const TKeptChange &kept, TKnownFile &known,
+                         const std::vector<std::optional<size_t>> &changedAt);
     // The kept text with only the HotKeys keeps picks (then: as the change found it, nullptr
     // for one new there; group: its sections in the change, nullptr for a deletion); the text
     // itself when it picks all, "" when none.
@@ -1227,7 +1250,14 @@ private:
     // The HotKeys the file no longer holds as the change found them keep what they are now:
     // their part of the change is set aside and named. False when nothing is left to put in.
     bool passOverChangedSince(TKeptChange &kept, const std::string &keptAs);
-    std::string passedOverNames(const std::string &text) const;
+    enum class TKeptFate { GoesIn, AlreadyIn, PassedOver };
+    // The fate of each HotKey of a kept change (as keptTextWith picks them) on the file found.
+    static std::function<TKeptFate(const TKnownHotKey *then, const TSectionGroup *group)>
+    keptFates(const TKnownFile &found);
+    // The passed over part set aside and named; false where it could not be: the copy waits.
+    bool setPassedOverAside(const std::string &fileName, const std::string &keptAs,
+                            const TKeptChange &over);
+    std::string passedOverNames(const TKeptChange &over) const;
     // Kept changes set aside at this start or reload: the file, where the text is, the HotKeys.
     struct TPassedOver
     {
@@ -1241,6 +1271,8 @@ private:
     // since.
     void retryKeptWaiting();
     void takeUpWaitingBeforeSave(const std::string &fileName);
+    // The combinations of the file's HotKeys changed or deleted in this run, now and before.
+    std::set<int64_t> combinationsEditedHere(const std::string &fileName) const;
     // After a save onto their file: what the engine knows of it now is what they go onto, so
     // that this save is not taken for someone else's at a later start.
     void rebaseWaitingOnto(const std::string &fileName);
@@ -1282,7 +1314,7 @@ private:
     };
     std::map<std::string, TWaitEnds> m_keptWaitEnds;
     bool mayEndWait(const std::string &path, const std::string &file) const;
-    TWaitEnds waitEndsOfTaken(const TDocINI &ini, const std::string &fileName) const;
+    TWaitEnds waitEndsOfTaken(const TKeptChange &kept) const;
     // Kept copies taken up whose own name is not their file's (a rename between runs, a copy
     // moved to a free name), each with that file: removed once its change is saved or kept
     // under the file's own name.
@@ -1307,9 +1339,9 @@ private:
     std::string keptChangeFile(const std::string &fileName, const TKnownFile &was,
                                const std::vector<TKnownHotKey> &then) const;
     // Why a kept change cannot load onto the file now; empty when it can.
-    std::string keptCombinationTaken(const TDocINI &ini, const std::string &fileName,
+    std::string keptCombinationTaken(const TKeptChange &kept,
                                      const std::vector<TKnownHotKey> &then) const;
-    std::string keptChangeNames(const TDocINI &ini, const std::vector<TKnownHotKey> &deleted) const;
+    std::string keptChangeNames(const TKeptChange &kept) const;
     // The file holds the kept change as it is: its copy came twice, or came back after it went in.
     bool keptChangeIsIn(const TKeptChange &kept) const;
     const std::string &heldChangesClosing() const;

@@ -68,6 +68,17 @@ bool knownFromLine(std::string_view line, TKnown &hotKey)
            numberOf(fields[4], hotKey.RecordHash);
 }
 
+// What the engine knew of the file itself.
+template <typename TKnown>
+void writeKnownFile(TDocINI &ini, const TKnown &known)
+{
+    ini.WriteBool(kHeld, "exists", known.Exists);
+    ini.WriteString(kHeld, "size", std::to_string(known.Size));
+    ini.WriteString(kHeld, "mtime", std::to_string(known.MTime));
+    ini.WriteString(kHeld, "byteshash", std::to_string(known.BytesHash));
+    ini.WriteBool(kHeld, "fromread", known.FromRead);
+}
+
 TStrArray fieldsOf(const std::string &line)
 {
     TStrArray fields;
@@ -95,11 +106,7 @@ std::string THotKeyActionsObj::heldChangesText(const std::string &fileName) cons
     const TLocalChanges local = localChanges(fileName, known);
     TDocINI ini;
     ini.WriteString(kHeld, "file", fileName);
-    ini.WriteBool(kHeld, "exists", known.Exists);
-    ini.WriteString(kHeld, "size", std::to_string(known.Size));
-    ini.WriteString(kHeld, "mtime", std::to_string(known.MTime));
-    ini.WriteString(kHeld, "byteshash", std::to_string(known.BytesHash));
-    ini.WriteBool(kHeld, "fromread", known.FromRead);
+    writeKnownFile(ini, known);
     ini.WriteBool(kHeld, "backup", m_backupsOwed.count(fileName) > 0);
     TStrArray deleted;
     for (const TKnownHotKey *gone : local.Deleted)
@@ -267,7 +274,7 @@ void THotKeyActionsObj::TakeUpHeldChanges()
         forEachKeptChange([this, &taken](const std::string &path, const std::string &text,
                                          const std::string &keptFor) {
             if (taken.insert(text).second)
-                takeUpHeld(text, keptFor, path);
+                takeUpHeld(text, keptFor, path, TTakeUp::Start);
             else if (std::error_code error; !fs::remove(path, error) && error)
                 std::cerr << "A second copy of a kept change could not be removed: " << path
                           << std::endl;
@@ -299,7 +306,7 @@ void THotKeyActionsObj::retryKeptWaiting()
             if (keptFor.empty())
                 continue;
             m_keptWaitingPaths.erase(path);
-            takeUpHeld(text, keptFor, path);
+            takeUpHeld(text, keptFor, path, TTakeUp::Reload);
         }
         m_takingUpKept = taking;
     }
@@ -321,20 +328,9 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
             paths.push_back(path);
     if (paths.empty())
         return;
-    const auto known = m_knownFiles.find(fileName);
-    static const TKnownFile unknown;
-    const TLocalChanges local =
-        localChanges(fileName, known == m_knownFiles.end() ? unknown : known->second);
-    std::set<int64_t> edited;
-    for (const TLocalChange &change : local.Changed) {
-        edited.insert(change.Combination);
-        if (change.Known)
-            edited.insert(change.Known->Combination);
-    }
-    for (const TKnownHotKey *gone : local.Deleted)
-        edited.insert(gone->Combination);
+    const std::set<int64_t> edited = combinationsEditedHere(fileName);
     std::error_code error;
-    const bool madeAnew = known == m_knownFiles.end() && !fs::exists(fileName, error) && !error;
+    const bool madeAnew = !m_knownFiles.count(fileName) && !fs::exists(fileName, error) && !error;
     const size_t told = m_keptWaiting.size();
     std::string text;
     for (const std::string &path : paths) {
@@ -365,6 +361,23 @@ void THotKeyActionsObj::takeUpWaitingBeforeSave(const std::string &fileName)
     m_keptWaiting.resize(told);
 }
 
+std::set<int64_t> THotKeyActionsObj::combinationsEditedHere(const std::string &fileName) const
+{
+    const auto known = m_knownFiles.find(fileName);
+    static const TKnownFile unknown;
+    const TLocalChanges local =
+        localChanges(fileName, known == m_knownFiles.end() ? unknown : known->second);
+    std::set<int64_t> edited;
+    for (const TLocalChange &change : local.Changed) {
+        edited.insert(change.Combination);
+        if (change.Known)
+            edited.insert(change.Known->Combination);
+    }
+    for (const TKnownHotKey *gone : local.Deleted)
+        edited.insert(gone->Combination);
+    return edited;
+}
+
 void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
 {
     const auto known = m_knownFiles.find(fileName);
@@ -374,12 +387,7 @@ void THotKeyActionsObj::rebaseWaitingOnto(const std::string &fileName)
             continue;
         TDocINI ini;
         ini.ParseText(text);
-        const TKnownFile now = known == m_knownFiles.end() ? TKnownFile{} : known->second;
-        ini.WriteBool(kHeld, "exists", now.Exists);
-        ini.WriteString(kHeld, "size", std::to_string(now.Size));
-        ini.WriteString(kHeld, "mtime", std::to_string(now.MTime));
-        ini.WriteString(kHeld, "byteshash", std::to_string(now.BytesHash));
-        ini.WriteBool(kHeld, "fromread", now.FromRead);
+        writeKnownFile(ini, known == m_knownFiles.end() ? TKnownFile{} : known->second);
         m_keptWaitEnds.erase(path);
         if (!writeKeptChange(path, ini.GetText()).Ok)
             std::cerr << "The kept change could not be written onto the file as saved now: " << path
@@ -419,9 +427,7 @@ std::string THotKeyActionsObj::keptTextWith(
     const TStrArray &was = kept.WasLines, &listKeys = kept.ListKeys;
     std::vector<size_t> left;
     for (size_t g = 0; g < kept.Groups.size(); ++g) {
-        TKnownHotKey then;
-        const bool stood = g < was.size() && !was[g].empty() && knownFromLine(was[g], then);
-        if (keeps(stood ? &then : nullptr, &kept.Groups[g]))
+        if (keeps(thenOf(kept, g), &kept.Groups[g]))
             left.push_back(g);
         else
             dropped = true;
@@ -451,55 +457,22 @@ bool THotKeyActionsObj::passOverChangedSince(TKeptChange &kept, const std::strin
     const auto current = m_knownFiles.find(kept.FileName);
     if (current == m_knownFiles.end())
         return true;
-    const TKnownFile &found =
-        m_foundBeforeTakeUp.try_emplace(kept.FileName, current->second).first->second;
-    std::set<std::tuple<int64_t, int32_t, uint64_t>> stands;
-    std::set<std::pair<int64_t, uint64_t>> holds;
-    std::set<TGroupKey> loaded;
-    for (const TKnownHotKey &hotKey : found.HotKeys) {
-        stands.emplace(hotKey.Combination, hotKey.Occurrence, hotKey.SectionsHash);
-        holds.emplace(hotKey.Combination, hotKey.SectionsHash);
-        loaded.emplace(hotKey.Combination, hotKey.Occurrence);
-    }
-    std::map<int64_t, int32_t> sections; // per combination, as many as the file has
-    for (const int64_t combination : found.Combinations)
-        ++sections[combination];
-    enum class TFate { GoesIn, AlreadyIn, PassedOver };
-    const auto fate = [&](const TKnownHotKey *then, const TSectionGroup *group) {
-        if (!then || stands.count({then->Combination, then->Occurrence, then->SectionsHash}))
-            return TFate::GoesIn;
-        // Left out at the load (another file holds its combination): what it holds is not
-        // known, and the change waits for the combination as before.
-        const auto there = sections.find(then->Combination);
-        if (there != sections.end() && there->second > then->Occurrence &&
-            !loaded.count({then->Combination, then->Occurrence}))
-            return TFate::GoesIn;
-        // Made by hand as the change made it: nothing to set aside.
-        const bool in = group ? holds.count({group->Combination, group->Hash}) > 0
-                              : !sections.count(then->Combination);
-        return in ? TFate::AlreadyIn : TFate::PassedOver;
-    };
+    const auto fate =
+        keptFates(m_foundBeforeTakeUp.try_emplace(kept.FileName, current->second).first->second);
     std::string rest = keptTextWith(kept, [&](const TKnownHotKey *then, const TSectionGroup *group) {
-        return fate(then, group) == TFate::GoesIn;
+        return fate(then, group) == TKeptFate::GoesIn;
     });
     if (rest == kept.Text)
         return true;
-    const std::string over =
-        keptTextWith(kept, [&](const TKnownHotKey *then, const TSectionGroup *group) {
-            return fate(then, group) == TFate::PassedOver;
-        });
+    TKeptChange over;
+    readKeptChange(keptTextWith(kept,
+                                [&](const TKnownHotKey *then, const TSectionGroup *group) {
+                                    return fate(then, group) == TKeptFate::PassedOver;
+                                }),
+                   over);
+    if (!over.Text.empty() && !setPassedOverAside(kept.FileName, keptAs, over))
+        return false;
     std::error_code error;
-    if (!over.empty()) {
-        const std::string aside = setKeptTextAside(keptAs, over);
-        if (aside.empty()) {
-            // Nothing of it is put in while its part for the person cannot be set aside; the
-            // copy is never written over in this run, and a later start tries again.
-            m_keptWaitingPaths[keptAs] = "";
-            m_keptPassedOver.push_back({kept.FileName, keptAs, passedOverNames(over)});
-            return false;
-        }
-        m_keptPassedOver.push_back({kept.FileName, aside, passedOverNames(over)});
-    }
     if (rest.empty()) {
         if (!fs::remove(keptAs, error) && error)
             std::cerr << "A kept change set aside could not be removed: " << keptAs << std::endl;
@@ -514,19 +487,59 @@ bool THotKeyActionsObj::passOverChangedSince(TKeptChange &kept, const std::strin
     return true;
 }
 
-// A line per HotKey of the change: as the change found it, and what the change made of it.
-std::string THotKeyActionsObj::passedOverNames(const std::string &text) const
+std::function<THotKeyActionsObj::TKeptFate(const THotKeyActionsObj::TKnownHotKey *,
+                                            const THotKeyActionsObj::TSectionGroup *)>
+THotKeyActionsObj::keptFates(const TKnownFile &found)
 {
-    TKeptChange over;
-    readKeptChange(text, over);
+    std::set<std::tuple<int64_t, int32_t, uint64_t>> stands;
+    std::set<std::pair<int64_t, uint64_t>> holds;
+    std::set<TGroupKey> loaded;
+    for (const TKnownHotKey &hotKey : found.HotKeys) {
+        stands.emplace(hotKey.Combination, hotKey.Occurrence, hotKey.SectionsHash);
+        holds.emplace(hotKey.Combination, hotKey.SectionsHash);
+        loaded.emplace(hotKey.Combination, hotKey.Occurrence);
+    }
+    std::map<int64_t, int32_t> sections; // per combination, as many as the file has
+    for (const int64_t combination : found.Combinations)
+        ++sections[combination];
+    return [stands = std::move(stands), holds = std::move(holds), loaded = std::move(loaded),
+            sections = std::move(sections)](const TKnownHotKey *then, const TSectionGroup *group) {
+        if (!then || stands.count({then->Combination, then->Occurrence, then->SectionsHash}))
+            return TKeptFate::GoesIn;
+        // Left out at the load (another file holds its combination): what it holds is not
+        // known, and the change waits for the combination as before.
+        const auto there = sections.find(then->Combination);
+        if (there != sections.end() && there->second > then->Occurrence &&
+            !loaded.count({then->Combination, then->Occurrence}))
+            return TKeptFate::GoesIn;
+        // Made by hand as the change made it: nothing to set aside.
+        const bool in = group ? holds.count({group->Combination, group->Hash}) > 0
+                              : !sections.count(then->Combination);
+        return in ? TKeptFate::AlreadyIn : TKeptFate::PassedOver;
+    };
+}
+
+bool THotKeyActionsObj::setPassedOverAside(const std::string &fileName, const std::string &keptAs,
+                                           const TKeptChange &over)
+{
+    const std::string aside = setKeptTextAside(keptAs, over.Text);
+    // Nothing of it is put in while its part for the person cannot be set aside; the copy is
+    // never written over in this run, and a later start tries again.
+    if (aside.empty())
+        m_keptWaitingPaths[keptAs] = "";
+    m_keptPassedOver.push_back({fileName, aside.empty() ? keptAs : aside, passedOverNames(over)});
+    return !aside.empty();
+}
+
+// A line per HotKey of the change: as the change found it, and what the change made of it.
+std::string THotKeyActionsObj::passedOverNames(const TKeptChange &over) const
+{
     std::string names;
     for (size_t g = 0; g < over.Groups.size(); ++g) {
         const TSectionGroup &group = over.Groups[g];
         const std::string made = sectionValue(over.Ini, group.Header, "name", "");
-        TKnownHotKey then;
-        if (g >= over.WasLines.size() || !knownFromLine(over.WasLines[g], then))
-            then.Name = made;
-        std::string line = ReplaceAll(Texts.StrKeptChangedTo, "<X>", then.Name);
+        const TKnownHotKey *then = thenOf(over, g);
+        std::string line = ReplaceAll(Texts.StrKeptChangedTo, "<X>", then ? then->Name : made);
         line = ReplaceAll(line, "<V>", made);
         names += kLineBreak + ReplaceAll(line, "<Z>",
                                          GetHotKeyDisplayText(m_layout, group.VKMod, group.VKKey,
@@ -577,9 +590,9 @@ bool THotKeyActionsObj::takeUpHeld(const std::string &text, const std::string &k
         return false;
     putBackKept(keptAs, how, kept);
     // The save under way keeps the indexes its caller holds: only added to, not sorted.
-    if (how == TTakeUp::Start)
+    if (how != TTakeUp::OntoNewFile)
         saveTakenUp(kept.FileName);
-    else if (const std::string names = keptChangeNames(kept.Ini, {}); !names.empty())
+    else if (const std::string names = keptChangeNames(kept); !names.empty())
         m_keptIntoNewFile[kept.FileName] += names;
     return true;
 }
@@ -616,7 +629,28 @@ void THotKeyActionsObj::readKeptChange(std::string text, TKeptChange &kept) cons
         if (TKnownHotKey hotKey; knownFromLine(line, hotKey))
             kept.Deleted.push_back(hotKey);
     kept.WasLines = ini.ReadStrArray(kHeld, "was");
+    kept.Then.clear();
+    for (const std::string &line : kept.WasLines)
+        if (TKnownHotKey hotKey; !line.empty() && knownFromLine(line, hotKey))
+            kept.Then.emplace_back(std::move(hotKey));
+        else
+            kept.Then.emplace_back();
     kept.ListKeys = ini.ReadStrArray(kHeld, "listkeys");
+}
+
+const THotKeyActionsObj::TKnownHotKey *THotKeyActionsObj::thenOf(const TKeptChange &kept,
+                                                                 size_t changed)
+{
+    return changed < kept.Then.size() && kept.Then[changed] ? &*kept.Then[changed] : nullptr;
+}
+
+std::vector<THotKeyActionsObj::TKnownHotKey> THotKeyActionsObj::keptThen(const TKeptChange &kept)
+{
+    std::vector<TKnownHotKey> then = kept.Deleted;
+    for (const std::optional<TKnownHotKey> &hotKey : kept.Then)
+        if (hotKey)
+            then.push_back(*hotKey);
+    return then;
 }
 
 // Read and checked: false where it waits, is named, or is in its file already.
@@ -626,35 +660,19 @@ bool THotKeyActionsObj::checkKeptChange(const std::string &keptFor, const std::s
     const bool anew = how == TTakeUp::OntoNewFile;
     if (keptFor.empty())
         return false;
-    const TDocINI &ini = kept.Ini;
-    const TKnownFile &was = kept.Was;
-    std::vector<TKnownHotKey> &deleted = kept.Deleted;
-    // What the kept HotKeys were when read: the file holds them there still.
-    std::vector<TKnownHotKey> before = deleted;
-    for (const std::string &line : kept.WasLines)
-        if (TKnownHotKey hotKey; !line.empty() && knownFromLine(line, hotKey))
-            before.push_back(hotKey);
-
     // Nothing of the file is touched before the kept change is known to go onto it.
     // A file made anew holds none of them: they go in as new ones, and a deletion has
     // nothing left to take out.
     if (anew) {
-        deleted.clear();
-        before.clear();
+        kept.Deleted.clear();
+        kept.Then.assign(kept.Then.size(), std::nullopt);
     }
-    kept.FileName = anew ? keptFor : keptChangeFile(keptFor, was, before);
+    // What the kept HotKeys were when read: the file holds them there still.
+    std::vector<TKnownHotKey> before = keptThen(kept);
+    kept.FileName = anew ? keptFor : keptChangeFile(keptFor, kept.Was, before);
     const std::string &fileName = kept.FileName;
     if (fileName.empty()) {
-        const std::string folder = fs::path(keptFor).parent_path().string();
-        std::error_code error;
-        std::string reason = whereKeptHotKeysAre(before);
-        if (reason.empty())
-            reason = !folder.empty() && !fs::exists(folder, error)
-                         ? ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder)
-                         : Texts.StrReasonMissing;
-        keepWaiting(keptAs,
-                    {keptFor, std::move(reason), keptChangeNames(ini, deleted), keptFor, {}, true},
-                    TWaitEnds{true, was, before, {}, {}, {}});
+        waitForKeptFile(keptFor, keptAs, kept, before);
         return false;
     }
     if (!mayTakeUpOnto(fileName)) {
@@ -663,9 +681,7 @@ bool THotKeyActionsObj::checkKeptChange(const std::string &keptFor, const std::s
     }
     // A save onto it would be refused: it waits for the file to be mended.
     if (std::string refused = refusedContentReason(fileName); !refused.empty()) {
-        keepWaiting(keptAs,
-                    {fileName, std::move(refused), keptChangeNames(ini, deleted), fileName, {}},
-                    waitEndsOfTaken(ini, fileName));
+        keepWaitingOnto(keptAs, kept, std::move(refused));
         return false;
     }
     if (!anew && keptChangeIsIn(kept)) {
@@ -677,39 +693,65 @@ bool THotKeyActionsObj::checkKeptChange(const std::string &keptFor, const std::s
     if (!anew) {
         if (!passOverChangedSince(kept, keptAs))
             return false;
-        before = kept.Deleted;
-        for (const std::string &line : kept.WasLines)
-            if (TKnownHotKey hotKey; !line.empty() && knownFromLine(line, hotKey))
-                before.push_back(hotKey);
+        before = keptThen(kept);
     }
-    if (std::string taken = keptCombinationTaken(ini, fileName, before); !taken.empty()) {
-        keepWaiting(keptAs,
-                    {fileName, std::move(taken), keptChangeNames(ini, deleted), fileName, {}},
-                    waitEndsOfTaken(ini, fileName));
+    if (std::string taken = keptCombinationTaken(kept, before); !taken.empty()) {
+        keepWaitingOnto(keptAs, kept, std::move(taken));
         return false;
     }
     return true;
 }
 
+// Its file is nowhere: named with where its HotKeys stand now, else with why.
+void THotKeyActionsObj::waitForKeptFile(const std::string &keptFor, const std::string &keptAs,
+                                        const TKeptChange &kept,
+                                        const std::vector<TKnownHotKey> &before)
+{
+    const std::string folder = fs::path(keptFor).parent_path().string();
+    std::error_code error;
+    std::string reason = whereKeptHotKeysAre(before);
+    if (reason.empty())
+        reason = !folder.empty() && !fs::exists(folder, error)
+                     ? ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder)
+                     : Texts.StrReasonMissing;
+    keepWaiting(keptAs, {keptFor, std::move(reason), keptChangeNames(kept), keptFor, {}, true},
+                TWaitEnds{true, kept.Was, before, {}, {}, {}});
+}
+
+void THotKeyActionsObj::keepWaitingOnto(const std::string &keptAs, const TKeptChange &kept,
+                                        std::string reason)
+{
+    keepWaiting(keptAs,
+                {kept.FileName, std::move(reason), keptChangeNames(kept), kept.FileName, {}},
+                waitEndsOfTaken(kept));
+}
+
 void THotKeyActionsObj::putBackKept(const std::string &keptAs, TTakeUp how,
                                     const TKeptChange &kept)
 {
-    const bool anew = how == TTakeUp::OntoNewFile;
-    const std::string &text = kept.Text;
-    const TDocINI &ini = kept.Ini;
     const std::string &fileName = kept.FileName;
-    const TKnownFile &was = kept.Was;
-    const std::vector<TKnownHotKey> &deleted = kept.Deleted;
-    const TStrArray &wasLines = kept.WasLines, &listKeys = kept.ListKeys;
     // Kept anew, or taken away once saved.
     if (keptAs == heldChangesFileOf(fileName))
-        m_heldKept[fileName] = text;
+        m_heldKept[fileName] = kept.Text;
     else
         m_takenUpUnderOtherName[keptAs] = fileName;
-    const bool autoSave = AutoSaveAfterUpdate;
-    AutoSaveAfterUpdate = false;
+    const bool autoSave = std::exchange(AutoSaveAfterUpdate, false);
+    TKnownFile known = knownBeforeKept(kept, how == TTakeUp::OntoNewFile);
+    loadKeptHotKeys(kept, known, makeWayForKept(kept, known));
+    m_knownFiles[fileName] = std::move(known);
+    if (kept.Ini.ReadBool(kHeld, "backup", false))
+        m_backupsOwed.insert(fileName);
+    AutoSaveAfterUpdate = autoSave;
+    tellSharedCombinations();
+}
 
-    const auto current = m_knownFiles.find(fileName);
+// What the engine knew of the file as the change found it: its HotKeys where it is loaded, the
+// look of the file as then where someone else has written it since.
+THotKeyActionsObj::TKnownFile THotKeyActionsObj::knownBeforeKept(const TKeptChange &kept,
+                                                                 bool anew) const
+{
+    const TKnownFile &was = kept.Was;
+    const auto current = m_knownFiles.find(kept.FileName);
     const bool loaded = current != m_knownFiles.end();
     TKnownFile known = anew ? TKnownFile{} : loaded ? current->second : was;
     if (!loaded || anew) {
@@ -723,11 +765,17 @@ void THotKeyActionsObj::putBackKept(const std::string &keptAs, TTakeUp how,
         known.BytesHash = was.BytesHash;
     }
     known.FromRead = !anew && (known.FromRead || was.FromRead);
-    // The HotKey that stands where one changed or deleted here stood makes way; what the engine
-    // knew of it is what it knew then.
+    return known;
+}
+
+// The HotKey that stands where one changed or deleted here stood makes way; what the engine
+// knew of it is what it knew then. Per changed HotKey, its entry in known; none for a new one.
+std::vector<std::optional<size_t>> THotKeyActionsObj::makeWayForKept(const TKeptChange &kept,
+                                                                    TKnownFile &known)
+{
     // Looked up by combination and occurrence, the first of each: as many entries as a file
     // has sections.
-    std::map<std::pair<int64_t, int32_t>, size_t> knownAt;
+    std::map<TGroupKey, size_t> knownAt;
     for (size_t k = 0; k < known.HotKeys.size(); ++k)
         knownAt.try_emplace({known.HotKeys[k].Combination, known.HotKeys[k].Occurrence}, k);
     std::set<uint64_t> makingWay;
@@ -737,62 +785,53 @@ void THotKeyActionsObj::putBackKept(const std::string &keptAs, TTakeUp how,
         if (added) {
             known.HotKeys.push_back(then);
             known.HotKeys.back().Uid = NewRecordUid();
-            return;
+            return at->second;
         }
         TKnownHotKey &k = known.HotKeys[at->second];
         makingWay.insert(k.Uid);
         const uint64_t uid = k.Uid;
         k = then;
         k.Uid = uid;
+        return at->second;
     };
-    for (const TKnownHotKey &gone : deleted)
+    for (const TKnownHotKey &gone : kept.Deleted)
         takePlaceOf(gone);
-    std::vector<std::pair<int64_t, int32_t>> changedAt; // where each entry stands in known
-    for (const std::string &line : wasLines) {
-        TKnownHotKey then;
-        if (anew || line.empty() || !knownFromLine(line, then)) {
-            changedAt.emplace_back(-1, -1);
-            continue;
-        }
-        takePlaceOf(then);
-        changedAt.emplace_back(then.Combination, then.Occurrence);
-    }
+    std::vector<std::optional<size_t>> changedAt;
+    for (const std::optional<TKnownHotKey> &then : kept.Then)
+        changedAt.push_back(then ? std::optional(takePlaceOf(*then)) : std::nullopt);
     // Out in one pass, not one erase each.
-    deleteHotKeysOf(fileName, makingWay);
-    // The changed HotKeys as they stood, loaded as a file's are.
-    const std::vector<TLoadedGroup> groups = loadSectionsOf(text, fileName);
-    std::vector<bool> loadedAt(changedAt.size(), false);
-    for (size_t g = 0; g < groups.size() && g < changedAt.size(); ++g) {
-        const int32_t h = groups[g].HotKey;
+    deleteHotKeysOf(kept.FileName, makingWay);
+    return changedAt;
+}
+
+// The changed HotKeys as they stood, loaded as a file's are, their lists under the keys they
+// were read under, each known at its entry by its new Uid.
+void THotKeyActionsObj::loadKeptHotKeys(const TKeptChange &kept, TKnownFile &known,
+                                        const std::vector<std::optional<size_t>> &changedAt)
+{
+    const std::vector<TLoadedGroup> groups = loadSectionsOf(kept.Text, kept.FileName);
+    // One that could not be loaded (its combination is another file's now) takes no place in
+    // the file: what stands there is not deleted for it.
+    std::set<TGroupKey> noPlace;
+    for (size_t g = 0; g < changedAt.size(); ++g) {
+        const int32_t h = g < groups.size() ? groups[g].HotKey : -1;
+        if (h < 0 && changedAt[g])
+            noPlace.emplace(known.HotKeys[*changedAt[g]].Combination,
+                            known.HotKeys[*changedAt[g]].Occurrence);
         if (h < 0)
             continue;
-        loadedAt[g] = true;
-        if (g < listKeys.size()) {
-            const TStrArray keys = fieldsOf(listKeys[g]);
+        if (g < kept.ListKeys.size()) {
+            const TStrArray keys = fieldsOf(kept.ListKeys[g]);
             THotKeyActionListRecArr &lists = HotKeys[h].ActionLists;
             for (size_t l = 0; l < lists.size() && l < keys.size(); ++l)
                 lists[l].SetKey(keys[l]);
         }
-        if (changedAt[g].first < 0 && changedAt[g].second < 0)
-            continue;
-        if (const auto at = knownAt.find(changedAt[g]); at != knownAt.end())
-            known.HotKeys[at->second].Uid = HotKeys[h].Uid;
+        if (changedAt[g])
+            known.HotKeys[*changedAt[g]].Uid = HotKeys[h].Uid;
     }
-    // One that could not be loaded (its combination is another file's now) takes no place in
-    // the file: what stands there is not deleted for it.
-    std::set<std::pair<int64_t, int32_t>> noPlace;
-    for (size_t g = 0; g < changedAt.size(); ++g)
-        if (!loadedAt[g] && changedAt[g].second >= 0)
-            noPlace.insert(changedAt[g]);
-    if (!noPlace.empty())
-        std::erase_if(known.HotKeys, [&](const TKnownHotKey &k) {
-            return noPlace.count({k.Combination, k.Occurrence}) > 0;
-        });
-    m_knownFiles[fileName] = std::move(known);
-    if (ini.ReadBool(kHeld, "backup", false))
-        m_backupsOwed.insert(fileName);
-    AutoSaveAfterUpdate = autoSave;
-    tellSharedCombinations();
+    std::erase_if(known.HotKeys, [&](const TKnownHotKey &k) {
+        return noPlace.count({k.Combination, k.Occurrence}) > 0;
+    });
 }
 
 // Put back in the last run's order of things, then saved at once; held where it cannot be.
@@ -843,16 +882,15 @@ std::string THotKeyActionsObj::keptChangeFile(const std::string &fileName, const
     return holding == 1 ? found : std::string();
 }
 
-THotKeyActionsObj::TWaitEnds THotKeyActionsObj::waitEndsOfTaken(const TDocINI &ini,
-                                                                const std::string &fileName) const
+THotKeyActionsObj::TWaitEnds THotKeyActionsObj::waitEndsOfTaken(const TKeptChange &kept) const
 {
     TWaitEnds ends;
-    for (const TSectionGroup &group : sectionGroups(ini)) {
+    for (const TSectionGroup &group : kept.Groups) {
         const int32_t holder = IndexOfKeyCombination(group.VKMod, group.VKKey);
         ends.Holders.emplace_back(group.VKMod, group.VKKey, holder < 0 ? 0 : HotKeys[holder].Uid);
     }
-    ends.Onto = fileName;
-    if (const auto known = m_knownFiles.find(fileName); known != m_knownFiles.end()) {
+    ends.Onto = kept.FileName;
+    if (const auto known = m_knownFiles.find(kept.FileName); known != m_knownFiles.end()) {
         ends.OntoThen = known->second;
         ends.OntoThen->HotKeys.clear();
         ends.OntoThen->Combinations.clear();
@@ -909,12 +947,11 @@ bool THotKeyActionsObj::keptChangeIsIn(const TKeptChange &kept) const
 
 // A combination of a kept HotKey that a HotKey of another file, or one the change did not
 // touch, holds now: loaded, the kept one would be left out, and the change lost with it.
-std::string THotKeyActionsObj::keptCombinationTaken(const TDocINI &ini,
-                                                    const std::string &fileName,
+std::string THotKeyActionsObj::keptCombinationTaken(const TKeptChange &kept,
                                                     const std::vector<TKnownHotKey> &then) const
 {
     std::set<uint64_t> makingWay;
-    if (const auto known = m_knownFiles.find(fileName); known != m_knownFiles.end()) {
+    if (const auto known = m_knownFiles.find(kept.FileName); known != m_knownFiles.end()) {
         std::set<TGroupKey> places;
         for (const TKnownHotKey &hotKey : then)
             places.emplace(hotKey.Combination, hotKey.Occurrence);
@@ -922,12 +959,12 @@ std::string THotKeyActionsObj::keptCombinationTaken(const TDocINI &ini,
             if (places.count({hotKey.Combination, hotKey.Occurrence}))
                 makingWay.insert(hotKey.Uid);
     }
-    for (const TSectionGroup &group : sectionGroups(ini)) {
+    for (const TSectionGroup &group : kept.Groups) {
         const int32_t holder = IndexOfKeyCombination(group.VKMod, group.VKKey);
         if (holder < 0 || makingWay.count(HotKeys[holder].Uid))
             continue;
         std::string reason = ReplaceAll(Texts.StrReasonCombinationTaken, "<X>",
-                                        sectionValue(ini, group.Header, "name", ""));
+                                        sectionValue(kept.Ini, group.Header, "name", ""));
         reason = ReplaceAll(reason, "<Z>",
                             GetHotKeyDisplayText(m_layout, group.VKMod, group.VKKey, Texts.Language));
         reason = ReplaceAll(reason, "<V>", HotKeys[holder].Name);
@@ -938,13 +975,12 @@ std::string THotKeyActionsObj::keptCombinationTaken(const TDocINI &ini,
 
 // The HotKeys of a kept change as the box of a change names them: the changed ones by their
 // new names, then the deleted ones.
-std::string THotKeyActionsObj::keptChangeNames(const TDocINI &ini,
-                                               const std::vector<TKnownHotKey> &deleted) const
+std::string THotKeyActionsObj::keptChangeNames(const TKeptChange &kept) const
 {
     std::string names;
-    for (const TSectionGroup &group : sectionGroups(ini))
-        names += kLineBreak + sectionValue(ini, group.Header, "name", "");
-    for (const TKnownHotKey &gone : deleted)
+    for (const TSectionGroup &group : kept.Groups)
+        names += kLineBreak + sectionValue(kept.Ini, group.Header, "name", "");
+    for (const TKnownHotKey &gone : kept.Deleted)
         names += kLineBreak + gone.Name;
     return names;
 }

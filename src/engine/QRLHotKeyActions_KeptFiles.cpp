@@ -83,6 +83,42 @@ std::string freeAsideName(const std::string &path)
     return {};
 }
 
+// The folder's kept copies in name order, and the copies moved aside there.
+struct TKeptListing
+{
+    std::vector<std::string> Copies;
+    std::vector<fs::directory_entry> Aside;
+    std::error_code Error;
+};
+
+TKeptListing listKeptCopies(const std::string &folder)
+{
+    TKeptListing listing;
+    fs::directory_iterator it(folder, listing.Error);
+    for (const fs::directory_iterator end; !listing.Error && it != end;
+         it.increment(listing.Error)) {
+        if (it->path().extension() == ".txt")
+            listing.Copies.push_back(it->path().string());
+        else if (it->path().extension() == ".aside")
+            listing.Aside.push_back(*it);
+    }
+    std::sort(listing.Copies.begin(), listing.Copies.end());
+    return listing;
+}
+
+void removeOldAsideCopies(const std::vector<fs::directory_entry> &aside)
+{
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::directory_entry &copy : aside) {
+        std::error_code old;
+        if (!copy.is_regular_file(old) || old)
+            continue;
+        const auto time = copy.last_write_time(old);
+        if (!old && now - time > kMovedAwayKeptFor)
+            fs::remove(copy.path(), old);
+    }
+}
+
 } // namespace
 
 // Removed at a start once kMovedAwayKeptFor has passed; "" when it stays where it is.
@@ -144,26 +180,13 @@ void THotKeyActionsObj::forEachKeptChange(
     const std::function<void(const std::string &path, const std::string &text,
                              const std::string &keptFor)> &takeUp)
 {
-    std::vector<std::string> paths;
-    std::error_code error;
-    fs::directory_iterator it(HeldChangesFolder, error);
-    const auto now = fs::file_time_type::clock::now();
-    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == ".txt")
-            paths.push_back(it->path().string());
-        if (it->path().extension() != ".aside")
-            continue;
-        std::error_code old;
-        if (!it->is_regular_file(old) || old)
-            continue;
-        const auto time = it->last_write_time(old);
-        if (!old && now - time > kMovedAwayKeptFor)
-            fs::remove(it->path(), old);
-    }
-    if (error) {
-        if (error != std::errc::no_such_file_or_directory) {
+    const TKeptListing listing = listKeptCopies(HeldChangesFolder);
+    removeOldAsideCopies(listing.Aside);
+    if (listing.Error) {
+        if (listing.Error != std::errc::no_such_file_or_directory) {
             keepWaiting({}, {HeldChangesFolder,
-                             ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>", error.message()),
+                             ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>",
+                                        listing.Error.message()),
                              "",
                              {},
                              {}});
@@ -172,44 +195,47 @@ void THotKeyActionsObj::forEachKeptChange(
         }
         return;
     }
-    std::sort(paths.begin(), paths.end());
-    const auto movedAwayReason = [this](const std::string &path, const std::string &reason) {
-        const std::string movedTo = moveUnreadableKeptCopyAway(path);
-        return movedTo.empty() ? reason
-                               : reason + " " + ReplaceAll(Texts.StrKeptAside, "<X>", movedTo);
-    };
     std::string bytes, text;
-    for (const std::string &path : paths) {
-        switch (ReadFileContents(path, kKeptFileMaxBytes, bytes)) {
-        case TContentsRead::Missing:
-            continue;
-        case TContentsRead::NotAFile:
-            tellKeptFile(path, Texts.StrReasonNotAFile);
-            continue;
-        case TContentsRead::Unreadable:
-            // Left as it is, and never written over in this run.
-            keepWaiting(path, {path,
-                               ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>",
-                                          std::generic_category().message(errno)),
-                               "",
-                               {},
-                               {}});
-            continue;
-        case TContentsRead::TooLarge:
-            tellKeptFile(path, movedAwayReason(path, Texts.StrReasonTooLarge));
-            continue;
-        case TContentsRead::Read:
-            break;
-        }
-        const std::string fileName = UnsealKeptText(bytes, text) ? KeptChangeFileOf(text) : "";
-        if (fileName.empty()) {
-            tellKeptFile(path,
-                         movedAwayReason(path, Texts.StrReasonNotWhole) + lostKeptChange(bytes));
-            continue;
-        }
-        bytes.clear();
-        takeUp(path, text, fileName);
+    for (const std::string &path : listing.Copies)
+        if (const std::string keptFor = readKeptCopyOrTell(path, bytes, text); !keptFor.empty())
+            takeUp(path, text, keptFor);
+}
+
+std::string THotKeyActionsObj::readKeptCopyOrTell(const std::string &path, std::string &bytes,
+                                                  std::string &text)
+{
+    switch (ReadFileContents(path, kKeptFileMaxBytes, bytes)) {
+    case TContentsRead::Missing:
+        return {};
+    case TContentsRead::NotAFile:
+        tellKeptFile(path, Texts.StrReasonNotAFile);
+        return {};
+    case TContentsRead::Unreadable:
+        // Left as it is, and never written over in this run.
+        keepWaiting(path, {path,
+                           ReplaceAll(Texts.StrReasonKeptUnreadable, "<X>",
+                                      std::generic_category().message(errno)),
+                           "",
+                           {},
+                           {}});
+        return {};
+    case TContentsRead::TooLarge:
+        tellKeptFile(path, movedAwayReason(path, Texts.StrReasonTooLarge));
+        return {};
+    case TContentsRead::Read:
+        break;
     }
+    const std::string fileName = UnsealKeptText(bytes, text) ? KeptChangeFileOf(text) : "";
+    if (fileName.empty())
+        tellKeptFile(path, movedAwayReason(path, Texts.StrReasonNotWhole) + lostKeptChange(bytes));
+    bytes.clear();
+    return fileName;
+}
+
+std::string THotKeyActionsObj::movedAwayReason(const std::string &path, const std::string &reason)
+{
+    const std::string movedTo = moveUnreadableKeptCopyAway(path);
+    return movedTo.empty() ? reason : reason + " " + ReplaceAll(Texts.StrKeptAside, "<X>", movedTo);
 }
 
 // What a kept copy that is not whole still tells: the file its change was for and the HotKeys
@@ -223,11 +249,11 @@ std::string THotKeyActionsObj::lostKeptChange(std::string_view bytes) const
     const std::string fileName = KeptChangeFileOf(text);
     if (fileName.empty())
         return {};
-    TDocINI ini;
-    ini.ParseText(text);
-    std::vector<TKnownHotKey> deleted;
+    TKeptChange lost;
+    readKeptChange(text, lost);
+    lost.Deleted.clear();
     // A deleted HotKey's line ends in its name, after five numbers.
-    for (const std::string &line : ini.ReadStrArray("held", "deleted")) {
+    for (const std::string &line : lost.DeletedLines) {
         size_t at = 0;
         int commas = 0;
         while (commas < 5 && (at = line.find(',', at)) != std::string::npos) {
@@ -235,10 +261,9 @@ std::string THotKeyActionsObj::lostKeptChange(std::string_view bytes) const
             ++commas;
         }
         if (commas == 5)
-            deleted.push_back(TKnownHotKey{.Name = line.substr(at)});
+            lost.Deleted.push_back(TKnownHotKey{.Name = line.substr(at)});
     }
-    return " " + ReplaceAll(Texts.StrKeptChangeLost, "<X>", fileName) +
-           keptChangeNames(ini, deleted);
+    return " " + ReplaceAll(Texts.StrKeptChangeLost, "<X>", fileName) + keptChangeNames(lost);
 }
 
 // ---- Combination holders ----

@@ -332,8 +332,7 @@ bool THotKeyActionsObj::SaveHotKeyFile(const std::string &FileName)
         if (const TWriteEnd end = saveHotKeyFileOnce(fileName, tookUpFor);
             end != TWriteEnd::ChangedMeanwhile)
             return end == TWriteEnd::Written;
-    reportSave(fileName, Texts.StrReasonBeingWritten, TFailedWrite::Wait);
-    holdFile(fileName);
+    holdSave(fileName, Texts.StrReasonBeingWritten);
     return false;
 }
 
@@ -352,12 +351,8 @@ THotKeyActionsObj::TWriteEnd THotKeyActionsObj::saveHotKeyFileOnce(std::string &
     const std::string folder = fs::path(fileName).parent_path().string();
     // A folder moved away is not made again: its files would end up inside the new one once
     // it comes back.
-    if (!folder.empty() && !fs::exists(folder, error)) {
-        reportSave(fileName, ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder),
-                   TFailedWrite::Wait);
-        holdFile(fileName);
-        return TWriteEnd::Failed;
-    }
+    if (!folder.empty() && !fs::exists(folder, error))
+        return holdSave(fileName, ReplaceAll(Texts.StrReasonFolderMissing, "<X>", folder));
     // Once a save: a later try finds the copies trimmed or taken up already, unless the file was
     // found under another name since, or is gone and made anew by this try.
     if (tookUpFor != fileName || !fs::exists(fileName, error)) {
@@ -371,46 +366,53 @@ THotKeyActionsObj::TWriteEnd THotKeyActionsObj::saveHotKeyFileOnce(std::string &
     bool nameLater = false;
     if (looked)
         if (const std::string wait = beingWrittenReason(fileName, before, nameLater);
-            !wait.empty()) {
-            reportSave(fileName, wait, TFailedWrite::Wait, nameLater);
-            holdFile(fileName);
-            return TWriteEnd::Failed;
-        }
-    bool saved = readSaveBase(fileName, base);
+            !wait.empty())
+            return holdSave(fileName, wait, nameLater);
+    if (!readSaveBase(fileName, base)) {
+        holdFile(fileName);
+        return TWriteEnd::Failed;
+    }
+    if (const std::string wait = unsettledReason(fileName, base, before, looked, nameLater);
+        !wait.empty())
+        return holdSave(fileName, wait, nameLater);
+    return putChangesInto(fileName, base);
+}
+
+THotKeyActionsObj::TWriteEnd THotKeyActionsObj::holdSave(const std::string &fileName,
+                                                         const std::string &reason,
+                                                         bool nameLater)
+{
+    reportSave(fileName, reason, TFailedWrite::Wait, nameLater);
+    holdFile(fileName);
+    return TWriteEnd::Failed;
+}
+
+THotKeyActionsObj::TWriteEnd THotKeyActionsObj::putChangesInto(const std::string &fileName,
+                                                               const TSaveBase &base)
+{
     const TLocalChanges local = localChanges(fileName, base.Known);
-    if (saved)
-        if (const std::string wait = unsettledReason(fileName, base, before, looked, nameLater);
-            !wait.empty()) {
-            reportSave(fileName, wait, TFailedWrite::Wait, nameLater);
-            holdFile(fileName);
-            return TWriteEnd::Failed;
-        }
     // Nothing of ours to put in: the file stays as it is, byte for byte.
-    if (saved && local.Changed.empty() && local.Deleted.empty() && base.Exists) {
+    if (local.Changed.empty() && local.Deleted.empty() && base.Exists) {
         m_backupsOwed.erase(fileName);
         if (m_unsavedFiles.erase(fileName) && base.Outside && filesChangedOutside)
             filesChangedOutside();
         return TWriteEnd::Written;
     }
-    TMergedFile merged;
-    TWriteEnd end = TWriteEnd::Failed;
-    if (saved) {
-        // A merge names the lists by the sections it writes; one not written leaves them named
-        // by what the file holds, for the next try to find.
-        std::vector<std::string> keys;
+    // A merge names the lists by the sections it writes; one not written leaves them named
+    // by what the file holds, for the next try to find.
+    std::vector<std::string> keys;
+    for (const TLocalChange &change : local.Changed)
+        for (const THotKeyActionListRec &list : HotKeys[change.Index].ActionLists)
+            keys.push_back(list.Key());
+    TMergedFile merged = mergeOnto(base, local);
+    if (base.Exists && m_backupsOwed.count(fileName) && backupHotKeyFile(fileName))
+        m_backupsOwed.erase(fileName);
+    const TWriteEnd end = writeMerged(fileName, base, merged);
+    if (end != TWriteEnd::Written) {
+        auto key = keys.begin();
         for (const TLocalChange &change : local.Changed)
-            for (const THotKeyActionListRec &list : HotKeys[change.Index].ActionLists)
-                keys.push_back(list.Key());
-        merged = mergeOnto(base, local);
-        if (base.Exists && m_backupsOwed.count(fileName) && backupHotKeyFile(fileName))
-            m_backupsOwed.erase(fileName);
-        end = writeMerged(fileName, base, merged);
-        if (end != TWriteEnd::Written) {
-            auto key = keys.begin();
-            for (const TLocalChange &change : local.Changed)
-                for (THotKeyActionListRec &list : HotKeys[change.Index].ActionLists)
-                    list.SetKey(*key++);
-        }
+            for (THotKeyActionListRec &list : HotKeys[change.Index].ActionLists)
+                list.SetKey(*key++);
     }
     if (end == TWriteEnd::Failed)
         holdFile(fileName);
