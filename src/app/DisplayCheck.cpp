@@ -360,9 +360,7 @@ void TPlatformStartGuard::EndAtExit() const
     }
     if (!m_connectionBroken || !m_connectionBroken())
         return;
-    std::cerr << "Zarnic: the connection to the X display "
-              << OnOneLine(m_choice.XDisplay, kShownNameChars) << " broke; the program ends."
-              << std::endl;
+    std::cerr << DisplayBrokeLine(m_choice.XDisplay) << std::endl;
     std::fflush(nullptr);
     ::_exit(1);
 }
@@ -379,6 +377,12 @@ void TPlatformStartGuard::EndAtFault() const
         return;
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line->data(), line->size());
     ::_exit(1);
+}
+
+std::string DisplayBrokeLine(const std::string &AXDisplay)
+{
+    return "Zarnic: the connection to the X display " + OnOneLine(AXDisplay, kShownNameChars) +
+           " broke; the program ends.";
 }
 
 bool QtPlatformPluginInstalled(const std::string &APlatform, const std::string &APluginPath)

@@ -99,6 +99,9 @@ private:
     volatile bool m_starting = true;
 };
 
+// The line that says the program's X connection broke.
+std::string DisplayBrokeLine(const std::string &AXDisplay);
+
 // Whether a Qt platform plugin of that name is installed, searched where Qt searches.
 bool QtPlatformPluginInstalled(const std::string &APlatform, const std::string &APluginPath);
 

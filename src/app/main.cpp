@@ -35,6 +35,7 @@
 #include "platform/x11/X11WindowActivation.h"
 #include "settingsui/SettingsContainer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -52,6 +53,8 @@ namespace {
 constexpr int32_t kDisplayAnswerMs = 5000;
 // Long enough for a server going down to close its socket; a live one answers at once.
 constexpr int32_t kFaultAnswerMs = 2000;
+// Far longer than the end Qt makes at a broken X connection takes, saves and all.
+constexpr std::chrono::seconds kStuckAfterDisplayLost{10};
 
 // Qt ends the program with exit() when the X connection breaks, never coming back to main: the
 // end is told and saved there as at a signal. Null whenever main is not inside the program's run.
@@ -155,6 +158,13 @@ int main(int argc, char **argv)
     platformStart.PlatformStarted();
     if (ProgramEndRequested())
         return endedBeforeTheProgram();
+    // A copy on the GUI thread stops at once when the display goes, as at a signal; Qt then ends
+    // the program. A GUI thread waiting for good in a call (on a desktop bus that went with the
+    // server) is ended by the watch, which names what the end drops.
+    const std::string displayBroke = DisplayBrokeLine(display.Choice.XDisplay) + "\n";
+    const x11::TX11ConnectionWatch displayWatch(
+        [] { RequestProgramEnd(); }, kStuckAfterDisplayLost,
+        [&displayBroke] { TPosixEndSignals::CutFromOutside(displayBroke, EXIT_FAILURE); });
     // After QApplication, which sets the C library's locale from the environment.
     LoadRegionalSettingsFromLocale();
     // The tray icon, the chooser and the icon image copy it when they are made.
@@ -223,9 +233,6 @@ int main(int argc, char **argv)
         prog.DropHandedOverListsAtEnd();
         return endedStartStatus();
     };
-    // A copy on the GUI thread stops at once when the display goes, as at a signal; Qt then
-    // ends the program.
-    const x11::TX11ConnectionWatch displayWatch([] { RequestProgramEnd(); });
     prog.FormCreate();
     if (ProgramEndRequested())
         return endedDuringTheStart();

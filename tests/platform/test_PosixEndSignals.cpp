@@ -21,6 +21,7 @@ struct SignalsRun
 {
     std::string said; // what the end's steps wrote, in order
     int endedBy = 0;  // the signal that ended the process, 0 when it ended by itself
+    int status = -1;  // its exit status when no signal ended it
 };
 
 int g_said = -1;
@@ -32,7 +33,8 @@ void say(const char *AWhat)
 }
 
 SignalsRun runWithEndSignals(const std::function<void()> &AOnEnd,
-                             const std::function<void()> &ABody)
+                             const std::function<void()> &ABody,
+                             const std::function<void()> &AOnCut = [] { say("cut;"); })
 {
     int said[2];
     if (::pipe(said) != 0)
@@ -41,7 +43,7 @@ SignalsRun runWithEndSignals(const std::function<void()> &AOnEnd,
     if (child == 0) {
         ::close(said[0]);
         g_said = said[1];
-        TPosixEndSignals ends(AOnEnd, [] { say("cut;"); });
+        TPosixEndSignals ends(AOnEnd, AOnCut);
         ABody();
         say("ended by itself;");
         ::_exit(0);
@@ -55,6 +57,7 @@ SignalsRun runWithEndSignals(const std::function<void()> &AOnEnd,
     int status = 0;
     ::waitpid(child, &status, 0);
     run.endedBy = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
@@ -103,6 +106,40 @@ TEST(PosixEndSignals, ASecondSignalBeforeTheSaveBeganEndsAtOnce)
                                              });
     EXPECT_EQ(run.said, "cut;");
     EXPECT_EQ(run.endedBy, SIGHUP);
+}
+
+// The program's thread waits for good where no end is heard; another thread ends it, its line
+// first, then what the end drops, with its own status.
+TEST(PosixEndSignals, AnEndFromOutsideNamesWhatItDropsAndEndsWithItsStatus)
+{
+    const SignalsRun run = runWithEndSignals([] { say("saving;"); }, [] {
+        ::dup2(g_said, STDERR_FILENO);
+        std::thread([] { TPosixEndSignals::CutFromOutside("gone\n", 3); }).detach();
+        sleepMs(5000);
+    });
+    EXPECT_EQ(run.said, "gone\ncut;");
+    EXPECT_EQ(run.endedBy, 0);
+    EXPECT_EQ(run.status, 3);
+}
+
+// A second signal that comes while the end from outside still names what it drops waits for it.
+TEST(PosixEndSignals, ASecondSignalDuringAnEndFromOutsideLetsItFinish)
+{
+    const SignalsRun run = runWithEndSignals(
+        [] { say("saving;"); },
+        [] {
+            std::thread([] { TPosixEndSignals::CutFromOutside("", 3); }).detach();
+            sleepMs(5000);
+        },
+        [] {
+            say("cut;");
+            ::raise(SIGTERM);
+            ::raise(SIGTERM);
+            sleepMs(300);
+            say("named;");
+        });
+    EXPECT_EQ(run.said, "cut;named;");
+    EXPECT_EQ(run.status, 3);
 }
 
 } // namespace

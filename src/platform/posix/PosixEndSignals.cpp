@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include <QSocketNotifier>
@@ -56,16 +57,15 @@ void onSignal(int sig)
     errno = saved;
 }
 
-// The program may be stuck where no event comes through: this thread ends it.
-void endAtSecondSignal()
+// Held by the one that ends the program from outside its loop, a second signal or a cut: the
+// other then waits, never ending the program while the first one still names what it drops.
+std::mutex g_endingMutex;
+
+// Only a save under way is waited for: a batch run, or a program busy where no event comes
+// through, would make none.
+void cutOrWaitForTheSave()
 {
-    while (::sem_wait(&g_second) != 0 && errno == EINTR) {
-    }
-    if (g_stopping)
-        return;
     RemoveEndTemporaryFiles();
-    // Only a save under way is waited for: a batch run, or a program busy where no event comes
-    // through, would make none.
     int stage = endNotBegun;
     if (g_endStage.compare_exchange_strong(stage, endCut)) {
         const std::lock_guard<std::mutex> lock(g_cutMutex);
@@ -77,6 +77,17 @@ void endAtSecondSignal()
             ::usleep(10000);
     }
     RemoveEndTemporaryFiles();
+}
+
+// The program may be stuck where no event comes through: this thread ends it.
+void endAtSecondSignal()
+{
+    while (::sem_wait(&g_second) != 0 && errno == EINTR) {
+    }
+    if (g_stopping)
+        return;
+    const std::lock_guard<std::mutex> ending(g_endingMutex);
+    cutOrWaitForTheSave();
     const int sig = g_lastSignal;
     ::signal(sig, SIG_DFL);
     ::kill(::getpid(), sig);
@@ -167,6 +178,15 @@ void TPosixEndSignals::HoldBack()
     for (const int sig : kSignals)
         sigaddset(&held, sig);
     g_heldBack = ::pthread_sigmask(SIG_BLOCK, &held, &g_maskBefore) == 0;
+}
+
+void TPosixEndSignals::CutFromOutside(const std::string &Line, int Status)
+{
+    RequestProgramEnd();
+    const std::lock_guard<std::mutex> ending(g_endingMutex);
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, Line.data(), Line.size());
+    cutOrWaitForTheSave();
+    ::_exit(Status);
 }
 
 int TPosixEndSignals::Heard()

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 class QSocketNotifier;
@@ -36,6 +37,10 @@ public:
     // comes meanwhile is heard then, not met by the signal's default action. Once until then;
     // safe before static objects are made.
     static void HoldBack();
+    // From any thread, when the program cannot come to its end by itself (its own thread waits
+    // for good where no end is heard): ends it as a second signal does, with Line (whole lines)
+    // on standard error first and Status. Safe before and without a TPosixEndSignals.
+    [[noreturn]] static void CutFromOutside(const std::string &Line, int Status);
     // The last signal that asked for the end; 0 when none came.
     static int Heard();
 
