@@ -112,6 +112,7 @@ int main(int argc, char **argv)
     // Held back since the program was loaded (here too, should that not have run) until the
     // start's own list files are held: an end then names them whenever it comes.
     TPosixEndSignals::HoldBack();
+    KeepBrokenPipesFromEnding();
     TListsInHand startLists;
     for (int i = 1; i < argc; ++i) {
         // "dir.znal/" names the folder dir.znal, which is then named as no list file.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +143,26 @@ TEST(PosixEndSignals, ASecondSignalDuringAnEndFromOutsideLetsItFinish)
         });
     EXPECT_EQ(run.said, "cut;named;");
     EXPECT_EQ(run.status, 3);
+}
+
+// A write to a socket whose reader went fails and the program goes on; a program it starts still
+// ends at its own broken pipe, as without us.
+TEST(PosixEndSignals, ABrokenPipeIsAnErrorHereAndTheSignalsDefaultInProgramsStarted)
+{
+    const SignalsRun run = runWithEndSignals([] {}, [] {
+        KeepBrokenPipesFromEnding();
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+            return;
+        ::close(fds[1]);
+        if (::write(fds[0], "x", 1) < 0 && errno == EPIPE)
+            say("EPIPE;");
+        const int started = std::system("kill -PIPE $$; exit 0");
+        if (WIFSIGNALED(started) && WTERMSIG(started) == SIGPIPE)
+            say("started ended;");
+    });
+    EXPECT_EQ(run.said, "EPIPE;started ended;ended by itself;");
+    EXPECT_EQ(run.endedBy, 0);
 }
 
 } // namespace

@@ -94,7 +94,27 @@ void endAtSecondSignal()
     ::_exit(128 + sig);
 }
 
+void onBrokenPipe(int)
+{
+}
+
 } // namespace
+
+void KeepBrokenPipesFromEnding()
+{
+    // A handler, not SIG_IGN, which the programs started would inherit.
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction before
+    {
+    };
+    if (::sigaction(SIGPIPE, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
+        ::sigaction(SIGPIPE, &action, nullptr);
+}
 
 TPosixEndSignals::TPosixEndSignals(std::function<void()> OnCut)
 {

@@ -53,4 +53,9 @@ private:
     bool m_ended = false;
 };
 
+// A write to a pipe or socket whose reader went (an X server going down under the program) fails
+// with EPIPE, for its caller to hear, instead of ending the program without a word. The programs
+// it starts get the signal's default back when they are executed.
+void KeepBrokenPipesFromEnding();
+
 } // namespace zarnic
