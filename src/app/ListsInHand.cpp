@@ -3,6 +3,8 @@
 #include "framework/QRLInstanceManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <iostream>
 
 namespace zarnic {
@@ -125,6 +127,28 @@ void TellListsInHandNotRun(TListsInHand &ALists, const std::vector<TStrArray> &A
     std::cerr << "The program ends: what it was started with does not run:" << std::endl;
     for (const std::string &item : own)
         std::cerr << "  " << item << std::endl;
+}
+
+namespace {
+std::atomic<TListsInHand *> g_namedAtExit{nullptr};
+
+void nameAtExit()
+{
+    if (TListsInHand *lists = g_namedAtExit.exchange(nullptr))
+        TellListsInHandNotRun(*lists);
+}
+} // namespace
+
+TListsNamedAtExit::TListsNamedAtExit(TListsInHand &ALists)
+{
+    static const bool registered = std::atexit(nameAtExit) == 0;
+    (void)registered;
+    g_namedAtExit = &ALists;
+}
+
+TListsNamedAtExit::~TListsNamedAtExit()
+{
+    g_namedAtExit = nullptr;
 }
 
 } // namespace zarnic

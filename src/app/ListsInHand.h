@@ -71,4 +71,16 @@ std::string ListInHandText(const TListsInHand::TEntry &AEntry);
 // Take the queue before the lists: what leaves the queue is held in the same step.
 void TellListsInHandNotRun(TListsInHand &ALists, const std::vector<TStrArray> &AQueued = {});
 
+// While one lives, an exit() that never comes back to main (Qt's or Xlib's at an X connection
+// that broke) names the lists still held, as an end does. Handlers registered later with atexit
+// run before and may name them first. One at a time, made and destroyed on the main thread.
+class TListsNamedAtExit final
+{
+public:
+    explicit TListsNamedAtExit(TListsInHand &ALists);
+    ~TListsNamedAtExit();
+    TListsNamedAtExit(const TListsNamedAtExit &) = delete;
+    TListsNamedAtExit &operator=(const TListsNamedAtExit &) = delete;
+};
+
 } // namespace zarnic

@@ -56,8 +56,9 @@ constexpr int32_t kFaultAnswerMs = 2000;
 // Far longer than the end Qt makes at a broken X connection takes, saves and all.
 constexpr std::chrono::seconds kStuckAfterDisplayLost{10};
 
-// Qt ends the program with exit() when the X connection breaks, never coming back to main: the
-// end is told and saved there as at a signal. Null whenever main is not inside the program's run.
+// Qt and Xlib end the program with exit() when the X connection breaks, never coming back to
+// main: the end is told and saved there as at a signal. Null whenever main is not inside the
+// program's run.
 zarnic::Tprog *g_runningProg = nullptr;
 
 void endAtExit()
@@ -157,6 +158,8 @@ int main(int argc, char **argv)
                                       [&displayKnock] { return displayKnock.Ask(kFaultAnswerMs); });
     QApplication app(argc, argv);
     platformStart.PlatformStarted();
+    // Qt or Xlib may end the start with exit() at an X connection that broke.
+    const TListsNamedAtExit namedAtExit(startLists);
     if (ProgramEndRequested())
         return endedBeforeTheProgram();
     // A copy on the GUI thread stops at once when the display goes, as at a signal; Qt then ends

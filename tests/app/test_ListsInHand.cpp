@@ -2,8 +2,11 @@
 
 #include "../common/RowPrinter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,24 @@ INSTANTIATE_TEST_SUITE_P(Ends, ListsInHandDropped,
                                            DroppedRow{"ownBegun", false, true, false},
                                            DroppedRow{"handedOverWaits", true, false, false}),
                          [](const auto &info) { return std::string(info.param.tag); });
+
+// Qt or Xlib ends the start with exit() at an X connection that broke: what the start still holds
+// is named, while the guard lives.
+TEST(ListsInHand, AnExitThatNeverReturnsToMainNamesWhatIsHeld)
+{
+    const auto exitHolding = [](bool AGuarded) {
+        TListsInHand hand;
+        hand.HoldFile("/w/a.znal", false);
+        std::optional<TListsNamedAtExit> named(hand);
+        if (!AGuarded)
+            named.reset();
+        std::exit(1);
+    };
+    EXPECT_EXIT(exitHolding(true), ::testing::ExitedWithCode(1),
+                ::testing::HasSubstr("does not run:\n  /w/a.znal\n"));
+    EXPECT_EXIT(exitHolding(false), ::testing::ExitedWithCode(1),
+                ::testing::Not(::testing::HasSubstr("a.znal")));
+}
 
 } // namespace
 } // namespace zarnic
