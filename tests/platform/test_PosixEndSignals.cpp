@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -35,9 +35,9 @@ void say(const char *AWhat)
         ::write(g_said, AWhat, std::char_traits<char>::length(AWhat));
 }
 
-SignalsRun runWithEndSignals(const std::function<void()> &AOnEnd,
-                             const std::function<void()> &ABody,
-                             const std::function<void()> &AOnCut = [] { say("cut;"); })
+SignalsRun runWithEndSignals(
+    const std::function<void()> &AOnEnd, const std::function<void()> &ABody,
+    const std::function<void()> &AOnCut = [] { say("cut;"); })
 {
     int said[2];
     if (::pipe(said) != 0)
@@ -115,11 +115,13 @@ TEST(PosixEndSignals, ASecondSignalBeforeTheSaveBeganEndsAtOnce)
 // first, then what the end drops, with its own status.
 TEST(PosixEndSignals, AnEndFromOutsideNamesWhatItDropsAndEndsWithItsStatus)
 {
-    const SignalsRun run = runWithEndSignals([] { say("saving;"); }, [] {
-        ::dup2(g_said, STDERR_FILENO);
-        std::thread([] { TPosixEndSignals::CutFromOutside("gone\n", 3); }).detach();
-        sleepMs(5000);
-    });
+    const SignalsRun run = runWithEndSignals(
+        [] { say("saving;"); },
+        [] {
+            ::dup2(g_said, STDERR_FILENO);
+            std::thread([] { TPosixEndSignals::CutFromOutside("gone\n", 3); }).detach();
+            sleepMs(5000);
+        });
     EXPECT_EQ(run.said, "gone\ncut;");
     EXPECT_EQ(run.endedBy, 0);
     EXPECT_EQ(run.status, 3);
@@ -128,19 +130,19 @@ TEST(PosixEndSignals, AnEndFromOutsideNamesWhatItDropsAndEndsWithItsStatus)
 // A second signal that comes while the end from outside still names what it drops waits for it.
 TEST(PosixEndSignals, ASecondSignalDuringAnEndFromOutsideLetsItFinish)
 {
-    const SignalsRun run = runWithEndSignals(
-        [] { say("saving;"); },
-        [] {
-            std::thread([] { TPosixEndSignals::CutFromOutside("", 3); }).detach();
-            sleepMs(5000);
-        },
-        [] {
-            say("cut;");
-            ::raise(SIGTERM);
-            ::raise(SIGTERM);
-            sleepMs(300);
-            say("named;");
-        });
+    const SignalsRun run =
+        runWithEndSignals([] { say("saving;"); },
+                          [] {
+                              std::thread([] { TPosixEndSignals::CutFromOutside("", 3); }).detach();
+                              sleepMs(5000);
+                          },
+                          [] {
+                              say("cut;");
+                              ::raise(SIGTERM);
+                              ::raise(SIGTERM);
+                              sleepMs(300);
+                              say("named;");
+                          });
     EXPECT_EQ(run.said, "cut;named;");
     EXPECT_EQ(run.status, 3);
 }
@@ -149,18 +151,20 @@ TEST(PosixEndSignals, ASecondSignalDuringAnEndFromOutsideLetsItFinish)
 // ends at its own broken pipe, as without us.
 TEST(PosixEndSignals, ABrokenPipeIsAnErrorHereAndTheSignalsDefaultInProgramsStarted)
 {
-    const SignalsRun run = runWithEndSignals([] {}, [] {
-        KeepBrokenPipesFromEnding();
-        int fds[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
-            return;
-        ::close(fds[1]);
-        if (::write(fds[0], "x", 1) < 0 && errno == EPIPE)
-            say("EPIPE;");
-        const int started = std::system("kill -PIPE $$; exit 0");
-        if (WIFSIGNALED(started) && WTERMSIG(started) == SIGPIPE)
-            say("started ended;");
-    });
+    const SignalsRun run =
+        runWithEndSignals([] {},
+                          [] {
+                              KeepBrokenPipesFromEnding();
+                              int fds[2];
+                              if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+                                  return;
+                              ::close(fds[1]);
+                              if (::write(fds[0], "x", 1) < 0 && errno == EPIPE)
+                                  say("EPIPE;");
+                              const int started = std::system("kill -PIPE $$; exit 0");
+                              if (WIFSIGNALED(started) && WTERMSIG(started) == SIGPIPE)
+                                  say("started ended;");
+                          });
     EXPECT_EQ(run.said, "EPIPE;started ended;ended by itself;");
     EXPECT_EQ(run.endedBy, 0);
 }

@@ -53,7 +53,7 @@ struct Connection
 };
 
 std::unique_ptr<TX11ConnectionWatch> watchTelling(Connection &AConnection, Told &ATold,
-                                                 std::chrono::milliseconds AStuckAfter)
+                                                  std::chrono::milliseconds AStuckAfter)
 {
     return std::make_unique<TX11ConnectionWatch>(
         AConnection.fds[0], [&ATold] { ATold.Say("lost;"); }, AStuckAfter,

@@ -94,9 +94,7 @@ void endAtSecondSignal()
     ::_exit(128 + sig);
 }
 
-void onBrokenPipe(int)
-{
-}
+void onBrokenPipe(int) {}
 
 } // namespace
 

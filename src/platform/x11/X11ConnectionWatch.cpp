@@ -34,7 +34,8 @@ int applicationConnection()
 }
 
 // poll() over interruptions, as long as the deadline leaves: 0 at the deadline.
-int pollUntil(pollfd *Fds, nfds_t Count, std::optional<std::chrono::steady_clock::time_point> Deadline)
+int pollUntil(pollfd *Fds, nfds_t Count,
+              std::optional<std::chrono::steady_clock::time_point> Deadline)
 {
     for (;;) {
         int timeoutMs = -1;
