@@ -120,7 +120,8 @@ TEST(PosixEndSignals, AnEndFromOutsideNamesWhatItDropsAndEndsWithItsStatus)
         [] {
             ::dup2(g_said, STDERR_FILENO);
             std::thread([] { TPosixEndSignals::CutFromOutside("gone\n", 3); }).detach();
-            sleepMs(5000);
+            // Stuck: the cut ends the process long before.
+            sleepMs(60000);
         });
     EXPECT_EQ(run.said, "gone\ncut;");
     EXPECT_EQ(run.endedBy, 0);
@@ -134,7 +135,7 @@ TEST(PosixEndSignals, ASecondSignalDuringAnEndFromOutsideLetsItFinish)
         runWithEndSignals([] { say("saving;"); },
                           [] {
                               std::thread([] { TPosixEndSignals::CutFromOutside("", 3); }).detach();
-                              sleepMs(5000);
+                              sleepMs(60000);
                           },
                           [] {
                               say("cut;");

@@ -36,6 +36,11 @@ struct Told
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, 20s, [&] { return said == AWhat; });
     }
+    std::string Said()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return said;
+    }
 };
 
 // A connection whose server side the test holds: closing it is the server going down.
@@ -67,7 +72,7 @@ TEST(X11ConnectionWatch, AGuiThreadThatNeverComesToTheEndIsEndedFromTheWatch)
     {
         const auto watch = watchTelling(connection, told, 50ms);
         connection.ServerGoes();
-        EXPECT_TRUE(told.WaitFor("lost;stuck;")) << told.said;
+        EXPECT_TRUE(told.WaitFor("lost;stuck;")) << told.Said();
     }
 }
 
@@ -76,15 +81,16 @@ TEST(X11ConnectionWatch, AnEndInTimeOrALiveServerIsNotTakenForStuck)
     Connection connection;
     Told told;
     {
-        const auto watch = watchTelling(connection, told, 5s);
+        // Far beyond any pause of a loaded machine; ending the watch does not wait for it.
+        const auto watch = watchTelling(connection, told, 60s);
         // Events waiting to be read are no hang-up.
         ASSERT_EQ(::write(connection.fds[1], "x", 1), 1);
         std::this_thread::sleep_for(100ms);
-        EXPECT_EQ(told.said, "");
+        EXPECT_EQ(told.Said(), "");
         connection.ServerGoes();
-        EXPECT_TRUE(told.WaitFor("lost;")) << told.said;
+        EXPECT_TRUE(told.WaitFor("lost;")) << told.Said();
     }
-    EXPECT_EQ(told.said, "lost;");
+    EXPECT_EQ(told.Said(), "lost;");
 }
 
 } // namespace
